@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Dialogs.h"
+#include "Error.h"
+
+#include <QWidget>
+#include <exception>
+#include <utility>
+
+namespace tavrel::platform {
+
+// Runs one user command. Qt must never see an exception cross its event
+// dispatch, so every slot that does real work goes through here: a failure
+// shows its text in a message box over `owner` and the program goes on.
+// Returns false when the command failed.
+template <class F>
+bool runCommand(Dialogs &dialogs, const QWidget *owner, F &&body) noexcept {
+    QString text;
+    try {
+        std::forward<F>(body)();
+        return true;
+    } catch (const Error &e) {
+        text = e.message();
+    } catch (const std::exception &e) {
+        text = QString::fromUtf8(e.what());
+    } catch (...) {
+        text = QStringLiteral("Unknown error");
+    }
+    try {
+        dialogs.message(MessageRequest{text, MsgType::Error, mbOK,
+                                       owner ? std::optional<QPoint>(thirdOf(owner)) : std::nullopt, {}});
+    } catch (...) {
+    }
+    return false;
+}
+
+}  // namespace tavrel::platform

@@ -1,0 +1,196 @@
+#include "Dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+namespace tavrel::platform {
+
+ModalResult Dialogs::messageAt(const QString &text, MsgType type, unsigned buttons, QPoint pos) {
+    return message(MessageRequest{text, type, buttons, pos, {}});
+}
+
+ModalResult Dialogs::messageCentred(const QString &text, MsgType type, unsigned buttons) {
+    return message(MessageRequest{text, type, buttons, std::nullopt, {}});
+}
+
+QString displayText(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            const QChar pair = c == u'\r' ? u'\n' : u'\r';
+            if (i + 1 < text.size() && text[i + 1] == pair)
+                ++i;
+            out += u'\n';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QPoint thirdOf(const QWidget *w) {
+    if (!w)
+        return {};
+    const QRect g = w->frameGeometry();
+    return {g.left() + g.width() / 3, g.top() + g.height() / 3};
+}
+
+// ---- QtDialogs -------------------------------------------------------------
+
+ModalResult QtDialogs::message(const MessageRequest &r) {
+    QMessageBox box;
+    switch (r.type) {
+    case MsgType::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgType::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case MsgType::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgType::Custom: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if (!r.caption.isEmpty())
+        box.setWindowTitle(r.caption);
+    else
+        box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setText(displayText(r.text));
+    struct Map { unsigned bit; QMessageBox::StandardButton qt; ModalResult result; };
+    const Map map[] = {
+        {mbYes, QMessageBox::Yes, ModalResult::Yes},       {mbNo, QMessageBox::No, ModalResult::No},
+        {mbOK, QMessageBox::Ok, ModalResult::OK},          {mbCancel, QMessageBox::Cancel, ModalResult::Cancel},
+        {mbAbort, QMessageBox::Abort, ModalResult::Abort}, {mbRetry, QMessageBox::Retry, ModalResult::Retry},
+        {mbIgnore, QMessageBox::Ignore, ModalResult::Ignore}, {mbAll, QMessageBox::YesToAll, ModalResult::All},
+    };
+    for (const Map &m : map)
+        if (r.buttons & m.bit)
+            box.addButton(m.qt);
+    if (r.buttons == 0)
+        box.addButton(QMessageBox::Ok);
+    if (r.pos) {
+        box.adjustSize();
+        box.move(*r.pos);
+    }
+    const int res = box.exec();
+    for (const Map &m : map)
+        if (res == m.qt)
+            return m.result;
+    return (r.buttons & mbCancel) ? ModalResult::Cancel : ModalResult::None;
+}
+
+QString QtDialogs::openFile(QWidget *parent, const FileRequest &r) {
+    return QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
+}
+
+QStringList QtDialogs::openFiles(QWidget *parent, const FileRequest &r) {
+    return QFileDialog::getOpenFileNames(parent, r.title, r.directory, r.filter);
+}
+
+QString QtDialogs::saveFile(QWidget *parent, const FileRequest &r) {
+    QFileDialog dlg(parent, r.title, r.directory, r.filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    if (!r.defaultSuffix.isEmpty())
+        dlg.setDefaultSuffix(r.defaultSuffix);
+    if (!r.defaultName.isEmpty())
+        dlg.selectFile(r.defaultName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
+}
+
+QString QtDialogs::chooseFolder(QWidget *parent, const QString &title, const QString &start) {
+    return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
+std::optional<QColor> QtDialogs::chooseColor(QWidget *parent, const QColor &initial, QList<QColor> *custom) {
+    if (custom)
+        for (int i = 0; i < QColorDialog::customCount() && i < custom->size(); ++i)
+            QColorDialog::setCustomColor(i, custom->at(i));
+    const QColor c = QColorDialog::getColor(initial, parent);
+    if (custom) {
+        custom->clear();
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            custom->append(QColorDialog::customColor(i));
+    }
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtDialogs::chooseFont(QWidget *parent, const QFont &initial) {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent);
+    if (!ok)
+        return std::nullopt;
+    return f;
+}
+
+std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                                            const QString &initial) {
+    bool ok = false;
+    const QString t = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return t;
+}
+
+// ---- ScriptedDialogs -------------------------------------------------------
+
+namespace {
+template <class T>
+T pop(std::deque<T> &q, T def) {
+    if (q.empty())
+        return def;
+    T v = std::move(q.front());
+    q.pop_front();
+    return v;
+}
+}  // namespace
+
+ModalResult ScriptedDialogs::message(const MessageRequest &r) {
+    messages.push_back(r);
+    if (!answers.empty())
+        return pop(answers, ModalResult::None);
+    if (r.buttons & mbYes) return ModalResult::Yes;
+    if (r.buttons & mbOK) return ModalResult::OK;
+    return ModalResult::OK;
+}
+
+QString ScriptedDialogs::openFile(QWidget *, const FileRequest &r) {
+    fileRequests.push_back(r);
+    return pop(fileAnswers, QString());
+}
+
+QStringList ScriptedDialogs::openFiles(QWidget *, const FileRequest &r) {
+    fileRequests.push_back(r);
+    return pop(filesAnswers, QStringList());
+}
+
+QString ScriptedDialogs::saveFile(QWidget *, const FileRequest &r) {
+    fileRequests.push_back(r);
+    return pop(fileAnswers, QString());
+}
+
+QString ScriptedDialogs::chooseFolder(QWidget *, const QString &title, const QString &start) {
+    fileRequests.push_back(FileRequest{title, start, {}, {}, {}});
+    return pop(folderAnswers, QString());
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(QWidget *, const QColor &, QList<QColor> *) {
+    return pop(colorAnswers, std::optional<QColor>());
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget *, const QFont &) {
+    return pop(fontAnswers, std::optional<QFont>());
+}
+
+std::optional<QString> ScriptedDialogs::inputText(QWidget *, const QString &, const QString &, const QString &) {
+    return pop(textAnswers, std::optional<QString>());
+}
+
+}  // namespace tavrel::platform

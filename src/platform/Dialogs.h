@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace tavrel::platform {
+
+enum class MsgType { Custom, Information, Warning, Confirmation, Error };
+
+enum MsgButton : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbAbort = 1u << 4,
+    mbRetry = 1u << 5,
+    mbIgnore = 1u << 6,
+    mbAll = 1u << 7,
+};
+constexpr unsigned mbYesNo = mbYes | mbNo;
+constexpr unsigned mbYesNoCancel = mbYes | mbNo | mbCancel;
+constexpr unsigned mbOKCancel = mbOK | mbCancel;
+
+enum class ModalResult { None, OK, Cancel, Abort, Retry, Ignore, Yes, No, All };
+
+struct MessageRequest {
+    QString text;              // byte-exact, line breaks as the caller wrote them
+    MsgType type = MsgType::Information;
+    unsigned buttons = mbOK;
+    std::optional<QPoint> pos; // top-left corner; empty means centred on the screen
+    QString caption;           // empty: the application's default title
+};
+
+struct FileRequest {
+    QString title;
+    QString directory;
+    QString filter;       // "Song Files (*.dbt);;All files (*)"
+    QString defaultName;  // save dialogs: proposed file name
+    QString defaultSuffix;
+};
+
+// Every message box and common dialog goes through this service, so commands
+// can be driven by tests that record what would have been shown and answer
+// with scripted results.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual ModalResult message(const MessageRequest &request) = 0;
+    // An empty result means the user cancelled.
+    virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
+    virtual QStringList openFiles(QWidget *parent, const FileRequest &request) = 0;
+    virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &start) = 0;
+    virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial,
+                                              QList<QColor> *customColors) = 0;
+    virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) = 0;
+    virtual std::optional<QString> inputText(QWidget *parent, const QString &caption,
+                                             const QString &prompt, const QString &initial) = 0;
+
+    // Shorthands.
+    ModalResult messageAt(const QString &text, MsgType type, unsigned buttons, QPoint pos);
+    ModalResult messageCentred(const QString &text, MsgType type, unsigned buttons);
+};
+
+// The real dialogs: QMessageBox, QFileDialog, QColorDialog, QFontDialog.
+class QtDialogs : public Dialogs {
+public:
+    ModalResult message(const MessageRequest &request) override;
+    QString openFile(QWidget *parent, const FileRequest &request) override;
+    QStringList openFiles(QWidget *parent, const FileRequest &request) override;
+    QString saveFile(QWidget *parent, const FileRequest &request) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &start) override;
+    std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial,
+                                      QList<QColor> *customColors) override;
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
+    std::optional<QString> inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                                     const QString &initial) override;
+};
+
+// Records every request and answers from scripted queues; an empty queue
+// answers the first button of a message (or OK), and cancel for dialogs.
+class ScriptedDialogs : public Dialogs {
+public:
+    std::vector<MessageRequest> messages;
+    std::vector<FileRequest> fileRequests;
+    std::deque<ModalResult> answers;
+    std::deque<QString> fileAnswers;
+    std::deque<QStringList> filesAnswers;
+    std::deque<QString> folderAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
+    std::deque<std::optional<QFont>> fontAnswers;
+    std::deque<std::optional<QString>> textAnswers;
+
+    ModalResult message(const MessageRequest &request) override;
+    QString openFile(QWidget *parent, const FileRequest &request) override;
+    QStringList openFiles(QWidget *parent, const FileRequest &request) override;
+    QString saveFile(QWidget *parent, const FileRequest &request) override;
+    QString chooseFolder(QWidget *parent, const QString &title, const QString &start) override;
+    std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial,
+                                      QList<QColor> *customColors) override;
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
+    std::optional<QString> inputText(QWidget *parent, const QString &caption, const QString &prompt,
+                                     const QString &initial) override;
+
+    QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
+};
+
+// Message texts keep their own line breaks (CRLF, LFCR, a lone CR); on screen
+// each of them is one line break.
+QString displayText(const QString &text);
+
+// Where a window's message boxes stand: a third of its width and height from
+// its top-left corner.
+QPoint thirdOf(const QWidget *window);
+
+}  // namespace tavrel::platform

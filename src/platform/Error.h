@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace tavrel {
+
+// The one exception type our own code throws. A command that fails ends with
+// one of these; the command boundary shows its text and the program goes on.
+class Error : public std::exception {
+public:
+    explicit Error(QString message, QString className = QStringLiteral("Exception"))
+        : m_message(std::move(message)), m_className(std::move(className)),
+          m_utf8(m_message.toStdString()) {}
+
+    const QString &message() const noexcept { return m_message; }
+    // The kind of failure, as the chord player reports it ("EConvertError", ...).
+    const QString &className() const noexcept { return m_className; }
+    const char *what() const noexcept override { return m_utf8.c_str(); }
+
+private:
+    QString m_message;
+    QString m_className;
+    std::string m_utf8;
+};
+
+// A text that should have been a whole number was not.
+inline Error conversionError(const QString &text) {
+    return Error(QStringLiteral("'%1' is not a valid integer value").arg(text),
+                 QStringLiteral("EConvertError"));
+}
+
+}  // namespace tavrel

@@ -1,0 +1,324 @@
+#include "IniFile.h"
+
+#include "Error.h"
+#include "LineFile.h"
+#include "TextCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+
+namespace tavrel::platform {
+namespace {
+
+bool isComment(const QString &t) { return t.startsWith(u';') || t.startsWith(u'#'); }
+
+// "[Name]" -> Name, or a null string when the line is not a section header.
+QString headerName(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.size() < 2 || t.front() != u'[')
+        return {};
+    const qsizetype close = t.indexOf(u']');
+    if (close < 0)
+        return {};
+    return t.mid(1, close - 1).trimmed();
+}
+
+bool splitKeyValue(const QString &text, QString *key, QString *value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || isComment(t) || t.front() == u'[')
+        return false;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0)
+        return false;
+    *key = t.left(eq).trimmed();
+    if (value)
+        *value = t.mid(eq + 1).trimmed();
+    return true;
+}
+
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString oneLine(QString v) {
+    v.replace(u'\r', u' ');
+    v.replace(u'\n', u' ');
+    return v;
+}
+
+}  // namespace
+
+bool parseInteger(const QString &text, int *value) {
+    QString t = text.trimmed();
+    bool neg = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        neg = t.front() == u'-';
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(u'$')) {
+        base = 16;
+        t.remove(0, 1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    }
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (!(base == 16 ? c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f') : c.isDigit()))
+            return false;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok, base);
+    if (!ok)
+        return false;
+    const qlonglong s = neg ? -v : v;
+    // Hex texts cover the whole 32-bit range, as colour values need.
+    if (base == 16 && !neg && v <= 0xFFFFFFFFLL) {
+        *value = static_cast<int>(static_cast<quint32>(v));
+        return true;
+    }
+    if (s < INT_MIN || s > INT_MAX)
+        return false;
+    *value = static_cast<int>(s);
+    return true;
+}
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+void IniFile::refresh() const {
+    const QFileInfo info(m_path);
+    if (!info.exists()) {
+        m_lines.clear();
+        m_utf8 = false;
+        m_eol = "\r\n";
+        m_loaded = true;
+        m_size = -1;
+        m_mtime = {};
+        return;
+    }
+    if (m_loaded && info.size() == m_size && info.lastModified() == m_mtime)
+        return;
+    QFile f(m_path);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    m_size = info.size();
+    m_mtime = info.lastModified();
+    m_loaded = true;
+    m_lines.clear();
+
+    TextEncoding enc = TextEncoding::Windows1252;
+    const QString text = decodeText(bytes, &enc);
+    m_utf8 = enc != TextEncoding::Windows1252;
+    if (enc == TextEncoding::Utf16LE || enc == TextEncoding::Utf16BE) {
+        // Rare; keep the text and write it back as UTF-8 with a mark.
+        const QStringList ls = LineFile::splitLines(text);
+        for (const QString &l : ls)
+            m_lines.push_back({l.toUtf8(), "\r\n", l});
+        return;
+    }
+    const qsizetype skip = m_utf8 ? 3 : 0;
+    qsizetype start = skip;
+    bool eolSeen = false;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = skip; i <= n; ++i) {
+        if (i < n && bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (i == n && start == n)
+            break;
+        Line line;
+        line.raw = bytes.mid(start, i - start);
+        if (i < n) {
+            qsizetype e = i + 1;
+            if (bytes[i] == '\r' && e < n && bytes[e] == '\n')
+                ++e;
+            line.eol = bytes.mid(i, e - i);
+            if (!eolSeen) {
+                m_eol = line.eol;
+                eolSeen = true;
+            }
+            i = e - 1;
+            start = e;
+        } else {
+            start = n;
+        }
+        line.text = m_utf8 ? QString::fromUtf8(line.raw) : fromWindows1252(line.raw);
+        m_lines.push_back(std::move(line));
+    }
+}
+
+QByteArray IniFile::encodeLine(const QString &text) const {
+    return m_utf8 ? text.toUtf8() : toWindows1252(text);
+}
+
+void IniFile::store() {
+    QByteArray out;
+    if (m_utf8)
+        out = "\xEF\xBB\xBF";
+    for (const Line &l : m_lines)
+        out += l.raw + l.eol;
+    const QFileInfo info(m_path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        throw Error(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)),
+                    QStringLiteral("EIniFileException"));
+    try {
+        LineFile::writeWhole(m_path, out);
+    } catch (const Error &) {
+        m_loaded = false;
+        throw Error(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)),
+                    QStringLiteral("EIniFileException"));
+    }
+    const QFileInfo after(m_path);
+    m_size = after.size();
+    m_mtime = after.lastModified();
+}
+
+int IniFile::findSection(const QString &section) const {
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const QString name = headerName(m_lines[i].text);
+        if (!name.isNull() && sameName(name, section))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int IniFile::sectionEnd(int header) const {
+    size_t i = header + 1;
+    while (i < m_lines.size() && headerName(m_lines[i].text).isNull())
+        ++i;
+    return static_cast<int>(i);
+}
+
+int IniFile::findKey(int header, const QString &key) const {
+    const int end = sectionEnd(header);
+    QString k;
+    for (int i = header + 1; i < end; ++i)
+        if (splitKeyValue(m_lines[i].text, &k, nullptr) && sameName(k, key))
+            return i;
+    return -1;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const {
+    refresh();
+    const int h = findSection(section);
+    if (h < 0)
+        return def;
+    const int i = findKey(h, key);
+    if (i < 0)
+        return def;
+    QString k, v;
+    splitKeyValue(m_lines[i].text, &k, &v);
+    return v.left(kMaxValueLength);
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value) {
+    refresh();
+    const QString v = oneLine(value);
+    if (!m_utf8 && !fitsWindows1252(v) ) {
+        // Switch the whole file to UTF-8 so that nothing is lost.
+        m_utf8 = true;
+        for (Line &l : m_lines)
+            l.raw = l.text.toUtf8();
+    }
+    int h = findSection(section);
+    if (h < 0) {
+        if (!m_lines.empty() && m_lines.back().eol.isEmpty())
+            m_lines.back().eol = m_eol;
+        const QString head = QLatin1Char('[') + section + QLatin1Char(']');
+        m_lines.push_back({encodeLine(head), m_eol, head});
+        h = static_cast<int>(m_lines.size()) - 1;
+    }
+    const int i = findKey(h, key);
+    if (i >= 0) {
+        Line &l = m_lines[i];
+        const qsizetype eq = l.text.indexOf(u'=');
+        const QString text = l.text.left(eq + 1) + v;
+        l.text = text;
+        l.raw = encodeLine(text);
+    } else {
+        // After the section's last non-blank line.
+        int at = sectionEnd(h);
+        while (at - 1 > h && m_lines[at - 1].text.trimmed().isEmpty())
+            --at;
+        if (at == static_cast<int>(m_lines.size()) && !m_lines.empty() && m_lines.back().eol.isEmpty())
+            m_lines.back().eol = m_eol;
+        const QString text = key + QLatin1Char('=') + v;
+        m_lines.insert(m_lines.begin() + at, Line{encodeLine(text), m_eol, text});
+    }
+    store();
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const {
+    int v = 0;
+    return parseInteger(readString(section, key, QString()), &v) ? v : def;
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value) {
+    writeString(section, key, QString::number(value));
+}
+
+bool IniFile::sectionExists(const QString &section) const {
+    refresh();
+    return findSection(section) >= 0;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const {
+    refresh();
+    const int h = findSection(section);
+    return h >= 0 && findKey(h, key) >= 0;
+}
+
+void IniFile::eraseSection(const QString &section) {
+    refresh();
+    bool changed = false;
+    for (int h = findSection(section); h >= 0; h = findSection(section)) {
+        m_lines.erase(m_lines.begin() + h, m_lines.begin() + sectionEnd(h));
+        changed = true;
+    }
+    if (changed)
+        store();
+}
+
+void IniFile::deleteKey(const QString &section, const QString &key) {
+    refresh();
+    const int h = findSection(section);
+    const int i = h < 0 ? -1 : findKey(h, key);
+    if (i < 0)
+        return;
+    m_lines.erase(m_lines.begin() + i);
+    store();
+}
+
+QStringList IniFile::readSectionValues(const QString &section) const {
+    refresh();
+    QStringList out;
+    const int h = findSection(section);
+    if (h < 0)
+        return out;
+    const int end = sectionEnd(h);
+    QString k, v;
+    for (int i = h + 1; i < end; ++i)
+        if (splitKeyValue(m_lines[i].text, &k, &v))
+            out.append(k + QLatin1Char('=') + v);
+    return out;
+}
+
+QStringList IniFile::readSection(const QString &section) const {
+    QStringList keys;
+    for (const QString &kv : readSectionValues(section))
+        keys.append(kv.left(kv.indexOf(u'=')));
+    return keys;
+}
+
+QStringList IniFile::readSections() const {
+    refresh();
+    QStringList out;
+    for (const Line &l : m_lines) {
+        const QString name = headerName(l.text);
+        if (!name.isNull())
+            out.append(name);
+    }
+    return out;
+}
+
+}  // namespace tavrel::platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tavrel::platform {
+
+// An INI file with the semantics of the Windows profile functions, which the
+// settings and the recent-files list rely on: section and key names ignore
+// letter case, a write reaches the file at once and edits only its own line
+// (every other line is kept byte for byte), and every read sees the file as it
+// is now. What was parsed is reused only while the file's size and
+// modification time are unchanged.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString &fileName() const { return m_path; }
+
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    void writeString(const QString &section, const QString &key, const QString &value);
+    int readInteger(const QString &section, const QString &key, int def) const;
+    void writeInteger(const QString &section, const QString &key, int value);
+
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    void eraseSection(const QString &section);
+    void deleteKey(const QString &section, const QString &key);
+    // "key=value" lines of the section, in file order.
+    QStringList readSectionValues(const QString &section) const;
+    // Key names of the section, in file order.
+    QStringList readSection(const QString &section) const;
+    QStringList readSections() const;
+
+    // Longest value a read returns, as the profile functions do.
+    static constexpr int kMaxValueLength = 2047;
+
+private:
+    struct Line {
+        QByteArray raw;   // bytes as in the file, without the line ending
+        QByteArray eol;   // the line's own ending ("" for a last line without one)
+        QString text;     // decoded
+    };
+
+    void refresh() const;
+    void store();
+    int findSection(const QString &section) const;  // index of its header line, or -1
+    int sectionEnd(int header) const;               // one past its last line
+    int findKey(int header, const QString &key) const;
+    QByteArray encodeLine(const QString &text) const;
+
+    QString m_path;
+    mutable std::vector<Line> m_lines;
+    mutable bool m_utf8 = false;
+    mutable QByteArray m_eol = "\r\n";
+    mutable bool m_loaded = false;
+    mutable qint64 m_size = -1;
+    mutable QDateTime m_mtime;
+};
+
+// Delphi-style integer conversion used for settings: decimal, "$hex" or
+// "0x"/"0X" hex, optional sign, surrounding blanks allowed.
+bool parseInteger(const QString &text, int *value);
+
+}  // namespace tavrel::platform

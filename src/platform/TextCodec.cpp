@@ -1,0 +1,83 @@
+#include "TextCodec.h"
+
+#include <QStringDecoder>
+#include <array>
+
+namespace tavrel::platform {
+namespace {
+
+// 0x80..0x9F of Windows-1252. The five bytes the code page leaves undefined
+// map to the C1 control with the same number, as Windows itself does, so
+// every byte survives a read and a write.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+int byteFor(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+}  // namespace
+
+QString fromWindows1252(QByteArrayView bytes) {
+    QString out;
+    out.resize(bytes.size());
+    QChar *d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+    }
+    return out;
+}
+
+QByteArray toWindows1252(QStringView text, bool *ok) {
+    QByteArray out;
+    out.resize(text.size());
+    bool allFit = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = byteFor(text[i].unicode());
+        if (b < 0) {
+            allFit = false;
+            out[i] = '?';
+        } else {
+            out[i] = static_cast<char>(b);
+        }
+    }
+    if (ok)
+        *ok = allFit;
+    return out;
+}
+
+bool fitsWindows1252(QStringView text) {
+    for (QChar c : text)
+        if (byteFor(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
+QString decodeText(const QByteArray &bytes, TextEncoding *found) {
+    auto decodeWith = [&](QStringDecoder::Encoding enc, qsizetype skip, TextEncoding kind) {
+        if (found)
+            *found = kind;
+        QStringDecoder dec(enc, QStringDecoder::Flag::Stateless);
+        return QString(dec.decode(QByteArrayView(bytes).sliced(skip)));
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return decodeWith(QStringDecoder::Utf8, 3, TextEncoding::Utf8Bom);
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeWith(QStringDecoder::Utf16LE, 2, TextEncoding::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF"))
+        return decodeWith(QStringDecoder::Utf16BE, 2, TextEncoding::Utf16BE);
+    if (found)
+        *found = TextEncoding::Windows1252;
+    return fromWindows1252(bytes);
+}
+
+}  // namespace tavrel::platform

@@ -1,0 +1,190 @@
+#include "Inisave.h"
+
+#include "app/KQZshape.h"
+#include "platform/Error.h"
+#include "platform/SpecialFolders.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QWidget>
+
+namespace tavrel::settings {
+
+using platform::IniFile;
+
+int StrToInt(const QString &text) {
+    int v = 0;
+    if (!platform::parseInteger(text, &v))
+        throw conversionError(text);
+    return v;
+}
+
+TIniSave::TIniSave(QObject *owner) : QObject(owner) {}
+TIniSave::~TIniSave() = default;
+
+void TIniSave::CreateTheIniFile() { m_config = std::make_unique<IniFile>(SettingsFilePath()); }
+
+IniFile &TIniSave::file() const {
+    if (!m_config)
+        throw Error(QStringLiteral("The settings file is not open."));
+    return *m_config;
+}
+
+QString TIniSave::PathToAppData() const {
+    QString base;
+    platform::GetSpecialFolderPath(5, base);
+    return base + QLatin1Char('/') + FProgramName + QLatin1Char('/');
+}
+
+QString TIniSave::PathToDocs() const {
+    QString base;
+    platform::GetSpecialFolderPath(4, base);
+    return base + QLatin1Char('/') + FProgramName + QLatin1Char('/');
+}
+
+QString TIniSave::PathTo6Str() const { return PathToAppData() + QStringLiteral("6str"); }
+QString TIniSave::PathTo4Str() const { return PathToAppData() + QStringLiteral("4str"); }
+QString TIniSave::SettingsFilePath() const { return PathToAppData() + FIniFileName; }
+
+QString TIniSave::ReadStr(const QString &s, const QString &n) const {
+    return file().readString(s, n, QStringLiteral("0"));
+}
+
+void TIniSave::SaveStr(const QString &s, const QString &n, const QString &v) { file().writeString(s, n, v); }
+void TIniSave::SaveTheValues(const QString &s, const QString &n, const QString &v) { SaveStr(s, n, v); }
+
+void TIniSave::ReadForm(const QString &Form, QWidget *w) const {
+    IniFile &f = file();
+    const int left = StrToInt(f.readString(Form, QStringLiteral("Left"), QStringLiteral("200")));
+    w->move(left, w->y());
+    const int top = StrToInt(f.readString(Form, QStringLiteral("Top"), QStringLiteral("200")));
+    w->move(w->x(), top);
+    const int width = StrToInt(f.readString(Form, QStringLiteral("Width"), QString()));
+    w->resize(width, w->height());
+    const int height = StrToInt(f.readString(Form, QStringLiteral("Height"), QString()));
+    w->resize(w->width(), height);
+}
+
+void TIniSave::SaveForm(const QString &Form, const QWidget *w) {
+    IniFile &f = file();
+    f.writeInteger(Form, QStringLiteral("Left"), w->x());
+    f.writeInteger(Form, QStringLiteral("Top"), w->y());
+    f.writeInteger(Form, QStringLiteral("Width"), w->width());
+    f.writeInteger(Form, QStringLiteral("Height"), w->height());
+}
+
+void TIniSave::ReadFormPos(const QString &Form, QWidget *w) const {
+    IniFile &f = file();
+    const int left = StrToInt(f.readString(Form, QStringLiteral("Left"), QStringLiteral("100")));
+    w->move(left, w->y());
+    const int top = StrToInt(f.readString(Form, QStringLiteral("Top"), QStringLiteral("100")));
+    w->move(w->x(), top);
+}
+
+void TIniSave::SaveFormPos(const QString &Form, const QWidget *w) {
+    IniFile &f = file();
+    f.writeInteger(Form, QStringLiteral("Left"), w->x());
+    f.writeInteger(Form, QStringLiteral("Top"), w->y());
+}
+
+void TIniSave::ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const {
+    CKB->setChecked(ReadStr(Section, Name) == QLatin1String("1"));
+}
+
+void TIniSave::SaveCKB(const QCheckBox *CKB, const QString &s, const QString &n) {
+    SaveStr(s, n, CKB->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TIniSave::setRadioIndex(QButtonGroup *RG, int index) {
+    const int count = static_cast<int>(RG->buttons().size());
+    if (index >= count)
+        index = count - 1;
+    if (index < 0) {
+        const bool exclusive = RG->exclusive();
+        RG->setExclusive(false);
+        for (QAbstractButton *b : RG->buttons())
+            b->setChecked(false);
+        RG->setExclusive(exclusive);
+        return;
+    }
+    if (QAbstractButton *b = RG->button(index))
+        b->setChecked(true);
+}
+
+void TIniSave::ReadRGInt(const QString &s, const QString &n, QButtonGroup *RG) const {
+    int v = file().readInteger(s, n, 0);
+    if (v == -1)
+        v = 1;
+    setRadioIndex(RG, v);
+}
+
+void TIniSave::SaveIntRG(const QString &s, const QString &n, int Int) { file().writeInteger(s, n, Int); }
+
+int TIniSave::FindString(const QString &s, QComboBox *CB) const {
+    int i = 0;
+    const int count = CB->count();
+    while (i < count && CB->itemText(i) != s)
+        ++i;
+    CB->setCurrentIndex(i < count ? i : -1);
+    return i;
+}
+
+int TIniSave::SetCBIDX(const QString &Section, const QString &Name, QComboBox *CB) const {
+    return FindString(ReadStr(Section, Name), CB);
+}
+
+int TIniSave::SetfsCBIDX(const QString &Section, const QString &Name, QComboBox *CB) const {
+    QString s = ReadStr(Section, Name);
+    if (s == QLatin1String("0") || s.isEmpty() || s == QLatin1String("-1"))
+        s = QStringLiteral("10");
+    return FindString(s, CB);
+}
+
+void TIniSave::SaveCBValue(const QString &sec, const QString &name, const QComboBox *CB) {
+    const int i = CB->currentIndex();
+    // Text typed into an editable list that names no item counts as no choice.
+    const bool chosen = i >= 0 && (!CB->isEditable() || CB->currentText() == CB->itemText(i));
+    SaveStr(sec, name, chosen ? CB->itemText(i) : QString());
+}
+
+void TIniSave::ReadTags(const QString &Tag, const QString &TheTag, const QString &DefaultColor,
+                        app::TKQZshape *Shape) const {
+    Shape->setBrushColor(platform::StringToColor(file().readString(Tag, TheTag, DefaultColor)));
+}
+
+void TIniSave::SavePosition(const QString &s, const QString &n, const QAbstractButton *RB1,
+                            const QAbstractButton *RB2, const QAbstractButton *RB3) {
+    QString v;
+    if (RB1->isChecked()) v = QStringLiteral("0");
+    if (RB2->isChecked()) v = QStringLiteral("1");
+    if (RB3->isChecked()) v = QStringLiteral("2");
+    SaveStr(s, n, v);
+}
+
+void TIniSave::ReadPosition(const QString &s, const QString &n, QAbstractButton *RB1, QAbstractButton *RB2,
+                            QAbstractButton *RB3) const {
+    const QString v = file().readString(s, n, QStringLiteral("0"));
+    RB1->setChecked(v == QLatin1String("0"));
+    RB2->setChecked(v == QLatin1String("1"));
+    RB3->setChecked(v == QLatin1String("2"));
+}
+
+void TIniSave::ListFileDir(const QString &ext, const QString &Path, QStringList &FileList) {
+    QDir dir(Path);
+    const QFileInfoList entries =
+        dir.entryInfoList({ext}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                          QDir::Unsorted);
+    for (const QFileInfo &e : entries)
+        if (!e.isDir())
+            FileList.append(e.fileName());
+}
+
+QString TIniSave::StringSplit(const QString &Source, int p, QChar separator) {
+    const QStringList parts = Source.split(separator);
+    return p >= 0 && p < parts.size() ? parts.at(p) : QString();
+}
+
+}  // namespace tavrel::settings
