@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,7 +186,7 @@ void chordGrid(QPainter &p) {
     p.drawEllipse(QPointF(15.9, 14.5), 1.8, 1.8);
 }
 
-QIcon makeIcon(Pic pic) {
+QIcon drawIcon(Pic pic) {
     QPixmap pm(24, 24);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -379,8 +380,16 @@ QIcon makeIcon(Pic pic) {
         break;
     }
     p.end();
-    QIcon icon(pm);
-    return icon;
+    return QIcon(pm);
+}
+
+// Menus and both toolbars share pictures; each is drawn once per run.
+QIcon makeIcon(Pic pic) {
+    static QHash<int, QIcon> cache;
+    auto it = cache.find(static_cast<int>(pic));
+    if (it == cache.end())
+        it = cache.insert(static_cast<int>(pic), drawIcon(pic));
+    return *it;
 }
 
 QToolButton *toolButton(QWidget *parent, QLayout *layout, const char *name, Pic pic, const QString &hint,
