@@ -413,6 +413,7 @@ void separator(QWidget *parent, QBoxLayout *layout) {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
+    line->setObjectName(QStringLiteral("Separator"));
     line->setFixedWidth(8);
     layout->addWidget(line);
 }
@@ -438,7 +439,7 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
         l->setFixedWidth(width);
         bar->addWidget(l);
     } else {
-        l->setMinimumWidth(50);
+        l->setMinimumWidth(150);
         bar->addWidget(l, 1);  // the last panel takes what is left
     }
     return l;
@@ -906,14 +907,29 @@ void TMain::applyWordWrap() {
 
 void TMain::exemptSongEditor() {
     // The song editor keeps the plain look of the system whatever the
-    // interface style: its own sheet outranks the application's.
+    // interface style: its own sheet outranks the application's, down to its
+    // scroll bars, which a style's catch-all rules would otherwise reach.
     const QPalette base = QApplication::style()->standardPalette();
+    const QString bg = base.color(QPalette::Base).name();
+    const QString groove = base.color(QPalette::Window).name();
+    const QString handle = base.color(QPalette::Mid).name();
     MainRE->setStyleSheet(
         QStringLiteral("QPlainTextEdit#MainRE { background-color: %1; color: %2; border: 1px solid %3;"
-                       " selection-background-color: %4; selection-color: %5; }")
-            .arg(base.color(QPalette::Base).name(), base.color(QPalette::Text).name(),
-                 base.color(QPalette::Mid).name(), base.color(QPalette::Highlight).name(),
-                 base.color(QPalette::HighlightedText).name()));
+                       " selection-background-color: %4; selection-color: %5; }"
+                       "QPlainTextEdit#MainRE QScrollBar { background: %6; border: none; margin: 0; }"
+                       "QPlainTextEdit#MainRE QScrollBar:vertical { width: 14px; }"
+                       "QPlainTextEdit#MainRE QScrollBar:horizontal { height: 14px; }"
+                       "QPlainTextEdit#MainRE QScrollBar::handle { background: %7; border-radius: 4px; margin: 3px; }"
+                       "QPlainTextEdit#MainRE QScrollBar::handle:vertical { min-height: 28px; }"
+                       "QPlainTextEdit#MainRE QScrollBar::handle:horizontal { min-width: 28px; }"
+                       "QPlainTextEdit#MainRE QScrollBar::add-line, QPlainTextEdit#MainRE QScrollBar::sub-line"
+                       " { width: 0; height: 0; border: none; background: none; }"
+                       "QPlainTextEdit#MainRE QScrollBar::add-page, QPlainTextEdit#MainRE QScrollBar::sub-page"
+                       " { background: none; }"
+                       "QPlainTextEdit#MainRE QAbstractScrollArea::corner { background: %6; border: none; }")
+            .arg(bg, base.color(QPalette::Text).name(), base.color(QPalette::Mid).name(),
+                 base.color(QPalette::Highlight).name(), base.color(QPalette::HighlightedText).name(), groove,
+                 handle));
 }
 
 void TMain::FormShow() {
