@@ -27,10 +27,10 @@ namespace tavrel::app {
 
 TavrelApplication::TavrelApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
-bool TavrelApplication::notify(QObject *receiver, QEvent *event) {
+bool deliverOrReport(platform::Dialogs *dialogs, const std::function<bool()> &deliver) noexcept {
     QString text;
     try {
-        return QApplication::notify(receiver, event);
+        return deliver();
     } catch (const Error &e) {
         text = e.message();
     } catch (const std::exception &e) {
@@ -38,14 +38,18 @@ bool TavrelApplication::notify(QObject *receiver, QEvent *event) {
     } catch (...) {
         text = QStringLiteral("Unknown error");
     }
-    std::fprintf(stderr, "tavrel: %s\n", qPrintable(text));
-    if (m_dialogs) {
+    std::fprintf(stderr, "tavrel: %s\n", text.toLocal8Bit().constData());
+    if (dialogs) {
         try {
-            m_dialogs->messageCentred(text, platform::MsgType::Error, platform::mbOK);
+            dialogs->messageCentred(text, platform::MsgType::Error, platform::mbOK);
         } catch (...) {
         }
     }
     return false;
+}
+
+bool TavrelApplication::notify(QObject *receiver, QEvent *event) {
+    return deliverOrReport(m_dialogs, [&] { return QApplication::notify(receiver, event); });
 }
 
 Program::Program(platform::Dialogs &dialogs) : m_dialogs(dialogs) {}

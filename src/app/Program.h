@@ -10,6 +10,10 @@ class Dialogs;
 
 namespace tavrel::app {
 
+// Runs one event delivery; an exception is written to stderr, shown through
+// dialogs (when given) and turned into "not handled".
+bool deliverOrReport(platform::Dialogs *dialogs, const std::function<bool()> &deliver) noexcept;
+
 // Qt must never see an exception leave an event handler. Commands catch
 // their own failures; this is the last net for anything that slips past.
 class TavrelApplication : public QApplication {

@@ -934,7 +934,7 @@ void TMain::exemptSongEditor() {
 
 void TMain::FormShow() {
     step([&] { LeftTopPos(); });
-    step([&] { IniS1->ReadForm(QStringLiteral("Main"), this); });
+    step([&] { restoreGeometry(); });
     step([&] {
         if (!StyleSelect)
             return;

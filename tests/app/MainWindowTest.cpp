@@ -123,6 +123,10 @@ TEST_F(AppTest, DamagedWindowSizeStartsAtTheDesignSize) {
         EXPECT_EQ(main->size(), c.size) << c.main.constData();
         EXPECT_EQ(main->pos(), QPoint(150, 90));
         EXPECT_TRUE(main->MenusEnabled);
+        main->show();  // showing reads the geometry again, with the same mending
+        settle();
+        EXPECT_EQ(main->size(), c.size);
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     }
 }
 

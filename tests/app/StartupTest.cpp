@@ -16,6 +16,7 @@
 #include "app/frmTags.h"
 #include "app/frmUChord.h"
 #include "app/frmWords.h"
+#include "platform/Error.h"
 #include "settings/Inisave.h"
 
 #include <QComboBox>
@@ -55,17 +56,13 @@ TEST_F(AppTest, FirstStartProvisionsAndASecondLeavesUserFilesAlone) {
     const QString data = TestEnv::dataHome() + "/Tavrelpad/";
     QDir(TestEnv::home()).removeRecursively();  // an empty HOME, not even Documents
     QDir().mkpath(TestEnv::home());
-    const app::ProvisionResult first = app::provisionDataFolder(app::shippedRoot(), data);
-    EXPECT_TRUE(first.failed.isEmpty());
-    EXPECT_EQ(first.copied.size(), shipped.size());
+    app::Program(dialogs).provision();
     for (const QString &f : shipped) {
         QFile src(app::shippedRoot() + "/" + f);
         ASSERT_TRUE(src.open(QIODevice::ReadOnly));
         EXPECT_EQ(TestEnv::readFile(data + f), src.readAll()) << f.toStdString();
         EXPECT_TRUE(QFileInfo(data + f).isWritable()) << f.toStdString();
     }
-    const app::ProvisionResult docs = app::provisionDocuments(TestEnv::documents() + "/Tavrelpad/");
-    EXPECT_TRUE(docs.failed.isEmpty());
     for (const char *sub : {"Words", "Lyrics", "WordSheets"})
         EXPECT_TRUE(QFileInfo(TestEnv::documents() + "/Tavrelpad/" + sub).isDir()) << sub;
 
@@ -75,6 +72,8 @@ TEST_F(AppTest, FirstStartProvisionsAndASecondLeavesUserFilesAlone) {
     QFile::remove(data + "colors.clr");
     const app::ProvisionResult second = app::provisionDataFolder(app::shippedRoot(), data);
     EXPECT_EQ(second.copied, QStringList({data + "colors.clr"}));
+    EXPECT_TRUE(second.failed.isEmpty());
+    app::Program(dialogs).provision();  // and once more as the program does it
     EXPECT_EQ(TestEnv::readFile(data + "Settings.ini"), QByteArray("[Main]\r\nWidth=700\r\nHeight=600\r\n"));
     EXPECT_EQ(TestEnv::readFile(data + "Styles/Daylight.qss"), QByteArray("/* Style: Daylight */\n/* mine */\n"));
     EXPECT_TRUE(app::provisionDocuments(TestEnv::documents() + "/Tavrelpad/").copied.isEmpty());
@@ -198,4 +197,14 @@ TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     settle();
     EXPECT_TRUE(words.isVisible());
     EXPECT_EQ(messageTexts(), QStringList({"'far' is not a valid integer value"}));
+}
+
+TEST_F(AppTest, LastResortNetReportsAndSwallowsEscapingErrors) {
+    EXPECT_TRUE(app::deliverOrReport(&dialogs, [] { return true; }));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(app::deliverOrReport(&dialogs, []() -> bool { throw Error("List index out of bounds (3)"); }));
+    EXPECT_FALSE(app::deliverOrReport(nullptr, []() -> bool { throw 42; }));
+    EXPECT_FALSE(app::deliverOrReport(&dialogs, []() -> bool { throw std::runtime_error("bad"); }));
+    EXPECT_EQ(messageTexts(), QStringList({"List index out of bounds (3)", "bad"}));
+    EXPECT_FALSE(dialogs.messages[0].pos.has_value());
 }
