@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,8 +36,10 @@ void settle() {
 int runChild(const char *mode, int argc, char **argv) {
     QApplication app(argc, argv);
     int rc = 0;
-    if (std::strcmp(mode, "bare") == 0) {
+    if (std::strcmp(mode, "bare") == 0 || std::strcmp(mode, "label") == 0) {
         QMainWindow w;
+        if (std::strcmp(mode, "label") == 0)
+            w.setCentralWidget(new QLabel(QStringLiteral("Tavrel for Windows")));
         w.setWindowTitle(QStringLiteral("Tavrel for Windows"));
         w.resize(1062, 645);
         w.show();
@@ -72,6 +75,9 @@ void runProcess(benchmark::State &state, const char *mode) {
 
 void BM_Process_BareMainWindow(benchmark::State &state) { runProcess(state, "bare"); }
 void BM_Process_TavrelStartup(benchmark::State &state) { runProcess(state, "tavrel"); }
+// For scale: the same bare window with one line of text, which is what first
+// wakes the font system up.
+void BM_Process_BareWindowWithLabel(benchmark::State &state) { runProcess(state, "label"); }
 
 // ---- in process --------------------------------------------------------------------
 
@@ -107,6 +113,8 @@ void BM_InProcess_TavrelStartup(benchmark::State &state) {
 BENCHMARK(BM_Process_BareMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Process_TavrelStartup)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Process_BareWindowWithLabel)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_InProcess_BareMainWindow)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_InProcess_TavrelStartup)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
