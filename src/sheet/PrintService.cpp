@@ -63,6 +63,8 @@ QPrinter &PdfPrintService::printer() { return *m_printer; }
 
 std::optional<PrintChoice> PdfPrintService::runPrintDialog(QWidget *, const PrintDialogRequest &request) {
     requests.push_back(request);
+    if (onDialog)
+        onDialog(*m_printer);
     if (answers.empty())
         return std::nullopt;
     auto answer = answers.front();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,6 +67,9 @@ public:
 
     std::deque<std::optional<PrintChoice>> answers;
     std::vector<PrintDialogRequest> requests;
+    // Runs while the dialog is "open": stands for the user choosing another
+    // paper or printer in it.
+    std::function<void(QPrinter &)> onDialog;
 
 private:
     std::unique_ptr<QPrinter> m_printer;
