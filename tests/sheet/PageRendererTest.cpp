@@ -419,3 +419,35 @@ TEST(PageRendererSettings, BadHeaderFontSizeIsReportedBeforeLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageRendererTest, PicturesOfTheCopiedDocumentArePrintedAtTheirSize) {
+    // A 96 x 48 pixel picture: one inch by half an inch on a 96 dpi screen.
+    QImage picture(96, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    auto doc = makeDoc({QStringLiteral("Above")});
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic://chord")), picture);
+    QTextCursor cursor(doc.get());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertImage(QStringLiteral("pic://chord"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("Below"));
+
+    int pages = 0;
+    const PdfDoc out = print(*doc, oneColumn({25, 20, 25, 20}), 600, &pages);
+    ASSERT_EQ(pages, 1);
+    const QString list = tavrel::test::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    QStringList rows = list.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(rows.size(), 3) << list.toStdString(); // two header lines, then one row per picture
+    rows = rows.mid(2);
+    EXPECT_EQ(rows.size(), 1) << list.toStdString();
+    // The text below the picture is pushed down by half an inch.
+    const auto *above = out.find(1, QStringLiteral("Above"));
+    const auto *below = out.find(1, QStringLiteral("Below"));
+    ASSERT_TRUE(above && below);
+    EXPECT_NEAR(below->yMin - above->yMin, (above->yMax - above->yMin) + 36, 6.0);
+}
+
+}  // namespace
