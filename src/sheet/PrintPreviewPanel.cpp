@@ -157,15 +157,23 @@ int PrintPreviewPanel::PrintTwoColumns() {
         return 0;
     const int remembered = m_pageNo;
     QPrinter &printer = m_service.printer();
+    // The printer may have been set up differently since the preview was made.
+    m_renderer->layout(printer);
     int sent = 0;
     try {
-        m_renderer->layout(printer);
         sent = sendToPrinter(*m_renderer, printer, PrintCommands::kTwoColumnJobTitle, 1, m_renderer->pageCount());
     } catch (...) {
         m_pageNo = remembered;
         throw;
     }
     m_pageNo = remembered;
+    if (m_renderer->displayCount() != m_howManyPages) {
+        m_howManyPages = m_renderer->displayCount();
+        m_pageNo = std::min(m_pageNo, m_howManyPages);
+        m_preview->updatePreview();
+        m_preview->setCurrentPage(m_pageNo);
+        showCounter(m_pageNo, m_howManyPages);
+    }
     return sent;
 }
 

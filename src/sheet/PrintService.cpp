@@ -20,11 +20,11 @@ QtPrintService::~QtPrintService() = default;
 QPrinter &QtPrintService::printer() { return *m_printer; }
 
 std::optional<PrintChoice> QtPrintService::runPrintDialog(QWidget *parent, const PrintDialogRequest &request) {
-    m_printer->setCollateCopies(true);
+    // Collate starts checked and then keeps the user's last choice.
     m_printer->setPrintRange(QPrinter::AllPages);
     QPrintDialog dialog(m_printer.get(), parent);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies |
-                      QAbstractPrintDialog::PrintShowPageSize);
+                      QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     dialog.setMinMax(request.minPage, std::max(request.minPage, request.maxPage));
     dialog.setFromTo(request.fromPage, request.toPage);
     if (dialog.exec() != QDialog::Accepted)
