@@ -9,7 +9,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <cmath>
@@ -172,17 +174,56 @@ void PageRenderer::paintDocumentPage(QPainter &painter, int layoutPage, QPoint t
         return;
     const int h = m_docPage.height();
     const QRectF view(0, qreal(layoutPage - 1) * h, m_docPage.width(), h);
+    QAbstractTextDocumentLayout *docLayout = m_document->documentLayout();
+
+    // A paragraph that runs on from the previous page: Qt's text layout would
+    // draw its last line above the page too (hidden by the clip, but still in
+    // the printed file's text). We draw its lines on this page ourselves and
+    // let the layout draw only what follows it.
+    QTextBlock runOn;
+    for (QTextFrame::iterator it = m_document->rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid())
+            continue; // a table or frame: drawn by the layout
+        const QRectF r = docLayout->blockBoundingRect(block);
+        if (r.top() >= view.top())
+            break;
+        const QTextLayout *tl = block.layout();
+        if (r.bottom() > view.top() && tl && tl->lineCount() > 0 &&
+            tl->position().y() + tl->lineAt(0).y() < view.top())
+            runOn = block;
+    }
+
     painter.save();
     painter.translate(topLeft);
     painter.setClipRect(QRectF(QPointF(0, 0), view.size()));
     painter.translate(0, -view.top());
-    QAbstractTextDocumentLayout::PaintContext ctx;
+    qreal drawFrom = view.top();
+    if (runOn.isValid()) {
+        const QRectF r = docLayout->blockBoundingRect(runOn);
+        const QTextLayout *tl = runOn.layout();
+        const QBrush background = runOn.blockFormat().background();
+        if (background.style() != Qt::NoBrush)
+            painter.fillRect(QRectF(r.left(), view.top(), r.width(), std::min(r.bottom(), view.bottom()) - view.top()),
+                             background);
+        painter.setPen(Qt::black);
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const qreal y = tl->position().y() + line.y();
+            if (y >= view.top() - 0.5 && y < view.bottom() - 0.5)
+                line.draw(&painter, tl->position());
+        }
+        drawFrom = r.bottom() + 0.5;
+    }
     // Lines that start exactly on the page's bottom edge belong to the next
-    // page; a clip one pixel inside keeps the layout from drawing them here
-    // (hidden by the painter's clip, but still in the output's text).
-    ctx.clip = view.adjusted(0, 1, 0, -1);
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    m_document->documentLayout()->draw(&painter, ctx);
+    // page; a clip one pixel inside keeps the layout from drawing them here.
+    if (drawFrom < view.bottom() - 1) {
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(view.left(), std::max(drawFrom, view.top() + 1), view.width(),
+                          view.bottom() - 1 - std::max(drawFrom, view.top() + 1));
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        docLayout->draw(&painter, ctx);
+    }
     painter.restore();
 }
 

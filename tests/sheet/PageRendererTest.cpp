@@ -164,6 +164,20 @@ TEST_F(PageRendererTest, BodyStandsInsideTheMarginsOnEveryPage) {
                 }
             }
         }
+        // Every page is filled from its top: a paragraph running on from the
+        // previous page continues on the first line.
+        for (int p = 2; p <= pages; ++p) {
+            double topmost = 1e9;
+            for (const auto &w : out.visible(p, {area}))
+                topmost = std::min(topmost, w.yMin);
+            EXPECT_NEAR(topmost, top, 3.0) << "page " << p;
+        }
+        // Nor does the file hold hidden copies of lines cut off by the clip.
+        std::multiset<QString> all;
+        for (const auto &w : out.words)
+            if (w.text.startsWith(QLatin1String("Para")))
+                all.insert(w.text);
+        EXPECT_EQ(all.size(), 60u);
         // Text fills the line up to near the right margin, so the width came from the margins.
         EXPECT_GT(widest, right - 40);
         EXPECT_EQ(seen.size(), 60u) << "a paragraph was lost at a page boundary";

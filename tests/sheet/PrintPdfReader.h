@@ -44,9 +44,8 @@ struct PdfDoc {
                 parts << w.text;
         return parts.join(QLatin1Char(' '));
     }
-    // Qt's text layout also draws the line just above a clipped area; the clip
-    // hides it on paper but it stays in the file's text. What the reader sees
-    // is what lies inside the clipped areas: words whose centre is inside one.
+    // The words a reader sees in some areas of a page (columns, margins):
+    // those whose centre lies inside one of them.
     std::vector<PdfWord> visible(int page, const std::vector<QRectF> &areas) const {
         std::vector<PdfWord> out;
         for (const auto &w : words) {
