@@ -268,6 +268,17 @@ TEST_F(PrintCommandsTest, RefusesWithNothingToPrint) {
 }
 
 TEST_F(PrintCommandsTest, TwoColumnsPrintStraightToThePrinterAsWordSheets) {
+    // Files of the user's that happen to bear the names once used for handing
+    // the document over stay untouched: the document goes over in memory.
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(TestEnv::home());
+    const QString rvf = TestEnv::writeFile(TestEnv::home() + QStringLiteral("/WTT.rvf"), "mine");
+    const QString rtf = TestEnv::writeFile(ini.PathToAppData() + QStringLiteral("WTT.rtf"), "mine too");
+    struct Restore {
+        QString dir;
+        ~Restore() { QDir::setCurrent(dir); }
+    } restore{oldCwd};
+
     PrintPreviewPanel panel(*service, dialogs);
     const auto doc = pagesDoc({QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
                                QStringLiteral("P4"), QStringLiteral("P5")});
@@ -294,6 +305,12 @@ TEST_F(PrintCommandsTest, TwoColumnsPrintStraightToThePrinterAsWordSheets) {
     EXPECT_EQ(out.visibleText(3, {rightHalf}), QString());
     EXPECT_EQ(out.visibleText(2, {QRectF(0, bottom, out.pageWidth, out.pageHeight - bottom)}),
               QStringLiteral("Song - Pg No: 2 of 3 Tavrel"));
+
+    ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12"));
+    commands->Sendtoprint(*doc, panel);
+    panel.PrintTwoColumns();
+    EXPECT_EQ(TestEnv::readFile(rvf), QByteArray("mine"));
+    EXPECT_EQ(TestEnv::readFile(rtf), QByteArray("mine too"));
 }
 
 TEST_F(PrintCommandsTest, WordSheetsGetTheirHeaderAndABadSizeStopsBeforeLayout) {
