@@ -3,6 +3,7 @@
 #include "songtext/TagTable.h"
 
 #include <array>
+#include <vector>
 
 namespace tavrel::songtext {
 
@@ -47,21 +48,28 @@ void ChordProImport::CheckForSpace(QStringList &lines)
 void ChordProImport::ReplaceAllTags(QStringList &lines)
 {
     CheckForSpace(lines);
-    // Aliases hold no line breaks, so testing and replacing line by line is
-    // the same as doing it on the joined text, without building it.
-    for (int i = 0; i < TagAliasFrom.count; ++i) {
-        const QString from = tagAt(TagAliasFrom, i);
+    // Every alias opens with "{" and none holds a line break, so only lines
+    // with a brace need looking at, and testing and replacing line by line
+    // is the same as doing it on the song as one text.
+    std::vector<qsizetype> braced;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(u'{'))
+            braced.push_back(i);
+    }
+    for (int a = 0; a < TagAliasFrom.count; ++a) {
+        const QString from = tagAt(TagAliasFrom, a);
         bool present = false;
-        for (const QString &line : std::as_const(lines)) {
-            if (line.contains(from)) {
+        for (qsizetype i : braced) {
+            if (lines[i].contains(from)) {
                 present = true;
                 break;
             }
         }
         if (!present)
             continue;
-        const QString to = tagAt(TagAliasTo, i);
-        for (QString &line : lines) {
+        const QString to = tagAt(TagAliasTo, a);
+        for (qsizetype i : braced) {
+            QString &line = lines[i];
             if (line.contains(from, Qt::CaseInsensitive))
                 line.replace(from, to, Qt::CaseInsensitive);
         }
@@ -71,17 +79,20 @@ void ChordProImport::ReplaceAllTags(QStringList &lines)
 void ChordProImport::DeleteTheLine(QStringList &lines)
 {
     const auto dropped = tagGroup(DroppedTags);
+    auto isDropped = [&](const QString &line) {
+        // Every dropped directive opens with "{".
+        if (!line.contains(u'{'))
+            return false;
+        for (const char *tag : dropped) {
+            if (line.contains(QLatin1String(tag)))
+                return true;
+        }
+        return false;
+    };
     QStringList kept;
     kept.reserve(lines.size());
     for (const QString &line : std::as_const(lines)) {
-        bool drop = false;
-        for (const char *tag : dropped) {
-            if (line.contains(QLatin1String(tag))) {
-                drop = true;
-                break;
-            }
-        }
-        if (!drop)
+        if (!isDropped(line))
             kept.append(line);
     }
     lines = std::move(kept);
