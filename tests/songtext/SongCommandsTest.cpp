@@ -80,6 +80,24 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
     EXPECT_FALSE(QFileInfo::exists(songsDir() + "/My.dbt"));
 }
 
+TEST(SongCommands, UnmarkedUtf8SurvivesOpenAndSaveByteForByte)
+{
+    // Read as the 8-bit code page, the UTF-8 bytes look odd in the editor but
+    // each one maps back to itself, so saving loses nothing.
+    const QByteArray bytes = "{t:Caf\xc3\xa9}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
+                             "{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n";
+    const QString path = TestEnv::writeFile(songsDir() + "/utf8.dbt", bytes);
+    FakeSongHost host;
+    SongCommands cmd(host);
+    host.dlg.fileAnswers = {path};
+    cmd.open();
+    ASSERT_EQ(host.editor.size(), 1);
+    host.modified = true;
+    cmd.save();
+    EXPECT_TRUE(host.dlg.messages.empty());
+    EXPECT_EQ(TestEnv::readFile(path), bytes);
+}
+
 TEST(SongCommands, CancelledOrFailedOpenChangesNothing)
 {
     struct Case {
@@ -91,6 +109,7 @@ TEST(SongCommands, CancelledOrFailedOpenChangesNothing)
         {"cancelled", QString(), false},
         {"binary file", TestEnv::fixture("song-binary-nul.dbt"), true},
         {"vanished file", TestEnv::home() + "/gone.dbt", true},
+        {"a folder", TestEnv::home(), true},
     };
     for (const Case &c : cases) {
         FakeSongHost host;
