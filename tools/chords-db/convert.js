@@ -30,9 +30,13 @@ const ENHARMONIC = {
 };
 const spellings = (note) => ENHARMONIC[note] || [note];
 
+// A suffix that starts with a flat would read as part of the root ("G" +
+// "b13#9" looks like "Gb13#9"), so those name the seventh they imply.
+const SUFFIX_NAMES = { major: '', minor: 'm', 'b13#9': '7#9b13', b13b9: '7b9b13' };
+
 function suffixText(suffix) {
-  if (suffix === 'major') return '';
-  if (suffix === 'minor') return 'm';
+  if (suffix in SUFFIX_NAMES) return SUFFIX_NAMES[suffix];
+  if (/^[b#]/.test(suffix)) throw new Error(`suffix ${suffix} would change the root`);
   return suffix;
 }
 
