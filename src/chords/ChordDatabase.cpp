@@ -68,6 +68,15 @@ QString ChordDatabase::TuningPath(const QString &crdsPath) {
     return stem + QStringLiteral(".note");
 }
 
+int ChordDatabase::CompareNames(const QString &a, const QString &b) {
+    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int ChordDatabase::CompareChordLines(const QString &a, const QString &b) {
+    return CompareNames(ChordLine::FirstName(a), ChordLine::FirstName(b));
+}
+
 void ChordDatabase::SortChordLines(QStringList &lines) {
     // Keys are taken once; a stable sort keeps a name's lines in file order,
     // which is the order their variations were written in.
@@ -78,8 +87,7 @@ void ChordDatabase::SortChordLines(QStringList &lines) {
     std::vector<qsizetype> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        return QString::compare(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)],
-                                Qt::CaseSensitive) < 0;
+        return CompareNames(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]) < 0;
     });
     QStringList sorted;
     sorted.reserve(lines.size());
@@ -160,6 +168,17 @@ void ChordDatabase::LoadSortChords(const QString &crdsPath) {
         m_tuningNames.swap(tuningNames);
         m_tuningIndexes.swap(tuningIndexes);
     }
+}
+
+void ChordDatabase::GetStringNotes() {
+    if (StringCount(m_instStr) == 0)
+        return;
+    QStringList names = ReadTuning(m_crdsPath, m_instStr);
+    QVector<int> indexes;
+    for (const QString &n : names)
+        indexes.append(NoteList::NoteListIndex(n));
+    m_tuningNames.swap(names);
+    m_tuningIndexes.swap(indexes);
 }
 
 QString ChordDatabase::SoundingNote(int column, const QString &value, int capo) const {

@@ -30,7 +30,11 @@ public:
     // The database path with the extension of its file name replaced by ".note".
     static QString TuningPath(const QString &crdsPath);
 
-    // Stable ordinal sort by the name between the first "<" and the first ">".
+    // Ordinal, case-sensitive order of two lines by their first-reader names,
+    // and of two names: -1, 0 or 1.
+    static int CompareChordLines(const QString &a, const QString &b);
+    static int CompareNames(const QString &a, const QString &b);
+    // Stable sort by CompareChordLines: a name's lines keep their file order.
     static void SortChordLines(QStringList &lines);
 
     // Four-fret rule over a line's values: the fretted ones (neither "X", "0"
@@ -41,6 +45,9 @@ public:
     // Loads, sorts and reads the tuning; the database and tuning held so far
     // stay as they were unless everything succeeds. Throws tavrel::Error.
     void LoadSortChords(const QString &crdsPath);
+    // Reads the tuning of the loaded database again; on failure the tuning
+    // held so far stays.
+    void GetStringNotes();
     // Reads the tuning file of a database for the given family; throws on a
     // missing or empty file, a missing string or a note outside NoteList.
     static QStringList ReadTuning(const QString &crdsPath, const QString &family);

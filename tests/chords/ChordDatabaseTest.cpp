@@ -160,6 +160,19 @@ TEST(ChordDatabase, LoadSortsOrdinallyKeepsNamesAlignedAndReadsTuning) {
     EXPECT_EQ(db.crdsPath(), path);
     EXPECT_EQ(db.TuningNames(), QStringList({"E4", "A4", "D5", "G5", "B5", "E6"}));
     EXPECT_EQ(db.TuningIndexes(), QVector<int>({36, 41, 46, 51, 55, 60}));
+
+    EXPECT_EQ(ChordDatabase::CompareChordLines("1:1<Am>11", "9:9<a>02"), -1);
+    EXPECT_EQ(ChordDatabase::CompareChordLines("9:9<a>02", "1:1<Am>11"), 1);
+    EXPECT_EQ(ChordDatabase::CompareChordLines("1:1<C>11", "2:2<C>D>02"), 0);
+    EXPECT_EQ(ChordDatabase::CompareNames("Z", "a"), -1);
+
+    // A changed tuning file is picked up by reading the tuning again.
+    TestEnv::writeFile(ChordDatabase::TuningPath(path), "D3,A3,D4,G4,B4,D5");
+    db.GetStringNotes();
+    EXPECT_EQ(db.TuningIndexes(), QVector<int>({34, 41, 46, 51, 55, 58}));
+    TestEnv::writeFile(ChordDatabase::TuningPath(path), "D3,A3");
+    EXPECT_THROW(db.GetStringNotes(), Error);
+    EXPECT_EQ(db.TuningNames(), QStringList({"D4", "A4", "D5", "G5", "B5", "D6"}));
 }
 
 TEST(ChordDatabase, NotesEachStringSoundsWithAndWithoutCapo) {
