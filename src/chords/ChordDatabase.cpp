@@ -18,6 +18,8 @@ namespace tavrel::chords {
 
 using platform::LineFile;
 
+const QString ChordDatabase::DatabasePattern = QStringLiteral("*.dat*");
+
 const QString ChordDatabase::FourFretCreateMessage =
     QStringLiteral("You have exceded the four fret\rstretch. Please enter another.");
 const QString ChordDatabase::FourFretEditMessage =

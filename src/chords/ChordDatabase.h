@@ -23,6 +23,10 @@ public:
     static const QString FourFretEditMessage;    // edit dialog
     static const QString FourFretAddMessage;     // add dialogs
 
+    // Names of a family folder's databases, for TIniSave::ListFileDir: every
+    // name in which ".dat" is followed by anything or nothing.
+    static const QString DatabasePattern;
+
     // "6str" -> 6, "4str" -> 4, anything else 0.
     static int StringCount(const QString &family);
     // The four characters before the last "/" of a database path.

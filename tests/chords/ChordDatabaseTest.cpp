@@ -2,6 +2,7 @@
 #include "chords/ChordLine.h"
 #include "chords/NoteList.h"
 #include "platform/Error.h"
+#include "settings/Inisave.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -141,6 +142,19 @@ TEST(ChordDatabase, TuningFileIsTheDatabaseWithItsExtensionReplaced) {
     for (const auto &[dat, note] : cases)
         EXPECT_EQ(ChordDatabase::TuningPath(dat), note) << dat;
     EXPECT_EQ(ChordDatabase::FamilyOf("/home/u/.local/share/Tavrelpad/4str/Uke.dat"), "4str");
+}
+
+TEST(ChordDatabase, DatabaseListTakesEveryDatFileButNotFolders) {
+    const QString dir = TestEnv::home() + "/list/6str/";
+    for (const char *name : {"Guitar.dat", "Open.dat.bak", "My.data", "Guitar.note", "readme.txt"})
+        TestEnv::writeFile(dir + name, "x");
+    QDir().mkpath(dir + "Folder.dat");
+    QStringList found{"kept"};
+    tavrel::settings::TIniSave::ListFileDir(ChordDatabase::DatabasePattern, dir, found);
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found.takeFirst(), "kept");  // appended, not replaced
+    found.sort();
+    EXPECT_EQ(found, QStringList({"Guitar.dat", "My.data", "Open.dat.bak"}));
 }
 
 TEST(ChordDatabase, LoadSortsOrdinallyKeepsNamesAlignedAndReadsTuning) {
