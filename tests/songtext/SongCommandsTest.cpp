@@ -125,8 +125,9 @@ TEST(SongCommands, CancelledOrFailedOpenChangesNothing)
         EXPECT_TRUE(host.recent.isEmpty()) << c.what;
         EXPECT_TRUE(host.handOffs.isEmpty()) << c.what;
         ASSERT_EQ(host.dlg.messages.size(), c.message ? 1u : 0u) << c.what;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(host.dlg.messages[0].type, MsgType::Error);
+        }
     }
 }
 
