@@ -78,6 +78,10 @@ bool FluidSynthDevice::ensureSynth(QString *reason) {
     m_sequencer = new_fluid_sequencer2(0);
     m_synthClient = fluid_sequencer_register_fluidsynth(m_sequencer, m_synth);
     m_ownClient = fluid_sequencer_register_client(m_sequencer, "tavrel", &sequencerCallback, this);
+    // Changing the scale is not guarded against the audio thread, so the
+    // scale every stream uses is set before any audio runs.
+    m_scale = 2.0 * 50;
+    fluid_sequencer_set_time_scale(m_sequencer, m_scale);
     return true;
 }
 
@@ -142,7 +146,11 @@ bool FluidSynthDevice::setTimeDivision(quint32 stream, int ticksPerQuarter) {
     if (stream == 0 || stream != m_stream || ticksPerQuarter <= 0) return false;
     m_division = ticksPerQuarter;
     // 500 000 us per quarter note: ticks per second is twice the division.
-    fluid_sequencer_set_time_scale(m_sequencer, 2.0 * ticksPerQuarter);
+    const double scale = 2.0 * ticksPerQuarter;
+    if (scale != m_scale) {
+        m_scale = scale;
+        fluid_sequencer_set_time_scale(m_sequencer, scale);
+    }
     return true;
 }
 

@@ -74,6 +74,7 @@ private:
     QList<MidiStreamEvent> m_buffer;
     bool m_queued = false;
     int m_division = 0;
+    double m_scale = 0;
     // Which stream's buffer is playing and not yet reported done; the audio
     // thread and stop() race for it and only the winner reports Done.
     std::atomic<quint32> m_playing{0};
