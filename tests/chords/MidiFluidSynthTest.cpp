@@ -4,10 +4,13 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
@@ -160,6 +163,68 @@ TEST(MidiFluidSynth, StrumOfCMajorRendersItsNotes) {
         EXPECT_GT(at(note), 4 * at(note - 1)) << note;
         EXPECT_GT(at(note), 4 * at(note + 1)) << note;
     }
+}
+
+// Real time on FluidSynth's own audio thread (its "file" driver paces itself
+// like a sound card): the notifications cross threads and still arrive on the
+// GUI thread in the order open, position, done, close.
+TEST(MidiFluidSynth, NotificationsArriveInOrderOnTheGuiThread) {
+    if (!haveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
+    FluidSynthDevice::Options options;
+    options.audioDrivers = {QStringLiteral("file")};
+    options.settings = {{QStringLiteral("audio.file.name"), QStringLiteral("/dev/null")},
+                        {QStringLiteral("audio.file.type"), QStringLiteral("raw")}};
+    // Outlive the player, whose threads may still touch them until it goes.
+    QList<int> seen;
+    std::atomic<bool> emittedElsewhere{false};
+    auto owned = std::make_unique<FluidSynthDevice>(options);
+    FluidSynthDevice *dev = owned.get();
+    TMidiGen gen(nullptr, std::move(owned));
+    QObject::connect(dev, &MidiStreamDevice::notify, &gen, [&](quint32, int n) { seen << n; },
+                     Qt::QueuedConnection);
+    // Makes sure this really crosses threads: the audio thread announces.
+    QObject::connect(
+        dev, &MidiStreamDevice::notify, dev,
+        [&](quint32, int) {
+            if (QThread::currentThread() != qApp->thread()) emittedElsewhere = true;
+        },
+        Qt::DirectConnection);
+    auto waitFor = [](auto done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return done();
+    };
+
+    gen.setLoops(2);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(gen.PlayString(QStringLiteral("0;C4;10,0;E4")));  // 100 ms, twice
+    ASSERT_TRUE(waitFor([&] { return !gen.IsPlaying() && seen.contains(MidiStreamDevice::Close); }));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_TRUE(emittedElsewhere);
+    using N = MidiStreamDevice;
+    EXPECT_EQ(seen, QList<int>({N::Open, N::Position, N::Done, N::Position, N::Done, N::Close}));
+    // Two plays of 100 ms, timed by the audio clock.
+    EXPECT_GE(elapsed, 190);
+    EXPECT_LT(elapsed, 1500);
+
+    // Endless play is cut off by the next request, which then plays.
+    seen.clear();
+    gen.setLoops(0);
+    ASSERT_TRUE(gen.PlayString(QStringLiteral("0;C4;5")));
+    ASSERT_TRUE(waitFor([&] { return seen.count(MidiStreamDevice::Done) >= 3; }));
+    ASSERT_TRUE(gen.canPlay());
+    gen.setLoops(1);
+    ASSERT_TRUE(gen.PlayString(QStringLiteral("0;E4;5")));
+    ASSERT_TRUE(waitFor([&] { return !gen.IsPlaying(); }));
+    EXPECT_EQ(seen.count(MidiStreamDevice::Open), 2);
+    EXPECT_EQ(seen.count(MidiStreamDevice::Close), 2);
+    EXPECT_EQ(seen.last(), MidiStreamDevice::Close);
+    EXPECT_TRUE(gen.canPlay());
 }
 
 TEST(MidiFluidSynth, NoAudioOutputIsAClearError) {
