@@ -11,6 +11,8 @@
 //                    request first stops that stream and waits for its close.
 //   PlayToFirstVoice PlayString until the synthesizer has a voice sounding,
 //                    i.e. the audio thread has taken the first note.
+//   FirstPlayCold    the first PlayString of a run: creates the synthesizer,
+//                    loads the sound font and opens the audio output.
 //   ParseAndBuild    the program's own share: note string to stream records,
 //                    no device (baseline).
 
@@ -143,6 +145,25 @@ void PlayToFirstVoice(benchmark::State &state) {
     }
 }
 
+void FirstPlayCold(benchmark::State &state) {
+    for (auto _ : state) {
+        FluidSynthDevice::Options options;
+        options.audioDrivers = {QStringLiteral("file")};
+        options.settings = {{QStringLiteral("audio.file.name"), QStringLiteral("/dev/null")},
+                            {QStringLiteral("audio.file.type"), QStringLiteral("raw")}};
+        TMidiGen gen(nullptr, std::make_unique<FluidSynthDevice>(options));
+        const auto start = std::chrono::steady_clock::now();
+        const bool started = gen.PlayString(kStrum);
+        const auto end = std::chrono::steady_clock::now();
+        if (!started) {
+            state.SkipWithError("play request refused");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        gen.Stop();
+    }
+}
+
 void ParseAndBuild(benchmark::State &state) {
     TMidiGen gen(nullptr, std::make_unique<FluidSynthDevice>());
     gen.setInstrument(mgAcousticNylonGuitar);
@@ -156,6 +177,8 @@ void ParseAndBuild(benchmark::State &state) {
 
 }  // namespace
 
+// First, while no other player owns the output.
+BENCHMARK(FirstPlayCold)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayToHandOff)->UseManualTime()->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayOverSound)->UseManualTime()->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayToFirstVoice)->UseManualTime()->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
