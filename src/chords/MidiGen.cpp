@@ -391,6 +391,7 @@ void TMidiGen::releaseBuffer() {
 void TMidiGen::abandonStream() {
     const quint32 stream = OutHandle;
     OutHandle = 0;
+    m_startClock.invalidate();
     DeviceOpened = false;
     FIsPlaying = false;
     LoopAllowed = false;
@@ -417,8 +418,31 @@ void TMidiGen::closeFailedStream() {
     if (OutHandle == stream) abandonStream();
 }
 
+// Marks a request as under way for its whole length, so a request made from
+// inside one of its waits is refused even before CanPlay is cleared.
+class TMidiGen::RequestScope {
+public:
+    explicit RequestScope(QPointer<TMidiGen> &owner) : m_owner(owner) { owner->m_inRequest = true; }
+    ~RequestScope() {
+        if (m_owner) m_owner->m_inRequest = false;
+    }
+
+private:
+    QPointer<TMidiGen> &m_owner;
+};
+
 bool TMidiGen::PrepareToPlay() {
-    if (!CanPlay || m_destroying) return false;
+    if (m_destroying) return false;
+    if (!CanPlay) {
+        // A started stream whose first event never played (an audio output
+        // that died) would otherwise refuse every request for the rest of
+        // the run; after the wait timeout it counts as dead and is dropped.
+        if (OutHandle == 0 || !m_startClock.isValid() || m_startClock.elapsed() < m_waitTimeoutMs)
+            return false;
+        abandonStream();
+        releaseBuffer();
+        CanPlay = true;
+    }
     QString reason;
     if (!probeOutput(&reason)) throw Error(reason, kErrorClass);
     CanPlay = false;
@@ -440,7 +464,9 @@ bool TMidiGen::PrepareToPlay() {
 }
 
 bool TMidiGen::PlayString(const QString &Notes) {
+    if (m_inRequest) return false;
     QPointer<TMidiGen> self(this);
+    RequestScope scope(self);
     if (!PrepareToPlay()) return false;
     if (!self) return false;
     LoopCount = FLoops;
@@ -463,7 +489,9 @@ bool TMidiGen::PlayString(const QString &Notes) {
 }
 
 bool TMidiGen::PlayNote(int NoteVal) {
+    if (m_inRequest) return false;
     QPointer<TMidiGen> self(this);
+    RequestScope scope(self);
     if (!PrepareToPlay()) return false;
     if (!self) return false;
     LoopCount = FLoops;
@@ -539,6 +567,7 @@ bool TMidiGen::BuildAndPlay(const QList<TMGEvent> &events, bool chord) {
         closeFailedStream();
         return false;
     }
+    m_startClock.start();
     return true;
 }
 
@@ -554,6 +583,7 @@ void TMidiGen::MidiWndProc(quint32 stream, int notification) {
         break;
     case MidiStreamDevice::Position:
         CanPlay = true;
+        m_startClock.invalidate();
         break;
     case MidiStreamDevice::Done:
         if (LoopAllowed && LoopCount != 1) {
@@ -572,6 +602,7 @@ void TMidiGen::MidiWndProc(quint32 stream, int notification) {
         FIsPlaying = false;
         LoopAllowed = false;
         OutHandle = 0;
+        m_startClock.invalidate();
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include "chords/MidiStreamDevice.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -151,6 +152,7 @@ public:
 
 private:
     enum class Wait { Met, TimedOut, Destroyed };
+    class RequestScope;
 
     bool PrepareToPlay();
     bool BuildAndPlay(const QList<TMGEvent> &events, bool chord);
@@ -164,6 +166,8 @@ private:
     std::unique_ptr<MidiStreamDevice> m_device;
     int m_waitTimeoutMs = 3000;
     bool m_destroying = false;
+    bool m_inRequest = false;
+    QElapsedTimer m_startClock;  // from a stream's start to its first event
 
     int FVolume = 100;
     int FPan = 0;

@@ -23,6 +23,7 @@ public:
     bool holdOpen = false;  // the open notification waits for deliverOpen()
     bool queueFails = false;
     bool holdClose = false;  // the close notification never comes
+    bool stalled = false;    // restart succeeds but nothing ever plays
     int devices = 1;
 
     QStringList calls;
@@ -68,6 +69,7 @@ public:
 
     bool restart(quint32 s) override {
         if (!record(s, QStringLiteral("restart")) || !m_hasBuffer) return false;
+        if (stalled) return true;
         m_running = true;
         m_start = now;
         m_next = 0;

@@ -2,6 +2,7 @@
 #include "chords/MidiGen.h"
 #include "platform/Error.h"
 
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -319,6 +320,24 @@ TEST(MidiGen, OpenThatIsNeverConfirmedTimesOut) {
     r.dev->holdOpen = false;
     EXPECT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
     pump();
+    EXPECT_TRUE(r.gen->IsPlaying());
+}
+
+TEST(MidiGen, StreamWhoseFirstEventNeverPlaysIsDroppedAfterTheTimeout) {
+    Rig r;
+    r.gen->setWaitTimeout(80);
+    r.dev->stalled = true;
+    ASSERT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+    pump();
+    EXPECT_FALSE(r.gen->canPlay());
+    EXPECT_FALSE(r.gen->PlayString(QStringLiteral("A3"))) << "still starting";
+    QThread::msleep(100);
+    r.dev->stalled = false;
+    EXPECT_TRUE(r.gen->PlayString(QStringLiteral("A3")));
+    EXPECT_EQ(r.dev->queued.size(), 2);
+    EXPECT_EQ(r.dev->calls.count("open"), 2);
+    pump();
+    EXPECT_TRUE(r.gen->canPlay());
     EXPECT_TRUE(r.gen->IsPlaying());
 }
 
