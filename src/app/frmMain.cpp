@@ -432,9 +432,10 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &caption, const Q
 QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString &text = QString()) {
     auto *l = new QLabel(text, bar);
     l->setObjectName(QLatin1String(name));
-    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
-    l->setContentsMargins(4, 0, 4, 0);
+    l->setLineWidth(1);
+    l->setContentsMargins(4, 1, 4, 1);
     if (width > 0) {
         l->setFixedWidth(width);
         bar->addWidget(l);
