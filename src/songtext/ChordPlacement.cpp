@@ -1,7 +1,9 @@
 #include "songtext/ChordPlacement.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -9,7 +11,33 @@ namespace tavrel::songtext {
 
 TextWidth fontTextWidth(const QFont &font) {
     auto metrics = std::make_shared<QFontMetricsF>(font);
-    return [metrics](const QString &text) { return metrics->horizontalAdvance(text); };
+    if (!QFontInfo(font).fixedPitch())
+        return [metrics](const QString &text) { return metrics->horizontalAdvance(text); };
+
+    // In a fixed-pitch font a text is as wide as its characters side by side,
+    // so the advance of each character is measured once and summed: shaping
+    // every probe of the placement would dominate the cost of a Format.
+    // Characters outside the table (and surrogates, whose pairs make one
+    // glyph) go the long way.
+    struct Advances {
+        std::array<double, 0x3000> value{};
+        std::array<bool, 0x3000> known{};
+    };
+    auto advances = std::make_shared<Advances>();
+    return [metrics, advances](const QString &text) {
+        double sum = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= advances->value.size() || c.isSurrogate() || c.category() == QChar::Mark_NonSpacing)
+                return metrics->horizontalAdvance(text);
+            if (!advances->known[u]) {
+                advances->value[u] = metrics->horizontalAdvance(QString(c));
+                advances->known[u] = true;
+            }
+            sum += advances->value[u];
+        }
+        return sum;
+    };
 }
 
 SplitChordLine SplitChords(QStringView line) {
@@ -48,7 +76,15 @@ int spacesBefore(const QString &chordLine, double p, double spaceWidth, int lyri
                  const TextWidth &width) {
     if (!(spaceWidth > 0))
         return 0;  // spaces that take no room could never bring the name closer
-    auto widthWith = [&](int k) { return width(chordLine + QString(k, u' ')); };
+    // One buffer for every probe: the chord line followed by k spaces.
+    QString probe;
+    probe.reserve(chordLine.size() + 64);
+    auto widthWith = [&](int k) {
+        probe.resize(chordLine.size() + k);
+        std::copy(chordLine.cbegin(), chordLine.cend(), probe.begin());
+        std::fill(probe.begin() + chordLine.size(), probe.end(), u' ');
+        return width(probe);
+    };
 
     const double w1 = widthWith(1);
     if (w1 >= p)
@@ -110,7 +146,7 @@ void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark
     const double spaceWidth = width(QStringLiteral(" "));
     for (const ChordMark &chord : chords) {
         const int position = std::clamp(chord.position, 0, int(lyric.size()));
-        const double p = width(lyric.left(position));
+        const double p = width(QString::fromRawData(lyric.constData(), position));
         const int spaces = spacesBefore(chordLine, p, spaceWidth, position, width);
         chordLine.append(QString(spaces, u' '));
         if (!chordLine.isEmpty() && !chordLine.endsWith(u' '))

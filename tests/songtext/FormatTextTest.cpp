@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QRandomGenerator>
 #include "FormatTextPrinters.h"
 
@@ -398,6 +399,23 @@ TEST(FormatTextRealFont, FixedPitchFontGivesTheColumnsOfCharacterCounting)
     const QStringList formatted = real.FormatFile(kSong);
     EXPECT_EQ(formatted, counted.FormatFile(kSong));
     EXPECT_EQ(real.UnFormatFile(formatted), kSong);
+}
+
+TEST(FormatTextRealFont, FixedPitchMeasuresAsTheFontDoes)
+{
+    // The fixed-pitch measurer sums the advances of single characters; it
+    // must give what shaping the whole text gives.
+    const QFont font = pinnedFont("Bitstream Vera Sans Mono");
+    ASSERT_TRUE(QFontInfo(font).fixedPitch());
+    const TextWidth width = fontTextWidth(font);
+    const QFontMetricsF metrics(font);
+    const QStringList samples = {"", " ", "G       D7/F#      C", "Amazing grace, how sweet",
+                                 QString::fromUtf8("Caf\xc3\xa9 na\xc3\xafve"),
+                                 QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"),
+                                 QString::fromUtf8("e\xcc\x81t\xc3\xa9"),
+                                 QString::fromUtf8("\xe6\xad\x8c\xe8\xa9\x9e song")};
+    for (const QString &s : samples)
+        EXPECT_DOUBLE_EQ(width(s), metrics.horizontalAdvance(s)) << s.toStdString();
 }
 
 TEST(FormatTextRealFont, ProportionalFontSetsNamesNearestTheirSyllables)
