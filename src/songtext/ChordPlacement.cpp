@@ -74,7 +74,7 @@ namespace {
 // measurements small for long lines.
 int spacesBefore(const QString &chordLine, double p, double spaceWidth, int lyricChars,
                  const TextWidth &width) {
-    if (!(spaceWidth > 0))
+    if (!(spaceWidth > 0) || !std::isfinite(spaceWidth) || !std::isfinite(p))
         return 0;  // spaces that take no room could never bring the name closer
     // One buffer for every probe: the chord line followed by k spaces.
     QString probe;
@@ -93,11 +93,14 @@ int spacesBefore(const QString &chordLine, double p, double spaceWidth, int lyri
     // A real font needs at most a few spaces per lyric character; the cap only
     // guards against a measurer whose spaces are vanishingly narrow.
     const double needed = std::ceil((p - w1) / spaceWidth) + 1;
-    const int cap = int(std::min<double>(2 * needed + 8, 16.0 * (lyricChars + 1) + 64));
+    const double limit = 16.0 * (lyricChars + 1) + 64;
+    if (!(needed >= 0))
+        return 0;
+    const int cap = int(std::min(2 * needed + 8, limit));
 
     int lo = 1;  // widths below p
     double wLo = w1;
-    int hi = std::clamp(int(needed), 2, cap);
+    int hi = std::max(2, int(std::min(needed, double(cap))));
     double wHi = widthWith(hi);
     if (wHi < p) {
         // Estimate fell short: gallop upwards.

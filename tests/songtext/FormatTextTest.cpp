@@ -160,6 +160,19 @@ TEST(FormatTextPlacement, SpacesWithoutWidthStillEnd)
     // must end instead of adding spaces for ever.
     auto noSpace = [](const QString &s) { return double(QString(s).remove(u' ').size()); };
     EXPECT_EQ(chordLineOf("[G]long lyric [C]here", noSpace), "G C");
+
+    // Nearly as bad: spaces so narrow that reaching the syllable would take
+    // billions of them. The line stays short and the names stay in order.
+    auto hairSpace = [](const QString &s) {
+        double w = 0;
+        for (QChar c : s)
+            w += c == u' ' ? 1e-9 : 1.0;
+        return w;
+    };
+    const QString line = chordLineOf("[G]long lyric [C]here", hairSpace);
+    EXPECT_LT(line.size(), 400);
+    EXPECT_TRUE(line.startsWith("G ")) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(" C")) << line.toStdString();
 }
 
 TEST(FormatTextPlacement, ChordAtLineStartHasNoLeadingSpace)
