@@ -1,6 +1,7 @@
 #include "songtext/FormatText.h"
 
-#include "FormatTextPrinters.h"
+// Shared with the other song text tests: one printer for QString in the binary.
+#include "LoadTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRandomGenerator>
-#include "FormatTextPrinters.h"
+// Shared with the other song text tests: one printer for QString in the binary.
+#include "LoadTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 #include "songtext/TransposeKey.h"
 #include "songtext/TransposeMode.h"
 
-#include "FormatTextPrinters.h"
+// Shared with the other song text tests: one printer for QString in the binary.
+#include "LoadTestSupport.h"
 
 #include <gtest/gtest.h>
 
