@@ -1,4 +1,5 @@
 #include "songtext/FormatText.h"
+#include "songtext/SongLoader.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -299,6 +300,20 @@ TEST(FormatTextView, UnFormatGivesTheSongBack)
 {
     TFormatText ft(unitWidth);
     EXPECT_EQ(ft.UnFormatFile(ft.FormatFile(kSong)), kSong);
+}
+
+TEST(FormatTextView, FormatCommandWrapsPlainLinesFirst)
+{
+    // The Format command wraps plain lines (bar lines too) before converting;
+    // they come back wrapped, and a label that is no section label comes
+    // back as a lyric.
+    const QStringList typed = {"{c:Chorus:}", "Just words", "[G]Some [C]chords", "{c:Coda}", "| G | C |"};
+    TFormatText ft(unitWidth);
+    const QStringList formatted = ft.FormatFile(SongLoader::FindNoTagLines(typed));
+    EXPECT_EQ(formatted, (QStringList{"Chorus:", "##Just words", "G    C", "Some chords", "##Coda",
+                                      "##| G | C |"}));
+    EXPECT_EQ(ft.UnFormatFile(formatted), (QStringList{"{c:Chorus:}", "{ll:Just words}",
+                                                       "[G]Some [C]chords", "{ll:Coda}", "{ll:| G | C |}"}));
 }
 
 TEST(FormatTextView, WhatMovesOnTheWayThroughTheView)
