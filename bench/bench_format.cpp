@@ -54,17 +54,21 @@ void BM_Format(benchmark::State &state) {
 
 void BM_FormatRealFont(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
-    TFormatText ft(fontTextWidth(editorFont()));
-    for (auto _ : state)
+    // A fresh measurer each time: nothing remembered from the last Format.
+    for (auto _ : state) {
+        TFormatText ft(fontTextWidth(editorFont()));
         benchmark::DoNotOptimize(ft.FormatFile(song));
+    }
 }
 
 // A proportional editor font has no shortcut: every probe is shaped.
 void BM_FormatProportionalFont(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
-    TFormatText ft(fontTextWidth(QFont(QStringLiteral("Bitstream Vera Sans"), 10)));
-    for (auto _ : state)
+    const QFont font(QStringLiteral("Bitstream Vera Sans"), 10);
+    for (auto _ : state) {
+        TFormatText ft(fontTextWidth(font));
         benchmark::DoNotOptimize(ft.FormatFile(song));
+    }
 }
 
 void BM_UnFormat(benchmark::State &state) {

@@ -1,6 +1,7 @@
 #include "songtext/ChordPlacement.h"
 
 #include <QFontInfo>
+#include <QHash>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <array>
@@ -11,8 +12,21 @@ namespace tavrel::songtext {
 
 TextWidth fontTextWidth(const QFont &font) {
     auto metrics = std::make_shared<QFontMetricsF>(font);
-    if (!QFontInfo(font).fixedPitch())
-        return [metrics](const QString &text) { return metrics->horizontalAdvance(text); };
+    if (!QFontInfo(font).fixedPitch()) {
+        // Shaping is the cost here. Many probes repeat from line to line
+        // (runs of spaces before a line's first chord, repeated choruses), so
+        // recent widths are remembered; the memory is dropped when it fills.
+        auto memo = std::make_shared<QHash<QString, double>>();
+        return [metrics, memo](const QString &text) {
+            if (const auto it = memo->constFind(text); it != memo->cend())
+                return it.value();
+            if (memo->size() >= 8192)
+                memo->clear();
+            const double w = metrics->horizontalAdvance(text);
+            memo->insert(QString(text.constData(), text.size()), w);
+            return w;
+        };
+    }
 
     // In a fixed-pitch font a text is as wide as its characters side by side,
     // so the advance of each character is measured once and summed: shaping
