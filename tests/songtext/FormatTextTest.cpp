@@ -447,6 +447,25 @@ TEST(FormatTextRealFont, FixedPitchMeasuresAsTheFontDoes)
         EXPECT_DOUBLE_EQ(width(s), metrics.horizontalAdvance(s)) << s.toStdString();
 }
 
+TEST(FormatTextRealFont, ProportionalMeasuresAsTheFontDoesWhenTextsRepeat)
+{
+    // Widths are remembered by text; a buffer reused with new content, or a
+    // text seen before, must still measure as the font says.
+    QFont font(QStringLiteral("Bitstream Vera Sans"), 10);
+    ASSERT_FALSE(QFontInfo(font).fixedPitch());
+    const TextWidth width = fontTextWidth(font);
+    const QFontMetricsF metrics(font);
+    QString buffer = QStringLiteral("iiii");
+    EXPECT_DOUBLE_EQ(width(buffer), metrics.horizontalAdvance("iiii"));
+    buffer[0] = u'W';
+    buffer[1] = u'W';
+    EXPECT_DOUBLE_EQ(width(buffer), metrics.horizontalAdvance("WWii"));
+    EXPECT_DOUBLE_EQ(width(QStringLiteral("iiii")), metrics.horizontalAdvance("iiii"));
+    const QString lyric = QStringLiteral("Will you walk");
+    EXPECT_DOUBLE_EQ(width(QString::fromRawData(lyric.constData(), 4)), metrics.horizontalAdvance("Will"));
+    EXPECT_DOUBLE_EQ(width(QStringLiteral("Will")), metrics.horizontalAdvance("Will"));
+}
+
 TEST(FormatTextRealFont, ProportionalFontSetsNamesNearestTheirSyllables)
 {
     QFont font(QStringLiteral("Bitstream Vera Sans"), 10);
