@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstring>
 
 namespace tavrel::app {
 namespace {
@@ -49,17 +50,29 @@ void replaceText(QPlainTextEdit *control, const QString &target) {
     if (current == target)
         return;
     const qsizetype shorter = std::min(current.size(), target.size());
+    const QChar *a = current.constData();
+    const QChar *b = target.constData();
+    // Whole chunks first (memcmp is far quicker than a loop over a song),
+    // then character by character inside the chunk that differs.
+    constexpr qsizetype kChunk = 256;
     qsizetype prefix = 0;
-    while (prefix < shorter && current[prefix] == target[prefix])
+    while (prefix + kChunk <= shorter && std::memcmp(a + prefix, b + prefix, kChunk * sizeof(QChar)) == 0)
+        prefix += kChunk;
+    while (prefix < shorter && a[prefix] == b[prefix])
         ++prefix;
     // Never cut between the two halves of a surrogate pair.
-    if (prefix > 0 && current[prefix - 1].isHighSurrogate())
+    if (prefix > 0 && a[prefix - 1].isHighSurrogate())
         --prefix;
+    const QChar *aEnd = a + current.size();
+    const QChar *bEnd = b + target.size();
+    const qsizetype room = shorter - prefix;
     qsizetype suffix = 0;
-    while (suffix < shorter - prefix &&
-           current[current.size() - 1 - suffix] == target[target.size() - 1 - suffix])
+    while (suffix + kChunk <= room &&
+           std::memcmp(aEnd - suffix - kChunk, bEnd - suffix - kChunk, kChunk * sizeof(QChar)) == 0)
+        suffix += kChunk;
+    while (suffix < room && aEnd[-1 - suffix] == bEnd[-1 - suffix])
         ++suffix;
-    if (suffix > 0 && current[current.size() - suffix].isLowSurrogate())
+    if (suffix > 0 && aEnd[-suffix].isLowSurrogate())
         --suffix;
 
     QTextCursor cursor(control->document());
@@ -83,7 +96,13 @@ TUndo::~TUndo() {
 
 QString TUndo::editorText(const QPlainTextEdit *control) {
     QString text = control->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
+    // This runs after every keystroke over the whole song; an unconditional
+    // store lets the compiler vectorise the loop, which QString::replace
+    // (several times slower here) does not.
+    char16_t *p = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i)
+        p[i] = p[i] == char16_t(QChar::ParagraphSeparator) ? u'\n' : p[i];
     return text;
 }
 
@@ -224,7 +243,7 @@ void TUndo::Undo() {
         return;
     --m_position;
     AssignDataToControl(&m_queue[m_position]);
-    ChangeModified(!IsOriginalText(editorText(m_control)));
+    ChangeModified(!IsOriginalText(shownText()));
     ChangeCanUndo(CanUndo());
     ChangeCanRedo(CanRedo());
 }
@@ -234,9 +253,16 @@ void TUndo::Redo() {
         return;
     ++m_position;
     AssignDataToControl(&m_queue[m_position]);
-    ChangeModified(!IsOriginalText(editorText(m_control)));
+    ChangeModified(!IsOriginalText(shownText()));
     ChangeCanUndo(CanUndo());
     ChangeCanRedo(CanRedo());
+}
+
+// After a restore the control shows the current state's text; only a
+// state without text leaves whatever was there.
+QString TUndo::shownText() const {
+    const TBufferData &state = m_queue[m_position];
+    return state.Data ? *state.Data : editorText(m_control);
 }
 
 PBufferData TUndo::UndoGetData() {

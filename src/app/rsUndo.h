@@ -115,6 +115,7 @@ private:
     void ChangeCanRedo(bool value, bool force = false);
     void dropAfterCurrent();
     QString BufferText(PBufferData data) const;
+    QString shownText() const;
     bool IsOriginalText(const QString &text) const;
 
     QPointer<QPlainTextEdit> m_control;
