@@ -250,6 +250,36 @@ TEST_F(UndoFixture, StepsThatDifferInHalfASurrogatePairRestoreWholeCharacters) {
     EXPECT_EQ(editor->document()->characterCount(), beam.size() + 1);
 }
 
+TEST_F(UndoFixture, RestoresRewriteOnlyWhatDiffersAndGiveBackTheWholeText) {
+    const QString x600(600, u'x');
+    struct Case {
+        QString before, after;
+    };
+    const Case cases[] = {
+        {"", "abc"},
+        {"aaa", "aaaa"},
+        {"abcabc", "abc"},
+        {"line1\nline2\n", "line1\n\nline2"},
+        {"a\n", "a"},
+        {x600 + "A" + x600, x600 + x600},
+        {QString(256, u'y'), QString(257, u'y')},
+        {QString(512, u'y') + "\n", "\n" + QString(512, u'y')},
+        {x600 + "[G]" + x600 + "[C]" + x600, x600 + "[D]" + x600 + "[C]" + x600 + "!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before.left(20).toStdString() + " -> " + c.after.left(20).toStdString());
+        editor->setPlainText(c.before);
+        undo->ClearQueue();
+        editor->setPlainText(c.after);
+        ASSERT_TRUE(undo->CanUndo());
+        undo->Undo();
+        EXPECT_EQ(text(), c.before);
+        undo->Redo();
+        EXPECT_EQ(text(), c.after);
+        EXPECT_EQ(editor->document()->blockCount(), c.after.count(u'\n') + 1);
+    }
+}
+
 TEST_F(UndoFixture, ClearQueueKeepsOnlyTheTextNowShown) {
     undo->ClearQueue();
     EXPECT_EQ(undo->Count(), 1);
