@@ -1,10 +1,46 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/Program.h"
+#include "app/frmMain.h"
+#include "platform/Dialogs.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Tavrel for Windows"));
-    w.show();
-    return app.exec();
+    // Without a display Qt would only abort with a terse message.
+    const bool haveDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                             !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!haveDisplay) {
+        std::fprintf(stderr,
+                     "tavrel: no display found. Run it on a desktop, or under a virtual one:\n"
+                     "  xvfb-run -a -s \"-screen 0 1400x900x24\" %s\n",
+                     argv[0]);
+        return 2;
+    }
+    tavrel::app::TavrelApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    tavrel::platform::QtDialogs dialogs;
+    app.setDialogs(&dialogs);
+    int rc = 0;
+    {
+        tavrel::app::Program program(dialogs);
+        program.provision();
+        program.createWindows();
+        if (!tavrel::app::Main)
+            return 1;
+        QObject::connect(tavrel::app::Main, &tavrel::app::TMain::closed, &app, &QCoreApplication::quit);
+        program.showMain();
+        if (const char *grab = std::getenv("TAVREL_SCREENSHOT")) {
+            // A picture of the first screen, for documentation and checks
+            // without a window manager.
+            QTimer::singleShot(1500, &app, [grab] {
+                tavrel::app::Main->grab().save(QString::fromLocal8Bit(grab));
+            });
+        }
+        rc = app.exec();
+        program.shutdown();
+    }
+    return rc;
 }

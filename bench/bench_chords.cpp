@@ -1,0 +1,86 @@
+// Chord library speed: loading the shipped guitar database (sorted, with its
+// tuning) and drawing page diagrams. Baselines in the same run: reading the
+// same file as plain lines, and drawing only the empty grids.
+#include "chords/ChordDatabase.h"
+#include "chords/ChordDiagram.h"
+#include "chords/DiagramQueue.h"
+#include "platform/LineFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace tavrel::chords;
+
+namespace {
+
+QString g_guitar;
+
+void BM_ReadGuitarLinesBaseline(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tavrel::platform::LineFile::load(g_guitar));
+}
+BENCHMARK(BM_ReadGuitarLinesBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSortGuitar(benchmark::State &state) {
+    for (auto _ : state) {
+        ChordDatabase db;
+        db.LoadSortChords(g_guitar);
+        benchmark::DoNotOptimize(db.LBcrdNames().size());
+    }
+}
+BENCHMARK(BM_LoadSortGuitar)->Unit(benchmark::kMillisecond);
+
+QStringList hundredLines() {
+    ChordDatabase db;
+    db.LoadSortChords(g_guitar);
+    QStringList lines;
+    for (qsizetype i = 0; lines.size() < 100; i += 29)
+        lines.append(db.LBChords().at(i % db.LBChords().size()));
+    return lines;
+}
+
+void BM_Draw100GridsBaseline(benchmark::State &state) {
+    QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Page);
+    for (auto _ : state)
+        for (int i = 0; i < 100; ++i) {
+            ChordDiagram::ImageClear(img);
+            ChordDiagram::Block(img);
+        }
+}
+BENCHMARK(BM_Draw100GridsBaseline)->Unit(benchmark::kMillisecond);
+
+void BM_Draw100Diagrams(benchmark::State &state) {
+    const QStringList lines = hundredLines();
+    DiagramQueue q;
+    q.CreateImage("6str");
+    qint64 handed = 0;
+    q.InsertDiagrams = [&handed](const QImage &img) { handed += img.width(); };
+    const QString capo = state.range(0) ? QStringLiteral("Capo 2") : QStringLiteral("Capo 0");
+    for (auto _ : state) {
+        q.CrdHolder = lines;
+        q.LoopCrds("6str", capo);
+    }
+    benchmark::DoNotOptimize(handed);
+}
+BENCHMARK(BM_Draw100Diagrams)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    // Work on disk copies, where the program reads its databases.
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/6str");
+    g_guitar = dir.path() + "/6str/Guitar.dat";
+    if (!QFile::copy(":/shipped/6str/Guitar.dat", g_guitar) ||
+        !QFile::copy(":/shipped/6str/Guitar.note", dir.path() + "/6str/Guitar.note"))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

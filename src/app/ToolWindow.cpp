@@ -1,0 +1,55 @@
+#include "ToolWindow.h"
+
+#include "platform/Command.h"
+#include "settings/Inisave.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+namespace tavrel::app {
+
+ToolWindow::ToolWindow(const QString &caption, SavedPlace place, settings::TIniSave &ini,
+                       platform::Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_place(std::move(place)), m_ini(ini), m_dialogs(dialogs) {
+    setWindowTitle(caption);
+    resize(420, 300);
+    if (m_place.readOnCreate)
+        readPlace();
+}
+
+void ToolWindow::readPlace() {
+    if (m_place.section.isEmpty())
+        return;
+    platform::runCommand(m_dialogs, this, [&] {
+        if (m_place.withSize)
+            m_ini.ReadForm(m_place.section, this);
+        else
+            m_ini.ReadFormPos(m_place.section, this);
+    });
+}
+
+void ToolWindow::writePlace() {
+    if (m_place.section.isEmpty())
+        return;
+    platform::runCommand(m_dialogs, this, [&] {
+        if (m_place.withSize)
+            m_ini.SaveForm(m_place.section, this);
+        else
+            m_ini.SaveFormPos(m_place.section, this);
+    });
+}
+
+void ToolWindow::showEvent(QShowEvent *event) {
+    // Only the window's own show, not a minimised window coming back.
+    if (!event->spontaneous() && m_place.readOnShow)
+        readPlace();
+    QWidget::showEvent(event);
+}
+
+void ToolWindow::closeEvent(QCloseEvent *event) {
+    if (m_place.writeOnClose)
+        writePlace();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace tavrel::app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace tavrel::platform {
+class Dialogs;
+}
+namespace tavrel::settings {
+class TIniSave;
+}
+
+namespace tavrel::app {
+
+// Where a window keeps its place in the settings and when it reads and writes
+// it. Each window of the program states its own.
+struct SavedPlace {
+    QString section;          // empty: the window remembers no place
+    bool readOnCreate = false;
+    bool readOnShow = false;
+    bool writeOnClose = false;
+    bool withSize = false;    // position and size, not position alone
+};
+
+// Common ground of the program's modeless windows besides the main window:
+// created once at start-up, shown and hidden, never created again. A failure
+// while reading or writing the place is shown and the window goes on.
+class ToolWindow : public QWidget {
+    Q_OBJECT
+public:
+    ToolWindow(const QString &caption, SavedPlace place, settings::TIniSave &ini,
+               platform::Dialogs &dialogs, QWidget *parent = nullptr);
+
+    const SavedPlace &savedPlace() const { return m_place; }
+    settings::TIniSave &iniSave() const { return m_ini; }
+    platform::Dialogs &dialogs() const { return m_dialogs; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // A failure is shown over this window; the window goes on.
+    void readPlace();
+    void writePlace();
+
+private:
+    SavedPlace m_place;
+    settings::TIniSave &m_ini;
+    platform::Dialogs &m_dialogs;
+};
+
+}  // namespace tavrel::app

@@ -1,0 +1,290 @@
+#include "chords/ChordDatabase.h"
+
+#include "chords/ChordLine.h"
+#include "chords/NoteList.h"
+#include "platform/Error.h"
+#include "platform/LineFile.h"
+#include "settings/Inisave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace tavrel::chords {
+
+using platform::LineFile;
+
+const QString ChordDatabase::DatabasePattern = QStringLiteral("*.dat*");
+
+const QString ChordDatabase::FourFretCreateMessage =
+    QStringLiteral("You have exceded the four fret\rstretch. Please enter another.");
+const QString ChordDatabase::FourFretEditMessage =
+    QStringLiteral("You have exceded the four fret\r\nstretch. Please enter another.");
+const QString ChordDatabase::FourFretAddMessage =
+    QStringLiteral("You have exceded the four fret\r\nstretch. Check the string values.");
+
+namespace {
+
+Error listIndexError(int index) {
+    return Error(QStringLiteral("List index out of bounds (%1)").arg(index),
+                 QStringLiteral("EStringListError"));
+}
+
+// A fret number is plain decimal digits; anything else would draw and play
+// wrongly later, so it is refused where it is written.
+int fretNumber(const QString &value) {
+    bool ok = false;
+    const int fret = value.toInt(&ok);
+    if (!ok || fret < 0 || value.startsWith(QLatin1Char('+')))
+        throw conversionError(value);
+    return fret;
+}
+
+}  // namespace
+
+int ChordDatabase::StringCount(const QString &family) {
+    if (family == QLatin1String("6str"))
+        return 6;
+    if (family == QLatin1String("4str"))
+        return 4;
+    return 0;
+}
+
+QString ChordDatabase::FamilyOf(const QString &crdsPath) {
+    const qsizetype slash = crdsPath.lastIndexOf(QLatin1Char('/'));
+    if (slash < 4)
+        return {};
+    return crdsPath.mid(slash - 4, 4);
+}
+
+QString ChordDatabase::TuningPath(const QString &crdsPath) {
+    // Only the file name's own extension changes: a folder or a name that
+    // holds ".dat" elsewhere must not send the reader to another file.
+    const qsizetype slash = crdsPath.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = crdsPath.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > slash ? crdsPath.left(dot) : crdsPath;
+    return stem + QStringLiteral(".note");
+}
+
+int ChordDatabase::CompareNames(const QString &a, const QString &b) {
+    const int c = QString::compare(a, b, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int ChordDatabase::CompareChordLines(const QString &a, const QString &b) {
+    return CompareNames(ChordLine::FirstName(a), ChordLine::FirstName(b));
+}
+
+void ChordDatabase::SortChordLines(QStringList &lines) {
+    // Keys are taken once; a stable sort keeps a name's lines in file order,
+    // which is the order their variations were written in.
+    std::vector<QString> keys;
+    keys.reserve(static_cast<size_t>(lines.size()));
+    for (const QString &l : lines)
+        keys.push_back(ChordLine::FirstName(l));
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return CompareNames(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const qsizetype i : order)
+        sorted.append(lines.at(i));
+    lines.swap(sorted);
+}
+
+FretCheck ChordDatabase::CheckFrets(const QStringList &values) {
+    std::vector<int> frets;
+    for (const QString &v : values) {
+        if (v.isEmpty() || v == QLatin1String("X") || v == QLatin1String("0"))
+            continue;
+        frets.push_back(fretNumber(v));
+    }
+    if (frets.empty())
+        throw Error(QStringLiteral("A chord needs at least one fretted string."));
+    const auto [low, high] = std::minmax_element(frets.begin(), frets.end());
+    FretCheck check;
+    check.HighFret = *high;
+    check.Passes = *low - *high >= -3;
+    return check;
+}
+
+QStringList ChordDatabase::ReadTuning(const QString &crdsPath, const QString &family) {
+    const int strings = StringCount(family);
+    const QString path = TuningPath(crdsPath);
+    const QStringList lines = LineFile::load(path);
+    if (lines.isEmpty())
+        throw Error(QStringLiteral("The tuning file \"%1\" is empty.").arg(QDir::toNativeSeparators(path)));
+    const QStringList fields = lines.first().split(QLatin1Char(','));
+    QStringList raised;
+    for (int k = 0; k < strings; ++k) {
+        const QString note = k < fields.size() ? fields.at(k).trimmed() : QString();
+        if (note.isEmpty() || NoteList::NoteListIndex(note) < 0)
+            throw Error(QStringLiteral("The tuning file \"%1\" gives string %2 the note \"%3\", which is "
+                                       "not a note name from E1 to G#7.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(k + 1)
+                            .arg(note));
+        const QString up = NoteList::OctaveUp(note).toUpper();
+        if (NoteList::NoteListIndex(up) < 0)
+            throw Error(QStringLiteral("The tuning file \"%1\" gives string %2 the note \"%3\", which is "
+                                       "too high to be played.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(k + 1)
+                            .arg(note));
+        raised.append(up);
+    }
+    return raised;
+}
+
+void ChordDatabase::LoadSortChords(const QString &crdsPath) {
+    // Everything is read into temporaries first: a missing or bad file, or a
+    // bad tuning, must leave the database in use untouched.
+    QStringList lines = LineFile::load(crdsPath);
+    SortChordLines(lines);
+    const QString family = FamilyOf(crdsPath);
+    const bool knownFamily = StringCount(family) > 0;
+    QStringList tuningNames;
+    QVector<int> tuningIndexes;
+    if (knownFamily) {
+        tuningNames = ReadTuning(crdsPath, family);
+        for (const QString &n : tuningNames)
+            tuningIndexes.append(NoteList::NoteListIndex(n));
+    }
+    QStringList names;
+    names.reserve(lines.size());
+    for (const QString &l : lines)
+        names.append(ChordLine::FirstName(l));
+
+    m_crdsPath = crdsPath;
+    m_instStr = family;
+    m_lines.swap(lines);
+    m_names.swap(names);
+    // Another family text keeps the tuning of the previous load.
+    if (knownFamily) {
+        m_tuningNames.swap(tuningNames);
+        m_tuningIndexes.swap(tuningIndexes);
+    }
+}
+
+void ChordDatabase::GetStringNotes() {
+    if (StringCount(m_instStr) == 0)
+        return;
+    QStringList names = ReadTuning(m_crdsPath, m_instStr);
+    QVector<int> indexes;
+    for (const QString &n : names)
+        indexes.append(NoteList::NoteListIndex(n));
+    m_tuningNames.swap(names);
+    m_tuningIndexes.swap(indexes);
+}
+
+QString ChordDatabase::SoundingNote(int column, const QString &value, int capo) const {
+    if (value == QLatin1String("X"))
+        return {};
+    if (column < 1 || column > m_tuningIndexes.size())
+        throw listIndexError(column - 1);
+    const int fret = settings::StrToInt(value);
+    return NoteList::At(m_tuningIndexes.at(column - 1) + fret + capo);
+}
+
+int ChordDatabase::CapoFromItem(const QString &item) {
+    return settings::StrToInt(item.mid(5));
+}
+
+void ChordDatabase::checkIndex(int index) const {
+    if (index < 0 || index >= m_lines.size())
+        throw listIndexError(index);
+}
+
+void ChordDatabase::WriteAndReload(const QStringList &lines) {
+    if (!IsLoaded())
+        throw Error(QStringLiteral("No chord database is loaded."));
+    QFile original(m_crdsPath);
+    const bool hadFile = original.open(QIODevice::ReadOnly);
+    const QByteArray before = hadFile ? original.readAll() : QByteArray();
+    original.close();
+
+    LineFile::save(m_crdsPath, lines);
+    try {
+        LoadSortChords(m_crdsPath);
+    } catch (...) {
+        // The lists still hold the old database; put the old file back too.
+        try {
+            if (hadFile)
+                LineFile::writeWhole(m_crdsPath, before);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+bool ChordDatabase::AddChord(const QStringList &values, const QString &name) {
+    ChordLine::CheckName(name);
+    const FretCheck check = CheckFrets(values);
+    if (!check.Passes)
+        return false;
+    const int variation = 1 + static_cast<int>(m_names.count(name));
+    const QString line =
+        ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')), name,
+                         variation == 1 ? QStringLiteral("1") : QStringLiteral("0"),
+                         QString::number(variation));
+    QStringList lines = m_lines;
+    lines.append(line);
+    WriteAndReload(lines);
+    return true;
+}
+
+bool ChordDatabase::EditChord(int index, const QStringList &values, const QString &name, bool preferred) {
+    checkIndex(index);
+    ChordLine::CheckName(name);
+    const FretCheck check = CheckFrets(values);
+    if (!check.Passes)
+        return false;
+    const ChordLine old = ChordLine::ReadLast(m_lines.at(index));
+    QStringList lines = m_lines;
+    lines[index] = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')), name,
+                                    preferred ? QStringLiteral("1") : QStringLiteral("0"), old.Variation);
+    WriteAndReload(lines);
+    return true;
+}
+
+void ChordDatabase::DeleteChord(int index) {
+    checkIndex(index);
+    QStringList lines = m_lines;
+    lines.removeAt(index);
+    WriteAndReload(lines);
+}
+
+bool ChordDatabase::CreateDatabase(const QString &crdsPath, const QStringList &values, const QString &name,
+                                   const QStringList &tuning) {
+    ChordLine::CheckName(name);
+    const FretCheck check = CheckFrets(values);
+    if (!check.Passes)
+        return false;
+    for (const QString &note : tuning) {
+        if (NoteList::NoteListIndex(note) < 0 || NoteList::NoteListIndex(NoteList::OctaveUp(note)) < 0)
+            throw Error(QStringLiteral("The tuning note \"%1\" is not a playable note name from E1 to G#7.")
+                            .arg(note));
+    }
+    if (QFileInfo::exists(crdsPath))
+        throw Error(QStringLiteral("The chord database \"%1\" already exists.")
+                        .arg(QDir::toNativeSeparators(crdsPath)));
+    const QString line = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')),
+                                          name, QStringLiteral("1"), QStringLiteral("0"));
+    LineFile::save(crdsPath, {line});
+    try {
+        LineFile::save(TuningPath(crdsPath), {tuning.join(QLatin1Char(','))});
+    } catch (...) {
+        // A database without its tuning cannot be loaded; do not leave one.
+        QFile::remove(crdsPath);
+        throw;
+    }
+    return true;
+}
+
+}  // namespace tavrel::chords

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace tavrel::chords {
+
+// What the four-fret rule says of a chord's values.
+struct FretCheck {
+    bool Passes = false;  // false: the fretted values span four frets or more
+    int HighFret = 0;     // the largest fretted value
+};
+
+// One loaded chord database and the tuning beside it. Lines are held sorted
+// by name with the names in a list of their own, item for item; every change
+// writes the whole file from the loaded lines and loads it again, so the
+// file, the two lists and the tuning never drift apart.
+class ChordDatabase {
+public:
+    // Messages of the writers when the four-fret rule refuses a chord.
+    static const QString FourFretCreateMessage;  // database creation
+    static const QString FourFretEditMessage;    // edit dialog
+    static const QString FourFretAddMessage;     // add dialogs
+
+    // Names of a family folder's databases, for TIniSave::ListFileDir: every
+    // name in which ".dat" is followed by anything or nothing.
+    static const QString DatabasePattern;
+
+    // "6str" -> 6, "4str" -> 4, anything else 0.
+    static int StringCount(const QString &family);
+    // The four characters before the last "/" of a database path.
+    static QString FamilyOf(const QString &crdsPath);
+    // The database path with the extension of its file name replaced by ".note".
+    static QString TuningPath(const QString &crdsPath);
+
+    // Ordinal, case-sensitive order of two lines by their first-reader names,
+    // and of two names: -1, 0 or 1.
+    static int CompareChordLines(const QString &a, const QString &b);
+    static int CompareNames(const QString &a, const QString &b);
+    // Stable sort by CompareChordLines: a name's lines keep their file order.
+    static void SortChordLines(QStringList &lines);
+
+    // Four-fret rule over a line's values: the fretted ones (neither "X", "0"
+    // nor empty) must lie within three frets of each other. Throws when there
+    // is no fretted value, or a conversion error when one is not a fret number.
+    static FretCheck CheckFrets(const QStringList &values);
+
+    // Loads, sorts and reads the tuning; the database and tuning held so far
+    // stay as they were unless everything succeeds. Throws tavrel::Error.
+    void LoadSortChords(const QString &crdsPath);
+    // Reads the tuning of the loaded database again; on failure the tuning
+    // held so far stays.
+    void GetStringNotes();
+    // Reads the tuning file of a database for the given family; throws on a
+    // missing or empty file, a missing string or a note outside NoteList.
+    static QStringList ReadTuning(const QString &crdsPath, const QString &family);
+
+    bool IsLoaded() const { return !m_crdsPath.isEmpty(); }
+    const QString &crdsPath() const { return m_crdsPath; }
+    const QString &InstStr() const { return m_instStr; }
+    const QStringList &LBChords() const { return m_lines; }
+    const QStringList &LBcrdNames() const { return m_names; }
+    // Per string, leftmost first: the tuning raised an octave and its indexes.
+    const QStringList &TuningNames() const { return m_tuningNames; }
+    const QVector<int> &TuningIndexes() const { return m_tuningIndexes; }
+
+    // The note column k (1 = leftmost) sounds with value v and the capo: empty
+    // for a muted string. Throws a conversion error for a bad value and a
+    // list-index error past the end of NoteList.
+    QString SoundingNote(int column, const QString &value, int capo) const;
+    // "Capo 3" -> 3; anything without a number from its 6th character throws.
+    static int CapoFromItem(const QString &item);
+
+    // Writers. Each returns false, writing nothing, when the four-fret rule
+    // refuses the values; otherwise the file is rewritten whole and reloaded.
+    // A failed write or reload leaves the file and the loaded lists unchanged.
+
+    // A new line: preferred exactly when it is the first of its name.
+    bool AddChord(const QStringList &values, const QString &name);
+    // Replaces line `index` of LBChords, keeping its variation number.
+    bool EditChord(int index, const QStringList &values, const QString &name, bool preferred);
+    void DeleteChord(int index);
+    void WriteAndReload(const QStringList &lines);
+
+    // A new database holding one preferred line with variation "0", and its
+    // tuning file beside it. Neither file may exist yet.
+    static bool CreateDatabase(const QString &crdsPath, const QStringList &values,
+                               const QString &name, const QStringList &tuning);
+
+private:
+    void checkIndex(int index) const;
+
+    QString m_crdsPath;
+    QString m_instStr;
+    QStringList m_lines;
+    QStringList m_names;
+    QStringList m_tuningNames;
+    QVector<int> m_tuningIndexes;
+};
+
+}  // namespace tavrel::chords

@@ -1,0 +1,245 @@
+#include "chords/ChordDiagram.h"
+
+#include "chords/ChordDatabase.h"
+#include "chords/ChordLine.h"
+#include "settings/Inisave.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace tavrel::chords {
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kCapoBlue(0, 0, 255);
+
+// The three string symbols, 7 x 7, B = black.
+const char *const kDot[7] = {"WWBBBWW", "WBBBBBW", "BBBBBBB", "BBBBBBB", "BBBBBBB", "WBBBBBW", "WWBBBWW"};
+const char *const kRing[7] = {"WWBBBWW", "WBWWWBW", "BWWWWWB", "BWWWWWB", "BWWWWWB", "WBWWWBW", "WWBBBWW"};
+const char *const kCross[7] = {"BWWWWWB", "WBWWWBW", "WWBWBWW", "WWWBWWW", "WWBWBWW", "WBWWWBW", "BWWWWWB"};
+
+QImage symbol(const char *const rows[7]) {
+    QImage img(7, 7, QImage::Format_RGB32);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x)
+            img.setPixel(x, y, rows[y][x] == 'B' ? kBlack.rgb() : kWhite.rgb());
+    return img;
+}
+
+const QImage &dotImage() {
+    static const QImage img = symbol(kDot);
+    return img;
+}
+const QImage &ringImage() {
+    static const QImage img = symbol(kRing);
+    return img;
+}
+const QImage &crossImage() {
+    static const QImage img = symbol(kCross);
+    return img;
+}
+
+// 8 point at 96 dots per inch is an 11 pixel em. Liberation Sans stands in
+// for Arial with the same widths; DejaVu Sans for Lucida Sans, which Linux
+// does not ship. Antialiasing off keeps labels pure black on white.
+QFont labelFont(const char *family) {
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(11);
+    f.setBold(true);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+const QFont &nameFont() {
+    static const QFont f = labelFont("Liberation Sans");
+    return f;
+}
+const QFont &numberFont() {
+    static const QFont f = labelFont("DejaVu Sans");
+    return f;
+}
+
+class Canvas {
+public:
+    explicit Canvas(QImage &image) : m_p(&image) { m_p.setRenderHint(QPainter::Antialiasing, false); }
+
+    // A line from (x1, y) to (x2, y) leaving out its end point.
+    void hline(int x1, int x2, int y, const QColor &c = kBlack) {
+        if (x2 > x1)
+            m_p.fillRect(x1, y, x2 - x1, 1, c);
+    }
+    void vline(int x, int y1, int y2) {
+        if (y2 > y1)
+            m_p.fillRect(x, y1, 1, y2 - y1, kBlack);
+    }
+    // Outline on x1..x2-1, y1..y2-1, white inside.
+    void rectangle(int x1, int y1, int x2, int y2) {
+        m_p.fillRect(x1, y1, x2 - x1, y2 - y1, kWhite);
+        hline(x1, x2, y1);
+        hline(x1, x2, y2 - 1);
+        vline(x1, y1, y2);
+        vline(x2 - 1, y1, y2);
+    }
+    void image(int x, int y, const QImage &img) { m_p.drawImage(x, y, img); }
+    // Text with its cell's top-left at (x, y) on a white background.
+    void text(int x, int y, const QString &s, const QFont &font) {
+        if (s.isEmpty())
+            return;
+        const QFontMetrics fm(font);
+        m_p.fillRect(x, y, fm.horizontalAdvance(s), fm.height(), kWhite);
+        m_p.setFont(font);
+        m_p.setPen(kBlack);
+        m_p.drawText(x, y + fm.ascent(), s);
+    }
+
+private:
+    QPainter m_p;
+};
+
+// The grid both families share; `right` is the last string's x + 1.
+void grid(QImage &image, int right, bool capo) {
+    Canvas c(image);
+    c.rectangle(14, 22, right, 62);
+    if (!capo)
+        c.hline(14, right, 23);
+    for (const int y : {32, 42, 52})
+        c.hline(14, right, y);
+    for (int x = 24; x < right - 1; x += 10)
+        c.vline(x, 22, 62);
+    // Last, so the strings do not cut through the bar.
+    if (capo) {
+        c.hline(11, right + 3, 22, kCapoBlue);
+        c.hline(11, right + 3, 23, kCapoBlue);
+    }
+}
+
+}  // namespace
+
+QRect ChordDiagram::ImageGeometry(const QString &family, DiagramTarget target) {
+    if (family == QLatin1String("6str"))
+        return {4, 4, 82, 82};
+    if (target == DiagramTarget::Window)
+        return {17, 4, 58, 82};
+    return {4, 4, 55, 82};
+}
+
+QImage ChordDiagram::CreateImage(const QString &family, DiagramTarget target) {
+    QImage img(ImageGeometry(family, target).size(), QImage::Format_RGB32);
+    img.fill(kWhite);
+    return img;
+}
+
+void ChordDiagram::ImageClear(QImage &image) { image.fill(kWhite); }
+void ChordDiagram::Block(QImage &image) { grid(image, 65, false); }
+void ChordDiagram::BlockCapo(QImage &image) { grid(image, 65, true); }
+void ChordDiagram::UBlock(QImage &image) { grid(image, 45, false); }
+void ChordDiagram::UBlockCapo(QImage &image) { grid(image, 45, true); }
+
+void ChordDiagram::capoGrid(QImage &image, const QString &capoItem, bool sixStrings) {
+    ImageClear(image);
+    if (capoItem == QLatin1String("Capo 0")) {
+        DrawCapo = 0;
+        sixStrings ? Block(image) : UBlock(image);
+        return;
+    }
+    sixStrings ? BlockCapo(image) : UBlockCapo(image);
+    DrawCapo = ChordDatabase::CapoFromItem(capoItem);
+}
+
+void ChordDiagram::GetCapoValue(QImage &image, const QString &capoItem) { capoGrid(image, capoItem, true); }
+void ChordDiagram::UGetCapoValue(QImage &image, const QString &capoItem) { capoGrid(image, capoItem, false); }
+
+void ChordDiagram::DrawMuted(int x, int y, QImage &image) { Canvas(image).image(x, y, crossImage()); }
+void ChordDiagram::DrawOpen(int x, int y, QImage &image) { Canvas(image).image(x, y, ringImage()); }
+void ChordDiagram::DrawFretted(int x, int y, QImage &image) { Canvas(image).image(x, y, dotImage()); }
+
+void ChordDiagram::Namepos(QImage &image) const {
+    const int width = QFontMetrics(nameFont()).horizontalAdvance(Name);
+    Canvas(image).text((image.width() - width - 3) / 2, 0, Name, nameFont());
+}
+
+void ChordDiagram::Fretpos(QImage &image, bool sixStrings) const {
+    Canvas c(image);
+    c.text(0, 17, DrawCapo == 0 ? QString() : QString::number(DrawCapo), numberFont());
+    const int x = sixStrings ? 71 : 48;
+    for (int i = 0; i < 4; ++i)
+        c.text(x, 19 + 12 * i, QString::number(BaseFret + DrawCapo + i), numberFont());
+}
+
+void ChordDiagram::TabName(QImage &image, int strings) const {
+    if (EditTab.isEmpty() || EditTab == QLatin1String(" "))
+        return;
+    QStringList fields;
+    for (int k = 0; k < strings; ++k)
+        fields.append(settings::TIniSave::StringSplit(EditTab, k, QLatin1Char(',')));
+    const QString text = fields.join(QLatin1Char(' '));
+    const int width = QFontMetrics(numberFont()).horizontalAdvance(text);
+    Canvas(image).text((image.width() - width) / 2, 69, text, numberFont());
+}
+
+void ChordDiagram::FretNum() {
+    const int h = settings::StrToInt(HighFret);
+    BaseFret = h > 4 ? h - 3 : 1;
+}
+
+int ChordDiagram::SymbolRow(int fret, int highFret) {
+    const int first = highFret > 4 ? highFret - 3 : 1;
+    const int space = fret - first;
+    return space >= 0 && space <= 3 ? 24 + 10 * space : 0;
+}
+
+void ChordDiagram::DrawColumn(int column, QImage &image) const {
+    const int x = 11 + 10 * (column - 1);
+    const QString &v = ColumnValues.at(column - 1);
+    if (v == QLatin1String("X"))
+        DrawMuted(x, 15, image);
+    else if (v == QLatin1String("0"))
+        DrawOpen(x, 15, image);
+    else
+        DrawFretted(x, SymbolRow(settings::StrToInt(v), settings::StrToInt(HighFret)), image);
+}
+
+void ChordDiagram::takeLine(const QString &line, int strings) {
+    const ChordLine c = ChordLine::ReadLast(line);
+    Name = c.Name;
+    EditTab = c.Values;
+    HighFret = c.HighFret;
+    for (int k = 1; k <= 6; ++k)
+        ColumnValues[k - 1] = k <= strings ? c.Value(k) : QString();
+}
+
+void ChordDiagram::NotesForImg(QImage &Image1, const QString &family, const QString &line,
+                               const QString &capoItem) {
+    const bool six = family == QLatin1String("6str");
+    const int strings = six ? 6 : 4;
+    capoGrid(Image1, capoItem, six);
+    const ChordLine c = ChordLine::ReadLast(line);
+    VarLabel = QStringLiteral("Variation: ") + c.Variation;
+    PreferLabel = c.Preferred == QLatin1String("1") ? QStringLiteral("Preferred") : QStringLiteral("Not Preferred");
+    takeLine(line, strings);
+    Namepos(Image1);
+    FretNum();
+    Fretpos(Image1, six);
+    TabName(Image1, strings);
+    for (int k = 1; k <= strings; ++k)
+        DrawColumn(k, Image1);
+}
+
+void ChordDiagram::DrawPageLine(QImage &Image2, const QString &family, const QString &line,
+                                const QString &capoItem) {
+    const bool six = family == QLatin1String("6str");
+    const int strings = six ? 6 : 4;
+    capoGrid(Image2, capoItem, six);
+    takeLine(line, strings);
+    TabText = EditTab;
+    Namepos(Image2);
+    FretNum();
+    Fretpos(Image2, six);
+    TabName(Image2, strings);
+    for (int k = 1; k <= strings; ++k)
+        DrawColumn(k, Image2);
+}
+
+}  // namespace tavrel::chords

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace tavrel::chords {
+
+// Which of the library window's two pictures a drawing goes to: the one shown
+// in the window, or the off-screen one whose copies go onto the page.
+enum class DiagramTarget { Window, Page };
+
+// Draws one chord line as a diagram: grid, capo bar, one symbol per string,
+// name, capo and fret numbers, string values. Pixels follow GDI's rules (a
+// line leaves out its end point, a rectangle covers x1..x2-1, y1..y2-1) and
+// nothing is antialiased, so the picture is the same wherever it is drawn.
+// Holds the drawing state of the last chord drawn.
+class ChordDiagram {
+public:
+    // Geometry of the picture inside its panel, by family and target.
+    static QRect ImageGeometry(const QString &family, DiagramTarget target);
+    // A white picture of that size.
+    static QImage CreateImage(const QString &family, DiagramTarget target);
+
+    // The window's selected line (six strings for "6str", else four). Throws a
+    // conversion error for a capo item without a number, or a value or
+    // HighFret that is not a number; what was drawn before stays.
+    void NotesForImg(QImage &Image1, const QString &family, const QString &line, const QString &capoItem);
+    // One page diagram on the off-screen picture.
+    void DrawPageLine(QImage &Image2, const QString &family, const QString &line, const QString &capoItem);
+
+    // Building blocks, public for the windows that draw an empty grid.
+    static void ImageClear(QImage &image);
+    static void Block(QImage &image);
+    static void BlockCapo(QImage &image);
+    static void UBlock(QImage &image);
+    static void UBlockCapo(QImage &image);
+    void GetCapoValue(QImage &image, const QString &capoItem);
+    void UGetCapoValue(QImage &image, const QString &capoItem);
+    static void DrawMuted(int x, int y, QImage &image);
+    static void DrawOpen(int x, int y, QImage &image);
+    static void DrawFretted(int x, int y, QImage &image);
+    void Namepos(QImage &image) const;
+    void Fretpos(QImage &image, bool sixStrings) const;
+    void TabName(QImage &image, int strings) const;
+    void FretNum();
+    void DrawColumn(int column, QImage &image) const;
+    // Top row of a fretted string's dot, 0 for a fret outside the four spaces.
+    static int SymbolRow(int fret, int highFret);
+
+    // Drawing state.
+    QStringList ColumnValues = QStringList(6);
+    QString HighFret;
+    int BaseFret = 1;
+    int DrawCapo = 0;
+    QString TabText;
+    QString Name;     // the window's chord name field
+    QString EditTab;  // the window's values field
+    QString VarLabel;
+    QString PreferLabel;
+
+private:
+    void takeLine(const QString &line, int strings);
+    void capoGrid(QImage &image, const QString &capoItem, bool sixStrings);
+};
+
+}  // namespace tavrel::chords

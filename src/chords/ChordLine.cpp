@@ -1,0 +1,83 @@
+#include "chords/ChordLine.h"
+
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+
+namespace tavrel::chords {
+
+namespace {
+
+// Text strictly between two positions; empty when they are missing or crossed.
+QString between(const QString &s, qsizetype open, qsizetype close) {
+    if (open < 0 || close < 0 || close <= open)
+        return {};
+    return s.mid(open + 1, close - open - 1);
+}
+
+}  // namespace
+
+ChordLine ChordLine::ReadLast(const QString &line) {
+    ChordLine c;
+    const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
+    const qsizetype lt = line.lastIndexOf(QLatin1Char('<'));
+    const qsizetype gt = line.lastIndexOf(QLatin1Char('>'));
+    if (colon >= 0)
+        c.HighFret = line.left(colon);
+    c.Values = between(line, colon, lt);
+    c.Name = between(line, lt, gt);
+    if (gt >= 0) {
+        c.Preferred = line.mid(gt + 1, 1);
+        c.Variation = line.mid(gt + 2);
+    }
+    return c;
+}
+
+QString ChordLine::FirstName(const QString &line) {
+    const qsizetype lt = line.indexOf(QLatin1Char('<'));
+    const qsizetype gt = line.indexOf(QLatin1Char('>'));
+    return between(line, lt, gt);
+}
+
+QString ChordLine::FirstPreferred(const QString &line) {
+    const qsizetype gt = line.indexOf(QLatin1Char('>'));
+    return gt < 0 ? QString() : line.mid(gt + 1, 1);
+}
+
+QString ChordLine::PreferredKey(const QString &line) {
+    const qsizetype lt = line.lastIndexOf(QLatin1Char('<'));
+    const qsizetype gt = line.lastIndexOf(QLatin1Char('>'));
+    if (lt < 0 || gt < 0 || gt < lt)
+        return {};
+    return line.mid(lt + 1, gt - lt + 1);
+}
+
+QString ChordLine::VariationKey(const QString &line) {
+    const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
+    const qsizetype gt = line.indexOf(QLatin1Char('>'), colon + 1);
+    if (gt < 0)
+        return {};
+    return line.mid(colon + 1, gt - colon);
+}
+
+QString ChordLine::Value(int column) const {
+    return settings::TIniSave::StringSplit(Values, column - 1, QLatin1Char(','));
+}
+
+void ChordLine::CheckName(const QString &name) {
+    for (const QChar c : name) {
+        if (c == QLatin1Char(':') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+            c == QLatin1Char(','))
+            throw Error(QStringLiteral("The chord name \"%1\" cannot be stored: a chord name may not "
+                                       "contain \":\", \"<\", \">\" or \",\".")
+                            .arg(name));
+    }
+}
+
+QString ChordLine::Build(const QString &highFret, const QString &values, const QString &name,
+                         const QString &preferred, const QString &variation) {
+    CheckName(name);
+    return highFret + QLatin1Char(':') + values + QLatin1Char('<') + name + QLatin1Char('>') +
+           preferred + variation;
+}
+
+}  // namespace tavrel::chords

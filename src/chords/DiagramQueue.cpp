@@ -1,0 +1,71 @@
+#include "chords/DiagramQueue.h"
+
+#include "chords/ChordLine.h"
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+
+namespace tavrel::chords {
+
+void DiagramQueue::CreateImage(const QString &family) {
+    Image2 = ChordDiagram::CreateImage(family, DiagramTarget::Page);
+}
+
+void DiagramQueue::GetMainChords(const QStringList &REHolder, const QStringList &LBChords) {
+    // Keys once per database line rather than once per song chord and line.
+    QStringList keys;
+    keys.reserve(LBChords.size());
+    for (const QString &line : LBChords)
+        keys.append(ChordLine::PreferredKey(line));
+    for (const QString &s : REHolder) {
+        const QString wanted = s + QStringLiteral(">1");
+        for (qsizetype i = 0; i < LBChords.size(); ++i)
+            if (keys.at(i) == wanted)
+                CrdHolder.append(LBChords.at(i));
+    }
+}
+
+void DiagramQueue::AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords) {
+    for (const QString &line : LBChords) {
+        const QString key = ChordLine::VariationKey(line);
+        for (const QString &entry : ExtraChordList)
+            if (entry == key)
+                CrdHolder.append(line);
+    }
+}
+
+void DiagramQueue::SendToCrdsRVE(const QString &family, const QString &capoItem) {
+    if (CrdHolder.isEmpty())
+        throw Error(QStringLiteral("List index out of bounds (0)"), QStringLiteral("EStringListError"));
+    if (Image2.isNull())
+        CreateImage(family);
+    Diagram.DrawPageLine(Image2, family, CrdHolder.first(), capoItem);
+    CrdHolder.removeFirst();
+    if (InsertDiagrams)
+        InsertDiagrams(Image2);
+}
+
+void DiagramQueue::LoopCrds(const QString &family, const QString &capoItem) {
+    const qsizetype count = CrdHolder.size();
+    for (qsizetype i = 0; i < count; ++i)
+        SendToCrdsRVE(family, capoItem);
+}
+
+void DiagramQueue::InsertTheChords(const settings::TIniSave &settings, const QStringList &REHolder,
+                                   const QStringList &ExtraChordList, const QStringList &LBChords,
+                                   const QString &family, const QString &capoItem) {
+    const bool mainChords = settings.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")) ==
+                            QLatin1String("1");
+    const bool variations =
+        settings.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")) == QLatin1String("1");
+    if (!mainChords && !variations)
+        return;
+    // Lines a failed batch left behind belong to another page.
+    CrdHolder.clear();
+    if (mainChords)
+        GetMainChords(REHolder, LBChords);
+    if (variations)
+        AddToCrdHolder(ExtraChordList, LBChords);
+    LoopCrds(family, capoItem);
+}
+
+}  // namespace tavrel::chords

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "chords/ChordDiagram.h"
+
+#include <QImage>
+#include <QStringList>
+#include <functional>
+
+namespace tavrel::settings {
+class TIniSave;
+}
+
+namespace tavrel::chords {
+
+// The page's chord diagrams: database lines are queued, then each is drawn on
+// the off-screen picture and handed to the page, first queued first.
+class DiagramQueue {
+public:
+    // Receives each drawn picture; the page builder appends a copy to the page.
+    using InsertDiagramsFn = std::function<void(const QImage &)>;
+
+    // Lines waiting to be drawn, the next one at index 0.
+    QStringList CrdHolder;
+    // The off-screen picture (sized by CreateImage).
+    QImage Image2;
+    // Drawing state; after a batch it shows the last page diagram's name and values.
+    ChordDiagram Diagram;
+    InsertDiagramsFn InsertDiagrams;
+
+    // Gives Image2 the page size of the family.
+    void CreateImage(const QString &family);
+
+    // For every song chord name, in order, the database's preferred lines of that name.
+    void GetMainChords(const QStringList &REHolder, const QStringList &LBChords);
+    // Every database line, in database order, once for each variation entry
+    // ("values<name>") of the song that equals its variation key.
+    void AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords);
+    // Draws the first queued line, removes it and hands the picture on.
+    void SendToCrdsRVE(const QString &family, const QString &capoItem);
+    // Draws as many diagrams as were queued when it started.
+    void LoopCrds(const QString &family, const QString &capoItem);
+
+    // The page's diagram element: reads [AllowLS] "Chord diagrams" and
+    // "Chord vars" and, when either is "1", empties the queue, fills it and
+    // draws it. A failing drawing ends the batch with its error.
+    void InsertTheChords(const settings::TIniSave &settings, const QStringList &REHolder,
+                         const QStringList &ExtraChordList, const QStringList &LBChords,
+                         const QString &family, const QString &capoItem);
+};
+
+}  // namespace tavrel::chords

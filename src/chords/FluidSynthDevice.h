@@ -1,0 +1,84 @@
+#pragma once
+
+#include "chords/MidiStreamDevice.h"
+
+#include <QStringList>
+#include <atomic>
+
+typedef struct _fluid_hashtable_t fluid_settings_t;
+typedef struct _fluid_synth_t fluid_synth_t;
+typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
+typedef struct _fluid_sequencer_t fluid_sequencer_t;
+typedef struct _fluid_event_t fluid_event_t;
+
+namespace tavrel::chords {
+
+// The default MIDI output: a FluidSynth synthesizer with a General MIDI sound
+// font, whose sequencer times the stream's events against the audio clock.
+// The synthesizer and its audio output are created on first use and kept for
+// the rest of the run; an output that failed to open is tried again on the
+// next request, so a sound server started later is picked up.
+class FluidSynthDevice : public MidiStreamDevice {
+    Q_OBJECT
+public:
+    struct Options {
+        // Empty: the first General MIDI sound font found in Debian's folder.
+        QString soundFont;
+        // Audio drivers to try in turn. Empty: no audio output at all, the
+        // owner renders the synthesizer itself (see synth()).
+        QStringList audioDrivers = {QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
+        // Further FluidSynth string settings, applied before anything opens.
+        QList<QPair<QString, QString>> settings;
+    };
+
+    explicit FluidSynthDevice(QObject *parent = nullptr);
+    explicit FluidSynthDevice(Options options, QObject *parent = nullptr);
+    ~FluidSynthDevice() override;
+
+    // The sound fonts looked for, best first.
+    static QStringList soundFontCandidates();
+
+    int deviceCount() override;
+    bool probe(int device, QString *reason) override;
+    quint32 openStream(int device, QString *reason) override;
+    bool reset(quint32 stream) override;
+    bool setTimeDivision(quint32 stream, int ticksPerQuarter) override;
+    bool queue(quint32 stream, const QList<MidiStreamEvent> &events) override;
+    bool restart(quint32 stream) override;
+    bool stop(quint32 stream) override;
+    bool close(quint32 stream) override;
+
+    // For rendering without a sound card: the synthesizer and its settings
+    // (null until a probe or open succeeded).
+    fluid_synth_t *synth() const { return m_synth; }
+    fluid_settings_t *settings() const { return m_settings; }
+
+private:
+    bool ensureSynth(QString *reason);
+    bool ensureAudio(QString *reason);
+    void onTimer(quintptr data);
+    static void sequencerCallback(unsigned int time, fluid_event_t *event, fluid_sequencer_t *seq,
+                                  void *data);
+
+    Options m_options;
+    fluid_settings_t *m_settings = nullptr;
+    fluid_synth_t *m_synth = nullptr;
+    fluid_audio_driver_t *m_audio = nullptr;
+    fluid_sequencer_t *m_sequencer = nullptr;
+    short m_synthClient = -1;
+    short m_ownClient = -1;
+    bool m_audioReady = false;
+
+    quint32 m_streamCounter = 0;
+    quint32 m_stream = 0;  // the open stream, 0 when none
+    QList<MidiStreamEvent> m_buffer;
+    bool m_queued = false;
+    int m_division = 0;
+    double m_scale = 0;
+    // Which stream's buffer is playing and not yet reported done; the audio
+    // thread and stop() race for it and only the winner reports Done.
+    std::atomic<quint32> m_playing{0};
+    std::atomic<quint32> m_current{0};
+};
+
+}  // namespace tavrel::chords

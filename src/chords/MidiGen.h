@@ -1,0 +1,202 @@
+#pragma once
+
+#include "chords/MidiStreamDevice.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace tavrel::chords {
+
+enum TMGNote : quint8 {
+    mgC, mgCsharp, mgD, mgDsharp, mgE, mgF, mgFsharp, mgG, mgGsharp, mgA, mgAsharp, mgB
+};
+
+// mgCh10 is the General MIDI percussion channel.
+enum TMGChannel : quint8 {
+    mgCh01, mgCh02, mgCh03, mgCh04, mgCh05, mgCh06, mgCh07, mgCh08,
+    mgCh09, mgCh10, mgCh11, mgCh12, mgCh13, mgCh14, mgCh15, mgCh16
+};
+
+// General MIDI programs in their standard order, then the percussion sounds.
+enum TMGInstrument : quint8 {
+    mgAcousticGrandPiano = 0, mgBrightAcousticPiano, mgElectricGrandPiano, mgHonkyTonkPiano,
+    mgElectricPiano1, mgElectricPiano2, mgHarpsichord, mgClavinet, mgCelesta, mgGlockenspiel,
+    mgMusicBox, mgVibraphone, mgMarimba, mgXylophone, mgTubularBells, mgDulcimer, mgDrawbarOrgan,
+    mgPercussiveOrgan, mgRockOrgan, mgChurchOrgan, mgReedOrgan, mgAccordion, mgHarmonica,
+    mgTangoAccordion, mgAcousticNylonGuitar, mgAcousticSteelGuitar, mgJazzElectricGuitar,
+    mgCleanElectricGuitar, mgMutedElectricGuitar, mgOverdrivenGuitar, mgDistortionGuitar,
+    mgGuitarHarmonics, mgAcousticBass, mgFingeredElectricBass, mgPickedElectricBass,
+    mgFretlessBass, mgSlapBass1, mgSlapBass2, mgSynthBass1, mgSynthBass2, mgViolin, mgViola,
+    mgCello, mgContrabass, mgTremoloStrings, mgPizzicatoStrings, mgOrchestralHarp, mgTimpani,
+    mgStringEnsemble1, mgStringEnsemble2, mgSynthStrings1, mgSynthStrings2, mgChoirAahs,
+    mgVoiceOohs, mgSynthVoice, mgOrchestraHit, mgTrumpet, mgTrombone, mgTuba, mgMutedTrumpet,
+    mgFrenchHorn, mgBrassSection, mgSynthBrass1, mgSynthBrass2, mgSopranoSax, mgAltoSax,
+    mgTenorSax, mgBaritoneSax, mgOboe, mgEnglishHorn, mgBassoon, mgClarinet, mgPiccolo, mgFlute,
+    mgRecorder, mgPanFlute, mgBlownBottle, mgShakuhachi, mgWhistle, mgOcarina, mgSquareLead,
+    mgSawtoothLead, mgCalliopeLead, mgChiffLead, mgCharangLead, mgVoiceLead, mgFifthsLead,
+    mgBassandLead, mgNewAgePad, mgWarmPad, mgPolySynthPad, mgChoirPad, mgBowedPad, mgMetallicPad,
+    mgHaloPad, mgSweepPad, mgSynthFXRain, mgSynthFXSoundtrack, mgSynthFXCrystal,
+    mgSynthFXAtmosphere, mgSynthFXBrightness, mgSynthFXGoblins, mgSynthFXEchoes, mgSynthFXSciFi,
+    mgSitar, mgBanjo, mgShamisen, mgKoto, mgKalimba, mgBagpipe, mgFiddle, mgShanai, mgTinkleBell,
+    mgAgogo, mgSteelDrums, mgWoodblock, mgTaikoDrum, mgMelodicTom, mgSynthDrum, mgReverseCymbal,
+    mgGuitarFretNoise, mgBreathNoise, mgSeashore, mgBirdTweet, mgTelephoneRing, mgHelicopter,
+    mgApplause, mgGunshot,
+    // Percussion sounds, General MIDI keys 35..81 (key = value - 93).
+    mgAcousticBassDrum, mgBassDrum1, mgSideStick, mgAcousticSnare, mgHandClap, mgElectricSnare,
+    mgLowFloorTom, mgClosedHiHat, mgHighFloorTom, mgPedalHiHat, mgLowTom, mgOpenHiHat, mgLowMidTom,
+    mgHiMidTom, mgCrashCymbal1, mgHighTom, mgRideCymbal1, mgChineseCymbal, mgRideBell,
+    mgTambourine, mgSplashCymbal, mgCowbell, mgCrashCymbal2, mgVibraslap, mgRideCymbal2, mgHiBongo,
+    mgLowBongo, mgMuteHiConga, mgOpenHiConga, mgLowConga, mgHighTimbale, mgLowTimbale, mgHighAgogo,
+    mgLowAgogo, mgCabasa, mgMaracas, mgShortWhistle, mgLongWhistle, mgShortGuiro, mgLongGuiro,
+    mgClaves, mgHiWoodBlock, mgLowWoodBlock, mgMuteCuica, mgOpenCuica, mgMuteTriangle,
+    mgOpenTriangle
+};
+
+// Kinds of a TMGEvent.
+constexpr quint8 mgProgramChange = 6;
+constexpr quint8 mgNoteOn = 8;
+constexpr quint8 mgNoteOff = 9;
+
+// One timed event of a note string, before it becomes stream bytes.
+struct TMGEvent {
+    qint32 Time = 0;     // ticks from the start of the stream (10 ms each)
+    quint8 Kind = 0;     // mgProgramChange, mgNoteOn or mgNoteOff
+    quint32 Value = 0;   // program 0..174, MIDI note 0..127 or percussion sound 128..174
+    quint8 Channel = 0;  // 0..15
+    bool operator==(const TMGEvent &) const = default;
+};
+
+// What the note-string reader needs to know of the player.
+struct TMGParseContext {
+    int Octave = 4;
+    int Instrument = 0;
+    int ChannelInUse = 0;
+    quint32 Duration = 50;
+};
+
+// Plays note strings such as "12,E3,A3,D4,G4,B4,E5" as one timed MIDI
+// stream. All work happens on the GUI thread; the device's notifications
+// arrive as queued calls. A new request cuts off the sound that is playing;
+// a request made while the previous one is still starting is refused.
+class TMidiGen : public QObject {
+    Q_OBJECT
+public:
+    // Without a device the default FluidSynth output is used.
+    explicit TMidiGen(QObject *AOwner = nullptr, std::unique_ptr<MidiStreamDevice> device = {});
+    ~TMidiGen() override;
+
+    // True when a stream was started. Throws tavrel::Error (class
+    // "EMidiError") when no MIDI/audio output can be opened; the player is
+    // then ready for the next request.
+    bool PlayString(const QString &Notes);
+    bool PlayNote(int NoteVal);
+    bool Play();
+    void Stop();
+    bool MidiAvailable();
+    bool SetDevice(int Device);
+
+    int Volume() const { return FVolume; }
+    void setVolume(int v);
+    int Pan() const { return FPan; }
+    void setPan(int v);
+    int Reverb() const { return FReverb; }
+    void setReverb(int v);
+    int Chorus() const { return FChorus; }
+    void setChorus(int v);
+    bool Sustain() const { return FSustain; }
+    void setSustain(bool v) { FSustain = v; }
+    int Modulation() const { return FModulation; }
+    void setModulation(int v);
+    int PitchBend() const { return FPitchBend; }
+    void setPitchBend(int v);
+    int PBDelay() const { return FPBDelay; }
+    void setPBDelay(int v);
+    int PBDuration() const { return FPBDuration; }
+    void setPBDuration(int v);
+    quint32 Duration() const { return FDuration; }
+    void setDuration(quint32 v) { FDuration = v; }
+    TMGNote Note() const { return FNote; }
+    void setNote(int v);
+    int Octave() const { return FOctave; }
+    void setOctave(int v);
+    TMGInstrument Instrument() const { return FInstrument; }
+    void setInstrument(int v);
+    TMGChannel Channel() const { return FChannel; }
+    void setChannel(int v);
+    quint32 Loops() const { return FLoops; }
+    void setLoops(quint32 v) { FLoops = v; }
+    bool IsPlaying() const { return FIsPlaying; }
+
+    // Whether a new request would be accepted (false while one is starting).
+    bool canPlay() const { return CanPlay; }
+    // How long any wait for the device may last before the player gives up
+    // on that stream and closes it itself.
+    void setWaitTimeout(int ms) { m_waitTimeoutMs = ms; }
+    MidiStreamDevice *device() const { return m_device.get(); }
+
+    // Turns a note string into the sorted event list; returns the chord
+    // flag (all notes start together and stop together).
+    static bool ParseNoteString(const QString &Notes, const TMGParseContext &ctx,
+                                QList<TMGEvent> &events);
+    // Semitone 0..11 of a note name ("C", "C#", "D-", ...), -1 for none.
+    static int NoteIndex(const QString &name);
+    // The stream records of an event list, set-up events first.
+    QList<MidiStreamEvent> BuildStream(const QList<TMGEvent> &events, bool chord) const;
+
+    static constexpr int TimeDivision = 50;
+    static constexpr int MaxBufferBytes = 65535;
+
+private:
+    enum class Wait { Met, TimedOut, Destroyed };
+    class RequestScope;
+
+    bool PrepareToPlay();
+    bool BuildAndPlay(const QList<TMGEvent> &events, bool chord);
+    void MidiWndProc(quint32 stream, int notification);
+    Wait waitUntil(const std::function<bool()> &done);
+    void abandonStream();
+    void closeFailedStream();
+    void releaseBuffer();
+    bool probeOutput(QString *reason);
+
+    std::unique_ptr<MidiStreamDevice> m_device;
+    int m_waitTimeoutMs = 3000;
+    bool m_destroying = false;
+    bool m_inRequest = false;
+    QElapsedTimer m_startClock;  // from a stream's start to its first event
+
+    int FVolume = 100;
+    int FPan = 0;
+    int FReverb = 0;
+    int FChorus = 0;
+    bool FSustain = false;
+    int FModulation = 0;
+    int FPitchBend = 0;
+    int FPBDelay = 0;
+    int FPBDuration = 100;
+    quint32 FDuration = 50;
+    TMGNote FNote = mgC;
+    int FOctave = 4;
+    TMGInstrument FInstrument = mgAcousticGrandPiano;
+    TMGChannel FChannel = mgCh01;
+    quint32 FLoops = 1;
+    bool FIsPlaying = false;
+
+    quint32 OutHandle = 0;
+    int MidiDevice = -1;
+    QList<MidiStreamEvent> DataBuffer;
+    qint32 BufferSize = 0;
+    qint32 sEventCount = 0;
+    qint32 ID = 0;
+    TMGChannel ChannelInUse = mgCh01;
+    bool DeviceOpened = false;
+    bool LoopAllowed = false;
+    quint32 LoopCount = 0;
+    bool CanPlay = true;
+};
+
+}  // namespace tavrel::chords

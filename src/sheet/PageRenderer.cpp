@@ -1,0 +1,300 @@
+#include "sheet/PageRenderer.h"
+
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+#include <cmath>
+
+namespace tavrel::sheet {
+
+namespace {
+
+// Footer and header sit at fixed device-unit offsets from the print area, so
+// the pen and the offsets keep their proportions whatever the printer.
+constexpr int kPenWidth = 8;
+constexpr int kFooterTextGap = 32;  // one column: text below the print area
+constexpr int kFooterRuleGap = 16;  // one column: rule between area and text
+constexpr int kSheetFooterTextGap = 64;
+constexpr int kSheetFooterRuleRise = 12;
+// The header's text ends just inside the print area and its rule runs under
+// it; fixing both keeps the header in one place on every sheet, on screen and
+// on paper, whatever the painter drew before.
+constexpr int kHeaderTextDrop = 4;
+constexpr int kHeaderRuleDrop = 2 * kPenWidth - 10;
+
+const QString kProgramTitle = QStringLiteral("Tavrel");
+
+QFont footerFont() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(10);
+    f.setBold(true);
+    f.setItalic(true);
+    return f;
+}
+
+QPen rulePen() {
+    QPen pen(Qt::black);
+    pen.setWidth(kPenWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+// Text is placed by its top-left corner, like the footers always were.
+void drawTextAt(QPainter &painter, int x, int top, const QString &text) {
+    const QFontMetrics fm(painter.font(), painter.device());
+    painter.drawText(QPoint(x, top + fm.ascent()), text);
+}
+
+int textWidth(const QPainter &painter, const QString &text) {
+    return QFontMetrics(painter.font(), painter.device()).horizontalAdvance(text);
+}
+
+}  // namespace
+
+int mmToDevice(int mm, int dpi) {
+    // mm * dpi / 25.4, rounded half away from zero like MulDiv.
+    const long long num = static_cast<long long>(mm) * 5 * dpi;
+    const long long half = 127 / 2;
+    return static_cast<int>(num >= 0 ? (num + half) / 127 : (num - half) / 127);
+}
+
+int twoColumnWidth(int printAreaWidth) { return printAreaWidth * 5 / 11; }
+
+DeviceGeometry DeviceGeometry::of(const QPrinter &printer) {
+    DeviceGeometry g;
+    const int res = printer.resolution();
+    g.dpiX = res;
+    g.dpiY = res;
+    QPageLayout layout = printer.pageLayout();
+    g.paper = layout.fullRectPixels(res).size();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF m = layout.minimumMargins();
+    auto px = [res](qreal pt) { return static_cast<int>(std::lround(pt * res / 72.0)); };
+    g.unprintable = QMargins(px(m.left()), px(m.top()), px(m.right()), px(m.bottom()));
+    return g;
+}
+
+QRect DeviceGeometry::printArea(const MarginsMm &mm) const {
+    const int left = std::max(unprintable.left(), mmToDevice(mm.left, dpiX));
+    const int right = std::max(unprintable.right(), mmToDevice(mm.right, dpiX));
+    const int top = std::max(unprintable.top(), mmToDevice(mm.top, dpiY));
+    const int bottom = std::max(unprintable.bottom(), mmToDevice(mm.bottom, dpiY));
+    return QRect(left, top, std::max(0, paper.width() - left - right),
+                 std::max(0, paper.height() - top - bottom));
+}
+
+PageRenderer::Options PageRenderer::oneColumn(const settings::TIniSave &ini, const MarginsMm &margins,
+                                              const QString &documentName) {
+    Options o;
+    o.columns = Columns::One;
+    o.margins = margins;
+    o.footer = ini.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot")) != QLatin1String("0");
+    o.documentName = documentName;
+    return o;
+}
+
+PageRenderer::Options PageRenderer::twoColumnsWithFooter(const settings::TIniSave &ini,
+                                                         const QString &documentName) {
+    Options o;
+    o.columns = Columns::Two;
+    o.margins = twoColumnMargins();
+    o.footer = ini.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot")) == QLatin1String("1");
+    o.documentName = documentName;
+    return o;
+}
+
+PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::TIniSave &ini) {
+    Options o;
+    o.columns = Columns::Two;
+    o.margins = twoColumnMargins();
+    o.header = true;
+    o.headerText = ini.ReadStr(QStringLiteral("WordSheets"), QStringLiteral("Header"));
+    o.headerPointSize = settings::StrToInt(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")));
+    return o;
+}
+
+PageRenderer::PageRenderer(const QTextDocument &document, Options options)
+    : m_options(std::move(options)), m_document(document.clone()) {
+    // The sheet's own margins place the text; the document adds none.
+    m_document->setDocumentMargin(0);
+}
+
+PageRenderer::~PageRenderer() = default;
+
+void PageRenderer::layout(QPrinter &printer) {
+    // Our coordinates start at the paper's corner, whatever the printer's
+    // own margins are.
+    printer.setFullPage(true);
+    layout(&printer, DeviceGeometry::of(printer));
+}
+
+void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) {
+    m_geometry = geometry;
+    const bool two = m_options.columns == Columns::Two;
+    m_area = geometry.printArea(m_options.margins);
+    m_docPage = QSize(two ? twoColumnWidth(m_area.width()) : m_area.width(), m_area.height());
+    m_document->documentLayout()->setPaintDevice(device);
+    // A finite page height makes the layout paginate: lines and pictures that
+    // would cross a page's bottom move to the next page, and a paragraph that
+    // asks for a break before it starts one.
+    m_document->setPageSize(QSizeF(std::max(1, m_docPage.width()), std::max(1, m_docPage.height())));
+    m_laidOut = true;
+}
+
+bool PageRenderer::documentEmpty() const { return m_document->isEmpty(); }
+
+int PageRenderer::layoutPageCount() const {
+    if (!m_laidOut || documentEmpty())
+        return 0;
+    return m_document->pageCount();
+}
+
+int PageRenderer::pageCount() const {
+    const int pages = layoutPageCount();
+    return m_options.columns == Columns::Two ? (pages + 1) / 2 : pages;
+}
+
+int PageRenderer::columnWidth() const {
+    return m_options.columns == Columns::Two ? m_docPage.width() : m_area.width();
+}
+
+void PageRenderer::paintDocumentPage(QPainter &painter, int layoutPage, QPoint topLeft) const {
+    if (layoutPage < 1 || layoutPage > layoutPageCount())
+        return;
+    const int h = m_docPage.height();
+    const QRectF view(0, qreal(layoutPage - 1) * h, m_docPage.width(), h);
+    QAbstractTextDocumentLayout *docLayout = m_document->documentLayout();
+
+    // A paragraph that runs on from the previous page: Qt's text layout would
+    // draw its last line above the page too (hidden by the clip, but still in
+    // the printed file's text). We draw its lines on this page ourselves and
+    // let the layout draw only what follows it.
+    QTextBlock runOn;
+    for (QTextFrame::iterator it = m_document->rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid())
+            continue; // a table or frame: drawn by the layout
+        const QRectF r = docLayout->blockBoundingRect(block);
+        if (r.top() >= view.top())
+            break;
+        const QTextLayout *tl = block.layout();
+        if (r.bottom() > view.top() && tl && tl->lineCount() > 0 &&
+            tl->position().y() + tl->lineAt(0).y() < view.top())
+            runOn = block;
+    }
+
+    painter.save();
+    painter.translate(topLeft);
+    painter.setClipRect(QRectF(QPointF(0, 0), view.size()));
+    painter.translate(0, -view.top());
+    qreal drawFrom = view.top();
+    if (runOn.isValid()) {
+        const QRectF r = docLayout->blockBoundingRect(runOn);
+        const QTextLayout *tl = runOn.layout();
+        const QBrush background = runOn.blockFormat().background();
+        if (background.style() != Qt::NoBrush)
+            painter.fillRect(QRectF(r.left(), view.top(), r.width(), std::min(r.bottom(), view.bottom()) - view.top()),
+                             background);
+        painter.setPen(Qt::black);
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const qreal y = tl->position().y() + line.y();
+            if (y >= view.top() - 0.5 && y < view.bottom() - 0.5)
+                line.draw(&painter, tl->position());
+        }
+        drawFrom = r.bottom() + 0.5;
+    }
+    // Lines that start exactly on the page's bottom edge belong to the next
+    // page; a clip one pixel inside keeps the layout from drawing them here.
+    if (drawFrom < view.bottom() - 1) {
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(view.left(), std::max(drawFrom, view.top() + 1), view.width(),
+                          view.bottom() - 1 - std::max(drawFrom, view.top() + 1));
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        docLayout->draw(&painter, ctx);
+    }
+    painter.restore();
+}
+
+void PageRenderer::paintPage(QPainter &painter, int pageNo) const {
+    if (!m_laidOut)
+        return;
+    painter.save();
+    if (m_options.columns == Columns::One) {
+        paintDocumentPage(painter, pageNo, m_area.topLeft());
+        if (m_options.footer)
+            paintOneColumnFooter(painter, pageNo);
+    } else {
+        const int c = m_docPage.width();
+        const int k = 2 * pageNo - 1;
+        paintDocumentPage(painter, k, m_area.topLeft());
+        paintDocumentPage(painter, k + 1, QPoint(m_area.left() + m_area.width() - c, m_area.top()));
+        if (m_options.header)
+            paintHeader(painter);
+        else if (m_options.footer)
+            paintTwoColumnFooter(painter, pageNo);
+    }
+    painter.restore();
+}
+
+void PageRenderer::paintOneColumnFooter(QPainter &painter, int pageNo) const {
+    const int l = m_area.left();
+    const int r = m_area.left() + m_area.width();
+    const int b = m_area.top() + m_area.height();
+    painter.setFont(footerFont());
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QString left = m_options.documentName + QStringLiteral(" - ") +
+                         QStringLiteral("%1 of %2").arg(pageNo).arg(displayCount());
+    drawTextAt(painter, l, b + kFooterTextGap, left);
+    drawTextAt(painter, r - textWidth(painter, kProgramTitle), b + kFooterTextGap, kProgramTitle);
+    painter.setPen(rulePen());
+    painter.drawLine(r, b + kFooterRuleGap, l, b + kFooterRuleGap);
+}
+
+void PageRenderer::paintTwoColumnFooter(QPainter &painter, int sheetNo) const {
+    const int l = m_area.left();
+    const int r = m_area.left() + m_area.width();
+    const int b = m_area.top() + m_area.height();
+    painter.setFont(footerFont());
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QString left = m_options.documentName + QStringLiteral(" - ") + QStringLiteral("Pg No: ") +
+                         QString::number(sheetNo) + QStringLiteral(" of ") + QString::number(displayCount());
+    drawTextAt(painter, l, b + kSheetFooterTextGap, left);
+    drawTextAt(painter, r - textWidth(painter, kProgramTitle), b + kSheetFooterTextGap, kProgramTitle);
+    painter.setPen(rulePen());
+    painter.drawLine(r, b - kSheetFooterRuleRise, l, b - kSheetFooterRuleRise);
+}
+
+void PageRenderer::paintHeader(QPainter &painter) const {
+    const int l = m_area.left();
+    const int r = m_area.left() + m_area.width();
+    const int t = m_area.top();
+    QFont f(QStringLiteral("Arial"));
+    if (m_options.headerPointSize > 0)
+        f.setPointSize(m_options.headerPointSize);
+    f.setBold(true);
+    painter.setFont(f);
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics fm(f, painter.device());
+    const QString &text = m_options.headerText;
+    const int x = (l + r - fm.horizontalAdvance(text)) / 2;
+    drawTextAt(painter, x, t + kHeaderTextDrop - fm.height(), text);
+    painter.setPen(rulePen());
+    painter.drawLine(r, t + kHeaderRuleDrop, l, t + kHeaderRuleDrop);
+}
+
+}  // namespace tavrel::sheet

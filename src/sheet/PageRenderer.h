@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <algorithm>
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+class QPrinter;
+class QTextDocument;
+
+namespace tavrel::settings {
+class TIniSave;
+}
+
+namespace tavrel::sheet {
+
+// Page margins in whole millimetres, measured from the edge of the paper.
+struct MarginsMm {
+    int left = 20;
+    int top = 20;
+    int right = 20;
+    int bottom = 20;
+    bool operator==(const MarginsMm &) const = default;
+};
+
+// Millimetres to device pixels, rounded: mm * dpi / 25.4.
+int mmToDevice(int mm, int dpi);
+
+// Width of one column of a two-column sheet: five elevenths of the print
+// area, so the gap between the columns is the remaining eleventh.
+int twoColumnWidth(int printAreaWidth);
+
+// What the output device offers, in its own pixels.
+struct DeviceGeometry {
+    int dpiX = 600;
+    int dpiY = 600;
+    QSize paper;          // the whole sheet of paper
+    QMargins unprintable; // edges the device cannot reach
+
+    static DeviceGeometry of(const QPrinter &printer);
+
+    // The part of the paper inside the margins, in paper coordinates. A margin
+    // narrower than the unprintable edge cuts nothing: the printer could not
+    // have printed there anyway.
+    QRect printArea(const MarginsMm &margins) const;
+};
+
+// Lays a copy of a document out in pages at the output device's resolution
+// and paints them one at a time, with the footer or header of every page.
+// In two-column mode the document is laid out in pages one column wide and
+// two of them stand side by side on every sheet.
+class PageRenderer {
+public:
+    enum class Columns { One, Two };
+
+    struct Options {
+        Columns columns = Columns::One;
+        MarginsMm margins;    // the sheet's margins (two columns: 5 mm sides, 10 mm top and bottom)
+        bool footer = false;  // document name and page number below the print area
+        QString documentName; // the footer's left text starts with it
+        bool header = false;  // a centred, bold title above the print area
+        QString headerText;
+        int headerPointSize = 0; // zero or less: the font's own size
+    };
+
+    static MarginsMm twoColumnMargins() { return {5, 10, 5, 10}; }
+
+    // One column with the given print margins; footer unless [AllowLS] NoFoot is "0".
+    static Options oneColumn(const settings::TIniSave &ini, const MarginsMm &margins,
+                             const QString &documentName);
+    // The Preview document in two columns: footer only when [AllowLS] NoFoot is "1".
+    static Options twoColumnsWithFooter(const settings::TIniSave &ini, const QString &documentName);
+    // Word sheets in two columns under the [WordSheets] Header at the [WSFont]
+    // FontSize. Throws tavrel::Error when the size is not a whole number, so a
+    // bad setting stops the command before anything is laid out or painted.
+    static Options twoColumnsWithHeader(const settings::TIniSave &ini);
+
+    // The document is copied; later edits of the original do not reach the pages.
+    PageRenderer(const QTextDocument &document, Options options);
+    ~PageRenderer();
+    PageRenderer(const PageRenderer &) = delete;
+    PageRenderer &operator=(const PageRenderer &) = delete;
+
+    // Lays the document out for this printer as it is set up now.
+    void layout(QPrinter &printer);
+    // The device gives the font metrics; the geometry where the pages go.
+    void layout(QPaintDevice *device, const DeviceGeometry &geometry);
+    bool isLaidOut() const { return m_laidOut; }
+    const DeviceGeometry &geometry() const { return m_geometry; }
+
+    // True when the document holds nothing to print (one empty paragraph).
+    bool documentEmpty() const;
+    // Pages of the layout: one-column pages, or column pages in two columns.
+    int layoutPageCount() const;
+    // What goes on paper: pages, or sheets in two columns; 0 when there is nothing.
+    int pageCount() const;
+    // The number a page counter shows: never below 1.
+    int displayCount() const { return std::max(1, pageCount()); }
+
+    QRect printArea() const { return m_area; }
+    int columnWidth() const;
+    const Options &options() const { return m_options; }
+
+    // Paints page (or sheet) pageNo, counted from 1, on a painter whose
+    // origin is the paper's top-left corner. The page counter printed in the
+    // footer uses pageNo and pageCount(). Pages outside the layout paint only
+    // the header or footer.
+    void paintPage(QPainter &painter, int pageNo) const;
+
+private:
+    void paintDocumentPage(QPainter &painter, int layoutPage, QPoint topLeft) const;
+    void paintOneColumnFooter(QPainter &painter, int pageNo) const;
+    void paintTwoColumnFooter(QPainter &painter, int sheetNo) const;
+    void paintHeader(QPainter &painter) const;
+
+    Options m_options;
+    std::unique_ptr<QTextDocument> m_document;
+    DeviceGeometry m_geometry;
+    QRect m_area;
+    QSize m_docPage; // one page of the laid-out document
+    bool m_laidOut = false;
+};
+
+}  // namespace tavrel::sheet

@@ -1,0 +1,327 @@
+#include "songtext/SongCommands.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "songtext/ChordProImport.h"
+#include "songtext/SongFile.h"
+#include "songtext/SongLoader.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tavrel::songtext {
+
+using platform::MsgType;
+using platform::ModalResult;
+
+const QString SongCommands::NotOnThisTab =
+    QStringLiteral("Not available on this tab.\r\nPlease go to the Editor tab.");
+const QString SongCommands::ChangeFormatButton =
+    QStringLiteral("Please change the Format button\r\nto the UnFormatted mode.");
+const QString SongCommands::NoFileLoaded =
+    QStringLiteral("You must have a file loaded\r\nin the Editor to use this feature");
+const QString SongCommands::MustBeUnformatted =
+    QStringLiteral("The file must be in\r\nthe UnFormatted view.");
+const QString SongCommands::SaveChangesQuestion =
+    QStringLiteral("Save changes to\r\n\"%s.dbt\"\r\nfrom the Editor tab?");
+const QString SongCommands::NewSongQuestion =
+    QStringLiteral("The current file has been changed.\r\nDo you want to save it?.");
+const QString SongCommands::FileNoLongerExists =
+    QStringLiteral("This file no longer\r\nexists at this location.");
+const QString SongCommands::NoLyricsOrChords =
+    QStringLiteral("There are no Lyrics\r\nor Chords in this file.");
+const QString SongCommands::CaptionPrefix = QStringLiteral("Tavrel for Windows - ");
+
+void SongCommands::message(const QString &text)
+{
+    m_host.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, m_host.messagePosition());
+}
+
+bool SongCommands::refusedOnPreview()
+{
+    if (!m_host.previewTabActive())
+        return false;
+    message(NotOnThisTab);
+    return true;
+}
+
+bool SongCommands::refusedWhenFormatted()
+{
+    if (!m_host.formattedView())
+        return false;
+    message(ChangeFormatButton);
+    return true;
+}
+
+void SongCommands::setName(const QString &name)
+{
+    m_name = name;
+    m_host.setNamePanel(name);
+}
+
+bool SongCommands::writeSong(const QString &path)
+{
+    try {
+        SongFile::write(path, m_host.header(), m_host.libraryDatabaseItem(),
+                        m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument")),
+                        m_host.editorLines());
+    } catch (const Error &e) {
+        m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
+                                   m_host.messagePosition());
+        return false;
+    }
+    return true;
+}
+
+// ---- Saving ----------------------------------------------------------------
+
+bool SongCommands::FileSave()
+{
+    if (m_host.formattedView()) {
+        message(MustBeUnformatted);
+        return false;
+    }
+    if (m_savePath.isEmpty())
+        return FileSaveAs();
+    if (!writeSong(m_savePath))
+        return false;
+    m_host.setModified(false);
+    return true;
+}
+
+bool SongCommands::FileSaveAs()
+{
+    if (m_host.formattedView()) {
+        message(MustBeUnformatted);
+        return false;
+    }
+    platform::FileRequest request;
+    request.title = QStringLiteral("Save Tavrel Files");
+    request.directory = m_host.readSetting(QStringLiteral("SESave"), QStringLiteral("SaveDir"));
+    request.defaultName = SongFile::proposedName(m_host.header().title);
+    request.filter = QStringLiteral("Song File (*.dbt*)");
+    request.defaultSuffix = QStringLiteral("dbt");
+    const QString chosen = m_host.dialogs().saveFile(m_host.dialogParent(), request);
+    if (chosen.isEmpty())
+        return false;
+
+    // The dialog asked about overwriting the name it returned; a suffix added
+    // here names another file, which must not be replaced unasked.
+    const QString path = SongFile::withSuffix(chosen);
+    if (path != chosen && QFileInfo::exists(path)) {
+        const ModalResult answer = m_host.dialogs().messageAt(
+            QStringLiteral("\"%1\" already exists.\r\nDo you want to replace it?")
+                .arg(QDir::toNativeSeparators(path)),
+            MsgType::Confirmation, platform::mbYesNo, m_host.messagePosition());
+        if (answer != ModalResult::Yes)
+            return false;
+    }
+    if (!writeSong(path))
+        return false;
+    m_host.setModified(false);
+    const QString name = SongFile::nameOf(path);
+    m_host.setCaption(CaptionPrefix + name);
+    setName(name);
+    m_songFileName = path;
+    m_savePath = path;
+    return true;
+}
+
+bool SongCommands::MainRECheckFileSave()
+{
+    if (!m_host.editorModified())
+        return true;
+    QString text = SaveChangesQuestion;
+    text.replace(QStringLiteral("%s"), m_name);
+    switch (m_host.dialogs().messageCentred(text, MsgType::Confirmation, platform::mbYesNoCancel)) {
+    case ModalResult::Yes:
+        return FileSave();
+    case ModalResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SongCommands::save()
+{
+    if (m_host.previewTabActive()) {
+        m_host.previewSave();
+        return;
+    }
+    if (m_host.editorLines().isEmpty()) {
+        message(NoFileLoaded);
+        return;
+    }
+    FileSave();
+}
+
+void SongCommands::saveAs()
+{
+    if (m_host.previewTabActive()) {
+        m_host.previewSaveAs();
+        return;
+    }
+    if (m_host.editorLines().isEmpty()) {
+        message(NoFileLoaded);
+        return;
+    }
+    FileSaveAs();
+}
+
+// ---- New -------------------------------------------------------------------
+
+void SongCommands::newSong()
+{
+    if (refusedOnPreview())
+        return;
+    if (m_host.editorModified()) {
+        const ModalResult answer = m_host.dialogs().messageAt(
+            NewSongQuestion, MsgType::Confirmation, platform::mbYesNoCancel, m_host.messagePosition());
+        if (answer == ModalResult::Yes) {
+            if (!FileSaveAs())
+                return;
+        } else if (answer != ModalResult::No) {
+            return;
+        }
+    }
+    m_host.setHeader(SongHeader{});
+    m_host.setEditorLines({});
+    setName(QString());
+    m_savePath.clear();
+    m_host.setModified(false);
+    m_host.setLineCountPanel(QString());
+    m_host.setUnformattedView();
+    m_host.clearUndo();
+}
+
+// ---- Open ------------------------------------------------------------------
+
+void SongCommands::open()
+{
+    if (refusedOnPreview() || refusedWhenFormatted())
+        return;
+    if (!MainRECheckFileSave())
+        return;
+
+    platform::FileRequest request;
+    request.title = QStringLiteral("Open Song Files");
+    request.filter = QStringLiteral("Tavrel Files (*.dbt)");
+    request.directory = m_host.readSetting(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"));
+    m_lastOpenFolder = request.directory;
+    const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
+    if (path.isEmpty())
+        return;
+
+    LoadedSong song;
+    try {
+        song = SongLoader::open(SongFile::readLines(path));
+    } catch (const Error &e) {
+        m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
+                                   m_host.messagePosition());
+        return;
+    }
+
+    m_host.setReloadEnabled(false);
+    m_host.setHeader(song.header);
+    m_host.setEditorLines(song.body);
+    m_host.setModified(false);
+    setName(SongFile::nameOf(path));
+    m_songFileName = path;
+    m_savePath = path;
+    m_host.clearUndo();
+    if (song.database)
+        m_crdDb = *song.database;
+    const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
+    m_insStr = choice.instrument;
+    m_crdDb = choice.database;
+    m_host.handOffDatabase(m_crdDb, m_insStr);
+    m_host.setCaption(CaptionPrefix + song.header.title);
+    m_host.addRecentFile(path);
+    m_host.updateMenus();
+}
+
+void SongCommands::openRecent(const QString &fileName)
+{
+    if (refusedWhenFormatted())
+        return;
+    if (!MainRECheckFileSave() || !m_host.previewCheckFileSave())
+        return;
+
+    LoadedSong song;
+    try {
+        song = SongLoader::openRecent(SongFile::readLines(fileName), m_host.header());
+    } catch (const Error &e) {
+        if (!QFileInfo::exists(fileName)) {
+            const ModalResult answer = m_host.dialogs().messageAt(
+                FileNoLongerExists, MsgType::Error, platform::mbOKCancel, m_host.messagePosition());
+            if (answer == ModalResult::OK)
+                m_host.showRecentFilesEditor();
+        } else {
+            m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
+                                       m_host.messagePosition());
+        }
+        return;
+    }
+
+    m_songFileName = fileName;
+    m_savePath = fileName;
+    m_host.setHeader(song.header);
+    m_host.setEditorLines(song.body);
+    m_host.setModified(false);
+    m_host.updateMenus();
+    m_host.clearUndo();
+    setName(SongFile::nameOf(fileName));
+    m_host.setCaption(CaptionPrefix + song.header.title);
+    if (song.database)
+        m_crdDb = *song.database;
+    const qsizetype dot = m_crdDb.indexOf(u'.');
+    m_host.setDatabaseLabel(QStringLiteral("Database: ") + (dot < 0 ? QString() : m_crdDb.left(dot)));
+    if (song.body.isEmpty())
+        m_host.dialogs().messageCentred(NoLyricsOrChords, MsgType::Custom, platform::mbOK);
+}
+
+// ---- ChordPro import -------------------------------------------------------
+
+void SongCommands::importChordPro(ChordProKind kind)
+{
+    if (refusedOnPreview() || refusedWhenFormatted())
+        return;
+    if (!MainRECheckFileSave())
+        return;
+
+    platform::FileRequest request;
+    request.title = QStringLiteral("Open Song Files");
+    request.filter = kind == ChordProKind::ChordPro
+                         ? QStringLiteral("ChordPro Files (*.chopro);;All Files (*)")
+                         : QStringLiteral("Pro Files (*.pro)");
+    request.directory = m_lastOpenFolder;
+    const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
+    if (path.isEmpty())
+        return;
+
+    LoadedSong song;
+    try {
+        song = ChordProImport::import(SongFile::readLines(path));
+    } catch (const Error &e) {
+        m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
+                                   m_host.messagePosition());
+        return;
+    }
+
+    m_host.setHeader(song.header);
+    m_host.setEditorLines(song.body);
+    m_host.setModified(false);
+    m_host.clearUndo();
+    // The import is a new song: no earlier song's name may lead Save to
+    // overwrite that song's file, so Save asks for a name.
+    m_songFileName = path;
+    m_savePath.clear();
+    setName(QString());
+    m_host.setCaption(CaptionPrefix + song.header.title);
+    if (song.database)
+        m_crdDb = *song.database;
+    m_host.updateMenus();
+}
+
+}  // namespace tavrel::songtext

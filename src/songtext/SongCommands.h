@@ -1,0 +1,80 @@
+#pragma once
+
+#include "songtext/SongHost.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrel::songtext {
+
+// Open, recent-file open, New, Save, Save As, the save question and the
+// ChordPro imports, against what the main window offers (SongHost). The
+// window's slots call these through platform::runCommand.
+//
+// Nothing a user has typed is thrown away: a load runs on a buffer and is
+// applied only when it succeeded, and a save that fails, is refused or is
+// cancelled stops the command that asked for it.
+class SongCommands {
+public:
+    static const QString NotOnThisTab;
+    static const QString ChangeFormatButton;
+    static const QString NoFileLoaded;
+    static const QString MustBeUnformatted;
+    static const QString SaveChangesQuestion;  // "%s" stands for the song's name
+    static const QString NewSongQuestion;
+    static const QString FileNoLongerExists;
+    static const QString NoLyricsOrChords;
+    static const QString CaptionPrefix;
+
+    enum class ChordProKind { ChordPro, Pro };  // ".chopro" or ".pro"
+
+    explicit SongCommands(SongHost &host) : m_host(host) {}
+
+    // btnOpenClick / mmOpen.
+    void open();
+    // MRU1Click: the recent-files list hands over the entry's full path.
+    void openRecent(const QString &fileName);
+    // btnNewClick / mmNew.
+    void newSong();
+    // btnSaveClick / btnSaveAsClick: the song on the Editor tab, the Preview
+    // document on the Preview tab.
+    void save();
+    void saveAs();
+    // mmChordProClick / mmProFileClick.
+    void importChordPro(ChordProKind kind);
+
+    // The save question; also asked before the program closes. True when the
+    // caller may go on: the song was not modified, the user said No, or the
+    // save succeeded.
+    bool MainRECheckFileSave();
+    // True when the song was written.
+    bool FileSave();
+    bool FileSaveAs();
+
+    // Full path of the current song file (empty before the first load or save).
+    QString songFileName() const { return m_songFileName; }
+    // The file Save writes without asking; empty when Save must ask for a name.
+    QString savePath() const { return m_savePath; }
+    // The song's name as the status bar shows it.
+    QString songName() const { return m_name; }
+    // The song's chord database as its file named it, and the instrument code.
+    QString crdDb() const { return m_crdDb; }
+    QString insStr() const { return m_insStr; }
+
+private:
+    void message(const QString &text);
+    bool refusedOnPreview();
+    bool refusedWhenFormatted();
+    bool writeSong(const QString &path);
+    void setName(const QString &name);
+
+    SongHost &m_host;
+    QString m_songFileName;
+    QString m_savePath;
+    QString m_name;
+    QString m_crdDb;
+    QString m_insStr;
+    QString m_lastOpenFolder;
+};
+
+}  // namespace tavrel::songtext

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "songtext/SongHeader.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrel::songtext {
+
+// The ".dbt" song file: eight header directives in a fixed order, then the
+// editor's lines as they stand.
+class SongFile {
+public:
+    static const QString Suffix;  // ".dbt"
+
+    // The lines of a song file. `databaseItem` is the chord library's selected
+    // database file name ("Chord.dat"), `instrument` "6str" or "4str".
+    static QStringList build(const SongHeader &header, const QString &databaseItem,
+                             const QString &instrument, const QStringList &body);
+    // Writes the song whole or not at all (CRLF endings; UTF-8 with a byte-order
+    // mark only when the text does not fit the 8-bit code page).
+    static void write(const QString &path, const SongHeader &header, const QString &databaseItem,
+                      const QString &instrument, const QStringList &body);
+
+    // Reads a line file. Throws tavrel::Error when the file cannot be read or
+    // holds binary data, so that a picture or archive never lands in the
+    // editor where a later Save would overwrite it with garbled text.
+    static QStringList readLines(const QString &path);
+
+    // The song's name: the file name without its folder and without a ".dbt"
+    // suffix; every other dot stays ("My.Song.v2.dbt" -> "My.Song.v2").
+    static QString nameOf(const QString &path);
+    // A path chosen for saving always ends in ".dbt", so a later Save writes
+    // the very same file.
+    static QString withSuffix(const QString &path);
+    // The file name proposed for a title: title + ".dbt", "default.dbt" for
+    // an empty title. Folder separators in the title are replaced so the
+    // proposal stays inside the folder it is offered in.
+    static QString proposedName(const QString &title);
+};
+
+}  // namespace tavrel::songtext

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "songtext/SongHeader.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tavrel::platform {
+class Dialogs;
+}
+
+namespace tavrel::songtext {
+
+// What the song commands need from the main window. The window implements it
+// with its controls; tests implement it with plain fields.
+class SongHost {
+public:
+    virtual ~SongHost() = default;
+
+    virtual platform::Dialogs &dialogs() = 0;
+    // Parent for file dialogs (may be null) and the main window's message position.
+    virtual QWidget *dialogParent() = 0;
+    virtual QPoint messagePosition() const = 0;
+
+    // The song editor's lines; an empty editor has no lines.
+    virtual QStringList editorLines() const = 0;
+    // Replaces the editor text by program: no modified mark is set, the
+    // undo buttons do not follow, the caret goes to the start.
+    virtual void setEditorLines(const QStringList &lines) = 0;
+    // The editor's modified flag; clearing it also empties the status bar's
+    // modified mark.
+    virtual bool editorModified() const = 0;
+    virtual void setModified(bool modified) = 0;
+
+    // Header fields; `capo` is the capo list's item text, empty for none.
+    virtual SongHeader header() const = 0;
+    virtual void setHeader(const SongHeader &header) = 0;
+
+    // Editor tab status bar panel 0 (line count) and panel 2 (song name).
+    virtual void setLineCountPanel(const QString &text) = 0;
+    virtual void setNamePanel(const QString &text) = 0;
+    virtual void setCaption(const QString &caption) = 0;
+
+    virtual bool previewTabActive() const = 0;
+    virtual bool formattedView() const = 0;
+    // Format button back to "Format", menu items follow.
+    virtual void setUnformattedView() = 0;
+    virtual void setReloadEnabled(bool enabled) = 0;
+    // Clipboard menu items follow the new text.
+    virtual void updateMenus() = 0;
+    virtual void clearUndo() = 0;
+
+    // Settings store reads ("SEOpen"/"OpenDir", "SESave"/"SaveDir",
+    // "Instrument"/"Instrument").
+    virtual QString readSetting(const QString &section, const QString &name) const = 0;
+
+    // Chord library: its selected database file name ("Chord.dat"), the
+    // switch to a song's database and instrument, and the header label.
+    virtual QString libraryDatabaseItem() const = 0;
+    virtual void handOffDatabase(const QString &database, const QString &instrument) = 0;
+    virtual void setDatabaseLabel(const QString &text) = 0;
+
+    // Recent-files list and its editor window.
+    virtual void addRecentFile(const QString &path) = 0;
+    virtual void showRecentFilesEditor() = 0;
+
+    // The Preview document's own Save, Save As and save question; the save
+    // question returns false when the user cancelled or the save failed.
+    virtual void previewSave() = 0;
+    virtual void previewSaveAs() = 0;
+    virtual bool previewCheckFileSave() = 0;
+};
+
+}  // namespace tavrel::songtext

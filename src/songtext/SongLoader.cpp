@@ -1,0 +1,312 @@
+#include "songtext/SongLoader.h"
+
+#include "songtext/ChordProImport.h"
+#include "songtext/TagTable.h"
+
+#include <array>
+#include <vector>
+
+namespace tavrel::songtext {
+
+const QString SongLoader::DefaultDatabaseLine = QStringLiteral("{cdb:Chord.dat|6str}");
+
+namespace {
+
+inline bool isBlank(QChar c) { return c.unicode() <= 0x20; }
+
+bool containsAny(const QString &line, const QStringList &texts)
+{
+    for (const QString &t : texts) {
+        if (line.contains(t))
+            return true;
+    }
+    return false;
+}
+
+// Removes the first occurrence of text, if any.
+void removeFirst(QString &line, QStringView text)
+{
+    const qsizetype pos = line.indexOf(text);
+    if (pos >= 0)
+        line.remove(pos, text.size());
+}
+
+void replaceFirst(QString &line, QStringView from, QStringView to)
+{
+    const qsizetype pos = line.indexOf(from);
+    if (pos >= 0)
+        line.replace(pos, from.size(), to.toString());
+}
+
+// A short capo line such as "{ca:2}" or "{ca: 3}" names only the fret; it is
+// rewritten into the list's own spelling "{ca: Capo 2}".
+QString rebuildShortCapo(const QString &line)
+{
+    const qsizetype pos = line.indexOf(QStringLiteral("{ca:"));
+    if (pos < 0 || line.size() - pos >= 10)
+        return line;
+    QString rest = trimControl(line.mid(pos + 4));
+    const qsizetype brace = rest.lastIndexOf(u'}');
+    if (brace >= 0)
+        rest.remove(brace, 1);
+    rest = trimControl(rest);
+    return QStringLiteral("{ca: Capo ") + rest + u'}';
+}
+
+// The value of a header directive: what follows the tag, without the closing
+// brace. Taken from the tag itself rather than from a fixed column, so a line
+// with leading or trailing spaces still gives the right value.
+QString headerValue(const QString &line, const QString &tag, bool trim)
+{
+    const qsizetype pos = line.indexOf(tag);
+    QString value = trimRightControl(line.mid(pos + tag.size()));
+    if (value.endsWith(u'}'))
+        value.chop(1);
+    return trim ? trimControl(value) : value;
+}
+
+QString databaseValue(QString value)
+{
+    value.remove(u',').remove(u' ').remove(u'-');
+    if (value == QLatin1String("GCEA"))
+        return QStringLiteral("GCEA.dat|4str");
+    if (value == QLatin1String("DGBE"))
+        return QStringLiteral("DGBE.dat|4str");
+    if (value == QLatin1String("GCEALowG"))
+        return QStringLiteral("GCEALow.dat|4str");
+    return value;
+}
+
+const QStringList &keepUnwrapped()
+{
+    static const QStringList texts = {
+        QStringLiteral("{sov}"),        QStringLiteral("{eov}"),        QStringLiteral("{soc}"),
+        QStringLiteral("{eoc}"),        QStringLiteral("{sob}"),        QStringLiteral("{eob}"),
+        QStringLiteral("{sot}"),        QStringLiteral("{eot}"),        QStringLiteral("{scv}"),
+        QStringLiteral("{ecv}"),        QStringLiteral("cv:"),          QStringLiteral("]"),
+        QStringLiteral("{c:Verse"),     QStringLiteral("Bridge"),       QStringLiteral("Chorus"),
+        QStringLiteral("Verse"),        QStringLiteral("Refrain"),      QStringLiteral("bridge"),
+        QStringLiteral("chorus"),       QStringLiteral("verse"),        QStringLiteral("refrain"),
+        QStringLiteral("{c:Bridge"),    QStringLiteral("{c:Chorus"),    QStringLiteral("{c:Refrain"),
+        QStringLiteral("{comment:"),    QStringLiteral("Intro"),        QStringLiteral("Outro"),
+        QStringLiteral("intro"),        QStringLiteral("outro"),        QStringLiteral("{c:Intro"),
+        QStringLiteral("{c:Outro"),     QStringLiteral("{cl:"),         QStringLiteral("{ll:"),
+        QStringLiteral("|"),            QStringLiteral("---"),
+        QStringLiteral("{c:aLead"),     QStringLiteral("{c:pre-chorus"), QStringLiteral("{c:pre chorus"),
+        QStringLiteral("{c:prechorus"), QStringLiteral("{c:Pre-Chorus"), QStringLiteral("{c:Pre Chorus"),
+        QStringLiteral("{c:PreChorus"), QStringLiteral("{c:;line"),
+    };
+    return texts;
+}
+
+const QStringList &copiedAsTheyStand()
+{
+    static const QStringList texts = {
+        QStringLiteral("{c:Chorus"),  QStringLiteral("{c:Verse"),   QStringLiteral("{c:Intro"),
+        QStringLiteral("{sov"),       QStringLiteral("{eov"),       QStringLiteral("{soc"),
+        QStringLiteral("{eoc"),       QStringLiteral("{sob"),       QStringLiteral("{eob"),
+        QStringLiteral("{c:Outro"),   QStringLiteral("{c:Bridge"),  QStringLiteral("{c:Refrain"),
+        QStringLiteral("{c:Pre-Chorus"), QStringLiteral("{c:;line"), QStringLiteral("["),
+        QStringLiteral("comment:"),   QStringLiteral("ll:"),        QStringLiteral("cl:"),
+    };
+    return texts;
+}
+
+}  // namespace
+
+QString trimRightControl(const QString &s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && isBlank(s[end - 1]))
+        --end;
+    return end == s.size() ? s : s.left(end);
+}
+
+QString trimControl(const QString &s)
+{
+    qsizetype begin = 0;
+    const QString right = trimRightControl(s);
+    while (begin < right.size() && isBlank(right[begin]))
+        ++begin;
+    return begin == 0 ? right : right.mid(begin);
+}
+
+void SongLoader::TrimTheLines(QStringList &lines)
+{
+    for (QString &line : lines) {
+        if (!line.isEmpty() && isBlank(line.back()))
+            line = trimRightControl(line);
+    }
+}
+
+void SongLoader::CheckForDB(QStringList &lines)
+{
+    const QString tag = headerTag(HeaderTag::Database);
+    const bool at6 = lines.size() > 6 && lines[6].startsWith(tag);
+    const bool at7 = lines.size() > 7 && lines[7].startsWith(tag);
+    if (!at6 && !at7)
+        lines.append(DefaultDatabaseLine);
+}
+
+EditBoxInfo SongLoader::GetEditBoxInfo(QStringList &lines)
+{
+    EditBoxInfo info;
+    std::array<std::optional<QString>, 8> found;
+    // Lines are consumed by the tags in their table order; a line taken by an
+    // earlier tag is gone for the later ones. The topmost line of a tag wins.
+    std::vector<bool> consumed(static_cast<size_t>(lines.size()), false);
+    for (int t = 0; t < HeaderTags.count; ++t) {
+        const auto which = static_cast<HeaderTag>(t);
+        const QString tag = headerTag(which);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (consumed[static_cast<size_t>(i)] || !lines[i].contains(tag))
+                continue;
+            consumed[static_cast<size_t>(i)] = true;
+            if (found[static_cast<size_t>(t)])
+                continue;
+            const QString line = which == HeaderTag::Capo ? rebuildShortCapo(lines[i]) : lines[i];
+            found[static_cast<size_t>(t)] = headerValue(line, tag, which != HeaderTag::Database);
+        }
+    }
+    QStringList kept;
+    kept.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!consumed[static_cast<size_t>(i)])
+            kept.append(lines[i]);
+    }
+    lines = std::move(kept);
+
+    auto text = [&](HeaderTag t) { return found[static_cast<size_t>(t)].value_or(QString()); };
+    info.title = text(HeaderTag::Title);
+    info.author = text(HeaderTag::Author);
+    info.key = text(HeaderTag::Key);
+    info.copyright = text(HeaderTag::Copyright);
+    info.tempo = text(HeaderTag::Tempo);
+    info.ccli = text(HeaderTag::CCLI);
+    info.capo = found[static_cast<size_t>(HeaderTag::Capo)];
+    if (const auto &db = found[static_cast<size_t>(HeaderTag::Database)])
+        info.database = databaseValue(*db);
+    return info;
+}
+
+void SongLoader::FindNoTagLyricLines(QStringList &lines)
+{
+    const QStringList &keep = keepUnwrapped();
+    for (QString &line : lines) {
+        if (line.isEmpty() || containsAny(line, keep))
+            continue;
+        line = QStringLiteral("{ll:") + line + u'}';
+    }
+}
+
+void SongLoader::FindStartEnd(QStringList &lines)
+{
+    static const QString solb = QStringLiteral("{solb}");
+    static const QString eolb = QStringLiteral("{eolb}");
+    bool inBlock = false;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        QString &line = lines[i];
+        if (line.contains(solb))
+            inBlock = false;
+        else if (line.contains(eolb))
+            inBlock = true;
+        if (inBlock) {
+            removeFirst(line, u"{ll:");
+            removeFirst(line, u"}");
+        } else {
+            replaceFirst(line, u"{ll:{solb}", u"{solb}");
+        }
+    }
+    for (QString &line : lines)
+        replaceFirst(line, u"{solb}}", u"{solb}");
+}
+
+QStringList SongLoader::FindNoTagLines(const QStringList &lines)
+{
+    static const std::array<std::pair<QString, QString>, 3> blocks = {{
+        {QStringLiteral("{scv}"), QStringLiteral("{ecv}")},
+        {QStringLiteral("{sot}"), QStringLiteral("{eot}")},
+        {QStringLiteral("{solb}"), QStringLiteral("{eolb}")},
+    }};
+    const QStringList &copied = copiedAsTheyStand();
+    QStringList out;
+    out.reserve(lines.size());
+    qsizetype i = 0;
+    while (i < lines.size()) {
+        const QString &line = lines[i];
+        if (line.isEmpty() || containsAny(line, copied)) {
+            out.append(line);
+            ++i;
+            continue;
+        }
+        const QString *end = nullptr;
+        for (const auto &[start, stop] : blocks) {
+            if (line.startsWith(start)) {
+                end = &stop;
+                break;
+            }
+        }
+        if (!end) {
+            out.append(QStringLiteral("{ll:") + line + u'}');
+            ++i;
+            continue;
+        }
+        // An unterminated block runs to the end of the song.
+        out.append(line);
+        ++i;
+        while (i < lines.size()) {
+            out.append(lines[i]);
+            if (lines[i++].startsWith(*end))
+                break;
+        }
+    }
+    return out;
+}
+
+SongHeader SongLoader::applyInfo(const EditBoxInfo &info, const SongHeader &base)
+{
+    SongHeader h = base;
+    h.title = info.title;
+    h.author = info.author;
+    h.key = info.key;
+    h.copyright = info.copyright;
+    h.tempo = info.tempo;
+    h.ccli = info.ccli;
+    if (info.capo) {
+        const QStringList items = capoItems();
+        const int idx = FindComboItem(*info.capo, items);
+        h.capo = idx < items.size() ? items[idx] : QString();
+    }
+    return h;
+}
+
+LoadedSong SongLoader::open(QStringList lines)
+{
+    TrimTheLines(lines);
+    CheckForDB(lines);
+    const EditBoxInfo info = GetEditBoxInfo(lines);
+    FindNoTagLyricLines(lines);
+    FindStartEnd(lines);
+    return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database};
+}
+
+LoadedSong SongLoader::openRecent(QStringList lines, const SongHeader &current)
+{
+    ChordProImport::ReplaceAllTags(lines);
+    ChordProImport::DeleteTheLine(lines);
+    CheckForDB(lines);
+    const EditBoxInfo info = GetEditBoxInfo(lines);
+    FindNoTagLyricLines(lines);
+    FindStartEnd(lines);
+    TrimTheLines(lines);
+    return LoadedSong{std::move(lines), applyInfo(info, current), info.database};
+}
+
+SongLoader::DatabaseChoice SongLoader::splitDatabase(const QString &crdDb)
+{
+    const qsizetype bar = crdDb.indexOf(u'|');
+    const qsizetype dot = crdDb.indexOf(u'.');
+    return DatabaseChoice{dot < 0 ? crdDb : crdDb.left(dot), bar < 0 ? crdDb : crdDb.mid(bar + 1)};
+}
+
+}  // namespace tavrel::songtext

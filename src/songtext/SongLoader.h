@@ -1,0 +1,74 @@
+#pragma once
+
+#include "songtext/SongHeader.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tavrel::songtext {
+
+// What the header directives of a loaded file gave. A tag that was not found
+// gives an empty text field; capo and database stay unset so the caller keeps
+// its current capo selection and database.
+struct EditBoxInfo {
+    QString title;
+    QString author;
+    QString key;
+    QString copyright;
+    QString tempo;
+    QString ccli;
+    std::optional<QString> capo;      // the value, e.g. "Capo 2"
+    std::optional<QString> database;  // e.g. "Chord.dat|6str"
+};
+
+// A cleaned song, ready for the editor: nothing here has touched a window.
+struct LoadedSong {
+    QStringList body;
+    SongHeader header;
+    std::optional<QString> database;  // raw "{cdb:" value, e.g. "Chord.dat|6str"
+};
+
+// The clean-up steps applied to a song file's lines on the way into the
+// editor, and the two pipelines built from them. Every step is linear in the
+// number of lines, so a 100,000-line file costs no more than its size.
+class SongLoader {
+public:
+    static const QString DefaultDatabaseLine;  // "{cdb:Chord.dat|6str}"
+
+    // Open: trim, supply the database line, take out the header, wrap plain
+    // lines, repair lyric blocks, and wrap what remains outside blocks.
+    static LoadedSong open(QStringList lines);
+    // Opening from the recent-files list: ChordPro spellings are mapped and
+    // foreign directives dropped as well; the capo selection of `current`
+    // stays when the file has no capo line; lines are trimmed last and the
+    // final wrapping is not run.
+    static LoadedSong openRecent(QStringList lines, const SongHeader &current);
+
+    // The steps, in the names the rest of the program knows them by.
+    static void TrimTheLines(QStringList &lines);
+    static void CheckForDB(QStringList &lines);
+    static EditBoxInfo GetEditBoxInfo(QStringList &lines);
+    static void FindNoTagLyricLines(QStringList &lines);
+    static void FindStartEnd(QStringList &lines);
+    // Wraps every remaining plain line outside tab, lyric and chord-variation
+    // blocks as a lyric-only line. Also run by Format.
+    static QStringList FindNoTagLines(const QStringList &lines);
+
+    // Header fields from what GetEditBoxInfo found, starting from `base`.
+    static SongHeader applyInfo(const EditBoxInfo &info, const SongHeader &base);
+
+    // "Chord.dat|6str" -> database "Chord", instrument "6str"; the part before
+    // the first "." and the part after the first "|" (whole text when absent).
+    struct DatabaseChoice {
+        QString database;
+        QString instrument;
+    };
+    static DatabaseChoice splitDatabase(const QString &crdDb);
+};
+
+// Text with the spaces and control characters removed from its end / both ends.
+QString trimRightControl(const QString &s);
+QString trimControl(const QString &s);
+
+}  // namespace tavrel::songtext

@@ -1,0 +1,210 @@
+#include "AppFixture.h"
+
+#include "app/Program.h"
+#include "app/Provision.h"
+#include "app/frmChordVars.h"
+#include "app/frmChords.h"
+#include "app/frmCrdNames.h"
+#include "app/frmDBCreate.h"
+#include "app/frmEditCrds.h"
+#include "app/frmGChord.h"
+#include "app/frmLyrics.h"
+#include "app/frmPreviewPrint.h"
+#include "app/frmRegEdit.h"
+#include "app/frmSettings.h"
+#include "app/frmStyle.h"
+#include "app/frmTags.h"
+#include "app/frmUChord.h"
+#include "app/frmWords.h"
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+QStringList shippedFiles() {
+    QStringList out;
+    QDirIterator it(app::shippedRoot(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next().mid(app::shippedRoot().size() + 1);
+    out.sort();
+    return out;
+}
+
+}  // namespace
+
+TEST_F(AppTest, FirstStartProvisionsAndASecondLeavesUserFilesAlone) {
+    const QStringList shipped = shippedFiles();
+    ASSERT_TRUE(shipped.contains("Settings.ini"));
+    ASSERT_TRUE(shipped.contains("colors.clr"));
+    ASSERT_TRUE(shipped.contains("lecolors.clr"));
+    ASSERT_GE(shipped.filter("Styles/").size(), 3);
+    for (const QString &f : shipped)
+        EXPECT_FALSE(f.contains("LICENSE") || f.contains("README")) << f.toStdString();
+
+    const QString data = TestEnv::dataHome() + "/Tavrelpad/";
+    QDir(TestEnv::home()).removeRecursively();  // an empty HOME, not even Documents
+    QDir().mkpath(TestEnv::home());
+    app::Program(dialogs).provision();
+    for (const QString &f : shipped) {
+        QFile src(app::shippedRoot() + "/" + f);
+        ASSERT_TRUE(src.open(QIODevice::ReadOnly));
+        EXPECT_EQ(TestEnv::readFile(data + f), src.readAll()) << f.toStdString();
+        EXPECT_TRUE(QFileInfo(data + f).isWritable()) << f.toStdString();
+    }
+    for (const char *sub : {"Words", "Lyrics", "WordSheets"})
+        EXPECT_TRUE(QFileInfo(TestEnv::documents() + "/Tavrelpad/" + sub).isDir()) << sub;
+
+    // The user edits the settings and a style, and deletes a colour file.
+    TestEnv::writeFile(data + "Settings.ini", "[Main]\r\nWidth=700\r\nHeight=600\r\n");
+    TestEnv::writeFile(data + "Styles/Daylight.qss", "/* Style: Daylight */\n/* mine */\n");
+    QFile::remove(data + "colors.clr");
+    const app::ProvisionResult second = app::provisionDataFolder(app::shippedRoot(), data);
+    EXPECT_EQ(second.copied, QStringList({data + "colors.clr"}));
+    EXPECT_TRUE(second.failed.isEmpty());
+    app::Program(dialogs).provision();  // and once more as the program does it
+    EXPECT_EQ(TestEnv::readFile(data + "Settings.ini"), QByteArray("[Main]\r\nWidth=700\r\nHeight=600\r\n"));
+    EXPECT_EQ(TestEnv::readFile(data + "Styles/Daylight.qss"), QByteArray("/* Style: Daylight */\n/* mine */\n"));
+    EXPECT_TRUE(app::provisionDocuments(TestEnv::documents() + "/Tavrelpad/").copied.isEmpty());
+}
+
+TEST_F(AppTest, UnwritableDataFolderDoesNotStopStartOrExit) {
+    const QString data = TestEnv::dataHome() + "/Tavrelpad/";
+    QDir().mkpath(data);
+    TestEnv::writeFile(data + "Settings.ini", kPlainSettings);
+    // Where the styles folder should go stands a file, so nothing can be
+    // copied into it, whoever runs the test.
+    TestEnv::writeFile(data + "Styles", "in the way");
+    const app::ProvisionResult r = app::provisionDataFolder(app::shippedRoot(), data);
+    EXPECT_FALSE(r.failed.isEmpty());
+    for (const QString &f : r.failed)
+        EXPECT_TRUE(f.startsWith(data + "Styles/")) << f.toStdString();
+    EXPECT_EQ(TestEnv::readFile(data + "Settings.ini"), kPlainSettings);
+    {
+        app::Program program(dialogs);
+        program.createWindows();
+        ASSERT_NE(app::Main, nullptr);
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(app::Main->size(), QSize(900, 700));
+        program.showMain();
+        settle();
+        ASSERT_TRUE(QDir(data).removeRecursively());
+        EXPECT_TRUE(app::Main->close());
+        program.shutdown();
+    }
+    EXPECT_EQ(app::Main, nullptr);
+    EXPECT_EQ(messageTexts(), QStringList({"Unable to write to " + data + "Settings.ini"}));
+}
+
+TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
+    writeSettings(kPlainSettings + "[Style]\r\nName=Windows\r\n[Settings]\r\nLeft=61\r\nTop=62\r\n"
+                                   "[RegEdit]\r\nLeft=63\r\nTop=64\r\n[Crds]\r\nLeft=65\r\nTop=66\r\n");
+    app::Program program(dialogs);
+    program.createWindows();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    const std::vector<std::pair<QWidget *, const char *>> windows = {
+        {app::Main, "Tavrel for Windows"},        {app::Chords, "Chord Editor"},
+        {app::DBCreate, "Create Chord Database"}, {app::EditChords, "Edit Chords"},
+        {app::Settings, "Settings"},              {app::CrdNames, "Chord Names"},
+        {app::Tags, "Tags"},                      {app::StyleSelect, "Select Interface Style"},
+        {app::PreviewPrint, "Print Preview"},     {app::GChord, "Guitar Chord"},
+        {app::UChord, "Ukulele Chord"},           {app::ChordVars, "Chord Variations"},
+        {app::EditReg, "Edit MRU List"},          {app::Words, "Word Sheets"},
+        {app::Lyrics, "Set List Creator"},
+    };
+    for (const auto &[w, caption] : windows) {
+        ASSERT_NE(w, nullptr) << caption;
+        EXPECT_EQ(w->windowTitle(), caption);
+        EXPECT_FALSE(w->isVisible()) << caption;
+    }
+    // Windows that read their place when they are created.
+    EXPECT_EQ(app::Settings->pos(), QPoint(61, 62));
+    EXPECT_EQ(app::EditReg->pos(), QPoint(63, 64));
+    EXPECT_EQ(app::Chords->pos(), QPoint(65, 66));
+
+    // Showing the main window fills the style chooser and picks the saved name.
+    program.showMain();
+    settle();
+    EXPECT_EQ(app::StyleSelect->cbStyles->count(), app::Main->StyleList.size());
+    EXPECT_EQ(app::StyleSelect->cbStyles->currentText(), "Windows");
+    program.shutdown();
+    EXPECT_EQ(app::Main, nullptr);
+    EXPECT_EQ(app::Lyrics, nullptr);
+}
+
+TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    settings::TIniSave &ini = *main->IniS1;
+    struct Case {
+        std::function<app::ToolWindow *()> make;
+        const char *section;
+        bool readOnShow;
+        bool writeOnClose;
+    };
+    const Case cases[] = {
+        {[&] { return new app::TCrdNames(ini, dialogs); }, "CrdNames", true, true},
+        {[&] { return new app::TTags(ini, dialogs); }, "TagNames", true, false},
+        {[&] { return new app::TStyleSelect(ini, dialogs); }, "StylesSelect", true, true},
+        {[&] { return new app::TChordVars(ini, dialogs); }, "ChordVars", true, true},
+        {[&] { return new app::TWords(ini, dialogs); }, "Words", true, true},
+        {[&] { return new app::TLyrics(ini, dialogs); }, "Lyrics", true, true},
+        {[&] { return new app::TSettings(ini, dialogs); }, "Settings", false, true},
+        {[&] { return new app::TEditReg(ini, dialogs); }, "RegEdit", false, true},
+        {[&] { return new app::TChords(ini, dialogs); }, "Crds", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.section);
+        std::unique_ptr<app::ToolWindow> w(c.make());
+        ini.SaveStr(c.section, "Left", "211");
+        ini.SaveStr(c.section, "Top", "212");
+        w->show();
+        settle();
+        EXPECT_EQ(w->pos() == QPoint(211, 212), c.readOnShow);
+        w->move(233, 244);
+        settle();
+        w->close();
+        EXPECT_EQ(ini.ReadStr(c.section, "Left") == "233", c.writeOnClose);
+    }
+
+    // The print preview keeps its size as well.
+    ini.SaveStr("PrintPreview", "Width", "640");
+    ini.SaveStr("PrintPreview", "Height", "480");
+    app::TPreviewPrint pp(ini, dialogs);
+    pp.show();
+    settle();
+    EXPECT_EQ(pp.size(), QSize(640, 480));
+    pp.resize(700, 520);
+    pp.close();
+    EXPECT_EQ(ini.ReadStr("PrintPreview", "Width"), "700");
+
+    // A damaged place is reported over the window and the window still shows.
+    ini.SaveStr("Words", "Left", "far");
+    app::TWords words(ini, dialogs);
+    dialogs.messages.clear();
+    words.show();
+    settle();
+    EXPECT_TRUE(words.isVisible());
+    EXPECT_EQ(messageTexts(), QStringList({"'far' is not a valid integer value"}));
+}
+
+TEST_F(AppTest, LastResortNetReportsAndSwallowsEscapingErrors) {
+    EXPECT_TRUE(app::deliverOrReport(&dialogs, [] { return true; }));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(app::deliverOrReport(&dialogs, []() -> bool { throw Error("List index out of bounds (3)"); }));
+    EXPECT_FALSE(app::deliverOrReport(nullptr, []() -> bool { throw 42; }));
+    EXPECT_FALSE(app::deliverOrReport(&dialogs, []() -> bool { throw std::runtime_error("bad"); }));
+    EXPECT_EQ(messageTexts(), QStringList({"List index out of bounds (3)", "bad"}));
+    EXPECT_FALSE(dialogs.messages[0].pos.has_value());
+}

@@ -1,0 +1,351 @@
+#include "chords/ChordDatabase.h"
+#include "chords/ChordLine.h"
+#include "chords/NoteList.h"
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tavrel::chords;
+using tavrel::Error;
+using tavrel::test::TestEnv;
+
+namespace {
+
+// A database folder of the given family holding `name`.dat and its tuning.
+QString makeDatabase(const QString &family, const QString &name, const QByteArray &lines,
+                     const QByteArray &tuning) {
+    const QString dir = TestEnv::home() + "/data/" + family + "/";
+    TestEnv::writeFile(dir + name + ".dat", lines);
+    TestEnv::writeFile(dir + ChordDatabase::TuningPath(name + ".dat"), tuning);
+    return dir + name + ".dat";
+}
+
+QString guitar(const QByteArray &lines) {
+    return makeDatabase("6str", "Guitar", lines, "E3,A3,D4,G4,B4,E5\r\n");
+}
+
+}  // namespace
+
+TEST(ChordLine, LastAndFirstReadersTakeTheLineApart) {
+    struct Case {
+        QString line;
+        QString high, values, name, preferred, variation, firstName;
+    };
+    const Case cases[] = {
+        {"3:X,3,2,0,1,0<C>11", "3", "X,3,2,0,1,0", "C", "1", "1", "C"},
+        {"10:8,10,10,9,8,8<C>012", "10", "8,10,10,9,8,8", "C", "0", "12", "C"},
+        // A name typed as C>D: first readers see C, last readers C>D.
+        {"3:X,3,2,0,1,0<C>D>11", "3", "X,3,2,0,1,0", "C>D", "1", "1", "C"},
+        // Four strings with a stray "," after the last value.
+        {"3:0,0,0,3,<C>11", "3", "0,0,0,3,", "C", "1", "1", "C"},
+        {"no delimiters", "", "", "", "", "", ""},
+        {"3:1,1,1,1<>10", "3", "1,1,1,1", "", "1", "0", ""},
+    };
+    for (const Case &c : cases) {
+        const ChordLine l = ChordLine::ReadLast(c.line);
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(l.HighFret, c.high);
+        EXPECT_EQ(l.Values, c.values);
+        EXPECT_EQ(l.Name, c.name);
+        EXPECT_EQ(l.Preferred, c.preferred);
+        EXPECT_EQ(l.Variation, c.variation);
+        EXPECT_EQ(ChordLine::FirstName(c.line), c.firstName);
+    }
+    const ChordLine stray = ChordLine::ReadLast("3:0,0,0,3,<C>11");
+    const ChordLine plain = ChordLine::ReadLast("3:0,0,0,3<C>11");
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(stray.Value(k), plain.Value(k));
+    EXPECT_EQ(plain.Value(5), "");
+}
+
+TEST(ChordLine, PageKeysAndBuilding) {
+    EXPECT_EQ(ChordLine::PreferredKey("3:X,3,2,0,1,0<C>11"), "C>1");
+    EXPECT_EQ(ChordLine::PreferredKey("3:X,3,2,0,1,0<C>02"), "C>0");
+    EXPECT_EQ(ChordLine::VariationKey("3:X,3,2,0,1,0<C>11"), "X,3,2,0,1,0<C>");
+    EXPECT_EQ(ChordLine::FirstPreferred("3:X,3,2,0,1,0<C>02"), "0");
+    EXPECT_EQ(ChordLine::Build("3", "X,3,2,0,1,0", "C", "1", "1"), "3:X,3,2,0,1,0<C>11");
+
+    for (const char *bad : {"C:D", "C<", "C>D", "C,D"}) {
+        EXPECT_THROW(ChordLine::Build("3", "X,3,2,0,1,0", bad, "1", "1"), Error) << bad;
+    }
+    try {
+        ChordLine::CheckName("A>B");
+        FAIL() << "accepted a name holding >";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains("\"A>B\"")) << e.what();
+    }
+}
+
+TEST(NoteList, TableIndexAndOctaveRaise) {
+    const QStringList &n = NoteList::Names();
+    ASSERT_EQ(n.size(), 77);
+    const std::pair<int, const char *> telling[] = {{0, "E1"},  {8, "C2"},  {20, "C3"}, {24, "E3"},
+                                                    {36, "E4"}, {48, "E5"}, {60, "E6"}, {68, "C7"},
+                                                    {76, "G#7"}, {1, "F1"}, {2, "F#1"}};
+    for (const auto &[i, name] : telling)
+        EXPECT_EQ(n.at(i), name) << i;
+    EXPECT_EQ(n.filter("b").size(), 0);  // sharps only
+
+    EXPECT_EQ(NoteList::NoteListIndex("e3"), 24);
+    EXPECT_EQ(NoteList::NoteListIndex("c#4"), 33);
+    EXPECT_EQ(NoteList::NoteListIndex(""), 0);
+    EXPECT_EQ(NoteList::NoteListIndex("Bb3"), -1);
+    EXPECT_EQ(NoteList::NoteListIndex("A8"), -1);
+
+    const std::pair<const char *, const char *> raise[] = {
+        {"E3", "E4"}, {"F#3", "F#4"}, {"Bb3", "Bb4"}, {"G#7", "G#8"},
+        {"E3#", "E4"}, {"E3b", "E4"}, {"E9", "E10"}, {"E3#b", ""}, {"Ex#b3", ""}};
+    for (const auto &[from, to] : raise)
+        EXPECT_EQ(NoteList::OctaveUp(from), to) << from;
+    EXPECT_THROW(NoteList::OctaveUp("Ex"), Error);
+    EXPECT_THROW(NoteList::OctaveUp("E"), Error);
+    EXPECT_THROW(NoteList::OctaveUp("C#b3"), Error);
+}
+
+TEST(FourFretRule, SpreadOfThreeFretsPassesFourIsRefused) {
+    struct Case {
+        QStringList values;
+        bool passes;
+        int high;
+    };
+    const Case cases[] = {
+        {{"X", "5", "7", "8", "0", "X"}, true, 8},
+        {{"5", "9"}, false, 9},
+        {{"X", "3", "2", "0", "1", "0"}, true, 3},
+        {{"1", "4", "", "0"}, true, 4},
+        {{"1", "5"}, false, 5},
+        {{"12", "10", "9"}, true, 12},  // numeric, not text, order
+        {{"2"}, true, 2},
+    };
+    for (const Case &c : cases) {
+        const FretCheck r = ChordDatabase::CheckFrets(c.values);
+        EXPECT_EQ(r.Passes, c.passes) << c.values.join(",").toStdString();
+        EXPECT_EQ(r.HighFret, c.high) << c.values.join(",").toStdString();
+    }
+    EXPECT_THROW(ChordDatabase::CheckFrets({"X", "0", "0", "0"}), Error);   // nothing fretted
+    EXPECT_THROW(ChordDatabase::CheckFrets({"X", "a", "2", "0"}), Error);   // not a fret number
+    EXPECT_THROW(ChordDatabase::CheckFrets({"X", "-1", "2", "0"}), Error);
+}
+
+TEST(ChordDatabase, TuningFileIsTheDatabaseWithItsExtensionReplaced) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"/d/6str/my.dat", "/d/6str/my.note"},
+        {"/d/old.dat/6str/my.dat", "/d/old.dat/6str/my.note"},
+        {"/d/6str/my.data.dat", "/d/6str/my.data.note"},
+        {"/d/6str/my.dat.bak", "/d/6str/my.dat.note"},
+        {"/d.x/6str/plain", "/d.x/6str/plain.note"},
+    };
+    for (const auto &[dat, note] : cases)
+        EXPECT_EQ(ChordDatabase::TuningPath(dat), note) << dat;
+    EXPECT_EQ(ChordDatabase::FamilyOf("/home/u/.local/share/Tavrelpad/4str/Uke.dat"), "4str");
+}
+
+TEST(ChordDatabase, DatabaseListTakesEveryDatFileButNotFolders) {
+    const QString dir = TestEnv::home() + "/list/6str/";
+    for (const char *name : {"Guitar.dat", "Open.dat.bak", "My.data", "Guitar.note", "readme.txt"})
+        TestEnv::writeFile(dir + name, "x");
+    QDir().mkpath(dir + "Folder.dat");
+    QStringList found{"kept"};
+    tavrel::settings::TIniSave::ListFileDir(ChordDatabase::DatabasePattern, dir, found);
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found.takeFirst(), "kept");  // appended, not replaced
+    found.sort();
+    EXPECT_EQ(found, QStringList({"Guitar.dat", "My.data", "Open.dat.bak"}));
+}
+
+TEST(ChordDatabase, LoadSortsOrdinallyKeepsNamesAlignedAndReadsTuning) {
+    const QString path = guitar("3:X,3,2,0,1,0<a>11\r\n"
+                                "0:X,0,2,2,1,0<Am>11\n"
+                                "5:X,5,7,7,6,5<Am>02\r"
+                                "junk without a name\r\n"
+                                "3:X,3,2,0,1,0<C>D>11\r\n"
+                                "2:X,0,2,2,1,0<Am>03");
+    ChordDatabase db;
+    db.LoadSortChords(path);
+    const QStringList expected{"junk without a name", "0:X,0,2,2,1,0<Am>11", "5:X,5,7,7,6,5<Am>02",
+                               "2:X,0,2,2,1,0<Am>03", "3:X,3,2,0,1,0<C>D>11", "3:X,3,2,0,1,0<a>11"};
+    EXPECT_EQ(db.LBChords(), expected);
+    EXPECT_EQ(db.LBcrdNames(), QStringList({"", "Am", "Am", "Am", "C", "a"}));
+    EXPECT_EQ(db.InstStr(), "6str");
+    EXPECT_EQ(db.crdsPath(), path);
+    EXPECT_EQ(db.TuningNames(), QStringList({"E4", "A4", "D5", "G5", "B5", "E6"}));
+    EXPECT_EQ(db.TuningIndexes(), QVector<int>({36, 41, 46, 51, 55, 60}));
+
+    EXPECT_EQ(ChordDatabase::CompareChordLines("1:1<Am>11", "9:9<a>02"), -1);
+    EXPECT_EQ(ChordDatabase::CompareChordLines("9:9<a>02", "1:1<Am>11"), 1);
+    EXPECT_EQ(ChordDatabase::CompareChordLines("1:1<C>11", "2:2<C>D>02"), 0);
+    EXPECT_EQ(ChordDatabase::CompareNames("Z", "a"), -1);
+
+    // A changed tuning file is picked up by reading the tuning again.
+    TestEnv::writeFile(ChordDatabase::TuningPath(path), "D3,A3,D4,G4,B4,D5");
+    db.GetStringNotes();
+    EXPECT_EQ(db.TuningIndexes(), QVector<int>({34, 41, 46, 51, 55, 58}));
+    TestEnv::writeFile(ChordDatabase::TuningPath(path), "D3,A3");
+    EXPECT_THROW(db.GetStringNotes(), Error);
+    EXPECT_EQ(db.TuningNames(), QStringList({"D4", "A4", "D5", "G5", "B5", "D6"}));
+}
+
+TEST(ChordDatabase, NotesEachStringSoundsWithAndWithoutCapo) {
+    ChordDatabase db;
+    db.LoadSortChords(guitar("3:X,3,2,0,1,0<C>11\r\n"));
+    const QStringList values{"X", "3", "2", "0", "1", "0"};
+    struct Case {
+        int capo;
+        QStringList notes;
+    };
+    const Case cases[] = {
+        {0, {"", "C5", "E5", "G5", "C6", "E6"}},
+        {2, {"", "D5", "F#5", "A5", "D6", "F#6"}},
+        {10, {"", "A#5", "D6", "F6", "A#6", "D7"}},
+    };
+    for (const Case &c : cases)
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(db.SoundingNote(k, values.at(k - 1), c.capo), c.notes.at(k - 1)) << c.capo << " " << k;
+
+    EXPECT_EQ(db.SoundingNote(6, "12", 4), "G#7");  // 60 + 12 + 4 = 76, the last note
+    try {
+        db.SoundingNote(6, "12", 5);  // 60 + 12 + 5 = 77
+        FAIL() << "played past the note list";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), "List index out of bounds (77)");
+    }
+    EXPECT_THROW(db.SoundingNote(2, "a", 0), Error);
+    EXPECT_EQ(ChordDatabase::CapoFromItem("Capo 0"), 0);
+    EXPECT_EQ(ChordDatabase::CapoFromItem("Capo 10"), 10);
+    EXPECT_THROW(ChordDatabase::CapoFromItem(""), Error);
+}
+
+TEST(ChordDatabase, BadTuningIsRefusedAndKeepsTheLoadedDatabase) {
+    ChordDatabase db;
+    const QString good = guitar("3:X,3,2,0,1,0<C>11\r\n");
+    db.LoadSortChords(good);
+    struct Case {
+        const char *tuning;
+        const char *messagePart;
+    };
+    const Case cases[] = {
+        {"E3,A3,D4,G4,B4,Bb3\r\n", "\"Bb3\""},     // a flat name is not in the note list
+        {"E3,A3,D4,G4,B4,G7\r\n", "too high"},    // raised past G#7
+        {"E3,A3,D4\r\n", "string 4"},             // fewer notes than strings
+        {"", "is empty"},
+        {"E3,A3,D4,G4,B4,Ex\r\n", "\"Ex\""},
+    };
+    for (const Case &c : cases) {
+        const QString bad = makeDatabase("6str", "Bad", "0:X,0,2,2,1,0<Am>11\r\n", c.tuning);
+        try {
+            db.LoadSortChords(bad);
+            ADD_FAILURE() << "accepted tuning " << c.tuning;
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(c.messagePart)) << e.what();
+        }
+        EXPECT_EQ(db.crdsPath(), good);
+        EXPECT_EQ(db.LBChords(), QStringList{"3:X,3,2,0,1,0<C>11"});
+        EXPECT_EQ(db.LBcrdNames(), QStringList{"C"});
+        EXPECT_EQ(db.TuningIndexes(), QVector<int>({36, 41, 46, 51, 55, 60}));
+    }
+    QFile::remove(ChordDatabase::TuningPath(good));
+    EXPECT_THROW(db.LoadSortChords(good), Error);
+    EXPECT_EQ(db.LBcrdNames(), QStringList{"C"});
+}
+
+TEST(ChordDatabase, AddedChordCountsItsNameAndIsPreferredOnlyWhenFirst) {
+    const QString path = guitar("3:320003<G>11\r\n"
+                                "3:X,3,2,0,1,0<C>11\r\n"
+                                "3:3,2,0,0,3,3<G>02\r\n"
+                                "7:3,5,5,4,3,3<G>03\r\n");
+    ChordDatabase db;
+    db.LoadSortChords(path);
+    ASSERT_TRUE(db.AddChord({"3", "5", "5", "4", "3", "3"}, "G"));
+    EXPECT_EQ(TestEnv::readFile(path), "3:X,3,2,0,1,0<C>11\r\n"
+                                       "3:320003<G>11\r\n"
+                                       "3:3,2,0,0,3,3<G>02\r\n"
+                                       "7:3,5,5,4,3,3<G>03\r\n"
+                                       "5:3,5,5,4,3,3<G>04\r\n");
+    ASSERT_TRUE(db.AddChord({"X", "X", "0", "2", "3", "2"}, "D"));
+    // The new line was written last and sorted by the reload.
+    EXPECT_TRUE(TestEnv::readFile(path).endsWith("3:X,X,0,2,3,2<D>11\r\n"));
+    EXPECT_EQ(db.LBcrdNames(), QStringList({"C", "D", "G", "G", "G", "G"}));
+    EXPECT_EQ(db.LBChords().at(1), "3:X,X,0,2,3,2<D>11");
+    // Case counts: "g" is a name of its own.
+    ASSERT_TRUE(db.AddChord({"X", "X", "0", "2", "3", "2"}, "g"));
+    EXPECT_EQ(db.LBChords().last(), "3:X,X,0,2,3,2<g>11");
+}
+
+TEST(ChordDatabase, RefusedWritesLeaveFileAndListsAsTheyWere) {
+    const QByteArray original = "3:X,3,2,0,1,0<C>11\r\n";
+    const QString path = guitar(original);
+    ChordDatabase db;
+    db.LoadSortChords(path);
+    const QStringList lines = db.LBChords();
+
+    EXPECT_FALSE(db.AddChord({"X", "5", "9", "0", "0", "0"}, "Wide"));
+    EXPECT_FALSE(db.EditChord(0, {"X", "1", "7", "0", "0", "0"}, "C", true));
+    EXPECT_THROW(db.AddChord({"X", "3", "2", "0", "1", "0"}, "C:7"), Error);
+    EXPECT_THROW(db.AddChord({"X", "0", "0", "0", "0", "0"}, "Open"), Error);
+    EXPECT_THROW(db.EditChord(3, {"X", "3", "2", "0", "1", "0"}, "C", true), Error);
+    EXPECT_THROW(db.DeleteChord(-1), Error);
+    EXPECT_EQ(TestEnv::readFile(path), original);
+    EXPECT_EQ(db.LBChords(), lines);
+
+    // The write succeeds but the reload fails (tuning gone): the old file comes back.
+    const QByteArray tuning = TestEnv::readFile(ChordDatabase::TuningPath(path));
+    QFile::remove(ChordDatabase::TuningPath(path));
+    EXPECT_THROW(db.AddChord({"X", "X", "0", "2", "3", "2"}, "D"), Error);
+    EXPECT_EQ(TestEnv::readFile(path), original);
+    EXPECT_EQ(db.LBChords(), lines);
+    EXPECT_EQ(db.LBcrdNames(), QStringList{"C"});
+
+    // The write itself fails (folder gone): nothing changes in memory.
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    EXPECT_THROW(db.DeleteChord(0), Error);
+    EXPECT_EQ(db.LBChords(), lines);
+}
+
+TEST(ChordDatabase, EditKeepsVariationAndDeleteRewritesSorted) {
+    const QString path = guitar("3:X,3,2,0,1,0<C>11\r\n"
+                                "0:X,0,2,2,1,0<Am>11\r\n"
+                                "5:X,5,7,7,6,5<Am>07\r\n");
+    ChordDatabase db;
+    db.LoadSortChords(path);
+    ASSERT_TRUE(db.EditChord(1, {"5", "7", "7", "5", "5", "5"}, "Am", true));
+    EXPECT_EQ(TestEnv::readFile(path), "0:X,0,2,2,1,0<Am>11\r\n"
+                                       "7:5,7,7,5,5,5<Am>17\r\n"
+                                       "3:X,3,2,0,1,0<C>11\r\n");
+    db.DeleteChord(0);
+    EXPECT_EQ(TestEnv::readFile(path), "7:5,7,7,5,5,5<Am>17\r\n"
+                                       "3:X,3,2,0,1,0<C>11\r\n");
+    EXPECT_EQ(db.LBcrdNames(), QStringList({"Am", "C"}));
+}
+
+TEST(ChordDatabase, CreatesNewDatabaseWithTuning) {
+    const QString dir = TestEnv::home() + "/data/";
+    QDir().mkpath(dir + "6str");
+    QDir().mkpath(dir + "4str");
+    ASSERT_TRUE(ChordDatabase::CreateDatabase(dir + "6str/Open.dat", {"0", "0", "0", "2", "3", "2"}, "D",
+                                              {"D3", "A3", "D4", "G4", "B4", "D5"}));
+    EXPECT_EQ(TestEnv::readFile(dir + "6str/Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(TestEnv::readFile(dir + "6str/Open.note"), "D3,A3,D4,G4,B4,D5\r\n");
+    ASSERT_TRUE(ChordDatabase::CreateDatabase(dir + "4str/Uke.dat", {"0", "0", "0", "3"}, "C",
+                                              {"G4", "C4", "E4", "A4"}));
+    EXPECT_EQ(TestEnv::readFile(dir + "4str/Uke.dat"), "3:0,0,0,3<C>10\r\n");
+
+    ChordDatabase db;
+    db.LoadSortChords(dir + "4str/Uke.dat");
+    EXPECT_EQ(db.TuningNames(), QStringList({"G5", "C5", "E5", "A5"}));
+
+    EXPECT_FALSE(ChordDatabase::CreateDatabase(dir + "6str/Wide.dat", {"1", "5", "0", "0", "0", "0"}, "W",
+                                               {"E3", "A3", "D4", "G4", "B4", "E5"}));
+    EXPECT_THROW(ChordDatabase::CreateDatabase(dir + "6str/Flat.dat", {"1", "0", "0", "0", "0", "0"}, "F",
+                                               {"E3", "A3", "D4", "G4", "Bb3", "E5"}),
+                 Error);
+    EXPECT_THROW(ChordDatabase::CreateDatabase(dir + "6str/Open.dat", {"1", "0", "0", "0", "0", "0"}, "F",
+                                               {"E3", "A3", "D4", "G4", "B4", "E5"}),
+                 Error);
+    EXPECT_FALSE(QFile::exists(dir + "6str/Wide.dat"));
+    EXPECT_FALSE(QFile::exists(dir + "6str/Flat.dat"));
+    EXPECT_EQ(TestEnv::readFile(dir + "6str/Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+}

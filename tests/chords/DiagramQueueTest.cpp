@@ -1,0 +1,127 @@
+#include "chords/DiagramQueue.h"
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace tavrel::chords;
+using tavrel::Error;
+using tavrel::settings::TIniSave;
+using tavrel::test::TestEnv;
+
+namespace {
+
+const QStringList kDatabase{
+    "0:X,0,2,2,1,0<Am>11",  "5:X,5,7,7,6,5<Am>02", "3:X,3,2,0,1,0<C>11", "5:X,3,5,5,5,3<C>02",
+    "3:X,3,2,0,1,0<C>D>11", "2:X,X,0,2,3,2<D>01",  "3:3,2,0,0,0,3<G>11",      "3:3,2,0,0,3,3<G>12",
+    "3:X,3,2,0,1,0<Cm>11",
+};
+
+struct Settings {
+    Settings() {
+        QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
+        s.setProgramName("Tavrelpad");
+        s.setIniFileName("Settings.ini");
+        s.CreateTheIniFile();
+    }
+    void allow(const char *diagrams, const char *vars) {
+        s.SaveStr("AllowLS", "Chord diagrams", diagrams);
+        s.SaveStr("AllowLS", "Chord vars", vars);
+    }
+    TIniSave s;
+};
+
+}  // namespace
+
+TEST(DiagramQueue, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder) {
+    DiagramQueue q;
+    // D has no preferred line; "C" must not match "Cm" or the C>D line.
+    q.GetMainChords({"G", "C", "D", "X"}, kDatabase);
+    EXPECT_EQ(q.CrdHolder, QStringList({"3:3,2,0,0,0,3<G>11", "3:3,2,0,0,3,3<G>12", "3:X,3,2,0,1,0<C>11"}));
+
+    q.CrdHolder.clear();
+    q.AddToCrdHolder({"X,5,7,7,6,5<Am>", "X,3,5,5,5,3<C>", "X,5,7,7,6,5<Am>", "x,5,7,7,6,5<Am>"}, kDatabase);
+    EXPECT_EQ(q.CrdHolder, QStringList({"5:X,5,7,7,6,5<Am>02", "5:X,5,7,7,6,5<Am>02", "5:X,3,5,5,5,3<C>02"}));
+}
+
+TEST(DiagramQueue, BatchFollowsSettingsAndHandsEveryPictureOn) {
+    Settings settings;
+    DiagramQueue q;
+    q.CreateImage("6str");
+    QStringList drawn;
+    QList<QImage> pictures;
+    q.InsertDiagrams = [&](const QImage &img) {
+        drawn.append(q.Diagram.Name);
+        pictures.append(img.copy());
+    };
+
+    struct Case {
+        const char *diagrams, *vars;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"0", "0", {}},
+        {"1", "0", {"G", "G", "Am"}},
+        {"0", "1", {"C"}},
+        {"1", "1", {"G", "G", "Am", "C"}},
+        {"yes", "true", {}},
+    };
+    for (const Case &c : cases) {
+        settings.allow(c.diagrams, c.vars);
+        drawn.clear();
+        pictures.clear();
+        q.CrdHolder = QStringList{"3:X,3,2,0,1,0<Stale>11"};
+        q.InsertTheChords(settings.s, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", "Capo 0");
+        EXPECT_EQ(drawn, c.names) << c.diagrams << c.vars;
+        const bool ran = !c.names.isEmpty();
+        // With neither setting on, the queue is left alone; a batch empties it.
+        EXPECT_EQ(q.CrdHolder.isEmpty(), ran) << c.diagrams << c.vars;
+        for (const QImage &img : pictures)
+            EXPECT_EQ(img.size(), QSize(82, 82));
+    }
+    // Each picture is the diagram of its own line: the two G fingerings differ.
+    settings.allow("1", "0");
+    pictures.clear();
+    q.InsertTheChords(settings.s, {"G"}, {}, kDatabase, "6str", "Capo 0");
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_NE(pictures.at(0), pictures.at(1));
+    EXPECT_EQ(q.Diagram.EditTab, "3,2,0,0,3,3");
+    EXPECT_EQ(q.Diagram.TabText, "3,2,0,0,3,3");
+}
+
+TEST(DiagramQueue, FailedBatchDoesNotLeakIntoTheNext) {
+    Settings settings;
+    settings.allow("1", "0");
+    DiagramQueue q;
+    QStringList drawn;
+    q.InsertDiagrams = [&](const QImage &) { drawn.append(q.Diagram.Name); };
+    const QStringList database{"3:X,3,2,0,1,0<A>11", "3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"};
+
+    EXPECT_THROW(q.InsertTheChords(settings.s, {"A", "B", "C"}, {}, database, "6str", "Capo 0"), Error);
+    EXPECT_EQ(drawn, QStringList{"A"});
+    EXPECT_EQ(q.CrdHolder, QStringList({"3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"}));
+
+    drawn.clear();
+    q.InsertTheChords(settings.s, {"C"}, {}, database, "6str", "Capo 0");
+    EXPECT_EQ(drawn, QStringList{"C"});
+    EXPECT_TRUE(q.CrdHolder.isEmpty());
+}
+
+TEST(DiagramQueue, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
+    DiagramQueue q;
+    int calls = 0;
+    q.InsertDiagrams = [&](const QImage &img) {
+        ++calls;
+        EXPECT_EQ(img.size(), QSize(55, 82));
+        q.CrdHolder.append("2:2,2,2,0<A>11");  // grows the queue while drawing
+    };
+    q.CreateImage("4str");
+    q.CrdHolder = QStringList{"3:0,0,0,3<C>11", "2:2,2,2,0<A>11"};
+    q.LoopCrds("4str", "Capo 1");
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(q.CrdHolder.size(), 2);
+    EXPECT_EQ(q.Diagram.DrawCapo, 1);
+    EXPECT_THROW(DiagramQueue().SendToCrdsRVE("6str", "Capo 0"), Error);
+}

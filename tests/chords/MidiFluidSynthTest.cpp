@@ -1,0 +1,259 @@
+#include "chords/FluidSynthDevice.h"
+#include "chords/MidiGen.h"
+#include "platform/Error.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fluidsynth.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace tavrel::chords;
+
+namespace {
+
+struct Wave {
+    int rate = 0;
+    int channels = 0;
+    QList<double> mono;  // channels averaged, -1..1
+};
+
+// Reads a 16-bit PCM WAV file, walking its chunks.
+Wave readWave(const QString &path) {
+    Wave w;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return w;
+    const QByteArray all = f.readAll();
+    if (all.size() < 12 || !all.startsWith("RIFF") || all.mid(8, 4) != "WAVE") return w;
+    qsizetype pos = 12;
+    int bits = 0;
+    while (pos + 8 <= all.size()) {
+        const QByteArray id = all.mid(pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(all.constData() + pos + 4);
+        const char *body = all.constData() + pos + 8;
+        const qsizetype available = std::min<qsizetype>(size, all.size() - pos - 8);
+        if (id == "fmt " && available >= 16) {
+            w.channels = qFromLittleEndian<quint16>(body + 2);
+            w.rate = int(qFromLittleEndian<quint32>(body + 4));
+            bits = qFromLittleEndian<quint16>(body + 14);
+        } else if (id == "data" && bits == 16 && w.channels > 0) {
+            const qsizetype frames = available / (2 * w.channels);
+            w.mono.reserve(frames);
+            for (qsizetype i = 0; i < frames; ++i) {
+                double sum = 0;
+                for (int c = 0; c < w.channels; ++c)
+                    sum += qFromLittleEndian<qint16>(body + 2 * (i * w.channels + c));
+                w.mono << sum / w.channels / 32768.0;
+            }
+        }
+        pos += 8 + size + (size & 1);
+    }
+    return w;
+}
+
+// Power of one frequency over a stretch of samples (Goertzel).
+double power(const QList<double> &x, qsizetype from, qsizetype to, double freq, int rate) {
+    const double k = 2.0 * std::cos(2.0 * M_PI * freq / rate);
+    double s1 = 0, s2 = 0;
+    for (qsizetype i = from; i < to; ++i) {
+        // A Hann window keeps a strong note from leaking into its neighbours.
+        const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i - from) / double(to - from));
+        const double s0 = x[i] * hann + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - k * s1 * s2;
+}
+
+double midiFrequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+bool haveSoundFont() {
+    for (const QString &f : FluidSynthDevice::soundFontCandidates())
+        if (QFileInfo(f).isFile()) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(MidiFluidSynth, StrumOfCMajorRendersItsNotes) {
+    if (!haveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
+    const QString wavPath = tavrel::test::TestEnv::home() + QStringLiteral("/strum.wav");
+
+    FluidSynthDevice::Options options;
+    options.audioDrivers.clear();  // rendered here, no sound card
+    options.settings = {{QStringLiteral("audio.file.name"), wavPath},
+                        {QStringLiteral("audio.file.type"), QStringLiteral("wav")},
+                        {QStringLiteral("audio.file.format"), QStringLiteral("s16")}};
+    auto owned = std::make_unique<FluidSynthDevice>(options);
+    FluidSynthDevice *dev = owned.get();
+    TMidiGen gen(nullptr, std::move(owned));
+    QString reason;
+    ASSERT_TRUE(dev->probe(-1, &reason)) << reason.toStdString();
+    fluid_file_renderer_t *renderer = new_fluid_file_renderer(dev->synth());
+    ASSERT_NE(renderer, nullptr);
+
+    // As the chord library plays a C major chord: nylon guitar, strum delay 12.
+    gen.setInstrument(mgAcousticNylonGuitar);
+    gen.setSustain(true);
+    gen.setOctave(3);
+    gen.setDuration(440);
+    gen.setVolume(100);
+    gen.setPan(-1);
+    gen.setChannel(mgCh06);
+    ASSERT_TRUE(gen.PlayString(QStringLiteral("12,,C4,E4,G4,C5,E5")));
+
+    double rate = 0;
+    fluid_settings_getnum(dev->settings(), "synth.sample-rate", &rate);
+    int period = 0;
+    fluid_settings_getint(dev->settings(), "audio.period-size", &period);
+    ASSERT_GT(rate, 0);
+    ASSERT_GT(period, 0);
+    const int blocks = int(2.0 * rate / period);
+    for (int i = 0; i < blocks; ++i) {
+        ASSERT_EQ(fluid_file_renderer_process_block(renderer), FLUID_OK);
+        if (i % 16 == 0) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gen.canPlay()) << "the first event's position notification arrived";
+    EXPECT_TRUE(gen.IsPlaying()) << "4.4 s notes are still sounding";
+    delete_fluid_file_renderer(renderer);
+
+    const Wave w = readWave(wavPath);
+    ASSERT_EQ(w.rate, int(rate));
+    ASSERT_GE(w.mono.size(), qsizetype(1.9 * rate));
+
+    double peak = 0;
+    for (double v : w.mono) peak = std::max(peak, std::abs(v));
+    ASSERT_GT(peak, 0.01) << "the render is silent";
+    qsizetype onset = 0;
+    while (onset < w.mono.size() && std::abs(w.mono[onset]) < 0.02 * peak) ++onset;
+    const double onsetMs = 1000.0 * double(onset) / rate;
+    // The first string sounds 12 ticks (120 ms) into the stream.
+    EXPECT_GE(onsetMs, 110.0);
+    EXPECT_LE(onsetMs, 170.0);
+
+    // All five strings sound from 600 ms on; look at a second of that.
+    const qsizetype from = qsizetype(0.8 * rate), to = qsizetype(1.8 * rate);
+    QList<std::pair<double, int>> powers;
+    for (int note = 40; note <= 84; ++note)
+        powers << std::pair{power(w.mono, from, to, midiFrequency(note), int(rate)), note};
+    std::sort(powers.begin(), powers.end(), std::greater<>());
+    const QList<int> chord{48, 52, 55, 60, 64};
+    QList<int> strongest;
+    for (int i = 0; i < 5; ++i) strongest << powers[i].second;
+    for (int note : strongest)
+        EXPECT_TRUE(note % 12 == 0 || note % 12 == 4 || note % 12 == 7)
+            << "note " << note << " is not a C, E or G; strongest: "
+            << QString::number(strongest[0]).toStdString() << " " << strongest[1] << " "
+            << strongest[2] << " " << strongest[3] << " " << strongest[4];
+    int chordNotesAmongThem = 0;
+    for (int note : strongest) chordNotesAmongThem += chord.contains(note) ? 1 : 0;
+    EXPECT_GE(chordNotesAmongThem, 4);
+    // Each played string stands out against the semitones beside it.
+    auto at = [&](int note) { return power(w.mono, from, to, midiFrequency(note), int(rate)); };
+    for (int note : chord) {
+        EXPECT_GT(at(note), 4 * at(note - 1)) << note;
+        EXPECT_GT(at(note), 4 * at(note + 1)) << note;
+    }
+}
+
+// Real time on FluidSynth's own audio thread (its "file" driver paces itself
+// like a sound card): the notifications cross threads and still arrive on the
+// GUI thread in the order open, position, done, close.
+TEST(MidiFluidSynth, NotificationsArriveInOrderOnTheGuiThread) {
+    if (!haveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
+    FluidSynthDevice::Options options;
+    options.audioDrivers = {QStringLiteral("file")};
+    options.settings = {{QStringLiteral("audio.file.name"), QStringLiteral("/dev/null")},
+                        {QStringLiteral("audio.file.type"), QStringLiteral("raw")}};
+    // Outlive the player, whose threads may still touch them until it goes.
+    QList<int> seen;
+    std::atomic<bool> emittedElsewhere{false};
+    auto owned = std::make_unique<FluidSynthDevice>(options);
+    FluidSynthDevice *dev = owned.get();
+    TMidiGen gen(nullptr, std::move(owned));
+    QObject::connect(dev, &MidiStreamDevice::notify, &gen, [&](quint32, int n) { seen << n; },
+                     Qt::QueuedConnection);
+    // Makes sure this really crosses threads: the audio thread announces.
+    QObject::connect(
+        dev, &MidiStreamDevice::notify, dev,
+        [&](quint32, int) {
+            if (QThread::currentThread() != qApp->thread()) emittedElsewhere = true;
+        },
+        Qt::DirectConnection);
+    auto waitFor = [](auto done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return done();
+    };
+
+    gen.setLoops(2);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(gen.PlayString(QStringLiteral("0;C4;10,0;E4")));  // 100 ms, twice
+    ASSERT_TRUE(waitFor([&] { return !gen.IsPlaying() && seen.contains(MidiStreamDevice::Close); }));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_TRUE(emittedElsewhere);
+    using N = MidiStreamDevice;
+    EXPECT_EQ(seen, QList<int>({N::Open, N::Position, N::Done, N::Position, N::Done, N::Close}));
+    // Two plays of 100 ms, timed by the audio clock.
+    EXPECT_GE(elapsed, 190);
+    EXPECT_LT(elapsed, 1500);
+
+    // Endless play is cut off by the next request, which then plays.
+    seen.clear();
+    gen.setLoops(0);
+    ASSERT_TRUE(gen.PlayString(QStringLiteral("0;C4;5")));
+    ASSERT_TRUE(waitFor([&] { return seen.count(MidiStreamDevice::Done) >= 3; }));
+    ASSERT_TRUE(gen.canPlay());
+    gen.setLoops(1);
+    ASSERT_TRUE(gen.PlayString(QStringLiteral("0;E4;5")));
+    ASSERT_TRUE(waitFor([&] { return !gen.IsPlaying(); }));
+    EXPECT_EQ(seen.count(MidiStreamDevice::Open), 2);
+    EXPECT_EQ(seen.count(MidiStreamDevice::Close), 2);
+    EXPECT_EQ(seen.last(), MidiStreamDevice::Close);
+    EXPECT_TRUE(gen.canPlay());
+}
+
+TEST(MidiFluidSynth, NoAudioOutputIsAClearError) {
+    if (!haveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
+    FluidSynthDevice::Options options;
+    options.audioDrivers = {QStringLiteral("no-such-driver")};
+    TMidiGen gen(nullptr, std::make_unique<FluidSynthDevice>(options));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            gen.PlayString(QStringLiteral("12,C4,E4,G4"));
+            FAIL() << "playing without an audio output did not fail";
+        } catch (const tavrel::Error &e) {
+            EXPECT_EQ(e.className(), "EMidiError");
+            EXPECT_TRUE(e.message().startsWith("No audio output could be opened")) << e.what();
+            EXPECT_TRUE(e.message().contains("no-such-driver")) << e.what();
+        }
+        EXPECT_TRUE(gen.canPlay());
+        EXPECT_FALSE(gen.IsPlaying());
+        EXPECT_FALSE(gen.MidiAvailable());
+    }
+
+    FluidSynthDevice::Options noFont;
+    noFont.soundFont = QStringLiteral("/nonexistent/none.sf2");
+    TMidiGen other(nullptr, std::make_unique<FluidSynthDevice>(noFont));
+    try {
+        other.PlayString(QStringLiteral("C4"));
+        FAIL() << "playing without a sound font did not fail";
+    } catch (const tavrel::Error &e) {
+        EXPECT_EQ(e.className(), "EMidiError");
+        EXPECT_TRUE(e.message().contains("/nonexistent/none.sf2")) << e.what();
+    }
+}

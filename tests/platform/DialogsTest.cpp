@@ -1,0 +1,44 @@
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace tavrel::platform;
+
+TEST(Dialogs, EveryKindOfLineBreakShowsAsOne) {
+    EXPECT_EQ(displayText("a\r\nb\n\rc\rd\ne"), "a\nb\nc\nd\ne");
+    EXPECT_EQ(displayText("a\r\n\r\nb"), "a\n\nb");
+}
+
+TEST(Dialogs, FailingCommandShowsItsTextAndReportsFailure) {
+    ScriptedDialogs dialogs;
+    QWidget owner;
+    owner.setGeometry(300, 150, 900, 600);
+    bool ran = false;
+    EXPECT_TRUE(runCommand(dialogs, &owner, [&] { ran = true; }));
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    EXPECT_FALSE(runCommand(dialogs, &owner, [] { throw tavrel::Error("Bad thing\r\nhappened"); }));
+    EXPECT_FALSE(runCommand(dialogs, nullptr, [] { throw std::runtime_error("std failure"); }));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "Bad thing\r\nhappened");
+    EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
+    ASSERT_TRUE(dialogs.messages[0].pos.has_value());
+    EXPECT_EQ(*dialogs.messages[0].pos, thirdOf(&owner));
+    EXPECT_EQ(dialogs.messages[1].text, "std failure");
+    EXPECT_FALSE(dialogs.messages[1].pos.has_value());
+}
+
+TEST(Dialogs, ScriptedAnswersComeInOrderThenDefaults) {
+    ScriptedDialogs d;
+    d.answers = {ModalResult::Cancel};
+    d.fileAnswers = {"/tmp/x.dbt"};
+    EXPECT_EQ(d.messageCentred("q", MsgType::Confirmation, mbYesNoCancel), ModalResult::Cancel);
+    EXPECT_EQ(d.messageCentred("q", MsgType::Confirmation, mbYesNoCancel), ModalResult::Yes);
+    EXPECT_EQ(d.openFile(nullptr, {}), "/tmp/x.dbt");
+    EXPECT_EQ(d.openFile(nullptr, {}), QString());
+    EXPECT_FALSE(d.chooseColor(nullptr, Qt::red, nullptr).has_value());
+}

@@ -1,0 +1,93 @@
+#include "platform/IniFile.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+using tavrel::platform::IniFile;
+using tavrel::test::TestEnv;
+
+namespace {
+
+// A settings file as a user leaves it after editing it by hand: lower-case
+// section names, comments, blank lines, odd spacing, a last line without an
+// ending.
+QByteArray handEdited(const QByteArray &eol, bool bom) {
+    QByteArray t;
+    if (bom)
+        t += "\xEF\xBB\xBF";
+    const char *lines[] = {"; my own notes", "[main]", "left = 40", "Top=50", "", "# window size below",
+                           "width=900", "HEIGHT=700", "", "[style]", "name=Nightfall", "[Chords]",
+                           "Color=clRed"};
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        t += lines[i];
+        if (i + 1 < std::size(lines))
+            t += eol;
+    }
+    return t;
+}
+
+}  // namespace
+
+TEST(IniFile, HandEditedFileIsReadAndAWriteTouchesOnlyItsLine) {
+    struct Variant {
+        const char *name;
+        QByteArray eol;
+        bool bom;
+    };
+    const Variant variants[] = {{"LF", "\n", false}, {"CRLF", "\r\n", false}, {"CRLF+BOM", "\r\n", true},
+                                {"LF+BOM", "\n", true}, {"CR", "\r", false}};
+    for (const Variant &v : variants) {
+        SCOPED_TRACE(v.name);
+        const QByteArray before = handEdited(v.eol, v.bom);
+        const QString path = TestEnv::writeFile(TestEnv::dataHome() + "/hand.ini", before);
+        IniFile f(path);
+        EXPECT_EQ(f.readString("Main", "Left", "x"), "40");
+        EXPECT_EQ(f.readString("MAIN", "width", "x"), "900");
+        EXPECT_EQ(f.readString("Main", "Height", "x"), "700");
+        EXPECT_EQ(f.readString("Style", "Name", "x"), "Nightfall");
+        EXPECT_EQ(f.readString("Chords", "Color", "x"), "clRed");
+        EXPECT_EQ(f.readString("Main", "; my own notes", "none"), "none");
+
+        f.writeString("Main", "Width", "1000");
+        QByteArray expected = before;
+        expected.replace("width=900", "width=1000");
+        EXPECT_EQ(TestEnv::readFile(path), expected);
+
+        // A new key joins its own section, with the file's own line ending.
+        f.writeString("style", "Extra", "1");
+        expected.replace("name=Nightfall" + v.eol, "name=Nightfall" + v.eol + "Extra=1" + v.eol);
+        EXPECT_EQ(TestEnv::readFile(path), expected);
+    }
+}
+
+TEST(IniFile, EveryReadSeesTheFileAsItIsNow) {
+    const QString path = TestEnv::writeFile(TestEnv::dataHome() + "/live.ini", "[A]\r\nK=1\r\n");
+    IniFile reader(path);
+    IniFile writer(path);
+    EXPECT_EQ(reader.readString("A", "K", "0"), "1");
+    writer.writeString("A", "K", "22");
+    EXPECT_EQ(reader.readString("A", "K", "0"), "22");
+    // Changed behind both objects' backs, same size as before.
+    TestEnv::writeFile(path, "[A]\r\nK=33\r\n");
+    EXPECT_EQ(reader.readString("A", "K", "0"), "33");
+}
+
+TEST(IniFile, SectionsInFileOrderAndErase) {
+    const QString path = TestEnv::writeFile(TestEnv::dataHome() + "/order.ini",
+                                            "[Order]\r\n3=Title\r\n1=Author\r\n[Next]\r\nX=1\r\n");
+    IniFile f(path);
+    EXPECT_EQ(f.readSectionValues("order"), QStringList({"3=Title", "1=Author"}));
+    f.eraseSection("ORDER");
+    EXPECT_EQ(TestEnv::readFile(path), QByteArray("[Next]\r\nX=1\r\n"));
+    EXPECT_EQ(f.readInteger("Next", "X", 9), 1);
+    EXPECT_EQ(f.readInteger("Next", "Missing", 9), 9);
+}
+
+TEST(IniFile, TextOutsideWindows1252SwitchesTheFileToUtf8) {
+    const QString path = TestEnv::writeFile(TestEnv::dataHome() + "/u.ini", "[A]\r\nName=Caf\xE9\r\n");
+    IniFile f(path);
+    EXPECT_EQ(f.readString("A", "Name", ""), QString::fromUtf8("Café"));
+    f.writeString("A", "Title", QString::fromUtf8("Ωmega"));
+    EXPECT_EQ(TestEnv::readFile(path), QByteArray("\xEF\xBB\xBF[A]\r\nName=Caf\xC3\xA9\r\nTitle=\xCE\xA9mega\r\n"));
+    EXPECT_EQ(IniFile(path).readString("a", "name", ""), QString::fromUtf8("Café"));
+}

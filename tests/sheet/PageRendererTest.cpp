@@ -1,0 +1,467 @@
+#include "PrintPdfReader.h"
+#include "support/TestEnv.h"
+
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+#include "sheet/PageRenderer.h"
+#include "sheet/PrintService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace tavrel;
+using namespace tavrel::sheet;
+using tavrel::test::kPointsPerMm;
+using tavrel::test::PdfDoc;
+using tavrel::test::TestEnv;
+
+namespace {
+
+// One paragraph per text; a page break before the paragraphs whose index is listed.
+std::unique_ptr<QTextDocument> makeDoc(const QStringList &paragraphs, const std::set<int> &breaksBefore = {}) {
+    auto doc = std::make_unique<QTextDocument>();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(12);
+    doc->setDefaultFont(font);
+    QTextCursor cursor(doc.get());
+    for (int i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0) {
+            QTextBlockFormat fmt;
+            if (breaksBefore.count(i))
+                fmt.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            cursor.insertBlock(fmt);
+        }
+        cursor.insertText(paragraphs[i]);
+    }
+    return doc;
+}
+
+QStringList numbered(const QString &stem, int n) {
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << stem + QString::number(i).rightJustified(3, QLatin1Char('0'));
+    return out;
+}
+
+struct Settings {
+    settings::TIniSave ini;
+    Settings() {
+        ini.setProgramName(QStringLiteral("Tavrelpad"));
+        ini.setIniFileName(QStringLiteral("Settings.ini"));
+        QDir().mkpath(TestEnv::dataHome() + QStringLiteral("/Tavrelpad"));
+        ini.CreateTheIniFile();
+    }
+};
+
+class PageRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tavrel::test::havepoppler())
+            GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
+        pdf = TestEnv::home() + QStringLiteral("/out.pdf");
+    }
+
+    // Lays the document out for a 600 dpi A4 PDF printer and prints every page.
+    PdfDoc print(const QTextDocument &doc, const PageRenderer::Options &options, int resolution = 600,
+                 int *pageCount = nullptr) {
+        PdfPrintService service(pdf, resolution);
+        PageRenderer renderer(doc, options);
+        renderer.layout(service.printer());
+        if (pageCount)
+            *pageCount = renderer.pageCount();
+        sendToPrinter(renderer, service.printer(), QStringLiteral("Tavrel"), 1, renderer.pageCount());
+        return tavrel::test::readPdf(pdf);
+    }
+
+    static PageRenderer::Options oneColumn(MarginsMm margins, bool footer = false, const QString &name = {}) {
+        PageRenderer::Options o;
+        o.margins = margins;
+        o.footer = footer;
+        o.documentName = name;
+        return o;
+    }
+
+    QString pdf;
+};
+
+constexpr double kA4Width = 210 * kPointsPerMm;
+constexpr double kA4Height = 297 * kPointsPerMm;
+
+TEST(PageGeometry, MillimetresColumnsAndUnprintableEdges) {
+    EXPECT_EQ(mmToDevice(20, 600), 472);
+    EXPECT_EQ(mmToDevice(5, 600), 118);
+    EXPECT_EQ(mmToDevice(10, 1200), 472);
+    EXPECT_EQ(mmToDevice(0, 600), 0);
+
+    // A 4400 pixel print area: columns 2000 wide, the second 2400 right of the first.
+    EXPECT_EQ(twoColumnWidth(4400), 2000);
+    EXPECT_EQ(twoColumnWidth(4401), 2000);
+
+    struct Case {
+        QMargins unprintable;
+        MarginsMm margins;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // Margins wider than the edges: only the margins count.
+        {QMargins(50, 50, 50, 50), {5, 10, 5, 10}, QRect(118, 236, 4961 - 236, 7016 - 472)},
+        // An unprintable left edge wider than the 5 mm margin: the margin cuts nothing more.
+        {QMargins(200, 0, 0, 0), {5, 10, 5, 10}, QRect(200, 236, 4961 - 318, 7016 - 472)},
+        // Zero margins leave the whole paper to a borderless printer.
+        {QMargins(), {0, 0, 0, 0}, QRect(0, 0, 4961, 7016)},
+    };
+    for (const Case &c : cases) {
+        DeviceGeometry g;
+        g.paper = QSize(4961, 7016);
+        g.unprintable = c.unprintable;
+        EXPECT_EQ(g.printArea(c.margins), c.expected);
+    }
+}
+
+TEST_F(PageRendererTest, BodyStandsInsideTheMarginsOnEveryPage) {
+    const MarginsMm cases[] = {{25, 20, 25, 20}, {5, 0, 5, 0}, {40, 30, 10, 15}};
+    // Long lines wrap at the right margin; many lines run over several pages.
+    QStringList paras;
+    for (int i = 1; i <= 60; ++i)
+        paras << QStringLiteral("Para%1 amazing grace how sweet the sound that saved a wretch like me "
+                                "I once was lost but now am found").arg(i);
+    const auto doc = makeDoc(paras);
+    for (const MarginsMm &m : cases) {
+        SCOPED_TRACE(QStringLiteral("margins %1 %2 %3 %4").arg(m.left).arg(m.top).arg(m.right).arg(m.bottom).toStdString());
+        int pages = 0;
+        const PdfDoc out = print(*doc, oneColumn(m), 600, &pages);
+        ASSERT_GT(pages, 1);
+        EXPECT_EQ(out.pages(), pages);
+        const double left = m.left * kPointsPerMm, top = m.top * kPointsPerMm;
+        const double right = kA4Width - m.right * kPointsPerMm, bottom = kA4Height - m.bottom * kPointsPerMm;
+        // The first line starts at the top-left corner of the print area.
+        const auto *first = out.find(1, QStringLiteral("Para1"));
+        ASSERT_NE(first, nullptr);
+        EXPECT_NEAR(first->xMin, left, 1.5);
+        EXPECT_NEAR(first->yMin, top, 3.0);
+        // Everything on paper lies wholly inside the print area: a line cut by
+        // the area's edge would show its centre inside and its box outside.
+        const QRectF area(QPointF(left, top), QPointF(right, bottom));
+        double widest = 0;
+        std::set<QString> seen;
+        for (int p = 1; p <= pages; ++p) {
+            for (const auto &w : out.visible(p, {area})) {
+                EXPECT_GE(w.xMin, left - 1.0) << w.text.toStdString();
+                EXPECT_LE(w.xMax, right + 1.0) << w.text.toStdString();
+                EXPECT_GE(w.yMin, top - 1.0) << w.text.toStdString();
+                EXPECT_LE(w.yMax, bottom + 1.0) << w.text.toStdString();
+                widest = std::max(widest, w.xMax);
+                if (w.text.startsWith(QLatin1String("Para"))) {
+                    EXPECT_TRUE(seen.insert(w.text).second) << "printed twice: " << w.text.toStdString();
+                }
+            }
+        }
+        // Every page is filled from its top: a paragraph running on from the
+        // previous page continues on the first line.
+        for (int p = 2; p <= pages; ++p) {
+            double topmost = 1e9;
+            for (const auto &w : out.visible(p, {area}))
+                topmost = std::min(topmost, w.yMin);
+            EXPECT_NEAR(topmost, top, 3.0) << "page " << p;
+        }
+        // Nor does the file hold hidden copies of lines cut off by the clip.
+        std::multiset<QString> all;
+        for (const auto &w : out.words)
+            if (w.text.startsWith(QLatin1String("Para")))
+                all.insert(w.text);
+        EXPECT_EQ(all.size(), 60u);
+        // Text fills the line up to near the right margin, so the width came from the margins.
+        EXPECT_GT(widest, right - 40);
+        EXPECT_EQ(seen.size(), 60u) << "a paragraph was lost at a page boundary";
+    }
+}
+
+TEST_F(PageRendererTest, PageBreaksStartNewPages) {
+    const auto doc = makeDoc({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
+                              QStringLiteral("Four")},
+                             {1, 3});
+    int pages = 0;
+    const PdfDoc out = print(*doc, oneColumn({25, 20, 25, 20}), 600, &pages);
+    EXPECT_EQ(pages, 3);
+    ASSERT_EQ(out.pages(), 3);
+    EXPECT_EQ(out.pageText(1), QStringLiteral("One"));
+    EXPECT_EQ(out.pageText(2), QStringLiteral("Two Three"));
+    EXPECT_EQ(out.pageText(3), QStringLiteral("Four"));
+    // Each page's first line starts at the top margin, not where the last page ended.
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_NEAR(out.onPage(p).front().yMin, 20 * kPointsPerMm, 3.0);
+}
+
+TEST_F(PageRendererTest, LayoutFollowsThePrinterResolution) {
+    const auto doc = makeDoc(numbered(QStringLiteral("Line"), 120));
+    std::vector<PdfDoc> outs;
+    std::vector<int> counts;
+    for (int dpi : {300, 600, 1200}) {
+        int pages = 0;
+        outs.push_back(print(*doc, oneColumn({25, 20, 25, 20}), dpi, &pages));
+        counts.push_back(pages);
+    }
+    EXPECT_GT(counts[0], 1);
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(counts[1], counts[2]);
+    // A 12 point line is 12 points tall on paper and lands at the same place,
+    // whatever the resolution (font metrics round to whole device pixels, so
+    // only nearby lines are compared).
+    for (const PdfDoc &out : outs) {
+        const auto *second = out.find(1, QStringLiteral("Line002"));
+        ASSERT_NE(second, nullptr);
+        EXPECT_NEAR(second->yMax - second->yMin, 14.0, 1.5);
+        EXPECT_NEAR(second->yMin, outs[2].find(1, QStringLiteral("Line002"))->yMin, 1.0);
+    }
+}
+
+TEST_F(PageRendererTest, FooterTextsAndPlaceOnEveryPage) {
+    const auto doc = makeDoc({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}, {1, 2});
+    const PdfDoc out = print(*doc, oneColumn({25, 20, 25, 20}, true, QStringLiteral("Amazing Grace")));
+    ASSERT_EQ(out.pages(), 3);
+    const double left = 25 * kPointsPerMm, right = kA4Width - 25 * kPointsPerMm;
+    const double bottom = kA4Height - 20 * kPointsPerMm;
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(out.pageText(p).endsWith(QStringLiteral("Amazing Grace - %1 of 3 Tavrel").arg(p)))
+            << out.pageText(p).toStdString();
+        const auto *name = out.find(p, QStringLiteral("Amazing"));
+        const auto *brand = out.find(p, QStringLiteral("Tavrel"));
+        ASSERT_TRUE(name && brand);
+        EXPECT_NEAR(name->xMin, left, 1.5);
+        EXPECT_NEAR(brand->xMax, right, 1.5);
+        // Below the print area by 32 device pixels (at 600 dpi, 3.84 pt), inside the bottom margin.
+        EXPECT_NEAR(name->yMin, bottom + 32 * 72.0 / 600, 2.0);
+        EXPECT_NEAR(brand->yMin, name->yMin, 0.5);
+    }
+}
+
+TEST_F(PageRendererTest, FooterFollowsTheNoFootSetting) {
+    struct Case {
+        const char *value; // nullptr: key missing
+        bool footer;
+    };
+    const Case cases[] = {{nullptr, false}, {"0", false}, {"1", true}, {"yes", true}};
+    const auto doc = makeDoc({QStringLiteral("Body")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(missing)");
+        Settings s;
+        if (c.value)
+            s.ini.SaveStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QLatin1String(c.value));
+        const auto options = PageRenderer::oneColumn(s.ini, {20, 20, 20, 20}, QStringLiteral("Song"));
+        EXPECT_EQ(options.footer, c.footer);
+        const PdfDoc out = print(*doc, options);
+        EXPECT_EQ(out.pageText(1), c.footer ? QStringLiteral("Body Song - 1 of 1 Tavrel") : QStringLiteral("Body"));
+        QFile::remove(TestEnv::dataHome() + QStringLiteral("/Tavrelpad/Settings.ini"));
+    }
+}
+
+TEST_F(PageRendererTest, NothingToPrintStartsNoJob) {
+    QTextDocument empty;
+    PdfPrintService service(pdf);
+    for (auto columns : {PageRenderer::Columns::One, PageRenderer::Columns::Two}) {
+        PageRenderer::Options o;
+        o.columns = columns;
+        o.footer = true;
+        PageRenderer renderer(empty, o);
+        renderer.layout(service.printer());
+        EXPECT_TRUE(renderer.documentEmpty());
+        EXPECT_EQ(renderer.pageCount(), 0);
+        EXPECT_EQ(renderer.displayCount(), 1);
+        EXPECT_EQ(sendToPrinter(renderer, service.printer(), QStringLiteral("Tavrel"), 1, 1), 0);
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+TEST_F(PageRendererTest, TwoColumnsPutTwoPagesOnEachSheet) {
+    struct Case {
+        int columnPages;
+        int sheets;
+    };
+    const Case cases[] = {{1, 1}, {2, 1}, {5, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.columnPages);
+        QStringList paras;
+        std::set<int> breaks;
+        for (int i = 0; i < c.columnPages; ++i) {
+            paras << QStringLiteral("Col%1").arg(i + 1);
+            if (i > 0)
+                breaks.insert(i);
+        }
+        const auto doc = makeDoc(paras, breaks);
+        PageRenderer::Options o;
+        o.columns = PageRenderer::Columns::Two;
+        o.margins = PageRenderer::twoColumnMargins();
+        int sheets = 0;
+        const PdfDoc out = print(*doc, o, 600, &sheets);
+        EXPECT_EQ(sheets, c.sheets);
+        ASSERT_EQ(out.pages(), c.sheets);
+        // Print area 210 - 2 * 5 mm wide; the second column ends at its right edge.
+        const double areaLeft = 5 * kPointsPerMm;
+        const int areaPx = 4961 - 2 * 118;
+        const double secondLeft = (118 + areaPx - twoColumnWidth(areaPx)) * 72.0 / 600;
+        const double columnPt = twoColumnWidth(areaPx) * 72.0 / 600;
+        const double top = 10 * kPointsPerMm, bottom = kA4Height - 10 * kPointsPerMm;
+        const QRectF leftColumn(areaLeft, top, columnPt, bottom - top);
+        const QRectF rightColumn(secondLeft, top, columnPt, bottom - top);
+        for (int sheet = 1; sheet <= c.sheets; ++sheet) {
+            const int k = 2 * sheet - 1;
+            EXPECT_EQ(out.visibleText(sheet, {leftColumn}), QStringLiteral("Col%1").arg(k));
+            // An odd last page leaves the right half of the last sheet empty.
+            EXPECT_EQ(out.visibleText(sheet, {rightColumn}),
+                      k + 1 <= c.columnPages ? QStringLiteral("Col%1").arg(k + 1) : QString());
+            for (const auto &w : out.visible(sheet, {leftColumn, rightColumn})) {
+                EXPECT_NEAR(w.xMin, w.xMin < kA4Width / 2 ? areaLeft : secondLeft, 1.5);
+                EXPECT_NEAR(w.yMin, top, 3.0);
+            }
+        }
+        // Nothing lies in the gap between the columns.
+        EXPECT_EQ(out.visibleText(1, {QRectF(areaLeft + columnPt + 1, 0, secondLeft - areaLeft - columnPt - 2,
+                                             kA4Height)}),
+                  QString());
+    }
+}
+
+TEST_F(PageRendererTest, TwoColumnFooterOnlyWhenAskedFor) {
+    const auto doc = makeDoc({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                              QStringLiteral("E")},
+                             {1, 2, 3, 4});
+    struct Case {
+        const char *noFoot;
+        bool footer;
+    };
+    // Unlike one column, only "1" gives two-column sheets a footer.
+    const Case cases[] = {{"1", true}, {"yes", false}, {"0", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.noFoot);
+        Settings s;
+        s.ini.SaveStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QLatin1String(c.noFoot));
+        const PdfDoc out = print(*doc, PageRenderer::twoColumnsWithFooter(s.ini, QStringLiteral("Song")));
+        ASSERT_EQ(out.pages(), 3);
+        for (int sheet = 1; sheet <= 3; ++sheet) {
+            // The footer stands in the bottom margin.
+            const QRectF band(0, kA4Height - 10 * kPointsPerMm, kA4Width, 10 * kPointsPerMm);
+            const QString text = out.visibleText(sheet, {band});
+            EXPECT_EQ(text, c.footer ? QStringLiteral("Song - Pg No: %1 of 3 Tavrel").arg(sheet) : QString());
+            if (c.footer) {
+                const auto *name = out.find(sheet, QStringLiteral("Song"));
+                ASSERT_NE(name, nullptr);
+                EXPECT_NEAR(name->yMin, kA4Height - 10 * kPointsPerMm + 64 * 72.0 / 600, 2.0);
+                EXPECT_NEAR(name->xMin, 5 * kPointsPerMm, 1.5);
+            }
+        }
+        QFile::remove(TestEnv::dataHome() + QStringLiteral("/Tavrelpad/Settings.ini"));
+    }
+}
+
+TEST_F(PageRendererTest, WordSheetHeaderIsCentredAndStaysPut) {
+    Settings s;
+    s.ini.SaveStr(QStringLiteral("WordSheets"), QStringLiteral("Header"), QStringLiteral("Sunday Songs"));
+    s.ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("14"));
+    s.ini.SaveStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QStringLiteral("1"));
+    const auto options = PageRenderer::twoColumnsWithHeader(s.ini);
+    const auto doc = makeDoc({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {1, 2});
+    const PdfDoc out = print(*doc, options);
+    ASSERT_EQ(out.pages(), 2);
+    const auto *first = out.find(1, QStringLiteral("Sunday"));
+    ASSERT_NE(first, nullptr);
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+        const auto *a = out.find(sheet, QStringLiteral("Sunday"));
+        const auto *b = out.find(sheet, QStringLiteral("Songs"));
+        ASSERT_TRUE(a && b);
+        EXPECT_NEAR((a->xMin + b->xMax) / 2, kA4Width / 2, 1.5);
+        // Just above the columns, in the top margin, on every sheet alike.
+        EXPECT_LT(a->yMax, 10 * kPointsPerMm + 3);
+        EXPECT_GT(a->yMin, 0);
+        EXPECT_DOUBLE_EQ(a->yMin, first->yMin);
+        // Word sheets never carry the footer.
+        EXPECT_FALSE(out.pageText(sheet).contains(QStringLiteral("Pg No")));
+    }
+
+    // Whatever the painter drew before (a big font, a thin pen), the header
+    // comes out the same: on the preview and on every sheet of a job.
+    DeviceGeometry g;
+    g.dpiX = g.dpiY = 100;
+    g.paper = QSize(827, 1169);
+    PageRenderer renderer(*doc, options);
+    QImage probe(g.paper, QImage::Format_RGB32);
+    probe.setDotsPerMeterX(3937);
+    probe.setDotsPerMeterY(3937);
+    renderer.layout(&probe, g);
+    auto paint = [&](bool dirty) {
+        QImage img(g.paper, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3937);
+        img.setDotsPerMeterY(3937);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        if (dirty) {
+            QFont big(QStringLiteral("DejaVu Serif"));
+            big.setPointSize(40);
+            p.setFont(big);
+            p.setPen(QPen(Qt::red, 1));
+            renderer.paintPage(p, 1); // an earlier sheet of the same job
+            img.fill(Qt::white);
+        }
+        renderer.paintPage(p, 2);
+        p.end();
+        return img;
+    };
+    const QImage clean = paint(false);
+    const QImage dirty = paint(true);
+    EXPECT_TRUE(clean == dirty);
+}
+
+TEST(PageRendererSettings, BadHeaderFontSizeIsReportedBeforeLayout) {
+    Settings s;
+    s.ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12pt"));
+    try {
+        PageRenderer::twoColumnsWithHeader(s.ini);
+        FAIL() << "no error";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'12pt' is not a valid integer value"));
+    }
+    s.ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("16"));
+    EXPECT_EQ(PageRenderer::twoColumnsWithHeader(s.ini).headerPointSize, 16);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageRendererTest, PicturesOfTheCopiedDocumentArePrintedAtTheirSize) {
+    // A 96 x 48 pixel picture: one inch by half an inch on a 96 dpi screen.
+    QImage picture(96, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    auto doc = makeDoc({QStringLiteral("Above")});
+    doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic://chord")), picture);
+    QTextCursor cursor(doc.get());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+    cursor.insertImage(QStringLiteral("pic://chord"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("Below"));
+
+    int pages = 0;
+    const PdfDoc out = print(*doc, oneColumn({25, 20, 25, 20}), 600, &pages);
+    ASSERT_EQ(pages, 1);
+    const QString list = tavrel::test::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    QStringList rows = list.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(rows.size(), 3) << list.toStdString(); // two header lines, then one row per picture
+    rows = rows.mid(2);
+    EXPECT_EQ(rows.size(), 1) << list.toStdString();
+    // The text below the picture is pushed down by half an inch.
+    const auto *above = out.find(1, QStringLiteral("Above"));
+    const auto *below = out.find(1, QStringLiteral("Below"));
+    ASSERT_TRUE(above && below);
+    EXPECT_NEAR(below->yMin - above->yMin, (above->yMax - above->yMin) + 36, 6.0);
+}
+
+}  // namespace

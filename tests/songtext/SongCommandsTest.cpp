@@ -1,0 +1,476 @@
+#include "songtext/SongCommands.h"
+#include "support/TestEnv.h"
+#include "LoadTestSupport.h"
+#include "SongCommandsFakeHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace tavrel::songtext;
+using tavrel::platform::ModalResult;
+using tavrel::platform::MsgType;
+using tavrel::test::FakeSongHost;
+using tavrel::test::TestEnv;
+
+namespace {
+
+QString songsDir()
+{
+    const QString dir = TestEnv::home() + "/songs";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString copyFixture(const QString &fixture, const QString &as)
+{
+    const QString path = songsDir() + "/" + as;
+    return TestEnv::writeFile(path, TestEnv::readFile(TestEnv::fixture(fixture)));
+}
+
+const QStringList roundTripBody{
+    "{c:Intro: G C D}", "{c:Verse 1:}", "[G]Far a[C]way [G]home", "{ll:No chords here}", "",
+    "{soc}", "[C]Sing it [G]out", "{eoc}", "{solb}", "A lyric block line", "{eolb}", "{sot}",
+    "e|--0--3--|", "{eot}", "{comment:Slowly}", "{cl:G C D}", "{c:;line}", "{scv}",
+    "cv:G 3 2 0 0 0 3", "{ecv}"};
+
+TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
+{
+    FakeSongHost host;
+    SongCommands cmd(host);
+    const QString path = copyFixture("song-round-trip.dbt", "My.Song.v2.dbt");
+    const QByteArray original = TestEnv::readFile(path);
+    host.dlg.fileAnswers = {path};
+
+    cmd.open();
+
+    ASSERT_EQ(host.dlg.fileRequests.size(), 1u);
+    EXPECT_EQ(host.dlg.fileRequests[0].title, "Open Song Files");
+    EXPECT_EQ(host.dlg.fileRequests[0].filter, "Tavrel Files (*.dbt)");
+    EXPECT_EQ(host.dlg.fileRequests[0].directory, "/songs/open");
+    EXPECT_TRUE(host.dlg.messages.empty());
+    EXPECT_EQ(host.editor, roundTripBody);
+    EXPECT_EQ(host.fields.title, "Far Away");
+    EXPECT_EQ(host.fields.author, "A. Writer");
+    EXPECT_EQ(host.fields.copyright, "(c) 2021 Somebody");
+    EXPECT_EQ(host.fields.ccli, "7654321");
+    EXPECT_EQ(host.fields.key, "G");
+    EXPECT_EQ(host.fields.tempo, "92");
+    EXPECT_EQ(host.fields.capo, "Capo 2");
+    EXPECT_EQ(host.namePanel, "My.Song.v2");
+    EXPECT_EQ(host.caption, "Tavrel for Windows - Far Away");
+    EXPECT_EQ(host.undoClears, 1);
+    EXPECT_FALSE(host.modified);
+    EXPECT_FALSE(host.reloadEnabled);
+    EXPECT_EQ(host.menuUpdates, 1);
+    ASSERT_EQ(host.handOffs.size(), 1);
+    EXPECT_EQ(host.handOffs[0], qMakePair(QString("Chord"), QString("6str")));
+    EXPECT_EQ(host.recent, QStringList{path});
+    EXPECT_EQ(cmd.songFileName(), path);
+
+    // Save writes the file it came from, keeping every dot of its name.
+    host.modified = true;
+    cmd.save();
+    EXPECT_TRUE(host.dlg.messages.empty());
+    EXPECT_EQ(host.dlg.fileRequests.size(), 1u);  // no Save As dialog
+    EXPECT_FALSE(host.modified);
+    EXPECT_EQ(TestEnv::readFile(path), original);
+    EXPECT_FALSE(QFileInfo::exists(songsDir() + "/My.dbt"));
+}
+
+TEST(SongCommands, UnmarkedUtf8SurvivesOpenAndSaveByteForByte)
+{
+    // Read as the 8-bit code page, the UTF-8 bytes look odd in the editor but
+    // each one maps back to itself, so saving loses nothing.
+    const QByteArray bytes = "{t:Caf\xc3\xa9}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
+                             "{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n";
+    const QString path = TestEnv::writeFile(songsDir() + "/utf8.dbt", bytes);
+    FakeSongHost host;
+    SongCommands cmd(host);
+    host.dlg.fileAnswers = {path};
+    cmd.open();
+    ASSERT_EQ(host.editor.size(), 1);
+    host.modified = true;
+    cmd.save();
+    EXPECT_TRUE(host.dlg.messages.empty());
+    EXPECT_EQ(TestEnv::readFile(path), bytes);
+}
+
+TEST(SongCommands, CancelledOrFailedOpenChangesNothing)
+{
+    struct Case {
+        const char *what;
+        QString answer;  // empty: the dialog is cancelled
+        bool message;
+    };
+    const Case cases[] = {
+        {"cancelled", QString(), false},
+        {"binary file", TestEnv::fixture("song-binary-nul.dbt"), true},
+        {"vanished file", TestEnv::home() + "/gone.dbt", true},
+        {"a folder", TestEnv::home(), true},
+    };
+    for (const Case &c : cases) {
+        FakeSongHost host;
+        host.editing();
+        host.modified = false;
+        SongCommands cmd(host);
+        const auto before = host.snapshot();
+        if (!c.answer.isEmpty())
+            host.dlg.fileAnswers = {c.answer};
+        cmd.open();
+        EXPECT_TRUE(host.snapshot() == before) << c.what;
+        EXPECT_TRUE(host.reloadEnabled) << c.what;
+        EXPECT_TRUE(host.recent.isEmpty()) << c.what;
+        EXPECT_TRUE(host.handOffs.isEmpty()) << c.what;
+        ASSERT_EQ(host.dlg.messages.size(), c.message ? 1u : 0u) << c.what;
+        if (c.message) {
+            EXPECT_EQ(host.dlg.messages[0].type, MsgType::Error);
+        }
+    }
+}
+
+// Any command that would replace the song first asks to save it; when the
+// user cancels, or the save fails or is itself cancelled, the command stops
+// and the modified song is still there.
+TEST(SongCommands, SaveThatDoesNotHappenStopsTheAskingCommand)
+{
+    const QString chordPro = TestEnv::fixture("chordpro-full-song.chopro");
+    struct Command {
+        const char *name;
+        std::function<void(SongCommands &)> run;
+    };
+    const Command commands[] = {
+        {"open", [](SongCommands &c) { c.open(); }},
+        {"recent", [](SongCommands &c) { c.openRecent(TestEnv::fixture("song-round-trip.dbt")); }},
+        {"new", [](SongCommands &c) { c.newSong(); }},
+        {"import", [](SongCommands &c) { c.importChordPro(SongCommands::ChordProKind::ChordPro); }},
+        {"close question", [](SongCommands &c) { EXPECT_FALSE(c.MainRECheckFileSave()); }},
+    };
+    struct Scenario {
+        const char *name;
+        ModalResult answer;
+        QString saveAsChoice;  // empty: Save As cancelled
+    };
+    const Scenario scenarios[] = {
+        {"cancel", ModalResult::Cancel, QString()},
+        {"yes, save as cancelled", ModalResult::Yes, QString()},
+        {"yes, write fails", ModalResult::Yes, TestEnv::home() + "/no/such/folder/x.dbt"},
+    };
+    for (const Command &command : commands) {
+        for (const Scenario &s : scenarios) {
+            FakeSongHost host;
+            host.editing();
+            SongCommands cmd(host);
+            const auto before = host.snapshot();
+            host.dlg.answers = {s.answer};
+            if (!s.saveAsChoice.isEmpty())
+                host.dlg.fileAnswers = {s.saveAsChoice, chordPro};
+            command.run(cmd);
+            const std::string where = std::string(command.name) + " / " + s.name;
+            EXPECT_TRUE(host.snapshot() == before) << where;
+            EXPECT_TRUE(host.modified) << where;
+            // No file dialog other than Save As was shown.
+            for (const auto &r : host.dlg.fileRequests)
+                EXPECT_EQ(r.title, "Save Tavrel Files") << where;
+            EXPECT_EQ(host.previewChecks, 0) << where;
+        }
+    }
+}
+
+TEST(SongCommands, SaveQuestionTextAndAnswers)
+{
+    FakeSongHost host;
+    host.editing();
+    SongCommands cmd(host);
+    host.dlg.answers = {ModalResult::No};
+    EXPECT_TRUE(cmd.MainRECheckFileSave());
+    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    const auto &q = host.dlg.messages[0];
+    EXPECT_EQ(q.text, "Save changes to\r\n\".dbt\"\r\nfrom the Editor tab?");  // nothing saved yet
+    EXPECT_EQ(q.type, MsgType::Confirmation);
+    EXPECT_EQ(q.buttons, tavrel::platform::mbYesNoCancel);
+    EXPECT_FALSE(q.pos.has_value());
+
+    host.modified = false;
+    EXPECT_TRUE(cmd.MainRECheckFileSave());
+    EXPECT_EQ(host.dlg.messages.size(), 1u);
+}
+
+TEST(SongCommands, SaveAsNamesAndLaterSaves)
+{
+    struct Case {
+        QString title;
+        QString proposed;
+        QString chosen;
+        QString written;
+        QString name;
+    };
+    const QString dir = songsDir();
+    const Case cases[] = {
+        {"", "default.dbt", dir + "/Plain", dir + "/Plain.dbt", "Plain"},
+        {"Far Away", "Far Away.dbt", dir + "/My.Song.v2.dbt", dir + "/My.Song.v2.dbt", "My.Song.v2"},
+        {"AC/DC \\ live", "AC_DC _ live.dbt", dir + "/acdc.DBT", dir + "/acdc.DBT", "acdc"},
+        {"x", "x.dbt", dir + "/Two.Dots", dir + "/Two.Dots.dbt", "Two.Dots"},
+    };
+    for (const Case &c : cases) {
+        FakeSongHost host;
+        host.editor = {"[G]one"};
+        host.fields.title = c.title;
+        host.modified = true;
+        SongCommands cmd(host);
+        host.dlg.fileAnswers = {c.chosen};
+        cmd.saveAs();
+        ASSERT_EQ(host.dlg.fileRequests.size(), 1u);
+        const auto &r = host.dlg.fileRequests[0];
+        EXPECT_EQ(r.title, "Save Tavrel Files");
+        EXPECT_EQ(r.defaultName, c.proposed);
+        EXPECT_EQ(r.directory, "/songs/save");
+        EXPECT_TRUE(QFileInfo::exists(c.written)) << c.written.toStdString();
+        EXPECT_EQ(host.namePanel, c.name);
+        EXPECT_EQ(host.caption, "Tavrel for Windows - " + c.name);
+        EXPECT_FALSE(host.modified);
+
+        // The next Save writes that same file without asking.
+        host.editor = {"[G]one", "[C]two"};
+        host.modified = true;
+        cmd.save();
+        EXPECT_EQ(host.dlg.fileRequests.size(), 1u);
+        EXPECT_TRUE(TestEnv::readFile(c.written).endsWith("[G]one\r\n[C]two\r\n"));
+        QFile::remove(c.written);
+    }
+}
+
+TEST(SongCommands, SaveAsAddingTheSuffixAsksBeforeReplacing)
+{
+    const QString existing = TestEnv::writeFile(songsDir() + "/Taken.dbt", "keep me");
+    FakeSongHost host;
+    host.editor = {"[G]one"};
+    host.modified = true;
+    SongCommands cmd(host);
+    host.dlg.fileAnswers = {songsDir() + "/Taken"};
+    host.dlg.answers = {ModalResult::No};
+    EXPECT_FALSE(cmd.FileSaveAs());
+    EXPECT_EQ(TestEnv::readFile(existing), "keep me");
+    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    EXPECT_TRUE(host.dlg.messages[0].text.contains("Taken.dbt"));
+    EXPECT_TRUE(host.modified);
+}
+
+TEST(SongCommands, FailedWriteIsReportedAndTheSongStaysModified)
+{
+    FakeSongHost host;
+    host.editor = {"[G]one"};
+    host.modified = true;
+    SongCommands cmd(host);
+    host.dlg.fileAnswers = {TestEnv::home() + "/missing/folder/song.dbt"};
+    cmd.save();
+    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    EXPECT_EQ(host.dlg.messages[0].type, MsgType::Error);
+    EXPECT_TRUE(host.dlg.messages[0].text.contains("song.dbt"));
+    EXPECT_TRUE(host.modified);
+    EXPECT_EQ(host.namePanel, "");
+    EXPECT_EQ(cmd.savePath(), "");
+}
+
+TEST(SongCommands, RefusalsOnThePreviewTabAndInTheFormattedView)
+{
+    struct Case {
+        const char *name;
+        bool preview, formatted;
+        std::function<void(SongCommands &)> run;
+        QString text;  // empty: no message
+    };
+    const auto open = [](SongCommands &c) { c.open(); };
+    const auto newSong = [](SongCommands &c) { c.newSong(); };
+    const auto recent = [](SongCommands &c) { c.openRecent(TestEnv::fixture("song-round-trip.dbt")); };
+    const auto import = [](SongCommands &c) { c.importChordPro(SongCommands::ChordProKind::Pro); };
+    const auto save = [](SongCommands &c) { c.save(); };
+    const auto saveAs = [](SongCommands &c) { c.saveAs(); };
+    const Case cases[] = {
+        {"open on preview", true, false, open, SongCommands::NotOnThisTab},
+        {"new on preview", true, false, newSong, SongCommands::NotOnThisTab},
+        {"import on preview", true, false, import, SongCommands::NotOnThisTab},
+        {"open formatted", false, true, open, SongCommands::ChangeFormatButton},
+        {"recent formatted", false, true, recent, SongCommands::ChangeFormatButton},
+        {"import formatted", false, true, import, SongCommands::ChangeFormatButton},
+        {"save formatted", false, true, save, SongCommands::MustBeUnformatted},
+        {"save as formatted", false, true, saveAs, SongCommands::MustBeUnformatted},
+    };
+    for (const Case &c : cases) {
+        FakeSongHost host;
+        host.editing();
+        host.preview = c.preview;
+        host.formatted = c.formatted;
+        SongCommands cmd(host);
+        const auto before = host.snapshot();
+        c.run(cmd);
+        ASSERT_EQ(host.dlg.messages.size(), 1u) << c.name;
+        EXPECT_EQ(host.dlg.messages[0].text, c.text) << c.name;
+        EXPECT_EQ(host.dlg.messages[0].pos, QPoint(100, 50)) << c.name;
+        EXPECT_TRUE(host.dlg.fileRequests.empty()) << c.name;
+        EXPECT_TRUE(host.snapshot() == before) << c.name;
+    }
+    EXPECT_EQ(SongCommands::NotOnThisTab, "Not available on this tab.\r\nPlease go to the Editor tab.");
+    EXPECT_EQ(SongCommands::ChangeFormatButton, "Please change the Format button\r\nto the UnFormatted mode.");
+    EXPECT_EQ(SongCommands::MustBeUnformatted, "The file must be in\r\nthe UnFormatted view.");
+}
+
+TEST(SongCommands, SaveOnThePreviewTabOrWithAnEmptyEditor)
+{
+    FakeSongHost host;
+    SongCommands cmd(host);
+    host.preview = true;
+    cmd.save();
+    cmd.saveAs();
+    EXPECT_EQ(host.previewSaves, 1);
+    EXPECT_EQ(host.previewSaveAses, 1);
+    EXPECT_TRUE(host.dlg.messages.empty());
+
+    host.preview = false;
+    cmd.save();
+    cmd.saveAs();
+    ASSERT_EQ(host.dlg.messages.size(), 2u);
+    EXPECT_EQ(host.dlg.messages[0].text, "You must have a file loaded\r\nin the Editor to use this feature");
+    EXPECT_EQ(host.dlg.messages[1].text, host.dlg.messages[0].text);
+    EXPECT_TRUE(host.dlg.fileRequests.empty());
+}
+
+TEST(SongCommands, NewClearsTheSongAndTheNextSaveAsksForAName)
+{
+    FakeSongHost host;
+    SongCommands cmd(host);
+    host.dlg.fileAnswers = {copyFixture("song-round-trip.dbt", "old.dbt")};
+    cmd.open();
+    host.modified = true;
+    host.dlg.answers = {ModalResult::No};
+
+    cmd.newSong();
+
+    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    EXPECT_EQ(host.dlg.messages[0].text, "The current file has been changed.\r\nDo you want to save it?.");
+    EXPECT_EQ(host.dlg.messages[0].buttons, tavrel::platform::mbYesNoCancel);
+    EXPECT_TRUE(host.editor.isEmpty());
+    EXPECT_EQ(host.fields, SongHeader{});
+    EXPECT_EQ(host.fields.capo, "Capo 0");
+    EXPECT_EQ(host.namePanel, "");
+    EXPECT_EQ(host.lineCount, "");
+    EXPECT_FALSE(host.modified);
+    EXPECT_EQ(host.unformattedCalls, 1);
+    EXPECT_EQ(host.undoClears, 2);
+    EXPECT_EQ(cmd.songFileName(), songsDir() + "/old.dbt");
+
+    host.editor = {"[G]new song"};
+    cmd.save();
+    ASSERT_EQ(host.dlg.fileRequests.size(), 2u);
+    EXPECT_EQ(host.dlg.fileRequests[1].title, "Save Tavrel Files");
+}
+
+TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
+{
+    const QString path = songsDir() + "/setlist-03.dbt";
+    TestEnv::writeFile(path, "{title: Far Away}\r\n{cdb:G-C-E-A}\r\n{artist: Nobody}\r\nWords   \r\n| G | C |\r\n");
+    FakeSongHost host;
+    host.fields.capo = "Capo 4";
+    SongCommands cmd(host);
+
+    cmd.openRecent(path);
+
+    EXPECT_TRUE(host.dlg.messages.empty());
+    EXPECT_EQ(host.previewChecks, 1);
+    EXPECT_EQ(host.fields.title, "Far Away");
+    EXPECT_EQ(host.fields.capo, "Capo 4");
+    EXPECT_EQ(host.editor, (QStringList{"{ll:Words   }", "| G | C |"}));  // trimmed only after wrapping
+    EXPECT_EQ(host.caption, "Tavrel for Windows - Far Away");
+    EXPECT_EQ(host.databaseLabel, "Database: GCEA");
+    EXPECT_TRUE(host.handOffs.isEmpty());
+    EXPECT_EQ(cmd.crdDb(), "GCEA.dat|4str");
+    EXPECT_EQ(host.undoClears, 1);
+    EXPECT_TRUE(host.recent.isEmpty());
+
+    host.modified = true;
+    cmd.save();
+    EXPECT_TRUE(host.dlg.fileRequests.empty());
+    EXPECT_FALSE(QFileInfo::exists(songsDir() + "/Far Away.dbt"));
+    const QByteArray saved = TestEnv::readFile(path);
+    EXPECT_TRUE(saved.startsWith("{t:Far Away}\r\n{st:}\r\n"));
+    // The library keeps its own database: Save names it, not the song's.
+    EXPECT_TRUE(saved.contains("{ca:Capo 4}\r\n{cdb:Chord.dat|6str}\r\n{ll:Words   }\r\n| G | C |\r\n"));
+}
+
+TEST(SongCommands, RecentFileThatIsGoneOrEmpty)
+{
+    for (ModalResult answer : {ModalResult::OK, ModalResult::Cancel}) {
+        FakeSongHost host;
+        host.editing();
+        host.modified = false;
+        SongCommands cmd(host);
+        const auto before = host.snapshot();
+        host.dlg.answers = {answer};
+        cmd.openRecent(TestEnv::home() + "/moved-away.dbt");
+        ASSERT_EQ(host.dlg.messages.size(), 1u);
+        EXPECT_EQ(host.dlg.messages[0].text, "This file no longer\r\nexists at this location.");
+        EXPECT_EQ(host.dlg.messages[0].type, MsgType::Error);
+        EXPECT_EQ(host.dlg.messages[0].buttons, tavrel::platform::mbOKCancel);
+        EXPECT_EQ(host.recentEditorShown, answer == ModalResult::OK ? 1 : 0);
+        EXPECT_TRUE(host.snapshot() == before);
+        EXPECT_EQ(cmd.savePath(), "");
+    }
+
+    const QString headerOnly = TestEnv::writeFile(songsDir() + "/h.dbt", "{t:Only}\r\n{k:C}\r\n");
+    FakeSongHost host;
+    SongCommands cmd(host);
+    cmd.openRecent(headerOnly);
+    EXPECT_TRUE(host.editor.isEmpty());
+    EXPECT_EQ(host.fields.title, "Only");
+    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    EXPECT_EQ(host.dlg.messages[0].text, "There are no Lyrics\r\nor Chords in this file.");
+    EXPECT_FALSE(host.dlg.messages[0].pos.has_value());
+}
+
+TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
+{
+    FakeSongHost host;
+    SongCommands cmd(host);
+    const QString old = copyFixture("song-round-trip.dbt", "old.dbt");
+    const QByteArray oldBytes = TestEnv::readFile(old);
+    host.dlg.fileAnswers = {old};
+    cmd.open();
+    host.modified = true;
+    host.dlg.answers = {ModalResult::No};
+    host.dlg.fileAnswers = {TestEnv::fixture("chordpro-full-song.chopro")};
+
+    cmd.importChordPro(SongCommands::ChordProKind::ChordPro);
+
+    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    EXPECT_EQ(host.dlg.messages[0].text, "Save changes to\r\n\"old.dbt\"\r\nfrom the Editor tab?");
+    ASSERT_EQ(host.dlg.fileRequests.size(), 2u);
+    EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.chopro);;All Files (*)");
+    EXPECT_EQ(host.dlg.fileRequests[1].directory, "/songs/open");
+    EXPECT_EQ(host.fields.title, "Morning Road");
+    EXPECT_EQ(host.fields.capo, "Capo 2");
+    EXPECT_EQ(host.editor.front(), "{comment: Play softly}");
+    EXPECT_EQ(host.undoClears, 2);
+    EXPECT_FALSE(host.modified);
+    EXPECT_EQ(host.namePanel, "");
+    EXPECT_EQ(host.caption, "Tavrel for Windows - Morning Road");
+    EXPECT_EQ(cmd.crdDb(), "Chord.dat|6str");
+    EXPECT_EQ(host.handOffs.size(), 1);  // only the earlier Open switched the library
+
+    // Save asks for a name; the song opened before stays untouched.
+    cmd.save();
+    ASSERT_EQ(host.dlg.fileRequests.size(), 3u);
+    EXPECT_EQ(host.dlg.fileRequests[2].title, "Save Tavrel Files");
+    EXPECT_EQ(host.dlg.fileRequests[2].defaultName, "Morning Road.dbt");
+    EXPECT_EQ(TestEnv::readFile(old), oldBytes);
+
+    FakeSongHost proHost;
+    SongCommands proCmd(proHost);
+    proCmd.importChordPro(SongCommands::ChordProKind::Pro);
+    ASSERT_EQ(proHost.dlg.fileRequests.size(), 1u);
+    EXPECT_EQ(proHost.dlg.fileRequests[0].filter, "Pro Files (*.pro)");
+    EXPECT_EQ(proHost.undoClears, 0);  // cancelled: nothing happened
+}
+
+}  // namespace
