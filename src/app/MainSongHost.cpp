@@ -16,24 +16,6 @@
 
 namespace tavrel::app {
 
-namespace {
-
-// Restores a flag of the main window on every way out, so no command leaves
-// it set.
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value) : m_flag(flag), m_old(flag) { m_flag = value; }
-    ~FlagScope() { m_flag = m_old; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
-
-}  // namespace
-
 platform::Dialogs &MainSongHost::dialogs() { return m_main.dialogs(); }
 
 QWidget *MainSongHost::dialogParent() { return &m_main; }

@@ -10,6 +10,20 @@ namespace tavrel::app {
 
 class TMain;
 
+// Sets a flag of the main window for a scope and restores it on every way
+// out, so no command leaves NotModified or Updating set.
+class FlagScope {
+public:
+    FlagScope(bool &flag, bool value) : m_flag(flag), m_old(flag) { m_flag = value; }
+    ~FlagScope() { m_flag = m_old; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
 // The song commands' view of the main window: header fields, the song
 // editor, status bar panels, the view state and the hooks through which the
 // chord library, the recent-files list and the Preview document join in.

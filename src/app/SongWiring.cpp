@@ -46,18 +46,6 @@ QIcon unformatIcon(const QIcon &format) {
     return QIcon(pm);
 }
 
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value) : m_flag(flag), m_old(flag) { m_flag = value; }
-    ~FlagScope() { m_flag = m_old; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
-
 }  // namespace
 
 // ---- the editor's change event (members of TMain kept with the song) ----------
@@ -119,7 +107,15 @@ SongWiring::SongWiring(TMain &main)
         if (EditReg)
             EditReg->show();
     };
-    m_main.checkSongSave = [this] { return m_commands.MainRECheckFileSave(); };
+    m_main.checkSongSave = [this] {
+        // The transposer's brackets around bare chords are its own; a song
+        // saved on the way out must not keep them.
+        if (m_transposer.active()) {
+            endTransposition();
+            m_main.UpDateMenus();
+        }
+        return m_commands.MainRECheckFileSave();
+    };
 
     m_formatIcon = m_main.btnFormat->icon();
     m_unformatIcon = unformatIcon(m_formatIcon);

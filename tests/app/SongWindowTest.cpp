@@ -291,6 +291,16 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
 
 TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     auto main = songMain();
+    // Both menu items import; each offers its own kind of file.
+    const QString pro = songFile("short.pro", "{title: Short}\r\n[A]la\r\n");
+    dialogs.fileAnswers.push_back(pro);
+    main->mmProFile->trigger();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "Pro Files (*.pro)");
+    EXPECT_EQ(main->EditTitle->text(), "Short");
+    EXPECT_EQ(editorLines(*main), QStringList{"[A]la"});
+
+    dialogs.fileRequests.clear();
     openSong(*main, songCopy(kSongRoundTrip));
     const QString source = songCopy("chordpro-full-song.chopro");
     dialogs.fileAnswers.push_back(source);

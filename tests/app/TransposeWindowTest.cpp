@@ -156,3 +156,20 @@ TEST_F(SongWindowTest, TranspositionRefusesWithoutASongAndInTheFormattedView) {
         EXPECT_EQ(editorLines(*main), before);
     }
 }
+
+TEST_F(SongWindowTest, ClosingDuringTranspositionSavesTheSongWithoutTheTransposersBrackets) {
+    auto main = songMain();
+    const QString path = songFile("amazing.dbt", songBytes("G", "{c:Intro: G C}\r\n[G]Amazing grace\r\n"));
+    openSong(*main, path);
+    main->btnTranspose->click();
+    main->btnUp->click();
+    dialogs.answers.assign({platform::ModalResult::Yes});
+    EXPECT_TRUE(main->FormCloseQuery());
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"amazing.dbt\"\r\nfrom the Editor tab?");
+    EXPECT_TRUE(TestEnv::readFile(path).endsWith("\r\n{k:G#}\r\n{b:}\r\n{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n"
+                                                 "{c:Intro: G# C#}\r\n[G#]Amazing grace\r\n"))
+        << TestEnv::readFile(path).toStdString();
+    EXPECT_EQ(main->btnTranspose->text(), "Transpose");
+    EXPECT_FALSE(main->MainRE->isReadOnly());
+}
