@@ -108,12 +108,7 @@ SongWiring::SongWiring(TMain &main)
             EditReg->show();
     };
     m_main.checkSongSave = [this] {
-        // The transposer's brackets around bare chords are its own; a song
-        // saved on the way out must not keep them.
-        if (m_transposer.active()) {
-            endTransposition();
-            m_main.UpDateMenus();
-        }
+        leaveTransposition();
         return m_commands.MainRECheckFileSave();
     };
 
@@ -368,10 +363,18 @@ void SongWiring::btnDownClick() {
     clearFocus();
 }
 
-void SongWiring::openRecent(const QString &path) {
-    if (m_transposer.active())
+void SongWiring::leaveTransposition() {
+    // The transposer's brackets around bare chords are its own; a song saved
+    // or replaced on the way must not keep them.
+    if (!m_transposer.active())
         return;
+    endTransposition();
+    m_main.UpDateMenus();
+}
+
+void SongWiring::openRecent(const QString &path) {
     clearFocus();
+    leaveTransposition();
     m_commands.openRecent(path);
 }
 

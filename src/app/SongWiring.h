@@ -52,9 +52,11 @@ public:
     void btnDownClick();
     void DisableFileButtons();
 
-    // Recent-file open: refused while the transposer holds the song, which a
-    // new song would otherwise be overwritten by at the next step.
+    // Recent-file open; a transposition in progress ends first, so the
+    // transposer never holds on to a song that is no longer in the editor.
     void openRecent(const QString &path);
+    // Ends the transposition mode, if it is on, as Done does.
+    void leaveTransposition();
 
 private:
     template <class F> void command(F &&body);

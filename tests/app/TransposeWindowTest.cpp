@@ -3,6 +3,7 @@
 #include "songtext/TransposeMode.h"
 
 #include <QHash>
+#include <functional>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -56,10 +57,6 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace"}));
     EXPECT_EQ(main->EditKey->text(), "G#");
     EXPECT_EQ(mark(*main), "File has been modified");
-
-    const QString other = songFile("other.dbt", "{t:Other}\r\n[D]other\r\n");
-    main->openRecentFile(other);
-    EXPECT_EQ(main->EditTitle->text(), "Amazing");
 
     for (int i = 0; i < 11; ++i)
         main->btnUp->click();
@@ -157,19 +154,36 @@ TEST_F(SongWindowTest, TranspositionRefusesWithoutASongAndInTheFormattedView) {
     }
 }
 
-TEST_F(SongWindowTest, ClosingDuringTranspositionSavesTheSongWithoutTheTransposersBrackets) {
-    auto main = songMain();
-    const QString path = songFile("amazing.dbt", songBytes("G", "{c:Intro: G C}\r\n[G]Amazing grace\r\n"));
-    openSong(*main, path);
-    main->btnTranspose->click();
-    main->btnUp->click();
-    dialogs.answers.assign({platform::ModalResult::Yes});
-    EXPECT_TRUE(main->FormCloseQuery());
-    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"amazing.dbt\"\r\nfrom the Editor tab?");
-    EXPECT_TRUE(TestEnv::readFile(path).endsWith("\r\n{k:G#}\r\n{b:}\r\n{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n"
-                                                 "{c:Intro: G# C#}\r\n[G#]Amazing grace\r\n"))
-        << TestEnv::readFile(path).toStdString();
-    EXPECT_EQ(main->btnTranspose->text(), "Transpose");
-    EXPECT_FALSE(main->MainRE->isReadOnly());
+TEST_F(SongWindowTest, LeavingTheSongDuringTranspositionEndsTheModeFirst) {
+    const QString other = songFile("other.dbt", "{t:Other}\r\n[D]other\r\n");
+    const struct {
+        const char *what;
+        std::function<void(TMain &)> act;
+        QString titleAfter;
+    } cases[] = {
+        {"close", [](TMain &m) { EXPECT_TRUE(m.FormCloseQuery()); }, "Amazing"},
+        {"recent open", [&](TMain &m) { m.openRecentFile(other); }, "Other"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        auto main = songMain();
+        const QString path = songFile("amazing.dbt", songBytes("G", "{c:Intro: G C}\r\n[G]Amazing grace\r\n"));
+        openSong(*main, path);
+        main->btnTranspose->click();
+        main->btnUp->click();
+        dialogs.answers.assign({platform::ModalResult::Yes});
+        c.act(*main);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"amazing.dbt\"\r\nfrom the Editor tab?");
+        // The song is saved without the brackets the transposer put around bare chords.
+        EXPECT_TRUE(TestEnv::readFile(path).endsWith("\r\n{k:G#}\r\n{b:}\r\n{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n"
+                                                     "{c:Intro: G# C#}\r\n[G#]Amazing grace\r\n"))
+            << TestEnv::readFile(path).toStdString();
+        EXPECT_EQ(main->btnTranspose->text(), "Transpose");
+        EXPECT_FALSE(main->MainRE->isReadOnly());
+        EXPECT_TRUE(main->btnOpen->isEnabled());
+        EXPECT_TRUE(main->mmOpen->isEnabled());
+        EXPECT_EQ(main->EditTitle->text(), c.titleAfter);
+    }
 }
