@@ -386,3 +386,31 @@ TEST_F(SongWindowTest, DefaultHandOffWritesTheLabelAndSaveNamesTheSongsDatabase)
     main->btnSave->click();
     EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:GCEA.dat|6str}\r\n"));
 }
+
+TEST_F(SongWindowTest, AFileThatCannotBeOpenedIsReportedAndTheSongStays) {
+    auto main = songMain();
+    const QString path = songCopy(kSongRoundTrip);
+    openSong(*main, path);
+    typeAtEnd(*main, "\n[C]mine");
+    const QStringList edited = editorLines(*main);
+    const QString binary = songCopy("song-binary-nul.dbt");
+    const QString unreadable = songDir + "/folder.dbt";
+    QDir().mkpath(unreadable);
+    for (const QString &bad : {binary, unreadable}) {
+        SCOPED_TRACE(bad.toStdString());
+        dialogs.messages.clear();
+        dialogs.answers.assign({ModalResult::No});
+        openSong(*main, bad);
+        ASSERT_EQ(dialogs.messages.size(), 2u) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.messages[1].type, platform::MsgType::Error);
+        EXPECT_TRUE(dialogs.messages[1].text.contains(QFileInfo(bad).fileName()))
+            << dialogs.messages[1].text.toStdString();
+        EXPECT_EQ(editorLines(*main), edited);
+        EXPECT_EQ(main->EditTitle->text(), "Far Away");
+        EXPECT_EQ(main->REPanels[2]->text(), "song-round-trip");
+        EXPECT_EQ(mark(*main), "File has been modified");
+    }
+    // Save still writes the song's own file.
+    main->btnSave->click();
+    EXPECT_TRUE(TestEnv::readFile(path).endsWith("[C]mine\r\n"));
+}
