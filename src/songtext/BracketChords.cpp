@@ -1,0 +1,230 @@
+#include "songtext/FormatText.h"
+
+#include <array>
+
+namespace tavrel::songtext {
+
+namespace {
+
+// The three kinds of line whose chord names stand bare, with the texts that
+// turn their bracketed keyword back into a plain one.
+struct LabelKind {
+    QLatin1StringView keyword;  // opens the line
+    QLatin1StringView inner;    // the keyword without its brace
+    QLatin1StringView r1, rw1, r2, rw2;
+    bool needsWordEnd;  // "{c:Intro" must not match "{c:Introduction"
+};
+
+constexpr LabelKind kOutro{QLatin1StringView("{c:Outro"),   QLatin1StringView("c:Outro"),
+                           QLatin1StringView("[c:Outro]"),  QLatin1StringView("c:Outro"),
+                           QLatin1StringView("[c:Outro:]"), QLatin1StringView("c:Outro:"),
+                           true};
+constexpr LabelKind kIntro{QLatin1StringView("{c:Intro"),   QLatin1StringView("c:Intro"),
+                           QLatin1StringView("[c:Intro]"),  QLatin1StringView("c:Intro"),
+                           QLatin1StringView("[c:Intro:]"), QLatin1StringView("c:Intro:"),
+                           true};
+constexpr LabelKind kChordOnly{QLatin1StringView("{cl:"),  QLatin1StringView("cl:"),
+                               QLatin1StringView("[cl:]"), QLatin1StringView("cl:"),
+                               QLatin1StringView("[cl:"),  QLatin1StringView("cl:"),
+                               false};
+
+bool isBlank(QChar c) { return c.unicode() <= u' '; }
+
+// Where the keyword of a line of this kind starts, or -1 when the line is not
+// one. Only a keyword that opens the line (after indentation) counts: the
+// edits below work at fixed offsets from it, and applying them to a keyword in
+// the middle of other text would cut that text apart.
+qsizetype labelStart(const QString &line, const LabelKind &kind) {
+    qsizetype s = 0;
+    while (s < line.size() && line[s] == u' ')
+        ++s;
+    if (!QStringView(line).mid(s).startsWith(kind.keyword))
+        return -1;
+    if (kind.needsWordEnd) {
+        const qsizetype after = s + kind.keyword.size();
+        if (after < line.size()) {
+            const QChar c = line[after];
+            if (c != u':' && c != u'}' && !isBlank(c))
+                return -1;
+        }
+    }
+    return s;
+}
+
+void record(QStringList &bracketList, const QString &line, qsizetype index) {
+    bracketList.append(line + u'[' + QString::number(index) + u']');
+}
+
+// A chord-only line needs a space after "{cl:" for its first name to be
+// bracketed as a word of its own.
+void FixCL(QStringList &lines, QStringList &bracketList) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString &line = lines[i];
+        const qsizetype s = labelStart(line, kChordOnly);
+        if (s < 0)
+            continue;
+        const qsizetype p = s + kChordOnly.keyword.size();
+        if (p < line.size() && line[p] >= u'A' && line[p] <= u'Z') {
+            line.insert(p, u' ');
+            record(bracketList, line, i);
+        }
+    }
+}
+
+// An intro or outro label gets its colon (kept afterwards) and a space after
+// it (recorded, taken out again afterwards).
+void FixKWords(QStringList &lines, QStringList &bracketList, const LabelKind &kind) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString &line = lines[i];
+        const qsizetype s = labelStart(line, kind);
+        if (s < 0)
+            continue;
+        const qsizetype p = s + kind.keyword.size();
+        if (p >= line.size() || line[p] != u':')
+            line.insert(p, u':');
+        if (p + 1 >= line.size() || line[p + 1] != u' ') {
+            line.insert(p + 1, u' ');
+            record(bracketList, line, i);
+        }
+    }
+}
+
+template <class From, class To>
+void replaceFirst(QString &text, const From &from, const To &to) {
+    const qsizetype at = text.indexOf(from);
+    if (at >= 0)
+        text.replace(at, from.size(), QString(to));
+}
+
+void ConvertChords(QStringList &lines, const LabelKind &kind) {
+    for (QString &line : lines) {
+        const qsizetype s = labelStart(line, kind);
+        if (s < 0)
+            continue;
+        // Trailing spaces are no chord: they are kept after the closing brace.
+        qsizetype end = line.size();
+        while (end > s && line[end - 1] == u' ')
+            --end;
+        QString t = TFormatText::GetIntro(line.mid(s, end - s));
+        replaceFirst(t, QLatin1StringView("{"), QLatin1StringView(""));
+        replaceFirst(t, QLatin1StringView("}"), QLatin1StringView(""));
+        replaceFirst(t, kind.r1, kind.rw1);
+        replaceFirst(t, kind.r2, kind.rw2);
+        t.remove(u'\r');
+        t.remove(u'\n');
+        if (t.contains(kind.inner))
+            line = line.left(s) + u'{' + t + u'}' + line.mid(end);
+    }
+}
+
+void ConvertChordsBack(QStringList &lines, const LabelKind &kind) {
+    for (QString &line : lines) {
+        if (labelStart(line, kind) < 0)
+            continue;
+        line.remove(u'[');
+        line.remove(u']');
+    }
+}
+
+// Takes the space that FixCL or FixKWords inserted out of the recorded lines.
+void RestoreNoSpace(const QStringList &bracketList, QStringList &lines, const LabelKind &kind) {
+    for (const QString &entry : bracketList) {
+        const qsizetype open = entry.lastIndexOf(u'[');
+        const qsizetype close = entry.lastIndexOf(u']');
+        if (open < 0 || close <= open)
+            continue;
+        bool ok = false;
+        const qsizetype index = entry.mid(open + 1, close - open - 1).toLongLong(&ok);
+        if (!ok || index < 0 || index >= lines.size())
+            continue;
+        QString &line = lines[index];
+        const qsizetype s = labelStart(line, kind);
+        if (s < 0)
+            continue;
+        qsizetype p = s + kind.keyword.size();
+        if (kind.needsWordEnd) {
+            if (p >= line.size() || line[p] != u':')
+                continue;
+            ++p;
+        }
+        qsizetype q = p;
+        while (q < line.size() && isBlank(line[q]))
+            ++q;
+        line.remove(p, q - p);
+    }
+}
+
+}  // namespace
+
+QString TFormatText::GetIntro(const QString &line) {
+    QString out;
+    out.reserve(line.size() * 2);
+    qsizetype i = 0;
+    while (i < line.size()) {
+        qsizetype j = i;
+        if (line[i] == u' ') {
+            while (j < line.size() && line[j] == u' ')
+                ++j;
+            out.append(QStringView(line).mid(i, j - i));
+        } else {
+            while (j < line.size() && line[j] != u' ')
+                ++j;
+            out.append(u'[');
+            out.append(QStringView(line).mid(i, j - i));
+            out.append(u']');
+        }
+        i = j;
+    }
+    return out;
+}
+
+void TFormatText::BracketChords(QStringList &lines, QStringList &bracketList) {
+    FixCL(lines, bracketList);
+    FixKWords(lines, bracketList, kIntro);
+    FixKWords(lines, bracketList, kOutro);
+    ConvertChords(lines, kOutro);
+    ConvertChords(lines, kIntro);
+    ConvertChords(lines, kChordOnly);
+}
+
+void TFormatText::UnBracketChords(QStringList &lines, QStringList &bracketList) {
+    ConvertChordsBack(lines, kIntro);
+    ConvertChordsBack(lines, kOutro);
+    ConvertChordsBack(lines, kChordOnly);
+    RestoreNoSpace(bracketList, lines, kIntro);
+    RestoreNoSpace(bracketList, lines, kOutro);
+    RestoreNoSpace(bracketList, lines, kChordOnly);
+    bracketList.clear();
+}
+
+QStringList TFormatText::GrabChords(const QStringList &lines) {
+    QStringList entries;
+    auto trimmedRight = [](QStringView v) {
+        qsizetype e = v.size();
+        while (e > 0 && isBlank(v[e - 1]))
+            --e;
+        return v.left(e);
+    };
+    for (const QString &line : lines) {
+        QStringView s(line);
+        bool hadClose = false;
+        do {
+            hadClose = s.contains(u']');
+            // 1-based positions, 0 when absent, as the names are counted.
+            const qsizetype a = s.indexOf(u'[') + 1;
+            const qsizetype b = s.indexOf(u']') + 1;
+            const qsizetype count = b - a - 1;
+            entries.append(count > 0 ? trimmedRight(s.mid(a, count)).toString() : QString());
+            // Drop through the character after "]": when it is the "[" of the
+            // next name, that name then starts at the front and reads the same.
+            s = s.mid(std::min(b + 1, s.size()));
+            while (!s.isEmpty() && isBlank(s.front()))
+                s = s.mid(1);
+            while (!s.isEmpty() && isBlank(s.back()))
+                s.chop(1);
+        } while (hadClose);
+    }
+    return entries;
+}
+
+}  // namespace tavrel::songtext

@@ -1,0 +1,143 @@
+#include "songtext/FormatText.h"
+
+// Shared with the other song text tests: one printer for QString in the binary.
+#include "LoadTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrel::songtext;
+
+namespace {
+
+struct BracketCase {
+    const char *line;
+    const char *bracketed;
+    const char *restored;
+};
+
+// Each line: as the chord collection and the transposer see it, and as it
+// comes back afterwards.
+const BracketCase kCases[] = {
+    {"{c:Intro: G C}", "{c:Intro: [G] [C]}", "{c:Intro: G C}"},
+    {"{c:Intro:G C}", "{c:Intro: [G] [C]}", "{c:Intro:G C}"},
+    // The colon that was missing stays.
+    {"{c:Intro G C}", "{c:Intro: [G] [C]}", "{c:Intro: G C}"},
+    {"{c:Intro}", "{c:Intro: []}", "{c:Intro:}"},
+    {"{c:Outro:Am F}", "{c:Outro: [Am] [F]}", "{c:Outro:Am F}"},
+    {"{c:Outro: Am  F}", "{c:Outro: [Am]  [F]}", "{c:Outro: Am  F}"},
+    {"{cl:G C D}", "{cl: [G] [C] [D]}", "{cl:G C D}"},
+    {"{cl: G C}", "{cl: [G] [C]}", "{cl: G C}"},
+    {"{cl:}", "{cl:}", "{cl:}"},
+    // A first name in lower case gets no space and half a bracket pair.
+    {"{cl:g C}", "{cl:g] [C]}", "{cl:g C}"},
+    // Brackets the user typed into a label are gone afterwards.
+    {"{c:Intro: [G] C}", "{c:Intro: [[G]] [C]}", "{c:Intro: G C}"},
+    // Trailing spaces stay outside the braces and produce no empty chord.
+    {"{cl:G C}  ", "{cl: [G] [C]}  ", "{cl:G C}  "},
+    {"  {c:Intro: G}", "  {c:Intro: [G]}", "  {c:Intro: G}"},
+    // A colon inside a chord name does not hide the label's own colon.
+    {"{cl:G C :||}", "{cl: [G] [C] [:||]}", "{cl:G C :||}"},
+    // Not labels: left as they are.
+    {"[G]Amazing grace", "[G]Amazing grace", "[G]Amazing grace"},
+    {"{c:Verse:}", "{c:Verse:}", "{c:Verse:}"},
+    {"{c:Introduction}", "{c:Introduction}", "{c:Introduction}"},
+    {"{ll:{c:Intro G}}", "{ll:{c:Intro G}}", "{ll:{c:Intro G}}"},
+    {"{comment:the {cl:G} line}", "{comment:the {cl:G} line}", "{comment:the {cl:G} line}"},
+    {"", "", ""},
+};
+
+TEST(BracketChords, BareNamesAreBracketedAndRestored)
+{
+    QStringList song, bracketed, restored;
+    for (const BracketCase &c : kCases) {
+        song << QString::fromUtf8(c.line);
+        bracketed << QString::fromUtf8(c.bracketed);
+        restored << QString::fromUtf8(c.restored);
+    }
+    QStringList lines = song;
+    QStringList bracketList;
+    TFormatText::BracketChords(lines, bracketList);
+    EXPECT_EQ(lines, bracketed);
+    EXPECT_FALSE(bracketList.isEmpty());
+    TFormatText::UnBracketChords(lines, bracketList);
+    EXPECT_EQ(lines, restored);
+    EXPECT_TRUE(bracketList.isEmpty());
+}
+
+TEST(BracketChords, RecordsTheLinesThatGotASpace)
+{
+    QStringList lines = {"{cl:G C}", "{c:Intro G}", "{c:Outro:D}", "{cl: E}", "{c:Intro}"};
+    QStringList bracketList;
+    TFormatText::BracketChords(lines, bracketList);
+    // Each record is the line as the space left it, with its index.
+    EXPECT_EQ(bracketList,
+              (QStringList{"{cl: G C}[0]", "{c:Intro: }[4]", "{c:Outro: D}[2]"}));
+}
+
+TEST(BracketChords, OldRecordsNeverTouchTheNextSong)
+{
+    QStringList first = {"{cl:G C}"};
+    QStringList bracketList;
+    TFormatText::BracketChords(first, bracketList);
+    TFormatText::UnBracketChords(first, bracketList);
+    EXPECT_EQ(first, QStringList{"{cl:G C}"});
+
+    // The next song has its own space after the keyword at the same line;
+    // a record left over from the first song would strip it.
+    QStringList second = {"{cl: G C}"};
+    TFormatText::BracketChords(second, bracketList);
+    TFormatText::UnBracketChords(second, bracketList);
+    EXPECT_EQ(second, QStringList{"{cl: G C}"});
+}
+
+TEST(BracketChords, RecordsPointingNowhereAreIgnored)
+{
+    QStringList lines = {"{cl: G}"};
+    QStringList bracketList = {"{cl: G}[7]", "junk", "{cl: G}[x]"};
+    TFormatText::UnBracketChords(lines, bracketList);
+    EXPECT_EQ(lines, QStringList{"{cl: G}"});
+    EXPECT_TRUE(bracketList.isEmpty());
+}
+
+TEST(BracketChords, GetIntroBracketsEveryWord)
+{
+    EXPECT_EQ(TFormatText::GetIntro("{c:Intro: G C}"), "[{c:Intro:] [G] [C}]");
+    EXPECT_EQ(TFormatText::GetIntro("a  b"), "[a]  [b]");
+    EXPECT_EQ(TFormatText::GetIntro(" x "), " [x] ");
+    EXPECT_EQ(TFormatText::GetIntro(""), "");
+}
+
+TEST(GrabChords, NamesLineByLineWithAnEmptyEntryAfterEach)
+{
+    struct Case {
+        QStringList lines;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{"[G]Far a[C]way [G]home"}, {"G", "C", "G", ""}},
+        {{"no", "chords", "here"}, {"", "", ""}},
+        {{"[G][C]word"}, {"G", "C", ""}},
+        {{"[D/F#]x [N.C.]"}, {"D/F#", "N.C.", ""}},
+        {{"[G  ]x"}, {"G", ""}},
+        {{"{c:Intro: [G] [C]}", "{cl: [D]}"}, {"G", "C", "", "D", ""}},
+        // An unclosed name is no chord.
+        {{"Hello [world"}, {""}},
+        {{"[]x"}, {"", ""}},
+        {{}, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TFormatText::GrabChords(c.lines), c.names) << c.lines.join("|").toStdString();
+}
+
+TEST(GrabChords, CollectsTheBareNamesOnceBracketed)
+{
+    QStringList lines = {"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}"};
+    QStringList bracketList;
+    TFormatText::BracketChords(lines, bracketList);
+    EXPECT_EQ(TFormatText::GrabChords(lines),
+              (QStringList{"G", "C", "", "Am", "", "F", "G", "", "E", ""}));
+    TFormatText::UnBracketChords(lines, bracketList);
+    EXPECT_EQ(lines, (QStringList{"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}"}));
+}
+
+}  // namespace
