@@ -110,6 +110,11 @@ template <class F> void TChords::command(F &&body) { platform::runCommand(dialog
 // ---- building --------------------------------------------------------------------------
 
 void TChords::buildControls() {
+    // The window has a fixed size; its controls are laid out for the small
+    // dialog font, the name and tab fields use their own.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
@@ -125,6 +130,14 @@ void TChords::buildControls() {
     LBcrdNames->setFixedWidth(118);
     left->addWidget(caption(this, QStringLiteral("Available Chords:"), LBcrdNames));
     left->addWidget(LBcrdNames, 1);
+    AddChordsMemo = new QPlainTextEdit(this);
+    AddChordsMemo->setObjectName(QStringLiteral("AddChordsMemo"));
+    AddChordsMemo->setFont(tahoma());
+    AddChordsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    AddChordsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AddChordsMemo->setFixedSize(118, 64);
+    left->addWidget(caption(this, QStringLiteral("Add These Chords:"), AddChordsMemo));
+    left->addWidget(AddChordsMemo);
     top->addLayout(left);
 
     auto *right = new QVBoxLayout;
@@ -170,14 +183,7 @@ void TChords::buildControls() {
     searches->addWidget(btnNameSearch);
     searches->addWidget(btnTabSearch);
     right->addLayout(searches);
-
-    AddChordsMemo = new QPlainTextEdit(this);
-    AddChordsMemo->setObjectName(QStringLiteral("AddChordsMemo"));
-    AddChordsMemo->setFont(tahoma());
-    AddChordsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    AddChordsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    right->addWidget(caption(this, QStringLiteral("Add These Chords:"), AddChordsMemo));
-    right->addWidget(AddChordsMemo, 1);
+    right->addStretch(1);
     top->addLayout(right, 1);
     root->addLayout(top, 1);
 

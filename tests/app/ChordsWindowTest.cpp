@@ -567,3 +567,51 @@ TEST(ChordsLibrary, DatabaseNamesDropOnlyTheExtension) {
     EXPECT_EQ(DatabaseLabel("NoDot"), "Database: NoDot");
     EXPECT_EQ(DatabaseLabel(""), "Database: ");
 }
+
+// Under a real display (xvfb-run) this shows what the user sees; offscreen it
+// checks the same. TAVREL_SHOT_DIR, when set, receives the pictures.
+TEST_F(ChordsTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
+    TChords &w = make();
+    w.show();
+    pump();
+    const QString shots = qEnvironmentVariable("TAVREL_SHOT_DIR");
+    int shot = 0;
+    // The diagram on screen is the window's picture, pixel for pixel.
+    auto check = [&](const char *what) {
+        SCOPED_TRACE(what);
+        pump();
+        const QImage screen = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!shots.isEmpty())
+            screen.save(QStringLiteral("%1/chords-%2-%3.png").arg(shots).arg(++shot).arg(what));
+        const QPoint at = w.imgPanel->mapTo(&w, QPoint(1, 1)) +
+                          ChordDiagram::ImageGeometry(w.family(), DiagramTarget::Window).topLeft();
+        const qreal ratio = screen.devicePixelRatio();
+        int differing = 0;
+        for (int y = 0; y < w.image1().height(); ++y)
+            for (int x = 0; x < w.image1().width(); ++x)
+                if (screen.pixel(QPoint(int((at.x() + x) * ratio), int((at.y() + y) * ratio))) != w.image1().pixel(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    };
+    check("first");
+    EXPECT_EQ(w.Name->text(), "A");
+
+    w.Name->setText("Em");
+    w.btnNameSearch->click();
+    EXPECT_EQ(w.Name->text(), "Em");
+    check("name-search");
+
+    w.EditTab->setText("x,3,2,0,1");
+    w.btnTabSearch->click();
+    EXPECT_EQ(w.Name->text(), "C");
+    EXPECT_TRUE(w.EditTab->text().startsWith("X,3,2,0,1"));
+    check("tab-search");
+
+    const int before = w.LBcrdNames->count();
+    dialogs.answers = {platform::ModalResult::Yes};
+    w.btnDelete->click();
+    EXPECT_EQ(w.LBcrdNames->count(), before - 1);
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
+    check("deleted");
+    EXPECT_EQ(messageTexts(), QStringList({"Are you sure you want to delete this chord?"}));
+}
