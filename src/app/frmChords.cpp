@@ -441,7 +441,7 @@ void TChords::cbInstCloseUp() {
 
 void TChords::cbFilesCloseUp() {
     CloseNewChord();
-    const QString file = cbFiles->currentIndex() >= 0 ? cbFiles->currentText() : QString();
+    const QString file = chosenDatabaseItem();
     try {
         // The list shows the files of the folder it was filled from.
         switchTo(m_listFamily, file, true);
@@ -550,6 +550,10 @@ void TChords::showImage() {
 void TChords::setLabel() {
     if (m_main && m_main->LabelCrdDB)
         m_main->LabelCrdDB->setText(DatabaseLabel(TypeStr));
+}
+
+QString TChords::chosenDatabaseItem() const {
+    return cbFiles->currentIndex() >= 0 ? cbFiles->currentText() : QString();
 }
 
 QString TChords::capoItem() const {

@@ -85,6 +85,9 @@ public:
     // The song's chords missing from the database.
     QStringList missingChords() const;
     void setMissingChords(const QStringList &names);
+    // The database list's chosen item ("Guitar.dat"), empty when none: what a
+    // saved song records as its database.
+    QString chosenDatabaseItem() const;
     // The capo item of the main window ("Capo 0" without one).
     QString capoItem() const;
     chords::TMidiGen *midi() const { return MG1; }

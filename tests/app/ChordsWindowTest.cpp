@@ -1,6 +1,9 @@
 #include "ChordsFixture.h"
 
 #include "app/ChordsLibrary.h"
+#include "app/frmEditCrds.h"
+#include "app/frmGChord.h"
+#include "app/frmUChord.h"
 #include "chords/ChordLine.h"
 #include "chords/MidiGen.h"
 
@@ -327,7 +330,7 @@ TEST_F(ChordsTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLoaded) {
     ASSERT_TRUE(w.InfoFromMain());
     EXPECT_EQ(w.cbInst->currentText(), "4str");
     EXPECT_EQ(items(w.cbFiles), QStringList({"Ukulele.dat"}));
-    EXPECT_EQ(w.cbFiles->currentText(), "Ukulele.dat");
+    EXPECT_EQ(w.chosenDatabaseItem(), "Ukulele.dat");
     EXPECT_EQ(w.family(), "4str");
     EXPECT_EQ(w.LBChords->count(), platform::LineFile::load(folder("4str") + "Ukulele.dat").size());
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Ukulele");
@@ -384,6 +387,7 @@ TEST_F(ChordsTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
     listed.sort();
     EXPECT_EQ(listed, QStringList({"Baritone.dat", "Ukulele.dat"}));
     EXPECT_EQ(w.cbFiles->currentIndex(), -1);
+    EXPECT_EQ(w.chosenDatabaseItem(), "");
 
     // Choosing one in the database list loads it, then records it.
     dialogs.messages.clear();
@@ -614,4 +618,56 @@ TEST_F(ChordsTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
     EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
     check("deleted");
     EXPECT_EQ(messageTexts(), QStringList({"Are you sure you want to delete this chord?"}));
+}
+
+TEST_F(ChordsTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
+    TChords &w = make();
+    settings::TIniSave &ini = *main->IniS1;
+    auto gchord = std::make_unique<app::TGChord>(ini, dialogs);
+    auto uchord = std::make_unique<app::TUChord>(ini, dialogs);
+    auto edit = std::make_unique<app::TEditChords>(ini, dialogs);
+    app::GChord = gchord.get();
+    app::UChord = uchord.get();
+    app::EditChords = edit.get();
+    struct Restore {
+        ~Restore() {
+            app::GChord = nullptr;
+            app::UChord = nullptr;
+            app::EditChords = nullptr;
+        }
+    } restore;
+    auto openAll = [&] {
+        for (QWidget *d : {static_cast<QWidget *>(gchord.get()), static_cast<QWidget *>(uchord.get()),
+                           static_cast<QWidget *>(edit.get())})
+            d->show();
+        pump();
+    };
+    auto anyOpen = [&] { return gchord->isVisible() || uchord->isVisible() || edit->isVisible(); };
+
+    openAll();
+    ASSERT_TRUE(w.InfoFromMain("Ukulele", "4str"));
+    EXPECT_FALSE(anyOpen());
+
+    // Even a switch that then fails: the dialogs were open on the old database.
+    openAll();
+    EXPECT_FALSE(w.InfoFromMain("Gone", "6str"));
+    EXPECT_FALSE(anyOpen());
+
+    openAll();
+    w.cbFiles->setCurrentText("Ukulele.dat");
+    w.cbFilesCloseUp();
+    EXPECT_FALSE(anyOpen());
+
+    openAll();
+    w.cbInst->setCurrentText("6str");
+    w.cbInstCloseUp();
+    EXPECT_FALSE(anyOpen());
+
+    // Closing the library closes the edit dialog only.
+    openAll();
+    w.show();
+    pump();
+    w.close();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(gchord->isVisible());
 }
