@@ -12,7 +12,12 @@
 #include "settings/Inisave.h"
 
 #include <QButtonGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTabWidget>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +39,8 @@
 namespace tavrel::app {
 
 TChords *Chords = nullptr;
+
+const QString TChords::DiagramMimeType = QStringLiteral("application/x-tavrel-chord-diagram");
 
 using chords::ChordDatabase;
 using chords::ChordDiagram;
@@ -267,6 +274,7 @@ void TChords::buildControls() {
     REHolder->setObjectName(QStringLiteral("REHolder"));
     REHolder->hide();
 
+    imgPanel->installEventFilter(this);
     Name->installEventFilter(this);
     EditTab->installEventFilter(this);
 
@@ -353,7 +361,47 @@ bool TChords::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
     }
+    if (watched == imgPanel)
+        diagramMouse(event);
     return ToolWindow::eventFilter(watched, event);
+}
+
+void TChords::Image1MouseEnter() {
+    m_diagramDrag = m_main && m_main->PC1 && m_main->PC1->currentIndex() == 1;
+}
+
+QMimeData *TChords::diagramMimeData() const {
+    auto *data = new QMimeData;
+    data->setImageData(Image1);
+    data->setData(DiagramMimeType, QByteArray());
+    return data;
+}
+
+void TChords::diagramMouse(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+        Image1MouseEnter();
+        break;
+    case QEvent::MouseButtonPress: {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        m_pressAt = m->button() == Qt::LeftButton ? m->position().toPoint() : QPoint(-1, -1);
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        if (!m_diagramDrag || Image1.isNull() || m_pressAt.x() < 0 || !(m->buttons() & Qt::LeftButton) ||
+            (m->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+            break;
+        m_pressAt = QPoint(-1, -1);
+        auto *drag = new QDrag(imgPanel);
+        drag->setMimeData(diagramMimeData());
+        drag->setPixmap(QPixmap::fromImage(Image1));
+        drag->exec(Qt::CopyAction);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 // ---- loading and switching ----------------------------------------------------------

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -71,6 +72,14 @@ public:
     void InsertTheChords(const QStringList &extraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert);
     // Sets up the player for a strum with the chosen playback sound.
     void SetMidi();
+    // The diagram can be dragged onto the Preview document, and only while
+    // the main window shows that tab; decided when the mouse enters it.
+    void Image1MouseEnter();
+    bool diagramDraggable() const { return m_diagramDrag; }
+    // What a dragged diagram carries: the picture, and a format of its own
+    // that tells the Preview document the drag comes from the diagram.
+    static const QString DiagramMimeType;
+    QMimeData *diagramMimeData() const;
 
     // ---- shared state ----------------------------------------------------------------
     const chords::ChordDatabase &database() const { return m_db; }
@@ -169,6 +178,7 @@ private:
     void showImage();
     void setLabel();
     void takeFocus();
+    void diagramMouse(QEvent *event);
     QPoint anchor() const;
     template <class F> void command(F &&body);
 
@@ -178,6 +188,8 @@ private:
     QImage Image1;
     bool m_drawn = false;  // a chord is on Image1 (what Play plays)
     QString m_listFamily;  // family whose folder cbFiles lists
+    bool m_diagramDrag = false;
+    QPoint m_pressAt{-1, -1};
     TMain *m_main = nullptr;
 };
 

@@ -9,6 +9,8 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -670,4 +672,17 @@ TEST_F(ChordsTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
     w.close();
     EXPECT_FALSE(edit->isVisible());
     EXPECT_TRUE(gchord->isVisible());
+}
+
+TEST_F(ChordsTest, DiagramDragsOntoThePreviewOnly) {
+    TChords &w = make();
+    for (int tab : {0, 1, 0}) {
+        main->PC1->setCurrentIndex(tab);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.imgPanel, &enter);
+        EXPECT_EQ(w.diagramDraggable(), tab == 1) << tab;
+    }
+    std::unique_ptr<QMimeData> data(w.diagramMimeData());
+    EXPECT_TRUE(data->hasFormat(TChords::DiagramMimeType));
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()), w.image1());
 }
