@@ -29,6 +29,7 @@ enum class Dest {
     FontTable,
     ColorTable,
     Pict,
+    PropName,  // the name of a shape property
 };
 
 struct CharState {
@@ -280,11 +281,18 @@ private:
             return;
         }
         if (w == "shppict" || w == "fldrslt" || w == "shptxt") return;
-        if (w == "shpinst" || w == "sv") { setDest(Dest::IgnoreText); return; }
+        if (w == "shpinst") { setDest(Dest::IgnoreText); return; }
+        // A shape lists its properties as name/value pairs; only the value of
+        // "pib" is the picture shown (a fill picture is decoration).
+        if (w == "sn") { setDest(Dest::PropName); m_propName.clear(); return; }
+        if (w == "sv") {
+            setDest(m_propName == "pib" ? Dest::IgnoreText : Dest::Skip);
+            return;
+        }
         static const char *const skipped[] = {
             "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
             "footerr", "footerf", "footnote", "annotation", "fldinst", "xe", "tc", "nonshppict",
-            "objdata", "shprslt", "sn", "listtable", "listoverridetable", "revtbl", "rsidtbl",
+            "objdata", "shprslt", "listtable", "listoverridetable", "revtbl", "rsidtbl",
             "generator", "themedata", "colorschememapping", "datastore", "latentstyles",
             "xmlnstbl", "pgdsctbl", "filetbl", "object", "txe", "author", "operator", "title",
             "comment", "doccomm", "keywords", "subject", "company", "bkmkstart", "bkmkend",
@@ -452,6 +460,11 @@ private:
             }
             return;
         }
+        if (g.dest == Dest::PropName) {
+            if (m_propName.size() < 64)
+                m_propName.append(char(b));
+            return;
+        }
         if (g.dest == Dest::FontTable) {
             if (b == ';')
                 commitFont();
@@ -471,8 +484,8 @@ private:
             --m_ucPending;
             return;
         }
-        if (g.dest != Dest::Normal)
-            return;
+        if (g.dest != Dest::Normal || b < 0x20)
+            return;  // control characters are not text
         m_byteText.append(char(b));
     }
 
@@ -539,7 +552,9 @@ private:
     }
 
     void commitFont() {
-        QString name = platform::fromWindows1252(m_fontName).trimmed();
+        QString name = platform::fromWindows1252(m_fontName);
+        name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        name = name.trimmed();
         if (name.endsWith(QLatin1Char(';')))
             name.chop(1);
         if (m_fontNo >= 0 && !name.isEmpty())
@@ -561,7 +576,7 @@ private:
         if (magicOk)
             pic.image = QImage::fromData(pic.bytes, p.png ? "PNG" : "JPEG");
         if (pic.image.isNull())
-            throw rtfError(p.png ? QStringLiteral("The RTF file holds a picture that is not a valid PNG image.")
+            throw rtfError(pic.png ? QStringLiteral("The RTF file holds a picture that is not a valid PNG image.")
                                  : QStringLiteral("The RTF file holds a picture that is not a valid JPEG image."));
         QSize shown = pic.image.size();
         if (p.goalw > 0 && p.goalh > 0)
@@ -639,6 +654,7 @@ private:
     std::vector<std::optional<QColor>> m_colors;
     ColorEntry m_color;
     QByteArray m_fontName;
+    QByteArray m_propName;
     int m_fontNo = -1;
     int m_defaultFont = 0;
     QByteArray m_byteText;

@@ -32,7 +32,7 @@ public:
         out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-            appendText(out, m_fonts[i], false);
+            out += m_fonts[i];
             out += ";}";
         }
         out += "}\n{\\colortbl;";
@@ -46,11 +46,15 @@ public:
     }
 
 private:
+    // Fonts are told apart by the name as written, so two names that write
+    // the same never make two table entries.
     int fontIndex(const QString &name) {
-        const int i = int(m_fonts.indexOf(name));
+        QByteArray written;
+        appendText(written, name, false);
+        const int i = int(m_fonts.indexOf(written));
         if (i >= 0)
             return i;
-        m_fonts.append(name);
+        m_fonts.append(written);
         return int(m_fonts.size() - 1);
     }
 
@@ -243,7 +247,7 @@ private:
     }
 
     const RichDoc &m_doc;
-    QStringList m_fonts;
+    QList<QByteArray> m_fonts;
     QList<QColor> m_colors;
 };
 
