@@ -448,6 +448,9 @@ void RichDoc::ApplyTextStyle(int styleNo) {
         stampNewFirstBlock(styleNo, m_curPara);
     }
     m_curText = styleNo;
+    // Text added in front of the caret can leave its anchor behind; the style
+    // is for the caret alone, never a selection.
+    m_caret.clearSelection();
     m_caret.setCharFormat(cf);
 }
 
@@ -456,6 +459,7 @@ void RichDoc::ApplyParaStyle(int paraNo) {
     if (hasNoItems()) {
         stampNewFirstBlock(m_curText, paraNo);
     } else {
+        m_caret.clearSelection();
         const bool pb = pageBreakOf(m_caret.blockFormat());
         m_caret.setBlockFormat(blockFormat(paraNo, pb));
     }

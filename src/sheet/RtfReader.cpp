@@ -537,7 +537,9 @@ private:
         return platform::fromQColor(*m_colors[size_t(index)]);
     }
 
-    void appendText(const QString &s) {
+    void appendText(QString s) {
+        // Control characters are not text, however they were written; a tab is.
+        s.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
         if (s.isEmpty())
             return;
         const TextStyle style = currentTextStyle();
