@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTextBlock>
@@ -472,4 +475,37 @@ TEST(Rtf, FuzzFindingsStayFixed) {
         RtfReader::load(again, once, RtfReader::Mode::Append);
         EXPECT_EQ(RtfWriter::toRtf(again), once) << name.toStdString();
     }
+}
+
+// LibreOffice reads our pages: the text it gets out of a saved page has the
+// same words in the same order. Runs only when asked for (TAVREL_LIBREOFFICE=1)
+// and LibreOffice is installed, so the suite never depends on it.
+TEST(Rtf, LibreOfficeReadsOurPagesWhenAvailable) {
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (qgetenv("TAVREL_LIBREOFFICE") != "1" || soffice.isEmpty())
+        GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui installed";
+    RichDoc doc;
+    buildPage(doc, {encodeImage(40, 60, Qt::red, "JPEG"), encodeImage(20, 20, Qt::blue, "JPEG")});
+    doc.AddTable({{"cell one", "cell two"}}, 0, 0);
+    doc.AddNL("The end", 0, 0);
+    const QString dir = TestEnv::home() + "/lo";
+    QDir().mkpath(dir);
+    RtfWriter::save(doc, dir + "/page.rtf");
+
+    QProcess lo;
+    lo.setWorkingDirectory(dir);
+    lo.start(soffice, {"--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir, dir + "/page.rtf"});
+    ASSERT_TRUE(lo.waitForFinished(180000)) << "LibreOffice did not finish";
+    ASSERT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+    const QString got = QString::fromUtf8(TestEnv::readFile(dir + "/page.txt"));
+    const QRegularExpression word("\\w+", QRegularExpression::UseUnicodePropertiesOption);
+    auto words = [&](const QString &text) {
+        QStringList out;
+        for (auto it = word.globalMatch(text); it.hasNext();)
+            out << it.next().captured();
+        return out;
+    };
+    const QStringList expected = words(rawText(doc));
+    ASSERT_GT(expected.size(), 20);
+    EXPECT_EQ(words(got), expected);
 }
