@@ -313,7 +313,7 @@ private:
             return;
         }
 
-        if (g.dest == Dest::FontTable) {
+        if (g.dest == Dest::FontTable && w != "u" && w != "uc") {
             if (w == "f") {
                 commitFont();
                 m_fontNo = clampInt(param, 0, 1 << 20);
@@ -345,6 +345,8 @@ private:
             const QChar ch = (v > 0 && v <= 0xFFFF) ? QChar(char16_t(v)) : QChar(QChar::ReplacementCharacter);
             if (g.dest == Dest::Normal && v != 0)
                 appendText(QString(ch));
+            else if (g.dest == Dest::FontTable && v >= 0x20)
+                m_fontName += ch;
             m_ucPending = g.uc;
             return;
         }
@@ -466,10 +468,14 @@ private:
             return;
         }
         if (g.dest == Dest::FontTable) {
+            if (m_ucPending > 0 && b != ';') {
+                --m_ucPending;
+                return;
+            }
             if (b == ';')
                 commitFont();
             else
-                m_fontName.append(char(b));
+                m_fontName += platform::fromWindows1252(QByteArrayView(reinterpret_cast<const char *>(&b), 1));
             return;
         }
         if (g.dest == Dest::ColorTable) {
@@ -498,17 +504,17 @@ private:
     }
 
     void controlSymbolText(const QString &s) {
-        if (top().dest == Dest::FontTable) {
-            m_fontName.append(s.toUtf8());
-            return;
-        }
-        if (top().dest != Dest::Normal)
+        const Dest d = top().dest;
+        if (d != Dest::Normal && d != Dest::FontTable)
             return;
         if (m_ucPending > 0) {
             --m_ucPending;
             return;
         }
-        appendText(s);
+        if (d == Dest::FontTable)
+            m_fontName += s;
+        else
+            appendText(s);
     }
 
     TextStyle currentTextStyle() const {
@@ -554,7 +560,7 @@ private:
     }
 
     void commitFont() {
-        QString name = platform::fromWindows1252(m_fontName);
+        QString name = m_fontName;
         name.removeIf([](QChar c) { return c.unicode() < 0x20; });
         name = name.trimmed();
         if (name.endsWith(QLatin1Char(';')))
@@ -655,7 +661,7 @@ private:
     std::vector<std::pair<int, QString>> m_fonts;
     std::vector<std::optional<QColor>> m_colors;
     ColorEntry m_color;
-    QByteArray m_fontName;
+    QString m_fontName;
     QByteArray m_propName;
     int m_fontNo = -1;
     int m_defaultFont = 0;
