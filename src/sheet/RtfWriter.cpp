@@ -102,8 +102,9 @@ private:
 
     void paraProps(const QTextBlock &b, bool inTable, QByteArray &out) {
         const QTextBlockFormat bf = b.blockFormat();
-        const int paraNo = bf.intProperty(RichDoc::kParaStyleProperty);
-        const ParaStyle &p = m_doc.paraStyle(paraNo < m_doc.paraStyleCount() ? paraNo : 0);
+        // Read from the format, so text pasted a moment ago and not yet given
+        // its index is written as it looks.
+        const ParaStyle p = m_doc.paraStyleFromFormat(bf);
         out += "\\pard";
         if (inTable)
             out += "\\intbl";
@@ -134,8 +135,8 @@ private:
         out += ' ';
     }
 
-    void runProps(int styleNo, QByteArray &out) {
-        const TextStyle &s = m_doc.textStyle(styleNo < m_doc.textStyleCount() ? styleNo : 0);
+    void runProps(const QTextCharFormat &format, QByteArray &out) {
+        const TextStyle s = m_doc.textStyleFromFormat(format);
         out += "\\plain\\f" + QByteArray::number(fontIndex(s.fontName));
         out += "\\fs" + QByteArray::number(qint64(s.size) * 2);
         if (s.bold)
@@ -182,10 +183,11 @@ private:
 
     void writeBlockContent(const QTextBlock &b, QByteArray &out) {
         if (b.length() == 1) {
-            runProps(b.charFormat().intProperty(RichDoc::kTextStyleProperty), out);
+            runProps(b.charFormat(), out);
             return;
         }
-        int lastStyle = -2;
+        QTextCharFormat last;
+        bool any = false;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QTextCharFormat cf = f.charFormat();
@@ -194,10 +196,10 @@ private:
                     picture(cf, out);
                 continue;
             }
-            const int styleNo = cf.intProperty(RichDoc::kTextStyleProperty);
-            if (styleNo != lastStyle) {
-                runProps(styleNo, out);
-                lastStyle = styleNo;
+            if (!any || cf != last) {
+                runProps(cf, out);
+                last = cf;
+                any = true;
             }
             appendText(out, f.text(), true);
         }

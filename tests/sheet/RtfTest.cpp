@@ -509,3 +509,27 @@ TEST(Rtf, LibreOfficeReadsOurPagesWhenAvailable) {
     ASSERT_GT(expected.size(), 20);
     EXPECT_EQ(words(got), expected);
 }
+
+// Text pasted a moment ago, before it has its style index, is saved as it looks.
+TEST(Rtf, WritesUnindexedTextAsItLooks) {
+    RichDoc doc;
+    doc.AddNL("indexed", 0, 0);
+    QTextCursor c(doc.document());
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat f;
+    f.setFontFamilies({"Courier New"});
+    f.setFontPointSize(15);
+    f.setFontWeight(QFont::Bold);
+    QTextBlockFormat bf;
+    bf.setAlignment(Qt::AlignRight);
+    c.insertBlock(bf, f);
+    c.insertText("pasted", f);
+    RichDoc back;
+    RtfReader::load(back, RtfWriter::toRtf(doc));
+    const DocItem pasted = back.item(1);
+    ASSERT_EQ(pasted.text, "pasted");
+    EXPECT_EQ(back.textStyle(pasted.styleNo).fontName, "Courier New");
+    EXPECT_EQ(back.textStyle(pasted.styleNo).size, 15);
+    EXPECT_TRUE(back.textStyle(pasted.styleNo).bold);
+    EXPECT_EQ(back.paraStyle(pasted.paraNo).align, ParaAlign::Right);
+}
