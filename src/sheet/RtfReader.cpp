@@ -1,0 +1,801 @@
+#include "RtfReader.h"
+
+#include "platform/Error.h"
+#include "platform/TextCodec.h"
+#include "sheet/RichDoc.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace tavrel::sheet {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kMaxPixels = 20000;  // indents and picture sizes beyond this are nonsense
+
+Error rtfError(const QString &what) { return Error(what, QStringLiteral("ERTFError")); }
+
+enum class Dest {
+    Normal,
+    Skip,        // nothing inside counts
+    IgnoreText,  // text inside is dropped, but pictures inside still count
+    FontTable,
+    ColorTable,
+    Pict,
+    PropName,  // the name of a shape property
+};
+
+struct CharState {
+    int font = -1;  // -1: the default font
+    int halfPoints = 24;
+    bool bold = false, italic = false, underline = false;
+    int fg = 0;  // colour table index, 0 = automatic
+    int bg = 0;  // colour table index, 0 = none
+};
+
+struct ParaState {
+    ParaAlign align = ParaAlign::Left;
+    int li = 0, ri = 0;  // twips
+    int borderSides = 0;
+    int currentSide = 0;
+    int spacing[4] = {0, 0, 0, 0};  // left, top, right, bottom, twips
+    bool inTable = false;
+    bool pageBreakBefore = false;
+};
+
+struct PictState {
+    bool png = false, jpeg = false;
+    int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+    QByteArray data;
+    int pendingNibble = -1;
+};
+
+struct Group {
+    CharState ch;
+    ParaState para;
+    Dest dest = Dest::Normal;
+    int uc = 1;
+    bool startsPict = false;
+};
+
+struct IrRun {
+    bool isPicture = false;
+    QString text;
+    TextStyle style;
+    Picture picture;
+    QSize shown;
+};
+
+struct IrPara {
+    ParaStyle style;
+    bool pageBreakBefore = false;
+    TextStyle markStyle;
+    std::vector<IrRun> runs;
+    bool inTable = false;
+    bool endsCell = false;
+    bool endsRow = false;
+};
+
+int clampInt(qint64 v, int lo, int hi) { return int(std::clamp<qint64>(v, lo, hi)); }
+
+class Parser {
+public:
+    explicit Parser(const QByteArray &data) : m_p(data.constData()), m_end(data.constData() + data.size()) {}
+
+    std::vector<IrPara> run() {
+        skipLeadingSpace();
+        if (m_p == m_end)
+            throw rtfError(QStringLiteral("The RTF file is empty."));
+        if (m_end - m_p < 5 || std::string_view(m_p, 5) != "{\\rtf")
+            throw rtfError(QStringLiteral("The file is not an RTF document."));
+        while (m_p < m_end) {
+            const char c = *m_p;
+            if (c == '{') {
+                ++m_p;
+                openGroup();
+            } else if (c == '}') {
+                ++m_p;
+                closeGroup();
+                if (m_stack.empty()) {
+                    checkTrailing();
+                    break;
+                }
+            } else if (c == '\\') {
+                ++m_p;
+                controlWord();
+            } else if (c == '\r' || c == '\n' || c == 0) {
+                ++m_p;
+            } else {
+                ++m_p;
+                if (c == '\t') {
+                    flushBytes();
+                    controlSymbolText(QStringLiteral("\t"));
+                } else {
+                    textByte(uchar(c));
+                }
+            }
+        }
+        if (!m_stack.empty())
+            throw rtfError(QStringLiteral("The RTF file is incomplete: it ends inside a group."));
+        flushBytes();
+        finishParagraph(/*atEnd=*/true);
+        return std::move(m_paras);
+    }
+
+private:
+    Group &top() { return m_stack.back(); }
+
+    void skipLeadingSpace() {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\r' || *m_p == '\n' || *m_p == '\t'))
+            ++m_p;
+    }
+
+    void checkTrailing() {
+        for (const char *q = m_p; q < m_end; ++q) {
+            if (*q == '}')
+                throw rtfError(QStringLiteral("The RTF file has more closing braces than opening ones."));
+        }
+        m_p = m_end;
+    }
+
+    void openGroup() {
+        flushBytes();
+        if (int(m_stack.size()) >= RtfReader::kMaxDepth)
+            throw rtfError(QStringLiteral("The RTF file nests its groups too deeply."));
+        Group g = m_stack.empty() ? Group() : top();
+        g.startsPict = false;
+        m_stack.push_back(g);
+        m_ucPending = 0;
+    }
+
+    void closeGroup() {
+        flushBytes();
+        if (m_stack.empty())
+            throw rtfError(QStringLiteral("The RTF file has more closing braces than opening ones."));
+        if (top().dest == Dest::FontTable)
+            commitFont();
+        const bool pictEnds = top().startsPict;
+        m_stack.pop_back();
+        if (pictEnds)
+            finishPicture();
+        m_ucPending = 0;
+        m_skipDestPending = false;
+    }
+
+    // ------------------------------------------------------------ control words
+
+    void controlWord() {
+        flushBytes();
+        if (m_p >= m_end)
+            throw rtfError(QStringLiteral("The RTF file is incomplete: it ends inside a group."));
+        const char c = *m_p;
+        if (!std::isalpha(uchar(c))) {
+            ++m_p;
+            controlSymbol(c);
+            return;
+        }
+        const char *start = m_p;
+        while (m_p < m_end && std::isalpha(uchar(*m_p)) && m_p - start < 32)
+            ++m_p;
+        const std::string_view word(start, size_t(m_p - start));
+        bool hasParam = false;
+        qint64 param = 0;
+        bool negative = false;
+        if (m_p < m_end && *m_p == '-') {
+            negative = true;
+            ++m_p;
+        }
+        const char *digits = m_p;
+        while (m_p < m_end && std::isdigit(uchar(*m_p))) {
+            if (m_p - digits >= 12)
+                throw rtfError(QStringLiteral("The RTF file holds a number that is out of range."));
+            param = param * 10 + (*m_p - '0');
+            ++m_p;
+        }
+        hasParam = m_p > digits;
+        if (negative)
+            param = -param;
+        if (m_p < m_end && *m_p == ' ')
+            ++m_p;
+        handleWord(word, hasParam, param);
+    }
+
+    void controlSymbol(char c) {
+        switch (c) {
+        case '\\': case '{': case '}':
+            controlSymbolText(QString(QLatin1Char(c)));
+            break;
+        case '~':
+            controlSymbolText(QString(QChar(0xA0)));
+            break;
+        case '_':
+            controlSymbolText(QString(QChar(0x2011)));
+            break;
+        case '\'': {
+            if (m_end - m_p < 2)
+                throw rtfError(QStringLiteral("The RTF file is incomplete: it ends inside a group."));
+            const int hi = hexValue(m_p[0]), lo = hexValue(m_p[1]);
+            m_p += 2;
+            if (hi < 0 || lo < 0)
+                return;
+            textByte(uchar(hi * 16 + lo));
+            break;
+        }
+        case '*':
+            m_skipDestPending = true;
+            break;
+        case '\r': case '\n':
+            paragraphMark();
+            break;
+        default:
+            break;  // optional hyphen and the like
+        }
+    }
+
+    static int hexValue(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    void setDest(Dest d) {
+        // A destination opens a group of its own; outside skipped text it can only narrow.
+        if (top().dest == Dest::Skip)
+            return;
+        top().dest = d;
+    }
+
+    void handleWord(std::string_view w, bool hasParam, qint64 param) {
+        const bool starred = m_skipDestPending;
+        m_skipDestPending = false;
+        if (m_stack.empty())
+            throw rtfError(QStringLiteral("The file is not an RTF document."));
+        Group &g = top();
+
+        if (w == "bin") {
+            binary(hasParam ? param : 0);
+            return;
+        }
+        if (g.dest == Dest::Skip)
+            return;
+
+        // Destinations.
+        if (w == "fonttbl") { setDest(Dest::FontTable); return; }
+        if (w == "colortbl") { setDest(Dest::ColorTable); return; }
+        if (w == "pict") {
+            if (g.dest == Dest::Normal || g.dest == Dest::IgnoreText) {
+                g.dest = Dest::Pict;
+                g.startsPict = true;
+                m_pict = PictState();
+            } else {
+                g.dest = Dest::Skip;
+            }
+            return;
+        }
+        if (w == "shppict" || w == "fldrslt" || w == "shptxt") return;
+        if (w == "shpinst") { setDest(Dest::IgnoreText); return; }
+        // A shape lists its properties as name/value pairs; only the value of
+        // "pib" is the picture shown (a fill picture is decoration).
+        if (w == "sn") { setDest(Dest::PropName); m_propName.clear(); return; }
+        if (w == "sv") {
+            setDest(m_propName == "pib" ? Dest::IgnoreText : Dest::Skip);
+            return;
+        }
+        static const char *const skipped[] = {
+            "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+            "footerr", "footerf", "footnote", "annotation", "fldinst", "xe", "tc", "nonshppict",
+            "objdata", "shprslt", "listtable", "listoverridetable", "revtbl", "rsidtbl",
+            "generator", "themedata", "colorschememapping", "datastore", "latentstyles",
+            "xmlnstbl", "pgdsctbl", "filetbl", "object", "txe", "author", "operator", "title",
+            "comment", "doccomm", "keywords", "subject", "company", "bkmkstart", "bkmkend",
+            "pnseclvl", "template", "userprops", "mmathPr", "wgrffmtfilter", "ftnsep",
+            "ftnsepc", "aftnsep", "aftnsepc", "do", "blipuid", "picprop", "background",
+        };
+        for (const char *s : skipped) {
+            if (w == s) {
+                // An object keeps its result; only its data is skipped.
+                if (w == "object")
+                    return;
+                top().dest = Dest::Skip;
+                return;
+            }
+        }
+        if (starred) {
+            top().dest = Dest::Skip;
+            return;
+        }
+
+        if (g.dest == Dest::FontTable && w != "u" && w != "uc") {
+            if (w == "f") {
+                commitFont();
+                m_fontNo = clampInt(param, 0, 1 << 20);
+            }
+            return;
+        }
+        if (g.dest == Dest::ColorTable) {
+            if (w == "red") m_color.red = clampInt(param, 0, 255);
+            else if (w == "green") m_color.green = clampInt(param, 0, 255);
+            else if (w == "blue") m_color.blue = clampInt(param, 0, 255);
+            else return;
+            m_color.set = true;
+            return;
+        }
+        if (g.dest == Dest::Pict) {
+            pictWord(w, hasParam, param);
+            return;
+        }
+
+        if (w == "rtf" || w == "ansi") return;
+        if (w == "deff") { m_defaultFont = clampInt(param, 0, 1 << 20); return; }
+        if (w == "uc") { g.uc = clampInt(param, 0, 16); return; }
+        if (w == "u") {
+            qint64 v = param;
+            if (v < 0)
+                v += 65536;
+            // Characters beyond the basic plane come as two surrogate halves,
+            // which join again once both are in the text.
+            const QChar ch = (v > 0 && v <= 0xFFFF) ? QChar(char16_t(v)) : QChar(QChar::ReplacementCharacter);
+            if (g.dest == Dest::Normal && v != 0)
+                appendText(QString(ch));
+            else if (g.dest == Dest::FontTable && v >= 0x20)
+                m_fontName += ch;
+            m_ucPending = g.uc;
+            return;
+        }
+
+        // Character formatting.
+        const bool on = !hasParam || param != 0;
+        CharState &ch = g.ch;
+        if (w == "plain") { ch = CharState(); return; }
+        if (w == "f") { ch.font = clampInt(param, 0, 1 << 20); return; }
+        if (w == "fs") { ch.halfPoints = hasParam ? clampInt(param, 0, 3276) : 24; return; }
+        if (w == "b") { ch.bold = on; return; }
+        if (w == "i") { ch.italic = on; return; }
+        if (w == "ulnone") { ch.underline = false; return; }
+        if (w == "ul" || w == "uld" || w == "uldash" || w == "uldashd" || w == "uldashdd" ||
+            w == "uldb" || w == "ulth" || w == "ulw" || w == "ulwave" || w == "ulhwave" ||
+            w == "ulldash" || w == "ulthd" || w == "ulthdash") {
+            ch.underline = on;
+            return;
+        }
+        if (w == "cf") { ch.fg = clampInt(param, 0, 1 << 20); return; }
+        if (w == "cb" || w == "chcbpat" || w == "highlight") { ch.bg = clampInt(param, 0, 1 << 20); return; }
+
+        // Paragraph formatting.
+        ParaState &pa = g.para;
+        if (w == "pard") { pa = ParaState(); return; }
+        if (w == "ql") { pa.align = ParaAlign::Left; return; }
+        if (w == "qr") { pa.align = ParaAlign::Right; return; }
+        if (w == "qc") { pa.align = ParaAlign::Center; return; }
+        if (w == "qj" || w == "qd") { pa.align = ParaAlign::Justify; return; }
+        if (w == "li" || w == "lin") { pa.li = clampInt(param, -kMaxPixels * kTwipsPerPixel, kMaxPixels * kTwipsPerPixel); return; }
+        if (w == "ri" || w == "rin") { pa.ri = clampInt(param, -kMaxPixels * kTwipsPerPixel, kMaxPixels * kTwipsPerPixel); return; }
+        if (w == "intbl") { pa.inTable = true; return; }
+        if (w == "pagebb") { pa.pageBreakBefore = on; return; }
+        if (w == "brdrt") { pa.currentSide = BorderTop; pa.borderSides |= BorderTop; return; }
+        if (w == "brdrl") { pa.currentSide = BorderLeft; pa.borderSides |= BorderLeft; return; }
+        if (w == "brdrb") { pa.currentSide = BorderBottom; pa.borderSides |= BorderBottom; return; }
+        if (w == "brdrr") { pa.currentSide = BorderRight; pa.borderSides |= BorderRight; return; }
+        if (w == "box") {
+            pa.currentSide = BorderLeft | BorderTop | BorderRight | BorderBottom;
+            pa.borderSides = pa.currentSide;
+            return;
+        }
+        if (w == "brdrnone" || w == "brdrnil" || w == "brdrtbl") {
+            pa.borderSides &= ~pa.currentSide;
+            return;
+        }
+        if (w == "brsp") {
+            const int v = clampInt(param, 0, kMaxPixels * kTwipsPerPixel);
+            if (pa.currentSide & BorderLeft) pa.spacing[0] = v;
+            if (pa.currentSide & BorderTop) pa.spacing[1] = v;
+            if (pa.currentSide & BorderRight) pa.spacing[2] = v;
+            if (pa.currentSide & BorderBottom) pa.spacing[3] = v;
+            return;
+        }
+
+        // Breaks and special characters.
+        if (w == "par" || w == "sect") { paragraphMark(); return; }
+        if (w == "line") { controlSymbolText(QString(QChar::LineSeparator)); return; }
+        if (w == "tab") { controlSymbolText(QStringLiteral("\t")); return; }
+        if (w == "page") { pageBreak(); return; }
+        if (w == "cell") { finishParagraph(false, /*cell=*/true); return; }
+        if (w == "nestcell") { finishParagraph(false, true); return; }
+        if (w == "row" || w == "nestrow") {
+            if (!m_paras.empty() && m_paras.back().inTable)
+                m_paras.back().endsRow = true;
+            return;
+        }
+        if (w == "emdash") { controlSymbolText(QString(QChar(0x2014))); return; }
+        if (w == "endash") { controlSymbolText(QString(QChar(0x2013))); return; }
+        if (w == "bullet") { controlSymbolText(QString(QChar(0x2022))); return; }
+        if (w == "lquote") { controlSymbolText(QString(QChar(0x2018))); return; }
+        if (w == "rquote") { controlSymbolText(QString(QChar(0x2019))); return; }
+        if (w == "ldblquote") { controlSymbolText(QString(QChar(0x201C))); return; }
+        if (w == "rdblquote") { controlSymbolText(QString(QChar(0x201D))); return; }
+        if (w == "emspace" || w == "enspace" || w == "qmspace") { controlSymbolText(QStringLiteral(" ")); return; }
+        // Every other word is formatting we do not keep.
+    }
+
+    void pictWord(std::string_view w, bool hasParam, qint64 param) {
+        if (w == "jpegblip") m_pict.jpeg = true;
+        else if (w == "pngblip") m_pict.png = true;
+        else if (w == "picw") m_pict.picw = clampInt(param, 0, kMaxPixels);
+        else if (w == "pich") m_pict.pich = clampInt(param, 0, kMaxPixels);
+        else if (w == "picwgoal") m_pict.goalw = clampInt(param, 0, kMaxPixels * kTwipsPerPixel);
+        else if (w == "pichgoal") m_pict.goalh = clampInt(param, 0, kMaxPixels * kTwipsPerPixel);
+        else if (w == "picscalex") m_pict.scalex = hasParam ? clampInt(param, 1, 1000) : 100;
+        else if (w == "picscaley") m_pict.scaley = hasParam ? clampInt(param, 1, 1000) : 100;
+    }
+
+    void binary(qint64 n) {
+        if (n < 0)
+            throw rtfError(QStringLiteral("The RTF file holds a number that is out of range."));
+        if (n > m_end - m_p)
+            throw rtfError(QStringLiteral("The RTF file is incomplete: binary data runs past its end."));
+        if (!m_stack.empty() && top().dest == Dest::Pict)
+            m_pict.data.append(m_p, qsizetype(n));
+        m_p += n;
+    }
+
+    // ------------------------------------------------------------ text
+
+    void textByte(uchar b) {
+        Group &g = top();
+        if (g.dest == Dest::Pict) {
+            const int v = hexValue(char(b));
+            if (v < 0)
+                return;
+            if (m_pict.pendingNibble < 0) {
+                m_pict.pendingNibble = v;
+            } else {
+                m_pict.data.append(char(m_pict.pendingNibble * 16 + v));
+                m_pict.pendingNibble = -1;
+            }
+            return;
+        }
+        if (g.dest == Dest::PropName) {
+            if (m_propName.size() < 64)
+                m_propName.append(char(b));
+            return;
+        }
+        if (g.dest == Dest::FontTable) {
+            if (m_ucPending > 0 && b != ';') {
+                --m_ucPending;
+                return;
+            }
+            if (b == ';')
+                commitFont();
+            else
+                m_fontName += platform::fromWindows1252(QByteArrayView(reinterpret_cast<const char *>(&b), 1));
+            return;
+        }
+        if (g.dest == Dest::ColorTable) {
+            if (b == ';') {
+                m_colors.push_back(m_color.set ? std::optional<QColor>(QColor(m_color.red, m_color.green, m_color.blue))
+                                               : std::nullopt);
+                m_color = ColorEntry();
+            }
+            return;
+        }
+        if (m_ucPending > 0) {
+            --m_ucPending;
+            return;
+        }
+        if (g.dest != Dest::Normal || b < 0x20)
+            return;  // control characters are not text
+        m_byteText.append(char(b));
+    }
+
+    void flushBytes() {
+        if (m_byteText.isEmpty())
+            return;
+        const QByteArray bytes = m_byteText;
+        m_byteText.clear();
+        appendText(platform::fromWindows1252(bytes));
+    }
+
+    void controlSymbolText(const QString &s) {
+        const Dest d = top().dest;
+        if (d != Dest::Normal && d != Dest::FontTable)
+            return;
+        if (m_ucPending > 0) {
+            --m_ucPending;
+            return;
+        }
+        if (d == Dest::FontTable)
+            m_fontName += s;
+        else
+            appendText(s);
+    }
+
+    TextStyle currentTextStyle() const {
+        const CharState &ch = m_stack.empty() ? CharState() : m_stack.back().ch;
+        TextStyle s;
+        const int font = ch.font >= 0 ? ch.font : m_defaultFont;
+        auto it = std::find_if(m_fonts.begin(), m_fonts.end(),
+                               [font](const auto &f) { return f.first == font; });
+        if (it == m_fonts.end() && !m_fonts.empty())
+            it = std::find_if(m_fonts.begin(), m_fonts.end(),
+                              [this](const auto &f) { return f.first == m_defaultFont; });
+        if (it != m_fonts.end() && !it->second.isEmpty())
+            s.fontName = it->second;
+        s.size = (ch.halfPoints + 1) / 2;
+        s.bold = ch.bold;
+        s.italic = ch.italic;
+        s.underline = ch.underline;
+        s.color = colorAt(ch.fg, kWindowTextColor);
+        s.backColor = colorAt(ch.bg, platform::clNone);
+        return s;
+    }
+
+    TColor colorAt(int index, TColor fallback) const {
+        if (index <= 0 || index >= int(m_colors.size()) || !m_colors[size_t(index)])
+            return fallback;
+        return platform::fromQColor(*m_colors[size_t(index)]);
+    }
+
+    void appendText(QString s) {
+        // Control characters are not text, however they were written; a tab is.
+        s.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+        if (s.isEmpty())
+            return;
+        const TextStyle style = currentTextStyle();
+        if (!m_runs.empty() && !m_runs.back().isPicture && m_runs.back().style.sameLook(style)) {
+            m_runs.back().text += s;
+            return;
+        }
+        IrRun r;
+        r.text = s;
+        r.style = style;
+        m_runs.push_back(std::move(r));
+    }
+
+    void commitFont() {
+        QString name = m_fontName;
+        name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        name = name.trimmed();
+        if (name.endsWith(QLatin1Char(';')))
+            name.chop(1);
+        if (m_fontNo >= 0 && !name.isEmpty())
+            m_fonts.emplace_back(m_fontNo, name);
+        m_fontName.clear();
+        m_fontNo = -1;
+    }
+
+    void finishPicture() {
+        const PictState p = std::move(m_pict);
+        m_pict = PictState();
+        if (!p.jpeg && !p.png)
+            return;  // metafiles and device bitmaps: the PNG or JPEG twin is what we take
+        Picture pic;
+        pic.bytes = p.data;
+        pic.png = p.png;
+        const bool magicOk = p.png ? pic.bytes.startsWith("\x89PNG\r\n\x1a\n")
+                                   : pic.bytes.startsWith("\xFF\xD8\xFF");
+        if (magicOk)
+            pic.image = QImage::fromData(pic.bytes, p.png ? "PNG" : "JPEG");
+        if (pic.image.isNull())
+            throw rtfError(pic.png ? QStringLiteral("The RTF file holds a picture that is not a valid PNG image.")
+                                 : QStringLiteral("The RTF file holds a picture that is not a valid JPEG image."));
+        QSize shown = pic.image.size();
+        if (p.goalw > 0 && p.goalh > 0)
+            shown = QSize(std::max(1, int(std::lround(p.goalw / double(kTwipsPerPixel)))),
+                          std::max(1, int(std::lround(p.goalh / double(kTwipsPerPixel)))));
+        shown = QSize(std::clamp(shown.width() * p.scalex / 100, 1, kMaxPixels),
+                      std::clamp(shown.height() * p.scaley / 100, 1, kMaxPixels));
+        if (m_stack.empty() || top().dest == Dest::Skip)
+            return;
+        IrRun r;
+        r.isPicture = true;
+        r.picture = std::move(pic);
+        r.shown = shown;
+        m_runs.push_back(std::move(r));
+    }
+
+    ParaStyle currentParaStyle() const {
+        const ParaState &pa = m_stack.empty() ? ParaState() : m_stack.back().para;
+        ParaStyle s;
+        s.align = pa.align;
+        s.leftIndent = int(std::lround(pa.li / double(kTwipsPerPixel)));
+        s.rightIndent = int(std::lround(pa.ri / double(kTwipsPerPixel)));
+        s.borderSides = pa.borderSides;
+        if (s.borderSides) {
+            auto px = [](int tw) { return int(std::lround(tw / double(kTwipsPerPixel))); };
+            s.borderLeftOffset = (pa.borderSides & BorderLeft) ? px(pa.spacing[0]) : 0;
+            s.borderTopOffset = (pa.borderSides & BorderTop) ? px(pa.spacing[1]) : 0;
+            s.borderRightOffset = (pa.borderSides & BorderRight) ? px(pa.spacing[2]) : 0;
+            s.borderBottomOffset = (pa.borderSides & BorderBottom) ? px(pa.spacing[3]) : 0;
+        }
+        return s;
+    }
+
+    void paragraphMark() {
+        if (top().dest != Dest::Normal)
+            return;
+        finishParagraph(false);
+    }
+
+    void pageBreak() {
+        if (top().dest != Dest::Normal)
+            return;
+        if (!m_runs.empty())
+            finishParagraph(false);
+        m_pendingPageBreak = true;
+    }
+
+    void finishParagraph(bool atEnd, bool cell = false) {
+        if (atEnd && m_runs.empty())
+            return;  // the file's last paragraph mark already ended the last paragraph
+        IrPara p;
+        p.style = currentParaStyle();
+        const ParaState &pa = m_stack.empty() ? ParaState() : m_stack.back().para;
+        p.pageBreakBefore = m_pendingPageBreak || pa.pageBreakBefore;
+        p.markStyle = currentTextStyle();
+        p.runs = std::move(m_runs);
+        m_runs.clear();
+        p.inTable = pa.inTable || cell;
+        p.endsCell = cell;
+        m_pendingPageBreak = false;
+        m_paras.push_back(std::move(p));
+    }
+
+    struct ColorEntry {
+        int red = 0, green = 0, blue = 0;
+        bool set = false;
+    };
+
+    const char *m_p;
+    const char *m_end;
+    std::vector<Group> m_stack;
+    std::vector<IrPara> m_paras;
+    std::vector<IrRun> m_runs;
+    std::vector<std::pair<int, QString>> m_fonts;
+    std::vector<std::optional<QColor>> m_colors;
+    ColorEntry m_color;
+    QString m_fontName;
+    QByteArray m_propName;
+    int m_fontNo = -1;
+    int m_defaultFont = 0;
+    QByteArray m_byteText;
+    PictState m_pict;
+    int m_ucPending = 0;
+    bool m_skipDestPending = false;
+    bool m_pendingPageBreak = false;
+};
+
+// ------------------------------------------------------------ building
+
+class Builder {
+public:
+    Builder(RichDoc &doc) : m_doc(doc), m_cursor(doc.document()) {}
+
+    void build(std::vector<IrPara> &paras) {
+        RichDoc::ProgramEdit edit(m_doc);
+        m_cursor.beginEditBlock();
+        m_cursor.movePosition(QTextCursor::End);
+        m_reuseBlock = m_doc.hasNoItems();
+        size_t i = 0;
+        while (i < paras.size()) {
+            if (!paras[i].inTable) {
+                addPara(paras[i]);
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < paras.size() && paras[j].inTable)
+                ++j;
+            addTable(paras, i, j);
+            i = j;
+        }
+        m_cursor.endEditBlock();
+    }
+
+private:
+    void startBlock(const IrPara &p) {
+        const QTextBlockFormat bf = m_doc.blockFormat(m_doc.findOrAddParaStyle(p.style), p.pageBreakBefore);
+        const QTextCharFormat cf = m_doc.charFormat(m_doc.findOrAddTextStyle(p.markStyle));
+        if (m_reuseBlock) {
+            m_cursor.setBlockFormat(bf);
+            m_cursor.setBlockCharFormat(cf);
+            m_reuseBlock = false;
+        } else {
+            m_cursor.insertBlock(bf, cf);
+        }
+    }
+
+    void addRuns(const IrPara &p) {
+        for (const IrRun &r : p.runs) {
+            if (r.isPicture) {
+                const int id = m_doc.registerPicture(r.picture);
+                m_cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                                    m_doc.pictureFormat(id, r.shown));
+            } else {
+                m_cursor.insertText(r.text, m_doc.charFormat(m_doc.findOrAddTextStyle(r.style)));
+            }
+        }
+    }
+
+    void addPara(const IrPara &p) {
+        startBlock(p);
+        addRuns(p);
+    }
+
+    void addTable(const std::vector<IrPara> &paras, size_t from, size_t to) {
+        // Rows of cells of paragraphs.
+        std::vector<std::vector<std::vector<const IrPara *>>> rows(1);
+        rows.back().emplace_back();
+        for (size_t k = from; k < to; ++k) {
+            rows.back().back().push_back(&paras[k]);
+            if (paras[k].endsRow && k + 1 < to) {
+                rows.emplace_back();
+                rows.back().emplace_back();
+            } else if (paras[k].endsCell && !paras[k].endsRow) {
+                rows.back().emplace_back();
+            }
+        }
+        size_t cols = 1;
+        for (auto &r : rows) {
+            while (r.size() > 1 && r.back().empty())
+                r.pop_back();
+            cols = std::max(cols, r.size());
+        }
+        if (m_reuseBlock) {
+            // A table cannot be the document's very first thing; it follows an empty paragraph.
+            m_cursor.setBlockFormat(m_doc.blockFormat(0));
+            m_cursor.setBlockCharFormat(m_doc.charFormat(0));
+        }
+        QTextTableFormat tf;
+        tf.setBorder(0);
+        tf.setCellPadding(2);
+        QTextTable *table = m_cursor.insertTable(int(rows.size()), int(cols), tf);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                m_cursor = table->cellAt(int(r), int(c)).firstCursorPosition();
+                m_reuseBlock = true;
+                for (const IrPara *p : rows[r][c])
+                    addPara(*p);
+            }
+        }
+        m_cursor = QTextCursor(m_doc.document());
+        m_cursor.movePosition(QTextCursor::End);
+        // The paragraph the document keeps after a table takes the next paragraph read.
+        m_cursor.setBlockFormat(m_doc.blockFormat(0));
+        m_cursor.setBlockCharFormat(m_doc.charFormat(0));
+        m_reuseBlock = true;
+    }
+
+    RichDoc &m_doc;
+    QTextCursor m_cursor;
+    bool m_reuseBlock = false;
+};
+
+}  // namespace
+
+void RtfReader::load(RichDoc &doc, const QByteArray &rtf, Mode mode) {
+    // Everything is parsed and checked before the document is touched.
+    std::vector<IrPara> paras = Parser(rtf).run();
+    if (mode == Mode::Replace)
+        doc.Clear();
+    Builder(doc).build(paras);
+}
+
+void RtfReader::loadFile(RichDoc &doc, const QString &path, Mode mode) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Cannot read file \"%1\". %2").arg(path, f.errorString()));
+    load(doc, bytes, mode);
+}
+
+}  // namespace tavrel::sheet

@@ -1,0 +1,264 @@
+#include "RtfWriter.h"
+
+#include "platform/Error.h"
+#include "platform/LineFile.h"
+#include "platform/TextCodec.h"
+#include "sheet/RichDoc.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <cmath>
+
+namespace tavrel::sheet {
+
+namespace {
+
+// Our length unit is the screen pixel at 96 per inch.
+constexpr int kTwipsPerPixel = 15;
+
+class Writer {
+public:
+    explicit Writer(const RichDoc &doc) : m_doc(doc) {}
+
+    QByteArray run() {
+        QByteArray body;
+        body.reserve(1 << 16);
+        if (!m_doc.hasNoItems())
+            writeFrame(m_doc.document()->rootFrame(), body);
+        QByteArray out;
+        out.reserve(body.size() + 1024);
+        out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+        for (int i = 0; i < m_fonts.size(); ++i) {
+            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+            out += m_fonts[i];
+            out += ";}";
+        }
+        out += "}\n{\\colortbl;";
+        for (const QColor &c : m_colors)
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
+                   "\\blue" + QByteArray::number(c.blue()) + ";";
+        out += "}\n\\viewkind4\n";
+        out += body;
+        out += "}\n";
+        return out;
+    }
+
+private:
+    // Fonts are told apart by the name as written, so two names that write
+    // the same never make two table entries.
+    int fontIndex(const QString &name) {
+        QByteArray written;
+        appendText(written, name, false);
+        const int i = int(m_fonts.indexOf(written));
+        if (i >= 0)
+            return i;
+        m_fonts.append(written);
+        return int(m_fonts.size() - 1);
+    }
+
+    // 0 means the automatic colour.
+    int colorIndex(TColor color) {
+        if (color == kWindowTextColor || color == platform::clDefault)
+            return 0;
+        const QColor c = platform::toQColor(color, Qt::black);
+        const QRgb key = c.rgb();
+        for (int i = 0; i < m_colors.size(); ++i)
+            if (m_colors[i].rgb() == key)
+                return i + 1;
+        m_colors.append(c);
+        return int(m_colors.size());
+    }
+
+    static void appendText(QByteArray &out, QStringView text, bool allowBreaks) {
+        for (QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u == '\\' || u == '{' || u == '}') {
+                out += '\\';
+                out += char(u);
+            } else if (u == '\t' && allowBreaks) {
+                out += "\\tab ";
+            } else if ((u == QChar::LineSeparator || u == '\n') && allowBreaks) {
+                out += "\\line ";
+            } else if (u == 0xA0) {
+                out += "\\~";
+            } else if (u >= 0x20 && u < 0x80) {
+                out += char(u);
+            } else if (u < 0x20) {
+                continue;  // control characters have no place in the text
+            } else {
+                bool ok = true;
+                const QByteArray b = platform::toWindows1252(QStringView(&ch, 1), &ok);
+                if (ok && b.size() == 1) {
+                    out += "\\'";
+                    out += QByteArray::number(uchar(b[0]), 16).rightJustified(2, '0');
+                } else {
+                    out += "\\u" + QByteArray::number(qint16(u)) + "?";
+                }
+            }
+        }
+    }
+
+    void paraProps(const QTextBlock &b, bool inTable, QByteArray &out) {
+        const QTextBlockFormat bf = b.blockFormat();
+        // Read from the format, so text pasted a moment ago and not yet given
+        // its index is written as it looks.
+        const ParaStyle p = m_doc.paraStyleFromFormat(bf);
+        out += "\\pard";
+        if (inTable)
+            out += "\\intbl";
+        if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            out += "\\pagebb";
+        switch (p.align) {
+        case ParaAlign::Left: out += "\\ql"; break;
+        case ParaAlign::Right: out += "\\qr"; break;
+        case ParaAlign::Center: out += "\\qc"; break;
+        case ParaAlign::Justify: out += "\\qj"; break;
+        }
+        if (p.leftIndent)
+            out += "\\li" + QByteArray::number(p.leftIndent * kTwipsPerPixel);
+        if (p.rightIndent)
+            out += "\\ri" + QByteArray::number(p.rightIndent * kTwipsPerPixel);
+        auto side = [&](int bit, const char *word, int offset) {
+            if (!(p.borderSides & bit))
+                return;
+            out += word;
+            out += "\\brdrs\\brdrw15";
+            if (offset)
+                out += "\\brsp" + QByteArray::number(offset * kTwipsPerPixel);
+        };
+        side(BorderTop, "\\brdrt", p.borderTopOffset);
+        side(BorderLeft, "\\brdrl", p.borderLeftOffset);
+        side(BorderBottom, "\\brdrb", p.borderBottomOffset);
+        side(BorderRight, "\\brdrr", p.borderRightOffset);
+        out += ' ';
+    }
+
+    void runProps(const QTextCharFormat &format, QByteArray &out) {
+        const TextStyle s = m_doc.textStyleFromFormat(format);
+        out += "\\plain\\f" + QByteArray::number(fontIndex(s.fontName));
+        out += "\\fs" + QByteArray::number(qint64(s.size) * 2);
+        if (s.bold)
+            out += "\\b";
+        if (s.italic)
+            out += "\\i";
+        if (s.underline)
+            out += "\\ul";
+        out += "\\cf" + QByteArray::number(colorIndex(s.color));
+        if (s.backColor != platform::clNone && s.backColor != platform::clDefault)
+            out += "\\chcbpat" + QByteArray::number(colorIndex(s.backColor));
+        out += ' ';
+    }
+
+    void picture(const QTextCharFormat &cf, QByteArray &out) {
+        const int id = RichDoc::pictureIdOf(cf);
+        const Picture *pic = m_doc.picture(id);
+        if (!pic)
+            return;  // a picture we hold no bytes for cannot be written faithfully
+        const QTextImageFormat imf = cf.toImageFormat();
+        const int w = imf.width() > 0 ? int(std::lround(imf.width())) : pic->image.width();
+        const int h = imf.height() > 0 ? int(std::lround(imf.height())) : pic->image.height();
+        out += pic->png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
+        out += "\\picw" + QByteArray::number(pic->image.width());
+        out += "\\pich" + QByteArray::number(pic->image.height());
+        out += "\\picwgoal" + QByteArray::number(w * kTwipsPerPixel);
+        out += "\\pichgoal" + QByteArray::number(h * kTwipsPerPixel);
+        out += '\n';
+        static const char hex[] = "0123456789abcdef";
+        const QByteArray &b = pic->bytes;
+        const qsizetype start = out.size();
+        out.resize(start + b.size() * 2 + b.size() / 64 + 1);
+        char *d = out.data() + start;
+        for (qsizetype i = 0; i < b.size(); ++i) {
+            const uchar v = uchar(b[i]);
+            *d++ = hex[v >> 4];
+            *d++ = hex[v & 15];
+            if (i % 64 == 63)
+                *d++ = '\n';
+        }
+        out.resize(d - out.data());
+        out += "}";
+    }
+
+    void writeBlockContent(const QTextBlock &b, QByteArray &out) {
+        if (b.length() == 1) {
+            runProps(b.charFormat(), out);
+            return;
+        }
+        QTextCharFormat last;
+        bool any = false;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat cf = f.charFormat();
+            if (cf.isImageFormat()) {
+                for (int i = 0; i < f.length(); ++i)
+                    picture(cf, out);
+                continue;
+            }
+            if (!any || cf != last) {
+                runProps(cf, out);
+                last = cf;
+                any = true;
+            }
+            appendText(out, f.text(), true);
+        }
+    }
+
+    void writeTable(QTextTable *t, QByteArray &out) {
+        const int cols = t->columns();
+        const int cellWidth = 9000 / std::max(1, cols);
+        for (int r = 0; r < t->rows(); ++r) {
+            out += "\\trowd\\trgaph108";
+            for (int c = 0; c < cols; ++c)
+                out += "\\cellx" + QByteArray::number((c + 1) * cellWidth);
+            out += '\n';
+            for (int c = 0; c < cols; ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                bool firstPara = true;
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    const QTextBlock b = it.currentBlock();
+                    if (!b.isValid())
+                        continue;
+                    if (!firstPara)
+                        out += "\\par\n";
+                    firstPara = false;
+                    paraProps(b, true, out);
+                    writeBlockContent(b, out);
+                }
+                out += "\\cell\n";
+            }
+            out += "\\row\n";
+        }
+    }
+
+    // Every paragraph ends with its own mark, the last one too, so that an
+    // empty last paragraph survives the trip.
+    void writeFrame(QTextFrame *frame, QByteArray &out) {
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame *child = it.currentFrame()) {
+                if (auto *t = qobject_cast<QTextTable *>(child))
+                    writeTable(t, out);
+                continue;
+            }
+            const QTextBlock b = it.currentBlock();
+            paraProps(b, false, out);
+            writeBlockContent(b, out);
+            out += "\\par\n";
+        }
+    }
+
+    const RichDoc &m_doc;
+    QList<QByteArray> m_fonts;
+    QList<QColor> m_colors;
+};
+
+}  // namespace
+
+QByteArray RtfWriter::toRtf(const RichDoc &doc) { return Writer(doc).run(); }
+
+void RtfWriter::save(const RichDoc &doc, const QString &path) {
+    platform::LineFile::writeWhole(path, toRtf(doc));
+}
+
+}  // namespace tavrel::sheet

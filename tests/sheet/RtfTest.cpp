@@ -1,0 +1,535 @@
+#include "platform/Error.h"
+#include "sheet/RichDoc.h"
+#include "sheet/RtfReader.h"
+#include "sheet/RtfWriter.h"
+#include "support/TestEnv.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+using namespace tavrel::sheet;
+using tavrel::test::TestEnv;
+
+namespace {
+
+QByteArray encodeImage(int w, int h, QColor color, const char *format) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(color);
+    img.setPixelColor(1, 1, Qt::black);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+}
+
+// Everything a paragraph and its runs show, with styles compared by look so that
+// a document read into a different style table still compares.
+struct Shown {
+    QString text;
+    bool picture;
+    QByteArray pictureBytes;
+    QSize pictureSize;
+    QString font;
+    int size;
+    int color, back;
+    bool b, i, u;
+    int align, left, right, border;
+    bool startsPara, pageBreak;
+    bool operator==(const Shown &) const = default;
+};
+
+void PrintTo(const Shown &s, std::ostream *os) {
+    *os << "{'" << s.text.toStdString() << "' pic=" << s.picture << " font=" << s.font.toStdString()
+        << " " << s.size << " c=" << s.color << " bg=" << s.back << " b" << s.b << "i" << s.i << "u"
+        << s.u << " al=" << s.align << " li=" << s.left << " ri=" << s.right << " bd=" << s.border
+        << " new=" << s.startsPara << " pb=" << s.pageBreak << "}";
+}
+
+std::vector<Shown> shown(const RichDoc &doc) {
+    std::vector<Shown> out;
+    for (const DocItem &it : doc.items()) {
+        Shown s{};
+        s.text = it.text;
+        s.picture = it.isPicture;
+        if (it.isPicture) {
+            s.pictureBytes = doc.picture(it.pictureId)->bytes;
+            s.pictureSize = it.pictureSize;
+        } else {
+            const TextStyle &t = doc.textStyle(it.styleNo);
+            s.font = t.fontName;
+            s.size = t.size;
+            s.color = t.color;
+            s.back = t.backColor;
+            s.b = t.bold;
+            s.i = t.italic;
+            s.u = t.underline;
+        }
+        const ParaStyle &p = doc.paraStyle(it.paraNo);
+        s.align = int(p.align);
+        s.left = p.leftIndent;
+        s.right = p.rightIndent;
+        s.border = p.borderSides;
+        s.startsPara = it.startsPara;
+        s.pageBreak = it.pageBreakBefore;
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The paragraphs' text as stored (no-break spaces and line breaks kept).
+QString rawText(const RichDoc &doc) {
+    QStringList paras;
+    for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
+        paras << b.text();
+    return paras.join('\n');
+}
+
+// A page like the builder makes: header, solid line, coloured blocks, a page
+// break, indents, the diagram row.
+void buildPage(RichDoc &doc, const std::vector<QByteArray> &pictures) {
+    TextStyle title;
+    title.fontName = "Liberation Serif";
+    title.size = 18;
+    title.bold = true;
+    title.color = 0x0000FF;
+    const int tTitle = doc.addTextStyle(title);
+    ParaStyle centred;
+    centred.align = ParaAlign::Center;
+    const int pCentred = doc.addParaStyle(centred);
+
+    TextStyle chord;
+    chord.size = 11;
+    chord.color = 0xFF0000;
+    chord.backColor = 0xC0FFFF;
+    chord.italic = true;
+    const int tChord = doc.addTextStyle(chord);
+    TextStyle lyric = chord;
+    lyric.italic = false;
+    lyric.underline = true;
+    lyric.color = 0x000000;
+    const int tLyric = doc.addTextStyle(lyric);
+    ParaStyle indented;
+    indented.leftIndent = 20;
+    indented.rightIndent = 7;
+    const int pIndented = doc.addParaStyle(indented);
+    ParaStyle right;
+    right.align = ParaAlign::Right;
+    right.leftIndent = 3;
+    const int pRight = doc.addParaStyle(right);
+    ParaStyle justified;
+    justified.align = ParaAlign::Justify;
+    const int pJust = doc.addParaStyle(justified);
+
+    doc.AddNL("Amazing Grace", tTitle, pCentred);
+    doc.AddNL("", 7, 4);
+    doc.AddNL(" ", 0, 0);
+    doc.AddNL("G        D", tChord, pIndented);
+    doc.AddNL(QString::fromUtf8("Amazing grace {how} sweet \\ the caf\xC3\xA9 \xCE\xB1\xCE\xB2 \xE2\x80\x94 \xF0\x9F\x8E\xB8"),
+              tLyric, pIndented);
+    doc.AddNL("Copyright line", 3, pRight);
+    doc.setPageBreakBeforeItem(doc.ItemCount() - 1);
+    doc.AddNL("justified words", 0, pJust);
+    doc.AddNL("Framed", 1, 3);
+    doc.AddNL("    Chords used in this song:", 6, 0);
+    doc.AddNL("", 0, 0);
+    for (const QByteArray &p : pictures)
+        doc.AddPicture(p);
+    doc.AddNL("", 0, 0);  // an empty last paragraph must survive too
+}
+
+}  // namespace
+
+TEST(Rtf, RoundTripKeepsEverythingTheSheetShows) {
+    RichDoc doc;
+    const std::vector<QByteArray> pics{encodeImage(40, 60, Qt::red, "JPEG"),
+                                       encodeImage(41, 61, Qt::blue, "JPEG"),
+                                       encodeImage(12, 12, Qt::green, "PNG")};
+    buildPage(doc, {pics[0], pics[1]});
+    QTextCursor c(doc.document());
+    c.movePosition(QTextCursor::End);
+    doc.insertPicture(c, pics[2], /*png=*/true);
+    const std::vector<Shown> before = shown(doc);
+
+    const QString path = TestEnv::home() + "/Amazing Grace.rtf";
+    RtfWriter::save(doc, path);
+    const QByteArray first = TestEnv::readFile(path);
+    RtfWriter::save(doc, path);
+    EXPECT_EQ(TestEnv::readFile(path), first) << "saving twice must give identical files";
+
+    const int textStyles = doc.textStyleCount();
+    const int paraStyles = doc.paraStyleCount();
+    doc.Clear();  // New
+    RtfReader::loadFile(doc, path);
+    EXPECT_EQ(shown(doc), before);
+    // Every look already had a style: reading appends none.
+    EXPECT_EQ(doc.textStyleCount(), textStyles);
+    EXPECT_EQ(doc.paraStyleCount(), paraStyles);
+    EXPECT_EQ(RtfWriter::toRtf(doc), first);
+
+    // A fresh session's table gets the looks appended once each.
+    RichDoc other;
+    RtfReader::load(other, first);
+    EXPECT_EQ(shown(other), before);
+    EXPECT_EQ(RtfWriter::toRtf(other), first);
+    EXPECT_TRUE(first.contains("\\jpegblip"));
+    EXPECT_TRUE(first.contains("\\pngblip"));
+    EXPECT_TRUE(first.contains("\\u945?"));
+    EXPECT_TRUE(first.contains("\\'e9"));
+    EXPECT_TRUE(first.contains("\\brdrb\\brdrs"));
+    EXPECT_TRUE(first.contains("\\pagebb"));
+}
+
+TEST(Rtf, TablesRoundTrip) {
+    RichDoc doc;
+    doc.AddNL("Words", 1, 0);
+    doc.AddTable({{"Verse 1", "Verse 2"}, {"Chorus", ""}, {"Bridge", "End"}}, 0, 1);
+    doc.AddNL("after", 0, 0);
+    const QByteArray rtf = RtfWriter::toRtf(doc);
+    RichDoc back;
+    RtfReader::load(back, rtf);
+    QTextTable *table = nullptr;
+    for (QTextFrame *f : back.document()->rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable *>(f);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->columns(), 2);
+    QTextCursor cell = table->cellAt(2, 1).firstCursorPosition();
+    cell.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    EXPECT_EQ(cell.selectedText(), "End");
+    EXPECT_EQ(back.document()->lastBlock().text(), "after");
+    EXPECT_EQ(RtfWriter::toRtf(back), rtf);
+}
+
+TEST(Rtf, AppendModeAddsAfterTheDocument) {
+    RichDoc one;
+    one.AddNL("first sheet", 1, 0);
+    RichDoc two;
+    two.AddNL("second sheet", 2, 1);
+    two.AddNL("more", 0, 0);
+    const QByteArray rtf = RtfWriter::toRtf(two);
+
+    RtfReader::load(one, rtf, RtfReader::Mode::Append);
+    QStringList texts;
+    for (const DocItem &it : one.items())
+        texts << it.text;
+    EXPECT_EQ(texts, (QStringList{"first sheet", "second sheet", "more"}));
+    EXPECT_EQ(one.item(1).paraNo, 1);
+    EXPECT_EQ(one.item(1).styleNo, 2);
+
+    RichDoc empty;
+    RtfReader::load(empty, rtf, RtfReader::Mode::Append);
+    EXPECT_EQ(empty.ItemCount(), 2);  // no stray empty paragraph in front
+}
+
+// Constructs other writers use, each with what it must give.
+TEST(Rtf, ReadsWhatOtherWritersWrite) {
+    const QByteArray png = encodeImage(5, 7, Qt::yellow, "PNG");
+    const QByteArray jpeg = encodeImage(9, 3, Qt::cyan, "JPEG");
+    struct Case {
+        const char *what;
+        QByteArray rtf;
+        QString text;
+    };
+    const Case cases[] = {
+        {"unknown destinations are skipped",
+         "{\\rtf1{\\*\\unknowndest secret {\\nested words}}{\\info{\\title T}}{\\stylesheet{\\s1 Heading;}}"
+         "{\\header head}Body\\par}", "Body"},
+        {"a field shows its result, not its instruction",
+         "{\\rtf1 See {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt here}} now\\par}", "See here now"},
+        {"binary data is skipped by its length",
+         QByteArray("{\\rtf1 a{\\*\\blob\\bin5 }}{{x}b\\par}"), "ab"},
+        {"unicode with two fallback characters",
+         "{\\rtf1\\uc2 x\\u945 ab\\u946\\'3f\\'3fy\\par}", QString::fromUtf8("x\xCE\xB1\xCE\xB2y")},
+        {"surrogate pairs join",
+         "{\\rtf1\\uc1 \\u-10180?\\u-8264?\\par}", QString::fromUtf8("\xF0\x9F\x8E\xB8")},
+        {"code page bytes and symbols",
+         "{\\rtf1\\ansi caf\\'e9 \\'80 \\emdash\\~\\{\\}\\\\\\lquote\\rquote\\par}",
+         QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94\xC2\xA0{}\\\xE2\x80\x98\xE2\x80\x99")},
+        {"tabs and line breaks stay in the paragraph",
+         "{\\rtf1 a\\tab b\\line c\\par}", QString("a\tb") + QChar::LineSeparator + "c"},
+    };
+    for (const Case &c : cases) {
+        RichDoc doc;
+        RtfReader::load(doc, c.rtf);
+        EXPECT_EQ(rawText(doc), c.text) << c.what;
+    }
+
+    // Pictures: PNG kept as PNG, a shape's picture taken and its fill picture
+    // ignored, a metafile twin skipped.
+    const QByteArray rtf = "{\\rtf1 A{\\pict\\pngblip\\picwgoal150\\pichgoal105 " + png.toHex() +
+                           "}B{\\shp{\\*\\shpinst{\\sp{\\sn fillBlip}{\\sv{\\pict\\pngblip " + png.toHex() +
+                           "}}}{\\sp{\\sn pib}{\\sv{\\pict\\jpegblip " + jpeg.toHex() +
+                           "}}}}}{\\nonshppict{\\pict\\wmetafile8 0102}}C\\par}";
+    RichDoc doc;
+    RtfReader::load(doc, rtf);
+    const auto items = doc.items();
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_TRUE(items[1].isPicture);
+    EXPECT_EQ(items[1].pictureSize, QSize(10, 7));
+    EXPECT_EQ(doc.picture(items[1].pictureId)->bytes, png);
+    EXPECT_TRUE(doc.picture(items[1].pictureId)->png);
+    EXPECT_TRUE(items[3].isPicture);
+    EXPECT_EQ(doc.picture(items[3].pictureId)->bytes, jpeg);
+    EXPECT_FALSE(doc.picture(items[3].pictureId)->png);
+    EXPECT_EQ(items[4].text, "C");
+}
+
+TEST(Rtf, FormattingOfForeignFiles) {
+    RichDoc doc;
+    RtfReader::load(doc, "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss Arial{\\*\\falt Helvetica};}}"
+                         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"
+                         "\\pard\\qc\\li300\\ri150\\box\\brdrs\\brsp20 {\\b\\fs28 Big}{\\i\\f0\\cf1\\highlight2  red}\\par"
+                         "\\pard\\page x\\sect\\pard\\qj\\brdrb\\brdrs y\\par}");
+    const auto items = doc.items();
+    ASSERT_EQ(items.size(), 4u);
+    const TextStyle &big = doc.textStyle(items[0].styleNo);
+    EXPECT_EQ(big.fontName, "Arial");
+    EXPECT_EQ(big.size, 14);
+    EXPECT_TRUE(big.bold);
+    const TextStyle &red = doc.textStyle(items[1].styleNo);
+    EXPECT_EQ(red.fontName, "Times");
+    EXPECT_EQ(red.size, 12);
+    EXPECT_EQ(red.color, 0x0000FF);
+    EXPECT_EQ(red.backColor, 0x000000);
+    EXPECT_TRUE(red.italic && !red.bold);
+    const ParaStyle &p = doc.paraStyle(items[0].paraNo);
+    EXPECT_EQ(p.align, ParaAlign::Center);
+    EXPECT_EQ(p.leftIndent, 20);
+    EXPECT_EQ(p.rightIndent, 10);
+    EXPECT_EQ(p.borderSides, BorderLeft | BorderTop | BorderRight | BorderBottom);
+    EXPECT_TRUE(items[2].pageBreakBefore);
+    EXPECT_EQ(items[2].text, "x");
+    EXPECT_EQ(doc.paraStyle(items[3].paraNo).borderSides, BorderBottom);
+    EXPECT_EQ(doc.paraStyle(items[3].paraNo).align, ParaAlign::Justify);
+}
+
+// Files LibreOffice Writer saved from documents made for these tests (their
+// sources are the .fodt files beside them).
+TEST(Rtf, OpensFilesLibreOfficeWrote) {
+    {
+        RichDoc doc;
+        RtfReader::loadFile(doc, TestEnv::fixture("rtf-libreoffice/formatting.rtf"));
+        const QStringList paras = doc.document()->toPlainText().split('\n');
+        EXPECT_EQ(paras, (QStringList{"Amazing Grace",
+                                      "Plain words then bold words and italic words and underlined.",
+                                      "red text blue on yellow",
+                                      QString::fromUtf8("Indented caf\xC3\xA9 \xCE\xB1\xCE\xB2\xCE\xB3 \xE2\x80\x94 end"),
+                                      "Second page"}));
+        auto styleOf = [&](const QString &text) -> const TextStyle & {
+            for (const DocItem &it : doc.items())
+                if (it.text == text)
+                    return doc.textStyle(it.styleNo);
+            ADD_FAILURE() << "no run " << text.toStdString();
+            return doc.textStyle(0);
+        };
+        EXPECT_TRUE(styleOf("bold words").bold);
+        EXPECT_EQ(styleOf("bold words").fontName, "Liberation Sans");
+        EXPECT_EQ(styleOf("bold words").size, 14);
+        EXPECT_TRUE(styleOf("italic words").italic);
+        EXPECT_EQ(styleOf("italic words").fontName, "DejaVu Serif");
+        EXPECT_TRUE(styleOf("underlined").underline);
+        EXPECT_EQ(styleOf("red text").color, 0x0000FF);
+        EXPECT_EQ(styleOf("blue on yellow").color, 0xFF0000);
+        EXPECT_EQ(styleOf("blue on yellow").backColor, 0x00FFFF);
+        const auto items = doc.items();
+        EXPECT_EQ(doc.paraStyle(items.front().paraNo).align, ParaAlign::Center);
+        EXPECT_TRUE(items.back().pageBreakBefore);
+        bool sawRight = false;
+        for (const DocItem &it : items)
+            if (it.text == "red text") {
+                sawRight = true;
+                EXPECT_EQ(doc.paraStyle(it.paraNo).align, ParaAlign::Right);
+                EXPECT_EQ(doc.paraStyle(it.paraNo).leftIndent, 48);  // half an inch
+            }
+        EXPECT_TRUE(sawRight);
+    }
+    {
+        RichDoc doc;
+        RtfReader::loadFile(doc, TestEnv::fixture("rtf-libreoffice/picture.rtf"));
+        std::vector<QSize> sizes;
+        QStringList texts;
+        for (const DocItem &it : doc.items()) {
+            if (it.isPicture)
+                sizes.push_back(doc.picture(it.pictureId)->image.size());
+            else
+                texts << it.text;
+        }
+        EXPECT_EQ(texts, (QStringList{"Chords used:", "Before ", " middle ", " after"}));
+        EXPECT_EQ(sizes, (std::vector<QSize>{QSize(60, 80), QSize(16, 16)}));
+    }
+    {
+        RichDoc doc;
+        RtfReader::loadFile(doc, TestEnv::fixture("rtf-libreoffice/table.rtf"));
+        QTextTable *table = nullptr;
+        for (QTextFrame *f : doc.document()->rootFrame()->childFrames())
+            table = qobject_cast<QTextTable *>(f);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->rows(), 2);
+        EXPECT_EQ(table->columns(), 2);
+        QStringList texts;
+        for (const DocItem &it : doc.items())
+            texts << it.text;
+        EXPECT_EQ(texts, (QStringList{"Words in a table:", "Verse one", "Verse two", "Chorus", "Bridge",
+                                      "After the table"}));
+    }
+}
+
+// Broken and hostile files: each ends in a clear message, in reasonable time,
+// and leaves the document as it was.
+TEST(Rtf, HostileInputEndsInAClearMessage) {
+    QByteArray random(4096, '\0');
+    QRandomGenerator gen(42);
+    for (char &c : random)
+        c = char(gen.bounded(256));
+    random[0] = 'x';
+    QByteArray nested = "{\\rtf1 ";
+    nested += QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "}";
+    QByteArray goodPage;
+    {
+        RichDoc doc;
+        doc.AddNL("text", 0, 0);
+        doc.AddPicture(encodeImage(8, 8, Qt::red, "JPEG"));
+        goodPage = RtfWriter::toRtf(doc);
+    }
+    struct Case {
+        const char *what;
+        QByteArray rtf;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"empty", "", "The RTF file is empty."},
+        {"only spaces", " \r\n ", "The RTF file is empty."},
+        {"random bytes", random, "The file is not an RTF document."},
+        {"plain text", "Amazing grace", "The file is not an RTF document."},
+        {"truncated", goodPage.left(goodPage.size() / 2), "The RTF file is incomplete: it ends inside a group."},
+        {"cut inside an escape", "{\\rtf1 caf\\'e", "The RTF file is incomplete: it ends inside a group."},
+        {"unclosed", "{\\rtf1 {\\b bold}", "The RTF file is incomplete: it ends inside a group."},
+        {"extra closing", "{\\rtf1 a}}}", "The RTF file has more closing braces than opening ones."},
+        {"100,000 nested groups", nested, "The RTF file nests its groups too deeply."},
+        {"absurd number", "{\\rtf1\\fs99999999999999999999 a}", "The RTF file holds a number that is out of range."},
+        {"binary past the end", "{\\rtf1{\\pict\\jpegblip\\bin2000000000 ab}}",
+         "The RTF file is incomplete: binary data runs past its end."},
+        {"negative binary length", "{\\rtf1\\bin-5 a}", "The RTF file holds a number that is out of range."},
+        {"jpegblip that is not JPEG", "{\\rtf1{\\pict\\jpegblip 89504e470d0a1a0a0000}}",
+         "The RTF file holds a picture that is not a valid JPEG image."},
+        {"JPEG header with garbage", "{\\rtf1{\\pict\\jpegblip ffd8ffe000104a46494600}}",
+         "The RTF file holds a picture that is not a valid JPEG image."},
+        {"pngblip that is not PNG", "{\\rtf1{\\pict\\pngblip 00112233}}",
+         "The RTF file holds a picture that is not a valid PNG image."},
+    };
+    for (const Case &c : cases) {
+        RichDoc doc;
+        doc.AddNL("keep me", 1, 0);
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            RtfReader::load(doc, c.rtf);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const tavrel::Error &e) {
+            EXPECT_EQ(e.message().toStdString(), c.message) << c.what;
+        }
+        EXPECT_LT(timer.elapsed(), 2000) << c.what;
+        ASSERT_EQ(doc.ItemCount(), 1) << c.what;
+        EXPECT_EQ(doc.item(0).text, "keep me") << c.what;
+    }
+
+    // Large but sane numbers are clamped, not trusted.
+    RichDoc doc;
+    RtfReader::load(doc, "{\\rtf1\\fs2000000000\\li2000000000\\cf99999\\uc99999\\u-999999 x\\par}");
+    ASSERT_EQ(doc.ItemCount(), 1);
+    EXPECT_LE(doc.textStyle(doc.item(0).styleNo).size, 1638);
+    EXPECT_LE(doc.paraStyle(doc.item(0).paraNo).leftIndent, 20000);
+    EXPECT_EQ(doc.textStyle(doc.item(0).styleNo).color, kWindowTextColor);
+
+    EXPECT_THROW(RtfReader::loadFile(doc, TestEnv::home() + "/missing.rtf"), tavrel::Error);
+}
+
+// Inputs the fuzzer found: each must load or fail cleanly, and what loads must
+// write and read back to the same bytes.
+TEST(Rtf, FuzzFindingsStayFixed) {
+    const QDir dir(TestEnv::fixture("rtf-fuzz"));
+    const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        RichDoc doc;
+        try {
+            RtfReader::load(doc, TestEnv::readFile(dir.filePath(name)));
+        } catch (const tavrel::Error &e) {
+            EXPECT_FALSE(e.message().isEmpty()) << name.toStdString();
+            continue;
+        }
+        const QByteArray once = RtfWriter::toRtf(doc);
+        RichDoc again;
+        RtfReader::load(again, once, RtfReader::Mode::Append);
+        EXPECT_EQ(RtfWriter::toRtf(again), once) << name.toStdString();
+    }
+}
+
+// LibreOffice reads our pages: the text it gets out of a saved page has the
+// same words in the same order. Runs only when asked for (TAVREL_LIBREOFFICE=1)
+// and LibreOffice is installed, so the suite never depends on it.
+TEST(Rtf, LibreOfficeReadsOurPagesWhenAvailable) {
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (qgetenv("TAVREL_LIBREOFFICE") != "1" || soffice.isEmpty())
+        GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui installed";
+    RichDoc doc;
+    buildPage(doc, {encodeImage(40, 60, Qt::red, "JPEG"), encodeImage(20, 20, Qt::blue, "JPEG")});
+    doc.AddTable({{"cell one", "cell two"}}, 0, 0);
+    doc.AddNL("The end", 0, 0);
+    const QString dir = TestEnv::home() + "/lo";
+    QDir().mkpath(dir);
+    RtfWriter::save(doc, dir + "/page.rtf");
+
+    QProcess lo;
+    lo.setWorkingDirectory(dir);
+    lo.start(soffice, {"--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir, dir + "/page.rtf"});
+    ASSERT_TRUE(lo.waitForFinished(180000)) << "LibreOffice did not finish";
+    ASSERT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+    const QString got = QString::fromUtf8(TestEnv::readFile(dir + "/page.txt"));
+    const QRegularExpression word("\\w+", QRegularExpression::UseUnicodePropertiesOption);
+    auto words = [&](const QString &text) {
+        QStringList out;
+        for (auto it = word.globalMatch(text); it.hasNext();)
+            out << it.next().captured();
+        return out;
+    };
+    const QStringList expected = words(rawText(doc));
+    ASSERT_GT(expected.size(), 20);
+    EXPECT_EQ(words(got), expected);
+}
+
+// Text pasted a moment ago, before it has its style index, is saved as it looks.
+TEST(Rtf, WritesUnindexedTextAsItLooks) {
+    RichDoc doc;
+    doc.AddNL("indexed", 0, 0);
+    QTextCursor c(doc.document());
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat f;
+    f.setFontFamilies({"Courier New"});
+    f.setFontPointSize(15);
+    f.setFontWeight(QFont::Bold);
+    QTextBlockFormat bf;
+    bf.setAlignment(Qt::AlignRight);
+    c.insertBlock(bf, f);
+    c.insertText("pasted", f);
+    RichDoc back;
+    RtfReader::load(back, RtfWriter::toRtf(doc));
+    const DocItem pasted = back.item(1);
+    ASSERT_EQ(pasted.text, "pasted");
+    EXPECT_EQ(back.textStyle(pasted.styleNo).fontName, "Courier New");
+    EXPECT_EQ(back.textStyle(pasted.styleNo).size, 15);
+    EXPECT_TRUE(back.textStyle(pasted.styleNo).bold);
+    EXPECT_EQ(back.paraStyle(pasted.paraNo).align, ParaAlign::Right);
+}
