@@ -1,0 +1,320 @@
+#include "PageBuilder.h"
+
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+#include "sheet/PageBuilderChords.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QScopeGuard>
+#include <QTextDocument>
+
+namespace tavrel::sheet {
+
+const QString PageBuilder::kSolidLine = QStringLiteral("Solid Line");
+const QString PageBuilder::kBlankLine = QStringLiteral("Blank Line");
+const QString PageBuilder::kSongBody = QStringLiteral("Song Body");
+const QString PageBuilder::kDiagrams = QStringLiteral("Diagrams");
+const QString PageBuilder::kChordsUsedCaption = QStringLiteral("    Chords used in this song:");
+
+namespace {
+
+// Fixed entries of the style table the page uses by number.
+constexpr int kNormalText = 0;
+constexpr int kChordsUsedText = 6;
+constexpr int kSolidLineText = 7;
+constexpr int kNormalPara = 0;
+constexpr int kSolidLinePara = 4;
+
+QString upperAZ(QString text) {
+    for (QChar &c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return text;
+}
+
+QString removeFirst(const QString &text, const QString &what) {
+    return PageBuilder::ReplaceFirst(text, what, QString());
+}
+
+}  // namespace
+
+PageBuilder::PageBuilder(RichDoc &doc, const settings::TIniSave &settings)
+    : m_doc(doc), m_settings(settings), m_styles(doc, settings) {}
+
+QString PageBuilder::read(const QString &section, const QString &key) const {
+    return m_settings.ReadStr(section, key);
+}
+
+bool PageBuilder::allowed(const QString &key) const {
+    return read(QStringLiteral("AllowLS"), key) != QLatin1String("0");
+}
+
+QString PageBuilder::ReplaceFirst(const QString &text, const QString &oldText, const QString &newText) {
+    const qsizetype at = text.indexOf(oldText);
+    if (at < 0 || oldText.isEmpty())
+        return text;
+    QString out = text;
+    out.replace(at, oldText.size(), newText);
+    return out;
+}
+
+QString PageBuilder::HideStartOf(const QString &aStr, const QString &Tag, const QString &RStr,
+                                 const QString &RStr2) const {
+    const bool longLabels = read(QStringLiteral("AllowLS"), QStringLiteral("Hide start of")) == QLatin1String("0");
+    return ReplaceFirst(aStr, Tag, longLabels ? RStr : RStr2);
+}
+
+void PageBuilder::CapTags(QStringList &lines) {
+    // Only directives are touched: the label rules need "{c:chorus}" as
+    // "{c:Chorus}", but lyrics are the author's words ("universe" stays).
+    static const std::pair<QString, QString> words[] = {
+        {QStringLiteral("intro"), QStringLiteral("Intro")},
+        {QStringLiteral("outro"), QStringLiteral("Outro")},
+        {QStringLiteral("verse"), QStringLiteral("Verse")},
+        {QStringLiteral("chorus"), QStringLiteral("Chorus")},
+        {QStringLiteral("pre-chorus"), QStringLiteral("Pre-Chorus")},
+        {QStringLiteral("pre-Chorus"), QStringLiteral("Pre-Chorus")},
+        {QStringLiteral("Pre-chorus"), QStringLiteral("Pre-Chorus")},
+        {QStringLiteral("bridge"), QStringLiteral("Bridge")},
+        {QStringLiteral("refrain"), QStringLiteral("Refrain")},
+    };
+    for (QString &line : lines) {
+        qsizetype open = line.indexOf(u'{');
+        while (open >= 0) {
+            qsizetype close = line.indexOf(u'}', open + 1);
+            // A directive never spans lines: an unclosed one ends with the line.
+            const qsizetype end = close < 0 ? line.size() : close;
+            QString inner = line.mid(open + 1, end - open - 1);
+            const QString before = inner;
+            for (const auto &[from, to] : words)
+                inner.replace(from, to);
+            if (inner != before)
+                line.replace(open + 1, end - open - 1, inner);
+            open = close < 0 ? -1 : line.indexOf(u'{', close + 1);
+        }
+    }
+}
+
+QByteArray PageBuilder::jpegBytes(const QImage &image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "JPEG"))
+        throw Error(QStringLiteral("The chord diagram could not be converted to a JPEG picture."));
+    return bytes;
+}
+
+void PageBuilder::InsertDiagrams(const QImage &image) { m_doc.AddPicture(jpegBytes(image), false); }
+
+void PageBuilder::addCurrent(const QString &text) {
+    m_doc.AddNL(text, m_styles.CurStyleNo, m_styles.CurParaNo);
+}
+
+void PageBuilder::headerElement(const QString &tag, const QString &text, bool shown) {
+    m_styles.ChangeTags(tag);
+    if (shown)
+        addCurrent(text);
+}
+
+void PageBuilder::build(const QStringList &songLines, const PageHeader &header, const QStringList &order) {
+    SheetLines = songLines;
+    ReadAllowLS(header, order);
+    m_doc.DeleteParas(0, 0);
+}
+
+void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order) {
+    ExtraChordList = PageChords::FindExtraChords(SheetLines);
+    // A block one song left open must not colour the next song's page.
+    flags = BlockFlags{};
+    QTextDocument *qdoc = m_doc.document();
+    // The build is never undone step by step: keeping no history while it
+    // runs saves its memory and time, and leaves the history empty after it.
+    const bool undo = qdoc->isUndoRedoEnabled();
+    qdoc->setUndoRedoEnabled(false);
+    const auto restore = qScopeGuard([&] { qdoc->setUndoRedoEnabled(undo); });
+    m_doc.Clear();
+    for (const QString &name : order)
+        addElement(name, header);
+}
+
+void PageBuilder::addElement(const QString &name, const PageHeader &h) {
+    const QString allowLS = QStringLiteral("AllowLS");
+    auto shownText = [&](const QString &key, const QString &text) {
+        return allowed(key) && !text.isEmpty();
+    };
+    if (name == QLatin1String("Title")) {
+        const bool caps = read(QStringLiteral("Title"), QStringLiteral("AllCaps")) == QLatin1String("1");
+        headerElement(QStringLiteral("Title"), caps ? upperAZ(h.title) : h.title, true);
+    } else if (name == QLatin1String("Author")) {
+        headerElement(QStringLiteral("Author"), h.author, shownText(QStringLiteral("Author"), h.author));
+    } else if (name == QLatin1String("Capo")) {
+        headerElement(QStringLiteral("Capo"), h.capo,
+                      allowed(QStringLiteral("Capo")) && h.capo != QLatin1String("Capo 0"));
+    } else if (name == QLatin1String("Key")) {
+        const QString text = allowed(QStringLiteral("Key of (text)")) ? QStringLiteral("Key of: ") + h.key : h.key;
+        headerElement(QStringLiteral("Key"), text, shownText(QStringLiteral("Key"), h.key));
+    } else if (name == QLatin1String("Bpm")) {
+        const QString text = allowed(QStringLiteral("Bpm (text)")) ? QStringLiteral("Bpm: ") + h.bpm : h.bpm;
+        headerElement(QStringLiteral("Bpm"), text, shownText(QStringLiteral("Bpm"), h.bpm));
+    } else if (name == QLatin1String("CCLI Song#")) {
+        headerElement(QStringLiteral("CCLISong"), QStringLiteral("CCLI Song #: ") + h.ccli,
+                      shownText(QStringLiteral("CCLISong"), h.ccli));
+    } else if (name == QLatin1String("CCLI Member#")) {
+        const QString member = read(QStringLiteral("CCLIMem"), QStringLiteral("Text"));
+        headerElement(QStringLiteral("CCLIMem"), QStringLiteral("CCLI Member #: ") + member,
+                      shownText(QStringLiteral("CCLIMem"), member));
+    } else if (name == QLatin1String("User Define")) {
+        const QString text = read(QStringLiteral("UserDefine"), QStringLiteral("Text"));
+        headerElement(QStringLiteral("UserDefine"), text, shownText(QStringLiteral("User Define"), text));
+    } else if (name == QLatin1String("Copyright")) {
+        headerElement(QStringLiteral("Copyright"), h.copyright, shownText(QStringLiteral("Copyright"), h.copyright));
+    } else if (name == kSolidLine) {
+        m_doc.AddNL(QString(), kSolidLineText, kSolidLinePara);
+        m_doc.AddNL(QStringLiteral(" "), kNormalText, kNormalPara);
+    } else if (name == kBlankLine) {
+        m_doc.AddNL(QString(), kNormalText, kNormalPara);
+    } else if (name == kSongBody) {
+        CapTags(SheetLines);
+        const qsizetype lines = SheetLines.size();
+        for (qsizetype i = 0; i < lines; ++i)
+            InsertText();
+    } else if (name == kDiagrams) {
+        if (read(allowLS, QStringLiteral("Chords used (text)")) == QLatin1String("1"))
+            m_doc.AddNL(kChordsUsedCaption, kChordsUsedText, kNormalPara);
+        m_doc.AddNL(QString(), kNormalText, kNormalPara);
+        if (insertTheChords)
+            insertTheChords(ExtraChordList, [this](const QImage &image) { InsertDiagrams(image); });
+    }
+}
+
+songtext::TextWidth PageBuilder::widthFor(const TextStyle &style) {
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(style.fontName)
+                            .arg(style.size)
+                            .arg(int(style.bold))
+                            .arg(int(style.italic));
+    auto it = m_widths.constFind(key);
+    if (it != m_widths.cend())
+        return *it;
+    QFont font(style.fontName);
+    font.setPointSize(std::max(style.size, 1));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    return *m_widths.insert(key, songtext::fontTextWidth(font));
+}
+
+void PageBuilder::chordLine(const QString &line) {
+    m_styles.ChangeCL(flags);
+    const int chordStyle = m_styles.CurStyleNo;
+    const int chordPara = m_styles.CurParaNo;
+    m_styles.ChangeLL(flags);
+    // The chords are set over their syllables in the font the lyric line is
+    // shown in, not the editor's: that is what has to line up on the page.
+    m_ft.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
+    m_ft.Sendline(line);
+    m_doc.AddNL(m_ft.Crd, chordStyle, chordPara);
+    addCurrent(m_ft.LL);
+}
+
+void PageBuilder::InsertText() {
+    if (SheetLines.isEmpty())
+        return;
+    const bool HideExtraChords = read(QStringLiteral("ExCrds"), QStringLiteral("On")) != QLatin1String("0");
+    QString line = SheetLines.takeFirst();
+    if (line.contains(u'[')) {
+        chordLine(line);
+        return;
+    }
+    bool add = true;
+    auto has = [&line](const char *text) { return line.contains(QLatin1String(text)); };
+
+    if (has("{c:;line}") || has("{c:line}") || has("{np}") || has("{c:np}")) {
+        // The paragraph above the directive starts the new page; with nothing
+        // above it there is no page to break.
+        const int last = m_doc.ItemCount() - 1;
+        if (last >= 0)
+            m_doc.setPageBreakBeforeItem(last);
+        add = false;
+    }
+
+    struct Marker {
+        const char *tag;
+        const char *startOf;  // nullptr: the tab block
+        const char *name;
+        const char *longLabel;
+        const char *shortLabel;
+        bool BlockFlags::*flag;
+        bool on;
+    };
+    static const Marker markers[] = {
+        {"{soc}", "SOC", "Chorus", "Start of Chorus", "Chorus", &BlockFlags::InChorus, true},
+        {"{eoc}", "SOC", "Chorus", "End of Chorus", "", &BlockFlags::InChorus, false},
+        {"{sov}", "SOV", "Verse", "Start of Verse", "Verse", &BlockFlags::InVerse, true},
+        {"{eov}", "SOV", "Verse", "End of Verse", "", &BlockFlags::InVerse, false},
+        {"{sob}", "SOB", "Bridge", "Start of Bridge", "Bridge", &BlockFlags::InBridge, true},
+        {"{eob}", "SOB", "Bridge", "End of Bridge", "", &BlockFlags::InBridge, false},
+        {"{sot}", nullptr, "Tab", "Start of Tab", "Tab", &BlockFlags::InTab, true},
+        {"{eot}", nullptr, "Tab", "End of Tab", "", &BlockFlags::InTab, false},
+    };
+    for (const Marker &m : markers) {
+        if (!has(m.tag))
+            continue;
+        if (m.startOf)
+            m_styles.ChangeStartOf(QLatin1String(m.startOf), QLatin1String(m.name));
+        else
+            m_styles.ChangeTab(QLatin1String(m.name));
+        line = HideStartOf(line, QLatin1String(m.tag), QLatin1String(m.longLabel), QLatin1String(m.shortLabel));
+        flags.*m.flag = m.on;
+    }
+
+    static const char *const labels[] = {"Verse", "Bridge", "Intro", "Outro", "Refrain", "Chorus", "Pre-Chorus"};
+    for (const char *label : labels) {
+        const QString directive = QStringLiteral("{c:") + QLatin1String(label);
+        if (!line.contains(directive))
+            continue;
+        m_styles.ChangeElements(QLatin1String(label));
+        line = removeFirst(ReplaceFirst(line, directive, QLatin1String(label)), QStringLiteral("}"));
+    }
+
+    if (has("{cl:")) {
+        m_styles.ChangeCL(flags);
+        line = removeFirst(removeFirst(line, QStringLiteral("{cl:")), QStringLiteral("}"));
+    }
+    if (has("{scv")) {
+        if (HideExtraChords)
+            return;
+        m_styles.ChangeLL(flags);
+        line = ReplaceFirst(line, QStringLiteral("{scv}"), QStringLiteral("Extra Chords"));
+    }
+    if (has("{ecv")) {
+        line = removeFirst(line, QStringLiteral("{ecv}"));
+        add = false;
+    }
+    if (has("cv:")) {
+        if (HideExtraChords)
+            return;
+        m_styles.ChangeLL(flags);
+        line = removeFirst(line, QStringLiteral("cv:"));
+    }
+    if (has("{solb}")) {
+        m_styles.ChangeLL(flags);
+        add = false;
+    }
+    if (has("{eolb}")) {
+        m_styles.ChangeLL(flags);
+        add = false;
+    }
+    if (has("{comment:")) {
+        m_styles.ChangeComment();
+        line = removeFirst(removeFirst(line, QStringLiteral("{comment:")), QStringLiteral("}"));
+    }
+    if (has("{ll:")) {
+        m_styles.ChangeLL(flags);
+        line = removeFirst(removeFirst(line, QStringLiteral("{ll:")), QStringLiteral("}"));
+    }
+    if (add)
+        addCurrent(line);
+}
+
+}  // namespace tavrel::sheet

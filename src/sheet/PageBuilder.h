@@ -1,0 +1,96 @@
+#pragma once
+
+#include "chords/DiagramQueue.h"
+#include "sheet/PageStyles.h"
+#include "sheet/RichDoc.h"
+#include "songtext/ChordPlacement.h"
+#include "songtext/FormatText.h"
+
+#include <QHash>
+#include <QStringList>
+#include <functional>
+
+namespace tavrel::settings {
+class TIniSave;
+}
+
+namespace tavrel::sheet {
+
+// The header fields of the song as the window shows them.
+struct PageHeader {
+    QString title;
+    QString author;
+    QString capo;  // the capo list's selected item ("Capo 3"), empty when none
+    QString key;
+    QString bpm;
+    QString ccli;
+    QString copyright;
+};
+
+// Builds the printable page of one song into the Preview document: the
+// elements in the user's order, each made of paragraphs in the style pair its
+// style choice appends, the body line by line and the chord diagrams in one
+// paragraph. It keeps the current style pair from build to build; the block
+// flags start cleared for every build.
+class PageBuilder {
+public:
+    // Hands the page's diagrams to `insert`, one picture each (the chord
+    // library's diagram batch).
+    using InsertTheChordsFn =
+        std::function<void(const QStringList &ExtraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert)>;
+
+    PageBuilder(RichDoc &doc, const settings::TIniSave &settings);
+
+    static const QString kSolidLine, kBlankLine, kSongBody, kDiagrams;
+    static const QString kChordsUsedCaption;
+
+    // The diagram batch; without one the diagram element adds only its paragraphs.
+    InsertTheChordsFn insertTheChords;
+
+    // The whole build on `songLines` (the editor's text): ReadAllowLS, then
+    // the removal of the paragraph holding item 0. ExtraChordList is filled
+    // from the song on the way.
+    void build(const QStringList &songLines, const PageHeader &header, const QStringList &order);
+
+    // Clears the document and adds every element of the order list. The
+    // song body consumes SheetLines.
+    void ReadAllowLS(const PageHeader &header, const QStringList &order);
+    // One body line: the first of SheetLines, which it removes.
+    void InsertText();
+    // Appends one diagram to the last paragraph as a JPEG picture.
+    void InsertDiagrams(const QImage &image);
+
+    // The long label when [AllowLS] "Hide start of" is "0", else the short one.
+    QString HideStartOf(const QString &aStr, const QString &Tag, const QString &RStr,
+                        const QString &RStr2) const;
+    // The first occurrence only, letter case significant.
+    static QString ReplaceFirst(const QString &text, const QString &oldText, const QString &newText);
+    // Capitalises the section words inside directives, all of them, in place.
+    static void CapTags(QStringList &lines);
+    // The picture's bytes as the encoder writes them with its default settings.
+    static QByteArray jpegBytes(const QImage &image);
+
+    PageStyles &styles() { return m_styles; }
+    RichDoc &document() { return m_doc; }
+
+    QStringList SheetLines;
+    QStringList ExtraChordList;
+    BlockFlags flags;
+
+private:
+    QString read(const QString &section, const QString &key) const;
+    bool allowed(const QString &key) const;
+    void addCurrent(const QString &text);
+    void headerElement(const QString &tag, const QString &text, bool shown);
+    void addElement(const QString &name, const PageHeader &header);
+    void chordLine(const QString &line);
+    songtext::TextWidth widthFor(const TextStyle &style);
+
+    RichDoc &m_doc;
+    const settings::TIniSave &m_settings;
+    PageStyles m_styles;
+    songtext::TFormatText m_ft;
+    QHash<QString, songtext::TextWidth> m_widths;
+};
+
+}  // namespace tavrel::sheet

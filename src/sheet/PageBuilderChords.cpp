@@ -1,0 +1,105 @@
+#include "PageBuilderChords.h"
+
+#include "songtext/FormatText.h"
+#include "songtext/TagTable.h"
+
+#include <QCollator>
+#include <QSet>
+#include <algorithm>
+
+namespace tavrel::sheet {
+
+void PageChords::GetUnSortedList(QStringList &editorLines, QStringList &UnsortedChords,
+                                 QStringList &SortedChords) {
+    UnsortedChords.clear();
+    SortedChords.clear();
+    QStringList bracketList;
+    songtext::TFormatText::BracketChords(editorLines, bracketList);
+    const QStringList grabbed = songtext::TFormatText::GrabChords(editorLines);
+    songtext::TFormatText::UnBracketChords(editorLines, bracketList);
+
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList sorted;
+    for (const QString &name : grabbed) {
+        if (name.isEmpty())
+            continue;
+        UnsortedChords.append(name);
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), name,
+                                         [&](const QString &a, const QString &b) {
+                                             return collator.compare(a, b) < 0;
+                                         });
+        if (at != sorted.end() && collator.compare(*at, name) == 0)
+            continue;
+        sorted.insert(at, name);
+    }
+
+    const auto tokens = songtext::tagGroup(songtext::NonChordTokens);
+    sorted.removeIf([&](const QString &entry) {
+        return std::any_of(tokens.begin(), tokens.end(), [&](const char *token) {
+            return QString::fromLatin1(token).contains(entry);
+        });
+    });
+    SortedChords = sorted;
+}
+
+QStringList PageChords::DisplayList(bool sorted, const QStringList &UnsortedChords,
+                                    QStringList &SortedChords) {
+    if (sorted)
+        return SortedChords;
+    QStringList holder;
+    for (const QString &u : UnsortedChords) {
+        for (qsizetype j = SortedChords.size() - 1; j >= 0; --j) {
+            if (SortedChords.at(j) == u) {
+                SortedChords.removeAt(j);
+                holder.append(u);
+            }
+        }
+    }
+    return holder;
+}
+
+QStringList PageChords::DeleteCrdNames(const QStringList &memo, const QStringList &LBcrdNames) {
+    static const QStringList markers{QStringLiteral("(push)"), QStringLiteral("(p)"),
+                                     QStringLiteral("N.C."), QStringLiteral("NC")};
+    QSet<QString> known;
+    known.reserve(LBcrdNames.size());
+    for (const QString &n : LBcrdNames)
+        known.insert(n.toLower());
+    QStringList out;
+    for (const QString &line : memo)
+        if (!known.contains(line.toLower()) && !markers.contains(line))
+            out.append(line);
+    return out;
+}
+
+QStringList PageChords::FindExtraChords(const QStringList &editorLines) {
+    QStringList block;
+    qsizetype i = 0;
+    while (i < editorLines.size() && !editorLines.at(i).startsWith(QLatin1String("{scv}")))
+        ++i;
+    for (; i < editorLines.size(); ++i) {
+        if (editorLines.at(i).startsWith(QLatin1String("{ecv}")))
+            break;
+        block.append(editorLines.at(i));
+    }
+    block.removeIf([](const QString &l) { return l.startsWith(QLatin1String("{scv}")); });
+    return ChangeStr(block);
+}
+
+QStringList PageChords::ChangeStr(const QStringList &lines) {
+    QStringList out;
+    out.reserve(lines.size());
+    for (QString line : lines) {
+        line.remove(QStringLiteral("cv:"));
+        line.replace(u' ', u',');
+        const qsizetype comma = line.indexOf(u',');
+        if (comma < 0)
+            out.append(line + u'<' + line + u'>');
+        else
+            out.append(line.mid(comma + 1) + u'<' + line.left(comma) + u'>');
+    }
+    return out;
+}
+
+}  // namespace tavrel::sheet

@@ -1,0 +1,56 @@
+#include "PageOrder.h"
+
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+
+namespace tavrel::sheet {
+
+namespace {
+const QString kOrder = QStringLiteral("Order");
+
+platform::IniFile &configOf(const settings::TIniSave &ini) {
+    platform::IniFile *file = ini.ConfigFile();
+    if (!file)
+        throw Error(QStringLiteral("The settings file is not open."));
+    return *file;
+}
+}  // namespace
+
+const QStringList &PageOrder::defaultOrder() {
+    static const QStringList names{
+        QStringLiteral("Title"),      QStringLiteral("Author"),       QStringLiteral("Key"),
+        QStringLiteral("CCLI Member#"), QStringLiteral("CCLI Song#"), QStringLiteral("Song Body"),
+        QStringLiteral("Diagrams"),   QStringLiteral("User Define"),  QStringLiteral("Copyright"),
+        QStringLiteral("Bpm"),        QStringLiteral("Capo")};
+    return names;
+}
+
+bool PageOrder::AddToOrderList() {
+    bool added = false;
+    for (const QString &name : defaultOrder()) {
+        if (!order.contains(name, Qt::CaseInsensitive)) {
+            order.append(name);
+            added = true;
+        }
+    }
+    return added;
+}
+
+void PageOrder::WriteInsertOrder(settings::TIniSave &ini) const {
+    platform::IniFile &file = configOf(ini);
+    file.eraseSection(kOrder);
+    for (int i = 0; i < order.size(); ++i)
+        file.writeString(kOrder, QString::number(i + 1), order.at(i));
+}
+
+void PageOrder::load(settings::TIniSave &ini) {
+    order.clear();
+    for (const QString &line : configOf(ini).readSectionValues(kOrder))
+        order.append(line.mid(line.indexOf(u'=') + 1));
+    if (AddToOrderList())
+        WriteInsertOrder(ini);
+    sorted = ini.ReadStr(QStringLiteral("Chords"), QStringLiteral("Sorted")) == QLatin1String("1");
+    saveOnProcess = ini.ReadStr(QStringLiteral("Send"), QStringLiteral("Save")) == QLatin1String("1");
+}
+
+}  // namespace tavrel::sheet
