@@ -5,12 +5,14 @@
 #include "app/frmSettings.h"
 #include "app/frmStyle.h"
 #include "app/frmTags.h"
+#include "app/ProcessWiring.h"
 #include "app/SongWiring.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "settings/Inisave.h"
+#include "sheet/RichDoc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -492,6 +494,7 @@ TMain::TMain(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
     buildEditorTab();
     buildPreviewTab();
     m_songs = wireSongs(*this);
+    m_process = wireProcess(*this);
     connect(PC1, &QTabWidget::currentChanged, this, &TMain::PC1Change);
     FormResize();
 
@@ -812,6 +815,10 @@ void TMain::buildPreviewTab() {
 
     RVE = new QTextEdit(Preview);
     RVE->setObjectName(QStringLiteral("RVE"));
+    // Made after the editor so the editor, a child of the tabs, goes first.
+    RVS = new sheet::RichDoc(this);
+    RVS->setObjectName(QStringLiteral("RVS"));
+    RVE->setDocument(RVS->document());
     RVE->setAcceptRichText(true);
     RVE->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RVE, &QWidget::customContextMenuRequested, this,

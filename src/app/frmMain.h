@@ -24,10 +24,14 @@ class Dialogs;
 namespace tavrel::settings {
 class TIniSave;
 }
+namespace tavrel::sheet {
+class RichDoc;
+}
 
 namespace tavrel::app {
 
 class SongWiring;
+class ProcessWiring;
 
 // The main window: the song header, the Editor and Preview tabs, the menus,
 // and the lists and flags the rest of the program shares through it. Its
@@ -91,6 +95,8 @@ public:
     void openRecentFile(const QString &path);
     // Open, Save, Format, transposition and the rest of the song's commands.
     SongWiring &songs() const { return *m_songs; }
+    // Process and Refresh: the printable page of the song on the Preview tab.
+    ProcessWiring &process() const { return *m_process; }
 
     // Where the song meets the chord library: Open hands over the song's
     // database ("Chord") and instrument ("6str"); Save writes the library's
@@ -104,6 +110,12 @@ public:
     std::function<void()> showRecentFilesEditor;
     // Empties the song editor's undo queue (a load or view switch starts afresh).
     std::function<void()> clearSongUndo;
+    // What a new page needs from the Preview tools and the print commands:
+    // the document counts as modified; the Preview's undo buttons follow its
+    // (emptied) history; the screen and print margins are read afresh.
+    std::function<void()> RVEChange;
+    std::function<void()> UpdateUndoMenu;
+    std::function<void()> SetRVPrintMars;
 
     // ---- components ---------------------------------------------------------
     settings::TIniSave *IniS1 = nullptr;
@@ -143,8 +155,12 @@ public:
                 *btnItalic = nullptr, *btnUnderline = nullptr, *btnLeft = nullptr, *btnCenter = nullptr,
                 *btnRight = nullptr, *btnLEChords = nullptr, *btnLESettings = nullptr, *btnFakebook = nullptr;
 
-    // The Preview document's editor; the rich document layer takes it over.
+    // The Preview document's editor, showing RVS's document. RVS (owned by
+    // this window, living as long as it) is the document with its style
+    // table; everything that writes the Preview goes through it.
     QTextEdit *RVE = nullptr;
+    sheet::RichDoc *RVS = nullptr;
+    sheet::RichDoc &rveDoc() const { return *RVS; }
     QStatusBar *RVEStatusBar = nullptr;
     QLabel *RVEPanels[3] = {};
 
@@ -233,6 +249,7 @@ private:
     platform::Dialogs &m_dialogs;
     StyleManager m_styles;
     SongWiring *m_songs = nullptr;
+    ProcessWiring *m_process = nullptr;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_writeFailureReported = false;

@@ -120,6 +120,14 @@ void PageBuilder::headerElement(const QString &tag, const QString &text, bool sh
 void PageBuilder::build(const QStringList &songLines, const PageHeader &header, const QStringList &order) {
     SheetLines = songLines;
     ReadAllowLS(header, order);
+    removeFirstParagraph();
+}
+
+void PageBuilder::removeFirstParagraph() {
+    QTextDocument *qdoc = m_doc.document();
+    const bool undo = qdoc->isUndoRedoEnabled();
+    qdoc->setUndoRedoEnabled(false);
+    const auto restore = qScopeGuard([&] { qdoc->setUndoRedoEnabled(undo); });
     m_doc.DeleteParas(0, 0);
 }
 

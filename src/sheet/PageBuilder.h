@@ -52,6 +52,9 @@ public:
     // from the song on the way.
     void build(const QStringList &songLines, const PageHeader &header, const QStringList &order);
 
+    // Removes the paragraph holding item 0 (the one the first style choice
+    // made in the empty document), leaving no undo step behind.
+    void removeFirstParagraph();
     // Clears the document and adds every element of the order list. The
     // song body consumes SheetLines.
     void ReadAllowLS(const PageHeader &header, const QStringList &order);

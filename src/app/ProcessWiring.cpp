@@ -1,0 +1,219 @@
+#include "ProcessWiring.h"
+
+#include "app/MainSongHost.h"
+#include "app/frmChords.h"
+#include "app/frmMain.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "settings/Inisave.h"
+#include "sheet/PageBuilderChords.h"
+#include "sheet/RichDoc.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace tavrel::app {
+
+using platform::MsgType;
+
+ProcessWiring *wireProcess(TMain &main) { return new ProcessWiring(main); }
+
+ProcessWiring::ProcessWiring(TMain &main)
+    : QObject(&main), m_main(main), m_builder(*main.RVS, *main.IniS1) {
+    setObjectName(QStringLiteral("ProcessWiring"));
+
+    // Until the Preview tools attach theirs, a new page still shows as
+    // modified and its undo buttons match its empty history.
+    if (!m_main.UpdateUndoMenu) {
+        m_main.UpdateUndoMenu = [this] {
+            const QTextDocument *doc = m_main.RVE->document();
+            m_main.btnLEUndo->setEnabled(doc->isUndoAvailable());
+            m_main.btnLERedo->setEnabled(doc->isRedoAvailable());
+        };
+    }
+    if (!m_main.RVEChange) {
+        m_main.RVEChange = [this] {
+            m_main.RVEModified = true;
+            m_main.RVEPanels[1]->setText(PreviewModified);
+            if (m_main.UpdateUndoMenu)
+                m_main.UpdateUndoMenu();
+        };
+    }
+
+    m_builder.insertTheChords = [this](const QStringList &extra,
+                                       const chords::DiagramQueue::InsertDiagramsFn &insert) {
+        if (TChords *chords = library())
+            chords->InsertTheChords(extra, insert);
+    };
+
+    auto on = [this](QToolButton *button, void (ProcessWiring::*slot)()) {
+        connect(button, &QToolButton::clicked, this,
+                [this, slot] { platform::runCommand(m_main.dialogs(), &m_main, [&] { (this->*slot)(); }); });
+    };
+    on(m_main.btnProcess, &ProcessWiring::btnProcessClick);
+    on(m_main.btnLERefresh, &ProcessWiring::btnLERefreshClick);
+}
+
+TChords *ProcessWiring::library() const { return chordLibrary ? chordLibrary : Chords; }
+
+sheet::PageOrder &ProcessWiring::pageOrder() {
+    if (!m_orderLoaded) {
+        m_order.load(*m_main.IniS1);
+        m_orderLoaded = true;
+    }
+    return m_order;
+}
+
+void ProcessWiring::message(const QString &text) {
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+}
+
+void ProcessWiring::clearFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &m_main || m_main.isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+sheet::PageHeader ProcessWiring::header() const {
+    sheet::PageHeader h;
+    h.title = m_main.EditTitle->text();
+    h.author = m_main.EditAuthor->text();
+    h.capo = m_main.cbCapo->currentIndex() >= 0 ? m_main.cbCapo->currentText() : QString();
+    h.key = m_main.EditKey->text();
+    h.bpm = m_main.EditBpm->text();
+    h.ccli = m_main.EditCCLI->text();
+    h.copyright = m_main.EditCopyright->text();
+    return h;
+}
+
+bool ProcessWiring::previewSaveAllowed() {
+    if (!pageOrder().saveOnProcess || !m_main.checkPreviewSave)
+        return true;
+    try {
+        return m_main.checkPreviewSave();
+    } catch (const Error &e) {
+        // The save question's Cancel ends the command silently.
+        if (e.className() == QLatin1String("EAbort"))
+            return false;
+        throw;
+    }
+}
+
+void ProcessWiring::btnProcessClick() {
+    const QStringList lines = MainSongHost::linesOf(m_main.MainRE);
+    clearFocus();
+    if (m_main.isFormatted) {
+        message(MsgFormatted);
+        return;
+    }
+    if (lines.isEmpty()) {
+        message(MsgNoFile);
+        return;
+    }
+    if (!lines.join(QString()).contains(u'[')) {
+        message(MsgNoChords);
+        return;
+    }
+    if (!previewSaveAllowed())
+        return;
+
+    m_main.btnReload->setEnabled(false);
+    m_main.SheetLines.clear();
+    {
+        // Whatever fails below, the song editor marks changes again and the
+        // menus follow the window again.
+        const auto restore = qScopeGuard([this] {
+            m_main.NotModified = false;
+            m_main.MenusDirty = true;
+            m_main.MenusEnabled = true;
+        });
+        m_main.MenusDirty = false;
+        m_main.MenusEnabled = false;
+        m_main.NotModified = true;
+        m_main.SheetLines = MainSongHost::linesOf(m_main.MainRE);
+        ProcessTheFile();
+        if (m_main.clearSongUndo)
+            m_main.clearSongUndo();
+    }
+
+    m_main.PC1->setCurrentIndex(1);
+    const QString title = m_main.EditTitle->text();
+    m_main.RVEPanels[2]->setText(title.isEmpty() ? DefaultName : title);
+    m_main.RVEFileName.clear();
+    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
+    m_main.RVE->moveCursor(QTextCursor::Start);
+    m_main.RVE->setFocus();
+
+    if (TChords *chords = library()) {
+        chords->LBcrdNames->setCurrentRow(0);
+        chords->LBChords->setCurrentRow(chords->LBcrdNames->currentRow());
+        chords->LBcrdNamesClick();
+    }
+}
+
+void ProcessWiring::btnLERefreshClick() {
+    clearFocus();
+    if (MainSongHost::linesOf(m_main.MainRE).isEmpty()) {
+        message(MsgNoFile);
+        return;
+    }
+    m_main.RVE->setUpdatesEnabled(false);
+    const auto release = qScopeGuard([this] { m_main.RVE->setUpdatesEnabled(true); });
+    btnProcessClick();
+}
+
+void ProcessWiring::ProcessTheFile() {
+    ListTheChords();
+    if (m_main.SetRVPrintMars)
+        m_main.SetRVPrintMars();
+    m_builder.SheetLines = m_main.SheetLines;
+    {
+        // The page's lists are the window's: Reload sees SheetLines emptied
+        // however far the build got.
+        const auto share = qScopeGuard([this] {
+            m_main.SheetLines = m_builder.SheetLines;
+            m_main.ExtraChordList = m_builder.ExtraChordList;
+        });
+        m_builder.ReadAllowLS(header(), pageOrder().order);
+    }
+    if (m_main.RVEChange)
+        m_main.RVEChange();
+    m_builder.removeFirstParagraph();
+    if (m_main.UpdateUndoMenu)
+        m_main.UpdateUndoMenu();
+}
+
+void ProcessWiring::ListTheChords() {
+    const QStringList before = MainSongHost::linesOf(m_main.MainRE);
+    QStringList lines = before;
+    sheet::PageChords::GetUnSortedList(lines, m_main.UnsortedChords, m_main.SortedChords);
+    if (lines != before) {
+        // The editor holds the text as the bracketing round trip leaves it,
+        // and the song keeps its modified state whichever that was.
+        const bool wasModified = m_main.MainRE->document()->isModified();
+        {
+            FlagScope quiet(m_main.NotModified, true);
+            MainSongHost::putLines(m_main.MainRE, lines);
+            m_main.MainREChange();
+        }
+        m_main.MainRE->document()->setModified(wasModified);
+        m_main.MainRESetModified(wasModified);
+    }
+    const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_main.UnsortedChords,
+                                                              m_main.SortedChords);
+    if (TChords *chords = library()) {
+        chords->setSongChordNames(holder);
+        chords->setMissingChords(sheet::PageChords::DeleteCrdNames(holder, chords->chordNames()));
+    }
+}
+
+}  // namespace tavrel::app

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "sheet/PageBuilder.h"
+#include "sheet/PageOrder.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace tavrel::app {
+
+class TMain;
+class TChords;
+
+// Process (Editor tab) and Refresh (Preview tab): the song in the editor
+// becomes the printable page in the Preview document. The page itself is
+// built by sheet::PageBuilder; this class reads the window, asks, refuses,
+// and shows the result.
+class ProcessWiring : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString MsgFormatted = QStringLiteral("The file must be in\r\nthe UnFormatted view.");
+    static inline const QString MsgNoFile =
+        QStringLiteral("You must have a file loaded\r\nin the Editor to use this feature");
+    static inline const QString MsgNoChords =
+        QStringLiteral("You need to have at least\n\rone lyric line with a chord.");
+    static inline const QString PreviewModified = QStringLiteral("File has been modified");
+    static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
+    static inline const QString DefaultName = QStringLiteral("Default");
+
+    explicit ProcessWiring(TMain &main);
+
+    void btnProcessClick();
+    void btnLERefreshClick();
+    // The build proper, after the checks.
+    void ProcessTheFile();
+    // The song's chord list and the chords the database lacks, into the
+    // chord library window.
+    void ListTheChords();
+
+    // The settings dialog's live controls that Process reads. Loaded from the
+    // settings on first use unless the dialog loaded it before.
+    sheet::PageOrder &pageOrder();
+    void setPageOrderLoaded() { m_orderLoaded = true; }
+
+    sheet::PageBuilder &builder() { return m_builder; }
+    // The chord library the page talks to; the program's `Chords` unless set.
+    TChords *chordLibrary = nullptr;
+
+private:
+    TChords *library() const;
+    sheet::PageHeader header() const;
+    void message(const QString &text);
+    void clearFocus();
+    // Step 5: false when the user cancelled the save question.
+    bool previewSaveAllowed();
+
+    TMain &m_main;
+    sheet::PageBuilder m_builder;
+    sheet::PageOrder m_order;
+    bool m_orderLoaded = false;
+};
+
+ProcessWiring *wireProcess(TMain &main);
+
+}  // namespace tavrel::app
