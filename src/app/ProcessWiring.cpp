@@ -177,10 +177,11 @@ void ProcessWiring::ProcessTheFile() {
         m_main.SetRVPrintMars();
     m_builder.SheetLines = m_main.SheetLines;
     {
-        // The page's lists are the window's: Reload sees SheetLines emptied
-        // however far the build got.
+        // However far the build got, no part of the song is left behind for
+        // Reload to mistake for the whole of it.
         const auto share = qScopeGuard([this] {
-            m_main.SheetLines = m_builder.SheetLines;
+            m_builder.SheetLines.clear();
+            m_main.SheetLines.clear();
             m_main.ExtraChordList = m_builder.ExtraChordList;
         });
         m_builder.ReadAllowLS(header(), pageOrder().order);

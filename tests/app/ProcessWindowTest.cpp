@@ -1,0 +1,219 @@
+#include "ChordsFixture.h"
+
+#include "app/MainSongHost.h"
+#include "app/ProcessWiring.h"
+#include "app/SongWiring.h"
+#include "platform/Error.h"
+#include "sheet/RichDoc.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace tavrel;
+using app::ProcessWiring;
+using platform::MsgType;
+
+namespace tavrel::test {
+
+// The main window and the chord library over a first start's data folder,
+// joined as the program joins them.
+class ProcessTest : public ChordsTest {
+protected:
+    app::TMain &window() {
+        make();
+        main->process().chordLibrary = chords.get();
+        main->show();
+        return *main;
+    }
+
+    void song(const QStringList &lines, const QString &title = "Amazing Grace") {
+        main->EditTitle->setText(title);
+        main->EditKey->setText("G");
+        app::MainSongHost::putLines(main->MainRE, lines);
+        main->MainRE->document()->setModified(false);
+        main->MainRESetModified(false);
+        dialogs.messages.clear();
+    }
+
+    QStringList previewTexts() const {
+        QStringList out;
+        for (QTextBlock b = main->RVS->document()->begin(); b.isValid(); b = b.next())
+            out << b.text();
+        return out;
+    }
+
+    static QString memo(const QPlainTextEdit *e) { return e->toPlainText(); }
+};
+
+TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
+    struct Case {
+        const char *what;
+        QStringList lines;
+        bool formatted;
+        bool refresh;
+        QString text;
+    };
+    const Case cases[] = {
+        {"formatted view", {"[G]la"}, true, false, ProcessWiring::MsgFormatted},
+        {"formatted view, Refresh", {"[G]la"}, true, true, ProcessWiring::MsgFormatted},
+        {"no song", {}, false, false, ProcessWiring::MsgNoFile},
+        {"no song, Refresh", {}, false, true, ProcessWiring::MsgNoFile},
+        {"no chord anywhere", {"la la", "{c:Verse}"}, false, false, ProcessWiring::MsgNoChords},
+    };
+    app::TMain &m = window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        song(c.lines);
+        if (c.formatted)
+            m.songs().showFormattedView();
+        else
+            m.songs().showUnformattedView();
+        m.PC1->setCurrentIndex(0);
+        (c.refresh ? m.btnLERefresh : m.btnProcess)->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, c.text);
+        EXPECT_EQ(dialogs.messages[0].type, MsgType::Custom);
+        EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
+        EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.DlgLeft, m.DlgTop));
+        EXPECT_EQ(m.PC1->currentIndex(), 0);
+        EXPECT_TRUE(m.rveDoc().IsEmpty());
+        EXPECT_TRUE(m.RVE->updatesEnabled());
+    }
+    EXPECT_EQ(QString(ProcessWiring::MsgNoChords).toLatin1(), "You need to have at least\n\rone lyric line with a chord.");
+}
+
+TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
+    app::TMain &m = window();
+    const QStringList lines{"{c:Intro: G C}", "[G]Amazing [C]grace how [Zz9]sweet", "{soc}", "[D]the sound", "{eoc}"};
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "modified song" : "saved song");
+        song(lines, modified ? "" : "Amazing Grace");
+        if (modified) {
+            m.MainRE->document()->setModified(true);
+            m.MainRESetModified(true);
+        }
+        m.PC1->setCurrentIndex(0);
+        m.btnProcess->click();
+        pump();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+
+        EXPECT_EQ(m.PC1->currentIndex(), 1);
+        const QStringList page = previewTexts();
+        EXPECT_EQ(page.value(0), modified ? "" : "Amazing Grace");
+        EXPECT_TRUE(page.contains("Amazing grace how sweet"));
+        EXPECT_TRUE(page.contains("Chorus"));  // the shipped settings hide "Start of"
+        EXPECT_EQ(m.RVEPanels[0]->text(), "Lines in file: " + QString::number(m.rveDoc().lineCount()));
+        EXPECT_GE(m.rveDoc().lineCount(), page.size());
+        EXPECT_EQ(m.RVEPanels[1]->text(), "File has been modified");
+        EXPECT_EQ(m.RVEPanels[2]->text(), modified ? "Default" : "Amazing Grace");
+        EXPECT_TRUE(m.RVEModified);
+        EXPECT_TRUE(m.RVEFileName.isEmpty());
+        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
+        EXPECT_EQ(m.RVE->textCursor().position(), 0);
+
+        // The window's flags and lists after a build.
+        EXPECT_FALSE(m.NotModified);
+        EXPECT_TRUE(m.MenusDirty);
+        EXPECT_TRUE(m.MenusEnabled);
+        EXPECT_TRUE(m.SheetLines.isEmpty());
+        EXPECT_FALSE(m.btnReload->isEnabled());
+        // The song itself is as it was, modified or not, with no undo left.
+        EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), lines);
+        EXPECT_EQ(m.MainRE->document()->isModified(), modified);
+        EXPECT_EQ(m.REPanels[1]->text(), modified ? "File has been modified" : "");
+        EXPECT_FALSE(m.MainRE->document()->isUndoAvailable());
+
+        // The shipped settings list the chords sorted; Zz9 is not in the database.
+        EXPECT_EQ(memo(chords->REHolder), "C\nD\nG\nZz9");
+        EXPECT_EQ(memo(chords->AddChordsMemo), "Zz9");
+        EXPECT_EQ(chords->LBcrdNames->currentRow(), 0);
+        EXPECT_EQ(chords->LBChords->currentRow(), 0);
+    }
+}
+
+TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
+    app::TMain &m = window();
+    song({"[G]one [C]two [D]three"});
+    m.btnProcess->click();
+    int pictures = 0;
+    for (const sheet::DocItem &it : m.rveDoc().items()) {
+        if (!it.isPicture)
+            continue;
+        if (++pictures > 1) {
+            EXPECT_FALSE(it.startsPara) << "each diagram continues the paragraph of the first";
+        }
+        const sheet::Picture *p = m.rveDoc().picture(it.pictureId);
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->png);
+        EXPECT_TRUE(p->bytes.startsWith("\xFF\xD8\xFF"));
+    }
+    EXPECT_EQ(pictures, 3);
+}
+
+TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
+    app::TMain &m = window();
+    struct Case {
+        const char *what;
+        const char *saveOnProcess;
+        std::function<bool()> answer;
+        bool built;
+    };
+    int asked = 0;
+    const Case cases[] = {
+        {"cancel", "1", [&] { ++asked; return false; }, false},
+        {"abort", "1", [&]() -> bool { ++asked; throw tavrel::Error("Operation aborted", "EAbort"); }, false},
+        {"saved or not modified", "1", [&] { ++asked; return true; }, true},
+        {"not asked when switched off", "0", [&] { ++asked; return false; }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A first page, built without a question.
+        setting("Send", "Save", "0");
+        m.process().pageOrder().load(*m.IniS1);
+        song({"[G]la"}, "First");
+        m.btnProcess->click();
+        ASSERT_EQ(previewTexts().value(0), "First");
+
+        setting("Send", "Save", c.saveOnProcess);
+        m.process().pageOrder().load(*m.IniS1);
+        m.checkPreviewSave = c.answer;
+        asked = 0;
+        song({"[C]lo"}, "Second");
+        m.PC1->setCurrentIndex(0);
+        m.btnProcess->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        EXPECT_EQ(asked, QString(c.saveOnProcess) == "1" ? 1 : 0);
+        EXPECT_EQ(m.PC1->currentIndex(), c.built ? 1 : 0);
+        EXPECT_EQ(previewTexts().value(0), c.built ? "Second" : "First");
+        EXPECT_EQ(m.MainRE->isEnabled(), true);
+    }
+}
+
+TEST_F(ProcessTest, AFailedBuildLeavesNoFlagSetAndNoUpdatesHeld) {
+    app::TMain &m = window();
+    setting("Tags", "FontSize", "big");
+    song({"[G]la", "{c:Verse 2}", "[C]more"});
+    m.btnLERefresh->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "'big' is not a valid integer value");
+    EXPECT_FALSE(m.NotModified);
+    EXPECT_TRUE(m.MenusEnabled);
+    EXPECT_TRUE(m.RVE->updatesEnabled());
+    EXPECT_TRUE(m.SheetLines.isEmpty());
+    // What was built before the failure stays.
+    EXPECT_TRUE(previewTexts().contains("la")) << previewTexts().join('|').toStdString();
+    EXPECT_FALSE(previewTexts().contains("more"));
+    // The song keeps marking its changes.
+    QTextCursor c = m.MainRE->textCursor();
+    c.movePosition(QTextCursor::End);
+    m.MainRE->setTextCursor(c);
+    m.MainRE->insertPlainText("x");
+    EXPECT_TRUE(m.MainRE->document()->isModified());
+}
+
+}  // namespace tavrel::test
