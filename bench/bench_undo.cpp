@@ -1,0 +1,133 @@
+// Cost of one keystroke in a long song with the undo queue recording it,
+// against the same keystroke in an editor without the queue.
+#include "app/rsUndo.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <QTextCursor>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <memory>
+
+using tavrel::app::TLogType;
+using tavrel::app::TUndo;
+
+namespace {
+
+QString longSong(int lines) {
+    const QStringList verse = {
+        "{title: Long Road}",
+        "[G]Down the long road [C]walking, [G]dust upon my [D]shoes",
+        "[Em]Every mile a [C]story, [G]every town the [D]news",
+        "",
+        "{soc}",
+        "[C]Sing it [G]loud, [D]sing it [Em]low",
+        "{eoc}",
+    };
+    QStringList out;
+    out.reserve(lines);
+    for (int i = 0; i < lines; ++i)
+        out.append(verse[i % verse.size()]);
+    return out.join(u'\n');
+}
+
+struct Editor {
+    explicit Editor(bool withQueue) {
+        edit.resize(900, 700);
+        edit.setPlainText(longSong(10000));
+        edit.setUndoRedoEnabled(false);
+        edit.show();
+        if (withQueue) {
+            undo = std::make_unique<TUndo>();
+            undo->setControl(&edit);
+            undo->setQueueSize(30);
+            undo->setLogType(TLogType::ltChar);
+        }
+        // Type in the middle of the song, as an editor would.
+        QTextCursor c = edit.textCursor();
+        c.setPosition(edit.document()->characterCount() / 2);
+        edit.setTextCursor(c);
+        QApplication::processEvents();
+    }
+
+    // Types a letter, and every other time takes it back with Backspace, so
+    // that the line typed into stays a normal length however long the run:
+    // laying out an ever longer line would swamp what is measured.
+    void keystroke() {
+        const bool erase = typed;
+        const int key = erase ? Qt::Key_Backspace : Qt::Key_A;
+        const QString text = erase ? QStringLiteral("\b") : QStringLiteral("a");
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&edit, &release);
+        typed = !typed;
+    }
+
+    bool typed = false;
+
+    QPlainTextEdit edit;
+    std::unique_ptr<TUndo> undo;
+};
+
+void BM_KeystrokeWithoutQueue(benchmark::State &state) {
+    Editor e(false);
+    for (auto _ : state)
+        e.keystroke();
+}
+
+void BM_KeystrokeRecorded(benchmark::State &state) {
+    Editor e(true);
+    for (auto _ : state)
+        e.keystroke();
+    // The starting state plus one per keystroke, up to the queue's size.
+    if (e.undo->Count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
+        state.SkipWithError("the queue did not record the keystrokes");
+}
+
+// The same editor with the queue attached but not recording.
+void BM_KeystrokeQueueInactive(benchmark::State &state) {
+    Editor e(true);
+    e.undo->setActive(false);
+    for (auto _ : state)
+        e.keystroke();
+}
+
+// The queue's own share of a keystroke: one whole-text snapshot of the song.
+void BM_SnapshotOfSong(benchmark::State &state) {
+    Editor e(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TUndo::editorText(&e.edit));
+}
+
+void BM_UndoThenRedoStep(benchmark::State &state) {
+    Editor e(true);
+    for (int i = 0; i < 5; ++i)
+        e.keystroke();
+    for (auto _ : state) {
+        e.undo->Undo();
+        e.undo->Redo();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_KeystrokeWithoutQueue)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeRecorded)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeQueueInactive)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SnapshotOfSong)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UndoThenRedoStep)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrel::platform {
+
+// The current user's registry branch, kept as an INI file in the user's
+// configuration folder (~/.config/Kestmoor/registry.ini). A key path such as
+// "\Software\Kestmoor\MRU" is a section; its string values are the section's
+// entries. Key and value names ignore letter case, as the registry's do, and
+// every call sees the file as it is now, so two instances never disagree.
+class Registry {
+public:
+    // The store of the user running the program.
+    Registry();
+    // A store in a file of the caller's choosing.
+    explicit Registry(QString fileName);
+
+    static QString defaultFileName();
+    const QString &fileName() const { return m_fileName; }
+
+    bool keyExists(const QString &key) const;
+    bool valueExists(const QString &key, const QString &name) const;
+    // The value's text, or def when the key or the value is missing.
+    QString readString(const QString &key, const QString &name, const QString &def = {}) const;
+    // Creates the key (and the store's folder) when missing. Throws
+    // tavrel::Error when the store cannot be written.
+    void writeString(const QString &key, const QString &name, const QString &value);
+    // True when the value was there.
+    bool deleteValue(const QString &key, const QString &name);
+    // Names of the key's values, in the order they were first written.
+    QStringList valueNames(const QString &key) const;
+
+private:
+    QString m_fileName;
+};
+
+}  // namespace tavrel::platform
