@@ -1,5 +1,8 @@
 #include "frmMain.h"
 
+#include "app/MainCommands.h"
+#include "app/adpMRU.h"
+#include "app/rsUndo.h"
 #include "app/frmChords.h"
 #include "app/frmCrdNames.h"
 #include "app/frmSettings.h"
@@ -491,6 +494,7 @@ TMain::TMain(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
     buildEditorTab();
     buildPreviewTab();
     connect(PC1, &QTabWidget::currentChanged, this, &TMain::PC1Change);
+    Commands = new MainCommands(*this);
     FormResize();
 
     FormCreate();
@@ -506,6 +510,13 @@ TMain::~TMain() {
         } catch (...) {
         }
     }
+    // Before the editor and the buttons go: a queue that outlived its editor
+    // would report the loss to buttons already gone. The recent-files list
+    // writes itself to the registry store as it goes.
+    delete Undo1;
+    Undo1 = nullptr;
+    delete MRU1;
+    MRU1 = nullptr;
     if (Main == this)
         Main = nullptr;
 }
@@ -844,7 +855,7 @@ void TMain::FormCreate() {
     ExtraChordList.clear();
     BracketList.clear();
     KeyNames.clear();
-    // The recent-files list attaches itself here when it is built.
+    step([&] { MRU1->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
         StylesDir = IniS1->PathToAppData() + QStringLiteral("Styles/");
         LoadStyles();
@@ -1101,6 +1112,8 @@ void TMain::LoadStyleFile(const QString &FileName) {
 }
 
 void TMain::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
+
+void TMain::addRecentFile(const QString &path) { MRU1->AddItem(path); }
 
 // ---- editor helpers ---------------------------------------------------------------
 

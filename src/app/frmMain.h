@@ -27,6 +27,12 @@ class TIniSave;
 
 namespace tavrel::app {
 
+class MainCommands;
+class TFindDialog;
+class TReplaceDialog;
+class TUndo;
+class TadpMRU;
+
 // The main window: the song header, the Editor and Preview tabs, the menus,
 // and the lists and flags the rest of the program shares through it. Its
 // commands are wired by the parts of the program that own them; this class is
@@ -79,6 +85,12 @@ public:
     // open and is reported.
     std::function<bool()> checkSongSave = [] { return true; };
     std::function<bool()> checkPreviewSave = [] { return true; };
+
+    // Opening a file chosen from the recent-files menu (its full path). The
+    // song commands set it; a failure it throws is shown like any command's.
+    std::function<void(const QString &)> openRecentFile;
+    // Puts a file that was opened on top of the recent-files menu.
+    void addRecentFile(const QString &path);
 
     // ---- components ---------------------------------------------------------
     settings::TIniSave *IniS1 = nullptr;
@@ -145,6 +157,14 @@ public:
             *Delete2 = nullptr, *SelectAll2 = nullptr;
     QMenu *MRUPopup = nullptr;
     QMenu *Recent1 = nullptr;
+
+    // The song editor's undo queue, the recent-files list, the search
+    // dialogs, and the commands that use them.
+    TUndo *Undo1 = nullptr;
+    TadpMRU *MRU1 = nullptr;
+    TFindDialog *FD = nullptr;
+    TReplaceDialog *RD = nullptr;
+    MainCommands *Commands = nullptr;
 
     // ---- fields ---------------------------------------------------------------
     bool isFormatted = false;
