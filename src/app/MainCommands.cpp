@@ -465,8 +465,10 @@ void MainCommands::mmContactClick() { m_opener->open(QUrl(ContactAddress)); }
 // ---- recent files -----------------------------------------------------------------------
 
 void MainCommands::MRU1Click(QObject *, const QString &fileName) {
-    if (m_main.openRecentFile)
-        m_main.openRecentFile(fileName);
+    if (openRecentFile)
+        openRecentFile(fileName);
 }
+
+void MainCommands::addRecentFile(const QString &path) { m_main.MRU1->AddItem(path); }
 
 }  // namespace tavrel::app

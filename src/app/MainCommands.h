@@ -49,6 +49,13 @@ public:
     // without the close question.
     std::function<void()> exitApplication;
 
+    // Opens a file chosen from the recent-files menu (its full path); the
+    // song commands provide it. A failure it throws is shown like any
+    // command's.
+    std::function<void(const QString &)> openRecentFile;
+    // Puts a song that was opened on top of the recent-files menu.
+    void addRecentFile(const QString &path);
+
     // ---- handlers -----------------------------------------------------------
     void btnPasteClick();
     void btnCopyClick();

@@ -1113,8 +1113,6 @@ void TMain::LoadStyleFile(const QString &FileName) {
 
 void TMain::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
 
-void TMain::addRecentFile(const QString &path) { MRU1->AddItem(path); }
-
 // ---- editor helpers ---------------------------------------------------------------
 
 void TMain::SetMainRE() {

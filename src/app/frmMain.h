@@ -26,12 +26,14 @@ class TIniSave;
 }
 
 namespace tavrel::app {
-
 class MainCommands;
 class TFindDialog;
 class TReplaceDialog;
 class TUndo;
 class TadpMRU;
+}  // namespace tavrel::app
+
+namespace tavrel::app {
 
 // The main window: the song header, the Editor and Preview tabs, the menus,
 // and the lists and flags the rest of the program shares through it. Its
@@ -85,12 +87,6 @@ public:
     // open and is reported.
     std::function<bool()> checkSongSave = [] { return true; };
     std::function<bool()> checkPreviewSave = [] { return true; };
-
-    // Opening a file chosen from the recent-files menu (its full path). The
-    // song commands set it; a failure it throws is shown like any command's.
-    std::function<void(const QString &)> openRecentFile;
-    // Puts a file that was opened on top of the recent-files menu.
-    void addRecentFile(const QString &path);
 
     // ---- components ---------------------------------------------------------
     settings::TIniSave *IniS1 = nullptr;

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/Program.h"
+#include "app/MainCommands.h"
 #include "app/adpMRU.h"
 #include "platform/Error.h"
 #include "platform/Registry.h"
@@ -38,8 +39,8 @@ TEST_F(AppTest, AnOpenedFileIsFirstInTheRecentMenuAfterExitAndOpensFromThere) {
             ++saveQuestions;
             return true;
         };
-        app::Main->addRecentFile(older);
-        app::Main->addRecentFile(song);
+        app::Main->Commands->addRecentFile(older);
+        app::Main->Commands->addRecentFile(song);
         program.showMain();
 
         // Exit from the File menu, inside the running program.
@@ -66,7 +67,7 @@ TEST_F(AppTest, AnOpenedFileIsFirstInTheRecentMenuAfterExitAndOpensFromThere) {
     auto main = makeMain();
     ASSERT_EQ(captions(main->Recent1), QStringList({"Rock && Roll.dbt", "Older.dbt"}));
     QStringList opened;
-    main->openRecentFile = [&](const QString &path) { opened << path; };
+    main->Commands->openRecentFile = [&](const QString &path) { opened << path; };
     main->Recent1->actions().first()->trigger();
     EXPECT_EQ(opened, QStringList({song}));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -79,7 +80,7 @@ TEST_F(AppTest, RecentMenuKeepsSixFilesAndTellsNamesApartByLetterCase) {
     const QStringList paths = {"/songs/a/One.dbt", "/songs/b/One.dbt", "/songs/Two.dbt", "/songs/Song.dbt",
                                "/songs/song.dbt",  "/songs/Three.dbt", "/songs/Four.dbt"};
     for (const QString &p : paths)
-        main->addRecentFile(p);
+        main->Commands->addRecentFile(p);
     // Seven opened, six kept: the first one is gone; same names in two
     // folders show twice, and names that differ in case are two files.
     EXPECT_EQ(captions(main->Recent1),
@@ -87,13 +88,13 @@ TEST_F(AppTest, RecentMenuKeepsSixFilesAndTellsNamesApartByLetterCase) {
     EXPECT_EQ(main->MRU1->FItems().last(), "/songs/b/One.dbt");
 
     QStringList opened;
-    main->openRecentFile = [&](const QString &path) { opened << path; };
+    main->Commands->openRecentFile = [&](const QString &path) { opened << path; };
     main->Recent1->actions()[2]->trigger();
     main->Recent1->actions()[3]->trigger();
     EXPECT_EQ(opened, QStringList({"/songs/song.dbt", "/songs/Song.dbt"}));
 
     // Opening one again moves it to the top without a second entry.
-    main->addRecentFile("/songs/Two.dbt");
+    main->Commands->addRecentFile("/songs/Two.dbt");
     EXPECT_EQ(captions(main->Recent1).first(), "Two.dbt");
     EXPECT_EQ(main->Recent1->actions().size(), 6);
 }
@@ -101,11 +102,11 @@ TEST_F(AppTest, RecentMenuKeepsSixFilesAndTellsNamesApartByLetterCase) {
 TEST_F(AppTest, AFailedRecentOpenIsShownAndTheProgramGoesOn) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    main->addRecentFile("/songs/Gone.dbt");
+    main->Commands->addRecentFile("/songs/Gone.dbt");
     // Without an opener set, choosing an entry does nothing.
     main->Recent1->actions().first()->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
-    main->openRecentFile = [](const QString &path) {
+    main->Commands->openRecentFile = [](const QString &path) {
         throw Error(QStringLiteral("Cannot open file \"%1\".").arg(path), QStringLiteral("EFOpenError"));
     };
     main->Recent1->actions().first()->trigger();
