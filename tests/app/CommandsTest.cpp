@@ -161,8 +161,11 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     EXPECT_EQ(enabled(selectionItems), 0);
     EXPECT_EQ(enabled(pasteItems), 0);
 
-    // Fresh from start: a selection enables nothing, the song has not changed.
+    // Fresh from start: a selection enables nothing, the song has not changed
+    // (text the program puts in without a modified mark is no change).
+    main->NotModified = true;
     main->MainRE->setPlainText(QStringLiteral("some words"));
+    main->NotModified = false;
     select(0, 4);
     EXPECT_EQ(enabled(selectionItems), 0);
 

@@ -103,7 +103,8 @@ TEST_F(AppTest, AFailedRecentOpenIsShownAndTheProgramGoesOn) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
     main->Commands->addRecentFile("/songs/Gone.dbt");
-    // Without an opener set, choosing an entry does nothing.
+    // Without an opener, choosing an entry does nothing.
+    main->Commands->openRecentFile = nullptr;
     main->Recent1->actions().first()->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
     main->Commands->openRecentFile = [](const QString &path) {
