@@ -83,7 +83,16 @@ void Program::createWindows() {
     if (!Main)
         return;
     settings::TIniSave &ini = *Main->IniS1;
-    guard("Chords", [&] { Chords = new TChords(ini, m_dialogs); });
+    guard("Chords", [&] {
+        Chords = new TChords(ini, m_dialogs);
+        // A song opened with Open switches the library to the database it names;
+        // a saved song names the database the library has chosen.
+        Main->songDatabaseChosen = [](const QString &db, const QString &inst) {
+            if (Chords)
+                Chords->InfoFromMain(db, inst);
+        };
+        Main->chordLibraryDatabase = [] { return Chords ? Chords->chosenDatabaseItem() : QString(); };
+    });
     guard("DBCreate", [&] { DBCreate = new TDBCreate(ini, m_dialogs); });
     guard("EditChords", [&] { EditChords = new TEditChords(ini, m_dialogs); });
     guard("Settings", [&] { Settings = new TSettings(ini, m_dialogs); });

@@ -1,12 +1,763 @@
 #include "frmChords.h"
 
+#include "app/ChordsLibrary.h"
+#include "app/frmEditCrds.h"
+#include "app/frmGChord.h"
+#include "app/frmMain.h"
+#include "app/frmUChord.h"
+#include "chords/MidiGen.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+
+#include <QButtonGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
 namespace tavrel::app {
 
 TChords *Chords = nullptr;
 
+const QString TChords::DiagramMimeType = QStringLiteral("application/x-tavrel-chord-diagram");
+
+using chords::ChordDatabase;
+using chords::ChordDiagram;
+using chords::DiagramTarget;
+using namespace ChordsLibrary;
+
+namespace {
+
+const QString kInstrument = QStringLiteral("Instrument");
+const QString kNothingChosen = QStringLiteral("0");
+
+const QStringList kNoteDelays = {"6",  "8",  "10", "12", "14", "16", "18", "20", "22", "24",
+                                 "26", "28", "30", "32", "36", "40", "44", "48", "52"};
+const QStringList kSounds = {"Nylon Guitar", "Steel Guitar", "Grand Piano", "Electric Piano"};
+const QStringList kSpellings = {"Normal: E, F, F#, G, G#, A, Bb, B, C, C#, D, Eb",
+                                "Flats: E, F, Gb, G, Ab, A, Bb, B, C, Db, D, Eb",
+                                "Sharps: E, F, F#, G, G#, A, A#, B, C, C#, D, D#"};
+
+const QString kSelectChord = QStringLiteral("You must select a chord");
+const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this chord?");
+const QString kTabComma = QStringLiteral("Sorry, you need to separate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
+
+// Room around the largest picture (82 x 82 at 4, 4).
+constexpr int kPanelSide = 90;
+
+QStringList memoLines(const QPlainTextEdit *memo) {
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+QFont tahoma() { return QFont(QStringLiteral("Tahoma"), 9); }
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy) {
+    auto *l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+}  // namespace
+
 TChords::TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{QStringLiteral("Crds"), true, true, true, false}, ini, dialogs, parent) {
+    : TChords(ini, dialogs, Main, parent) {}
+
+TChords::TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, TMain *main, QWidget *parent)
+    : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{QStringLiteral("Crds"), true, true, true, false}, ini,
+                 dialogs, parent),
+      m_main(main) {
     setObjectName(QStringLiteral("Chords"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    MG1 = new chords::TMidiGen(this);
+    buildControls();
+    setFixedSize(358, 507);
+    FormCreate();
+}
+
+TChords::~TChords() = default;
+
+void TChords::useMidiDevice(std::unique_ptr<chords::MidiStreamDevice> device) {
+    delete MG1;
+    MG1 = new chords::TMidiGen(this, std::move(device));
+}
+
+template <class F> void TChords::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
+
+// ---- building --------------------------------------------------------------------------
+
+void TChords::buildControls() {
+    // The window has a fixed size; its controls are laid out for the small
+    // dialog font, the name and tab fields use their own.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
+
+    // Chord list on the left; diagram, fields and searches on the right.
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(2);
+    LBcrdNames = new QListWidget(this);
+    LBcrdNames->setObjectName(QStringLiteral("LBcrdNames"));
+    LBcrdNames->setSelectionMode(QAbstractItemView::SingleSelection);
+    LBcrdNames->setFixedWidth(118);
+    left->addWidget(caption(this, QStringLiteral("Available Chords:"), LBcrdNames));
+    left->addWidget(LBcrdNames, 1);
+    AddChordsMemo = new QPlainTextEdit(this);
+    AddChordsMemo->setObjectName(QStringLiteral("AddChordsMemo"));
+    AddChordsMemo->setFont(tahoma());
+    AddChordsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    AddChordsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AddChordsMemo->setFixedSize(118, 64);
+    left->addWidget(caption(this, QStringLiteral("Add These Chords:"), AddChordsMemo));
+    left->addWidget(AddChordsMemo);
+    top->addLayout(left);
+
+    auto *right = new QVBoxLayout;
+    right->setSpacing(2);
+    auto *pictureRow = new QHBoxLayout;
+    imgPanel = new QLabel(this);
+    imgPanel->setObjectName(QStringLiteral("imgPanel"));
+    imgPanel->setFixedSize(kPanelSide + 2, kPanelSide + 2);
+    imgPanel->setFrameShape(QFrame::Box);
+    imgPanel->setAlignment(Qt::AlignCenter);
+    imgPanel->setAutoFillBackground(true);
+    QPalette white = imgPanel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    imgPanel->setPalette(white);
+    pictureRow->addWidget(imgPanel);
+    auto *labels = new QVBoxLayout;
+    VarLabel = new QLabel(QStringLiteral("Variation:"), this);
+    VarLabel->setObjectName(QStringLiteral("VarLabel"));
+    PreferLabel = new QLabel(QStringLiteral("Not Preferred"), this);
+    PreferLabel->setObjectName(QStringLiteral("PreferLabel"));
+    labels->addStretch(1);
+    labels->addWidget(VarLabel);
+    labels->addWidget(PreferLabel);
+    pictureRow->addLayout(labels, 1);
+    right->addLayout(pictureRow);
+
+    Name = new QLineEdit(this);
+    Name->setObjectName(QStringLiteral("Name"));
+    Name->setFont(tahoma());
+    EditTab = new QLineEdit(this);
+    EditTab->setObjectName(QStringLiteral("EditTab"));
+    EditTab->setFont(tahoma());
+    auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(2);
+    fields->addWidget(caption(this, QStringLiteral("Name:"), Name), 0, 0);
+    fields->addWidget(Name, 0, 1);
+    fields->addWidget(caption(this, QStringLiteral("Tab:"), EditTab), 1, 0);
+    fields->addWidget(EditTab, 1, 1);
+    right->addLayout(fields);
+    btnNameSearch = button(this, "btnNameSearch", QStringLiteral("Name Search"), QStringLiteral("Name Search"));
+    btnTabSearch = button(this, "btnTabSearch", QStringLiteral("Tab Search"), QStringLiteral("Tab Search"));
+    auto *searches = new QHBoxLayout;
+    searches->addWidget(btnNameSearch);
+    searches->addWidget(btnTabSearch);
+    right->addLayout(searches);
+    right->addStretch(1);
+    top->addLayout(right, 1);
+    root->addLayout(top, 1);
+
+    // Family and database.
+    auto *instrument = new QGroupBox(QStringLiteral("Instrument:"), this);
+    instrument->setObjectName(QStringLiteral("gbInstrument"));
+    auto *ig = new QGridLayout(instrument);
+    ig->setContentsMargins(6, 2, 6, 4);
+    ig->setVerticalSpacing(1);
+    cbInst = new QComboBox(instrument);
+    cbInst->setObjectName(QStringLiteral("cbInst"));
+    cbInst->addItems({QStringLiteral("4str"), QStringLiteral("6str")});
+    cbFiles = new ChordsCloseUpCombo(instrument);
+    cbFiles->setObjectName(QStringLiteral("cbFiles"));
+    ig->addWidget(caption(instrument, QStringLiteral("Select Instrument:"), cbInst), 0, 0);
+    ig->addWidget(caption(instrument, QStringLiteral("Select Database:"), cbFiles), 0, 1);
+    ig->addWidget(cbInst, 1, 0);
+    ig->addWidget(cbFiles, 1, 1);
+    ig->setColumnStretch(1, 1);
+    root->addWidget(instrument);
+
+    // Commands and the strum delay.
+    btnNewChord = button(this, "btnNewChord", QStringLiteral("New Chord"), QStringLiteral("Create New Chord"));
+    btnEditChord = button(this, "btnEditChord", QStringLiteral("Edit Chord"), QStringLiteral("Edit Selected Chord"));
+    btnDelete = button(this, "btnDelete", QStringLiteral("Delete Chord"), QStringLiteral("Delete Selected Chord"));
+    btnPlayChords = button(this, "btnPlayChords", QStringLiteral("Play Chord"), QStringLiteral("Play Selected Chord"));
+    btnCreatDB =
+        button(this, "btnCreatDB", QStringLiteral("Create Database"), QStringLiteral("Create custom database"));
+    // Their dialogs are not part of the program yet.
+    btnNewChord->setEnabled(false);
+    btnEditChord->setEnabled(false);
+    btnCreatDB->setEnabled(false);
+    cbNotes = new ChordsCloseUpCombo(this);
+    cbNotes->setObjectName(QStringLiteral("cbNotes"));
+    cbNotes->addItems(kNoteDelays);
+    cbNotes->setCurrentIndex(0);
+    auto *commands = new QGridLayout;
+    commands->setVerticalSpacing(2);
+    commands->addWidget(btnNewChord, 0, 0);
+    commands->addWidget(btnEditChord, 0, 1);
+    commands->addWidget(btnDelete, 0, 2);
+    commands->addWidget(btnPlayChords, 1, 0);
+    commands->addWidget(btnCreatDB, 1, 1);
+    auto *delay = new QHBoxLayout;
+    delay->addWidget(caption(this, QStringLiteral("Duratition Of Notes:"), cbNotes));
+    delay->addWidget(cbNotes);
+    commands->addLayout(delay, 2, 0, 1, 3);
+    root->addLayout(commands);
+
+    rgInstrumentsBox = new QGroupBox(QStringLiteral("Select Instrument For Playback:"), this);
+    rgInstrumentsBox->setObjectName(QStringLiteral("rgInstruments"));
+    rgInstruments = new QButtonGroup(this);
+    auto *sg = new QGridLayout(rgInstrumentsBox);
+    sg->setContentsMargins(6, 2, 6, 2);
+    sg->setVerticalSpacing(0);
+    for (int i = 0; i < kSounds.size(); ++i) {
+        auto *rb = new QRadioButton(kSounds.at(i), rgInstrumentsBox);
+        rgInstruments->addButton(rb, i);
+        sg->addWidget(rb, i / 2, i % 2);
+    }
+    root->addWidget(rgInstrumentsBox);
+
+    rgTransOptionsBox = new QGroupBox(QStringLiteral("Select Transpose Option:"), this);
+    rgTransOptionsBox->setObjectName(QStringLiteral("rgTransOptions"));
+    rgTransOptions = new QButtonGroup(this);
+    auto *tg = new QVBoxLayout(rgTransOptionsBox);
+    tg->setContentsMargins(6, 2, 6, 2);
+    tg->setSpacing(0);
+    for (int i = 0; i < kSpellings.size(); ++i) {
+        auto *rb = new QRadioButton(kSpellings.at(i), rgTransOptionsBox);
+        rgTransOptions->addButton(rb, i);
+        tg->addWidget(rb);
+    }
+    root->addWidget(rgTransOptionsBox);
+
+    // Lists others read and write, never shown.
+    LBChords = new QListWidget(this);
+    LBChords->setObjectName(QStringLiteral("LBChords"));
+    LBChords->hide();
+    REHolder = new QPlainTextEdit(this);
+    REHolder->setObjectName(QStringLiteral("REHolder"));
+    REHolder->hide();
+
+    imgPanel->installEventFilter(this);
+    Name->installEventFilter(this);
+    EditTab->installEventFilter(this);
+
+    connect(LBcrdNames, &QListWidget::currentRowChanged, this, [this] { command([this] { LBcrdNamesClick(); }); });
+    // Clicking the chosen chord again draws it again when a search moved the
+    // hidden line list away from it.
+    connect(LBcrdNames, &QListWidget::itemClicked, this, [this] {
+        if (LBChords->currentRow() != LBcrdNames->currentRow())
+            command([this] { LBcrdNamesClick(); });
+    });
+    connect(cbInst, &QComboBox::activated, this, [this] { command([this] { cbInstCloseUp(); }); },
+            Qt::QueuedConnection);
+    connect(cbFiles, &ChordsCloseUpCombo::closedUp, this, [this] { command([this] { cbFilesCloseUp(); }); },
+            Qt::QueuedConnection);
+    connect(cbNotes, &ChordsCloseUpCombo::closedUp, this, [this] { command([this] { cbNotesCloseUp(); }); },
+            Qt::QueuedConnection);
+    connect(btnNameSearch, &QPushButton::clicked, this, [this] { command([this] { btnNameSearchClick(); }); });
+    connect(btnTabSearch, &QPushButton::clicked, this, [this] { command([this] { btnTabSearchClick(); }); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { command([this] { btnDeleteClick(); }); });
+    connect(btnPlayChords, &QPushButton::clicked, this, [this] { command([this] { btnPlayChordsClick(); }); });
+    connect(rgInstruments, &QButtonGroup::idClicked, this, [this] { command([this] { rgInstrumentsClick(); }); });
+    connect(rgTransOptions, &QButtonGroup::idClicked, this, [this] { command([this] { rgTransOptionsClick(); }); });
+}
+
+// ---- life cycle --------------------------------------------------------------------------
+
+void TChords::FormCreate() {
+    // A database that cannot be loaded is reported; the window still exists,
+    // empty, so the user can choose another.
+    command([this] {
+        // A missing key reads "0": nothing was ever chosen, which is no error.
+        const QString family = iniSave().ReadStr(kInstrument, kInstrument);
+        if (family == kNothingChosen)
+            return;
+        if (ChordDatabase::StringCount(family) == 0)
+            throw Error(QStringLiteral("The settings name no instrument family for the chord library (\"%1\"). "
+                                       "Choose one in the Chord Editor.")
+                            .arg(family));
+        fillFiles(family);
+        const QString file = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
+        iniSave().FindString(file, cbFiles);
+        iniSave().FindString(family, cbInst);
+        if (file == kNothingChosen)
+            return;
+        // The settings already say this; nothing to record.
+        switchTo(family, file, false);
+    });
+    setLabel();
+    showImage();
+}
+
+void TChords::showEvent(QShowEvent *event) {
+    ToolWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TChords::FormShow() {
+    command([this] {
+        iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), rgTransOptions);
+        iniSave().ReadRGInt(QStringLiteral("Notes"), QStringLiteral("Kind"), rgInstruments);
+        iniSave().SetCBIDX(QStringLiteral("Duration"), QStringLiteral("Value"), cbNotes);
+    });
+    // The capo may have changed while the window was hidden.
+    command([this] { drawSelected(); });
+}
+
+void TChords::closeEvent(QCloseEvent *event) {
+    ToolWindow::closeEvent(event);
+    command([this] { iniSave().SaveCBValue(QStringLiteral("Notes"), QStringLiteral("Duration"), cbNotes); });
+    if (EditChords && EditChords->isVisible())
+        EditChords->close();
+}
+
+bool TChords::eventFilter(QObject *watched, QEvent *event) {
+    // A letter typed at the start of the name or tab field is a capital.
+    if (event->type() == QEvent::KeyPress && (watched == Name || watched == EditTab)) {
+        auto *edit = static_cast<QLineEdit *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        if (start == 0 && text.size() == 1 && text.at(0) >= QLatin1Char('a') && text.at(0) <= QLatin1Char('z')) {
+            edit->insert(text.toUpper());
+            return true;
+        }
+    }
+    if (watched == imgPanel)
+        diagramMouse(event);
+    return ToolWindow::eventFilter(watched, event);
+}
+
+void TChords::Image1MouseEnter() {
+    m_diagramDrag = m_main && m_main->PC1 && m_main->PC1->currentIndex() == 1;
+}
+
+QMimeData *TChords::diagramMimeData() const {
+    auto *data = new QMimeData;
+    data->setImageData(Image1);
+    data->setData(DiagramMimeType, QByteArray());
+    return data;
+}
+
+void TChords::diagramMouse(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+        Image1MouseEnter();
+        break;
+    case QEvent::MouseButtonPress: {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        m_pressAt = m->button() == Qt::LeftButton ? m->position().toPoint() : QPoint(-1, -1);
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        if (!m_diagramDrag || Image1.isNull() || m_pressAt.x() < 0 || !(m->buttons() & Qt::LeftButton) ||
+            (m->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+            break;
+        m_pressAt = QPoint(-1, -1);
+        auto *drag = new QDrag(imgPanel);
+        drag->setMimeData(diagramMimeData());
+        drag->setPixmap(QPixmap::fromImage(Image1));
+        drag->exec(Qt::CopyAction);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- loading and switching ----------------------------------------------------------
+
+QString TChords::familyFolder(const QString &family) const { return iniSave().PathToAppData() + family + '/'; }
+
+void TChords::fillFiles(const QString &family) {
+    cbFiles->clear();
+    Crdpath = familyFolder(family);
+    m_listFamily = family;
+    QStringList files;
+    settings::TIniSave::ListFileDir(ChordDatabase::DatabasePattern, Crdpath, files);
+    cbFiles->addItems(files);
+    cbFiles->setCurrentIndex(-1);
+}
+
+void TChords::switchTo(const QString &family, const QString &fileName, bool record) {
+    CloseNewChord();
+    if (ChordDatabase::StringCount(family) == 0)
+        throw Error(QStringLiteral("\"%1\" is not an instrument family of the chord library.").arg(family));
+    if (fileName.isEmpty())
+        throw Error(QStringLiteral("No chord database is chosen."));
+    const QString path = familyFolder(family) + fileName;
+    m_db.LoadSortChords(path);
+    InstStr = family;
+    TypeStr = fileName;
+    crdsPath = path;
+    if (record) {
+        iniSave().SaveStr(kInstrument, kInstrument, family);
+        iniSave().SaveStr(kInstrument, family + QStringLiteral("DB"), fileName);
+    }
+    setLabel();
+    showLoaded();
+}
+
+void TChords::restoreChoices(bool family) {
+    if (family && !InstStr.isEmpty() && m_listFamily != InstStr) {
+        iniSave().FindString(InstStr, cbInst);
+        fillFiles(InstStr);
+    }
+    if (m_listFamily == InstStr && !TypeStr.isEmpty())
+        iniSave().FindString(TypeStr, cbFiles);
+    else
+        cbFiles->setCurrentIndex(-1);
+}
+
+void TChords::GetDatFile() {
+    if (crdsPath.isEmpty())
+        throw Error(QStringLiteral("No chord database is chosen."));
+    m_db.LoadSortChords(crdsPath);
+    showLoaded();
+}
+
+void TChords::showLoaded() {
+    Image1 = ChordDiagram::CreateImage(InstStr, DiagramTarget::Window);
+    m_page.CreateImage(InstStr);
+    {
+        const QSignalBlocker quiet(LBcrdNames);
+        LBChords->clear();
+        LBChords->addItems(m_db.LBChords());
+        LBcrdNames->clear();
+        LBcrdNames->addItems(m_db.LBcrdNames());
+        if (LBcrdNames->count() > 0) {
+            LBcrdNames->setCurrentRow(0);
+            LBChords->setCurrentRow(0);
+        }
+    }
+    LBcrdNamesClick();
+}
+
+void TChords::cbInstCloseUp() {
+    CloseNewChord();
+    const QString family = cbInst->currentText();
+    fillFiles(family);
+    const QString file = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
+    iniSave().FindString(file, cbFiles);
+    try {
+        switchTo(family, file, true);
+    } catch (...) {
+        // The family stays chosen so that one of its databases can be picked.
+        restoreChoices(false);
+        throw;
+    }
+}
+
+void TChords::cbFilesCloseUp() {
+    CloseNewChord();
+    const QString file = chosenDatabaseItem();
+    try {
+        // The list shows the files of the folder it was filled from.
+        switchTo(m_listFamily, file, true);
+    } catch (...) {
+        restoreChoices(false);
+        throw;
+    }
+}
+
+bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
+    if (ChordDatabase::StringCount(instrument) == 0)
+        return false;
+    return platform::runCommand(dialogs(), this, [&] {
+        fillFiles(instrument);
+        const QString file = db + QStringLiteral(".dat");
+        iniSave().FindString(file, cbFiles);
+        iniSave().FindString(instrument, cbInst);
+        try {
+            switchTo(instrument, file, true);
+        } catch (...) {
+            // The song's database is not there: the library stays as it was.
+            restoreChoices(true);
+            throw;
+        }
+    });
+}
+
+bool TChords::InfoFromMain() {
+    if (!m_main)
+        return false;
+    return InfoFromMain(m_main->CrdDB, m_main->InsStr);
+}
+
+bool TChords::SetNewDB(const QString &family, const QString &dbName) {
+    return platform::runCommand(dialogs(), this, [&] {
+        fillFiles(family);
+        const QString file = dbName + QStringLiteral(".dat");
+        iniSave().FindString(file, cbFiles);
+        iniSave().FindString(family, cbInst);
+        try {
+            switchTo(family, file, true);
+        } catch (...) {
+            restoreChoices(true);
+            throw;
+        }
+    });
+}
+
+void TChords::CloseNewChord() {
+    for (QWidget *dialog : {static_cast<QWidget *>(GChord), static_cast<QWidget *>(UChord),
+                            static_cast<QWidget *>(EditChords)})
+        if (dialog && dialog->isVisible())
+            dialog->close();
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+
+void TChords::LBcrdNamesClick() {
+    {
+        const QSignalBlocker quiet(LBChords);
+        LBChords->setCurrentRow(LBcrdNames->currentRow());
+    }
+    drawSelected();
+}
+
+void TChords::drawSelected() {
+    m_drawn = false;
+    const int row = LBChords->currentRow();
+    if (row < 0 || row >= m_db.LBChords().size() || Image1.isNull()) {
+        // Nothing to draw (an empty database): the bare grid.
+        if (!Image1.isNull()) {
+            ChordDiagram::ImageClear(Image1);
+            InstStr == QLatin1String("6str") ? ChordDiagram::Block(Image1) : ChordDiagram::UBlock(Image1);
+        }
+        Name->clear();
+        EditTab->clear();
+        VarLabel->setText(QStringLiteral("Variation:"));
+        PreferLabel->setText(QStringLiteral("Not Preferred"));
+        showImage();
+        return;
+    }
+    try {
+        m_diagram.NotesForImg(Image1, InstStr, m_db.LBChords().at(row), capoItem());
+    } catch (...) {
+        showImage();
+        throw;
+    }
+    m_drawn = true;
+    Name->setText(m_diagram.Name);
+    EditTab->setText(m_diagram.EditTab);
+    VarLabel->setText(m_diagram.VarLabel);
+    PreferLabel->setText(m_diagram.PreferLabel);
+    showImage();
+}
+
+void TChords::showImage() {
+    QPixmap panel(kPanelSide, kPanelSide);
+    panel.fill(Qt::white);
+    if (!Image1.isNull()) {
+        QPainter p(&panel);
+        p.drawImage(ChordDiagram::ImageGeometry(InstStr, DiagramTarget::Window).topLeft(), Image1);
+    }
+    imgPanel->setPixmap(panel);
+}
+
+void TChords::setLabel() {
+    if (m_main && m_main->LabelCrdDB)
+        m_main->LabelCrdDB->setText(DatabaseLabel(TypeStr));
+}
+
+QString TChords::chosenDatabaseItem() const {
+    return cbFiles->currentIndex() >= 0 ? cbFiles->currentText() : QString();
+}
+
+QString TChords::capoItem() const {
+    if (m_main && m_main->cbCapo)
+        return m_main->cbCapo->currentText();
+    return QStringLiteral("Capo 0");
+}
+
+// ---- commands -----------------------------------------------------------------------------
+
+void TChords::takeFocus() {
+    if (QWidget *w = focusWidget())
+        w->clearFocus();
+}
+
+QPoint TChords::anchor() const { return platform::thirdOf(this); }
+
+void TChords::btnNameSearchClick() {
+    takeFocus();
+    const SearchResult r = NameSearch(m_db.LBChords(), Name->text());
+    if (r.hit == Hit::WholeLine) {
+        const QSignalBlocker quiet(LBChords);
+        LBChords->setCurrentRow(r.index);
+    } else if (r.hit == Hit::Start) {
+        {
+            const QSignalBlocker quiet(LBcrdNames);
+            LBcrdNames->setCurrentRow(r.index);
+        }
+        LBcrdNamesClick();
+    }
+}
+
+void TChords::btnTabSearchClick() {
+    takeFocus();
+    const QString text = EditTab->text();
+    switch (CheckTabText(text)) {
+    case TabCheck::TooShort: return;
+    case TabCheck::NoComma: dialogs().messageAt(kTabComma, platform::MsgType::Custom, platform::mbOK, anchor()); return;
+    case TabCheck::Ok: break;
+    }
+    const SearchResult r = TabSearch(m_db.LBChords(), text);
+    if (r.hit == Hit::WholeLine) {
+        const QSignalBlocker quiet(LBChords);
+        LBChords->setCurrentRow(r.index);
+    } else if (r.hit == Hit::Start) {
+        {
+            const QSignalBlocker quiet(LBcrdNames);
+            LBcrdNames->setCurrentRow(r.index);
+        }
+        LBcrdNamesClick();
+    }
+}
+
+void TChords::btnDeleteClick() {
+    takeFocus();
+    const int row = LBcrdNames->currentRow();
+    if (row < 0 || !LBcrdNames->currentItem()->isSelected()) {
+        dialogs().messageCentred(kSelectChord, platform::MsgType::Custom, platform::mbOK);
+        return;
+    }
+    if (dialogs().messageAt(kDeleteQuestion, platform::MsgType::Warning, platform::mbYesNo, anchor()) !=
+        platform::ModalResult::Yes)
+        return;
+    m_db.DeleteChord(row);
+    showLoaded();
+    Q_EMIT chordLinesChanged();
+}
+
+void TChords::SetMidi() {
+    const int program = PlaybackProgram(rgInstruments->checkedId());
+    if (program >= 0)
+        MG1->setInstrument(program);
+    MG1->setModulation(0);
+    MG1->setChorus(0);
+    MG1->setReverb(0);
+    MG1->setPitchBend(0);
+    MG1->setPBDelay(0);
+    MG1->setPBDuration(0);
+    MG1->setSustain(true);
+    MG1->setLoops(1);
+    MG1->setOctave(3);
+    MG1->setDuration(440);
+    MG1->setVolume(100);
+    MG1->setPan(-1);
+    MG1->setChannel(chords::mgCh06);
+}
+
+void TChords::btnPlayChordsClick() {
+    takeFocus();
+    // What is played is the chord drawn last.
+    if (!m_drawn)
+        return;
+    const int strings = InstStr == QLatin1String("6str") ? 6 : 4;
+    const QStringList values = m_diagram.ColumnValues.mid(0, strings);
+    if (std::all_of(values.begin(), values.end(), [](const QString &v) { return v == QLatin1String("X"); }))
+        return;
+    SetMidi();
+    const QString capo = capoItem();
+    const int soundCapo = capo == QLatin1String("Capo 0") ? 0 : ChordDatabase::CapoFromItem(capo);
+    QStringList sounding;
+    for (int k = 1; k <= strings; ++k)
+        sounding << m_db.SoundingNote(k, values.at(k - 1), soundCapo);
+    const QString notes = NoteString(cbNotes->currentIndex() >= 0 ? cbNotes->currentText() : QString(), sounding);
+    // Only the player's own failures get the two boxes; everything before
+    // this is reported like any other command's error.
+    QString className, message;
+    try {
+        MG1->PlayString(notes);
+        return;
+    } catch (const Error &e) {
+        className = e.className();
+        message = e.message();
+    } catch (const std::exception &e) {
+        className = QStringLiteral("Exception");
+        message = QString::fromUtf8(e.what());
+    }
+    dialogs().messageCentred(QStringLiteral("Exception class name = ") + className, platform::MsgType::Custom,
+                             platform::mbOK);
+    dialogs().messageCentred(QStringLiteral("Exception message = ") + message, platform::MsgType::Custom,
+                             platform::mbOK);
+}
+
+void TChords::rgInstrumentsClick() {
+    iniSave().SaveIntRG(QStringLiteral("Notes"), QStringLiteral("Kind"), rgInstruments->checkedId());
+}
+
+void TChords::rgTransOptionsClick() {
+    iniSave().SaveIntRG(QStringLiteral("Transpose"), QStringLiteral("Position"), rgTransOptions->checkedId());
+    if (SetScales)
+        SetScales();
+}
+
+void TChords::cbNotesCloseUp() { iniSave().SaveCBValue(QStringLiteral("Duration"), QStringLiteral("Value"), cbNotes); }
+
+// ---- shared lists --------------------------------------------------------------------------
+
+QStringList TChords::songChordNames() const { return memoLines(REHolder); }
+void TChords::setSongChordNames(const QStringList &names) { REHolder->setPlainText(names.join(QLatin1Char('\n'))); }
+QStringList TChords::missingChords() const { return memoLines(AddChordsMemo); }
+void TChords::setMissingChords(const QStringList &names) {
+    AddChordsMemo->setPlainText(names.join(QLatin1Char('\n')));
+}
+
+void TChords::DeleteFromAddChords(const QString &sixStringName, const QString &fourStringName) {
+    QStringList lines = memoLines(AddChordsMemo);
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QString &l = lines.at(i);
+        if (l.isEmpty() || l == sixStringName || l == fourStringName)
+            lines.removeAt(i);
+    }
+    AddChordsMemo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TChords::InsertTheChords(const QStringList &extraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert) {
+    m_page.InsertDiagrams = insert;
+    m_page.InsertTheChords(iniSave(), songChordNames(), extraChordList, m_db.LBChords(), InstStr, capoItem());
 }
 
 }  // namespace tavrel::app

@@ -1,14 +1,196 @@
 #pragma once
 
+#include "app/ChordsCloseUpCombo.h"
 #include "app/ToolWindow.h"
+#include "chords/ChordDatabase.h"
+#include "chords/ChordDiagram.h"
+#include "chords/DiagramQueue.h"
+
+#include <QImage>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMimeData;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavrel::chords {
+class MidiStreamDevice;
+class TMidiGen;
+}  // namespace tavrel::chords
 
 namespace tavrel::app {
 
-// The chord library: its place is read when it is created and each time it is shown, and written when it closes.
+class TMain;
+
+// The chord library: the current instrument family and its database, the
+// sorted chord list with the diagram of the chosen chord, searches, delete,
+// playback, and the lists of the song's chords that the page builder and the
+// palettes share. Created once at start-up, shown and hidden.
+//
+// The family and database change only by a switch that loads the new
+// database first: the settings, the header label and the window's lists
+// follow only a load that succeeded, so a missing database never breaks the
+// next start and never leaves one database's name over another's chords.
 class TChords : public ToolWindow {
     Q_OBJECT
 public:
+    // The main window (`Main` unless another is given) supplies the capo list
+    // and the header label; without one there is no capo and no label.
     TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, TMain *main, QWidget *parent = nullptr);
+    ~TChords() override;
+
+    // Plays through this output from now on (tests give a fake one).
+    void useMidiDevice(std::unique_ptr<chords::MidiStreamDevice> device);
+
+    // ---- what other parts of the program call ------------------------------------
+    // The database an opened song names: family "6str" or "4str" and the
+    // database's name without ".dat". Any other family does nothing. Reports
+    // its own failure; true when that database is now current.
+    bool InfoFromMain(const QString &db, const QString &instrument);
+    // The same with the main window's InsStr and CrdDB.
+    bool InfoFromMain();
+    // A database just created becomes current; reports its own failure.
+    bool SetNewDB(const QString &family, const QString &dbName);
+    // Reloads the current database and its pictures. Throws on failure.
+    void GetDatFile();
+    // Draws the chord chosen in LBcrdNames (nothing chosen: an empty grid).
+    void LBcrdNamesClick();
+    // Drops the empty lines and the chords just added from the missing list.
+    void DeleteFromAddChords(const QString &sixStringName, const QString &fourStringName);
+    // Closes the add and edit dialogs: they write to the current database, so
+    // none of them may outlive it.
+    void CloseNewChord();
+    // The page's diagrams of the song's chords, handed one by one to `insert`.
+    void InsertTheChords(const QStringList &extraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert);
+    // Sets up the player for a strum with the chosen playback sound.
+    void SetMidi();
+    // The diagram can be dragged onto the Preview document, and only while
+    // the main window shows that tab; decided when the mouse enters it.
+    void Image1MouseEnter();
+    bool diagramDraggable() const { return m_diagramDrag; }
+    // What a dragged diagram carries: the picture, and a format of its own
+    // that tells the Preview document the drag comes from the diagram.
+    static const QString DiagramMimeType;
+    QMimeData *diagramMimeData() const;
+
+    // ---- shared state ----------------------------------------------------------------
+    const chords::ChordDatabase &database() const { return m_db; }
+    chords::ChordDatabase &database() { return m_db; }
+    const QStringList &chordLines() const { return m_db.LBChords(); }
+    const QStringList &chordNames() const { return m_db.LBcrdNames(); }
+    // Family code of the loaded database ("6str", "4str"; empty before a load).
+    const QString &family() const { return InstStr; }
+    // The song's chord names, one a line.
+    QStringList songChordNames() const;
+    void setSongChordNames(const QStringList &names);
+    // The song's chords missing from the database.
+    QStringList missingChords() const;
+    void setMissingChords(const QStringList &names);
+    // The database list's chosen item ("Guitar.dat"), empty when none: what a
+    // saved song records as its database.
+    QString chosenDatabaseItem() const;
+    // The capo item of the main window ("Capo 0" without one).
+    QString capoItem() const;
+    chords::TMidiGen *midi() const { return MG1; }
+    const QImage &image1() const { return Image1; }
+    const chords::ChordDiagram &diagram() const { return m_diagram; }
+    chords::DiagramQueue &pageDiagrams() { return m_page; }
+
+    // Tells the song engine the transposition spelling changed ([Transpose]
+    // "Position" already written); the settings dialog connects it.
+    std::function<void()> SetScales;
+
+    // ---- fields -------------------------------------------------------------------------
+    QString InstStr;   // family of the loaded database
+    QString Crdpath;   // family folder listed in cbFiles, ending in "/"
+    QString TypeStr;   // file name of the loaded database
+    QString crdsPath;  // full path of the loaded database
+
+    // ---- controls -----------------------------------------------------------------------
+    QListWidget *LBcrdNames = nullptr;
+    QListWidget *LBChords = nullptr;  // hidden, item for item with LBcrdNames
+    QLineEdit *Name = nullptr;
+    QLineEdit *EditTab = nullptr;
+    QLabel *VarLabel = nullptr;
+    QLabel *PreferLabel = nullptr;
+    QLabel *imgPanel = nullptr;
+    QPlainTextEdit *AddChordsMemo = nullptr;
+    QPlainTextEdit *REHolder = nullptr;  // hidden
+    QComboBox *cbInst = nullptr;
+    ChordsCloseUpCombo *cbFiles = nullptr;
+    QPushButton *btnNewChord = nullptr;
+    QPushButton *btnEditChord = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnPlayChords = nullptr;
+    QPushButton *btnNameSearch = nullptr;
+    QPushButton *btnTabSearch = nullptr;
+    QPushButton *btnCreatDB = nullptr;
+    ChordsCloseUpCombo *cbNotes = nullptr;
+    QGroupBox *rgInstrumentsBox = nullptr;
+    QButtonGroup *rgInstruments = nullptr;
+    QGroupBox *rgTransOptionsBox = nullptr;
+    QButtonGroup *rgTransOptions = nullptr;
+    chords::TMidiGen *MG1 = nullptr;
+
+    // ---- commands (public so the program's own tests can drive them) ---------------
+    void FormShow();
+    void cbInstCloseUp();
+    void cbFilesCloseUp();
+    void btnNameSearchClick();
+    void btnTabSearchClick();
+    void btnDeleteClick();
+    void btnPlayChordsClick();
+    void rgInstrumentsClick();
+    void rgTransOptionsClick();
+    void cbNotesCloseUp();
+
+Q_SIGNALS:
+    // The loaded lines changed through this window (a chord deleted); the
+    // chord variations tool refreshes its copy.
+    void chordLinesChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+    // Loads folder + file of the family and makes it current. Throws, leaving
+    // the current database, its lists and the settings as they were.
+    void switchTo(const QString &family, const QString &fileName, bool record);
+    // After a failed switch: the lists choose the loaded database again (and,
+    // with `family`, its family and folder).
+    void restoreChoices(bool family);
+    void fillFiles(const QString &family);
+    QString familyFolder(const QString &family) const;
+    void showLoaded();
+    void drawSelected();
+    void showImage();
+    void setLabel();
+    void takeFocus();
+    void diagramMouse(QEvent *event);
+    QPoint anchor() const;
+    template <class F> void command(F &&body);
+
+    chords::ChordDatabase m_db;
+    chords::ChordDiagram m_diagram;
+    chords::DiagramQueue m_page;
+    QImage Image1;
+    bool m_drawn = false;  // a chord is on Image1 (what Play plays)
+    QString m_listFamily;  // family whose folder cbFiles lists
+    bool m_diagramDrag = false;
+    QPoint m_pressAt{-1, -1};
+    TMain *m_main = nullptr;
 };
 
 extern TChords *Chords;

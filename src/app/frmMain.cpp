@@ -8,6 +8,7 @@
 #include "app/frmSettings.h"
 #include "app/frmStyle.h"
 #include "app/frmTags.h"
+#include "app/SongWiring.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -493,6 +494,7 @@ TMain::TMain(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
     buildMenus();
     buildEditorTab();
     buildPreviewTab();
+    m_songs = wireSongs(*this);
     connect(PC1, &QTabWidget::currentChanged, this, &TMain::PC1Change);
     Commands = new MainCommands(*this);
     FormResize();
@@ -707,7 +709,7 @@ void TMain::buildEditorTab() {
                            QStringLiteral("SaveAs"));
     separator(bp, row);
     btnProcess = toolButton(bp, row, "btnProcess", Pic::Process, QStringLiteral("Process file"), 100);
-    btnFormat = toolButton(bp, row, "btnFormat", Pic::Format, QStringLiteral("Unformat file"), 50);
+    btnFormat = toolButton(bp, row, "btnFormat", Pic::Format, QStringLiteral("Format file"), 50);
     btnReload = toolButton(bp, row, "btnReload", Pic::Reload, QStringLiteral("Reload format file"), 100);
     btnReload->setEnabled(false);
     separator(bp, row);

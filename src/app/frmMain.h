@@ -35,6 +35,8 @@ class TadpMRU;
 
 namespace tavrel::app {
 
+class SongWiring;
+
 // The main window: the song header, the Editor and Preview tabs, the menus,
 // and the lists and flags the rest of the program shares through it. Its
 // commands are wired by the parts of the program that own them; this class is
@@ -87,6 +89,29 @@ public:
     // open and is reported.
     std::function<bool()> checkSongSave = [] { return true; };
     std::function<bool()> checkPreviewSave = [] { return true; };
+
+    // ---- the song ---------------------------------------------------------------
+    // The song editor's change event: line count, modified mark, Undo.
+    void MainREChange();
+    // The modified mark in the Editor tab's status bar.
+    void MainRESetModified(bool Value);
+    // Opens a song picked from the recent-files list (full path).
+    void openRecentFile(const QString &path);
+    // Open, Save, Format, transposition and the rest of the song's commands.
+    SongWiring &songs() const { return *m_songs; }
+
+    // Where the song meets the chord library: Open hands over the song's
+    // database ("Chord") and instrument ("6str"); Save writes the library's
+    // selected database file ("Chord.dat"). Until the chord library fills
+    // them in, the header label shows the song's database and Save names it.
+    std::function<void(const QString &db, const QString &instrument)> songDatabaseChosen;
+    std::function<QString()> chordLibraryDatabase;
+    // The recent-files list: every song opened joins it; its editor is shown
+    // when a recent song no longer exists.
+    std::function<void(const QString &path)> addRecentFile;
+    std::function<void()> showRecentFilesEditor;
+    // Empties the song editor's undo queue (a load or view switch starts afresh).
+    std::function<void()> clearSongUndo;
 
     // ---- components ---------------------------------------------------------
     settings::TIniSave *IniS1 = nullptr;
@@ -223,6 +248,7 @@ private:
 
     platform::Dialogs &m_dialogs;
     StyleManager m_styles;
+    SongWiring *m_songs = nullptr;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_writeFailureReported = false;

@@ -1,0 +1,381 @@
+#include "app/SongWiring.h"
+
+#include "app/frmMain.h"
+#include "app/frmRegEdit.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "settings/Inisave.h"
+#include "songtext/ChordPlacement.h"
+#include "songtext/SongLoader.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace tavrel::app {
+
+using platform::ModalResult;
+using platform::MsgType;
+using songtext::TTransposeMode;
+
+namespace {
+
+const QString kModifiedMark = QStringLiteral("File has been modified");
+const QString kLinesSuffix = QStringLiteral(": Lines");
+const QString kDatabasePrefix = QStringLiteral("Database: ");
+
+// The Format button shows which way it will convert: the plain picture
+// formats, the struck-out one goes back to the inline notation.
+QIcon unformatIcon(const QIcon &format) {
+    QPixmap pm = format.pixmap(24, 24);
+    if (pm.isNull()) {
+        pm = QPixmap(24, 24);
+        pm.fill(Qt::transparent);
+    }
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xc0, 0x39, 0x2b), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 20), QPointF(20, 4));
+    p.end();
+    return QIcon(pm);
+}
+
+}  // namespace
+
+// ---- the editor's change event (members of TMain kept with the song) ----------
+
+void TMain::MainREChange() {
+    const int lines = MainSongHost::lineCountOf(MainRE);
+    REPanels[0]->setText(QString::number(lines) + kLinesSuffix);
+    if (lines > 0) {
+        // Only the mark is touched when nothing changes, so the document's
+        // own modification signal does not fire on every keystroke.
+        if (NotModified) {
+            if (MainRE->document()->isModified())
+                MainRE->document()->setModified(false);
+            MainRESetModified(false);
+        } else {
+            if (!MainRE->document()->isModified())
+                MainRE->document()->setModified(true);
+            MainRESetModified(true);
+            MenusDirty = true;
+        }
+    }
+    if (!Updating && MainRE->document()->isUndoAvailable()) {
+        btnUndo->setEnabled(true);
+        mmUndo->setEnabled(true);
+    }
+}
+
+void TMain::MainRESetModified(bool Value) { REPanels[1]->setText(Value ? kModifiedMark : QString()); }
+
+void TMain::openRecentFile(const QString &path) {
+    platform::runCommand(m_dialogs, this, [&] { m_songs->openRecent(path); });
+}
+
+// ---- wiring ----------------------------------------------------------------------
+
+SongWiring *wireSongs(TMain &main) { return new SongWiring(main); }
+
+SongWiring::SongWiring(TMain &main)
+    : QObject(&main), m_main(main), m_host(main), m_commands(m_host), m_transposer(m_ft) {
+    setObjectName(QStringLiteral("SongWiring"));
+
+    // Until the chord library and the undo queue attach themselves, the
+    // window still does the sensible thing with a song.
+    m_main.songDatabaseChosen = [this](const QString &db, const QString &) {
+        m_songDatabase = db;
+        m_main.LabelCrdDB->setText(kDatabasePrefix + db);
+    };
+    m_main.chordLibraryDatabase = [this] {
+        return m_songDatabase.isEmpty() ? QString() : m_songDatabase + QStringLiteral(".dat");
+    };
+    m_main.clearSongUndo = [this] {
+        m_main.MainRE->document()->clearUndoRedoStacks();
+        if (!m_main.Updating) {
+            m_main.btnUndo->setEnabled(false);
+            m_main.btnRedo->setEnabled(false);
+        }
+    };
+    m_main.showRecentFilesEditor = [] {
+        if (EditReg)
+            EditReg->show();
+    };
+    m_main.checkSongSave = [this] {
+        leaveTransposition();
+        return m_commands.MainRECheckFileSave();
+    };
+
+    m_formatIcon = m_main.btnFormat->icon();
+    m_unformatIcon = unformatIcon(m_formatIcon);
+    showUnformattedView();
+    m_main.btnUp->setEnabled(false);
+    m_main.btnDown->setEnabled(false);
+    // The mode must be visible: the button's caption says which way it goes.
+    m_main.btnTranspose->setText(TTransposeMode::CaptionOff);
+    m_main.btnTranspose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    auto on = [this](auto *sender, auto signal, auto body) {
+        connect(sender, signal, this, [this, body] { command([&] { body(); }); });
+    };
+    using songtext::SongCommands;
+    auto fileCommand = [this](auto body) {
+        return [this, body] {
+            clearFocus();
+            body();
+        };
+    };
+    auto open = fileCommand([this] { m_commands.open(); });
+    auto newSong = fileCommand([this] { m_commands.newSong(); });
+    auto save = fileCommand([this] { m_commands.save(); });
+    auto saveAs = fileCommand([this] { m_commands.saveAs(); });
+    on(m_main.btnOpen, &QToolButton::clicked, open);
+    on(m_main.mmOpen, &QAction::triggered, open);
+    on(m_main.btnNew, &QToolButton::clicked, newSong);
+    on(m_main.mmNew, &QAction::triggered, newSong);
+    on(m_main.btnSave, &QToolButton::clicked, save);
+    on(m_main.mmSave, &QAction::triggered, save);
+    on(m_main.btnSaveAs, &QToolButton::clicked, saveAs);
+    on(m_main.mmSaveAs, &QAction::triggered, saveAs);
+    on(m_main.mmChordPro, &QAction::triggered,
+       fileCommand([this] { m_commands.importChordPro(SongCommands::ChordProKind::ChordPro); }));
+    on(m_main.mmProFile, &QAction::triggered,
+       fileCommand([this] { m_commands.importChordPro(SongCommands::ChordProKind::Pro); }));
+
+    auto format = [this] { btnFormatClick(); };
+    on(m_main.btnFormat, &QToolButton::clicked, format);
+    on(m_main.mmFormat, &QAction::triggered, format);
+    on(m_main.mmUnFormat, &QAction::triggered, format);
+    on(m_main.btnReload, &QToolButton::clicked, [this] { btnReloadClick(); });
+
+    on(m_main.btnTranspose, &QToolButton::clicked, [this] { btnTransposeClick(); });
+    on(m_main.btnUp, &QToolButton::clicked, [this] { btnUpClick(); });
+    on(m_main.btnDown, &QToolButton::clicked, [this] { btnDownClick(); });
+
+    connect(m_main.MainRE, &QPlainTextEdit::textChanged, this, [this] { command([&] { m_main.MainREChange(); }); });
+}
+
+template <class F> void SongWiring::command(F &&body) {
+    platform::runCommand(m_main.dialogs(), &m_main, std::forward<F>(body));
+}
+
+void SongWiring::message(const QString &text) {
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+}
+
+void SongWiring::clearFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &m_main || m_main.isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+void SongWiring::replaceEditorText(const QStringList &lines) {
+    MainSongHost::putLines(m_main.MainRE, lines);
+    // Replacing the whole text resets the document's own modified flag; the
+    // window's flags decide what the change means.
+    m_main.MainREChange();
+}
+
+// ---- formatted view ----------------------------------------------------------------
+
+void SongWiring::showUnformattedView() {
+    m_main.isFormatted = false;
+    m_main.btnFormat->setProperty("Tag", TagUnformatted);
+    m_main.btnFormat->setIcon(m_formatIcon);
+    m_main.btnFormat->setToolTip(HintFormat);
+    m_main.mmFormat->setEnabled(true);
+    m_main.mmUnFormat->setEnabled(false);
+}
+
+void SongWiring::showFormattedView() {
+    m_main.isFormatted = true;
+    m_main.btnFormat->setProperty("Tag", TagFormatted);
+    m_main.btnFormat->setIcon(m_unformatIcon);
+    m_main.btnFormat->setToolTip(HintUnFormat);
+    m_main.mmFormat->setEnabled(false);
+    m_main.mmUnFormat->setEnabled(true);
+}
+
+void SongWiring::btnFormatClick() {
+    clearFocus();
+    // The conversion keeps the song's modified state as it was.
+    m_main.NotModified = !m_main.MainRE->document()->isModified();
+    const auto done = qScopeGuard([this] { m_main.NotModified = false; });
+    if (m_host.previewTabActive()) {
+        message(songtext::SongCommands::NotOnThisTab);
+        return;
+    }
+    m_main.LeftTopPos();
+    const QStringList lines = m_host.editorLines();
+    if (lines.isEmpty()) {
+        message(NothingToFormat);
+        return;
+    }
+    FlagScope updating(m_main.Updating, true);
+    if (m_main.btnFormat->property("Tag").toInt() != TagFormatted) {
+        // Chords stand over their syllables in the font the user sees.
+        m_ft.setTextWidth(songtext::fontTextWidth(m_main.MainRE->font()));
+        const QStringList formatted = m_ft.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
+        replaceEditorText(formatted);
+        m_host.clearUndo();
+        m_main.SheetLines = m_host.editorLines();
+        showFormattedView();
+        m_main.btnReload->setEnabled(false);
+    } else {
+        replaceEditorText(m_ft.UnFormatFile(lines));
+        showUnformattedView();
+        m_main.btnReload->setEnabled(true);
+        m_host.clearUndo();
+    }
+}
+
+void SongWiring::btnReloadClick() {
+    clearFocus();
+    if (m_main.dialogs().messageAt(ReloadQuestion, MsgType::Confirmation, platform::mbYesNo,
+                                   QPoint(m_main.DlgLeft, m_main.DlgTop)) != ModalResult::Yes)
+        return;
+    m_main.btnReload->setEnabled(false);
+    showFormattedView();
+    {
+        FlagScope updating(m_main.Updating, true);
+        replaceEditorText(m_main.SheetLines);
+    }
+    m_host.clearUndo();
+}
+
+// ---- transposition ---------------------------------------------------------------------
+
+QList<QWidget *> SongWiring::fileButtons() const {
+    QList<QWidget *> buttons;
+    for (QToolButton *b : m_main.findChildren<QToolButton *>())
+        if (b->property("Tag").toInt() == 100)
+            buttons.append(b);
+    buttons.append(m_main.btnFormat);
+    return buttons;
+}
+
+QList<QAction *> SongWiring::songMenuItems() const {
+    return {m_main.mmOpen, m_main.mmChordPro, m_main.mmProFile, m_main.mmNew, m_main.mmSave, m_main.mmSaveAs};
+}
+
+void SongWiring::DisableFileButtons() {
+    for (QWidget *b : fileButtons())
+        b->setEnabled(false);
+    m_main.mmFormat->setEnabled(false);
+    // The menu's way to another song is closed as well: the transposer's
+    // bracket records belong to this song, and a song loaded under them
+    // would be changed by Done.
+    for (QAction *a : songMenuItems()) {
+        m_menuStates.insert(a, a->isEnabled());
+        a->setEnabled(false);
+    }
+}
+
+void SongWiring::btnTransposeClick() {
+    clearFocus();
+    if (!m_transposer.active())
+        startTransposition();
+    else
+        endTransposition();
+    m_main.UpDateMenus();
+}
+
+void SongWiring::startTransposition() {
+    TTransposeMode::ButtonStates before;
+    for (QWidget *b : fileButtons())
+        before.insert(b->objectName(), b->isEnabled());
+    before.insert(m_main.mmFormat->objectName(), m_main.mmFormat->isEnabled());
+
+    TTransposeMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    const QStringList original = song.lines;
+    const QString position = m_main.IniS1->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
+    const QString refusal = m_transposer.start(song, m_main.isFormatted, position, before, m_main.BracketList);
+    if (!refusal.isEmpty()) {
+        message(refusal);
+        return;
+    }
+    m_main.MainRE->setReadOnly(true);
+    DisableFileButtons();
+    m_main.KeyNames = m_transposer.keyNames();
+    m_main.MenusEnabled = false;
+    if (song.lines != original)
+        replaceEditorText(song.lines);
+    m_main.EditKey->setText(song.key);
+    m_main.btnTranspose->setText(TTransposeMode::CaptionOn);
+    m_main.btnUp->setEnabled(true);
+    m_main.btnDown->setEnabled(true);
+    m_host.clearUndo();
+}
+
+void SongWiring::endTransposition() {
+    TTransposeMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    const QStringList before = song.lines;
+    const TTransposeMode::ButtonStates states = m_transposer.done(song, m_main.BracketList);
+    for (QWidget *b : fileButtons()) {
+        const auto it = states.constFind(b->objectName());
+        b->setEnabled(it == states.cend() || it.value());
+    }
+    m_main.mmFormat->setEnabled(states.value(m_main.mmFormat->objectName(), true));
+    for (auto it = m_menuStates.cbegin(); it != m_menuStates.cend(); ++it)
+        it.key()->setEnabled(it.value());
+    m_menuStates.clear();
+    m_main.BracketList.clear();
+    if (song.lines != before)
+        replaceEditorText(song.lines);
+    m_main.btnTranspose->setText(TTransposeMode::CaptionOff);
+    m_main.btnTranspose->setToolTip(TTransposeMode::HintAfterDone);
+    for (QWidget *b : {m_main.btnUp, m_main.btnDown, m_main.btnUndo, m_main.btnRedo})
+        b->setEnabled(false);
+    m_main.MainRE->setReadOnly(false);
+    m_host.clearUndo();
+    m_main.MenusEnabled = true;
+}
+
+void SongWiring::transposeStep(bool up) {
+    if (m_transposer.active()) {
+        // The transposer works on what the editor shows, so nothing that
+        // reached the editor by another way during the mode is undone.
+        m_ft.LoadSong(m_host.editorLines());
+    }
+    TTransposeMode::Song song{QStringList(), m_main.EditKey->text()};
+    const QString refusal = m_transposer.step(song, up);
+    if (!refusal.isEmpty()) {
+        message(refusal);
+        return;
+    }
+    m_main.EditKey->setText(song.key);
+    replaceEditorText(song.lines);
+}
+
+void SongWiring::btnUpClick() {
+    transposeStep(true);
+    clearFocus();
+}
+
+void SongWiring::btnDownClick() {
+    transposeStep(false);
+    clearFocus();
+}
+
+void SongWiring::leaveTransposition() {
+    // The transposer's brackets around bare chords are its own; a song saved
+    // or replaced on the way must not keep them.
+    if (!m_transposer.active())
+        return;
+    endTransposition();
+    m_main.UpDateMenus();
+}
+
+void SongWiring::openRecent(const QString &path) {
+    clearFocus();
+    leaveTransposition();
+    m_commands.openRecent(path);
+}
+
+}  // namespace tavrel::app

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/MainSongHost.h"
+#include "songtext/FormatText.h"
+#include "songtext/SongCommands.h"
+#include "songtext/TransposeMode.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QStringList>
+
+class QAction;
+class QWidget;
+
+namespace tavrel::app {
+
+class TMain;
+
+// The song's commands on the main window: Open, New, Save, Save As, the
+// imports, the formatted view and the transposition mode, each behind its
+// buttons and menu items. The logic lives in the song text engine; this
+// class reads the controls, calls it, and shows the result.
+class SongWiring : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString NothingToFormat = QStringLiteral("Nothing to Format");
+    static inline const QString ReloadQuestion =
+        QStringLiteral("Do you want to reload\r\nthe unformatted text?");
+    static inline const QString HintFormat = QStringLiteral("Format file");
+    static inline const QString HintUnFormat = QStringLiteral("UnFormat file");
+    static constexpr int TagUnformatted = 50;
+    static constexpr int TagFormatted = 51;
+
+    explicit SongWiring(TMain &main);
+
+    songtext::SongCommands &commands() { return m_commands; }
+    songtext::TFormatText &formatText() { return m_ft; }
+    songtext::TTransposeMode &transposer() { return m_transposer; }
+
+    // Format button, its menu items and Reload.
+    void btnFormatClick();
+    void btnReloadClick();
+    // The view state: button tag, picture and hint, the two menu items and
+    // isFormatted move together.
+    void showUnformattedView();
+    void showFormattedView();
+
+    // Transposition mode.
+    void btnTransposeClick();
+    void btnUpClick();
+    void btnDownClick();
+    void DisableFileButtons();
+
+    // Recent-file open; a transposition in progress ends first, so the
+    // transposer never holds on to a song that is no longer in the editor.
+    void openRecent(const QString &path);
+    // Ends the transposition mode, if it is on, as Done does.
+    void leaveTransposition();
+
+private:
+    template <class F> void command(F &&body);
+    void message(const QString &text);
+    void clearFocus();
+    void replaceEditorText(const QStringList &lines);
+    void transposeStep(bool up);
+    void startTransposition();
+    void endTransposition();
+    QList<QWidget *> fileButtons() const;
+    QList<QAction *> songMenuItems() const;
+
+    TMain &m_main;
+    MainSongHost m_host;
+    songtext::SongCommands m_commands;
+    songtext::TFormatText m_ft;
+    songtext::TTransposeMode m_transposer;
+    QIcon m_formatIcon;
+    QIcon m_unformatIcon;
+    // Menu items that would put another song under the transposer.
+    QHash<QAction *, bool> m_menuStates;
+    // What Save names until the chord library takes over.
+    QString m_songDatabase = QStringLiteral("Chord");
+};
+
+// Builds the song's commands into the main window.
+SongWiring *wireSongs(TMain &main);
+
+}  // namespace tavrel::app

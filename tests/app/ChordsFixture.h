@@ -1,0 +1,93 @@
+#pragma once
+
+#include "AppFixture.h"
+#include "app/Provision.h"
+#include "app/frmChords.h"
+#include "chords/MidiFakeDevice.h"
+#include "platform/LineFile.h"
+#include "settings/Inisave.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <memory>
+
+namespace tavrel::test {
+
+// The chord library over a data folder provisioned as a first start leaves
+// it, beside a main window, playing into a fake MIDI output.
+class ChordsTest : public AppTest {
+protected:
+    std::unique_ptr<app::TMain> main;
+    std::unique_ptr<app::TChords> chords;
+    chords::test::FakeMidiDevice *dev = nullptr;
+
+    void SetUp() override {
+        AppTest::SetUp();
+        QDir().mkpath(dataFolder());
+        const app::ProvisionResult r = app::provisionDataFolder(app::shippedRoot(), dataFolder());
+        ASSERT_TRUE(r.failed.isEmpty());
+    }
+
+    void TearDown() override {
+        chords.reset();
+        main.reset();
+        AppTest::TearDown();
+    }
+
+    static QString folder(const QString &family) { return dataFolder() + family + "/"; }
+
+    // A database and its tuning in a family folder.
+    static void writeDatabase(const QString &family, const QString &file, const QByteArray &lines,
+                              const QByteArray &tuning = "E3,A3,D4,G4,B4,E5\r\n") {
+        TestEnv::writeFile(folder(family) + file, lines);
+        const QString stem = file.left(file.lastIndexOf('.'));
+        TestEnv::writeFile(folder(family) + stem + ".note", tuning);
+    }
+
+    // Replaces one key of the provisioned settings before the windows read them.
+    static void setting(const QString &section, const QString &key, const QString &value) {
+        settings::TIniSave s;
+        s.setProgramName("Tavrelpad");
+        s.setIniFileName("Settings.ini");
+        s.CreateTheIniFile();
+        s.SaveStr(section, key, value);
+    }
+
+    QString read(const QString &section, const QString &key) const { return main->IniS1->ReadStr(section, key); }
+
+    app::TChords &make() {
+        if (!main)
+            main = makeMain();
+        chords = std::make_unique<app::TChords>(*main->IniS1, dialogs, main.get());
+        auto device = std::make_unique<chords::test::FakeMidiDevice>();
+        dev = device.get();
+        chords->useMidiDevice(std::move(device));
+        return *chords;
+    }
+
+    static QStringList items(const QListWidget *list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    static QStringList items(const QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+
+    void click(int row) {
+        chords->LBcrdNames->setCurrentRow(row);
+        pump();
+    }
+
+    static void pump() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace tavrel::test

@@ -1,0 +1,688 @@
+#include "ChordsFixture.h"
+
+#include "app/ChordsLibrary.h"
+#include "app/frmEditCrds.h"
+#include "app/frmGChord.h"
+#include "app/frmUChord.h"
+#include "chords/ChordLine.h"
+#include "chords/MidiGen.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tavrel;
+using namespace tavrel::test;
+using app::TChords;
+using chords::ChordDiagram;
+using chords::DiagramTarget;
+
+namespace {
+
+// A small six-string database, unsorted on disk, with a lower-case name and
+// a name beginning with a letter outside A to Z (the file is Windows-1252).
+const QByteArray kSmall = "3:X,3,2,0,1,0<C>11\r\n"
+                          "2:X,0,2,2,2,0<A>11\r\n"
+                          "3:3,2,0,0,0,3<G>11\r\n"
+                          "5:X,0,2,2,2,5<A>02\r\n"
+                          "2:X,0,2,2,1,0<am>11\r\n"
+                          "3:X,X,0,2,3,2<\xc9t>11\r\n"
+                          "4:X,3,X,X,4,X<Odd>11\r\n";
+
+QStringList sortedSmall() {
+    return {"2:X,0,2,2,2,0<A>11", "5:X,0,2,2,2,5<A>02", "3:X,3,2,0,1,0<C>11", "3:3,2,0,0,0,3<G>11",
+            "4:X,3,X,X,4,X<Odd>11", "2:X,0,2,2,1,0<am>11", QString::fromLatin1("3:X,X,0,2,3,2<\xc9t>11")};
+}
+
+// MIDI keys of the note-on events of the first queued stream, in order.
+QList<int> noteOns(const chords::test::FakeMidiDevice &dev) {
+    QList<int> keys;
+    if (dev.queued.isEmpty())
+        return keys;
+    for (const chords::MidiStreamEvent &e : dev.queued.first())
+        if ((e.status() & 0xF0) == 0x90 && e.data2() > 0)
+            keys << e.data1();
+    return keys;
+}
+
+}  // namespace
+
+TEST_F(ChordsTest, CreationLoadsTheShippedDatabaseOfTheRememberedFamily) {
+    TChords &w = make();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(w.windowTitle(), "Chord Editor");
+    EXPECT_EQ(w.cbInst->currentText(), "6str");
+    EXPECT_EQ(items(w.cbFiles), QStringList({"Guitar.dat"}));
+    EXPECT_EQ(w.cbFiles->currentText(), "Guitar.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Guitar");
+    EXPECT_EQ(w.crdsPath, folder("6str") + "Guitar.dat");
+
+    // The two lists hold the whole file, sorted by name, item for item.
+    const QStringList onDisk = platform::LineFile::load(folder("6str") + "Guitar.dat");
+    ASSERT_EQ(w.LBChords->count(), onDisk.size());
+    ASSERT_EQ(w.LBcrdNames->count(), onDisk.size());
+    QStringList sorted = onDisk;
+    chords::ChordDatabase::SortChordLines(sorted);
+    EXPECT_EQ(items(w.LBChords), sorted);
+    for (int i = 0; i < w.LBChords->count(); ++i)
+        ASSERT_EQ(w.LBcrdNames->item(i)->text(), chords::ChordLine::FirstName(w.LBChords->item(i)->text())) << i;
+    EXPECT_TRUE(w.LBChords->isHidden());
+    EXPECT_TRUE(w.REHolder->isHidden());
+
+    // The first chord is chosen and drawn.
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
+    EXPECT_EQ(w.LBChords->currentRow(), 0);
+    const chords::ChordLine first = chords::ChordLine::ReadLast(sorted.first());
+    EXPECT_EQ(w.Name->text(), first.Name);
+    EXPECT_EQ(w.EditTab->text(), first.Values);
+    EXPECT_EQ(w.VarLabel->text(), "Variation: " + first.Variation);
+    EXPECT_EQ(w.PreferLabel->text(), first.Preferred == "1" ? "Preferred" : "Not Preferred");
+    QImage expected = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    ChordDiagram().NotesForImg(expected, "6str", sorted.first(), "Capo 0");
+    EXPECT_EQ(w.image1(), expected);
+    // Only New, Edit and Create wait for their dialogs.
+    EXPECT_FALSE(w.btnNewChord->isEnabled());
+    EXPECT_FALSE(w.btnEditChord->isEnabled());
+    EXPECT_FALSE(w.btnCreatDB->isEnabled());
+    EXPECT_TRUE(w.btnDelete->isEnabled());
+    EXPECT_TRUE(w.btnPlayChords->isEnabled());
+}
+
+TEST_F(ChordsTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    TChords &w = make();
+    ASSERT_EQ(items(w.LBChords), sortedSmall());
+
+    click(2);
+    EXPECT_EQ(w.LBChords->currentRow(), 2);
+    EXPECT_EQ(w.Name->text(), "C");
+    EXPECT_EQ(w.EditTab->text(), "X,3,2,0,1,0");
+    EXPECT_EQ(w.VarLabel->text(), "Variation: 1");
+    EXPECT_EQ(w.PreferLabel->text(), "Preferred");
+    EXPECT_EQ(w.image1().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the dot of the second string's 3rd fret
+    EXPECT_EQ(w.image1().pixel(20, 22), qRgb(0, 0, 0));          // nut without capo
+
+    click(1);
+    EXPECT_EQ(w.VarLabel->text(), "Variation: 2");
+    EXPECT_EQ(w.PreferLabel->text(), "Not Preferred");
+
+    // The song's capo draws the bar and raises the fret numbers.
+    main->cbCapo->setCurrentText("Capo 2");
+    click(2);
+    EXPECT_EQ(w.image1().pixel(20, 22), qRgb(0, 0, 255));
+    EXPECT_EQ(w.image1().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the symbols stay
+    EXPECT_EQ(w.diagram().DrawCapo, 2);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordsTest, NameAndTabSearches) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    TChords &w = make();
+    struct Case {
+        const char *what;
+        bool tab;
+        QString text;
+        int names;  // row of LBcrdNames afterwards
+        int lines;  // row of LBChords afterwards
+        QString name;
+    };
+    const Case cases[] = {
+        {"first name beginning with a or A", false, "a", 0, 0, "A"},
+        {"later prefix, case ignored", false, "o", 4, 4, "Odd"},
+        {"lower-case name found by capitals", false, "AM", 5, 5, "am"},
+        {"letters outside A-Z keep their case", false, QString::fromUtf8("\xc3\xa9"), 3, 3, "G"},
+        {"no match changes nothing", false, "Zz", 3, 3, "G"},
+        {"empty text changes nothing", false, "", 3, 3, "G"},
+        {"a whole line moves the line list only", false, "3:x,3,2,0,1,0<c>11", 3, 2, "G"},
+        {"values beginning x,3 (case ignored)", true, "x,3", 2, 2, "C"},
+        {"values of a later line", true, "x,0,2,2,1", 5, 5, "am"},
+        {"no values match", true, "9,9", 3, 3, "G"},
+        {"one character does nothing", true, "x", 3, 3, "G"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        click(3);
+        dialogs.messages.clear();
+        (c.tab ? w.EditTab : w.Name)->setText(c.text);
+        (c.tab ? w.btnTabSearch : w.btnNameSearch)->click();
+        EXPECT_EQ(w.LBcrdNames->currentRow(), c.names);
+        EXPECT_EQ(w.LBChords->currentRow(), c.lines);
+        EXPECT_EQ(w.diagram().Name, c.name);
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    }
+
+    // A tab text without a comma is explained, over the window.
+    click(3);
+    dialogs.messages.clear();
+    w.EditTab->setText("x3");
+    w.btnTabSearch->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Sorry, you need to separate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
+    EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 3);
+}
+
+TEST_F(ChordsTest, FirstLetterTypedIntoNameOrTabIsACapital) {
+    TChords &w = make();
+    for (QLineEdit *edit : {w.Name, w.EditTab}) {
+        edit->clear();
+        auto type = [edit](char c) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+            QCoreApplication::sendEvent(edit, &press);
+        };
+        type('x');
+        type('m');
+        EXPECT_EQ(edit->text(), "Xm");
+        edit->setCursorPosition(0);
+        type('b');
+        EXPECT_EQ(edit->text(), "BXm");
+        edit->selectAll();
+        type('c');
+        EXPECT_EQ(edit->text(), "C");
+    }
+}
+
+TEST_F(ChordsTest, DeleteAsksThenRewritesTheFileAndReloads) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    TChords &w = make();
+    int changed = 0;
+    QObject::connect(&w, &TChords::chordLinesChanged, [&] { ++changed; });
+
+    // Nothing chosen.
+    w.LBcrdNames->clearSelection();
+    w.LBcrdNames->setCurrentRow(-1);
+    w.btnDelete->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "You must select a chord");
+    EXPECT_FALSE(dialogs.messages[0].pos.has_value());  // centred on the screen
+    EXPECT_EQ(TestEnv::readFile(folder("6str") + "Small.dat"), kSmall);
+
+    // Answered No.
+    click(2);
+    dialogs.messages.clear();
+    dialogs.answers = {platform::ModalResult::No};
+    w.btnDelete->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Are you sure you want to delete this chord?");
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Warning);
+    EXPECT_EQ(dialogs.messages[0].buttons, platform::mbYesNo);
+    EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
+    EXPECT_EQ(TestEnv::readFile(folder("6str") + "Small.dat"), kSmall);
+    EXPECT_EQ(changed, 0);
+
+    // Yes: the file holds the other lines, sorted; both lists follow; the first chord is drawn.
+    dialogs.messages.clear();
+    dialogs.answers = {platform::ModalResult::Yes};
+    w.btnDelete->click();
+    QStringList rest = sortedSmall();
+    rest.removeAt(2);
+    EXPECT_EQ(platform::LineFile::load(folder("6str") + "Small.dat"), rest);
+    EXPECT_EQ(items(w.LBChords), rest);
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "A", "G", "Odd", "am", QString::fromLatin1("\xc9t")}));
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
+    EXPECT_EQ(w.Name->text(), "A");
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(ChordsTest, PlayStrumsTheDrawnChordWithDelayCapoAndSound) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    TChords &w = make();
+    w.show();  // reads the sound and delay from the settings
+    pump();
+    click(2);  // C: X,3,2,0,1,0 over E3 A3 D4 G4 B4 E5
+    w.cbNotes->setCurrentText("6");
+    w.rgInstruments->button(0)->setChecked(true);
+    w.btnPlayChords->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_EQ(dev->queued.size(), 1);
+    // "6,,C5,E5,G5,C6,E6": C5 is MIDI key 60 for the player.
+    EXPECT_EQ(noteOns(*dev), QList<int>({60, 64, 67, 72, 76}));
+    EXPECT_EQ(w.midi()->Instrument(), chords::mgAcousticNylonGuitar);
+    EXPECT_EQ(w.midi()->Channel(), chords::mgCh06);
+    EXPECT_EQ(w.midi()->Octave(), 3);
+    EXPECT_EQ(w.midi()->Duration(), 440u);
+    // The strum delay between the strings, in ticks.
+    QList<quint32> deltas;
+    for (const chords::MidiStreamEvent &e : dev->queued.first())
+        if ((e.status() & 0xF0) == 0x90 && e.data2() > 0)
+            deltas << e.deltaTime;
+    EXPECT_EQ(deltas.mid(1), QList<quint32>({6, 6, 6, 6}));
+
+    // The capo raises every note; the electric piano is program 2.
+    dev->advance(10000);
+    pump();
+    main->cbCapo->setCurrentText("Capo 3");
+    click(2);
+    w.rgInstruments->button(3)->setChecked(true);
+    dev->queued.clear();
+    w.btnPlayChords->click();
+    EXPECT_EQ(noteOns(*dev), QList<int>({63, 67, 70, 75, 79}));
+    EXPECT_EQ(w.midi()->Instrument(), chords::mgElectricGrandPiano);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordsTest, PlayFailuresAndChordsWithNothingToPlay) {
+    writeDatabase("6str", "Small.dat", kSmall + "99:X,99,X,X,X,X<Zhigh>11\r\n");
+    writeDatabase("4str", "Mute.dat", "0:X,X,X,X<N>11\r\n", "G4,C4,E4,A4\r\n");
+    setting("Instrument", "6strDB", "Small.dat");
+    TChords &w = make();
+
+    // No audio output: the player's error in the two boxes, centred, and the
+    // next request plays.
+    click(2);
+    dev->probeFails = true;
+    w.btnPlayChords->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "Exception class name = EMidiError");
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith("Exception message = ")) << dialogs.messages[1].text.toStdString();
+    EXPECT_GT(dialogs.messages[1].text.size(), QString("Exception message = ").size());
+    for (const auto &m : dialogs.messages)
+        EXPECT_FALSE(m.pos.has_value());
+    dev->probeFails = false;
+    dialogs.messages.clear();
+    w.btnPlayChords->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(dev->queued.size(), 1);
+
+    // A note above the player's range is the command's own error, not the player's.
+    dev->advance(10000);
+    pump();
+    dev->queued.clear();
+    dev->calls.clear();
+    click(int(items(w.LBcrdNames).indexOf("Zhigh")));
+    ASSERT_EQ(w.Name->text(), "Zhigh");
+    w.btnPlayChords->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_FALSE(dialogs.messages[0].text.startsWith("Exception"));
+    EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
+    EXPECT_TRUE(dev->calls.isEmpty());
+
+    // Four muted strings play nothing.
+    dialogs.messages.clear();
+    ASSERT_TRUE(w.InfoFromMain("Mute", "4str"));
+    ASSERT_EQ(w.EditTab->text(), "X,X,X,X");
+    w.btnPlayChords->click();
+    EXPECT_TRUE(dev->calls.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordsTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLoaded) {
+    writeDatabase("6str", "My.G.dat", "3:X,3,2,0,1,0<C>11\r\n");
+    TChords &w = make();
+    QDir().mkpath(folder("Extra"));
+
+    // Another family does nothing.
+    EXPECT_FALSE(w.InfoFromMain("Ukulele", "5str"));
+    EXPECT_EQ(w.crdsPath, folder("6str") + "Guitar.dat");
+
+    // A song of the other family.
+    main->InsStr = "4str";
+    main->CrdDB = "Ukulele";
+    ASSERT_TRUE(w.InfoFromMain());
+    EXPECT_EQ(w.cbInst->currentText(), "4str");
+    EXPECT_EQ(items(w.cbFiles), QStringList({"Ukulele.dat"}));
+    EXPECT_EQ(w.chosenDatabaseItem(), "Ukulele.dat");
+    EXPECT_EQ(w.family(), "4str");
+    EXPECT_EQ(w.LBChords->count(), platform::LineFile::load(folder("4str") + "Ukulele.dat").size());
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Ukulele");
+    EXPECT_EQ(read("Instrument", "Instrument"), "4str");
+    EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
+    EXPECT_EQ(w.image1().size(), QSize(58, 82));
+
+    // A name with a dot of its own keeps it.
+    ASSERT_TRUE(w.InfoFromMain("My.G", "6str"));
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: My.G");
+    EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
+    EXPECT_EQ(w.Name->text(), "C");
+
+    // A database the song names but that is not there: reported; the library,
+    // its lists and the settings stay with the database that is loaded.
+    dialogs.messages.clear();
+    EXPECT_FALSE(w.InfoFromMain("Banjo", "4str"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Banjo.dat")) << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(w.crdsPath, folder("6str") + "My.G.dat");
+    EXPECT_EQ(w.cbInst->currentText(), "6str");
+    EXPECT_EQ(w.cbFiles->currentText(), "My.G.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: My.G");
+    EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+    EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"C"}));
+
+    // The next start opens what was recorded.
+    chords.reset();
+    TChords &next = make();
+    EXPECT_EQ(next.crdsPath, folder("6str") + "My.G.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: My.G");
+}
+
+TEST_F(ChordsTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
+    setting("Instrument", "4strDB", "Gone.dat");
+    writeDatabase("4str", "Baritone.dat", "2:0,2,3,2<D>11\r\n", "D3,G3,B3,E4\r\n");
+    TChords &w = make();
+    const int guitarLines = w.LBChords->count();
+
+    // The family's remembered database is missing: the family is listed so
+    // that another of its databases can be chosen, but nothing is recorded
+    // and the loaded database stays.
+    w.cbInst->setCurrentText("4str");
+    Q_EMIT w.cbInst->activated(w.cbInst->currentIndex());
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Gone.dat")) << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+    EXPECT_EQ(read("Instrument", "4strDB"), "Gone.dat");
+    EXPECT_EQ(w.LBChords->count(), guitarLines);
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Guitar");
+    QStringList listed = items(w.cbFiles);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Baritone.dat", "Ukulele.dat"}));
+    EXPECT_EQ(w.cbFiles->currentIndex(), -1);
+    EXPECT_EQ(w.chosenDatabaseItem(), "");
+
+    // Choosing one in the database list loads it, then records it.
+    dialogs.messages.clear();
+    w.cbFiles->showPopup();
+    w.cbFiles->setCurrentText("Baritone.dat");
+    w.cbFiles->hidePopup();
+    pump();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"D"}));
+    EXPECT_EQ(w.family(), "4str");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Baritone");
+    EXPECT_EQ(read("Instrument", "Instrument"), "4str");
+    EXPECT_EQ(read("Instrument", "4strDB"), "Baritone.dat");
+
+    // Closing the list without a new choice loads the chosen database again.
+    TestEnv::writeFile(folder("4str") + "Baritone.dat", "2:0,2,3,2<D>11\r\n0:0,0,0,3<C>11\r\n");
+    w.cbFiles->showPopup();
+    w.cbFiles->hidePopup();
+    pump();
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"C", "D"}));
+
+    // Back to the six strings: their remembered database.
+    w.cbInst->setCurrentText("6str");
+    Q_EMIT w.cbInst->activated(w.cbInst->currentIndex());
+    pump();
+    EXPECT_EQ(w.LBChords->count(), guitarLines);
+    EXPECT_EQ(w.cbFiles->currentText(), "Guitar.dat");
+    EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordsTest, MissingDatabaseAtStartLeavesAnEmptyWorkingWindow) {
+    setting("Instrument", "6strDB", "Gone.dat");
+    TChords &w = make();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Gone.dat")) << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(w.LBcrdNames->count(), 0);
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: ");
+    EXPECT_EQ(w.cbFiles->currentIndex(), -1);
+
+    // Nothing to delete or play; showing it reports nothing more.
+    dialogs.messages.clear();
+    w.show();
+    pump();
+    w.btnPlayChords->click();
+    EXPECT_TRUE(dev->calls.isEmpty());
+    w.btnDelete->click();
+    EXPECT_EQ(messageTexts(), QStringList({"You must select a chord"}));
+    w.close();
+    EXPECT_EQ(read("Instrument", "6strDB"), "Gone.dat");
+    EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+
+    // The user picks the database that is there.
+    dialogs.messages.clear();
+    w.cbFiles->setCurrentText("Guitar.dat");
+    w.cbFilesCloseUp();
+    EXPECT_GT(w.LBcrdNames->count(), 100);
+    EXPECT_EQ(read("Instrument", "6strDB"), "Guitar.dat");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordsTest, FamilyOrDatabaseNeverChosenOrUnknownAtStart) {
+    struct Case {
+        const char *what;
+        QString family, database;
+        int messages;
+    };
+    const Case cases[] = {
+        {"family never chosen", "0", "Guitar.dat", 0},
+        {"database never chosen", "6str", "0", 0},
+        {"no such family", "5str", "Guitar.dat", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        setting("Instrument", "Instrument", c.family);
+        setting("Instrument", "6strDB", c.database);
+        dialogs.messages.clear();
+        TChords &w = make();
+        ASSERT_EQ(int(dialogs.messages.size()), c.messages) << messageTexts().join(" | ").toStdString();
+        if (c.messages) {
+            EXPECT_TRUE(dialogs.messages[0].text.contains(c.family)) << dialogs.messages[0].text.toStdString();
+        }
+        EXPECT_EQ(w.LBcrdNames->count(), 0);
+        EXPECT_EQ(main->LabelCrdDB->text(), "Database: ");
+        // Choosing a family from the list recovers and records it.
+        setting("Instrument", "6strDB", "Guitar.dat");
+        w.cbInst->setCurrentText("6str");
+        w.cbInstCloseUp();
+        EXPECT_EQ(w.crdsPath, folder("6str") + "Guitar.dat");
+        EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+        EXPECT_EQ(main->LabelCrdDB->text(), "Database: Guitar");
+        EXPECT_EQ(int(dialogs.messages.size()), c.messages) << messageTexts().join(" | ").toStdString();
+        chords.reset();
+    }
+}
+
+TEST_F(ChordsTest, ChoicesAreReadOnShowAndWrittenWhenMade) {
+    setting("Transpose", "Position", "2");
+    setting("Notes", "Kind", "3");
+    setting("Duration", "Value", "14");
+    setting("Crds", "Left", "210");
+    setting("Crds", "Top", "130");
+    TChords &w = make();
+    int scales = 0;
+    w.SetScales = [&] {
+        ++scales;
+        EXPECT_EQ(read("Transpose", "Position"), "1");  // written before the song engine hears of it
+    };
+    w.show();
+    pump();
+    EXPECT_EQ(w.rgTransOptions->checkedId(), 2);
+    EXPECT_EQ(w.rgInstruments->checkedId(), 3);
+    EXPECT_EQ(w.cbNotes->currentText(), "14");
+    EXPECT_EQ(w.pos(), QPoint(210, 130));
+
+    w.rgTransOptions->button(1)->click();
+    EXPECT_EQ(scales, 1);
+    w.rgInstruments->button(1)->click();
+    EXPECT_EQ(read("Notes", "Kind"), "1");
+    w.cbNotes->showPopup();
+    w.cbNotes->setCurrentText("22");
+    w.cbNotes->hidePopup();
+    pump();
+    EXPECT_EQ(read("Duration", "Value"), "22");
+
+    w.move(240, 150);
+    w.cbNotes->setCurrentText("30");
+    w.close();
+    EXPECT_EQ(read("Notes", "Duration"), "30");
+    EXPECT_EQ(read("Crds", "Left"), QString::number(w.frameGeometry().left()));
+    EXPECT_EQ(read("Crds", "Top"), QString::number(w.frameGeometry().top()));
+    EXPECT_EQ(read("Duration", "Value"), "22");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordsTest, PageDiagramsAndTheSongsChordLists) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    setting("AllowLS", "Chord diagrams", "1");
+    setting("AllowLS", "Chord vars", "0");
+    TChords &w = make();
+    w.setSongChordNames({"G", "Nope", "A"});
+    EXPECT_EQ(w.songChordNames(), QStringList({"G", "Nope", "A"}));
+    QList<QImage> page;
+    QStringList names;
+    w.InsertTheChords({}, [&](const QImage &img) {
+        page << img;
+        names << w.pageDiagrams().Diagram.Name;
+    });
+    // Preferred lines only, in the song's order; an unknown chord gives none.
+    EXPECT_EQ(names, QStringList({"G", "A"}));
+    ASSERT_EQ(page.size(), 2);
+    EXPECT_EQ(page[0].size(), QSize(82, 82));
+    QImage g = ChordDiagram::CreateImage("6str", DiagramTarget::Page);
+    ChordDiagram().DrawPageLine(g, "6str", "3:3,2,0,0,0,3<G>11", "Capo 0");
+    EXPECT_EQ(page[0], g);
+
+    // The missing list loses the chords just added and its empty lines.
+    struct Case {
+        QStringList before;
+        QString six, four;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {{"Bm", "", "F#", "Bm"}, "Bm", "", {"F#"}},
+        {{"Bm", "", "F#", "C9"}, "", "C9", {"Bm", "F#"}},
+        {{"bm", "Bm7"}, "Bm", "Zz", {"bm", "Bm7"}},
+    };
+    for (const Case &c : cases) {
+        w.setMissingChords(c.before);
+        w.DeleteFromAddChords(c.six, c.four);
+        EXPECT_EQ(w.missingChords(), c.after) << c.before.join(",").toStdString();
+    }
+}
+
+TEST(ChordsLibrary, DatabaseNamesDropOnlyTheExtension) {
+    using app::ChordsLibrary::DatabaseLabel;
+    EXPECT_EQ(DatabaseLabel("My.G.dat"), "Database: My.G");
+    EXPECT_EQ(DatabaseLabel("Guitar.dat"), "Database: Guitar");
+    EXPECT_EQ(DatabaseLabel("Guitar.dat.bak"), "Database: Guitar.dat");
+    EXPECT_EQ(DatabaseLabel("NoDot"), "Database: NoDot");
+    EXPECT_EQ(DatabaseLabel(""), "Database: ");
+}
+
+// Under a real display (xvfb-run) this shows what the user sees; offscreen it
+// checks the same. TAVREL_SHOT_DIR, when set, receives the pictures.
+TEST_F(ChordsTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
+    TChords &w = make();
+    w.show();
+    pump();
+    const QString shots = qEnvironmentVariable("TAVREL_SHOT_DIR");
+    int shot = 0;
+    // The diagram on screen is the window's picture, pixel for pixel.
+    auto check = [&](const char *what) {
+        SCOPED_TRACE(what);
+        pump();
+        const QImage screen = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!shots.isEmpty())
+            screen.save(QStringLiteral("%1/chords-%2-%3.png").arg(shots).arg(++shot).arg(what));
+        const QPoint at = w.imgPanel->mapTo(&w, QPoint(1, 1)) +
+                          ChordDiagram::ImageGeometry(w.family(), DiagramTarget::Window).topLeft();
+        const qreal ratio = screen.devicePixelRatio();
+        int differing = 0;
+        for (int y = 0; y < w.image1().height(); ++y)
+            for (int x = 0; x < w.image1().width(); ++x)
+                if (screen.pixel(QPoint(int((at.x() + x) * ratio), int((at.y() + y) * ratio))) != w.image1().pixel(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    };
+    check("first");
+    EXPECT_EQ(w.Name->text(), "A");
+
+    w.Name->setText("Em");
+    w.btnNameSearch->click();
+    EXPECT_EQ(w.Name->text(), "Em");
+    check("name-search");
+
+    w.EditTab->setText("x,3,2,0,1");
+    w.btnTabSearch->click();
+    EXPECT_EQ(w.Name->text(), "C");
+    EXPECT_TRUE(w.EditTab->text().startsWith("X,3,2,0,1"));
+    check("tab-search");
+
+    const int before = w.LBcrdNames->count();
+    dialogs.answers = {platform::ModalResult::Yes};
+    w.btnDelete->click();
+    EXPECT_EQ(w.LBcrdNames->count(), before - 1);
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
+    check("deleted");
+    EXPECT_EQ(messageTexts(), QStringList({"Are you sure you want to delete this chord?"}));
+}
+
+TEST_F(ChordsTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
+    TChords &w = make();
+    settings::TIniSave &ini = *main->IniS1;
+    auto gchord = std::make_unique<app::TGChord>(ini, dialogs);
+    auto uchord = std::make_unique<app::TUChord>(ini, dialogs);
+    auto edit = std::make_unique<app::TEditChords>(ini, dialogs);
+    app::GChord = gchord.get();
+    app::UChord = uchord.get();
+    app::EditChords = edit.get();
+    struct Restore {
+        ~Restore() {
+            app::GChord = nullptr;
+            app::UChord = nullptr;
+            app::EditChords = nullptr;
+        }
+    } restore;
+    auto openAll = [&] {
+        for (QWidget *d : {static_cast<QWidget *>(gchord.get()), static_cast<QWidget *>(uchord.get()),
+                           static_cast<QWidget *>(edit.get())})
+            d->show();
+        pump();
+    };
+    auto anyOpen = [&] { return gchord->isVisible() || uchord->isVisible() || edit->isVisible(); };
+
+    openAll();
+    ASSERT_TRUE(w.InfoFromMain("Ukulele", "4str"));
+    EXPECT_FALSE(anyOpen());
+
+    // Even a switch that then fails: the dialogs were open on the old database.
+    openAll();
+    EXPECT_FALSE(w.InfoFromMain("Gone", "6str"));
+    EXPECT_FALSE(anyOpen());
+
+    openAll();
+    w.cbFiles->setCurrentText("Ukulele.dat");
+    w.cbFilesCloseUp();
+    EXPECT_FALSE(anyOpen());
+
+    openAll();
+    w.cbInst->setCurrentText("6str");
+    w.cbInstCloseUp();
+    EXPECT_FALSE(anyOpen());
+
+    // Closing the library closes the edit dialog only.
+    openAll();
+    w.show();
+    pump();
+    w.close();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(gchord->isVisible());
+}
+
+TEST_F(ChordsTest, DiagramDragsOntoThePreviewOnly) {
+    TChords &w = make();
+    for (int tab : {0, 1, 0}) {
+        main->PC1->setCurrentIndex(tab);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.imgPanel, &enter);
+        EXPECT_EQ(w.diagramDraggable(), tab == 1) << tab;
+    }
+    std::unique_ptr<QMimeData> data(w.diagramMimeData());
+    EXPECT_TRUE(data->hasFormat(TChords::DiagramMimeType));
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()), w.image1());
+}
