@@ -81,6 +81,11 @@ MainCommands::MainCommands(TMain &main)
     connect(main.MRU1, &TadpMRU::OnClick, this,
             [this](QObject *sender, const QString &fileName) { run([&] { MRU1Click(sender, fileName); }); });
 
+    // Every song opened joins the list, and every load starts the undo
+    // history afresh.
+    main.addRecentFile = [&main](const QString &path) { main.MRU1->AddItem(path); };
+    main.clearSongUndo = [&main] { main.Undo1->ClearQueue(); };
+
     wire();
 }
 
@@ -464,11 +469,6 @@ void MainCommands::mmContactClick() { m_opener->open(QUrl(ContactAddress)); }
 
 // ---- recent files -----------------------------------------------------------------------
 
-void MainCommands::MRU1Click(QObject *, const QString &fileName) {
-    if (openRecentFile)
-        openRecentFile(fileName);
-}
-
-void MainCommands::addRecentFile(const QString &path) { m_main.MRU1->AddItem(path); }
+void MainCommands::MRU1Click(QObject *, const QString &fileName) { m_main.openRecentFile(fileName); }
 
 }  // namespace tavrel::app

@@ -22,6 +22,8 @@ class TMain;
 // list and the two search dialogs of the window and wires every button,
 // menu item and pop-up item they serve; each slot runs through
 // platform::runCommand, so a failure is shown and the program goes on.
+// Built after the song commands: it takes over their recent-file and
+// undo hooks (TMain::addRecentFile, TMain::clearSongUndo).
 class MainCommands : public QObject {
     Q_OBJECT
 public:
@@ -48,13 +50,6 @@ public:
     // How Exit ends the program; by default it leaves the event loop at once,
     // without the close question.
     std::function<void()> exitApplication;
-
-    // Opens a file chosen from the recent-files menu (its full path); the
-    // song commands provide it. A failure it throws is shown like any
-    // command's.
-    std::function<void(const QString &)> openRecentFile;
-    // Puts a song that was opened on top of the recent-files menu.
-    void addRecentFile(const QString &path);
 
     // ---- handlers -----------------------------------------------------------
     void btnPasteClick();
