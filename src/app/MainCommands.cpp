@@ -32,12 +32,16 @@
 
 namespace tavrel::app {
 
-const QString MainCommands::NotOnPreviewTab = QStringLiteral("Not available on this tab.\r\nPlease go to the Editor tab.");
-const QString MainCommands::NotOnEditorTab = QStringLiteral("Not available on this tab.\r\nPlease go to the Preview tab.");
-const QString MainCommands::NothingToFind = QStringLiteral("Sorry, There is nothing to find.\r\nNo content in the edit area.");
+const QString MainCommands::NotOnPreviewTab =
+    QStringLiteral("Not available on this tab.\r\nPlease go to the Editor tab.");
+const QString MainCommands::NotOnEditorTab =
+    QStringLiteral("Not available on this tab.\r\nPlease go to the Preview tab.");
+const QString MainCommands::NothingToFind =
+    QStringLiteral("Sorry, There is nothing to find.\r\nNo content in the edit area.");
 const QString MainCommands::NothingToReplace =
     QStringLiteral("Sorry, There is nothing to replace.\r\nNo content in the edit area.");
-const QString MainCommands::NoSearchText = QStringLiteral("Sorry, There is nothing to replace.\r\nPlease type the text to find.");
+const QString MainCommands::NoSearchText =
+    QStringLiteral("Sorry, There is nothing to replace.\r\nPlease type the text to find.");
 
 const QString MainCommands::HelpFile = QStringLiteral("Help/tavrelpad.chm");
 const QString MainCommands::QuickStartFile = QStringLiteral("QuickStart.pdf");
@@ -83,8 +87,14 @@ MainCommands::MainCommands(TMain &main)
 
     // Every song opened joins the list, and every load starts the undo
     // history afresh.
-    main.addRecentFile = [&main](const QString &path) { main.MRU1->AddItem(path); };
-    main.clearSongUndo = [&main] { main.Undo1->ClearQueue(); };
+    main.addRecentFile = [&main](const QString &path) {
+        if (main.MRU1)
+            main.MRU1->AddItem(path);
+    };
+    main.clearSongUndo = [&main] {
+        if (main.Undo1)
+            main.Undo1->ClearQueue();
+    };
 
     wire();
 }
