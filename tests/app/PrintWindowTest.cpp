@@ -2,6 +2,7 @@
 #include "../sheet/PrintPdfReader.h"
 
 #include "app/PrintWiring.h"
+#include "platform/Error.h"
 #include "app/frmMain.h"
 #include "app/frmPreviewPrint.h"
 #include "settings/Inisave.h"
@@ -321,6 +322,43 @@ TEST_F(PrintWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
     EXPECT_EQ(screen.topMargin(), 6);
     EXPECT_EQ(screen.bottomMargin(), 7);
     EXPECT_FALSE(main->RVE->document()->isModified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
+    QTextDocument sheet;
+    QTextCursor(&sheet).insertText("Amazing grace how sweet the sound");
+    main->IniS1->SaveStr("WordSheets", "Header", "Sunday Songs");
+
+    // A header size that is no number stops before the preview changes.
+    main->IniS1->SaveStr("WSFont", "FontSize", "12pt");
+    EXPECT_THROW(main->printing().Sendtoprint(sheet), Error);
+    EXPECT_FALSE(preview->isVisible());
+
+    main->IniS1->SaveStr("WSFont", "FontSize", "14");
+    main->NoHeader = true;
+    main->printing().Sendtoprint(sheet);
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->WordSheets());
+    EXPECT_FALSE(main->NoHeader);
+    EXPECT_EQ(counter(), "1 of 1");
+    previewButton("btnPrint")->click();
+    EXPECT_TRUE(pdf->requests.empty());
+    const PdfDoc out = test::readPdf(pdfPath);
+    ASSERT_EQ(out.pages(), 1);
+    EXPECT_EQ(out.title(), "Word Sheets");
+    const test::PdfWord *header = out.find(1, "Sunday");
+    const test::PdfWord *body = out.find(1, "Amazing");
+    ASSERT_TRUE(header && body);
+    // Centred over the sheet, standing on the top of the print area.
+    const test::PdfWord *headerEnd = out.find(1, "Songs");
+    ASSERT_NE(headerEnd, nullptr);
+    EXPECT_NEAR((header->xMin + headerEnd->xMax) / 2, out.pageWidth / 2, 2.0);
+    EXPECT_LT(header->yMin, body->yMin - 5);
+    EXPECT_EQ(out.find(1, "Tavrel"), nullptr); // word sheets carry no footer
 }
 
 }  // namespace
