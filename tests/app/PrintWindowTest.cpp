@@ -2,9 +2,10 @@
 #include "../sheet/PrintPdfReader.h"
 
 #include "app/PrintWiring.h"
-#include "platform/Error.h"
+#include "app/Program.h"
 #include "app/frmMain.h"
 #include "app/frmPreviewPrint.h"
+#include "platform/Error.h"
 #include "settings/Inisave.h"
 #include "sheet/PrintPreviewPanel.h"
 #include "sheet/PrintService.h"
@@ -27,6 +28,7 @@ using namespace tavrel;
 using sheet::PrintChoice;
 using test::kPointsPerMm;
 using test::PdfDoc;
+using test::AppTest;
 using test::TestEnv;
 
 namespace {
@@ -359,6 +361,34 @@ TEST_F(PrintWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
     EXPECT_NEAR((header->xMin + headerEnd->xMax) / 2, out.pageWidth / 2, 2.0);
     EXPECT_LT(header->yMin, body->yMin - 5);
     EXPECT_EQ(out.find(1, "Tavrel"), nullptr); // word sheets carry no footer
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, TheProgramsPreviewWindowIsTheOneItsCommandsShow) {
+    if (!test::havepoppler())
+        GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
+    writeSettings(test::kPlainSettings + "[PrintPreview]\r\nLeft=30\r\nTop=40\r\nWidth=800\r\nHeight=600\r\n");
+    sheet::PdfPrintService pdf(TestEnv::home() + "/program.pdf", 300);
+    app::Program program(dialogs);
+    program.createWindows();
+    ASSERT_TRUE(app::Main && app::PreviewPrint);
+    app::Main->printing().setPrintService(&pdf);
+    QTextCursor cursor(app::Main->RVE->document());
+    cursor.insertText("First");
+    QTextBlockFormat pageBreak;
+    pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(pageBreak);
+    cursor.insertText("Second");
+    app::Main->mmPrintPreview->trigger();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_TRUE(app::PreviewPrint->isVisible());
+    EXPECT_EQ(app::PreviewPrint->size(), QSize(800, 600));
+    EXPECT_EQ(app::PreviewPrint->panel()->counter()->text(), "1 of 2");
+    program.shutdown();
+    EXPECT_EQ(app::PreviewPrint, nullptr);
 }
 
 }  // namespace
