@@ -98,6 +98,9 @@ TPreviewPrint *PrintWiring::previewWindow() {
     m_preview = window;
     if (!window->panel() || window->printService() != &service()) {
         window->attachPrinting(service());
+        // The preview's Print looks like the main window's.
+        if (auto *print = window->panel()->findChild<QToolButton *>(QStringLiteral("btnPrint")))
+            print->setIcon(m_main.btnPrint->icon());
         connect(window, &TPreviewPrint::printLyricsRequested, this, &PrintWiring::previewPrintClick,
                 Qt::UniqueConnection);
     }
