@@ -8,6 +8,7 @@
 #include "app/frmSettings.h"
 #include "app/frmStyle.h"
 #include "app/frmTags.h"
+#include "app/PrintWiring.h"
 #include "app/SongWiring.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
@@ -495,6 +496,7 @@ TMain::TMain(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
     buildEditorTab();
     buildPreviewTab();
     m_songs = wireSongs(*this);
+    m_printing = wirePrinting(*this);
     connect(PC1, &QTabWidget::currentChanged, this, &TMain::PC1Change);
     Commands = new MainCommands(*this);
     FormResize();

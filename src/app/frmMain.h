@@ -35,6 +35,7 @@ class TadpMRU;
 
 namespace tavrel::app {
 
+class PrintWiring;
 class SongWiring;
 
 // The main window: the song header, the Editor and Preview tabs, the menus,
@@ -99,6 +100,8 @@ public:
     void openRecentFile(const QString &path);
     // Open, Save, Format, transposition and the rest of the song's commands.
     SongWiring &songs() const { return *m_songs; }
+    // Print, Print Preview, Print two column, and the printer they use.
+    PrintWiring &printing() const { return *m_printing; }
 
     // Where the song meets the chord library: Open hands over the song's
     // database ("Chord") and instrument ("6str"); Save writes the library's
@@ -249,6 +252,7 @@ private:
     platform::Dialogs &m_dialogs;
     StyleManager m_styles;
     SongWiring *m_songs = nullptr;
+    PrintWiring *m_printing = nullptr;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_writeFailureReported = false;
