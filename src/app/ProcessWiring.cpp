@@ -1,6 +1,7 @@
 #include "ProcessWiring.h"
 
 #include "app/MainSongHost.h"
+#include "app/PrintWiring.h"
 #include "app/frmChords.h"
 #include "app/frmMain.h"
 #include "platform/Command.h"
@@ -173,8 +174,7 @@ void ProcessWiring::btnLERefreshClick() {
 
 void ProcessWiring::ProcessTheFile() {
     ListTheChords();
-    if (m_main.SetRVPrintMars)
-        m_main.SetRVPrintMars();
+    m_main.printing().SetRVPrintMars();
     m_builder.SheetLines = m_main.SheetLines;
     {
         // However far the build got, no part of the song is left behind for

@@ -1,11 +1,15 @@
 #include "frmMain.h"
 
+#include "app/MainCommands.h"
+#include "app/adpMRU.h"
+#include "app/rsUndo.h"
 #include "app/frmChords.h"
 #include "app/frmCrdNames.h"
 #include "app/frmSettings.h"
 #include "app/frmStyle.h"
 #include "app/frmTags.h"
 #include "app/ProcessWiring.h"
+#include "app/PrintWiring.h"
 #include "app/SongWiring.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
@@ -495,7 +499,9 @@ TMain::TMain(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
     buildPreviewTab();
     m_songs = wireSongs(*this);
     m_process = wireProcess(*this);
+    m_printing = wirePrinting(*this);
     connect(PC1, &QTabWidget::currentChanged, this, &TMain::PC1Change);
+    Commands = new MainCommands(*this);
     FormResize();
 
     FormCreate();
@@ -511,6 +517,13 @@ TMain::~TMain() {
         } catch (...) {
         }
     }
+    // Before the editor and the buttons go: a queue that outlived its editor
+    // would report the loss to buttons already gone. The recent-files list
+    // writes itself to the registry store as it goes.
+    delete Undo1;
+    Undo1 = nullptr;
+    delete MRU1;
+    MRU1 = nullptr;
     if (Main == this)
         Main = nullptr;
 }
@@ -853,7 +866,7 @@ void TMain::FormCreate() {
     ExtraChordList.clear();
     BracketList.clear();
     KeyNames.clear();
-    // The recent-files list attaches itself here when it is built.
+    step([&] { MRU1->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
         StylesDir = IniS1->PathToAppData() + QStringLiteral("Styles/");
         LoadStyles();

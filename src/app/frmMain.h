@@ -29,7 +29,16 @@ class RichDoc;
 }
 
 namespace tavrel::app {
+class MainCommands;
+class TFindDialog;
+class TReplaceDialog;
+class TUndo;
+class TadpMRU;
+}  // namespace tavrel::app
 
+namespace tavrel::app {
+
+class PrintWiring;
 class SongWiring;
 class ProcessWiring;
 
@@ -97,6 +106,8 @@ public:
     SongWiring &songs() const { return *m_songs; }
     // Process and Refresh: the printable page of the song on the Preview tab.
     ProcessWiring &process() const { return *m_process; }
+    // Print, Print Preview, Print two column, and the printer they use.
+    PrintWiring &printing() const { return *m_printing; }
 
     // Where the song meets the chord library: Open hands over the song's
     // database ("Chord") and instrument ("6str"); Save writes the library's
@@ -110,12 +121,10 @@ public:
     std::function<void()> showRecentFilesEditor;
     // Empties the song editor's undo queue (a load or view switch starts afresh).
     std::function<void()> clearSongUndo;
-    // What a new page needs from the Preview tools and the print commands:
-    // the document counts as modified; the Preview's undo buttons follow its
-    // (emptied) history; the screen and print margins are read afresh.
+    // What a new page needs from the Preview tools: the document counts as
+    // modified, and the Preview's undo buttons follow its (emptied) history.
     std::function<void()> RVEChange;
     std::function<void()> UpdateUndoMenu;
-    std::function<void()> SetRVPrintMars;
 
     // ---- components ---------------------------------------------------------
     settings::TIniSave *IniS1 = nullptr;
@@ -187,6 +196,14 @@ public:
     QMenu *MRUPopup = nullptr;
     QMenu *Recent1 = nullptr;
 
+    // The song editor's undo queue, the recent-files list, the search
+    // dialogs, and the commands that use them.
+    TUndo *Undo1 = nullptr;
+    TadpMRU *MRU1 = nullptr;
+    TFindDialog *FD = nullptr;
+    TReplaceDialog *RD = nullptr;
+    MainCommands *Commands = nullptr;
+
     // ---- fields ---------------------------------------------------------------
     bool isFormatted = false;
     bool NotModified = false;
@@ -250,6 +267,7 @@ private:
     StyleManager m_styles;
     SongWiring *m_songs = nullptr;
     ProcessWiring *m_process = nullptr;
+    PrintWiring *m_printing = nullptr;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_writeFailureReported = false;

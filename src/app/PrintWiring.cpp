@@ -1,0 +1,189 @@
+#include "app/PrintWiring.h"
+
+#include "app/frmMain.h"
+#include "app/frmPreviewPrint.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+#include "sheet/PrintPreviewPanel.h"
+#include "sheet/PrintService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QToolButton>
+
+namespace tavrel::app {
+
+sheet::ScreenMargins screenMarginsOf(const QTextDocument &document) {
+    const QTextFrameFormat format = document.rootFrame()->frameFormat();
+    return {qRound(format.topMargin()), qRound(format.bottomMargin()), qRound(format.leftMargin()),
+            qRound(format.rightMargin())};
+}
+
+void applyScreenMargins(QTextDocument &document, const sheet::ScreenMargins &margins) {
+    QTextFrameFormat format = document.rootFrame()->frameFormat();
+    if (format.topMargin() == margins.top && format.bottomMargin() == margins.bottom &&
+        format.leftMargin() == margins.left && format.rightMargin() == margins.right)
+        return;
+    // A frame format change is an edit to the document; margins are not the
+    // user's content, so the modified mark stays as it was.
+    const bool modified = document.isModified();
+    format.setTopMargin(margins.top);
+    format.setBottomMargin(margins.bottom);
+    format.setLeftMargin(margins.left);
+    format.setRightMargin(margins.right);
+    document.rootFrame()->setFrameFormat(format);
+    document.setModified(modified);
+}
+
+PrintWiring *wirePrinting(TMain &main) { return new PrintWiring(main); }
+
+PrintWiring::PrintWiring(TMain &main) : QObject(&main), m_main(main) {
+    setObjectName(QStringLiteral("PrintWiring"));
+    auto bind = [this](auto *control, auto signal, void (PrintWiring::*handler)()) {
+        connect(control, signal, this, [this, handler] { command([this, handler] { (this->*handler)(); }); });
+    };
+    bind(m_main.btnPrint, &QToolButton::clicked, &PrintWiring::btnPrintClick);
+    bind(m_main.mmPrint, &QAction::triggered, &PrintWiring::btnPrintClick);
+    bind(m_main.btnPrintPreview, &QToolButton::clicked, &PrintWiring::btnPrintPreviewClick);
+    bind(m_main.mmPrintPreview, &QAction::triggered, &PrintWiring::btnPrintPreviewClick);
+    bind(m_main.mmTwoColPrint, &QAction::triggered, &PrintWiring::mmTwoColPrintClick);
+}
+
+PrintWiring::~PrintWiring() {
+    // The preview window may live on after the main window; it must not keep
+    // painting through a printer that goes with this object.
+    if (m_preview && m_preview->printService() == m_ownService.get() && m_ownService)
+        m_preview->detachPrinting();
+}
+
+template <class F> void PrintWiring::command(F &&body) {
+    platform::runCommand(m_main.dialogs(), &m_main, std::forward<F>(body));
+}
+
+sheet::PrintService &PrintWiring::service() {
+    if (!m_service) {
+        m_ownService = std::make_unique<sheet::QtPrintService>();
+        m_service = m_ownService.get();
+    }
+    return *m_service;
+}
+
+void PrintWiring::setPrintService(sheet::PrintService *service) {
+    if (m_preview && m_preview->panel())
+        m_preview->detachPrinting();
+    m_commands.reset();
+    m_service = service;
+    if (service != m_ownService.get())
+        m_ownService.reset();
+}
+
+sheet::PrintCommands &PrintWiring::commands() {
+    if (!m_commands)
+        m_commands = std::make_unique<sheet::PrintCommands>(*m_main.IniS1, m_main.dialogs(), service());
+    return *m_commands;
+}
+
+TPreviewPrint *PrintWiring::previewWindow() {
+    TPreviewPrint *window = m_previewGiven ? m_preview.data() : PreviewPrint;
+    if (!window)
+        return nullptr;
+    m_preview = window;
+    if (!window->panel() || window->printService() != &service()) {
+        window->attachPrinting(service());
+        // The preview's Print looks like the main window's.
+        if (auto *print = window->panel()->findChild<QToolButton *>(QStringLiteral("btnPrint")))
+            print->setIcon(m_main.btnPrint->icon());
+        connect(window, &TPreviewPrint::printLyricsRequested, this, &PrintWiring::previewPrintClick,
+                Qt::UniqueConnection);
+    }
+    return window;
+}
+
+void PrintWiring::setPreviewWindow(TPreviewPrint *window) {
+    m_preview = window;
+    m_previewGiven = window != nullptr;
+}
+
+TPreviewPrint &PrintWiring::requirePreview() {
+    TPreviewPrint *window = previewWindow();
+    if (!window)
+        throw Error(QStringLiteral("The print preview window is not available"));
+    return *window;
+}
+
+void PrintWiring::clearFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &m_main || m_main.isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+bool PrintWiring::editorTabShowing() const { return m_main.PC1->currentWidget() == m_main.Editor; }
+
+QString PrintWiring::documentName() const { return m_main.RVEPanels[2]->text(); }
+
+QPoint PrintWiring::messagePos() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
+
+void PrintWiring::SetRVPrintMars() {
+    QTextDocument &doc = *m_main.RVE->document();
+    sheet::ScreenMargins screen = screenMarginsOf(doc);
+    // The sides read before a bad value keep their new values, on screen too.
+    auto apply = qScopeGuard([&] { applyScreenMargins(doc, screen); });
+    commands().SetRVPrintMars(screen);
+}
+
+void PrintWiring::btnPrintClick() {
+    clearFocus();
+    if (commands().btnPrintClick(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(), &m_main))
+        m_main.PreviewCreated = true;
+}
+
+void PrintWiring::previewPrintClick() {
+    command([this] { PrintLyrics(); });
+}
+
+void PrintWiring::PrintLyrics() {
+    m_main.PreviewCreated = true;
+    commands().PrintLyrics(*m_main.RVE->document(), documentName(), &m_main);
+}
+
+void PrintWiring::btnPrintPreviewClick() {
+    clearFocus();
+    TPreviewPrint &window = requirePreview();
+    sheet::ScreenMargins screen = screenMarginsOf(*m_main.RVE->document());
+    bool show = false;
+    {
+        auto apply = qScopeGuard([&] { applyScreenMargins(*m_main.RVE->document(), screen); });
+        show = commands().btnPrintPreviewClick(*m_main.RVE->document(), documentName(), screen, messagePos(),
+                                               *window.panel());
+    }
+    if (!show)
+        return;
+    window.showPreview();
+    clearFocus();
+}
+
+void PrintWiring::mmTwoColPrintClick() {
+    TPreviewPrint &window = requirePreview();
+    if (!commands().mmTwoColPrintClick(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(),
+                                       *window.panel()))
+        return;
+    m_main.NoHeader = true;
+    window.showPreview();
+}
+
+void PrintWiring::Sendtoprint(const QTextDocument &wordSheet) {
+    TPreviewPrint &window = requirePreview();
+    commands().Sendtoprint(wordSheet, *window.panel());
+    m_main.NoHeader = false;
+    window.showPreview();
+}
+
+}  // namespace tavrel::app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "sheet/PrintCommands.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QTextDocument;
+
+namespace tavrel::sheet {
+class PrintService;
+}
+
+namespace tavrel::app {
+
+class TMain;
+class TPreviewPrint;
+
+// The main window's printing: Print, Print Preview and Print two column
+// behind their buttons and menu items, the print preview window they show,
+// and the one printer every job and preview goes to. The commands' logic
+// lives in the sheet layer; this class reads the window and shows the result.
+class PrintWiring : public QObject {
+    Q_OBJECT
+public:
+    explicit PrintWiring(TMain &main);
+    ~PrintWiring() override;
+
+    // The printer and its dialog: the system's, made when first needed,
+    // unless another one was given. Giving one replaces the print margins
+    // read so far and moves the preview window over to it.
+    sheet::PrintService &service();
+    void setPrintService(sheet::PrintService *service);
+
+    // The window the previews go to: the program's print preview unless
+    // another one was given. Null when there is none.
+    TPreviewPrint *previewWindow();
+    void setPreviewWindow(TPreviewPrint *window);
+
+    sheet::PrintCommands &commands();
+
+    void btnPrintClick();
+    void btnPrintPreviewClick();
+    void mmTwoColPrintClick();
+    // The print dialog, then the Preview document printed as the job "Tavrel".
+    void PrintLyrics();
+    // Reads the margins from the settings: the Preview document's on screen
+    // and the print margins the next layouts use. Throws on a bad value;
+    // the sides read before it keep their new values.
+    void SetRVPrintMars();
+    // The Word Sheets window's two-column print of its document under the
+    // header; throws for a bad header size before anything changes.
+    void Sendtoprint(const QTextDocument &wordSheet);
+
+private:
+    template <class F> void command(F &&body);
+    void previewPrintClick();
+    void clearFocus();
+    bool editorTabShowing() const;
+    QString documentName() const;
+    QPoint messagePos() const;
+    TPreviewPrint &requirePreview();
+
+    TMain &m_main;
+    std::unique_ptr<sheet::PrintService> m_ownService;
+    sheet::PrintService *m_service = nullptr;
+    std::unique_ptr<sheet::PrintCommands> m_commands;
+    QPointer<TPreviewPrint> m_preview;
+    bool m_previewGiven = false;
+};
+
+// The Preview document's margins on screen, in pixels. Applying them leaves
+// the document's modified mark alone and changes nothing when they are
+// already in place.
+sheet::ScreenMargins screenMarginsOf(const QTextDocument &document);
+void applyScreenMargins(QTextDocument &document, const sheet::ScreenMargins &margins);
+
+// Builds the print commands into the main window.
+PrintWiring *wirePrinting(TMain &main);
+
+}  // namespace tavrel::app
