@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -214,6 +216,59 @@ TEST_F(ProcessTest, AFailedBuildLeavesNoFlagSetAndNoUpdatesHeld) {
     m.MainRE->setTextCursor(c);
     m.MainRE->insertPlainText("x");
     EXPECT_TRUE(m.MainRE->document()->isModified());
+}
+
+}  // namespace tavrel::test
+
+namespace tavrel::test {
+
+TEST_F(ProcessTest, ARealSongOnThePreviewTabHasItsChordsOverTheirSyllables) {
+    app::TMain &m = window();
+    m.resize(1062, 800);
+    const QString path = TestEnv::writeFile(TestEnv::home() + "/Far Away.dbt",
+                                            TestEnv::readFile(TestEnv::fixture("song-round-trip.dbt")));
+    dialogs.fileAnswers.push_back(path);
+    m.btnOpen->click();
+    pump();
+    dialogs.messages.clear();  // the song names a database this data folder lacks
+    m.btnProcess->click();
+    pump();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    ASSERT_EQ(m.PC1->currentIndex(), 1);
+
+    // "[G]Far a[C]way [G]home": each chord starts where its syllable starts
+    // on the laid-out page, to the pixel in the shipped monospace font.
+    QTextBlock lyric;
+    for (QTextBlock b = m.RVE->document()->begin(); b.isValid(); b = b.next())
+        if (b.text() == "Far away home")
+            lyric = b;
+    ASSERT_TRUE(lyric.isValid());
+    const QTextBlock chordLine = lyric.previous();
+    m.RVE->document()->documentLayout()->documentSize();
+    ASSERT_TRUE(chordLine.layout() && chordLine.layout()->lineCount() > 0);
+    for (const auto &[chordAt, syllable] : {std::pair{0, "Far"}, std::pair{1, "way"}, std::pair{2, "home"}}) {
+        const QStringList names = chordLine.text().split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(names, QStringList({"G", "C", "G"}));
+        int from = 0;
+        for (int i = 0; i < chordAt; ++i)
+            from = int(chordLine.text().indexOf(names[i], from)) + 1;
+        const int chordIndex = int(chordLine.text().indexOf(names[chordAt], from));
+        const double chordX = chordLine.layout()->lineAt(0).cursorToX(chordIndex);
+        const double syllableX = lyric.layout()->lineAt(0).cursorToX(int(lyric.text().indexOf(syllable)));
+        EXPECT_NEAR(chordX, syllableX, 1.0) << syllable;
+    }
+
+    const QImage shot = m.grab().toImage();
+    if (const QByteArray out = qgetenv("TAVREL_SCREENSHOT"); !out.isEmpty())
+        shot.save(QString::fromLocal8Bit(out));
+    // The chord names are drawn in the chord colour of the shipped settings (red).
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    EXPECT_GT(red, 20);
 }
 
 }  // namespace tavrel::test
