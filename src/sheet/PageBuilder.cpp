@@ -140,7 +140,15 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
     // runs saves its memory and time, and leaves the history empty after it.
     const bool undo = qdoc->isUndoRedoEnabled();
     qdoc->setUndoRedoEnabled(false);
-    const auto restore = qScopeGuard([&] { qdoc->setUndoRedoEnabled(undo); });
+    // A document shown in an editor lays the whole flow out again after every
+    // change; without a page size it does not, and the page is laid out once
+    // when the size comes back.
+    const QSizeF pageSize = qdoc->pageSize();
+    qdoc->setPageSize(QSizeF(0, 0));
+    const auto restore = qScopeGuard([&] {
+        qdoc->setPageSize(pageSize);
+        qdoc->setUndoRedoEnabled(undo);
+    });
     m_doc.Clear();
     for (const QString &name : order)
         addElement(name, header);

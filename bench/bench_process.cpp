@@ -1,0 +1,135 @@
+// Process on songs of growing length: the whole command (chord list, page,
+// eight diagrams, status panels) in a real main window beside the chord
+// library, against the formatted view of the same song as a baseline.
+#include "app/Provision.h"
+#include "app/ProcessWiring.h"
+#include "app/frmChords.h"
+#include "app/frmMain.h"
+#include "app/MainSongHost.h"
+#include "app/SongWiring.h"
+#include "platform/Dialogs.h"
+#include "settings/Inisave.h"
+#include "sheet/PageBuilder.h"
+#include "sheet/RichDoc.h"
+#include "songtext/FormatText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+using namespace tavrel;
+
+namespace {
+
+// Eight chords the shipped guitar database holds, so the page gets eight diagrams.
+QStringList makeSong(int n) {
+    static const QStringList pattern = {
+        "{c:Verse:}",
+        "{sov}",
+        "[G]Amazing grace, how [C]sweet the [D]sound",
+        "That [Em]saved a [Am]wretch like [F]me, oh [Bm]yes",
+        "[A7]I once was lost, but [G]now am [C]found",
+        "{ll:Was blind but now I see}",
+        "{eov}",
+        "{soc}",
+        "[D]Sing it [Em]out",
+        "{eoc}",
+        "{c:Intro: G C D}",
+        "{comment:Slowly}",
+        "",
+    };
+    QStringList song;
+    song.reserve(n);
+    for (int i = 0; i < n; ++i)
+        song.append(pattern[i % pattern.size()]);
+    return song;
+}
+
+struct Program {
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<app::TMain> main;
+    std::unique_ptr<app::TChords> chords;
+};
+Program *program = nullptr;
+
+void load(int lines) {
+    program->main->songs().showUnformattedView();
+    app::MainSongHost::putLines(program->main->MainRE, makeSong(lines));
+    program->main->EditTitle->setText(QStringLiteral("Bench"));
+}
+
+void BM_Process(benchmark::State &state) {
+    load(int(state.range(0)));
+    app::TMain &m = *program->main;
+    for (auto _ : state) {
+        m.process().btnProcessClick();
+    }
+    if (!program->dialogs.messages.empty()) {
+        state.SkipWithError(program->dialogs.messages.back().text.toStdString().c_str());
+        program->dialogs.messages.clear();
+    }
+    int pictures = 0;
+    for (const sheet::DocItem &it : m.rveDoc().items())
+        pictures += it.isPicture;
+    state.counters["diagrams"] = pictures;
+    state.counters["paragraphs"] = m.rveDoc().paragraphCount();
+}
+
+// The page alone, into a document no window shows.
+void BM_PageBuild(benchmark::State &state) {
+    const QStringList song = makeSong(int(state.range(0)));
+    sheet::RichDoc doc;
+    sheet::PageBuilder builder(doc, *program->main->IniS1);
+    sheet::PageHeader header;
+    header.title = QStringLiteral("Bench");
+    const QStringList order = program->main->process().pageOrder().order;
+    for (auto _ : state)
+        builder.build(song, header, order);
+}
+
+void BM_FormatBaseline(benchmark::State &state) {
+    const QStringList song = makeSong(int(state.range(0)));
+    songtext::TFormatText ft(songtext::fontTextWidth(program->main->MainRE->font()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ft.FormatFile(song));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Process)->Arg(60)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageBuild)->Arg(60)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatBaseline)->Arg(60)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString data = home.path() + "/data/Tavrelpad/";
+    QDir().mkpath(data);
+    if (!app::provisionDataFolder(app::shippedRoot(), data).failed.isEmpty()) {
+        std::fprintf(stderr, "could not provision the data folder\n");
+        return 1;
+    }
+    Program p;
+    p.main = std::make_unique<app::TMain>(p.dialogs);
+    p.chords = std::make_unique<app::TChords>(*p.main->IniS1, p.dialogs, p.main.get());
+    p.main->process().chordLibrary = p.chords.get();
+    p.main->show();
+    p.dialogs.messages.clear();
+    program = &p;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    program = nullptr;
+    return 0;
+}
