@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QToolButton>
 
 using namespace tavrel;
@@ -117,6 +118,10 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_TRUE(m.RVEFileName.isEmpty());
         EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
         EXPECT_EQ(m.RVE->textCursor().position(), 0);
+        // The page keeps the screen margins of the settings ([RVE], 20 pixels).
+        const QTextFrameFormat frame = m.RVE->document()->rootFrame()->frameFormat();
+        EXPECT_EQ(frame.leftMargin(), 20);
+        EXPECT_EQ(frame.topMargin(), 20);
 
         // The window's flags and lists after a build.
         EXPECT_FALSE(m.NotModified);
