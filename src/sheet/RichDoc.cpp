@@ -32,6 +32,17 @@ int stampOf(const QTextFormat &f, int property) {
     return f.hasProperty(property) ? f.intProperty(property) : 0;
 }
 
+// A table cell's first block carries the table's object index in its formats;
+// it says where the block sits, not how it looks.
+QTextCharFormat withoutObject(QTextCharFormat f) {
+    f.setObjectIndex(-1);
+    return f;
+}
+QTextBlockFormat withoutObject(QTextBlockFormat f) {
+    f.setObjectIndex(-1);
+    return f;
+}
+
 bool pageBreakOf(const QTextBlockFormat &f) {
     return f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
 }
@@ -522,7 +533,7 @@ int RichDoc::lineCount() const {
 TextStyle RichDoc::textStyleFromFormat(const QTextCharFormat &f) const {
     if (f.hasProperty(kTextStyleProperty)) {
         const int n = f.intProperty(kTextStyleProperty);
-        if (n >= 0 && n < textStyleCount() && charFormat(n) == f)
+        if (n >= 0 && n < textStyleCount() && charFormat(n) == withoutObject(f))
             return m_textStyles[size_t(n)];
     }
     TextStyle s;
@@ -546,7 +557,7 @@ TextStyle RichDoc::textStyleFromFormat(const QTextCharFormat &f) const {
 ParaStyle RichDoc::paraStyleFromFormat(const QTextBlockFormat &f) const {
     const int stamped = stampOf(f, kParaStyleProperty);
     if (f.hasProperty(kParaStyleProperty) && stamped >= 0 && stamped < paraStyleCount() &&
-        blockFormat(stamped, pageBreakOf(f)) == f)
+        blockFormat(stamped, pageBreakOf(f)) == withoutObject(f))
         return m_paraStyles[size_t(stamped)];
     ParaStyle s;
     const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
@@ -690,7 +701,7 @@ void RichDoc::restyleRange(int from, int to) {
         const int para = stampOf(bf, kParaStyleProperty);
         const bool pb = pageBreakOf(bf);
         if (!bf.hasProperty(kParaStyleProperty) || para >= paraStyleCount() ||
-            blockFormat(para, pb) != bf) {
+            blockFormat(para, pb) != withoutObject(bf)) {
             const int n = findOrAddParaStyle(paraStyleFromFormat(bf));
             QTextCharFormat holder;
             holder.setProperty(kParaStyleProperty, n);
@@ -700,7 +711,8 @@ void RichDoc::restyleRange(int from, int to) {
         if (b.length() == 1) {
             const QTextCharFormat cf = b.charFormat();
             const int n = stampOf(cf, kTextStyleProperty);
-            if (!cf.hasProperty(kTextStyleProperty) || n >= textStyleCount() || charFormat(n) != cf)
+            if (!cf.hasProperty(kTextStyleProperty) || n >= textStyleCount() ||
+                charFormat(n) != withoutObject(cf))
                 work.push_back({b.position(), b.position(),
                                 charFormat(findOrAddTextStyle(textStyleFromFormat(cf))), 1});
             continue;

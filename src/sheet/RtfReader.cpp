@@ -758,9 +758,15 @@ private:
         tf.setCellPadding(2);
         QTextTable *table = m_cursor.insertTable(int(rows.size()), int(cols), tf);
         for (size_t r = 0; r < rows.size(); ++r) {
-            for (size_t c = 0; c < rows[r].size(); ++c) {
+            for (size_t c = 0; c < cols; ++c) {
                 m_cursor = table->cellAt(int(r), int(c)).firstCursorPosition();
                 m_reuseBlock = true;
+                if (c >= rows[r].size() || rows[r][c].empty()) {
+                    // A row shorter than the table still gets indexed, empty cells.
+                    m_cursor.setBlockFormat(m_doc.blockFormat(0));
+                    m_cursor.setBlockCharFormat(m_doc.charFormat(0));
+                    continue;
+                }
                 for (const IrPara *p : rows[r][c])
                     addPara(*p);
             }
