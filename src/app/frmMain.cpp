@@ -828,7 +828,7 @@ void TMain::buildPreviewTab() {
 
     RVE = new QTextEdit(Preview);
     RVE->setObjectName(QStringLiteral("RVE"));
-    // Made after the editor so the editor, a child of the tabs, goes first.
+    // Made after the tabs, so the editor showing it is destroyed before it.
     RVS = new sheet::RichDoc(this);
     RVS->setObjectName(QStringLiteral("RVS"));
     RVE->setDocument(RVS->document());
