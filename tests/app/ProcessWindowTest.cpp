@@ -3,6 +3,7 @@
 #include "app/MainSongHost.h"
 #include "app/ProcessWiring.h"
 #include "app/SongWiring.h"
+#include "app/rsUndo.h"
 #include "platform/Error.h"
 #include "sheet/RichDoc.h"
 
@@ -96,9 +97,17 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
     for (const bool modified : {false, true}) {
         SCOPED_TRACE(modified ? "modified song" : "saved song");
         song(lines, modified ? "" : "Amazing Grace");
+        QStringList expectedLines = lines;
         if (modified) {
-            m.MainRE->document()->setModified(true);
-            m.MainRESetModified(true);
+            // A user's edit: the song is modified and the undo queue holds it.
+            QTextCursor c = m.MainRE->textCursor();
+            c.movePosition(QTextCursor::End);
+            m.MainRE->setTextCursor(c);
+            m.MainRE->insertPlainText(" x");
+            expectedLines.last() += " x";
+            pump();
+            ASSERT_TRUE(m.MainRE->document()->isModified());
+            ASSERT_TRUE(m.Undo1->CanUndo());
         }
         m.PC1->setCurrentIndex(0);
         m.btnProcess->click();
@@ -130,10 +139,11 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_TRUE(m.SheetLines.isEmpty());
         EXPECT_FALSE(m.btnReload->isEnabled());
         // The song itself is as it was, modified or not, with no undo left.
-        EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), lines);
+        EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), expectedLines);
         EXPECT_EQ(m.MainRE->document()->isModified(), modified);
         EXPECT_EQ(m.REPanels[1]->text(), modified ? "File has been modified" : "");
-        EXPECT_FALSE(m.MainRE->document()->isUndoAvailable());
+        EXPECT_FALSE(m.Undo1->CanUndo());
+        EXPECT_FALSE(m.btnUndo->isEnabled());
 
         // The shipped settings list the chords sorted; Zz9 is not in the database.
         EXPECT_EQ(memo(chords->REHolder), "C\nD\nG\nZz9");
