@@ -170,6 +170,18 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
         EXPECT_TRUE(p->bytes.startsWith("\xFF\xD8\xFF"));
     }
     EXPECT_EQ(pictures, 3);
+
+    // The next song's page and lists hold only its own chords.
+    setting("Chords", "Sorted", "0");
+    m.process().pageOrder().load(*m.IniS1);
+    song({"[Am]x [Zz]y [Am]z"});
+    m.btnProcess->click();
+    pictures = 0;
+    for (const sheet::DocItem &it : m.rveDoc().items())
+        pictures += it.isPicture;
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(memo(chords->REHolder), "Am\nZz");
+    EXPECT_EQ(memo(chords->AddChordsMemo), "Zz");
 }
 
 TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
