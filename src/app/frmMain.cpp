@@ -9,6 +9,7 @@
 #include "app/frmStyle.h"
 #include "app/frmTags.h"
 #include "app/ProcessWiring.h"
+#include "app/PreviewWiring.h"
 #include "app/PrintWiring.h"
 #include "app/SongWiring.h"
 #include "platform/Command.h"
@@ -500,6 +501,7 @@ TMain::TMain(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
     m_songs = wireSongs(*this);
     m_process = wireProcess(*this);
     m_printing = wirePrinting(*this);
+    wirePreview(*this);
     connect(PC1, &QTabWidget::currentChanged, this, &TMain::PC1Change);
     Commands = new MainCommands(*this);
     FormResize();

@@ -232,7 +232,14 @@ QTextBlockFormat RichDoc::blockFormat(int paraNo, bool pageBreakBefore) const {
 
 void RichDoc::Clear() {
     BuildGuard guard(m_building);
+    // Emptying resets the document's frame too; its margins belong to the
+    // page, not to the content, and must survive a New or an Open.
+    const QTextFrameFormat frame = m_doc->rootFrame()->frameFormat();
     m_doc->clear();
+    const bool undo = m_doc->isUndoRedoEnabled();
+    m_doc->setUndoRedoEnabled(false);
+    m_doc->rootFrame()->setFrameFormat(frame);
+    m_doc->setUndoRedoEnabled(undo);
     m_pictures.clear();
     m_caret = QTextCursor(m_doc);
     m_caret.setKeepPositionOnInsert(true);
@@ -688,7 +695,10 @@ void RichDoc::onContentsChange(int from, int removed, int added) {
 }
 
 void RichDoc::restyleRange(int from, int to) {
-    if (m_restyling)
+    // An untouched empty document has nothing typed to restyle; the editor
+    // reports its first layout as a change, and stamping the empty paragraph
+    // then would mark a fresh page modified with an undo step.
+    if (m_restyling || hasNoItems())
         return;
     const int end = m_doc->characterCount() - 1;
     from = std::clamp(from, 0, std::max(0, end));

@@ -41,6 +41,9 @@ protected:
         app::MainSongHost::putLines(main->MainRE, lines);
         main->MainRE->document()->setModified(false);
         main->MainRESetModified(false);
+        // The page of an earlier song counts as saved: its save question is
+        // the Preview tools' to test.
+        main->RVEModified = false;
         dialogs.messages.clear();
     }
 

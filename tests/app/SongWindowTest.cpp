@@ -190,6 +190,8 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
 
     main->PC1->setCurrentIndex(0);
     dialogs.messages.clear();
+    dialogs.answers.clear();
+    dialogs.answers.push_back(ModalResult::No);  // discards the edit
     main->btnNew->click();
     main->btnSave->click();
     EXPECT_EQ(dialogs.lastText(), SongCommands::NoFileLoaded);

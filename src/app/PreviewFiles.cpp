@@ -1,0 +1,225 @@
+#include "PreviewFiles.h"
+
+#include "app/frmMain.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "settings/Inisave.h"
+#include "sheet/RichDoc.h"
+#include "sheet/RtfReader.h"
+#include "sheet/RtfWriter.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace tavrel::app {
+
+using platform::ModalResult;
+using platform::MsgType;
+
+PreviewFiles::PreviewFiles(TMain &main) : QObject(&main), m_main(main) {
+    setObjectName(QStringLiteral("PreviewFiles"));
+    QTextDocument *doc = m_main.RVS->document();
+    // The document's own modified flag goes on with any edit, typed, undone or
+    // made by a tool, and not with a relayout; the mark then stays until a
+    // save, New or Open clears both.
+    connect(doc, &QTextDocument::modificationChanged, this, [this](bool changed) {
+        if (changed)
+            documentChanged();
+    });
+    connect(doc, &QTextDocument::undoAvailable, this, [this] { UpdateUndoMenu(); });
+    connect(doc, &QTextDocument::redoAvailable, this, [this] { UpdateUndoMenu(); });
+}
+
+QString PreviewFiles::shownName(const QString &fileName) {
+    QString name = QFileInfo(fileName).fileName();
+    if (name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
+QString PreviewFiles::saveQuestion(const QString &name) {
+    return QStringLiteral("Save changes to\r\n\"%1.rtf\"\r\nfrom the Preview tab?").arg(name);
+}
+
+QString PreviewFiles::setting(const QString &section, const QString &key) const {
+    return m_main.IniS1->ReadStr(section, key);
+}
+
+void PreviewFiles::clearFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &m_main || m_main.isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+void PreviewFiles::message(const QString &text) {
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+}
+
+// ---- modified state and name ---------------------------------------------------
+
+void PreviewFiles::documentChanged() {
+    if (m_quiet == 0 && m_main.RVEChange)
+        m_main.RVEChange();
+}
+
+void PreviewFiles::RVEChange() {
+    m_main.RVEModified = true;
+    m_main.RVEPanels[1]->setText(Modified);
+    UpdateUndoMenu();
+}
+
+void PreviewFiles::UpdateUndoMenu() {
+    const QTextDocument *doc = m_main.RVS->document();
+    m_main.btnLEUndo->setEnabled(doc->isUndoAvailable());
+    m_main.btnLERedo->setEnabled(doc->isRedoAvailable());
+}
+
+void PreviewFiles::RVESetModified(bool Value) {
+    m_main.RVEPanels[1]->setText(Value ? Modified : QString());
+    m_main.RVS->document()->setModified(Value);
+}
+
+void PreviewFiles::RVESetFileName(const QString &FileName) { m_main.RVEPanels[2]->setText(shownName(FileName)); }
+
+bool PreviewFiles::IsPreviewEmpty() const { return m_main.rveDoc().IsEmpty(); }
+
+// ---- commands -----------------------------------------------------------------------
+
+void PreviewFiles::btnLENewClick() {
+    if (!RVECheckFileSave())
+        return;
+    RVESaveNo();
+    clearFocus();
+}
+
+void PreviewFiles::RVESaveNo() {
+    {
+        Quiet quiet(*this);
+        m_main.rveDoc().Clear();
+    }
+    m_main.RVEFileName.clear();
+    m_main.RVEPanels[2]->clear();
+    RVESetModified(false);
+    m_main.RVEPanels[0]->clear();
+    m_main.RVEModified = false;
+    UpdateUndoMenu();
+}
+
+void PreviewFiles::btnLEOpenClick() {
+    clearFocus();
+    if (!RVECheckFileSave())
+        return;
+    platform::FileRequest request;
+    request.title = OpenTitle;
+    request.directory = setting(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"));
+    request.filter = Filter;
+    const QString path = m_main.dialogs().openFile(&m_main, request);
+    if (path.isEmpty())
+        return;
+
+    QTextDocument *doc = m_main.RVS->document();
+    try {
+        Quiet quiet(*this);
+        sheet::RtfReader::loadFile(m_main.rveDoc(), path);
+        // The file is where the document's history starts.
+        doc->clearUndoRedoStacks();
+    } catch (...) {
+        // No part of the previous document or its name may stay behind: a
+        // later Save would write it over the file it came from.
+        RVESaveNo();
+        throw;
+    }
+    RVESetFileName(path);
+    m_main.RVEFileName = path;
+    m_main.RVE->moveCursor(QTextCursor::Start);
+    m_main.RVE->setFocus();
+    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
+    RVESetModified(false);
+    m_main.RVEModified = false;
+    UpdateUndoMenu();
+}
+
+void PreviewFiles::btnLESaveClick() {
+    clearFocus();
+    if (IsPreviewEmpty()) {
+        message(NothingToSave);
+        return;
+    }
+    RVESave();
+}
+
+void PreviewFiles::btnLESaveASClick() {
+    clearFocus();
+    if (IsPreviewEmpty()) {
+        message(NothingToSave);
+        return;
+    }
+    RVESaveAs();
+}
+
+bool PreviewFiles::RVESave() {
+    const QString path = m_main.RVEFileName;
+    if (path.isEmpty() || path == QLatin1String("Untitled"))
+        return RVESaveAs();
+    // Written first: a failed write leaves the document marked modified.
+    sheet::RtfWriter::save(m_main.rveDoc(), path);
+    RVESetFileName(path);
+    RVESetModified(false);
+    m_main.RVEModified = false;
+    return true;
+}
+
+bool PreviewFiles::RVESaveAs() {
+    QString name = m_main.RVEPanels[2]->text();
+    if (name.isEmpty())
+        name = QStringLiteral("default");
+    QString folder = setting(QStringLiteral("LESave"), QStringLiteral("SaveDir"));
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    platform::FileRequest request;
+    request.title = SaveTitle;
+    request.directory = folder;
+    request.filter = Filter;
+    request.defaultName = folder + QLatin1Char('/') + name + QStringLiteral(".rtf");
+    request.defaultSuffix = QStringLiteral("rtf");
+    const QString chosen = m_main.dialogs().saveFile(&m_main, request);
+    if (chosen.isEmpty())
+        return false;
+    const QString previous = m_main.RVEFileName;
+    m_main.RVEFileName = chosen;
+    try {
+        return RVESave();
+    } catch (...) {
+        // The document is not in the chosen file; it keeps the name it had.
+        m_main.RVEFileName = previous;
+        throw;
+    }
+}
+
+bool PreviewFiles::RVECheckFileSave() {
+    if (!m_main.RVEModified)
+        return true;
+    const ModalResult answer =
+        m_main.dialogs().messageAt(saveQuestion(m_main.RVEPanels[2]->text()), MsgType::Confirmation,
+                                   platform::mbYesNoCancel, QPoint(m_main.DlgLeft, m_main.DlgTop));
+    switch (answer) {
+    case ModalResult::Yes: {
+        // A save that did not happen must stop the caller like Cancel, or the
+        // page it protects is lost.
+        bool saved = false;
+        const bool ran = platform::runCommand(m_main.dialogs(), &m_main, [&] { saved = RVESave(); });
+        return ran && saved;
+    }
+    case ModalResult::No:
+        RVESaveNo();
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace tavrel::app

@@ -1,0 +1,364 @@
+#include "PreviewWiring.h"
+
+#include "app/PreviewFiles.h"
+#include "app/ProcessWiring.h"
+#include "app/frmChords.h"
+#include "app/frmMain.h"
+#include "platform/Command.h"
+#include "platform/CustomColorFile.h"
+#include "platform/Dialogs.h"
+#include "settings/Inisave.h"
+#include "sheet/PageStyles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+#include <cmath>
+
+namespace tavrel::app {
+
+using sheet::ParaAlign;
+using sheet::ParaStyle;
+using sheet::TextStyle;
+
+PreviewWiring *wirePreview(TMain &main) { return new PreviewWiring(main); }
+
+PreviewWiring::PreviewWiring(TMain &main) : QObject(&main), m_main(main) {
+    setObjectName(QStringLiteral("PreviewWiring"));
+    m_files = new PreviewFiles(main);
+
+    m_main.RVEChange = [this] { m_files->RVEChange(); };
+    m_main.UpdateUndoMenu = [this] { m_files->UpdateUndoMenu(); };
+    m_main.checkPreviewSave = [this] { return m_files->RVECheckFileSave(); };
+
+    // Hints, caption and tags as the tools are known by.
+    m_main.btnLESave->setToolTip(QStringLiteral("Save current file"));
+    m_main.btnLESaveAS->setToolTip(QStringLiteral("Save current file as"));
+    m_main.btnLESaveAS->setText(QStringLiteral("SaveAs"));
+    const struct { QToolButton *button; const char *hint; int tag; } styleButtons[] = {
+        {m_main.btnBold, "Font bold", Bold},
+        {m_main.btnItalic, "Font Italic", Italic},
+        {m_main.btnUnderline, "Font underline", Underline},
+    };
+    for (const auto &b : styleButtons) {
+        b.button->setToolTip(QLatin1String(b.hint));
+        b.button->setProperty("Tag", b.tag);
+        const int tag = b.tag;
+        connect(b.button, &QToolButton::clicked, this, [this, tag] { run([&] { FontStyleButtonClick(tag); }); });
+    }
+    m_main.btnCenter->setToolTip(QStringLiteral("Align center"));
+    for (QToolButton *b : {m_main.btnLeft, m_main.btnCenter, m_main.btnRight})
+        connect(b, &QToolButton::clicked, this, [this] { run([&] { btnApplyParaClick(); }); });
+
+    auto on = [this](QToolButton *button, void (PreviewWiring::*slot)()) {
+        connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (this->*slot)(); }); });
+    };
+    on(m_main.btnLEGrow, &PreviewWiring::btnLEGrowClick);
+    on(m_main.btnLEShrink, &PreviewWiring::btnLEShrinkClick);
+    on(m_main.btnLEFontSelect, &PreviewWiring::btnLEFontSelectClick);
+    on(m_main.btnLEFontColor, &PreviewWiring::btnLEFontColorClick);
+    on(m_main.btnLEFontBack, &PreviewWiring::btnLEFontBackClick);
+    connect(m_main.mmPgBreak, &QAction::triggered, this, [this] { run([&] { mmPgBreakClick(); }); });
+    connect(m_main.mmNoPgBreak, &QAction::triggered, this, [this] { run([&] { mmNoPgBreakClick(); }); });
+
+    auto files = [this](QToolButton *button, void (PreviewFiles::*slot)()) {
+        connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (m_files->*slot)(); }); });
+    };
+    files(m_main.btnLENew, &PreviewFiles::btnLENewClick);
+    files(m_main.btnLEOpen, &PreviewFiles::btnLEOpenClick);
+    files(m_main.btnLESave, &PreviewFiles::btnLESaveClick);
+    files(m_main.btnLESaveAS, &PreviewFiles::btnLESaveASClick);
+
+    QTextEdit *rve = m_main.RVE;
+    connect(rve, &QTextEdit::currentCharFormatChanged, this, [this] { RVECurTextStyleChanged(); });
+    connect(rve, &QTextEdit::cursorPositionChanged, this, [this] {
+        RVECurTextStyleChanged();
+        RVECurParaStyleChanged();
+    });
+    connect(rve, &QTextEdit::selectionChanged, this, [this] { RVESelect(); });
+    rve->viewport()->installEventFilter(this);
+    RVESelect();
+}
+
+template <class F> void PreviewWiring::run(F &&body) {
+    platform::runCommand(m_main.dialogs(), &m_main, std::forward<F>(body));
+}
+
+bool PreviewWiring::previewShowing() const { return m_main.PC1->currentWidget() == m_main.Preview; }
+
+void PreviewWiring::clearFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &m_main || m_main.isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+// ---- conversions ------------------------------------------------------------------
+
+void PreviewWiring::RVEStyleConversion(TextStyle &s, int UserData) const {
+    switch (UserData) {
+    case Bold: s.bold = m_main.btnBold->isChecked(); break;
+    case Italic: s.italic = m_main.btnItalic->isChecked(); break;
+    case Underline: s.underline = m_main.btnUnderline->isChecked(); break;
+    case FontSelect: {
+        const QString family = m_dialogFont.family();
+        if (!family.isEmpty())
+            s.fontName = family;
+        const double points = m_dialogFont.pointSizeF();
+        if (points > 0)
+            s.size = std::max(kSmallestSize, int(std::lround(points)));
+        s.color = m_dialogFontColor;
+        s.bold = m_dialogFont.bold();
+        s.italic = m_dialogFont.italic();
+        s.underline = m_dialogFont.underline();
+        break;
+    }
+    case Grow: s.size = std::max(kSmallestSize, s.size + 1); break;
+    case Shrink: s.size = std::max(kSmallestSize, s.size - 1); break;
+    default: break;
+    }
+}
+
+void PreviewWiring::RVEParaStyleConversion(ParaStyle &s, int UserData) const {
+    if (UserData == 1)
+        s.align = AlignmentFromButtons();
+}
+
+void PreviewWiring::textConversion(int code) {
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().applyStyleConversion(c, [&](TextStyle &s) { RVEStyleConversion(s, code); });
+    m_main.RVE->setTextCursor(c);
+    RVECurTextStyleChanged();
+}
+
+void PreviewWiring::FontStyleButtonClick(int tag) { textConversion(tag); }
+
+void PreviewWiring::btnApplyParaClick() {
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { RVEParaStyleConversion(s, 1); });
+    m_main.RVE->setTextCursor(c);
+}
+
+void PreviewWiring::btnLEGrowClick() {
+    textConversion(Grow);
+    clearFocus();
+    m_main.RVE->setFocus();
+}
+
+void PreviewWiring::btnLEShrinkClick() {
+    textConversion(Shrink);
+    clearFocus();
+    m_main.RVE->setFocus();
+}
+
+void PreviewWiring::btnLEFontSelectClick() {
+    const TextStyle current = m_main.rveDoc().textStyleFromFormat(m_main.RVE->currentCharFormat());
+    QFont preset(current.fontName);
+    preset.setPointSize(std::max(kSmallestSize, current.size));
+    preset.setBold(current.bold);
+    preset.setItalic(current.italic);
+    preset.setUnderline(current.underline);
+    const std::optional<QFont> chosen = m_main.dialogs().chooseFont(&m_main, preset);
+    if (chosen) {
+        m_dialogFont = *chosen;
+        // The font dialog has no colour of its own: the font keeps the one it was shown with.
+        m_dialogFontColor = current.color;
+        textConversion(FontSelect);
+    }
+    m_main.RVE->setFocus();
+}
+
+void PreviewWiring::btnLEFontColorClick() { colorClick(false); }
+
+void PreviewWiring::btnLEFontBackClick() { colorClick(true); }
+
+void PreviewWiring::colorClick(bool back) {
+    const QString file = m_main.IniS1->PathToAppData() + ColorsFile;
+    const QList<QColor> stored = platform::CustomColorFile::load(file);
+    QList<QColor> custom = stored;
+    // The dialog shows an empty slot white, as it does on its own.
+    for (QColor &c : custom)
+        if (!c.isValid())
+            c = Qt::white;
+    (back ? PendingBackColor : PendingFontColor) = true;
+    const auto clearFlags = qScopeGuard([this] {
+        PendingFontColor = false;
+        PendingBackColor = false;
+    });
+    const std::optional<QColor> chosen = m_main.dialogs().chooseColor(&m_main, m_dialogColor, &custom);
+    if (chosen && chosen->isValid()) {
+        m_dialogColor = *chosen;
+        QTextCursor c = m_main.RVE->textCursor();
+        m_main.process().builder().styles().ChangeTextColor(c, platform::fromQColor(*chosen), PendingFontColor,
+                                                            PendingBackColor);
+        m_main.RVE->setTextCursor(c);
+        m_main.RVE->setFocus();
+    }
+    QList<QColor> keep(platform::CustomColorFile::kCount);
+    for (int i = 0; i < keep.size(); ++i) {
+        const bool wasEmpty = i >= stored.size() || !stored[i].isValid();
+        const QColor now = i < custom.size() ? custom[i] : QColor();
+        keep[i] = wasEmpty && now == QColor(Qt::white) ? QColor() : now;
+    }
+    platform::CustomColorFile::save(file, keep);
+}
+
+// ---- page breaks ---------------------------------------------------------------------
+
+void PreviewWiring::mmPgBreakClick() {
+    if (!previewShowing()) {
+        m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
+                                   QPoint(m_main.DlgLeft, m_main.DlgTop));
+        return;
+    }
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().insertPageBreak(c);
+    m_main.RVE->setTextCursor(c);
+}
+
+void PreviewWiring::mmNoPgBreakClick() {
+    if (!previewShowing()) {
+        m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
+                                   QPoint(m_main.DlgLeft, m_main.DlgTop));
+        return;
+    }
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().removeCurrentPageBreak(c);
+    m_main.RVE->setTextCursor(c);
+}
+
+// ---- buttons following the caret and the selection ------------------------------------
+
+void PreviewWiring::RVECurTextStyleChanged() {
+    const TextStyle s = m_main.rveDoc().textStyleFromFormat(m_main.RVE->currentCharFormat());
+    m_main.btnBold->setChecked(s.bold);
+    m_main.btnItalic->setChecked(s.italic);
+    m_main.btnUnderline->setChecked(s.underline);
+}
+
+void PreviewWiring::RVECurParaStyleChanged() {
+    ShowAlignment(m_main.rveDoc().paraStyleFromFormat(m_main.RVE->textCursor().blockFormat()).align);
+}
+
+ParaAlign PreviewWiring::AlignmentFromButtons() const {
+    if (m_main.btnLeft->isChecked())
+        return ParaAlign::Left;
+    if (m_main.btnRight->isChecked())
+        return ParaAlign::Right;
+    if (m_main.btnCenter->isChecked())
+        return ParaAlign::Center;
+    return ParaAlign::Justify;
+}
+
+void PreviewWiring::ShowAlignment(ParaAlign alignment) {
+    QToolButton *down = nullptr;
+    switch (alignment) {
+    case ParaAlign::Left: down = m_main.btnLeft; break;
+    case ParaAlign::Right: down = m_main.btnRight; break;
+    case ParaAlign::Center: down = m_main.btnCenter; break;
+    case ParaAlign::Justify: return;
+    }
+    down->setChecked(true);  // the group lets the others up
+}
+
+void PreviewWiring::RVESelect() {
+    const bool selection = m_main.RVE->textCursor().hasSelection();
+    for (QToolButton *b : {m_main.btnLECopy, m_main.btnLECut, m_main.btnLEDelete})
+        b->setEnabled(selection);
+    for (QAction *a : {m_main.Copy2, m_main.Cut2, m_main.Delete2})
+        a->setEnabled(selection);
+}
+
+// ---- caret moves and dropped diagrams ----------------------------------------------------
+
+void PreviewWiring::MoveCaretTo(QPoint point) {
+    if (m_main.rveDoc().hasNoItems())
+        return;
+    // Not strict: a point beside or below the text finds the nearest position.
+    QTextCursor c = m_main.RVE->cursorForPosition(point);
+    c.clearSelection();
+    m_main.RVE->setTextCursor(c);
+}
+
+void PreviewWiring::GoToParagraph(int ParagraphIndex) {
+    const QTextBlock b = m_main.RVS->document()->findBlockByNumber(ParagraphIndex);
+    if (ParagraphIndex < 0 || !b.isValid())
+        return;
+    QTextCursor c(b);
+    m_main.RVE->setTextCursor(c);
+}
+
+QByteArray PreviewWiring::diagramJpeg(const QImage &diagram) {
+    // JPEG has no transparency: the diagram is laid on white paper first.
+    QImage flat(diagram.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, diagram);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!flat.save(&buffer, "JPEG"))
+        throw Error(QStringLiteral("The chord diagram could not be made into a picture."));
+    return bytes;
+}
+
+void PreviewWiring::RVEDragDrop(QPoint point, const QImage &diagram) {
+    if (diagram.isNull())
+        return;
+    const QByteArray jpeg = diagramJpeg(diagram);
+    MoveCaretTo(point);
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().insertPicture(c, jpeg);
+    m_main.RVE->setTextCursor(c);
+}
+
+bool PreviewWiring::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_main.RVE->viewport())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (!drag->mimeData()->hasFormat(TChords::DiagramMimeType))
+            return false;
+        if (previewShowing() && drag->mimeData()->hasImage())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!drop->mimeData()->hasFormat(TChords::DiagramMimeType))
+            return false;
+        if (!previewShowing() || !drop->mimeData()->hasImage()) {
+            drop->ignore();
+            return true;
+        }
+        const QImage diagram = qvariant_cast<QImage>(drop->mimeData()->imageData());
+        const QPoint at = drop->position().toPoint();
+        drop->acceptProposedAction();
+        run([&] { RVEDragDrop(at, diagram); });
+        m_main.RVE->setFocus();
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+}  // namespace tavrel::app
