@@ -245,7 +245,7 @@ QString runRoad(app::TMain &main, platform::ScriptedDialogs &dialogs, sheet::Pdf
         times->print += printed - processed;
     }
     if (!dialogs.messages.empty())
-        return QStringLiteral("message shown: ") + dialogs.messages.back().text;
+        return QStringLiteral("message shown: ") + dialogs.messages.front().text;  // the cause, not its echoes
     if (!dialogs.fileAnswers.empty())
         return QStringLiteral("Open did not ask for the file");
     if (pdf.requests.size() != jobsBefore + 1 || !pdf.answers.empty())
@@ -265,6 +265,7 @@ Running *g_running = nullptr;
 void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
     app::TMain &main = *app::Main;
     Running &r = *g_running;
+    // open_ms includes the click back onto the Editor tab, where Open works.
     RoadTimes times;
     for (auto _ : state) {
         state.PauseTiming();
@@ -326,7 +327,9 @@ void timeChild(benchmark::State &state, const std::vector<std::string> &args, co
         const qint64 written = fileSize(output);
         state.ResumeTiming();
         if (rc != 0) {
-            state.SkipWithError(rc < 0 ? "could not start the child" : "child failed");
+            // A missing chordii only fails its own row; the others still report.
+            const std::string what = (rc < 0 ? "could not start " : "failed: ") + args[0];
+            state.SkipWithError(what.c_str());
             break;
         }
         if (written <= 0) {
@@ -378,6 +381,8 @@ int childRoad(int argc, char **argv) {
 // The console table, and the medians kept for the ratio printed at the end.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    MedianReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     std::map<std::string, double> medians;  // function name -> ms
     std::map<std::string, std::string> errors;
 
