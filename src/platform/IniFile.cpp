@@ -37,7 +37,6 @@ bool splitKeyValue(const QString &text, QString *key, QString *value) {
     return true;
 }
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString oneLine(QString v) {
     v.replace(u'\r', u' ');
@@ -89,6 +88,7 @@ void IniFile::refresh() const {
     const QFileInfo info(m_path);
     if (!info.exists()) {
         m_lines.clear();
+        invalidateIndex();
         m_utf8 = false;
         m_eol = "\r\n";
         m_loaded = true;
@@ -106,6 +106,7 @@ void IniFile::refresh() const {
     m_mtime = info.lastModified();
     m_loaded = true;
     m_lines.clear();
+    invalidateIndex();
 
     TextEncoding enc = TextEncoding::Windows1252;
     const QString text = decodeText(bytes, &enc);
@@ -173,29 +174,50 @@ void IniFile::store() {
     m_mtime = after.lastModified();
 }
 
-int IniFile::findSection(const QString &section) const {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        const QString name = headerName(m_lines[i].text);
-        if (!name.isNull() && sameName(name, section))
-            return static_cast<int>(i);
+void IniFile::buildIndex() const {
+    if (m_indexed)
+        return;
+    m_sectionIndex.clear();
+    m_headerIndex.clear();
+    int header = -1;
+    QString k;
+    for (size_t i = 0; i <= m_lines.size(); ++i) {
+        const QString name = i < m_lines.size() ? headerName(m_lines[i].text) : QString();
+        const bool atHeader = !name.isNull();
+        if ((atHeader || i == m_lines.size()) && header >= 0)
+            m_headerIndex[header].end = static_cast<int>(i);
+        if (i == m_lines.size())
+            break;
+        if (atHeader) {
+            header = static_cast<int>(i);
+            const QString folded = name.toCaseFolded();
+            if (!m_sectionIndex.contains(folded))  // a repeated section is read from its first place
+                m_sectionIndex.insert(folded, header);
+            m_headerIndex.insert(header, SectionIndex{});
+        } else if (header >= 0 && splitKeyValue(m_lines[i].text, &k, nullptr)) {
+            QHash<QString, int> &keys = m_headerIndex[header].keys;
+            const QString folded = k.toCaseFolded();
+            if (!keys.contains(folded))
+                keys.insert(folded, static_cast<int>(i));
+        }
     }
-    return -1;
+    m_indexed = true;
+}
+
+int IniFile::findSection(const QString &section) const {
+    buildIndex();
+    return m_sectionIndex.value(section.toCaseFolded(), -1);
 }
 
 int IniFile::sectionEnd(int header) const {
-    size_t i = header + 1;
-    while (i < m_lines.size() && headerName(m_lines[i].text).isNull())
-        ++i;
-    return static_cast<int>(i);
+    buildIndex();
+    return m_headerIndex.value(header).end;
 }
 
 int IniFile::findKey(int header, const QString &key) const {
-    const int end = sectionEnd(header);
-    QString k;
-    for (int i = header + 1; i < end; ++i)
-        if (splitKeyValue(m_lines[i].text, &k, nullptr) && sameName(k, key))
-            return i;
-    return -1;
+    buildIndex();
+    const auto it = m_headerIndex.constFind(header);
+    return it == m_headerIndex.constEnd() ? -1 : it->keys.value(key.toCaseFolded(), -1);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const {
@@ -226,6 +248,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             m_lines.back().eol = m_eol;
         const QString head = QLatin1Char('[') + section + QLatin1Char(']');
         m_lines.push_back({encodeLine(head), m_eol, head});
+        invalidateIndex();
         h = static_cast<int>(m_lines.size()) - 1;
     }
     const int i = findKey(h, key);
@@ -244,6 +267,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             m_lines.back().eol = m_eol;
         const QString text = key + QLatin1Char('=') + v;
         m_lines.insert(m_lines.begin() + at, Line{encodeLine(text), m_eol, text});
+        invalidateIndex();
     }
     store();
 }
@@ -273,6 +297,7 @@ void IniFile::eraseSection(const QString &section) {
     bool changed = false;
     for (int h = findSection(section); h >= 0; h = findSection(section)) {
         m_lines.erase(m_lines.begin() + h, m_lines.begin() + sectionEnd(h));
+        invalidateIndex();
         changed = true;
     }
     if (changed)
@@ -286,6 +311,7 @@ void IniFile::deleteKey(const QString &section, const QString &key) {
     if (i < 0)
         return;
     m_lines.erase(m_lines.begin() + i);
+    invalidateIndex();
     store();
 }
 
