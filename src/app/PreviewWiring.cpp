@@ -10,6 +10,7 @@
 #include "settings/Inisave.h"
 #include "sheet/PageStyles.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -35,6 +37,49 @@ using sheet::ParaStyle;
 using sheet::TextStyle;
 
 PreviewWiring *wirePreview(TMain &main) { return new PreviewWiring(main); }
+
+namespace {
+
+// Shows where the page breaks are: the editor lays the document out as one
+// long page, so a break would otherwise be invisible until printing. Drawn
+// over the editor's viewport, never part of the document or its prints.
+class PageBreakMarks : public QWidget {
+public:
+    explicit PageBreakMarks(QTextEdit *editor) : QWidget(editor->viewport()), m_editor(editor) {
+        setObjectName(QStringLiteral("PageBreakMarks"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(editor->viewport()->rect());
+        auto refresh = [this] { update(); };
+        connect(editor->document(), &QTextDocument::contentsChanged, this, refresh);
+        connect(editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                refresh);
+        connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+        connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        const QTextDocument *doc = m_editor->document();
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        const int dy = m_editor->verticalScrollBar()->value();
+        QPainter p(this);
+        p.setPen(QPen(PreviewWiring::kPageBreakColor, 1, Qt::DashLine));
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (!(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+                continue;
+            const int y = int(layout->blockBoundingRect(b).top()) - dy;
+            if (y >= 0 && y < height())
+                p.drawLine(0, y, width(), y);
+        }
+    }
+
+private:
+    QTextEdit *m_editor;
+};
+
+}  // namespace
 
 PreviewWiring::PreviewWiring(TMain &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("PreviewWiring"));
@@ -90,6 +135,7 @@ PreviewWiring::PreviewWiring(TMain &main) : QObject(&main), m_main(main) {
     });
     connect(rve, &QTextEdit::selectionChanged, this, [this] { RVESelect(); });
     rve->viewport()->installEventFilter(this);
+    m_breakMarks = new PageBreakMarks(rve);
     RVESelect();
 }
 
@@ -330,6 +376,9 @@ bool PreviewWiring::eventFilter(QObject *watched, QEvent *event) {
     if (watched != m_main.RVE->viewport())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::Resize:
+        m_breakMarks->setGeometry(m_main.RVE->viewport()->rect());
+        return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);

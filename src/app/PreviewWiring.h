@@ -2,6 +2,7 @@
 
 #include "sheet/RichDoc.h"
 
+#include <QColor>
 #include <QFont>
 #include <QObject>
 #include <QPoint>
@@ -30,6 +31,8 @@ public:
     // Text style conversions, by the code each tool asks for.
     enum TextConversion { Bold = 1, Italic = 2, Underline = 3, FontSelect = 5, TextColor = 7, BackColor = 8,
                           Grow = 9, Shrink = 10 };
+    // The dashed line that marks a page break on screen.
+    static inline const QColor kPageBreakColor = QColor(0x9a, 0x6e, 0xc8);
     // Repeated Shrink stops here.
     static constexpr int kSmallestSize = 1;
 
@@ -80,6 +83,7 @@ private:
 
     TMain &m_main;
     PreviewFiles *m_files = nullptr;
+    QWidget *m_breakMarks = nullptr;
     QFont m_dialogFont;
     platform::TColor m_dialogFontColor = sheet::kWindowTextColor;
     QColor m_dialogColor = Qt::black;  // the colour dialog keeps its last colour

@@ -211,6 +211,13 @@ TEST_F(PreviewTest, AlignmentButtonsConvertParagraphsAndFollowTheCaret) {
     EXPECT_TRUE(m.btnBold->isChecked());
     EXPECT_EQ(tools().AlignmentFromButtons(), ParaAlign::Center);
 
+    // The caret goes to the start of a paragraph by its number; past the last, nowhere.
+    tools().GoToParagraph(2);
+    EXPECT_EQ(m.RVE->textCursor().position(), m.RVS->document()->findBlockByNumber(2).position());
+    EXPECT_FALSE(m.RVE->textCursor().hasSelection());
+    tools().GoToParagraph(3);
+    EXPECT_EQ(m.RVE->textCursor().block().blockNumber(), 2);
+
     // Cut, Copy and Delete follow the selection.
     for (const bool selection : {true, false, true}) {
         select(0, selection ? 3 : 0);
@@ -255,6 +262,22 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     }
     EXPECT_EQ(paragraphs(), (QStringList{"first", " line", "second"}));
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
+
+    // On screen a dashed line marks the break; the document holds no trace of it.
+    m.PC1->setCurrentIndex(1);
+    auto markPixels = [&] {
+        pump();
+        const QImage shot = m.RVE->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixelColor(x, y) == PreviewWiring::kPageBreakColor;
+        return n;
+    };
+    EXPECT_GT(markPixels(), 50);
+    caretAt(6);
+    m.mmNoPgBreak->trigger();
+    EXPECT_EQ(markPixels(), 0);
 }
 
 TEST_F(PreviewTest, CustomColoursComeFromAndGoBackToTheirFile) {
@@ -410,6 +433,10 @@ TEST_F(PreviewTest, EditsOnARealPageShowOnScreen) {
     m.btnLEFontBack->click();
     caretAt(0);
     m.btnRight->click();
+    const int chorus = int(paragraphs().indexOf("Chorus"));
+    ASSERT_GE(chorus, 0);
+    caretAt(m.RVS->document()->findBlockByNumber(chorus).position());
+    m.mmPgBreak->trigger();
     m.RVE->moveCursor(QTextCursor::Start);
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
