@@ -237,9 +237,11 @@ void RichDoc::Clear() {
     const QTextFrameFormat frame = m_doc->rootFrame()->frameFormat();
     m_doc->clear();
     const bool undo = m_doc->isUndoRedoEnabled();
+    const bool modified = m_doc->isModified();
     m_doc->setUndoRedoEnabled(false);
     m_doc->rootFrame()->setFrameFormat(frame);
     m_doc->setUndoRedoEnabled(undo);
+    m_doc->setModified(modified);
     m_pictures.clear();
     m_caret = QTextCursor(m_doc);
     m_caret.setKeepPositionOnInsert(true);
