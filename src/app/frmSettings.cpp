@@ -356,19 +356,24 @@ void TSettings::buildPages() {
         for (int i = 0; i < boxes.size(); ++i) {
             auto [target, name, caption] = boxes.at(i);
             *target = check(allow, QLatin1String(name), QLatin1String(caption));
-            ag->addWidget(*target, i % 7, i / 7);
+            ag->addWidget(*target, i % 5, i / 5);
         }
-        grid->addWidget(allow, 0, 0, 2, 1);
+        grid->addWidget(allow, 0, 0, 1, 2);
+        auto *left = new QVBoxLayout;
+        grid->addLayout(left, 1, 0);
 
         auto *order = new QGroupBox(QStringLiteral("Insert Order:"), page);
         auto *og = new QGridLayout(order);
         lbOrderList = new QListWidget(order);
         lbOrderList->setObjectName(QStringLiteral("lbOrderList"));
         lbOrderList->setSelectionMode(QAbstractItemView::SingleSelection);
+        lbOrderList->setMinimumWidth(120);
+        lbOrderList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         lbOrderList->viewport()->installEventFilter(this);
         og->addWidget(lbOrderList, 0, 0, 6, 1);
         auto button = [&](QPushButton *&b, const char *name, const char *caption, int row) {
             b = new QPushButton(QLatin1String(caption), order);
+            b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             b->setObjectName(QLatin1String(name));
             og->addWidget(b, row, 1);
         };
@@ -380,7 +385,7 @@ void TSettings::buildPages() {
         button(btnDeleteSolid, "btnDeleteSolid", "Delete Solid Line", 5);
         btnMoveUp->setToolTip(QStringLiteral("Move selected up"));
         btnMoveDown->setToolTip(QStringLiteral("Move selected down"));
-        grid->addWidget(order, 0, 1, 3, 1);
+        grid->addWidget(order, 1, 1);
 
         auto *foot = new QGroupBox(QStringLiteral("Footer on printer page:"), page);
         auto *fl = new QHBoxLayout(foot);
@@ -390,10 +395,10 @@ void TSettings::buildPages() {
         auto *sl = new QHBoxLayout(save);
         ckbSaveOnSend = check(save, QStringLiteral("ckbSaveOnSend"), QStringLiteral("Not Allow"));
         sl->addWidget(ckbSaveOnSend);
-        auto *small = new QHBoxLayout;
+        auto *small = new QVBoxLayout;
         small->addWidget(foot);
         small->addWidget(save);
-        grid->addLayout(small, 2, 0);
+        left->addLayout(small);
 
         auto margins = [&](const QString &title, const QString &prefix, QComboBox *&l, QComboBox *&r, QComboBox *&t,
                            QComboBox *&b) {
@@ -414,12 +419,10 @@ void TSettings::buildPages() {
             f->addWidget(b, 1, 3);
             return box;
         };
-        grid->addWidget(margins(QStringLiteral("Lyric Sheet Margins:"), QStringLiteral("cbRVE"), cbRVELeft, cbRVERight,
-                                cbRVETop, cbRVEBot),
-                        3, 0);
-        grid->addWidget(margins(QStringLiteral("Printer Margins:"), QStringLiteral("cbPrint"), cbPrintLeft,
-                                cbPrintRight, cbPrintTop, cbPrintBot),
-                        3, 1);
+        left->addWidget(margins(QStringLiteral("Lyric Sheet Margins:"), QStringLiteral("cbRVE"), cbRVELeft, cbRVERight,
+                                cbRVETop, cbRVEBot));
+        left->addWidget(margins(QStringLiteral("Printer Margins:"), QStringLiteral("cbPrint"), cbPrintLeft,
+                                cbPrintRight, cbPrintTop, cbPrintBot));
         PCSettings->addTab(page, QStringLiteral("Lyric Sheet Options"));
     }
 
