@@ -5,6 +5,8 @@
 #include "app/KQZshape.h"
 #include "app/OrderListEdit.h"
 #include "app/ProcessWiring.h"
+#include "app/SongWiring.h"
+#include "app/frmChords.h"
 #include "app/frmCrdNames.h"
 #include "app/frmMain.h"
 #include "app/frmTags.h"
@@ -116,6 +118,8 @@ TSettings::TSettings(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
     buildSchema();
     PCSettings->setCurrentIndex(0);
     platform::runCommand(this->dialogs(), this, [&] { GetValues(); });
+    if (Chords)
+        Chords->SetScales = [this] { SetScales(); };
 }
 
 // ---- building --------------------------------------------------------------------
@@ -841,6 +845,24 @@ void TSettings::SetMainRE() {
         f.setPointSize(size);
     f.setBold(bold);
     Main->MainRE->setFont(f);
+}
+
+void TSettings::SetScales() {
+    int index = 0;
+    if (Chords && Chords->rgTransOptions) {
+        iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), Chords->rgTransOptions);
+        index = Chords->rgTransOptions->checkedId();
+    } else {
+        // The same reading rule without the chord library's group of three.
+        index = iniSave().ConfigFile()->readInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), 0);
+        if (index == -1)
+            index = 1;
+        index = qBound(0, index, 2);
+    }
+    if (Main)
+        Main->songs().formatText().setSpelling(index == 1   ? songtext::Spelling::Flat
+                                               : index == 2 ? songtext::Spelling::Sharp
+                                                            : songtext::Spelling::Normal);
 }
 
 void TSettings::WriteTab() {

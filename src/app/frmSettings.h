@@ -48,6 +48,9 @@ public:
     void GetValues();
     void SetValues();
     void SetMainRE();
+    // The transposition spelling from the settings into the chord library's
+    // choice and the song engine; the chord library calls it after a change.
+    void SetScales();
     void ReadInsertOrder();
     void WriteInsertOrder();
     void AddToOrderList();
