@@ -49,6 +49,7 @@ AddChordWindow::AddChordWindow(const QString &caption, const QString &family, co
     auto *capitals = new CapitalFirst(this);
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 8);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->setHorizontalSpacing(4);
     LabelCrdDB = new QLabel(this);
     LabelCrdDB->setObjectName(QStringLiteral("LabelCrdDB"));
@@ -118,8 +119,10 @@ void AddChordWindow::Open(TChords &library, const ButtonEdges &button) {
 
 void AddChordWindow::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
-    if (!event->spontaneous())
-        command([this] { FormShow(); });
+    // Without a database to add to there is nothing to offer: the error is
+    // shown and the dialog goes away again.
+    if (!event->spontaneous() && !platform::runCommand(dialogs(), this, [this] { FormShow(); }))
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool AddChordWindow::eventFilter(QObject *watched, QEvent *event) {

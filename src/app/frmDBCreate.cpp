@@ -187,8 +187,10 @@ void TDBCreate::Open(TChords &lib, const ButtonEdges &button) {
 
 void TDBCreate::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
-    if (!event->spontaneous())
-        command([this] { FormShow(); });
+    // A family folder without tunings leaves nothing to start from: the
+    // error is shown and the dialog goes away again.
+    if (!event->spontaneous() && !platform::runCommand(dialogs(), this, [this] { FormShow(); }))
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TDBCreate::closeEvent(QCloseEvent *event) {

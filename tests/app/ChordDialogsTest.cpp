@@ -584,3 +584,25 @@ TEST_F(ChordDialogsTest, SwitchingTheDatabaseClosesTheDialogsOpenOnIt) {
     EXPECT_EQ(lines("6str", "Guitar.dat").size(), before + 1);
     EXPECT_EQ(lines("6str", "Test.dat"), QStringList({"2:X,0,2,2,2,0<A>11"}));
 }
+
+TEST_F(ChordDialogsTest, AnAddDialogWithoutItsKindOfDatabaseReportsAndCloses) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    const QByteArray before = file("6str", "Test.dat");
+    // The four-string dialog over a six-string database.
+    uchord->Open(w, app::ScreenEdges(w.btnNewChord));
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("not a 4str database")) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(uchord->isVisible());
+    EXPECT_EQ(file("6str", "Test.dat"), before);
+
+    // A family folder without a tuning file to start a new database from.
+    dialogs.messages.clear();
+    QFile::remove(folder("4str") + "Ukulele.note");
+    setting("6strOr4str", "Kind", "1");
+    w.btnCreatDB->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("no tuning file")) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(create->isVisible());
+}

@@ -630,8 +630,11 @@ TEST_F(ChordsTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
     app::GChord = gchord.get();
     app::UChord = uchord.get();
     app::EditChords = edit.get();
+    // The add dialogs show the library's database when they open.
+    app::Chords = &w;
     struct Restore {
         ~Restore() {
+            app::Chords = nullptr;
             app::GChord = nullptr;
             app::UChord = nullptr;
             app::EditChords = nullptr;
