@@ -8,7 +8,7 @@ namespace tavrel::app {
 // What the add, edit and database creation dialogs decide without a window.
 namespace ChordForms {
 
-// A text the dialogs show when an add is refused for an empty tab field.
+// Texts of the dialogs' refusals, byte for byte as the user has always seen them.
 extern const QString MissingNotesMessage;
 extern const QString NameTheChordMessage;
 extern const QString NameTheDatabaseMessage;

@@ -221,7 +221,6 @@ void TDBCreate::applyFamily() {
         b->setEnabled(!four || b->property("Tag").toInt() > 3);
     Tab.at(4)->setVisible(!four);
     Tab.at(5)->setVisible(!four);
-    m_shownFamily = rgSelectInst->checkedId();
 }
 
 void TDBCreate::fillTunings() {

@@ -70,7 +70,6 @@ private:
     template <class F> void command(F &&body);
 
     TChords *m_library = nullptr;
-    int m_shownFamily = 0;
 };
 
 extern TDBCreate *DBCreate;
