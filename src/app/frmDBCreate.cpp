@@ -309,7 +309,7 @@ void TDBCreate::btnCreateClick() {
     if (!ChordDatabase::CreateDatabase(folder + fileName, values, chordName, tuning))
         return;
     // The library reports its own failure to switch; the files are written
-    // either way and the dialog has done its part.
+    // either way, so the dialog has nothing left to do.
     library().SetNewDB(family(), dbName);
     close();
 }
