@@ -56,8 +56,9 @@ TChordVars::TChordVars(settings::TIniSave &ini, platform::Dialogs &dialogs, QWid
     outer->setSpacing(0);
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *row = new QHBoxLayout(Panel1);
-    row->setContentsMargins(4, 4, 4, 4);
+    auto *column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(4, 4, 4, 4);
+    auto *row = new QHBoxLayout;
     auto button = [&](const char *name, const QString &text, const QString &hint) {
         auto *b = new QPushButton(text, Panel1);
         b->setObjectName(QLatin1String(name));
@@ -76,9 +77,19 @@ TChordVars::TChordVars(settings::TIniSave &ini, platform::Dialogs &dialogs, QWid
     btnTab = button("btnTab", QStringLiteral("Tab Search"), QStringLiteral("Tab search"));
     ckbNotOnLS = new QCheckBox(QStringLiteral("No Text On Lyric Sheet"), Panel1);
     ckbNotOnLS->setObjectName(QStringLiteral("ckbNotOnLS"));
-    for (QWidget *w : std::initializer_list<QWidget *>{btnInsert, btnClear, NameEdit, btnName, TabEdit, btnTab,
-                                                       ckbNotOnLS})
-        row->addWidget(w);
+    // Two rows: the block's own buttons, then the two searches.
+    auto *searches = new QHBoxLayout;
+    row->addWidget(btnInsert);
+    row->addWidget(btnClear);
+    row->addWidget(ckbNotOnLS);
+    row->addStretch(1);
+    NameEdit->setMinimumWidth(110);
+    TabEdit->setMinimumWidth(110);
+    for (QWidget *w : std::initializer_list<QWidget *>{NameEdit, btnName, TabEdit, btnTab})
+        searches->addWidget(w);
+    searches->addStretch(1);
+    column->addLayout(row);
+    column->addLayout(searches);
     outer->addWidget(Panel1);
 
     ChordsLB = new QListWidget(this);
