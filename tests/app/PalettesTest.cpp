@@ -379,6 +379,26 @@ TEST_F(PalettesTest, ADropFromElsewhereBeforeEitherListWasPressedInsertsNothing)
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
+TEST_F(PalettesTest, TheStayOnTopSettingReachesBothPalettesAndKeepsThemWorking) {
+    app::Tags = tags.get();
+    app::CrdNames = names.get();
+    names->show();
+    for (const char *value : {"1", "0"}) {
+        SCOPED_TRACE(value);
+        main->IniS1->SaveStr("TagsChords", "OnTop", value);
+        main->ShowTagChord();
+        const bool on = QString(value) == "1";
+        EXPECT_EQ(tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        EXPECT_EQ(names->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        // Still tool windows, and the one showing still shows.
+        EXPECT_TRUE(names->windowFlags().testFlag(Qt::Tool));
+        EXPECT_TRUE(names->isVisible());
+    }
+    app::Tags = nullptr;
+    app::CrdNames = nullptr;
+    names->close();
+}
+
 TEST(PaletteTextTest, SortedNamesKeepCaseAndDropOnlyExactRepeats) {
     const QStringList out = app::PaletteText::sortedUnique({"G", "am", "Am", "G", "C", "am"});
     EXPECT_EQ(out.size(), 4);
