@@ -108,7 +108,13 @@ void Program::createWindows() {
     guard("UChord", [&] { UChord = new TUChord(ini, m_dialogs); });
     guard("ChordVars", [&] { ChordVars = new TChordVars(ini, m_dialogs); });
     guard("EditReg", [&] { EditReg = new TEditReg(ini, m_dialogs); });
-    guard("Words", [&] { Words = new TWords(ini, m_dialogs); });
+    guard("Words", [&] {
+        Words = new TWords(ini, m_dialogs);
+        // The settings dialog's word-sheet boxes act before OK stores them.
+        Words->ReadChoices = [&ini] {
+            return Settings ? Settings->wordSheetChoices() : TWords::choicesFromSettings(ini);
+        };
+    });
     guard("Lyrics", [&] { Lyrics = new TLyrics(ini, m_dialogs); });
 }
 

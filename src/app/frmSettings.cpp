@@ -947,12 +947,12 @@ void TSettings::ckbSaveOnSendClick() {
     pageOrder().saveOnProcess = ckbSaveOnSend->isChecked();
 }
 
-WordSheetChoices TSettings::wordSheetChoices() const {
-    WordSheetChoices c;
+sheet::WordSheetChoices TSettings::wordSheetChoices() const {
+    sheet::WordSheetChoices c;
     c.author = ckbAuthorWords->isChecked();
     c.title = ckbTitleWords->isChecked();
     c.copyright = ckbCopyrightWords->isChecked();
-    c.songCCLI = ckbSongCCLIWords->isChecked();
+    c.songCcli = ckbSongCCLIWords->isChecked();
     c.bridge = ckbBridgeWords->isChecked();
     c.chorus = ckbChorusWords->isChecked();
     c.preChorus = ckbPreChorusWords->isChecked();

@@ -3,6 +3,7 @@
 #include "app/FontStuff.h"
 #include "app/ToolWindow.h"
 #include "sheet/PageOrder.h"
+#include "sheet/WordsFormat.h"
 
 #include <QColor>
 #include <QList>
@@ -20,14 +21,6 @@ class QTabWidget;
 namespace tavrel::app {
 
 class TKQZshape;
-
-// The word-sheet choices as the dialog's check boxes hold them right now.
-struct WordSheetChoices {
-    bool author = false, title = false, copyright = false, songCCLI = false;
-    bool bridge = false, chorus = false, preChorus = false, comment = false, refrain = false, verse = false;
-    bool blankLines = false;  // unchecked: empty lines are removed
-    bool indents = false;     // unchecked: leading blanks are trimmed
-};
 
 // The settings dialog. Every control holds its setting for the whole run:
 // loaded when the dialog is made and on Cancel, written by OK and Apply. The
@@ -81,7 +74,8 @@ public:
     // The element order, chord sort and save-on-process that Process reads:
     // the main window's when there is one, else the dialog's own.
     sheet::PageOrder &pageOrder();
-    WordSheetChoices wordSheetChoices() const;
+    // The word-sheet boxes as they stand now, stored or not.
+    sheet::WordSheetChoices wordSheetChoices() const;
     // The colour dialog's last colour (shared with the Preview's colour buttons).
     QColor CD1Color;
     QString customColorsPath() const;

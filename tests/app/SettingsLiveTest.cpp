@@ -417,3 +417,37 @@ TEST(FontStuffTest, SampleShowsChosenFontOrTheDefaults) {
 }
 
 }  // namespace tavrel::test
+
+#include "app/Program.h"
+#include "app/frmWords.h"
+
+namespace tavrel::test {
+
+TEST_F(AppTest, TheProgramJoinsTheDialogsLiveBoxesToTheirReaders) {
+    writeSettings(kPlainSettings + "[AllowWS]\r\nChorus=1\r\n");
+    app::Program program(dialogs);
+    program.createWindows();
+    ASSERT_NE(app::Settings, nullptr);
+    ASSERT_NE(app::Words, nullptr);
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+
+    EXPECT_TRUE(app::Words->ReadChoices().chorus);
+    // Unsaved changes reach the word sheets at once.
+    app::Settings->ckbChorusWords->setChecked(false);
+    app::Settings->ckbBlankWords->setChecked(true);
+    app::Settings->ckbSongCCLIWords->setChecked(true);
+    const sheet::WordSheetChoices c = app::Words->ReadChoices();
+    EXPECT_FALSE(c.chorus);
+    EXPECT_TRUE(c.blankLines);
+    EXPECT_TRUE(c.songCcli);
+    EXPECT_FALSE(c.verse);
+    EXPECT_EQ(app::Main->IniS1->ReadStr("AllowWS", "Chorus"), "1");
+
+    // The order list is the one Process builds from.
+    app::Settings->lbOrderList->setCurrentRow(1);
+    app::Settings->btnMoveUpClick();
+    EXPECT_EQ(app::Main->process().pageOrder().order.first(), "Author");
+    program.shutdown();
+}
+
+}  // namespace tavrel::test
