@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -118,8 +119,12 @@ TSettings::TSettings(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
     buildSchema();
     PCSettings->setCurrentIndex(0);
     platform::runCommand(this->dialogs(), this, [&] { GetValues(); });
+    // The chord library outlives this dialog at shutdown.
     if (Chords)
-        Chords->SetScales = [this] { SetScales(); };
+        Chords->SetScales = [self = QPointer<TSettings>(this)] {
+            if (self)
+                self->SetScales();
+        };
 }
 
 // ---- building --------------------------------------------------------------------
