@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "app/Provision.h"
+#include "app/PaletteDrop.h"
 #include "app/frmChordVars.h"
 #include "app/frmChords.h"
 #include "app/frmCrdNames.h"
@@ -97,14 +98,23 @@ void Program::createWindows() {
     guard("EditChords", [&] { EditChords = new TEditChords(ini, m_dialogs); });
     guard("Settings", [&] { Settings = new TSettings(ini, m_dialogs); });
     guard("CrdNames", [&] { CrdNames = new TCrdNames(ini, m_dialogs); });
-    guard("Tags", [&] { Tags = new TTags(ini, m_dialogs); });
+    guard("Tags", [&] {
+        Tags = new TTags(ini, m_dialogs);
+        new PaletteDrop(*Main);  // the song editor takes drops from the palettes
+    });
     guard("StyleSelect", [&] { StyleSelect = new TStyleSelect(ini, m_dialogs); });
     guard("PreviewPrint", [&] { PreviewPrint = new TPreviewPrint(ini, m_dialogs); });
     guard("GChord", [&] { GChord = new TGChord(ini, m_dialogs); });
     guard("UChord", [&] { UChord = new TUChord(ini, m_dialogs); });
     guard("ChordVars", [&] { ChordVars = new TChordVars(ini, m_dialogs); });
     guard("EditReg", [&] { EditReg = new TEditReg(ini, m_dialogs); });
-    guard("Words", [&] { Words = new TWords(ini, m_dialogs); });
+    guard("Words", [&] {
+        Words = new TWords(ini, m_dialogs);
+        // The settings dialog's word-sheet boxes act before OK stores them.
+        Words->ReadChoices = [&ini] {
+            return Settings ? Settings->wordSheetChoices() : TWords::choicesFromSettings(ini);
+        };
+    });
     guard("Lyrics", [&] { Lyrics = new TLyrics(ini, m_dialogs); });
 }
 

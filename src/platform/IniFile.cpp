@@ -94,9 +94,14 @@ void IniFile::refresh() const {
         m_loaded = true;
         m_size = -1;
         m_mtime = {};
+        m_raw.clear();
         return;
     }
-    if (m_loaded && info.size() == m_size && info.lastModified() == m_mtime)
+    // File times tick coarsely: a change made in the same tick as our last
+    // read keeps size and time, so the stamp is trusted only once the file
+    // had been still for a while before we read it; otherwise the bytes decide.
+    if (m_loaded && info.size() == m_size && info.lastModified() == m_mtime &&
+        m_mtime.msecsTo(m_readAt) > kStillMs)
         return;
     QFile f(m_path);
     QByteArray bytes;
@@ -104,6 +109,10 @@ void IniFile::refresh() const {
         bytes = f.readAll();
     m_size = info.size();
     m_mtime = info.lastModified();
+    m_readAt = QDateTime::currentDateTime();
+    if (m_loaded && bytes == m_raw)
+        return;
+    m_raw = bytes;
     m_loaded = true;
     m_lines.clear();
     invalidateIndex();
@@ -172,6 +181,8 @@ void IniFile::store() {
     const QFileInfo after(m_path);
     m_size = after.size();
     m_mtime = after.lastModified();
+    m_readAt = QDateTime::currentDateTime();
+    m_raw = out;
 }
 
 void IniFile::buildIndex() const {

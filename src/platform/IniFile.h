@@ -64,6 +64,9 @@ private:
     mutable bool m_loaded = false;
     mutable qint64 m_size = -1;
     mutable QDateTime m_mtime;
+    mutable QDateTime m_readAt;   // when the bytes below were read
+    mutable QByteArray m_raw;     // the file as last read or written
+    static constexpr qint64 kStillMs = 200;
 
     struct SectionIndex {
         int end = 0;                 // one past its last line

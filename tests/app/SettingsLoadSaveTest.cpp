@@ -1,0 +1,292 @@
+#include "SettingsFixture.h"
+
+#include "app/KQZshape.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+
+using namespace tavrel;
+
+namespace tavrel::test {
+
+QStringList SettingsTest::orderItems() const {
+    QStringList out;
+    for (int i = 0; i < dlg->lbOrderList->count(); ++i)
+        out << dlg->lbOrderList->item(i)->text();
+    return out;
+}
+
+namespace {
+
+QString selected(const QComboBox *cb) { return cb->currentIndex() >= 0 ? cb->itemText(cb->currentIndex()) : "<none>"; }
+
+const QByteArray kStored =
+    "[Title]\r\nFontName=DejaVu Sans\r\nFontSize=14\r\nFontBold=1\r\nPosition=2\r\nColor=clRed\r\nAllCaps=1\r\n"
+    "[Author]\r\nPosition=-1\r\nFontName=NoSuchFamily\r\n"
+    "[Key]\r\nPosition=7\r\n"
+    "[Bpm]\r\nPosition=abc\r\nFontSize=-1\r\n"
+    "[Capo]\r\nFontName=DejaVu Sans\r\nFontSize=13\r\n"
+    "[Chords]\r\nFontUnderline=1\r\nSorted=1\r\n"
+    "[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\nFontSize=12\r\nIndent=75\r\n"
+    "[Lyrics]\r\nColor=$00123456\r\n"
+    "[TagColors]\r\nVerse=not a colour\r\n"
+    "[Tags]\r\nIndent=7\r\n"
+    "[RVE]\r\nLeft=25\r\n"
+    "[RVEPrint]\r\nBottom=40\r\n"
+    "[AllowLS]\r\nNoFoot=1\r\nChord diagrams=1\r\n"
+    "[UserDefine]\r\nText=Praise team\r\n"
+    "[SEOpen]\r\nOpenDir=/songs/in\r\n"
+    "[Editor]\r\nFontSize=16\r\n"
+    "[Order]\r\n3=Title\r\n1=Author\r\n";
+
+}  // namespace
+
+TEST_F(SettingsTest, LoadingPutsEveryKindOfStoredValueIntoItsControl) {
+    openWith(kStored);
+    auto &d = *dlg;
+
+    // Font names and sizes: exact names only; size "-1" and a missing size read as 10.
+    EXPECT_EQ(selected(d.Title.fn), "DejaVu Sans");
+    EXPECT_EQ(selected(d.Title.fs), "14");
+    EXPECT_EQ(selected(d.Author.fn), "<none>");
+    EXPECT_EQ(selected(d.Bpm.fs), "10");
+    EXPECT_EQ(selected(d.Key.fs), "10");
+    // A stored size the font's list does not offer leaves no selection.
+    EXPECT_EQ(selected(d.Capo.fs), "<none>");
+    EXPECT_EQ(selected(d.fsEditor), "16");
+    EXPECT_EQ(selected(d.fnChordLyrics), "DejaVu Sans Mono");
+
+    // Radio groups: -1 is the second item, past the end the last, a non-number the first.
+    EXPECT_EQ(d.Title.position->checkedId(), 2);
+    EXPECT_EQ(d.Author.position->checkedId(), 1);
+    EXPECT_EQ(d.Key.position->checkedId(), 2);
+    EXPECT_EQ(d.Bpm.position->checkedId(), 0);
+
+    // Key names compare without regard to case.
+    EXPECT_TRUE(d.ckbChordUnderline->isChecked());
+    EXPECT_TRUE(d.Title.bold->isChecked());
+    EXPECT_TRUE(d.ckbTitleAC->isChecked());
+    EXPECT_TRUE(d.ckbChordDia->isChecked());
+    EXPECT_FALSE(d.ckbChordVar->isChecked());
+
+    // Plain lists: an item not in the list leaves no selection.
+    EXPECT_EQ(selected(d.cbChordLyricsIndent), "75");
+    EXPECT_EQ(selected(d.cbTagsIndent), "<none>");
+    EXPECT_EQ(selected(d.cbRVELeft), "25");
+    EXPECT_EQ(selected(d.cbRVETop), "0");
+    EXPECT_EQ(selected(d.fsWords), "<none>");
+    // With the footer allowed the bottom print margin loads as 15 whatever is stored.
+    EXPECT_EQ(selected(d.cbPrintBot), "15");
+    EXPECT_EQ(d.ckbNoFoot->text(), "Allow");
+    EXPECT_EQ(d.ckbSort->text(), "Sorted");
+    EXPECT_TRUE(d.pageOrder().sorted);
+
+    // Texts and folders: missing reads as "0".
+    EXPECT_EQ(d.EditUserDefine->text(), "Praise team");
+    EXPECT_EQ(d.EditCCLINum->text(), "0");
+    EXPECT_EQ(d.EditSEOpen->text(), "/songs/in");
+    EXPECT_EQ(d.EditWSSave->text(), "0");
+
+    // Colours: a name, a number, unreadable text and a missing key.
+    EXPECT_EQ(d.Title.color->brushColor(), 0x0000FF);
+    EXPECT_EQ(d.LYRICScOLOR->brushColor(), 0x123456);
+    EXPECT_EQ(d.VerseColor->brushColor(), 0x666666);
+    EXPECT_EQ(d.ChorusColor->brushColor(), 0x666666);
+
+    // The order list keeps file order, not key order, then gets the missing defaults.
+    EXPECT_EQ(orderItems().mid(0, 3), (QStringList{"Title", "Author", "Key"}));
+    EXPECT_EQ(orderItems().size(), 11);
+    EXPECT_EQ(stored("Order", "1"), "Title");
+    EXPECT_EQ(stored("Order", "2"), "Author");
+
+    // The samples follow what was loaded.
+    EXPECT_EQ(d.Title.panel->text(), "AABBYYZZ");
+    EXPECT_EQ(d.Author.panel->text(), "AaBbYyZz");
+    EXPECT_EQ(d.Title.panel->font().pointSize(), 14);
+    EXPECT_TRUE(d.Title.panel->font().bold());
+    EXPECT_EQ(d.Key.panel->font().pointSize(), 10);
+    EXPECT_EQ(d.TagsPanel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(d.LyricsPanel->palette().color(QPalette::WindowText), QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(d.ChordPanel->font().family(), "DejaVu Sans Mono");
+    EXPECT_TRUE(d.ChordPanel->font().underline());
+    EXPECT_FALSE(d.LyricsPanel->font().underline());
+}
+
+TEST_F(SettingsTest, AMissingSettingsFileLoadsTheDefaultsAndWritesTheOrder) {
+    ini.CreateTheIniFile();
+    dlg = std::make_unique<app::TSettings>(ini, dialogs);
+    auto &d = *dlg;
+    const QStringList defaults{"Title",      "Author",   "Key",         "CCLI Member#", "CCLI Song#", "Song Body",
+                               "Diagrams",   "User Define", "Copyright", "Bpm",         "Capo"};
+    EXPECT_EQ(orderItems(), defaults);
+    for (int i = 0; i < defaults.size(); ++i)
+        EXPECT_EQ(stored("Order", QString::number(i + 1)), defaults.at(i));
+    EXPECT_EQ(selected(d.Title.fn), "<none>");
+    EXPECT_EQ(selected(d.Title.fs), "10");
+    EXPECT_EQ(selected(d.cbPrintBot), "0");
+    EXPECT_EQ(selected(d.cbTagsIndent), "0");
+    EXPECT_FALSE(d.ckbNoFoot->isChecked());
+    EXPECT_EQ(d.EditWSHeader->text(), "0");
+    EXPECT_EQ(d.SOTBackColor->brushColor(), 0x666666);
+    EXPECT_EQ(d.Title.position->checkedId(), 0);
+    // Nothing but the order (and the window's place, which waits for closing) is written.
+    EXPECT_EQ(ini.ConfigFile()->readSections(), QStringList{"Order"});
+}
+
+TEST_F(SettingsTest, OrderCompletionIgnoresLetterCaseAndKeepsWhatIsThere) {
+    openWith("[Order]\r\n1=Song Body\r\n2=title\r\n3=Blank Line\r\n");
+    const QStringList items = orderItems();
+    EXPECT_EQ(items.mid(0, 3), (QStringList{"Song Body", "title", "Blank Line"}));
+    EXPECT_EQ(items.size(), 12);
+    EXPECT_FALSE(items.contains("Title"));
+    EXPECT_EQ(items.last(), "Capo");
+}
+
+// The schema as the settings file must hold it after OK: every key, each once.
+namespace {
+QSet<QString> expectedKeys() {
+    QSet<QString> keys;
+    auto add = [&](const QString &sec, const QStringList &names) {
+        for (const QString &n : names)
+            keys.insert(sec.toLower() + "/" + n.toLower());
+    };
+    const QStringList style{"FontName", "FontSize", "FontBold", "FontItalics", "FontUnderLine"};
+    for (const char *sec : {"Title", "Author", "Capo", "Key", "Bpm", "Copyright", "UserDefine", "CCLISong", "CCLIMem"})
+        add(sec, style + QStringList{"Position", "Color"});
+    add("Title", {"AllCaps"});
+    add("UserDefine", {"Text"});
+    add("CCLIMem", {"Text"});
+    add("Tab", style + QStringList{"Position", "Tab", "Back"});
+    add("Tags", style + QStringList{"Indent"});
+    add("TagColors", {"Bridge", "Chorus", "Comment", "Intro", "Outro", "Refrain", "Verse", "SOB", "SOC", "SOV",
+                      "PreChorus"});
+    add("TagsChords", {"OnTop"});
+    add("ChordLyrics", {"FontName", "FontSize", "Indent"});
+    add("Chords", {"FontBold", "FontItalics", "FontUnderLine", "Color", "Sorted"});
+    add("Lyrics", {"FontBold", "FontItalics", "FontUnderLine", "Color"});
+    add("Warnings", {"OnOff"});
+    add("CrdLL", {"FontBold"});
+    add("Editor", {"FontSize"});
+    add("AllowLS", {"Author", "Key of (text)", "Key", "Bpm (text)", "Bpm", "Hide start of", "Capo", "Copyright",
+                    "Chords used (text)", "Chord diagrams", "Chord vars", "User Define", "CCLISong", "CCLIMem",
+                    "NoFoot"});
+    add("Send", {"Save"});
+    add("RVE", {"Left", "Right", "Top", "Bottom"});
+    add("RVEPrint", {"Left", "Right", "Top", "Bottom"});
+    add("AllowWS", {"Author", "Title", "Copyright", "CCLI Song#", "Bridge", "Chorus", "Comment", "Refrain", "Verse",
+                    "PreChorus", "Blank Lines", "Indents"});
+    add("WordSheets", {"Header"});
+    add("WSFont", {"FontSize"});
+    return keys;
+}
+}  // namespace
+
+TEST_F(SettingsTest, OkWritesExactlyTheSchemaWithTheControlsValues) {
+    ini.CreateTheIniFile();
+    dlg = std::make_unique<app::TSettings>(ini, dialogs);
+    auto &d = *dlg;
+    d.show();
+    d.Title.bold->setChecked(true);
+    d.Title.position->button(2)->setChecked(true);
+    d.rgWarnings->button(1)->setChecked(true);
+    d.Title.color->setBrushColor(0x0000FF);
+    d.ChordColor->setBrushColor(0x123456);
+    d.Title.fn->setCurrentText("DejaVu Sans");
+    d.Title.fs->setCurrentIndex(-1);
+    d.cbRVELeft->setCurrentIndex(d.cbRVELeft->findText("35"));
+    d.EditCCLINum->setText("12345");
+    d.ckbBlankWords->setChecked(true);
+    // A folder field is Browse's alone.
+    d.EditSEOpen->setText("/typed");
+
+    d.btnOK->click();
+
+    QSet<QString> written;
+    for (const QString &sec : ini.ConfigFile()->readSections()) {
+        if (sec == "Order" || sec == "Settings")
+            continue;
+        for (const QString &key : ini.ConfigFile()->readSection(sec))
+            written.insert(sec.toLower() + "/" + key.toLower());
+    }
+    const QSet<QString> expected = expectedKeys();
+    EXPECT_EQ(expected.size(), 145);
+    EXPECT_EQ(written - expected, QSet<QString>());
+    EXPECT_EQ(expected - written, QSet<QString>());
+
+    EXPECT_EQ(stored("Title", "FontBold"), "1");
+    EXPECT_EQ(stored("Title", "FontItalics"), "0");
+    EXPECT_EQ(stored("Title", "Position"), "2");
+    EXPECT_EQ(stored("Warnings", "OnOff"), "1");
+    EXPECT_EQ(stored("Title", "Color"), "clRed");
+    EXPECT_EQ(stored("Chords", "Color"), "$00123456");
+    EXPECT_EQ(stored("Author", "Color"), "$00666666");
+    EXPECT_EQ(stored("Title", "FontName"), "DejaVu Sans");
+    EXPECT_EQ(stored("Title", "FontSize"), "");
+    EXPECT_EQ(stored("Author", "FontName"), "");
+    EXPECT_EQ(stored("Author", "FontSize"), "10");
+    EXPECT_EQ(stored("RVE", "Left"), "35");
+    EXPECT_EQ(stored("CCLIMem", "Text"), "12345");
+    EXPECT_EQ(stored("AllowWS", "Blank Lines"), "1");
+    EXPECT_EQ(stored("SEOpen", "OpenDir"), "<missing>");
+    EXPECT_EQ(stored("Order", "11"), "Capo");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_NE(stored("Settings", "Left"), "<missing>");
+}
+
+TEST_F(SettingsTest, CancelBringsBackTheStoredStateAndApplyStaysOpen) {
+    openWith("[AllowLS]\r\nNoFoot=1\r\n[RVEPrint]\r\nBottom=40\r\n[Send]\r\nSave=1\r\n[Title]\r\nAllCaps=0\r\n");
+    auto &d = *dlg;
+    d.show();
+    d.ckbNoFoot->setChecked(false);
+    EXPECT_EQ(d.ckbNoFoot->text(), "NotAllow");
+    d.ckbSaveOnSend->setChecked(false);
+    EXPECT_FALSE(d.pageOrder().saveOnProcess);
+    d.PCSettings->setCurrentIndex(1);
+    d.ckbTitleAC->setChecked(true);
+    EXPECT_EQ(d.Title.panel->text(), "AABBYYZZ");
+    d.lbOrderList->setCurrentRow(0);
+    d.btnMoveDownClick();
+    d.btnInsertBlankClick();
+
+    d.btnCancel->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(d.ckbNoFoot->isChecked());
+    EXPECT_EQ(selected(d.cbPrintBot), "15");
+    EXPECT_TRUE(d.ckbSaveOnSend->isChecked());
+    EXPECT_TRUE(d.pageOrder().saveOnProcess);
+    EXPECT_FALSE(d.ckbTitleAC->isChecked());
+    EXPECT_EQ(d.Title.panel->text(), "AaBbYyZz");
+    EXPECT_EQ(orderItems().mid(0, 2), (QStringList{"Title", "Author"}));
+    EXPECT_FALSE(orderItems().contains("Blank Line"));
+    EXPECT_EQ(stored("Send", "Save"), "1");
+
+    d.show();
+    d.ckbSaveOnSend->setChecked(false);
+    d.btnApply->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(stored("Send", "Save"), "0");
+}
+
+TEST_F(SettingsTest, FixedPitchListIsRebuiltNotAppendedOnEveryLoad) {
+    ini.CreateTheIniFile();
+    dlg = std::make_unique<app::TSettings>(ini, dialogs);
+    dlg->GetValues();
+    dlg->GetValues();
+    int mono = 0;
+    for (int i = 0; i < dlg->fnChordLyrics->count(); ++i) {
+        const QString f = dlg->fnChordLyrics->itemText(i);
+        mono += f == "DejaVu Sans Mono";
+        EXPECT_NE(f, "DejaVu Sans");
+        EXPECT_NE(f, "Terminal");
+    }
+    EXPECT_EQ(mono, 1);
+    EXPECT_GE(dlg->Title.fn->findText("DejaVu Sans"), 0);
+}
+
+}  // namespace tavrel::test
