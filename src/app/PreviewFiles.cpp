@@ -62,8 +62,8 @@ void PreviewFiles::message(const QString &text) {
 // ---- modified state and name ---------------------------------------------------
 
 void PreviewFiles::documentChanged() {
-    if (m_quiet == 0 && m_main.RVEChange)
-        m_main.RVEChange();
+    if (m_quiet == 0)
+        RVEChange();
 }
 
 void PreviewFiles::RVEChange() {
