@@ -114,7 +114,10 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     dialogs.fileAnswers.push_back(second);
     m.btnLESaveAS->click();
     EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
-    m.btnLESave->click();
+    // The File menu's Save on the Preview tab saves the page.
+    QFile::remove(second);
+    ASSERT_EQ(m.PC1->currentIndex(), 1);
+    m.mmSave->trigger();
     EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 }

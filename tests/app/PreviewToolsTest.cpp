@@ -114,6 +114,28 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
             EXPECT_TRUE(doc().textStyle(int(i)).sameLook(before[i])) << "style " << i << " changed";
     }
 
+    // A selection over two looks: each run gets its own bold version.
+    TextStyle serif = baseLook;
+    serif.fontName = "DejaVu Serif";
+    const int serifNo = doc().addTextStyle(serif);
+    doc().Clear();
+    doc().AddNL("Hello", base, 0);
+    {
+        QTextCursor c(m.RVS->document());
+        c.movePosition(QTextCursor::End);
+        c.insertText(" world", doc().charFormat(serifNo));
+    }
+    pump();
+    select(2, 6);
+    m.btnBold->click();
+    EXPECT_FALSE(styleAt(1).bold);
+    EXPECT_TRUE(styleAt(2).bold);
+    EXPECT_EQ(styleAt(2).fontName, "DejaVu Sans");
+    EXPECT_TRUE(styleAt(7).bold);
+    EXPECT_EQ(styleAt(7).fontName, "DejaVu Serif");
+    EXPECT_FALSE(styleAt(9).bold);
+    EXPECT_EQ(styleAt(9).fontName, "DejaVu Serif");
+
     // Bold and blue is the table's own "Heading": no new style for it.
     page({"Hello world"});
     select(6, 5);
