@@ -75,9 +75,9 @@ int main(int argc, char **argv) {
     // Work on disk copies, where the program reads its databases.
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/6str");
-    g_guitar = dir.path() + "/6str/Guitar.dat";
-    if (!QFile::copy(":/shipped/6str/Guitar.dat", g_guitar) ||
-        !QFile::copy(":/shipped/6str/Guitar.note", dir.path() + "/6str/Guitar.note"))
+    g_guitar = dir.path() + "/6str/Chord.dat";
+    if (!QFile::copy(":/shipped/6str/Chord.dat", g_guitar) ||
+        !QFile::copy(":/shipped/6str/Chord.note", dir.path() + "/6str/Chord.note"))
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

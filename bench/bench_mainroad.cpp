@@ -432,7 +432,7 @@ int main(int argc, char **argv) {
     g_paths.ps = home.path() + "/road.ps";
     g_paths.childPdf = home.path() + "/child-road.pdf";
     g_paths.self = QCoreApplication::applicationFilePath();
-    songtext::SongFile::write(g_paths.song, kHeader, QStringLiteral("Guitar.dat"), QStringLiteral("6str"),
+    songtext::SongFile::write(g_paths.song, kHeader, QStringLiteral("Chord.dat"), QStringLiteral("6str"),
                               bodyLines());
     {
         QFile cho(g_paths.chordPro);

@@ -94,7 +94,7 @@ public:
     // The song's chords missing from the database.
     QStringList missingChords() const;
     void setMissingChords(const QStringList &names);
-    // The database list's chosen item ("Guitar.dat"), empty when none: what a
+    // The database list's chosen item ("Chord.dat"), empty when none: what a
     // saved song records as its database.
     QString chosenDatabaseItem() const;
     // The capo item of the main window ("Capo 0" without one).

@@ -100,8 +100,8 @@ TEST(ChordFormsTest, EditKeepsOnePreferredLinePerName) {
 
 TEST(ChordFormsTest, DatabaseNames) {
     using namespace app::ChordForms;
-    EXPECT_TRUE(DatabaseExists({"Guitar.dat", "Open.dat"}, "OPEN.dat"));
-    EXPECT_FALSE(DatabaseExists({"Guitar.dat", "Open.dat.bak"}, "Open.dat"));
+    EXPECT_TRUE(DatabaseExists({"Chord.dat", "Open.dat"}, "OPEN.dat"));
+    EXPECT_FALSE(DatabaseExists({"Chord.dat", "Open.dat.bak"}, "Open.dat"));
     for (const char *bad : {"a/b", "a\\b", "..", " "})
         EXPECT_THROW(CheckDatabaseName(bad), Error) << bad;
     EXPECT_NO_THROW(CheckDatabaseName("Open D"));

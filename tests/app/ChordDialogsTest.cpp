@@ -416,7 +416,7 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     noMessages();
     EXPECT_EQ(create->windowTitle(), "Create Chord Database");
     EXPECT_EQ(create->rgSelectInst->checkedId(), 0);
-    EXPECT_EQ(items(create->cbSelectTuning), QStringList({"Guitar.note", "Test.note"}));
+    EXPECT_EQ(items(create->cbSelectTuning), QStringList({"Chord.note", "Test.note"}));
     EXPECT_EQ(texts(create->Tuning), QStringList({"E3", "A3", "D4", "G4", "B4", "E5"}));
 
     // Played right away: 12 ticks apart, an octave up.
@@ -557,7 +557,7 @@ TEST_F(ChordDialogsTest, FourStringDatabaseAndTheRememberedFamily) {
     for (QToolButton *b : create->StepButtons)
         EXPECT_TRUE(b->isEnabled());
     EXPECT_FALSE(create->Tab.at(5)->isHidden());
-    EXPECT_EQ(items(create->cbSelectTuning).contains("Guitar.note"), true);
+    EXPECT_EQ(items(create->cbSelectTuning).contains("Chord.note"), true);
 }
 
 TEST_F(ChordDialogsTest, SwitchingTheDatabaseClosesTheDialogsOpenOnIt) {
@@ -567,21 +567,21 @@ TEST_F(ChordDialogsTest, SwitchingTheDatabaseClosesTheDialogsOpenOnIt) {
     pump();
     ASSERT_TRUE(gchord->isVisible());
     ASSERT_TRUE(edit->isVisible());
-    ASSERT_TRUE(w.InfoFromMain("Guitar", "6str"));
+    ASSERT_TRUE(w.InfoFromMain("Chord", "6str"));
     EXPECT_FALSE(gchord->isVisible());
     EXPECT_FALSE(edit->isVisible());
 
     // Opened again, the add dialog writes to the database now current.
     w.btnNewChord->click();
     pump();
-    EXPECT_EQ(gchord->LabelCrdDB->text(), "Database: Guitar");
-    const int before = static_cast<int>(lines("6str", "Guitar.dat").size());
+    EXPECT_EQ(gchord->LabelCrdDB->text(), "Database: Chord");
+    const int before = static_cast<int>(lines("6str", "Chord.dat").size());
     fill(gchord->Strs, {"X", "X", "9", "9", "9", "9"});
     gchord->EditName->setText("Zz");
     gchord->btnAdd->click();
     pump();
     noMessages();
-    EXPECT_EQ(lines("6str", "Guitar.dat").size(), before + 1);
+    EXPECT_EQ(lines("6str", "Chord.dat").size(), before + 1);
     EXPECT_EQ(lines("6str", "Test.dat"), QStringList({"2:X,0,2,2,2,0<A>11"}));
 }
 

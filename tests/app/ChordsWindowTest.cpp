@@ -57,13 +57,13 @@ TEST_F(ChordsTest, CreationLoadsTheShippedDatabaseOfTheRememberedFamily) {
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(w.windowTitle(), "Chord Editor");
     EXPECT_EQ(w.cbInst->currentText(), "6str");
-    EXPECT_EQ(items(w.cbFiles), QStringList({"Guitar.dat"}));
-    EXPECT_EQ(w.cbFiles->currentText(), "Guitar.dat");
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Guitar");
-    EXPECT_EQ(w.crdsPath, folder("6str") + "Guitar.dat");
+    EXPECT_EQ(items(w.cbFiles), QStringList({"Chord.dat"}));
+    EXPECT_EQ(w.cbFiles->currentText(), "Chord.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
+    EXPECT_EQ(w.crdsPath, folder("6str") + "Chord.dat");
 
     // The two lists hold the whole file, sorted by name, item for item.
-    const QStringList onDisk = platform::LineFile::load(folder("6str") + "Guitar.dat");
+    const QStringList onDisk = platform::LineFile::load(folder("6str") + "Chord.dat");
     ASSERT_EQ(w.LBChords->count(), onDisk.size());
     ASSERT_EQ(w.LBcrdNames->count(), onDisk.size());
     QStringList sorted = onDisk;
@@ -323,7 +323,7 @@ TEST_F(ChordsTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLoaded) {
 
     // Another family does nothing.
     EXPECT_FALSE(w.InfoFromMain("Ukulele", "5str"));
-    EXPECT_EQ(w.crdsPath, folder("6str") + "Guitar.dat");
+    EXPECT_EQ(w.crdsPath, folder("6str") + "Chord.dat");
 
     // A song of the other family.
     main->InsStr = "4str";
@@ -383,7 +383,7 @@ TEST_F(ChordsTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
     EXPECT_EQ(read("Instrument", "Instrument"), "6str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Gone.dat");
     EXPECT_EQ(w.LBChords->count(), guitarLines);
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Guitar");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
     QStringList listed = items(w.cbFiles);
     listed.sort();
     EXPECT_EQ(listed, QStringList({"Baritone.dat", "Ukulele.dat"}));
@@ -415,7 +415,7 @@ TEST_F(ChordsTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
     Q_EMIT w.cbInst->activated(w.cbInst->currentIndex());
     pump();
     EXPECT_EQ(w.LBChords->count(), guitarLines);
-    EXPECT_EQ(w.cbFiles->currentText(), "Guitar.dat");
+    EXPECT_EQ(w.cbFiles->currentText(), "Chord.dat");
     EXPECT_EQ(read("Instrument", "Instrument"), "6str");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
@@ -443,10 +443,10 @@ TEST_F(ChordsTest, MissingDatabaseAtStartLeavesAnEmptyWorkingWindow) {
 
     // The user picks the database that is there.
     dialogs.messages.clear();
-    w.cbFiles->setCurrentText("Guitar.dat");
+    w.cbFiles->setCurrentText("Chord.dat");
     w.cbFilesCloseUp();
     EXPECT_GT(w.LBcrdNames->count(), 100);
-    EXPECT_EQ(read("Instrument", "6strDB"), "Guitar.dat");
+    EXPECT_EQ(read("Instrument", "6strDB"), "Chord.dat");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
@@ -457,9 +457,9 @@ TEST_F(ChordsTest, FamilyOrDatabaseNeverChosenOrUnknownAtStart) {
         int messages;
     };
     const Case cases[] = {
-        {"family never chosen", "0", "Guitar.dat", 0},
+        {"family never chosen", "0", "Chord.dat", 0},
         {"database never chosen", "6str", "0", 0},
-        {"no such family", "5str", "Guitar.dat", 1},
+        {"no such family", "5str", "Chord.dat", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -474,12 +474,12 @@ TEST_F(ChordsTest, FamilyOrDatabaseNeverChosenOrUnknownAtStart) {
         EXPECT_EQ(w.LBcrdNames->count(), 0);
         EXPECT_EQ(main->LabelCrdDB->text(), "Database: ");
         // Choosing a family from the list recovers and records it.
-        setting("Instrument", "6strDB", "Guitar.dat");
+        setting("Instrument", "6strDB", "Chord.dat");
         w.cbInst->setCurrentText("6str");
         w.cbInstCloseUp();
-        EXPECT_EQ(w.crdsPath, folder("6str") + "Guitar.dat");
+        EXPECT_EQ(w.crdsPath, folder("6str") + "Chord.dat");
         EXPECT_EQ(read("Instrument", "Instrument"), "6str");
-        EXPECT_EQ(main->LabelCrdDB->text(), "Database: Guitar");
+        EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
         EXPECT_EQ(int(dialogs.messages.size()), c.messages) << messageTexts().join(" | ").toStdString();
         chords.reset();
     }
@@ -567,8 +567,8 @@ TEST_F(ChordsTest, PageDiagramsAndTheSongsChordLists) {
 TEST(ChordsLibrary, DatabaseNamesDropOnlyTheExtension) {
     using app::ChordsLibrary::DatabaseLabel;
     EXPECT_EQ(DatabaseLabel("My.G.dat"), "Database: My.G");
-    EXPECT_EQ(DatabaseLabel("Guitar.dat"), "Database: Guitar");
-    EXPECT_EQ(DatabaseLabel("Guitar.dat.bak"), "Database: Guitar.dat");
+    EXPECT_EQ(DatabaseLabel("Chord.dat"), "Database: Chord");
+    EXPECT_EQ(DatabaseLabel("Chord.dat.bak"), "Database: Chord.dat");
     EXPECT_EQ(DatabaseLabel("NoDot"), "Database: NoDot");
     EXPECT_EQ(DatabaseLabel(""), "Database: ");
 }

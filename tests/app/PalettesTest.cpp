@@ -30,7 +30,7 @@ protected:
 
     void SetUp() override {
         ChordsTest::SetUp();
-        writeDatabase("6str", "Guitar.dat",
+        writeDatabase("6str", "Chord.dat",
                       "0:X,3,2,0,1,0<C>11\r\n2:X,0,2,2,1,0<Am>11\r\n2:X,0,2,0,1,0<Am7>11\r\n"
                       "0:3,2,0,0,0,3<G>11\r\n0:3,2,0,0,0,3<G>02\r\n0:X,X,0,2,3,2<D>11\r\n");
         make();

@@ -33,7 +33,7 @@ protected:
                       "\r\n[TagNames]\r\nShow=Keep\r\n");
     }
     static QByteArray song(const char *title) {
-        return QByteArray("{t:") + title + "}\r\n{cdb:Guitar.dat|6str}\r\n[G]Far a[C]way, " + title + "\r\n";
+        return QByteArray("{t:") + title + "}\r\n{cdb:Chord.dat|6str}\r\n[G]Far a[C]way, " + title + "\r\n";
     }
 };
 

@@ -21,7 +21,7 @@ struct Shipped {
     int strings;
 };
 const Shipped kShipped[] = {
-    {"6str", "Guitar", "E3,A3,D4,G4,B4,E5", 6},
+    {"6str", "Chord", "E3,A3,D4,G4,B4,E5", 6},
     {"4str", "Ukulele", "G4,C4,E4,A4", 4},
 };
 

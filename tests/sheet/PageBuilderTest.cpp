@@ -123,7 +123,7 @@ protected:
     // The chord library's diagram batch over the shipped guitar database;
     // every picture it hands over is kept.
     void withDiagrams(const QStringList &songChords) {
-        dbLines = tavrel::platform::LineFile::load(TestEnv::shippedData("6str/Guitar.dat"));
+        dbLines = tavrel::platform::LineFile::load(TestEnv::shippedData("6str/Chord.dat"));
         builder.insertTheChords = [this, songChords](const QStringList &extra,
                                                      const tavrel::chords::DiagramQueue::InsertDiagramsFn &insert) {
             queue.InsertDiagrams = [&](const QImage &img) {

@@ -115,13 +115,13 @@ function convert(instrument, strings, folder, base, tuning) {
   console.log(`${folder}/${base}.dat: ${lines.length} lines`);
 }
 
-convert('guitar', 6, '6str', 'Guitar', 'E3,A3,D4,G4,B4,E5');
+convert('guitar', 6, '6str', 'Chord', 'E3,A3,D4,G4,B4,E5');
 convert('ukulele', 4, '4str', 'Ukulele', 'G4,C4,E4,A4');
 
 const licence = fs.readFileSync(path.join(pkgDir, 'LICENSE'), 'utf8');
 const version = JSON.parse(fs.readFileSync(path.join(pkgDir, 'package.json'), 'utf8')).version;
 const notice =
-  `The chord fingerings in Guitar.dat and in ../4str/Ukulele.dat are converted from\n` +
+  `The chord fingerings in Chord.dat and in ../4str/Ukulele.dat are converted from\n` +
   `the npm package @tombatossals/chords-db ${version}, used under its licence:\n\n` + licence;
 fs.writeFileSync(path.join(outDir, '6str', 'LICENSE-chords-db'), notice);
 fs.writeFileSync(path.join(outDir, '4str', 'LICENSE-chords-db'), notice);
