@@ -8,7 +8,7 @@ PKGS=(
   libjpeg-dev libfluidsynth-dev timgm6mb-soundfont
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation ttf-bitstream-vera
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth libreoffice-writer-nogui
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "app/Provision.h"
+#include "app/PaletteDrop.h"
 #include "app/frmChordVars.h"
 #include "app/frmChords.h"
 #include "app/frmCrdNames.h"
@@ -97,7 +98,10 @@ void Program::createWindows() {
     guard("EditChords", [&] { EditChords = new TEditChords(ini, m_dialogs); });
     guard("Settings", [&] { Settings = new TSettings(ini, m_dialogs); });
     guard("CrdNames", [&] { CrdNames = new TCrdNames(ini, m_dialogs); });
-    guard("Tags", [&] { Tags = new TTags(ini, m_dialogs); });
+    guard("Tags", [&] {
+        Tags = new TTags(ini, m_dialogs);
+        new PaletteDrop(*Main);  // the song editor takes drops from the palettes
+    });
     guard("StyleSelect", [&] { StyleSelect = new TStyleSelect(ini, m_dialogs); });
     guard("PreviewPrint", [&] { PreviewPrint = new TPreviewPrint(ini, m_dialogs); });
     guard("GChord", [&] { GChord = new TGChord(ini, m_dialogs); });

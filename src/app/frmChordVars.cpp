@@ -1,12 +1,310 @@
 #include "frmChordVars.h"
 
+#include "app/ChordVarsBlock.h"
+#include "app/PaletteText.h"
+#include "app/frmChords.h"
+#include "app/frmMain.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "settings/Inisave.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QValidator>
+#include <QVBoxLayout>
+
 namespace tavrel::app {
 
 TChordVars *ChordVars = nullptr;
 
+namespace {
+const QString kNameHint = QStringLiteral("Chord Name");
+const QString kTabHint = QStringLiteral("TAB");
+
+// The fingering edit shows and keeps its letters in upper case (X for a
+// string not played).
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+}  // namespace
+
 TChordVars::TChordVars(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Variations"), SavedPlace{QStringLiteral("ChordVars"), false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("ChordVars"));
+    setWindowFlag(Qt::Dialog);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setFont(QFont(QStringLiteral("Tahoma")));
+    resize(618, 290);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(4, 4, 4, 4);
+    auto *row = new QHBoxLayout;
+    auto button = [&](const char *name, const QString &text, const QString &hint) {
+        auto *b = new QPushButton(text, Panel1);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        return b;
+    };
+    btnInsert = button("btnInsert", QStringLiteral("Add To Editor"), QStringLiteral("Add selected chords"));
+    btnClear = button("btnClear", QStringLiteral("Deselect Chords"), QStringLiteral("UnCheck all chords"));
+    btnClear->setEnabled(false);
+    NameEdit = new QLineEdit(kNameHint, Panel1);
+    NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    btnName = button("btnName", QStringLiteral("Name Search"), QStringLiteral("Name search"));
+    TabEdit = new QLineEdit(kTabHint, Panel1);
+    TabEdit->setObjectName(QStringLiteral("TabEdit"));
+    TabEdit->setValidator(new UpperCase(TabEdit));
+    btnTab = button("btnTab", QStringLiteral("Tab Search"), QStringLiteral("Tab search"));
+    ckbNotOnLS = new QCheckBox(QStringLiteral("No Text On Lyric Sheet"), Panel1);
+    ckbNotOnLS->setObjectName(QStringLiteral("ckbNotOnLS"));
+    // Two rows: the block's own buttons, then the two searches.
+    auto *searches = new QHBoxLayout;
+    row->addWidget(btnInsert);
+    row->addWidget(btnClear);
+    row->addWidget(ckbNotOnLS);
+    row->addStretch(1);
+    NameEdit->setMinimumWidth(110);
+    TabEdit->setMinimumWidth(110);
+    for (QWidget *w : std::initializer_list<QWidget *>{NameEdit, btnName, TabEdit, btnTab})
+        searches->addWidget(w);
+    searches->addStretch(1);
+    column->addLayout(row);
+    column->addLayout(searches);
+    outer->addWidget(Panel1);
+
+    ChordsLB = new QListWidget(this);
+    ChordsLB->setObjectName(QStringLiteral("ChordsLB"));
+    ChordsLB->setFlow(QListView::TopToBottom);
+    ChordsLB->setWrapping(true);
+    ChordsLB->setResizeMode(QListView::Adjust);
+    ChordsLB->setGridSize(QSize(618 / 3 - 4, 18));
+    ChordsLB->setUniformItemSizes(true);
+    outer->addWidget(ChordsLB, 1);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->hide();
+
+    connect(btnInsert, &QPushButton::clicked, this, [this] { btnInsertClick(); });
+    connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
+    connect(btnName, &QPushButton::clicked, this, [this] { btnNameClick(); });
+    connect(btnTab, &QPushButton::clicked, this, [this] { btnTabClick(); });
+    connect(ckbNotOnLS, &QCheckBox::clicked, this, [this] { ckbNotOnLSClick(); });
+    connect(ChordsLB, &QListWidget::itemChanged, this, [this] { ChordsLBClickCheck(); });
+    NameEdit->installEventFilter(this);
+    TabEdit->installEventFilter(this);
+
+    setLibrary(Chords);
+}
+
+TMain *TChordVars::mainOf() const { return mainWindow ? mainWindow : Main; }
+TChords *TChordVars::libraryOf() const { return m_library; }
+
+void TChordVars::setLibrary(TChords *chords) {
+    if (m_library)
+        disconnect(m_library, nullptr, this, nullptr);
+    m_library = chords;
+    if (m_library)
+        connect(m_library, &TChords::chordLinesChanged, this, [this] {
+            if (isVisible())
+                fillList();
+        });
+}
+
+template <class F> void TChordVars::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
+
+void TChordVars::dropFocus() {
+    if (QWidget *w = focusWidget())
+        w->clearFocus();
+}
+
+QStringList TChordVars::lines() const {
+    QStringList out;
+    for (int i = 0; i < ChordsLB->count(); ++i)
+        out << ChordsLB->item(i)->text();
+    return out;
+}
+
+void TChordVars::fillList() {
+    const QSignalBlocker quiet(ChordsLB);
+    ChordsLB->clear();
+    if (TChords *lib = libraryOf()) {
+        for (const QString &line : lib->chordLines()) {
+            auto *item = new QListWidgetItem(line, ChordsLB);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+}
+
+void TChordVars::select(int row) {
+    if (row >= 0)
+        ChordsLB->setCurrentRow(row);
+}
+
+void TChordVars::btnInsertClick() {
+    command([&] {
+        dropFocus();
+        Memo1->clear();
+        QStringList checked;
+        for (int i = 0; i < ChordsLB->count(); ++i)
+            if (ChordsLB->item(i)->checkState() == Qt::Checked)
+                checked << ChordsLB->item(i)->text();
+        if (checked.isEmpty()) {
+            dialogs().messageAt(MsgNoChord, platform::MsgType::Custom, platform::mbOK, platform::thirdOf(this));
+            return;
+        }
+        Memo1->setPlainText(ChordVarsBlock::blockOf(checked).join(QLatin1Char('\n')));
+        RemoveChordVars();
+        AddVarsToEditor();
+    });
+}
+
+void TChordVars::RemoveChordVars() {
+    if (TMain *m = mainOf())
+        ChordVarsBlock::removeFrom(m->MainRE);
+}
+
+void TChordVars::AddVarsToEditor() {
+    TMain *m = mainOf();
+    if (!m)
+        return;
+    // Each line of the block ends with its own line break, so whatever stood
+    // after the caret stays on the line below the block's end.
+    QStringList blockLines = Memo1->toPlainText().split(QLatin1Char('\n'));
+    QString text;
+    for (const QString &line : blockLines)
+        text += line + QStringLiteral("\r\n");
+    QApplication::clipboard()->setText(text);
+    m->MainRE->paste();
+}
+
+void TChordVars::btnNameClick() {
+    command([&] {
+        dropFocus();
+        const QString text = NameEdit->text();
+        const QStringList all = lines();
+        for (int i = 0; i < all.size(); ++i) {
+            const bool hit = text.isEmpty() ? all[i].isEmpty()
+                                            : PaletteText::equalsAZ(all[i], text) ||
+                                                  PaletteText::startsWithAZ(ChordVarsBlock::nameOf(all[i]), text);
+            if (hit) {
+                select(i);
+                return;
+            }
+        }
+    });
+}
+
+void TChordVars::btnTabClick() {
+    command([&] {
+        dropFocus();
+        const QString text = TabEdit->text();
+        if (text.size() < 2)
+            return;
+        if (!text.contains(QLatin1Char(','))) {
+            dialogs().messageAt(MsgTabFormat, platform::MsgType::Custom, platform::mbOK, platform::thirdOf(this));
+            return;
+        }
+        const QStringList all = lines();
+        for (int i = 0; i < all.size(); ++i) {
+            if (PaletteText::equalsAZ(all[i], text) ||
+                PaletteText::startsWithAZ(ChordVarsBlock::fingeringOf(all[i]), text)) {
+                select(i);
+                return;
+            }
+        }
+    });
+}
+
+void TChordVars::btnClearClick() {
+    command([&] {
+        dropFocus();
+        const QSignalBlocker quiet(ChordsLB);
+        for (int i = 0; i < ChordsLB->count(); ++i)
+            ChordsLB->item(i)->setCheckState(Qt::Unchecked);
+        ChordsLB->viewport()->update();
+        btnClear->setEnabled(false);
+    });
+}
+
+void TChordVars::ChordsLBClickCheck() { btnClear->setEnabled(true); }
+
+void TChordVars::ckbNotOnLSClick() {
+    command([&] { iniSave().SaveCKB(ckbNotOnLS, QStringLiteral("ExCrds"), QStringLiteral("On")); });
+}
+
+void TChordVars::NameEditClick() {
+    if (NameEdit->text() == kNameHint)
+        NameEdit->clear();
+}
+
+void TChordVars::TabEditClick() {
+    if (TabEdit->text() == kTabHint)
+        TabEdit->clear();
+}
+
+void TChordVars::NameEditKeyPress(QChar &Key) {
+    if (NameEdit->cursorPosition() == 0 && !NameEdit->hasSelectedText())
+        Key = Key.toUpper();
+}
+
+void TChordVars::FormShow() {
+    command([&] {
+        iniSave().ReadCKB(QStringLiteral("ExCrds"), QStringLiteral("On"), ckbNotOnLS);
+        fillList();
+        btnClear->setEnabled(false);
+    });
+}
+
+void TChordVars::showEvent(QShowEvent *event) {
+    ToolWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool TChordVars::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == NameEdit)
+            NameEditClick();
+        else if (watched == TabEdit)
+            TabEditClick();
+    } else if (watched == NameEdit && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return true;  // Enter starts no search
+        if (key->text().size() == 1) {
+            QChar c = key->text().at(0);
+            const QChar typed = c;
+            NameEditKeyPress(c);
+            if (c != typed) {
+                NameEdit->insert(QString(c));
+                return true;
+            }
+        }
+    }
+    return ToolWindow::eventFilter(watched, event);
 }
 
 }  // namespace tavrel::app

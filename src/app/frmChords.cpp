@@ -1,6 +1,7 @@
 #include "frmChords.h"
 
 #include "app/ChordsLibrary.h"
+#include "app/frmDBCreate.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
 #include "app/frmMain.h"
@@ -219,10 +220,6 @@ void TChords::buildControls() {
     btnPlayChords = button(this, "btnPlayChords", QStringLiteral("Play Chord"), QStringLiteral("Play Selected Chord"));
     btnCreatDB =
         button(this, "btnCreatDB", QStringLiteral("Create Database"), QStringLiteral("Create custom database"));
-    // Their dialogs are not part of the program yet.
-    btnNewChord->setEnabled(false);
-    btnEditChord->setEnabled(false);
-    btnCreatDB->setEnabled(false);
     cbNotes = new ChordsCloseUpCombo(this);
     cbNotes->setObjectName(QStringLiteral("cbNotes"));
     cbNotes->addItems(kNoteDelays);
@@ -293,6 +290,32 @@ void TChords::buildControls() {
             Qt::QueuedConnection);
     connect(btnNameSearch, &QPushButton::clicked, this, [this] { command([this] { btnNameSearchClick(); }); });
     connect(btnTabSearch, &QPushButton::clicked, this, [this] { command([this] { btnTabSearchClick(); }); });
+    // The add dialog is the one of the loaded database's family, so it adds
+    // to the database on show whatever the family list has been set to.
+    connect(btnNewChord, &QPushButton::clicked, this, [this] {
+        command([this] {
+            takeFocus();
+            AddChordWindow *dialog = InstStr == QLatin1String("6str")   ? static_cast<AddChordWindow *>(GChord)
+                                     : InstStr == QLatin1String("4str") ? static_cast<AddChordWindow *>(UChord)
+                                                                        : nullptr;
+            if (dialog)
+                dialog->Open(*this, ScreenEdges(btnNewChord));
+        });
+    });
+    connect(btnEditChord, &QPushButton::clicked, this, [this] {
+        command([this] {
+            takeFocus();
+            if (EditChords)
+                EditChords->Open(*this, ScreenEdges(btnEditChord));
+        });
+    });
+    connect(btnCreatDB, &QPushButton::clicked, this, [this] {
+        command([this] {
+            takeFocus();
+            if (DBCreate)
+                DBCreate->Open(*this, ScreenEdges(btnCreatDB));
+        });
+    });
     connect(btnDelete, &QPushButton::clicked, this, [this] { command([this] { btnDeleteClick(); }); });
     connect(btnPlayChords, &QPushButton::clicked, this, [this] { command([this] { btnPlayChordsClick(); }); });
     connect(rgInstruments, &QButtonGroup::idClicked, this, [this] { command([this] { rgInstrumentsClick(); }); });

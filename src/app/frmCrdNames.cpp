@@ -1,12 +1,337 @@
 #include "frmCrdNames.h"
 
+#include "app/PaletteText.h"
+#include "app/ProcessWiring.h"
+#include "app/frmChords.h"
+#include "app/frmMain.h"
+#include "app/frmTags.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
 namespace tavrel::app {
 
 TCrdNames *CrdNames = nullptr;
 
+namespace {
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QStringList withoutEmpty(const QStringList &lines) {
+    QStringList out;
+    for (const QString &l : lines)
+        if (!l.isEmpty())
+            out << l;
+    return out;
+}
+}  // namespace
+
 TCrdNames::TCrdNames(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Names"), SavedPlace{QStringLiteral("CrdNames"), false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("CrdNames"));
+    setWindowFlag(Qt::Tool);
+    QFont tahoma(QStringLiteral("Tahoma"));
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    CrdNamePanel = new QWidget(this);
+    CrdNamePanel->setObjectName(QStringLiteral("CrdNamePanel"));
+    auto *top = new QVBoxLayout(CrdNamePanel);
+    top->setContentsMargins(4, 4, 4, 4);
+    top->setSpacing(3);
+    ChordList = new QListWidget(CrdNamePanel);
+    ChordList->setObjectName(QStringLiteral("ChordList"));
+    ChordList->setFont(tahoma);
+    ChordList->setUniformItemSizes(true);
+    ChordList->setDragEnabled(true);
+    ChordList->setDragDropMode(QAbstractItemView::DragOnly);
+    ChordList->setMinimumHeight(170);
+    top->addWidget(ChordList);
+    btnInsertCrdNames = button(CrdNamePanel, "btnInsertCrdNames", QStringLiteral("Insert Chord Names"),
+                               QStringLiteral("Insert chord name"));
+    btnGetCrdName = button(CrdNamePanel, "btnGetCrdName", QStringLiteral("Add Chords To List"),
+                           QStringLiteral("Select chords for list"));
+    btnClearItem = button(CrdNamePanel, "btnClearItem", QStringLiteral("Cut Selected Chord"),
+                          QStringLiteral("Clear selected chord"));
+    btnClearList = button(CrdNamePanel, "btnClearList", QStringLiteral("Clear Chord List"),
+                          QStringLiteral("Clear All Chords"));
+    btnGrabChords = button(CrdNamePanel, "btnGrabChords", QStringLiteral("Get Chords from Song"),
+                           QStringLiteral("Get Song Chords"));
+    for (QPushButton *b : {btnInsertCrdNames, btnGetCrdName, btnClearItem, btnClearList, btnGrabChords})
+        top->addWidget(b);
+    outer->addWidget(CrdNamePanel);
+
+    ChkCrdNamePanel = new QWidget(this);
+    ChkCrdNamePanel->setObjectName(QStringLiteral("ChkCrdNamePanel"));
+    auto *pick = new QVBoxLayout(ChkCrdNamePanel);
+    pick->setContentsMargins(4, 0, 4, 4);
+    pick->setSpacing(3);
+    sLabel1 = new QLabel(QStringLiteral("Check Chords and click Add To List button."), ChkCrdNamePanel);
+    sLabel1->setObjectName(QStringLiteral("sLabel1"));
+    sLabel1->setWordWrap(true);
+    pick->addWidget(sLabel1);
+    CrdNameCLB = new QListWidget(ChkCrdNamePanel);
+    CrdNameCLB->setObjectName(QStringLiteral("CrdNameCLB"));
+    CrdNameCLB->setFont(tahoma);
+    CrdNameCLB->setMinimumHeight(150);
+    pick->addWidget(CrdNameCLB);
+    auto *searchRow = new QHBoxLayout;
+    Edit1 = new QLineEdit(ChkCrdNamePanel);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFont(tahoma);
+    btnSearch = button(ChkCrdNamePanel, "btnSearch", QStringLiteral("?"), QStringLiteral("Search for chord"));
+    btnSearch->setFixedWidth(26);
+    searchRow->addWidget(Edit1);
+    searchRow->addWidget(btnSearch);
+    pick->addLayout(searchRow);
+    btnAddNames = button(ChkCrdNamePanel, "btnAddNames", QStringLiteral("Add To List"),
+                         QStringLiteral("Add chords to list"));
+    pick->addWidget(btnAddNames);
+    ChkCrdNamePanel->hide();
+    outer->addWidget(ChkCrdNamePanel);
+
+    ChordList->viewport()->installEventFilter(this);
+    Edit1->installEventFilter(this);
+
+    connect(btnInsertCrdNames, &QPushButton::clicked, this, [this] { btnInsertCrdNamesClick(); });
+    connect(ChordList, &QListWidget::itemDoubleClicked, this, [this] { btnInsertCrdNamesClick(); });
+    connect(btnGetCrdName, &QPushButton::clicked, this, [this] { btnGetCrdNameClick(); });
+    connect(btnClearItem, &QPushButton::clicked, this, [this] { btnClearItemClick(); });
+    connect(btnClearList, &QPushButton::clicked, this, [this] { btnClearListClick(); });
+    connect(btnGrabChords, &QPushButton::clicked, this, [this] { btnGrabChordsClick(); });
+    connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
+    connect(btnAddNames, &QPushButton::clicked, this, [this] { btnAddNamesClick(); });
+
+    fitHeight();
+}
+
+TMain *TCrdNames::mainOf() const { return mainWindow ? mainWindow : Main; }
+TChords *TCrdNames::libraryOf() const { return library ? library : Chords; }
+TTags *TCrdNames::tagsOf() const { return tags ? tags : Tags; }
+
+template <class F> void TCrdNames::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
+
+QPoint TCrdNames::messagePos() const { return QPoint(x() + 20, y() + 20); }
+
+int TCrdNames::selectedRow(const QListWidget *list) {
+    const int row = list->currentRow();
+    return (row >= 0 && list->item(row)->isSelected()) ? row : -1;
+}
+
+QStringList TCrdNames::chordListItems() const {
+    QStringList out;
+    for (int i = 0; i < ChordList->count(); ++i)
+        out << ChordList->item(i)->text();
+    return out;
+}
+
+void TCrdNames::dropFocus() {
+    if (QWidget *w = focusWidget())
+        w->clearFocus();
+}
+
+void TCrdNames::fitHeight() {
+    // The window's client area follows the panels; the frame is the window
+    // manager's.
+    CrdNamePanel->adjustSize();
+    int h = CrdNamePanel->sizeHint().height();
+    if (ChkCrdNamePanel->isVisibleTo(this))
+        h += ChkCrdNamePanel->sizeHint().height();
+    setFixedWidth(qMax(kClientWidth, CrdNamePanel->sizeHint().width()));
+    setFixedHeight(h);
+}
+
+void TCrdNames::btnInsertCrdNamesClick() {
+    command([&] {
+        dropFocus();
+        TMain *m = mainOf();
+        if (!m || m->PC1->currentIndex() != 0)
+            return;
+        const int row = selectedRow(ChordList);
+        if (row < 0) {
+            dialogs().messageAt(MsgNoName, platform::MsgType::Custom, platform::mbOK, messagePos());
+            return;
+        }
+        const QString name = ChordList->item(row)->text();
+        if (!name.isEmpty())
+            m->MainRE->setFocus();
+        m->MainRE->textCursor().insertText(PaletteText::chordNameText(name, m->isFormatted));
+    });
+}
+
+void TCrdNames::btnGrabChordsClick() {
+    command([&] {
+        dropFocus();
+        TMain *m = mainOf();
+        if (!m)
+            return;
+        if (m->isFormatted) {
+            dialogs().messageAt(MsgFormatted, platform::MsgType::Custom, platform::mbOK, messagePos());
+            return;
+        }
+        if (m->MainRE->document()->isEmpty())
+            return;
+        ChordList->clear();
+        m->process().ListTheChords();
+        TChords *lib = libraryOf();
+        SLChords = lib ? withoutEmpty(lib->songChordNames()) : QStringList();
+        ChordList->addItems(SLChords);
+    });
+}
+
+void TCrdNames::AddNewChords() {
+    CrdNameCLB->clear();
+    TChords *lib = libraryOf();
+    if (!lib)
+        return;
+    for (const QString &name : PaletteText::sortedUnique(lib->chordNames())) {
+        auto *item = new QListWidgetItem(name, CrdNameCLB);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void TCrdNames::btnGetCrdNameClick() {
+    command([&] {
+        dropFocus();
+        ChkCrdNamePanel->show();
+        AddNewChords();
+        fitHeight();
+    });
+}
+
+void TCrdNames::btnAddNamesClick() {
+    command([&] {
+        SLChords.clear();
+        for (int i = 0; i < CrdNameCLB->count(); ++i)
+            if (CrdNameCLB->item(i)->checkState() == Qt::Checked)
+                SLChords << CrdNameCLB->item(i)->text();
+        const QStringList before = chordListItems();
+        SLChords << before;
+        ChordList->clear();
+        ChordList->addItems(PaletteText::sortedUnique(SLChords + before));
+        ChkCrdNamePanel->hide();
+        fitHeight();
+    });
+}
+
+void TCrdNames::btnSearchClick() {
+    command([&] {
+        dropFocus();
+        QStringList names;
+        for (int i = 0; i < CrdNameCLB->count(); ++i)
+            names << CrdNameCLB->item(i)->text();
+        const int row = PaletteText::findFirst(names, Edit1->text());
+        if (row >= 0)
+            CrdNameCLB->setCurrentRow(row);
+    });
+}
+
+void TCrdNames::btnClearItemClick() {
+    command([&] {
+        dropFocus();
+        const int row = selectedRow(ChordList);
+        if (row < 0)
+            return;
+        if (dialogs().messageAt(MsgCutChord, platform::MsgType::Confirmation, platform::mbYesNo, messagePos()) ==
+            platform::ModalResult::Yes)
+            delete ChordList->takeItem(row);
+    });
+}
+
+void TCrdNames::btnClearListClick() {
+    command([&] {
+        dropFocus();
+        if (ChordList->count() == 0)
+            return;
+        if (dialogs().messageAt(MsgClearList, platform::MsgType::Confirmation, platform::mbYesNo, messagePos()) ==
+            platform::ModalResult::Yes)
+            ChordList->clear();
+    });
+}
+
+void TCrdNames::ChordListMouseDown() {
+    ChordListClicked = true;
+    if (TTags *t = tagsOf())
+        t->TagsBoxClicked = false;
+}
+
+void TCrdNames::Edit1KeyPress(QChar &Key) {
+    if (Edit1->cursorPosition() == 0 && !Edit1->hasSelectedText())
+        Key = Key.toUpper();
+    if (Key == QLatin1Char('\r'))
+        btnSearchClick();
+}
+
+void TCrdNames::Edit1MouseDown() { Edit1->selectAll(); }
+
+void TCrdNames::FormShow() {
+    command([&] {
+        TMain *m = mainOf();
+        if (!m)
+            return;
+        const QString text = m->MainRE->toPlainText();
+        if (text.contains(QLatin1Char('[')) && !m->MainRE->document()->isEmpty() && ChordList->count() == 0) {
+            SLChords = withoutEmpty(SLChords);
+            ChordList->addItems(SLChords);
+        }
+    });
+}
+
+void TCrdNames::FormClose() { ChordList->clear(); }
+
+void TCrdNames::showEvent(QShowEvent *event) {
+    ToolWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TCrdNames::closeEvent(QCloseEvent *event) {
+    ToolWindow::closeEvent(event);
+    FormClose();
+}
+
+bool TCrdNames::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ChordList->viewport() && event->type() == QEvent::MouseButtonPress) {
+        ChordListMouseDown();
+    } else if (watched == Edit1 && event->type() == QEvent::MouseButtonPress) {
+        // After the edit's own handling, which would place the caret and undo the selection.
+        QTimer::singleShot(0, this, [this] { Edit1MouseDown(); });
+    } else if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter || key->text().size() == 1) {
+            QChar c = enter ? QChar(QLatin1Char('\r')) : key->text().at(0);
+            const QChar typed = c;
+            Edit1KeyPress(c);
+            if (enter)
+                return true;
+            if (c != typed) {
+                Edit1->insert(QString(c));
+                return true;
+            }
+        }
+    }
+    return ToolWindow::eventFilter(watched, event);
 }
 
 }  // namespace tavrel::app

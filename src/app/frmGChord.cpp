@@ -5,7 +5,8 @@ namespace tavrel::app {
 TGChord *GChord = nullptr;
 
 TGChord::TGChord(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Guitar Chord"), SavedPlace{}, ini, dialogs, parent) {
+    : AddChordWindow(QStringLiteral("Guitar Chord"), QStringLiteral("6str"), QStringLiteral("Play the tab notes"), ini,
+                     dialogs, parent) {
     setObjectName(QStringLiteral("GChord"));
 }
 

@@ -1,12 +1,310 @@
 #include "frmLyrics.h"
 
+#include "app/frmMain.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+#include "sheet/RichDoc.h"
+#include "sheet/RtfReader.h"
+
+#include <QAbstractItemModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
 namespace tavrel::app {
 
 TLyrics *Lyrics = nullptr;
 
-TLyrics::TLyrics(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Set List Creator"), SavedPlace{QStringLiteral("Lyrics"), false, true, true, false}, ini, dialogs, parent) {
-    setObjectName(QStringLiteral("Lyrics"));
+namespace {
+
+const QString kSection = QStringLiteral("Lyrics");
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    return b;
 }
+
+// Letter case is ignored for A to Z only.
+QString foldAscii(const QString &s) {
+    QString out = s;
+    for (QChar &c : out)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+}  // namespace
+
+TLyrics::TLyrics(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
+    : ToolWindow(QStringLiteral("Set List Creator"), SavedPlace{kSection, false, true, true, false}, ini, dialogs, parent) {
+    setObjectName(QStringLiteral("Lyrics"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("Search List:"), this);
+    EditSearch = new QLineEdit(this);
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    LBPanel = new QWidget(this);
+    ListBox2 = new QListWidget(LBPanel);
+    ListBox2->setObjectName(QStringLiteral("ListBox2"));
+    ListBox2->setDragDropMode(QAbstractItemView::InternalMove);
+    ListBox2->setDefaultDropAction(Qt::MoveAction);
+    auto *panelLayout = new QVBoxLayout(LBPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(ListBox2);
+    btnAddSongs = button(this, "btnAddSongs", QStringLiteral("&Add Songs"), QStringLiteral("Add songs to list"));
+    btnInsert = button(this, "btnInsert", QStringLiteral("&Create Set List"), QStringLiteral("Create the Set List"));
+    btnInsert->setEnabled(false);
+    btnDelete = button(this, "btnDelete", QStringLiteral("D&elete From List"),
+                       QStringLiteral("Delete selected item from list"));
+    btnClear = button(this, "btnClear", QStringLiteral("C&lear List"), QStringLiteral("Clear all items"));
+    btnMoveup = button(this, "btnMoveup", QStringLiteral("Move &Up"), QStringLiteral("Move up one position"));
+    btnMoveDown = button(this, "btnMoveDown", QStringLiteral("Move &Down"), QStringLiteral("Move down one position"));
+    btnExit = button(this, "btnExit", QStringLiteral("E&xit"), QStringLiteral("Exit the dialog"));
+
+    auto *search = new QHBoxLayout;
+    search->addWidget(Label1);
+    search->addWidget(EditSearch, 1);
+    auto *listSide = new QVBoxLayout;
+    listSide->addLayout(search);
+    listSide->addWidget(LBPanel, 1);
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {btnAddSongs, btnInsert, btnDelete, btnClear, btnMoveup, btnMoveDown})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btnExit);
+    auto *all = new QHBoxLayout(this);
+    all->addLayout(listSide, 1);
+    all->addLayout(buttons);
+    setFixedSize(570, 443);
+
+    connect(ListBox2, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
+    connect(EditSearch, &QLineEdit::textChanged, this, [this] { EditSearchChange(); });
+    // A drag reorders the names only; the paths follow before they are used.
+    connect(ListBox2->model(), &QAbstractItemModel::rowsMoved, this, [this] {
+        QStringList names;
+        for (int i = 0; i < ListBox2->count(); ++i)
+            names << ListBox2->item(i)->text();
+        ListBox1.setNames(names);
+    });
+    auto bind = [this](QPushButton *b, void (TLyrics::*slot)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { platform::runCommand(this->dialogs(), this, [&] { (this->*slot)(); }); });
+    };
+    bind(btnAddSongs, &TLyrics::btnAddSongsClick);
+    bind(btnInsert, &TLyrics::btnInsertClick);
+    bind(btnDelete, &TLyrics::btnDeleteClick);
+    bind(btnClear, &TLyrics::btnClearClick);
+    bind(btnMoveup, &TLyrics::btnMoveupClick);
+    bind(btnMoveDown, &TLyrics::btnMoveDownClick);
+    bind(btnExit, &TLyrics::btnExitClick);
+}
+
+TMain *TLyrics::mainWindow() const {
+    TMain *m = m_main ? m_main : Main;
+    if (!m)
+        throw Error(QStringLiteral("The main window is not there"));
+    return m;
+}
+
+QPoint TLyrics::messagePos() const { return platform::thirdOf(this); }
+
+void TLyrics::showEvent(QShowEvent *event) {
+    ToolWindow::showEvent(event);
+    platform::runCommand(dialogs(), this, [this] { FormShow(); });
+}
+
+void TLyrics::closeEvent(QCloseEvent *event) {
+    platform::runCommand(dialogs(), this, [this] { FormClose(); });
+    ToolWindow::closeEvent(event);
+}
+
+void TLyrics::FormShow() {
+    SetListMade = false;
+    setFixedSize(570, 443);
+    StartFolder = iniSave().ReadStr(kSection, QStringLiteral("OpenDir"));
+    if (StartFolder == QLatin1String("Default") || StartFolder.isEmpty() || StartFolder == QLatin1String("0"))
+        StartFolder = iniSave().PathToDocs() + QStringLiteral("Lyrics");
+    OpenDir = StartFolder;
+}
+
+void TLyrics::FormClose() {
+    iniSave().SaveStr(kSection, QStringLiteral("OpenDir"), OpenDir);
+    if (ListBox1.isEmpty() && !SetListMade)
+        return;
+    TMain *main = mainWindow();
+    main->RVEPanels[2]->setText(SetListMade ? SetListName : QString());
+    main->RVEFileName.clear();
+    // An empty document ends on no line at all.
+    const int lines = main->rveDoc().hasNoItems() ? 0 : main->rveDoc().lineCount();
+    main->RVEPanels[0]->setText(QStringLiteral("Lines in file: ") + QString::number(lines));
+    main->RVE->setFocus();
+}
+
+int TLyrics::selectedRow() const {
+    const auto selected = ListBox2->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox2->row(selected.first());
+}
+
+void TLyrics::showNames() {
+    ListBox2->clear();
+    ListBox2->addItems(ListBox1.names());
+}
+
+void TLyrics::LoopNames() { showNames(); }
+void TLyrics::ReorderList() { ListBox1.reorder(); }
+
+void TLyrics::btnAddSongsClick() {
+    setFocus();
+    btnInsert->setEnabled(true);
+    platform::FileRequest request;
+    request.directory = StartFolder;
+    request.filter = QStringLiteral("Lyric Files (.rtf) (*.rtf)");
+    const QStringList chosen = dialogs().openFiles(this, request);
+    if (!chosen.isEmpty())
+        m_lastDialogFile = chosen.first();
+    ListBox1.add(chosen);
+    const qsizetype slash = m_lastDialogFile.lastIndexOf(QLatin1Char('/'));
+    OpenDir = slash < 0 ? QString() : m_lastDialogFile.left(slash);
+    LoopNames();
+    if (OpenDir.isEmpty())
+        OpenDir = iniSave().PathToDocs() + QStringLiteral("Lyrics");
+}
+
+void TLyrics::ListBox2Click() {
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    EditSearch->clear();
+    btnInsert->setEnabled(true);
+    ListBox1Index = row;
+}
+
+void TLyrics::EditSearchChange() {
+    const QString typed = foldAscii(EditSearch->text());
+    if (typed.isEmpty())
+        return;
+    for (int i = 0; i < ListBox2->count(); ++i) {
+        const QString name = foldAscii(ListBox2->item(i)->text());
+        if (name == typed || name.startsWith(typed)) {
+            ListBox2->setCurrentRow(i);
+            return;
+        }
+    }
+}
+
+bool TLyrics::checkSelection(const QString &message) {
+    setFocus();
+    if (ListBox1.isEmpty() || selectedRow() < 0) {
+        dialogs().messageAt(message, platform::MsgType::Custom, platform::mbOK, messagePos());
+        return false;
+    }
+    return true;
+}
+
+void TLyrics::btnMoveupClick() {
+    if (!checkSelection(MoveMessage))
+        return;
+    const int row = selectedRow();
+    if (ListBox1.moveUp(row)) {
+        showNames();
+        ListBox2->setCurrentRow(row - 1);
+    }
+}
+
+void TLyrics::btnMoveDownClick() {
+    if (!checkSelection(MoveMessage))
+        return;
+    const int row = selectedRow();
+    if (ListBox1.moveDown(row)) {
+        showNames();
+        ListBox2->setCurrentRow(row + 1);
+    }
+}
+
+void TLyrics::btnDeleteClick() {
+    if (!checkSelection(DeleteSelectMessage))
+        return;
+    if (dialogs().messageAt(DeleteQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos()) !=
+        platform::ModalResult::OK)
+        return;
+    const int row = selectedRow();
+    ListBox1Index = row;
+    ListBox1.removeAt(row);
+    showNames();
+}
+
+void TLyrics::btnClearClick() {
+    setFocus();
+    if (dialogs().messageAt(ClearQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos()) !=
+        platform::ModalResult::OK)
+        return;
+    ListBox1.clear();
+    ListBox1Index = -1;
+    showNames();
+    btnInsert->setEnabled(false);
+}
+
+void TLyrics::btnInsertClick() {
+    TMain *main = mainWindow();
+    main->PC1->setCurrentIndex(1);
+    SetListMade = true;
+    ReorderList();
+    ListBox2->setUpdatesEnabled(false);
+    main->RVE->setUpdatesEnabled(false);
+    main->rveDoc().Clear();
+    m_failures.clear();
+    SendAll();
+    ListBox2->setUpdatesEnabled(true);
+    main->RVE->setUpdatesEnabled(true);
+    btnInsert->setEnabled(false);
+    // A sheet that could not be read is skipped, but the user hears of it.
+    if (!m_failures.isEmpty())
+        dialogs().messageAt(m_failures.join(QStringLiteral("\r\n")), platform::MsgType::Error, platform::mbOK,
+                            messagePos());
+    close();
+}
+
+void TLyrics::SendAll() {
+    const QStringList paths = ListBox1.paths();
+    for (const QString &path : paths) {
+        ListBox2->setCurrentRow(0);
+        ListBox1Index = 0;
+        CurrentFile = path;
+        try {
+            ListBox2DblClick();
+        } catch (const Error &e) {
+            m_failures << e.message();
+        }
+        delete ListBox2->takeItem(0);
+    }
+    ListBox1.clear();
+    ListBox1Index = -1;
+}
+
+void TLyrics::ListBox2DblClick() {
+    TMain *main = mainWindow();
+    sheet::RichDoc &doc = main->rveDoc();
+    const int n = doc.ItemCount();
+    sheet::RtfReader::loadFile(doc, CurrentFile, sheet::RtfReader::Mode::Append);
+    // Everything before was at most a single item: this sheet simply follows it.
+    if (n < 2) {
+        if (main->RVEChange)
+            main->RVEChange();
+    } else {
+        doc.setPageBreakBeforeItem(n);
+    }
+}
+
+void TLyrics::btnExitClick() { close(); }
 
 }  // namespace tavrel::app

@@ -1,14 +1,83 @@
 #pragma once
 
+#include "app/SongPathList.h"
 #include "app/ToolWindow.h"
+
+#include <QStringList>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
 namespace tavrel::app {
 
-// The set-list creator: place read on every show, written when it closes.
+class TMain;
+
+// The set-list creator: saved lyric sheets (RTF) joined one after another
+// into the Preview document, each on a page of its own. Place read on every
+// show, written when it closes.
 class TLyrics : public ToolWindow {
     Q_OBJECT
 public:
     TLyrics(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+
+    static inline const QString MoveMessage =
+        QStringLiteral("You either need to add\ranother song to the list or\rselect the song to move");
+    static inline const QString DeleteSelectMessage = QStringLiteral("You need to select a\rsong from the list\rto delete");
+    static inline const QString DeleteQuestion =
+        QStringLiteral("Are you sure you want\r\ndelete this song from\r\nthe list?");
+    static inline const QString ClearQuestion = QStringLiteral("Are you sure you want\r\nto clear all of the songs?");
+    static inline const QString SetListName = QStringLiteral("Set List");
+
+    // The main window whose Preview document receives the set list; the
+    // program's main window unless another one was given.
+    void setMain(TMain *main) { m_main = main; }
+
+    void FormShow();
+    void FormClose();
+    void btnAddSongsClick();
+    void LoopNames();
+    void ReorderList();
+    void ListBox2Click();
+    void EditSearchChange();
+    void btnMoveupClick();
+    void btnMoveDownClick();
+    void btnDeleteClick();
+    void btnClearClick();
+    void btnInsertClick();
+    void SendAll();
+    void ListBox2DblClick();
+    void btnExitClick();
+
+    QLabel *Label1 = nullptr;
+    QLineEdit *EditSearch = nullptr;
+    QWidget *LBPanel = nullptr;
+    QListWidget *ListBox2 = nullptr;
+    QPushButton *btnAddSongs = nullptr, *btnInsert = nullptr, *btnDelete = nullptr, *btnClear = nullptr,
+                *btnMoveup = nullptr, *btnMoveDown = nullptr, *btnExit = nullptr;
+
+    SongPathList ListBox1{QStringLiteral(".r")};
+    int ListBox1Index = -1;
+    QString OpenDir;
+    QString StartFolder;
+    QString CurrentFile;
+    bool SetListMade = false;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    TMain *mainWindow() const;
+    QPoint messagePos() const;
+    void showNames();
+    int selectedRow() const;
+    bool checkSelection(const QString &message);
+
+    TMain *m_main = nullptr;
+    QString m_lastDialogFile;
+    QStringList m_failures;
 };
 
 extern TLyrics *Lyrics;

@@ -1,5 +1,18 @@
 #include "frmRegEdit.h"
 
+#include "app/RecentFilesSort.h"
+#include "app/adpMRU.h"
+#include "app/frmMain.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
 namespace tavrel::app {
 
 TEditReg *EditReg = nullptr;
@@ -7,6 +20,76 @@ TEditReg *EditReg = nullptr;
 TEditReg::TEditReg(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{QStringLiteral("RegEdit"), true, false, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("EditReg"));
+    setWindowFlag(Qt::Tool);
+    resize(320, 240);
+
+    auto *layout = new QVBoxLayout(this);
+    btnDelete = new QPushButton(QStringLiteral("Delete MRU Item"), this);
+    btnDelete->setObjectName(QStringLiteral("btnDelete"));
+    layout->addWidget(btnDelete);
+    layout->addWidget(new QLabel(QStringLiteral("Select a link to delete:"), this));
+    NameLB = new QListWidget(this);
+    NameLB->setObjectName(QStringLiteral("NameLB"));
+    layout->addWidget(NameLB, 1);
+    FilesLB = new QListWidget(this);
+    FilesLB->setObjectName(QStringLiteral("FilesLB"));
+    FilesLB->hide();
+
+    connect(NameLB, &QListWidget::currentRowChanged, this, [this] { NameLBClick(); });
+    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+}
+
+TMain *TEditReg::mainOf() const { return mainWindow ? mainWindow : Main; }
+
+void TEditReg::ShowMRUList() {
+    NameLB->clear();
+    FilesLB->clear();
+    TMain *m = mainOf();
+    if (!m || !m->MRU1)
+        return;
+    const QStringList paths = RecentFilesSort::LoadSortFiles(m->MRU1->FItems());
+    FilesLB->addItems(paths);
+    NameLB->addItems(RecentFilesSort::StripNames(paths));
+}
+
+void TEditReg::LeftTopPos() {
+    if (TMain *m = mainOf()) {
+        const QRect g = m->frameGeometry();
+        m_question = QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3);
+    }
+}
+
+void TEditReg::NameLBClick() { FilesLB->setCurrentRow(NameLB->currentRow()); }
+
+void TEditReg::btnDeleteClick() {
+    platform::runCommand(dialogs(), this, [&] {
+        if (dialogs().messageAt(MsgSure, platform::MsgType::Confirmation, platform::mbOKCancel, m_question) !=
+            platform::ModalResult::OK)
+            return;
+        const int row = FilesLB->currentRow();
+        const QListWidgetItem *chosen = NameLB->currentItem();
+        if (row < 0 || row >= FilesLB->count() || !chosen || !chosen->isSelected() || NameLB->currentRow() != row)
+            throw Error(QStringLiteral("List index out of bounds (%1)").arg(row), QStringLiteral("EListError"));
+        TMain *m = mainOf();
+        if (m && m->MRU1)
+            m->MRU1->RemoveItem(FilesLB->item(row)->text());
+        delete FilesLB->takeItem(row);
+        delete NameLB->takeItem(row);
+        close();
+    });
+}
+
+void TEditReg::FormShow() {
+    platform::runCommand(dialogs(), this, [&] {
+        ShowMRUList();
+        LeftTopPos();
+    });
+}
+
+void TEditReg::showEvent(QShowEvent *event) {
+    ToolWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
 }
 
 }  // namespace tavrel::app

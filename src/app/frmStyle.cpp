@@ -1,17 +1,102 @@
 #include "frmStyle.h"
+
+#include "app/StylePreview.h"
+#include "app/frmMain.h"
+#include "platform/Command.h"
+#include "platform/Error.h"
+#include "settings/Inisave.h"
+
 #include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
 
 namespace tavrel::app {
 
 TStyleSelect *StyleSelect = nullptr;
 
+namespace {
+// The combo box tells of its list closing only through hidePopup.
+class CloseUpCombo : public QComboBox {
+public:
+    std::function<void()> closedUp;
+    using QComboBox::QComboBox;
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (closedUp)
+            closedUp();
+    }
+};
+}  // namespace
+
 TStyleSelect::TStyleSelect(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Select Interface Style"), SavedPlace{QStringLiteral("StylesSelect"), false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("StyleSelect"));
-    cbStyles = new QComboBox(this);
+    setWindowFlag(Qt::Tool);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(300, 300);
+
+    auto *label = new QLabel(QStringLiteral("Current Style:"), this);
+    label->setGeometry(12, 12, 276, 18);
+    auto *combo = new CloseUpCombo(this);
+    cbStyles = combo;
     cbStyles->setObjectName(QStringLiteral("cbStyles"));
     cbStyles->setEditable(false);
-    cbStyles->setGeometry(12, 12, 240, cbStyles->sizeHint().height());
+    cbStyles->setGeometry(12, 32, 276, cbStyles->sizeHint().height());
+    combo->closedUp = [this] { cbStylesCloseUp(); };
+
+    ImageVCLStyle = new QLabel(this);
+    ImageVCLStyle->setObjectName(QStringLiteral("ImageVCLStyle"));
+    ImageVCLStyle->setGeometry(12, 66, 276, 186);
+    ImageVCLStyle->setFrameShape(QFrame::NoFrame);
+
+    btnApply = new QPushButton(QStringLiteral("Apply Selected Style"), this);
+    btnApply->setObjectName(QStringLiteral("btnApply"));
+    btnApply->setToolTip(QStringLiteral("Apply the selected style"));
+    btnApply->setGeometry(12, 262, 276, 28);
+    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+}
+
+TMain *TStyleSelect::mainOf() const { return mainWindow ? mainWindow : Main; }
+
+QString TStyleSelect::SelectedStyleName() const { return cbStyles->currentText(); }
+
+void TStyleSelect::ShowStylePreview() {
+    platform::runCommand(dialogs(), this, [&] {
+        ImageVCLStyle->clear();
+        const QString name = SelectedStyleName();
+        if (name.isEmpty() || name.compare(StyleManager::kBuiltIn, Qt::CaseInsensitive) == 0)
+            return;
+        TMain *m = mainOf();
+        if (!m || !m->styles().isRegistered(name))
+            return;
+        const QImage image = StylePreview::render(name, m->styles().sheetOf(name), ImageVCLStyle->size());
+        ImageVCLStyle->setPixmap(QPixmap::fromImage(image));
+    });
+}
+
+void TStyleSelect::btnApplyClick() {
+    platform::runCommand(dialogs(), this, [&] {
+        const QString name = cbStyles->currentIndex() >= 0 ? cbStyles->currentText() : QString();
+        TMain *m = mainOf();
+        if (!m)
+            throw Error(QStringLiteral("Style '%1' not found").arg(name));
+        m->styles().SetStyle(name);
+        m->styles().applyToApplication();
+        iniSave().SaveStr(QStringLiteral("Style"), QStringLiteral("Name"), name);
+        close();
+    });
+}
+
+void TStyleSelect::cbStylesCloseUp() { ShowStylePreview(); }
+
+void TStyleSelect::FormShow() { ShowStylePreview(); }
+
+void TStyleSelect::showEvent(QShowEvent *event) {
+    ToolWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
 }
 
 }  // namespace tavrel::app

@@ -3,8 +3,12 @@
 #include "app/ToolWindow.h"
 
 class QComboBox;
+class QLabel;
+class QPushButton;
 
 namespace tavrel::app {
+
+class TMain;
 
 // The interface style chooser: place read on every show, written when it closes.
 class TStyleSelect : public ToolWindow {
@@ -12,9 +16,26 @@ class TStyleSelect : public ToolWindow {
 public:
     TStyleSelect(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
+    // The main window whose style manager holds the styles; the program's own unless set.
+    TMain *mainWindow = nullptr;
+
     // The registered interface styles, sorted, no typing; the main window
     // fills it and chooses the saved style each time the main window is shown.
     QComboBox *cbStyles = nullptr;
+    QLabel *ImageVCLStyle = nullptr;
+    QPushButton *btnApply = nullptr;
+
+    QString SelectedStyleName() const;
+    void ShowStylePreview();
+    void btnApplyClick();
+    void cbStylesCloseUp();
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TMain *mainOf() const;
 };
 
 extern TStyleSelect *StyleSelect;

@@ -1,5 +1,18 @@
 #include "frmTags.h"
 
+#include "app/PaletteText.h"
+#include "app/frmCrdNames.h"
+#include "app/frmMain.h"
+#include "platform/Command.h"
+
+#include <QEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 namespace tavrel::app {
 
 TTags *Tags = nullptr;
@@ -7,6 +20,96 @@ TTags *Tags = nullptr;
 TTags::TTags(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Tags"), SavedPlace{QStringLiteral("TagNames"), false, true, false, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("Tags"));
+    setWindowFlag(Qt::Tool);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(3);
+    TagsPanel = new QWidget(this);
+    TagsPanel->setObjectName(QStringLiteral("TagsPanel"));
+    auto *panel = new QVBoxLayout(TagsPanel);
+    panel->setContentsMargins(0, 0, 0, 0);
+    TagsBox = new QListWidget(TagsPanel);
+    TagsBox->setObjectName(QStringLiteral("TagsBox"));
+    TagsBox->setFont(QFont(QStringLiteral("Tahoma")));
+    TagsBox->setUniformItemSizes(true);
+    TagsBox->setDragEnabled(true);
+    TagsBox->setDragDropMode(QAbstractItemView::DragOnly);
+    TagsBox->addItems(PaletteText::tagItems());
+    TagsBox->setMinimumHeight(TagsBox->sizeHintForRow(0) * TagsBox->count() + 2 * TagsBox->frameWidth());
+    panel->addWidget(TagsBox);
+    outer->addWidget(TagsPanel, 1);
+    btnInsertTags = new QPushButton(QStringLiteral("Insert Tags"), this);
+    btnInsertTags->setObjectName(QStringLiteral("btnInsertTags"));
+    btnInsertTags->setToolTip(QStringLiteral("Insert tags"));
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setToolTip(QStringLiteral("Close the dialog"));
+    outer->addWidget(btnInsertTags);
+    outer->addWidget(btnClose);
+
+    TagsBox->viewport()->installEventFilter(this);
+    connect(btnInsertTags, &QPushButton::clicked, this, [this] { btnInsertTagsClick(); });
+    connect(TagsBox, &QListWidget::itemDoubleClicked, this, [this] { btnInsertTagsClick(); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+
+    adjustSize();
+    // The two palettes stand side by side as a pair of the same width.
+    if (TCrdNames *names = crdNamesOf())
+        resize(names->width(), height());
+}
+
+TMain *TTags::mainOf() const { return mainWindow ? mainWindow : Main; }
+TCrdNames *TTags::crdNamesOf() const { return crdNames ? crdNames : CrdNames; }
+
+void TTags::FormatTags(bool isF, bool Value, QPlainTextEdit *RE, const QString &Tag, int mNum) {
+    if (isF != Value)
+        return;
+    PaletteText::insertAndStepBack(RE, Tag, mNum);
+}
+
+void TTags::btnInsertTagsClick() {
+    platform::runCommand(dialogs(), this, [&] {
+        if (QWidget *w = focusWidget())
+            w->clearFocus();
+        TMain *m = mainOf();
+        if (!m || m->PC1->currentIndex() != 0)
+            return;
+        const int row = TCrdNames::selectedRow(TagsBox);
+        if (row < 0)
+            return;
+        const TagTemplate &t = PaletteText::tagTemplates().at(size_t(row));
+        if (m->isFormatted)
+            FormatTags(m->isFormatted, true, m->MainRE, t.formatted, t.formattedBack);
+        else
+            FormatTags(m->isFormatted, false, m->MainRE, t.plain, t.plainBack);
+    });
+}
+
+void TTags::TagsBoxMouseDown() {
+    TagsBoxClicked = true;
+    if (TCrdNames *names = crdNamesOf())
+        names->ChordListClicked = false;
+}
+
+void TTags::btnCloseClick() {
+    if (QWidget *w = focusWidget())
+        w->clearFocus();
+    close();
+}
+
+void TTags::FormShow() { TagsBox->setFocus(); }
+
+void TTags::showEvent(QShowEvent *event) {
+    ToolWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool TTags::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == TagsBox->viewport() && event->type() == QEvent::MouseButtonPress)
+        TagsBoxMouseDown();
+    return ToolWindow::eventFilter(watched, event);
 }
 
 }  // namespace tavrel::app

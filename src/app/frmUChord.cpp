@@ -5,7 +5,8 @@ namespace tavrel::app {
 TUChord *UChord = nullptr;
 
 TUChord::TUChord(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Ukulele Chord"), SavedPlace{}, ini, dialogs, parent) {
+    : AddChordWindow(QStringLiteral("Ukulele Chord"), QStringLiteral("4str"), QStringLiteral("Play tab notes"), ini,
+                     dialogs, parent) {
     setObjectName(QStringLiteral("UChord"));
 }
 

@@ -1,12 +1,376 @@
 #include "frmWords.h"
 
+#include "app/PrintWiring.h"
+#include "app/frmMain.h"
+#include "platform/Command.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+#include "platform/IniFile.h"
+#include "platform/LineFile.h"
+#include "settings/Inisave.h"
+#include "sheet/RichDoc.h"
+#include "sheet/RtfWriter.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace tavrel::app {
 
 TWords *Words = nullptr;
 
+namespace {
+
+const QString kSection = QStringLiteral("Words");
+const QString kSaveFilter =
+    QStringLiteral("Word Sheet File (rtf) (*.rtf);;Word Sheet File (txt) (*.txt);;Word Sheet File (all) (*.*)");
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    return b;
+}
+
+bool isDefaultFolder(const QString &value) {
+    return value == QLatin1String("Default") || value.isEmpty() || value == QLatin1String("0");
+}
+
+}  // namespace
+
 TWords::TWords(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Word Sheets"), SavedPlace{QStringLiteral("Words"), false, true, true, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Word Sheets"), SavedPlace{kSection, false, true, true, false}, ini, dialogs, parent),
+      m_doc(std::make_unique<sheet::RichDoc>()) {
     setObjectName(QStringLiteral("Words"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    m_styles = sheet::WordsFormat::AddDesignStyles(*m_doc);
+    ReadChoices = [this] { return choicesFromSettings(iniSave()); };
+
+    Label3 = new QLabel(QStringLiteral("Songs To Be Printed:"), this);
+    ListBox2 = new QListWidget(this);
+    ListBox2->setObjectName(QStringLiteral("ListBox2"));
+    ListBox2->setDragDropMode(QAbstractItemView::InternalMove);
+    ListBox2->setDefaultDropAction(Qt::MoveAction);
+    btnAdd = button(this, "btnAdd", QStringLiteral("&Add Songs"), QStringLiteral("Add songs to list"));
+    btnMoveUp = button(this, "btnMoveUp", QStringLiteral("Move &Up"), QStringLiteral("Move selected item up"));
+    btnMoveDown = button(this, "btnMoveDown", QStringLiteral("Move &Down"), QStringLiteral("Move selected item down"));
+    btnRemove = button(this, "btnRemove", QStringLiteral("D&elete"), QStringLiteral("Delete selected item"));
+    btnClear = button(this, "btnClear", QStringLiteral("&Clear List"), QStringLiteral("Clear the list"));
+    btnPrint = button(this, "btnPrint", QStringLiteral("&Print 2-Column"), QStringLiteral("Print 2-column"));
+    btnSaveRTF = button(this, "btnSaveRTF", QStringLiteral("Save As &RTF"), QStringLiteral("Save as RTF"));
+    btnSaveTxt = button(this, "btnSaveTxt", QStringLiteral("Save As &Text"), QStringLiteral("Save as TXT"));
+    btnExit = button(this, "btnExit", QStringLiteral("E&xit"), QStringLiteral("Exit word sheets"));
+    Label1 = new QLabel(ProgressText, this);
+    PB = new QProgressBar(this);
+    PB->setTextVisible(false);
+    PB->setValue(0);
+
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {btnAdd, btnMoveUp, btnMoveDown, btnRemove, btnClear, btnPrint, btnSaveRTF, btnSaveTxt})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btnExit);
+    auto *listSide = new QVBoxLayout;
+    listSide->addWidget(Label3);
+    listSide->addWidget(ListBox2);
+    auto *top = new QHBoxLayout;
+    top->addLayout(listSide, 1);
+    top->addLayout(buttons);
+    auto *progress = new QHBoxLayout;
+    progress->addWidget(Label1);
+    progress->addWidget(PB, 1);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top, 1);
+    all->addLayout(progress);
+    setFixedSize(570, 443);
+
+    connect(ListBox2, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
+    // A drag reorders the names only; the paths follow before they are used.
+    connect(ListBox2->model(), &QAbstractItemModel::rowsMoved, this, [this] {
+        QStringList names;
+        for (int i = 0; i < ListBox2->count(); ++i)
+            names << ListBox2->item(i)->text();
+        ListBox1.setNames(names);
+    });
+    auto bind = [this](QPushButton *b, void (TWords::*slot)()) {
+        connect(b, &QPushButton::clicked, this, [this, slot] { command([&] { (this->*slot)(); }); });
+    };
+    bind(btnAdd, &TWords::btnAddClick);
+    bind(btnMoveUp, &TWords::btnMoveUpClick);
+    bind(btnMoveDown, &TWords::btnMoveDownClick);
+    bind(btnRemove, &TWords::btnRemoveClick);
+    bind(btnClear, &TWords::btnClearClick);
+    bind(btnPrint, &TWords::btnPrintClick);
+    bind(btnSaveRTF, &TWords::btnSaveRTFClick);
+    bind(btnSaveTxt, &TWords::btnSaveTxtClick);
+    bind(btnExit, &TWords::btnExitClick);
+}
+
+TWords::~TWords() = default;
+
+template <class F> void TWords::command(F &&body) {
+    // Songs are processed with the event loop running; a second command
+    // meanwhile would rebuild the document under the first.
+    if (m_building)
+        return;
+    platform::runCommand(dialogs(), this, std::forward<F>(body));
+}
+
+sheet::WordSheetChoices TWords::choicesFromSettings(const settings::TIniSave &ini) {
+    auto on = [&ini](const char *name) {
+        return ini.ReadStr(QStringLiteral("AllowWS"), QLatin1String(name)) == QLatin1String("1");
+    };
+    sheet::WordSheetChoices c;
+    c.verse = on("Verse");
+    c.chorus = on("Chorus");
+    c.preChorus = on("PreChorus");
+    c.bridge = on("Bridge");
+    c.refrain = on("Refrain");
+    c.comment = on("Comment");
+    c.author = on("Author");
+    c.songCcli = on("CCLI Song#");
+    c.copyright = on("Copyright");
+    c.title = on("Title");
+    c.blankLines = on("Blank Lines");
+    c.indents = on("Indents");
+    return c;
+}
+
+TMain *TWords::mainWindow() const {
+    TMain *m = m_main ? m_main : Main;
+    if (!m)
+        throw Error(QStringLiteral("The main window is not there"));
+    return m;
+}
+
+QPoint TWords::messagePos() const { return platform::thirdOf(this); }
+
+void TWords::showEvent(QShowEvent *event) {
+    ToolWindow::showEvent(event);
+    platform::runCommand(dialogs(), this, [this] { FormShow(); });
+}
+
+void TWords::closeEvent(QCloseEvent *event) {
+    platform::runCommand(dialogs(), this, [this] { FormClose(); });
+    ToolWindow::closeEvent(event);
+}
+
+void TWords::FormShow() {
+    setFixedSize(570, 443);
+    Memo1.clear();
+    aPath = iniSave().ReadStr(kSection, QStringLiteral("OpenDir"));
+    if (isDefaultFolder(aPath))
+        aPath = iniSave().PathToDocs() + QStringLiteral("Words");
+    OpenDir = aPath;
+}
+
+void TWords::FormClose() {
+    Memo1.clear();
+    iniSave().SaveStr(kSection, QStringLiteral("OpenDir"), OpenDir);
+}
+
+int TWords::selectedRow() const {
+    const auto selected = ListBox2->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox2->row(selected.first());
+}
+
+void TWords::ListBox2Click() { ListBox1Index = ListBox2->currentRow(); }
+
+void TWords::showNames() {
+    ListBox2->clear();
+    ListBox2->addItems(ListBox1.names());
+}
+
+void TWords::LoopNames() { showNames(); }
+
+void TWords::ReorderList() { ListBox1.reorder(); }
+
+void TWords::btnAddClick() {
+    setFocus();
+    platform::FileRequest request;
+    request.directory = aPath;
+    request.filter = QStringLiteral("Song Files (*.dbt)");
+    const QStringList chosen = dialogs().openFiles(this, request);
+    if (!chosen.isEmpty())
+        m_lastDialogFile = chosen.first();
+    ListBox1.add(chosen);
+    const qsizetype slash = m_lastDialogFile.lastIndexOf(QLatin1Char('/'));
+    OpenDir = slash < 0 ? QString() : m_lastDialogFile.left(slash);
+    LoopNames();
+    if (OpenDir.isEmpty())
+        OpenDir = iniSave().PathToDocs() + QStringLiteral("Words");
+}
+
+void TWords::btnMoveUpClick() {
+    setFocus();
+    const int row = selectedRow();
+    if (ListBox1.isEmpty() || row < 0) {
+        dialogs().messageAt(MoveMessage, platform::MsgType::Custom, platform::mbOK, messagePos());
+        return;
+    }
+    if (ListBox1.moveUp(row)) {
+        showNames();
+        ListBox2->setCurrentRow(row - 1);
+    }
+}
+
+void TWords::btnMoveDownClick() {
+    setFocus();
+    const int row = selectedRow();
+    if (ListBox1.isEmpty() || row < 0) {
+        dialogs().messageAt(MoveMessage, platform::MsgType::Custom, platform::mbOK, messagePos());
+        return;
+    }
+    if (ListBox1.moveDown(row)) {
+        showNames();
+        ListBox2->setCurrentRow(row + 1);
+    }
+}
+
+void TWords::btnRemoveClick() {
+    setFocus();
+    const int row = selectedRow();
+    if (ListBox1.isEmpty() || row < 0) {
+        dialogs().messageAt(DeleteSelectMessage, platform::MsgType::Custom, platform::mbOK, messagePos());
+        return;
+    }
+    if (dialogs().messageAt(DeleteQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos()) !=
+        platform::ModalResult::OK)
+        return;
+    ListBox1Index = row;
+    ListBox1.removeAt(row);
+    showNames();
+}
+
+void TWords::btnClearClick() {
+    if (dialogs().messageAt(ClearQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos()) !=
+        platform::ModalResult::OK)
+        return;
+    ListBox1.clear();
+    ListBox1Index = -1;
+    showNames();
+}
+
+bool TWords::checkNotEmpty() {
+    setFocus();
+    if (ListBox1.isEmpty()) {
+        dialogs().messageAt(NoSongsMessage, platform::MsgType::Custom, platform::mbOK, messagePos());
+        return false;
+    }
+    return true;
+}
+
+void TWords::btnPrintClick() {
+    if (!checkNotEmpty())
+        return;
+    ReorderList();
+    btnPrint->repaint();
+    m_doc->Clear();
+    Send();
+    // The sheet goes to the preview in memory; no file stands in between.
+    mainWindow()->printing().Sendtoprint(*m_doc->document());
+    close();
+}
+
+void TWords::btnSaveRTFClick() { saveAs(true); }
+void TWords::btnSaveTxtClick() { saveAs(false); }
+
+void TWords::saveAs(bool rtf) {
+    if (!checkNotEmpty())
+        return;
+    ReorderList();
+    m_doc->Clear();
+    Send();
+    platform::FileRequest request;
+    request.filter = kSaveFilter;
+    request.defaultName = rtf ? QStringLiteral("WordSheet.rtf") : QStringLiteral("WordSheet.txt");
+    request.defaultSuffix = rtf ? QStringLiteral("rtf") : QStringLiteral("txt");
+    const QString path = dialogs().saveFile(this, request);
+    SDWSClose();
+    if (path.isEmpty())
+        return;
+    if (rtf)
+        sheet::RtfWriter::save(*m_doc, path);
+    else
+        platform::LineFile::save(path, sheet::WordsFormat::PlainLines(*m_doc));
+}
+
+void TWords::SDWSClose() {
+    if (ListBox2->count() > 0)
+        ListBox2->setCurrentRow(0);
+}
+
+void TWords::btnExitClick() { close(); }
+
+void TWords::Send() {
+    m_building = true;
+    ListBox2->setUpdatesEnabled(false);
+    Label1->setText(ProcessingText);
+    // Whatever happens to a song, the window comes back to rest.
+    struct Rest {
+        TWords *w;
+        ~Rest() {
+            w->Label1->setText(ProgressText);
+            w->ListBox2->setUpdatesEnabled(true);
+            w->PB->setValue(0);
+            w->m_building = false;
+        }
+    } rest{this};
+    const int count = ListBox1.count();
+    PB->setRange(0, count);
+    for (int i = 0; i < count; ++i) {
+        PB->setValue(i + 1);
+        ListBox2->setCurrentRow(i);
+        ListBox1Index = i;
+        LBSend();
+        QApplication::processEvents();
+    }
+}
+
+void TWords::LBSend() {
+    EditTitle = ListBox1.names().value(ListBox1Index).left(100);
+    Load();
+    Insert();
+}
+
+void TWords::Load() {
+    const QString path = ListBox1.paths().value(ListBox1Index);
+    Memo1 = platform::LineFile::load(path);
+    Current = sheet::WordsFormat::FilterSong(Memo1, EditTitle, ReadChoices());
+    EditTitle = Current.title;
+    Memo1 = Current.lines;
+}
+
+namespace {
+
+int fontSizeSetting(const settings::TIniSave &ini) {
+    const QString text = ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"));
+    int size = 0;
+    if (!platform::parseInteger(text, &size))
+        throw conversionError(text);
+    return size;
+}
+
+}  // namespace
+
+void TWords::Insert() {
+    fontSizeSetting(iniSave());
+    if (Current.nothingLeft)
+        dialogs().messageAt(sheet::WordsFormat::TransExcept(EditTitle), platform::MsgType::Custom, platform::mbOK,
+                            messagePos());
+    MakeCells();
+}
+
+void TWords::MakeCells() {
+    const QString fontName = iniSave().ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontName"));
+    const int size = fontSizeSetting(iniSave());
+    sheet::WordsFormat::MakeCells(*m_doc, m_styles, Current, fontName, size, ReadChoices().title);
 }
 
 }  // namespace tavrel::app

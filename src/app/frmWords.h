@@ -1,14 +1,114 @@
 #pragma once
 
+#include "app/SongPathList.h"
 #include "app/ToolWindow.h"
+#include "sheet/WordsFormat.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace tavrel::sheet {
+class RichDoc;
+}
 
 namespace tavrel::app {
 
-// Word sheets: place read on every show, written when it closes.
+class TMain;
+
+// Word sheets: songs picked and ordered by the user, filtered down to their
+// lyrics, one table cell per song, printed in two columns or saved as RTF or
+// plain text. Place read on every show, written when it closes.
 class TWords : public ToolWindow {
     Q_OBJECT
 public:
     TWords(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    ~TWords() override;
+
+    static inline const QString ProcessingText = QStringLiteral("Processing Files....");
+    static inline const QString ProgressText = QStringLiteral("Progress:");
+    static inline const QString MoveMessage =
+        QStringLiteral("You either need to add\ranother song to the list or\rselect the song to move");
+    static inline const QString DeleteSelectMessage = QStringLiteral("You need to select a\rsong from the list\rto delete");
+    static inline const QString DeleteQuestion =
+        QStringLiteral("Are you sure you want\r\ndelete this song from\r\nthe list?");
+    static inline const QString ClearQuestion = QStringLiteral("Are you sure you want\r\nto clear all of the songs?");
+    static inline const QString NoSongsMessage = QStringLiteral(
+        "There are no songs in the\r\n\"Songs To Be Printed\" list.\r\nClick the \"Add Songs\" button\r\n"
+        "and select the song to print.");
+
+    // The word-sheet check boxes. Until the settings dialog hands over its
+    // live boxes, they are read from the settings file's [AllowWS] keys.
+    std::function<sheet::WordSheetChoices()> ReadChoices;
+    static sheet::WordSheetChoices choicesFromSettings(const settings::TIniSave &ini);
+
+    // The main window whose two-column print shows the sheet; the program's
+    // main window unless another one was given.
+    void setMain(TMain *main) { m_main = main; }
+
+    void FormShow();
+    void FormClose();
+    void ListBox2Click();
+    void btnAddClick();
+    void LoopNames();
+    void ReorderList();
+    void btnMoveUpClick();
+    void btnMoveDownClick();
+    void btnRemoveClick();
+    void btnClearClick();
+    void btnPrintClick();
+    void btnSaveRTFClick();
+    void btnSaveTxtClick();
+    void btnExitClick();
+    // Builds the word-sheet document from every listed song.
+    void Send();
+    void LBSend();
+    void Load();
+    void Insert();
+    void MakeCells();
+    void SDWSClose();
+
+    QLabel *Label3 = nullptr;
+    QLabel *Label1 = nullptr;
+    QListWidget *ListBox2 = nullptr;
+    QPushButton *btnAdd = nullptr, *btnMoveUp = nullptr, *btnMoveDown = nullptr, *btnRemove = nullptr,
+                *btnClear = nullptr, *btnPrint = nullptr, *btnSaveRTF = nullptr, *btnSaveTxt = nullptr,
+                *btnExit = nullptr;
+    QProgressBar *PB = nullptr;
+
+    // The listed files; the hidden path list is ListBox1.paths().
+    SongPathList ListBox1{QStringLiteral(".d")};
+    int ListBox1Index = -1;
+    QString OpenDir;
+    QString aPath;
+    QString EditTitle;
+    QStringList Memo1;
+    sheet::WordSheetSong Current;
+    sheet::RichDoc &RichViewEdit1() const { return *m_doc; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    template <class F> void command(F &&body);
+    QPoint messagePos() const;
+    void showNames();
+    int selectedRow() const;
+    bool checkNotEmpty();
+    void saveAs(bool rtf);
+    TMain *mainWindow() const;
+
+    TMain *m_main = nullptr;
+    std::unique_ptr<sheet::RichDoc> m_doc;
+    sheet::WordsFormat::WordSheetStyles m_styles;
+    QString m_lastDialogFile;
+    bool m_building = false;
 };
 
 extern TWords *Words;

@@ -37,7 +37,6 @@ bool splitKeyValue(const QString &text, QString *key, QString *value) {
     return true;
 }
 
-bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString oneLine(QString v) {
     v.replace(u'\r', u' ');
@@ -89,14 +88,20 @@ void IniFile::refresh() const {
     const QFileInfo info(m_path);
     if (!info.exists()) {
         m_lines.clear();
+        invalidateIndex();
         m_utf8 = false;
         m_eol = "\r\n";
         m_loaded = true;
         m_size = -1;
         m_mtime = {};
+        m_raw.clear();
         return;
     }
-    if (m_loaded && info.size() == m_size && info.lastModified() == m_mtime)
+    // File times tick coarsely: a change made in the same tick as our last
+    // read keeps size and time, so the stamp is trusted only once the file
+    // had been still for a while before we read it; otherwise the bytes decide.
+    if (m_loaded && info.size() == m_size && info.lastModified() == m_mtime &&
+        m_mtime.msecsTo(m_readAt) > kStillMs)
         return;
     QFile f(m_path);
     QByteArray bytes;
@@ -104,8 +109,13 @@ void IniFile::refresh() const {
         bytes = f.readAll();
     m_size = info.size();
     m_mtime = info.lastModified();
+    m_readAt = QDateTime::currentDateTime();
+    if (m_loaded && bytes == m_raw)
+        return;
+    m_raw = bytes;
     m_loaded = true;
     m_lines.clear();
+    invalidateIndex();
 
     TextEncoding enc = TextEncoding::Windows1252;
     const QString text = decodeText(bytes, &enc);
@@ -171,31 +181,54 @@ void IniFile::store() {
     const QFileInfo after(m_path);
     m_size = after.size();
     m_mtime = after.lastModified();
+    m_readAt = QDateTime::currentDateTime();
+    m_raw = out;
+}
+
+void IniFile::buildIndex() const {
+    if (m_indexed)
+        return;
+    m_sectionIndex.clear();
+    m_headerIndex.clear();
+    int header = -1;
+    QString k;
+    for (size_t i = 0; i <= m_lines.size(); ++i) {
+        const QString name = i < m_lines.size() ? headerName(m_lines[i].text) : QString();
+        const bool atHeader = !name.isNull();
+        if ((atHeader || i == m_lines.size()) && header >= 0)
+            m_headerIndex[header].end = static_cast<int>(i);
+        if (i == m_lines.size())
+            break;
+        if (atHeader) {
+            header = static_cast<int>(i);
+            const QString folded = name.toCaseFolded();
+            if (!m_sectionIndex.contains(folded))  // a repeated section is read from its first place
+                m_sectionIndex.insert(folded, header);
+            m_headerIndex.insert(header, SectionIndex{});
+        } else if (header >= 0 && splitKeyValue(m_lines[i].text, &k, nullptr)) {
+            QHash<QString, int> &keys = m_headerIndex[header].keys;
+            const QString folded = k.toCaseFolded();
+            if (!keys.contains(folded))
+                keys.insert(folded, static_cast<int>(i));
+        }
+    }
+    m_indexed = true;
 }
 
 int IniFile::findSection(const QString &section) const {
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        const QString name = headerName(m_lines[i].text);
-        if (!name.isNull() && sameName(name, section))
-            return static_cast<int>(i);
-    }
-    return -1;
+    buildIndex();
+    return m_sectionIndex.value(section.toCaseFolded(), -1);
 }
 
 int IniFile::sectionEnd(int header) const {
-    size_t i = header + 1;
-    while (i < m_lines.size() && headerName(m_lines[i].text).isNull())
-        ++i;
-    return static_cast<int>(i);
+    buildIndex();
+    return m_headerIndex.value(header).end;
 }
 
 int IniFile::findKey(int header, const QString &key) const {
-    const int end = sectionEnd(header);
-    QString k;
-    for (int i = header + 1; i < end; ++i)
-        if (splitKeyValue(m_lines[i].text, &k, nullptr) && sameName(k, key))
-            return i;
-    return -1;
+    buildIndex();
+    const auto it = m_headerIndex.constFind(header);
+    return it == m_headerIndex.constEnd() ? -1 : it->keys.value(key.toCaseFolded(), -1);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const {
@@ -226,6 +259,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             m_lines.back().eol = m_eol;
         const QString head = QLatin1Char('[') + section + QLatin1Char(']');
         m_lines.push_back({encodeLine(head), m_eol, head});
+        invalidateIndex();
         h = static_cast<int>(m_lines.size()) - 1;
     }
     const int i = findKey(h, key);
@@ -244,6 +278,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             m_lines.back().eol = m_eol;
         const QString text = key + QLatin1Char('=') + v;
         m_lines.insert(m_lines.begin() + at, Line{encodeLine(text), m_eol, text});
+        invalidateIndex();
     }
     store();
 }
@@ -273,6 +308,7 @@ void IniFile::eraseSection(const QString &section) {
     bool changed = false;
     for (int h = findSection(section); h >= 0; h = findSection(section)) {
         m_lines.erase(m_lines.begin() + h, m_lines.begin() + sectionEnd(h));
+        invalidateIndex();
         changed = true;
     }
     if (changed)
@@ -286,6 +322,7 @@ void IniFile::deleteKey(const QString &section, const QString &key) {
     if (i < 0)
         return;
     m_lines.erase(m_lines.begin() + i);
+    invalidateIndex();
     store();
 }
 

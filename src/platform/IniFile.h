@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -51,6 +52,10 @@ private:
     int sectionEnd(int header) const;               // one past its last line
     int findKey(int header, const QString &key) const;
     QByteArray encodeLine(const QString &text) const;
+    // Page builds read dozens of keys per paragraph: look names up in an
+    // index rebuilt only when the lines change.
+    void buildIndex() const;
+    void invalidateIndex() const { m_indexed = false; }
 
     QString m_path;
     mutable std::vector<Line> m_lines;
@@ -59,6 +64,17 @@ private:
     mutable bool m_loaded = false;
     mutable qint64 m_size = -1;
     mutable QDateTime m_mtime;
+    mutable QDateTime m_readAt;   // when the bytes below were read
+    mutable QByteArray m_raw;     // the file as last read or written
+    static constexpr qint64 kStillMs = 200;
+
+    struct SectionIndex {
+        int end = 0;                 // one past its last line
+        QHash<QString, int> keys;    // case-folded key -> first line holding it
+    };
+    mutable bool m_indexed = false;
+    mutable QHash<QString, int> m_sectionIndex;    // case-folded name -> first header line
+    mutable QHash<int, SectionIndex> m_headerIndex; // header line -> its keys
 };
 
 // Delphi-style integer conversion used for settings: decimal, "$hex" or

@@ -85,10 +85,9 @@ TEST_F(ChordsTest, CreationLoadsTheShippedDatabaseOfTheRememberedFamily) {
     QImage expected = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
     ChordDiagram().NotesForImg(expected, "6str", sorted.first(), "Capo 0");
     EXPECT_EQ(w.image1(), expected);
-    // Only New, Edit and Create wait for their dialogs.
-    EXPECT_FALSE(w.btnNewChord->isEnabled());
-    EXPECT_FALSE(w.btnEditChord->isEnabled());
-    EXPECT_FALSE(w.btnCreatDB->isEnabled());
+    EXPECT_TRUE(w.btnNewChord->isEnabled());
+    EXPECT_TRUE(w.btnEditChord->isEnabled());
+    EXPECT_TRUE(w.btnCreatDB->isEnabled());
     EXPECT_TRUE(w.btnDelete->isEnabled());
     EXPECT_TRUE(w.btnPlayChords->isEnabled());
 }
@@ -631,8 +630,11 @@ TEST_F(ChordsTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
     app::GChord = gchord.get();
     app::UChord = uchord.get();
     app::EditChords = edit.get();
+    // The add dialogs show the library's database when they open.
+    app::Chords = &w;
     struct Restore {
         ~Restore() {
+            app::Chords = nullptr;
             app::GChord = nullptr;
             app::UChord = nullptr;
             app::EditChords = nullptr;

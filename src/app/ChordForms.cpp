@@ -1,0 +1,132 @@
+#include "app/ChordForms.h"
+
+#include "app/ChordsLibrary.h"
+#include "chords/ChordDatabase.h"
+#include "chords/ChordLine.h"
+#include "chords/NoteList.h"
+#include "platform/Error.h"
+
+namespace tavrel::app::ChordForms {
+
+using chords::ChordDatabase;
+using chords::ChordLine;
+using chords::NoteList;
+
+const QString MissingNotesMessage = QStringLiteral(
+    "You have one or more\r\nnotes that are unselected.\r\n\r\nMake sure all strings have\r\na note selected and "
+    "click\r\nthe Add to Database button again");
+const QString NameTheChordMessage = QStringLiteral("You need to name the chord");
+const QString NameTheDatabaseMessage = QStringLiteral("You need to name the database");
+const QString StringsNeedValueMessage = QStringLiteral("One or more of the strings needs a value");
+const QString DuplicateDatabaseMessage =
+    QStringLiteral("There is already a database\n\rwith that name. Please\n\rgive it a different name.");
+const QString CreateCaption = QStringLiteral("Sorry!");
+
+QString AddHelpText(int strings) {
+    const QString example =
+        strings == 4 ? QStringLiteral("If the tab for the chord is 2220, place the\r\nfirst 2 in the left most box and "
+                                      "progress to\r\nthe 0 into the right most box.")
+                     : QStringLiteral("If the tab for the chord is 002220, place the\r\nfirst 0 in the left most box "
+                                      "and progress to\r\nthe last 0 into the right most box.");
+    return QStringLiteral("Enter the tab for the song in the edit\r\nboxes starting from the left to the right.\r\n") +
+           example +
+           QStringLiteral("\r\n\r\nIf you need more help, please go the the help\r\nfile and see the "
+                          "\"How to use the Chord Editor\"");
+}
+
+QString NoPreferredMessage(const QString &name) {
+    return QStringLiteral("There are no preferred \"") + name + QStringLiteral("\" chords!") +
+           QStringLiteral("\r\n\r\n") + QStringLiteral("It will not show up on the finished lyric sheet without one.") +
+           QStringLiteral("\r\n") + QStringLiteral("Go back to the list of chords and select one to be preferred.");
+}
+
+QString OpenStringNotes(const QString &delay, const QStringList &tuning) {
+    QString notes = delay;
+    for (const QString &t : tuning)
+        notes += QLatin1Char(',') + NoteList::OctaveUp(t);
+    return notes;
+}
+
+QString StepNote(const QString &note, bool up) {
+    const int i = NoteList::NoteListIndex(note);
+    if (i < 0 || note.isEmpty()) {
+        if (up)
+            return NoteList::At(0);
+        throw Error(QStringLiteral("\"%1\" is not a note name from E1 to G#7.").arg(note));
+    }
+    return NoteList::At(up ? (i + 1) % NoteList::Count : (i + NoteList::Count - 1) % NoteList::Count);
+}
+
+QStringList TuningFields(const QString &firstLine, int strings) {
+    const QStringList fields = firstLine.split(QLatin1Char(','));
+    QStringList out;
+    for (int k = 0; k < strings; ++k)
+        out << (k < fields.size() ? fields.at(k) : QString());
+    return out;
+}
+
+QString NewChordLine(const QStringList &names, const QStringList &values, const QString &name) {
+    const chords::FretCheck check = ChordDatabase::CheckFrets(values);
+    const int variation = 1 + static_cast<int>(names.count(name));
+    return ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')), name,
+                            variation == 1 ? QStringLiteral("1") : QStringLiteral("0"), QString::number(variation));
+}
+
+EditResult EditLines(const QStringList &lines, int index, const QStringList &values, const QString &name,
+                     bool preferred) {
+    if (index < 0 || index >= lines.size())
+        throw Error(QStringLiteral("List index out of bounds (%1)").arg(index), QStringLiteral("EStringListError"));
+    ChordLine::CheckName(name);
+    EditResult r;
+    r.lines = lines;
+    // Every other preferred line of the name, as the list stands now and
+    // under the name being written, so a rename cannot leave two preferred.
+    QList<int> others;
+    for (int i = 0; i < lines.size(); ++i)
+        if (i != index && ChordLine::FirstName(lines.at(i)) == name &&
+            ChordLine::FirstPreferred(lines.at(i)) == QLatin1String("1"))
+            others << i;
+    r.leavesNoPreferred = !preferred && others.isEmpty();
+    const chords::FretCheck check = ChordDatabase::CheckFrets(values);
+    if (!check.Passes)
+        return r;
+    r.passes = true;
+    if (preferred) {
+        for (const int i : others) {
+            QString &l = r.lines[i];
+            l[l.indexOf(QLatin1Char('>')) + 1] = QLatin1Char('0');
+        }
+    }
+    const ChordLine old = ChordLine::ReadLast(lines.at(index));
+    r.line = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')), name,
+                              preferred ? QStringLiteral("1") : QStringLiteral("0"), old.Variation);
+    r.lines[index] = r.line;
+    return r;
+}
+
+int FindWrittenLine(const QStringList &lines, const QString &line) {
+    const qsizetype exact = lines.indexOf(line);
+    if (exact >= 0)
+        return static_cast<int>(exact);
+    for (int i = 0; i < lines.size(); ++i)
+        if (ChordsLibrary::SameTextAZ(lines.at(i), line))
+            return i;
+    return -1;
+}
+
+bool DatabaseExists(const QStringList &files, const QString &fileName) {
+    for (const QString &f : files)
+        if (f.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void CheckDatabaseName(const QString &name) {
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)) ||
+        name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        throw Error(QStringLiteral("\"%1\" cannot be the name of a database file: a database name may not "
+                                   "contain \"/\" or \"\\\".")
+                        .arg(name));
+}
+
+}  // namespace tavrel::app::ChordForms

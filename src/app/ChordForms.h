@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tavrel::app {
+
+// What the add, edit and database creation dialogs decide without a window.
+namespace ChordForms {
+
+// Texts of the dialogs' refusals, byte for byte as the user has always seen them.
+extern const QString MissingNotesMessage;
+extern const QString NameTheChordMessage;
+extern const QString NameTheDatabaseMessage;
+extern const QString StringsNeedValueMessage;
+extern const QString DuplicateDatabaseMessage;
+extern const QString CreateCaption;  // caption of the four-fret box of database creation
+
+// The help texts of the two add dialogs.
+QString AddHelpText(int strings);
+
+// The message when a chord is edited without leaving a preferred line for its name.
+QString NoPreferredMessage(const QString &name);
+
+// Open strings played one after another: the delay, then every tuning note an
+// octave higher, leftmost string first.
+QString OpenStringNotes(const QString &delay, const QStringList &tuning);
+
+// One half step up or down the note list, wrapping at either end. A name not
+// in the list goes to "E1" upwards and is refused downwards.
+QString StepNote(const QString &note, bool up);
+
+// The first line of a tuning file split into `strings` note names; missing
+// fields are empty.
+QStringList TuningFields(const QString &firstLine, int strings);
+
+// The new line for an add: variation 1 + the lines already under exactly this
+// name, preferred when it is the first.
+QString NewChordLine(const QStringList &names, const QStringList &values, const QString &name);
+
+// An edit of line `index`: the line it becomes, and the whole list with the
+// name's other preferred lines un-preferred when this one is preferred.
+struct EditResult {
+    bool passes = false;    // false: the four-fret rule refused the values
+    bool leavesNoPreferred = false;  // the name keeps no preferred line
+    QString line;
+    QStringList lines;
+};
+EditResult EditLines(const QStringList &lines, int index, const QStringList &values, const QString &name,
+                     bool preferred);
+
+// Where a line just written stands in the reloaded list: the line itself,
+// else the first equal to it but for the letter case of A to Z; -1 if gone.
+int FindWrittenLine(const QStringList &lines, const QString &line);
+
+// True when `fileName` (a database name + ".dat") is among `files`, letter case ignored.
+bool DatabaseExists(const QStringList &files, const QString &fileName);
+// Throws for a database name that cannot be a file of the family folder.
+void CheckDatabaseName(const QString &name);
+
+}  // namespace ChordForms
+
+}  // namespace tavrel::app

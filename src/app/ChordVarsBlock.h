@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QPlainTextEdit;
+
+namespace tavrel::app {
+
+// The chord-variation block of a song: "{scv}", one "cv:" entry per picked
+// fingering, "{ecv}". A song holds one such block.
+namespace ChordVarsBlock {
+
+inline const QString Start = QStringLiteral("{scv}");
+inline const QString End = QStringLiteral("{ecv}");
+
+// "0:X,3,2,0,1,0<C>1,1" gives "cv:C X 3 2 0 1 0".
+QString entryOf(const QString &databaseLine);
+// The block for the checked lines, given top to bottom as the list shows
+// them; the entries come out bottom to top. Empty when nothing is checked.
+QStringList blockOf(const QStringList &checkedLines);
+
+// The searchable parts of a database line.
+QString nameOf(const QString &databaseLine);
+QString fingeringOf(const QString &databaseLine);
+
+// Whether a song line belongs to a block (and so goes before a new one is added).
+bool isBlockLine(const QString &line);
+
+// Deletes every block line of the editor, bottom to top, as ordinary edits;
+// the caret ends where the topmost deleted line began. False: none found, the
+// caret and selection are left alone.
+bool removeFrom(QPlainTextEdit *editor);
+
+}  // namespace ChordVarsBlock
+
+}  // namespace tavrel::app

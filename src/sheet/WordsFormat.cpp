@@ -1,0 +1,287 @@
+#include "WordsFormat.h"
+
+#include "RichDoc.h"
+
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
+
+namespace tavrel::sheet::WordsFormat {
+
+void DeleteBlocks(QStringList &lines, const QString &start, const QString &end) {
+    // From the bottom up, so an end marker switches deleting on until the
+    // start marker above it switches it off again.
+    bool inBlock = false;
+    for (int i = int(lines.size()) - 1; i >= 0; --i) {
+        if (lines[i].contains(start))
+            inBlock = false;
+        else if (lines[i].contains(end))
+            inBlock = true;
+        if (inBlock)
+            lines.removeAt(i);
+    }
+}
+
+void DeleteTabBlocks(QStringList &lines) { DeleteBlocks(lines, QStringLiteral("{sot}"), QStringLiteral("{eot}")); }
+
+void DeleteChordVarBlocks(QStringList &lines) {
+    DeleteBlocks(lines, QStringLiteral("{scv}"), QStringLiteral("{ecv}"));
+}
+
+namespace {
+
+// 1-based position of `c` in `s`, 0 when absent.
+int pos(const QString &s, QChar c) { return int(s.indexOf(c)) + 1; }
+
+QString inner(const QString &s, int open, int close) {
+    const int len = close - open - 1;
+    return len > 0 ? s.mid(open, len) : QString();
+}
+
+}  // namespace
+
+SongTokens ScanTokens(const QStringList &lines) {
+    SongTokens out;
+    QSet<QString> seen;
+    QStringList chords;
+    for (const QString &line : lines) {
+        QString s = line;
+        // The chord scan eats the line up to one character past each "]", so
+        // only what follows the last chord is left for the directive scan.
+        for (;;) {
+            const bool hadClose = s.contains(QLatin1Char(']'));
+            const int b = pos(s, QLatin1Char('['));
+            const int c = pos(s, QLatin1Char(']'));
+            const QString chord = QLatin1Char('[') + inner(s, b, c) + QLatin1Char(']');
+            if (!seen.contains(chord)) {
+                seen.insert(chord);
+                chords << chord;
+            }
+            s.remove(0, c + 1);
+            if (!hadClose)
+                break;
+        }
+        for (;;) {
+            const bool hadClose = s.contains(QLatin1Char('}'));
+            const int b = pos(s, QLatin1Char('{'));
+            const int d = pos(s, QLatin1Char('}'));
+            const QString text = inner(s, b, d);
+            if (!text.isEmpty())
+                out.directives << QLatin1Char('{') + text + QLatin1Char('}');
+            s.remove(0, d + 1);
+            if (!hadClose)
+                break;
+        }
+    }
+    std::sort(chords.begin(), chords.end(),
+              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    out.chords = chords;
+    return out;
+}
+
+QString KeepCheck(const QString &directive, const WordSheetChoices &choices) {
+    struct Rule {
+        bool WordSheetChoices::*box;
+        const char *texts[3];
+    };
+    static const Rule rules[] = {
+        {&WordSheetChoices::verse, {"Verse"}},
+        {&WordSheetChoices::chorus, {"Chorus"}},
+        {&WordSheetChoices::preChorus, {"Pre-Chorus", "PreChorus", "Pre Chorus"}},
+        {&WordSheetChoices::bridge, {"Bridge"}},
+        {&WordSheetChoices::refrain, {"Refrain"}},
+        {&WordSheetChoices::comment, {"comment"}},
+        {&WordSheetChoices::verse, {"sov"}},
+        {&WordSheetChoices::chorus, {"soc"}},
+        {&WordSheetChoices::bridge, {"sob"}},
+        {&WordSheetChoices::author, {"{st:"}},
+        {&WordSheetChoices::songCcli, {"{ccli:"}},
+        {&WordSheetChoices::copyright, {"{cr:"}},
+    };
+    for (const Rule &r : rules) {
+        if (!(choices.*r.box))
+            continue;
+        for (const char *t : r.texts)
+            if (t && directive.contains(QLatin1String(t)))
+                return QString();
+    }
+    return directive;
+}
+
+void DeleteLinesWith(QStringList &lines, const QString &text) {
+    if (text.isEmpty())
+        return;
+    lines.removeIf([&](const QString &l) { return l.contains(text); });
+}
+
+SongTokens StripToWords(QStringList &lines, const WordSheetChoices &choices) {
+    DeleteTabBlocks(lines);
+    DeleteChordVarBlocks(lines);
+    SongTokens tokens = ScanTokens(lines);
+    const QString lyricOnly = QStringLiteral("{ll:");
+    const QString bar = QStringLiteral("|");
+    // Lyric-only lines are the words themselves and are never deleted; every
+    // directive found, lyric-only ones included, clears the "|" lines once more.
+    QStringList pending = tokens.directives;
+    pending.removeIf([&](const QString &d) { return d.contains(lyricOnly); });
+    for (qsizetype round = 0; round < tokens.directives.size(); ++round) {
+        if (round < pending.size())
+            DeleteLinesWith(lines, KeepCheck(pending[round], choices));
+        DeleteLinesWith(lines, bar);
+    }
+    for (const QString &chord : tokens.chords)
+        for (QString &l : lines)
+            l.remove(chord);
+    return tokens;
+}
+
+QString SongTitle(const QStringList &lines, const QString &listedName) {
+    if (lines.isEmpty())
+        return listedName;
+    QString title;
+    for (const QString &l : lines)
+        if (l.contains(QStringLiteral("{t:")))
+            title = l.size() > 4 ? l.mid(3, l.size() - 4) : QString();
+    return title;
+}
+
+void RewriteDirectives(QStringList &lines) {
+    static const std::pair<const char *, const char *> swaps[] = {
+        {"{ll:", ""},       {"{c:", ""},       {"}", ""},         {"{comment:", ""},
+        {"{sov", "Verse"},  {"{soc", "Chorus"}, {"{sob", "Bridge"}, {"{st:", ""},
+        {"{ccli:", "CCLI Song: "}, {"{cr:", ""},
+    };
+    for (QString &l : lines) {
+        if (l.isEmpty())
+            continue;
+        for (const auto &[from, to] : swaps)
+            l.replace(QLatin1String(from), QLatin1String(to));
+    }
+}
+
+void NoBlankLines(QStringList &lines) {
+    lines.removeIf([](const QString &l) { return l.isEmpty(); });
+}
+
+void NoIndents(QStringList &lines) {
+    for (QString &l : lines) {
+        qsizetype n = 0;
+        while (n < l.size() && l[n].unicode() <= 32)
+            ++n;
+        l.remove(0, n);
+    }
+}
+
+WordSheetSong FilterSong(const QStringList &fileLines, const QString &listedName,
+                         const WordSheetChoices &choices) {
+    WordSheetSong song;
+    song.title = SongTitle(fileLines, listedName.left(100));
+    song.lines = fileLines;
+    StripToWords(song.lines, choices);
+    RewriteDirectives(song.lines);
+    song.nothingLeft = song.lines.isEmpty();
+    if (!song.nothingLeft && !choices.blankLines)
+        NoBlankLines(song.lines);
+    if (!choices.indents)
+        NoIndents(song.lines);
+    return song;
+}
+
+QString TransExcept(const QString &title) {
+    return QStringLiteral("The song \"") + title + QStringLiteral("\" has only one line in it.") +
+           QStringLiteral("\rOnly the title will print");
+}
+
+WordSheetStyles AddDesignStyles(RichDoc &doc) {
+    auto style = [&doc](const QString &name, int size, bool title) {
+        TextStyle s;
+        s.name = name;
+        s.fontName = QStringLiteral("Arial");
+        s.size = size;
+        if (title) {
+            s.bold = true;
+            s.underline = true;
+            s.color = 0xFF0000;  // blue, as TColor (0x00BBGGRR)
+        }
+        s.standard = false;
+        return doc.addTextStyle(s);
+    };
+    WordSheetStyles out;
+    out.titleBase = style(QStringLiteral("Title"), 9, true);
+    for (int size = 7; size <= 12; ++size) {
+        const int i = style(QStringLiteral("Lyrics%1").arg(size), size, false);
+        if (size == 7)
+            out.lyrics7 = i;
+    }
+    for (int size = 7; size <= 12; ++size) {
+        const int i = style(QStringLiteral("Title%1").arg(size), size, true);
+        if (size == 7)
+            out.title7 = i;
+    }
+    return out;
+}
+
+namespace {
+
+int titleStyleFor(RichDoc &doc, const WordSheetStyles &styles, int fontSize) {
+    if (fontSize >= 7 && fontSize <= 12)
+        return styles.title7 + (fontSize - 7);
+    if (fontSize <= 0)
+        return styles.titleBase;
+    // Larger sizes have no design style: the same look at the lyric size.
+    TextStyle s = doc.textStyle(styles.title7);
+    s.name = QStringLiteral("Title%1").arg(fontSize);
+    s.size = fontSize;
+    return doc.findOrAddTextStyle(s);
+}
+
+}  // namespace
+
+void MakeCells(RichDoc &doc, const WordSheetStyles &styles, const WordSheetSong &song,
+               const QString &fontName, int fontSize, bool withTitle) {
+    TextStyle lyric;
+    lyric.name = QStringLiteral("Lyrics");
+    lyric.fontName = fontName;
+    // A size the settings never offer (a missing key reads 0) would give no
+    // readable font at all.
+    lyric.size = fontSize > 0 ? fontSize : 10;
+    lyric.standard = false;
+    const int lyricStyle = doc.addTextStyle(lyric);
+    const int titleStyle = withTitle ? titleStyleFor(doc, styles, fontSize) : -1;
+
+    doc.AddTable({QStringList{song.lines.join(QLatin1Char('\n'))}}, lyricStyle, 0);
+    if (!withTitle)
+        return;
+    const QList<QTextFrame *> frames = doc.document()->rootFrame()->childFrames();
+    auto *table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable *>(frames.last());
+    if (!table)
+        return;
+    RichDoc::ProgramEdit edit(doc);
+    QTextCursor c = table->cellAt(0, 0).firstCursorPosition();
+    if (song.lines.isEmpty()) {
+        c.setBlockCharFormat(doc.charFormat(titleStyle));
+        c.insertText(song.title, doc.charFormat(titleStyle));
+        return;
+    }
+    // The title becomes the cell's first paragraph; the lyric lines move down.
+    c.insertBlock(doc.blockFormat(0), doc.charFormat(lyricStyle));
+    c.movePosition(QTextCursor::PreviousBlock);
+    c.setBlockCharFormat(doc.charFormat(titleStyle));
+    c.insertText(song.title, doc.charFormat(titleStyle));
+}
+
+QStringList PlainLines(const RichDoc &doc) {
+    // Every song lives in a table cell; the paragraphs Qt keeps around the
+    // tables are no lines of the sheet.
+    QStringList out;
+    for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
+        if (QTextCursor(b).currentTable())
+            out << b.text();
+    return out;
+}
+
+}  // namespace tavrel::sheet::WordsFormat

@@ -1,0 +1,608 @@
+#include "ChordsFixture.h"
+
+#include "app/ChordForms.h"
+#include "app/frmDBCreate.h"
+#include "app/frmEditCrds.h"
+#include "app/frmGChord.h"
+#include "app/frmUChord.h"
+#include "chords/ChordDatabase.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace tavrel;
+using namespace tavrel::test;
+using app::TChords;
+using chords::ChordDatabase;
+namespace Forms = app::ChordForms;
+
+namespace {
+
+// MIDI keys of the note-on events of the first queued stream, in order.
+QList<int> noteOns(const chords::test::FakeMidiDevice &dev) {
+    QList<int> keys;
+    if (dev.queued.isEmpty())
+        return keys;
+    for (const chords::MidiStreamEvent &e : dev.queued.first())
+        if ((e.status() & 0xF0) == 0x90 && e.data2() > 0)
+            keys << e.data1();
+    return keys;
+}
+
+void fill(const QList<QLineEdit *> &edits, const QStringList &values) {
+    for (int i = 0; i < edits.size(); ++i)
+        edits.at(i)->setText(i < values.size() ? values.at(i) : QString());
+}
+
+QStringList texts(const QList<QLineEdit *> &edits) {
+    QStringList out;
+    for (const QLineEdit *e : edits)
+        out << e->text();
+    return out;
+}
+
+}  // namespace
+
+// The library with its four dialogs, reached through its buttons as a user does.
+class ChordDialogsTest : public ChordsTest {
+protected:
+    std::unique_ptr<app::TGChord> gchord;
+    std::unique_ptr<app::TUChord> uchord;
+    std::unique_ptr<app::TEditChords> edit;
+    std::unique_ptr<app::TDBCreate> create;
+
+    TChords &open(const QString &family, const QString &file, const QByteArray &lines,
+                  const QByteArray &tuning = "E3,A3,D4,G4,B4,E5\r\n") {
+        writeDatabase(family, file, lines, tuning);
+        setting("Instrument", "Instrument", family);
+        setting("Instrument", family + "DB", file);
+        TChords &w = make();
+        settings::TIniSave &ini = *main->IniS1;
+        gchord = std::make_unique<app::TGChord>(ini, dialogs);
+        uchord = std::make_unique<app::TUChord>(ini, dialogs);
+        edit = std::make_unique<app::TEditChords>(ini, dialogs);
+        create = std::make_unique<app::TDBCreate>(ini, dialogs);
+        app::GChord = gchord.get();
+        app::UChord = uchord.get();
+        app::EditChords = edit.get();
+        app::DBCreate = create.get();
+        EXPECT_EQ(w.crdsPath, folder(family) + file);
+        return w;
+    }
+
+    void TearDown() override {
+        app::GChord = nullptr;
+        app::UChord = nullptr;
+        app::EditChords = nullptr;
+        app::DBCreate = nullptr;
+        create.reset();
+        edit.reset();
+        uchord.reset();
+        gchord.reset();
+        ChordsTest::TearDown();
+    }
+
+    QByteArray file(const QString &family, const QString &name) const { return TestEnv::readFile(folder(family) + name); }
+    QStringList lines(const QString &family, const QString &name) const {
+        return platform::LineFile::load(folder(family) + name);
+    }
+    QString selectedLine() const {
+        return chords->LBChords->currentItem() ? chords->LBChords->currentItem()->text() : QString();
+    }
+    void noMessages() const { EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString(); }
+};
+
+// ---- add-chord dialogs ---------------------------------------------------------------------
+
+TEST_F(ChordDialogsTest, GuitarChordIsAppendedReloadedSelectedAndStruckOffTheMissingList) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n3:3,2,0,0,0,3<G>11\r\n");
+    w.setMissingChords({"C", "", "D", "C"});
+
+    w.btnNewChord->click();
+    pump();
+    ASSERT_TRUE(gchord->isVisible());
+    EXPECT_FALSE(uchord->isVisible());
+    noMessages();
+    EXPECT_EQ(gchord->windowTitle(), "Guitar Chord");
+    EXPECT_EQ(gchord->LabelCrdDB->text(), "Database: Test");
+    QStringList tuning;
+    for (const QLabel *l : gchord->Labels)
+        tuning << l->text();
+    EXPECT_EQ(tuning, QStringList({"E3", "A3", "D4", "G4", "B4", "E5"}));
+
+    struct Add {
+        QStringList tab;
+        QString name;
+        QString line;  // written at the end of the file
+    };
+    const Add adds[] = {
+        {{"X", "3", "2", "0", "1", "0"}, "C", "3:X,3,2,0,1,0<C>11"},
+        {{"X", "3", "5", "5", "5", "3"}, "C", "5:X,3,5,5,5,3<C>02"},
+        // Another name as far as the database goes: first and preferred.
+        {{"X", "3", "2", "0", "1", "0"}, "c", "3:X,3,2,0,1,0<c>11"},
+        // Nothing refuses a line the database already holds.
+        {{"X", "3", "2", "0", "1", "0"}, "C", "3:X,3,2,0,1,0<C>03"},
+        {{"3", "6", "X", "X", "X", "X"}, "Gx", "6:3,6,X,X,X,X<Gx>11"},
+    };
+    for (const Add &a : adds) {
+        if (!gchord->isVisible()) {
+            w.btnNewChord->click();
+            pump();
+        }
+        EXPECT_EQ(texts(gchord->Strs), QStringList(6, QString())) << "cleared on show";
+        fill(gchord->Strs, a.tab);
+        gchord->EditName->setText(a.name);
+        // The loaded list, sorted by name, with the new line at its end.
+        QStringList expected = w.database().LBChords();
+        gchord->btnAdd->click();
+        pump();
+        noMessages();
+        expected << a.line;
+        EXPECT_EQ(lines("6str", "Test.dat"), expected) << a.name.toStdString();
+        EXPECT_FALSE(gchord->isVisible());
+        // The library shows the database sorted again, with the new line chosen and drawn.
+        EXPECT_EQ(w.LBChords->count(), expected.size());
+        EXPECT_EQ(selectedLine(), a.line);
+        EXPECT_EQ(w.LBcrdNames->currentRow(), w.LBChords->currentRow());
+        EXPECT_EQ(w.EditTab->text(), a.tab.join(","));
+        EXPECT_EQ(gchord->CrdName, a.name);
+    }
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "C", "C", "C", "G", "Gx", "c"}));
+    EXPECT_EQ(w.missingChords(), QStringList({"D"}));
+
+    // Play sounds the open strings an octave up, whatever the tab says.
+    w.btnNewChord->click();
+    pump();
+    fill(gchord->Strs, {"1", "1", "1", "1", "1", "1"});
+    gchord->btnPlay->click();
+    noMessages();
+    EXPECT_EQ(noteOns(*dev), QList<int>({52, 57, 62, 67, 71, 76}));
+}
+
+TEST_F(ChordDialogsTest, AddRefusalsLeaveFileAndDialogAsTheyWere) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    const QByteArray before = file("6str", "Test.dat");
+    w.show();
+    pump();
+    w.btnNewChord->click();
+    pump();
+    ASSERT_TRUE(gchord->isVisible());
+    const QPoint anchor = platform::thirdOf(&w);
+
+    const struct {
+        const char *why;
+        QStringList tab;
+        QString name;
+        QString message;       // exact text, at the library's anchor
+        QString errorContains; // a reported error instead
+    } cases[] = {
+        {"an empty tab field", {"X", "3", "2", "", "1", "0"}, "C", Forms::MissingNotesMessage, {}},
+        {"no name", {"X", "3", "2", "0", "1", "0"}, "", Forms::NameTheChordMessage, {}},
+        {"a spread of four frets", {"1", "5", "X", "0", "0", "0"}, "F", ChordDatabase::FourFretAddMessage, {}},
+        {"a name the readers would split", {"X", "3", "2", "0", "1", "0"}, "C<2>", {}, "may not contain"},
+        {"a comma in the name", {"X", "3", "2", "0", "1", "0"}, "C,2", {}, "may not contain"},
+        {"nothing fretted", {"0", "0", "0", "0", "0", "0"}, "E5", {}, "fretted"},
+        {"a value that is no fret", {"X", "3", "q", "0", "1", "0"}, "C", {}, "not a valid integer"},
+    };
+    for (const auto &c : cases) {
+        dialogs.messages.clear();
+        fill(gchord->Strs, c.tab);
+        gchord->EditName->setText(c.name);
+        gchord->btnAdd->click();
+        pump();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.why;
+        const platform::MessageRequest &m = dialogs.messages.front();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(m.text, c.message) << c.why;
+            EXPECT_EQ(m.pos, std::optional<QPoint>(anchor)) << c.why;
+            EXPECT_EQ(m.type, platform::MsgType::Custom) << c.why;
+        } else {
+            EXPECT_TRUE(m.text.contains(c.errorContains)) << c.why << ": " << m.text.toStdString();
+        }
+        EXPECT_EQ(file("6str", "Test.dat"), before) << c.why;
+        EXPECT_TRUE(gchord->isVisible()) << c.why;
+        EXPECT_EQ(texts(gchord->Strs), c.tab) << c.why;
+        EXPECT_EQ(gchord->EditName->text(), c.name) << c.why;
+    }
+    EXPECT_TRUE(gchord->CrdName.isEmpty());
+
+    // Reset clears the tab and the name; Help speaks of the six-string tab.
+    gchord->btnReset->click();
+    EXPECT_EQ(texts(gchord->Strs), QStringList(6, QString()));
+    EXPECT_TRUE(gchord->EditName->text().isEmpty());
+    dialogs.messages.clear();
+    gchord->LabelHelpClick();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("If the tab for the chord is 002220, place the\r\n"));
+    EXPECT_TRUE(dialogs.messages.front().text.endsWith("see the \"How to use the Chord Editor\""));
+}
+
+TEST_F(ChordDialogsTest, UkuleleChordGoesToTheFourStringDatabase) {
+    TChords &w = open("4str", "Uke.dat", "2:2,2,2,0<D>11\r\n", "G4,C4,E4,A4\r\n");
+    w.btnNewChord->click();
+    pump();
+    ASSERT_TRUE(uchord->isVisible());
+    EXPECT_FALSE(gchord->isVisible());
+    noMessages();
+    EXPECT_EQ(uchord->windowTitle(), "Ukulele Chord");
+    ASSERT_EQ(uchord->Strs.size(), 4);
+    QStringList tuning;
+    for (const QLabel *l : uchord->Labels)
+        tuning << l->text();
+    EXPECT_EQ(tuning, QStringList({"G4", "C4", "E4", "A4"}));
+
+    uchord->btnPlay->click();
+    noMessages();
+    // "32,G5,C5,E5,A5"
+    EXPECT_EQ(noteOns(*dev), QList<int>({67, 60, 64, 69}));
+
+    w.setMissingChords({"C", "G"});
+    fill(uchord->Strs, {"0", "0", "0", "3"});
+    uchord->EditName->setText("C");
+    uchord->btnAdd->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(lines("4str", "Uke.dat"), QStringList({"2:2,2,2,0<D>11", "3:0,0,0,3<C>11"}));
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"C", "D"}));
+    EXPECT_EQ(selectedLine(), "3:0,0,0,3<C>11");
+    EXPECT_EQ(uchord->CrdName, "C");
+    EXPECT_EQ(w.missingChords(), QStringList({"G"}));
+    EXPECT_FALSE(uchord->isVisible());
+
+    dialogs.messages.clear();
+    uchord->LabelHelpClick();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains(
+        "If the tab for the chord is 2220, place the\r\nfirst 2 in the left most box and progress to\r\nthe 0 into "
+        "the right most box."));
+}
+
+TEST_F(ChordDialogsTest, FirstLetterTypedIntoATabOrNameFieldIsACapital) {
+    open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    chords->btnNewChord->click();
+    pump();
+    auto type = [](QLineEdit *e, const QString &text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(e, &press);
+        }
+    };
+    type(gchord->Strs.at(0), "x");
+    type(gchord->Strs.at(1), "1x");
+    type(gchord->EditName, "am");
+    EXPECT_EQ(gchord->Strs.at(0)->text(), "X");
+    EXPECT_EQ(gchord->Strs.at(1)->text(), "1x");
+    EXPECT_EQ(gchord->EditName->text(), "Am");
+}
+
+// ---- edit dialog -----------------------------------------------------------------------------
+
+TEST_F(ChordDialogsTest, EditRewritesTheLineAndKeepsOnePreferredLinePerName) {
+    TChords &w = open("6str", "Test.dat",
+                      "2:X,0,2,2,2,0<A>11\r\n"
+                      "5:X,0,2,2,2,5<A>02\r\n"
+                      "3:X,3,2,0,1,0<C>11\r\n"
+                      "3:3,2,0,0,0,3<G>11\r\n"
+                      "3:3,2,0,0,0,3<G>012\r\n");
+    w.show();
+    pump();
+    const QPoint anchor = platform::thirdOf(&w);
+    auto editRow = [&](int row) {
+        click(row);
+        w.btnEditChord->click();
+        pump();
+        EXPECT_TRUE(edit->isVisible());
+    };
+
+    // The second A, not preferred, becomes the preferred one.
+    editRow(1);
+    EXPECT_EQ(texts(edit->Strs), QStringList({"X", "0", "2", "2", "2", "5"}));
+    EXPECT_EQ(edit->EditName->text(), "A");
+    EXPECT_FALSE(edit->ckbPre->isChecked());
+    EXPECT_EQ(edit->CrdVar, "2");
+    edit->ckbPre->setChecked(true);
+    edit->btnOK->click();
+    pump();
+    noMessages();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(lines("6str", "Test.dat"), QStringList({"2:X,0,2,2,2,0<A>01", "5:X,0,2,2,2,5<A>12",
+                                                      "3:X,3,2,0,1,0<C>11", "3:3,2,0,0,0,3<G>11",
+                                                      "3:3,2,0,0,0,3<G>012"}));
+    EXPECT_EQ(selectedLine(), "5:X,0,2,2,2,5<A>12");
+
+    // Leaving the only preferred line of a name ticked changes nothing else.
+    editRow(2);
+    EXPECT_TRUE(edit->ckbPre->isChecked());
+    edit->Strs.at(5)->setText("3");
+    edit->btnOK->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(lines("6str", "Test.dat").at(2), "3:X,3,2,0,1,3<C>11");
+
+    // Clearing it warns with the name, and the edit goes on.
+    editRow(2);
+    edit->ckbPre->setChecked(false);
+    edit->btnOK->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.front().text,
+              "There are no preferred \"C\" chords!\r\n\r\nIt will not show up on the finished lyric sheet without "
+              "one.\r\nGo back to the list of chords and select one to be preferred.");
+    EXPECT_EQ(dialogs.messages.front().pos, std::optional<QPoint>(anchor));
+    EXPECT_EQ(lines("6str", "Test.dat").at(2), "3:X,3,2,0,1,3<C>01");
+    dialogs.messages.clear();
+
+    // Four frets are refused and nothing is written, the other G included;
+    // the corrected values go through, the two-digit variation unchanged.
+    const QByteArray before = file("6str", "Test.dat");
+    editRow(4);
+    EXPECT_EQ(edit->CrdVar, "12");
+    fill(edit->Strs, {"1", "2", "3", "5", "X", "X"});
+    edit->ckbPre->setChecked(true);
+    edit->btnOK->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.front().text, "You have exceded the four fret\r\nstretch. Please enter another.");
+    EXPECT_EQ(dialogs.messages.front().pos, std::optional<QPoint>(anchor));
+    EXPECT_TRUE(edit->noEdit);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(file("6str", "Test.dat"), before);
+    EXPECT_EQ(w.database().LBChords().at(3), "3:3,2,0,0,0,3<G>11");
+    dialogs.messages.clear();
+    edit->Strs.at(3)->setText("4");
+    edit->btnOK->click();
+    pump();
+    noMessages();
+    EXPECT_FALSE(edit->noEdit);
+    EXPECT_EQ(lines("6str", "Test.dat").mid(3), QStringList({"3:3,2,0,0,0,3<G>01", "4:1,2,3,4,X,X<G>112"}));
+
+    // A new name moves the line to its place in the sorted list, chosen and
+    // drawn; the warning speaks of the name written, which has no preferred line.
+    editRow(0);
+    edit->EditName->setText("Bm");
+    edit->btnOK->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.startsWith("There are no preferred \"Bm\" chords!"));
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "Bm", "C", "G", "G"}));
+    EXPECT_EQ(selectedLine(), "2:X,0,2,2,2,0<Bm>01");
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 1);
+    EXPECT_EQ(w.Name->text(), "Bm");
+}
+
+TEST_F(ChordDialogsTest, EditWritesTheLineItWasOpenedOnAndCancelWritesNothing) {
+    TChords &w = open("4str", "Uke.dat", "0:0,0,0,0<A>11\r\n2:2,2,2,0<D>11\r\n3:0,0,0,3<C>11\r\n",
+                      "G4,C4,E4,A4\r\n");
+    // "A" holds no fretted value, but it is another line.
+    click(2);
+    w.btnEditChord->click();
+    pump();
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(texts(edit->Strs), QStringList({"2", "2", "2", "0", "", ""}));
+    EXPECT_FALSE(edit->Strs.at(4)->isEnabled());
+    EXPECT_FALSE(edit->Strs.at(5)->isEnabled());
+
+    const QByteArray before = file("4str", "Uke.dat");
+    edit->Strs.at(3)->setText("5");
+    edit->btnCancel->click();
+    pump();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(file("4str", "Uke.dat"), before);
+
+    // The library stays usable while the dialog is open; OK still writes
+    // the chord the dialog shows, not the one chosen meanwhile.
+    w.btnEditChord->click();
+    pump();
+    EXPECT_EQ(edit->Strs.at(3)->text(), "0") << "filled again";
+    click(0);
+    edit->Strs.at(3)->setText("5");
+    edit->btnOK->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(lines("4str", "Uke.dat"), QStringList({"0:0,0,0,0<A>11", "3:0,0,0,3<C>11", "5:2,2,2,5<D>11"}));
+}
+
+// ---- database creation -----------------------------------------------------------------------
+
+TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    w.btnCreatDB->click();
+    pump();
+    ASSERT_TRUE(create->isVisible());
+    noMessages();
+    EXPECT_EQ(create->windowTitle(), "Create Chord Database");
+    EXPECT_EQ(create->rgSelectInst->checkedId(), 0);
+    EXPECT_EQ(items(create->cbSelectTuning), QStringList({"Guitar.note", "Test.note"}));
+    EXPECT_EQ(texts(create->Tuning), QStringList({"E3", "A3", "D4", "G4", "B4", "E5"}));
+
+    // Played right away: 12 ticks apart, an octave up.
+    create->btnPlay->click();
+    noMessages();
+    EXPECT_EQ(noteOns(*dev), QList<int>({52, 57, 62, 67, 71, 76}));
+
+    // Open D: the 6th and 1st strings two half steps down.
+    for (int tag : {1, 1, 11, 11})
+        create->StepButtons.at(tag)->click();
+    EXPECT_EQ(texts(create->Tuning), QStringList({"D3", "A3", "D4", "G4", "B4", "D5"}));
+    create->EditDBName->setText("Open");
+    create->ChordNameEdit->setText("D");
+    fill(create->Tab, {"0", "0", "0", "2", "3", "2"});
+    create->btnCreate->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(file("6str", "Open.note"), "D3,A3,D4,G4,B4,D5\r\n");
+    EXPECT_FALSE(create->isVisible());
+    EXPECT_EQ(w.crdsPath, folder("6str") + "Open.dat");
+    EXPECT_EQ(w.chosenDatabaseItem(), "Open.dat");
+    EXPECT_EQ(items(w.LBChords), QStringList({"3:0,0,0,2,3,2<D>10"}));
+    EXPECT_EQ(read("Instrument", "6strDB"), "Open.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Open");
+
+    // The same name in another letter case is refused and nothing is touched.
+    w.btnCreatDB->click();
+    pump();
+    create->EditDBName->setText("oPEN");
+    create->ChordNameEdit->setText("E");
+    fill(create->Tab, {"0", "2", "2", "1", "0", "0"});
+    create->btnCreate->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.front().text,
+              "There is already a database\n\rwith that name. Please\n\rgive it a different name.");
+    EXPECT_FALSE(dialogs.messages.front().pos.has_value()) << "centred";
+    EXPECT_TRUE(create->isVisible());
+    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_FALSE(QFile::exists(folder("6str") + "oPEN.dat"));
+}
+
+TEST_F(ChordDialogsTest, CreationRefusalsKeepWhatWasEntered) {
+    open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    chords->btnCreatDB->click();
+    pump();
+    ASSERT_TRUE(create->isVisible());
+    const struct {
+        const char *why;
+        QString db, chord;
+        QStringList tab;
+        QString message;  // exact, centred
+        QString caption;
+        QString errorContains;
+    } cases[] = {
+        {"no database name", "", "D", {"0", "0", "0", "2", "3", "2"}, Forms::NameTheDatabaseMessage, {}, {}},
+        {"no chord name", "New", "", {"0", "0", "0", "2", "3", "2"}, Forms::NameTheChordMessage, {}, {}},
+        {"a tab field empty", "New", "D", {"0", "0", "", "2", "3", "2"}, Forms::StringsNeedValueMessage, {}, {}},
+        {"four frets", "New", "D", {"1", "5", "X", "X", "X", "X"},
+         "You have exceded the four fret\rstretch. Please enter another.", "Sorry!", {}},
+        {"nothing fretted", "New", "E5", {"0", "0", "0", "0", "0", "0"}, {}, {}, "fretted"},
+        {"a chord name the readers would split", "New", "D>1", {"0", "0", "0", "2", "3", "2"}, {}, {},
+         "may not contain"},
+        {"a database name that is a path", "../New", "D", {"0", "0", "0", "2", "3", "2"}, {}, {}, "database name"},
+    };
+    for (const auto &c : cases) {
+        dialogs.messages.clear();
+        create->EditDBName->setText(c.db);
+        create->ChordNameEdit->setText(c.chord);
+        fill(create->Tab, c.tab);
+        create->btnCreate->click();
+        pump();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.why;
+        const platform::MessageRequest &m = dialogs.messages.front();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(m.text, c.message) << c.why;
+            EXPECT_EQ(m.caption, c.caption) << c.why;
+            EXPECT_FALSE(m.pos.has_value()) << c.why;
+        } else {
+            EXPECT_TRUE(m.text.contains(c.errorContains)) << c.why << ": " << m.text.toStdString();
+        }
+        EXPECT_TRUE(create->isVisible()) << c.why;
+        EXPECT_EQ(create->EditDBName->text(), c.db) << c.why;
+        EXPECT_EQ(texts(create->Tab), c.tab) << c.why;
+        EXPECT_FALSE(QFile::exists(folder("6str") + "New.dat")) << c.why;
+        EXPECT_FALSE(QFile::exists(folder("6str") + "New.note")) << c.why;
+    }
+    EXPECT_FALSE(QFile::exists(dataFolder() + "New.dat"));
+    EXPECT_EQ(chords->crdsPath, folder("6str") + "Test.dat");
+}
+
+TEST_F(ChordDialogsTest, FourStringDatabaseAndTheRememberedFamily) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    w.btnCreatDB->click();
+    pump();
+    create->rgSelectInst->button(1)->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(read("6strOr4str", "Kind"), "1");
+    EXPECT_EQ(items(create->cbSelectTuning), QStringList({"Ukulele.note"}));
+    EXPECT_EQ(texts(create->Tuning), QStringList({"X", "X", "G4", "C4", "E4", "A4"}));
+    for (int tag = 0; tag < 12; ++tag)
+        EXPECT_EQ(create->StepButtons.at(tag)->isEnabled(), tag > 3) << tag;
+    EXPECT_TRUE(create->Tab.at(4)->isHidden());
+    EXPECT_TRUE(create->Tab.at(5)->isHidden());
+
+    // Leaving the dialog remembers the family; the next show starts afresh with it.
+    create->EditDBName->setText("Half");
+    create->close();
+    w.btnCreatDB->click();
+    pump();
+    EXPECT_EQ(create->rgSelectInst->checkedId(), 1);
+    EXPECT_TRUE(create->EditDBName->text().isEmpty());
+    EXPECT_EQ(texts(create->Tuning), QStringList({"X", "X", "G4", "C4", "E4", "A4"}));
+
+    create->StepButtons.at(4)->click();  // the 4th string, G4, up to G#4
+    create->EditDBName->setText("Uke2");
+    create->ChordNameEdit->setText("C");
+    fill(create->Tab, {"0", "0", "0", "3"});
+    create->btnCreate->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(file("4str", "Uke2.dat"), "3:0,0,0,3<C>10\r\n");
+    EXPECT_EQ(file("4str", "Uke2.note"), "G#4,C4,E4,A4\r\n");
+    EXPECT_EQ(w.family(), "4str");
+    EXPECT_EQ(w.cbInst->currentText(), "4str");
+    EXPECT_EQ(read("Instrument", "Instrument"), "4str");
+    EXPECT_EQ(read("Instrument", "4strDB"), "Uke2.dat");
+    EXPECT_EQ(read("6strOr4str", "Kind"), "1");
+
+    // Back to six strings: every button again.
+    w.btnCreatDB->click();
+    pump();
+    create->rgSelectInst->button(0)->click();
+    pump();
+    EXPECT_EQ(read("6strOr4str", "Kind"), "0");
+    for (QToolButton *b : create->StepButtons)
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(create->Tab.at(5)->isHidden());
+    EXPECT_EQ(items(create->cbSelectTuning).contains("Guitar.note"), true);
+}
+
+TEST_F(ChordDialogsTest, SwitchingTheDatabaseClosesTheDialogsOpenOnIt) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    w.btnNewChord->click();
+    w.btnEditChord->click();
+    pump();
+    ASSERT_TRUE(gchord->isVisible());
+    ASSERT_TRUE(edit->isVisible());
+    ASSERT_TRUE(w.InfoFromMain("Guitar", "6str"));
+    EXPECT_FALSE(gchord->isVisible());
+    EXPECT_FALSE(edit->isVisible());
+
+    // Opened again, the add dialog writes to the database now current.
+    w.btnNewChord->click();
+    pump();
+    EXPECT_EQ(gchord->LabelCrdDB->text(), "Database: Guitar");
+    const int before = static_cast<int>(lines("6str", "Guitar.dat").size());
+    fill(gchord->Strs, {"X", "X", "9", "9", "9", "9"});
+    gchord->EditName->setText("Zz");
+    gchord->btnAdd->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(lines("6str", "Guitar.dat").size(), before + 1);
+    EXPECT_EQ(lines("6str", "Test.dat"), QStringList({"2:X,0,2,2,2,0<A>11"}));
+}
+
+TEST_F(ChordDialogsTest, AnAddDialogWithoutItsKindOfDatabaseReportsAndCloses) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    const QByteArray before = file("6str", "Test.dat");
+    // The four-string dialog over a six-string database.
+    uchord->Open(w, app::ScreenEdges(w.btnNewChord));
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("not a 4str database")) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(uchord->isVisible());
+    EXPECT_EQ(file("6str", "Test.dat"), before);
+
+    // A family folder without a tuning file to start a new database from.
+    dialogs.messages.clear();
+    QFile::remove(folder("4str") + "Ukulele.note");
+    setting("6strOr4str", "Kind", "1");
+    w.btnCreatDB->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("no tuning file")) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(create->isVisible());
+}

@@ -1,0 +1,201 @@
+#include "ChordsFixture.h"
+
+#include "app/ChordVarsBlock.h"
+#include "app/MainSongHost.h"
+#include "app/frmChordVars.h"
+#include "app/rsUndo.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+class ChordVarsTest : public ChordsTest {
+protected:
+    std::unique_ptr<app::TChordVars> vars;
+
+    void SetUp() override {
+        ChordsTest::SetUp();
+        writeDatabase("6str", "Guitar.dat",
+                      "0:X,3,2,0,1,0<C>11\r\n3:3,2,0,0,0,3<G>11\r\n2:X,0,2,2,1,0<Am>11\r\n"
+                      "2:X,0,2,0,1,0<Am7>11\r\n5:X,3,2,0,1,0<Cadd>02\r\n");
+        make();
+        vars = std::make_unique<app::TChordVars>(*main->IniS1, dialogs);
+        vars->mainWindow = main.get();
+        vars->setLibrary(chords.get());
+        vars->show();
+        dialogs.messages.clear();
+    }
+    void TearDown() override {
+        vars.reset();
+        ChordsTest::TearDown();
+    }
+
+    int row(const QString &name) {
+        for (int i = 0; i < vars->ChordsLB->count(); ++i)
+            if (app::ChordVarsBlock::nameOf(vars->ChordsLB->item(i)->text()) == name)
+                return i;
+        ADD_FAILURE() << name.toStdString();
+        return -1;
+    }
+    void check(const QString &name) { vars->ChordsLB->item(row(name))->setCheckState(Qt::Checked); }
+    QStringList lines() { return app::MainSongHost::linesOf(main->MainRE); }
+    void setSong(const QString &text, int caret) {
+        main->MainRE->setPlainText(text);
+        QTextCursor c = main->MainRE->textCursor();
+        c.setPosition(caret);
+        main->MainRE->setTextCursor(c);
+    }
+};
+
+TEST(ChordVarsBlockTest, EntriesAndSearchFieldsOfADatabaseLine) {
+    EXPECT_EQ(app::ChordVarsBlock::entryOf("0:X,3,2,0,1,0<C>11"), "cv:C X 3 2 0 1 0");
+    EXPECT_EQ(app::ChordVarsBlock::entryOf("10:X,0,7,9,10,9<A#m7b5>04"), "cv:A#m7b5 X 0 7 9 10 9");
+    EXPECT_EQ(app::ChordVarsBlock::nameOf("10:X,0,7,9,10,9<A7>04"), "A7");
+    EXPECT_EQ(app::ChordVarsBlock::fingeringOf("10:X,0,7,9,10,9<A7>04"), "X,0,7,9,10,9");
+    EXPECT_EQ(app::ChordVarsBlock::blockOf({"0:X,3,2,0,1,0<C>11", "3:3,2,0,0,0,3<G>11"}),
+              QStringList({"{scv}", "cv:G 3 2 0 0 0 3", "cv:C X 3 2 0 1 0", "{ecv}"}));
+    EXPECT_TRUE(app::ChordVarsBlock::blockOf({}).isEmpty());
+}
+
+TEST_F(ChordVarsTest, ShowingListsTheLibrarysLinesUncheckedAndReadsTheLyricSheetSetting) {
+    EXPECT_EQ(vars->lines(), chords->chordLines());
+    for (int i = 0; i < vars->ChordsLB->count(); ++i)
+        EXPECT_EQ(vars->ChordsLB->item(i)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(vars->btnClear->isEnabled());
+    check("G");
+    EXPECT_TRUE(vars->btnClear->isEnabled());
+    vars->btnClear->click();
+    EXPECT_EQ(vars->ChordsLB->item(row("G"))->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(vars->btnClear->isEnabled());
+
+    // The check box writes its setting at once and is read back on the next show.
+    const bool was = vars->ckbNotOnLS->isChecked();
+    vars->ckbNotOnLS->click();
+    EXPECT_EQ(read("ExCrds", "On"), was ? "0" : "1");
+    vars->close();
+    vars->ckbNotOnLS->setChecked(was);
+    vars->show();
+    EXPECT_EQ(vars->ckbNotOnLS->isChecked(), !was);
+}
+
+TEST_F(ChordVarsTest, AddingWritesOneBlockWithEntriesInReverseListOrder) {
+    setSong("[C]Line one\n", 12);
+    ASSERT_LT(row("C"), row("G"));
+    check("C");
+    check("G");
+    vars->btnInsert->click();
+    EXPECT_EQ(main->MainRE->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "{scv}\r\ncv:G 3 2 0 0 0 3\r\ncv:C X 3 2 0 1 0\r\n{ecv}\r\n");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // A second add replaces the first where it began; the song, which ended
+    // with the block, ends with the new block and one empty line.
+    setSong("Top\n{scv}\ncv:G 3 2 0 0 0 3\n{ecv}", 0);
+    vars->btnClear->click();
+    check("Am");
+    vars->btnInsert->click();
+    EXPECT_EQ(main->MainRE->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
+
+    // Stray entries and lyric lines holding "cv:" go too; the block lands
+    // where the topmost of them stood.
+    setSong("A\nsome cv: words\nB\n{scv}\ncv:C X\n{ecv}\nC", 0);
+    vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"A", "{scv}", "cv:Am X 0 2 2 1 0", "{ecv}", "B", "C"}));
+}
+
+TEST_F(ChordVarsTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrOverTheSelection) {
+    setSong("Hello world", 5);
+    check("C");
+    vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"Hello{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " world"}));
+
+    QTextCursor c = main->MainRE->textCursor();
+    main->MainRE->setPlainText("keep SELECT keep");
+    c = main->MainRE->textCursor();
+    c.setPosition(5);
+    c.setPosition(11, QTextCursor::KeepAnchor);
+    main->MainRE->setTextCursor(c);
+    vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"keep {scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
+}
+
+TEST_F(ChordVarsTest, AddingWithNothingCheckedIsRefusedAndTouchesNothing) {
+    vars->move(200, 100);
+    QGuiApplication::clipboard()->setText("user's clip");
+    setSong("a\n{scv}\ncv:C X\n{ecv}", 0);
+    vars->btnInsert->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "You must select a chord");
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
+    EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(vars.get()));
+    EXPECT_EQ(lines(), QStringList({"a", "{scv}", "cv:C X", "{ecv}"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "user's clip");
+}
+
+TEST_F(ChordVarsTest, NameAndTabSearchesSelectTheFirstLineByPrefix) {
+    const struct {
+        const char *edit;
+        const char *text;
+        const char *name;  // the line selected afterwards
+        bool message;
+    } cases[] = {
+        {"name", "am", "Am", false},   {"name", "AM7", "Am7", false}, {"name", "cadd", "Cadd", false},
+        {"name", "zz", "Cadd", false}, {"tab", "x,0,2,0", "Am7", false}, {"tab", "X", "Am7", false},
+        {"tab", "X32010", "Am7", true}, {"tab", "X,3,2", "C", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.text);
+        dialogs.messages.clear();
+        if (QString(c.edit) == "name") {
+            vars->NameEdit->setText(c.text);
+            vars->btnName->click();
+        } else {
+            vars->TabEdit->setText(c.text);
+            vars->btnTab->click();
+        }
+        EXPECT_EQ(vars->ChordsLB->currentRow(), row(c.name));
+        EXPECT_EQ(dialogs.messages.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(dialogs.messages[0].text,
+                      "Sorry, you need to seperate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
+            EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(vars.get()));
+        }
+    }
+    // The fingering edit keeps its letters in upper case.
+    vars->TabEdit->clear();
+    vars->TabEdit->insert("x,3");
+    EXPECT_EQ(vars->TabEdit->text(), "X,3");
+    // A click on the prompts empties them.
+    vars->NameEdit->setText("Chord Name");
+    vars->NameEditClick();
+    EXPECT_EQ(vars->NameEdit->text(), "");
+    vars->TabEdit->setText("TAB");
+    vars->TabEditClick();
+    EXPECT_EQ(vars->TabEdit->text(), "");
+}
+
+TEST_F(ChordVarsTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksTheSongModified) {
+    setSong("Words\n{scv}\ncv:G 1\n{ecv}", 5);
+    main->MainRE->document()->setModified(false);
+    ASSERT_NE(main->Undo1, nullptr);
+    main->Undo1->ClearQueue();
+    check("C");
+    vars->btnInsert->click();
+    EXPECT_TRUE(main->MainRE->document()->isModified());
+    ASSERT_TRUE(main->Undo1->CanUndo());
+    while (main->Undo1->CanUndo())
+        main->Undo1->Undo();
+    EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:G 1", "{ecv}"}));
+}
+
+}  // namespace

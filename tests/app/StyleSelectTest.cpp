@@ -1,0 +1,117 @@
+#include "AppFixture.h"
+
+#include "app/StylePreview.h"
+#include "app/frmStyle.h"
+#include "settings/Inisave.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+const QByteArray kRed = "/* Style: Ruby Red */\nQWidget { background-color: #c00000; color: white; }\n";
+const QByteArray kBlue = "/* Style: Deep Blue */\nQWidget { background-color: #0000c0; color: white; }\n";
+
+class StyleSelectTest : public AppTest {
+protected:
+    std::unique_ptr<app::TMain> main;
+    std::unique_ptr<app::TStyleSelect> sel;
+
+    void SetUp() override {
+        AppTest::SetUp();
+        writeSettings(kPlainSettings + "[StylesSelect]\r\nLeft=220\r\nTop=140\r\n");
+        writeStyle("Ruby.qss", kRed);
+        writeStyle("Blue.qss", kBlue);
+        main = makeMain();
+        sel = std::make_unique<app::TStyleSelect>(*main->IniS1, dialogs);
+        sel->mainWindow = main.get();
+        app::StyleSelect = sel.get();
+        main->FormShow();  // fills the chooser as the program's start does
+        dialogs.messages.clear();
+    }
+    void TearDown() override {
+        app::StyleSelect = nullptr;
+        sel.reset();
+        main.reset();
+        AppTest::TearDown();
+    }
+    void choose(const QString &name) { sel->cbStyles->setCurrentIndex(sel->cbStyles->findText(name)); }
+    QImage preview() const {
+        const QPixmap pm = sel->ImageVCLStyle->pixmap();
+        return pm.isNull() ? QImage() : pm.toImage();
+    }
+};
+
+TEST_F(StyleSelectTest, PreviewDrawsTheChosenStyleAndNothingForTheSystemLook) {
+    ASSERT_GE(sel->cbStyles->findText("Ruby Red"), 0);
+    choose("Ruby Red");
+    sel->show();
+    EXPECT_EQ(sel->pos(), QPoint(220, 140));
+    QImage red = preview();
+    ASSERT_FALSE(red.isNull());
+    EXPECT_EQ(red.size(), sel->ImageVCLStyle->size());
+    // Somewhere below the caption the sample's background is the sheet's.
+    const QPoint probe(red.width() - 3, red.height() - 3);
+    EXPECT_EQ(QColor(red.pixel(probe)).name(), "#c00000");
+
+    choose("Deep Blue");
+    sel->cbStylesCloseUp();
+    const QImage blue = preview();
+    ASSERT_FALSE(blue.isNull());
+    EXPECT_EQ(QColor(blue.pixel(probe)).name(), "#0000c0");
+    // Closing the list without another choice draws the same picture again.
+    sel->cbStylesCloseUp();
+    EXPECT_EQ(preview(), blue);
+
+    choose("Windows");
+    sel->cbStylesCloseUp();
+    EXPECT_TRUE(preview().isNull());
+    // Drawing a preview leaves the program's own look alone.
+    EXPECT_EQ(qApp->styleSheet(), QString());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(StyleSelectTest, ApplySetsTheLookStoresTheNameAndCloses) {
+    sel->show();
+    choose("Ruby Red");
+    sel->move(300, 250);
+    sel->btnApply->click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(main->styles().activeStyle(), "Ruby Red");
+    EXPECT_TRUE(qApp->styleSheet().contains("#c00000"));
+    EXPECT_EQ(main->IniS1->ReadStr("Style", "Name"), "Ruby Red");
+    EXPECT_FALSE(sel->isVisible());
+    EXPECT_EQ(main->IniS1->ReadStr("StylesSelect", "Left"), "300");
+
+    sel->show();
+    choose("Windows");
+    sel->btnApply->click();
+    EXPECT_EQ(main->styles().activeStyle(), "Windows");
+    EXPECT_EQ(qApp->styleSheet(), QString());
+    EXPECT_EQ(main->IniS1->ReadStr("Style", "Name"), "Windows");
+}
+
+TEST_F(StyleSelectTest, ApplyWithNoStyleChosenIsRefusedAndWritesNothing) {
+    sel->show();
+    sel->cbStyles->setCurrentIndex(-1);
+    sel->btnApply->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Style '' not found");
+    EXPECT_EQ(main->IniS1->ReadStr("Style", "Name"), "Windows");
+    EXPECT_TRUE(sel->isVisible());
+}
+
+TEST(StylePreviewTest, CaptionCarriesTheStyleName) {
+    const QImage a = app::StylePreview::render("One", "QWidget { background: #204020; }", QSize(200, 120));
+    const QImage b = app::StylePreview::render("Another name", "QWidget { background: #204020; }", QSize(200, 120));
+    ASSERT_EQ(a.size(), QSize(200, 120));
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
