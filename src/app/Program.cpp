@@ -119,8 +119,17 @@ void Program::createWindows() {
 }
 
 void Program::showMain() {
-    if (Main)
-        Main->show();
+    if (!Main)
+        return;
+    Main->show();
+    // Showing posts the layouts' work one level at a time (a page, then the
+    // tab control, then the client area), and the tab control repaints
+    // itself whole for each request it gets. Left to the event loop, part of
+    // it lands after the first paint and the window is painted twice; done
+    // now, the first paint is the final one. Each round delivers what the
+    // one before posted; a few cover the window's depth.
+    for (int round = 0; round < kLayoutRounds; ++round)
+        QCoreApplication::sendPostedEvents();
 }
 
 namespace {

@@ -41,12 +41,15 @@ public:
     // Copies what a first start needs into the data and documents folders.
     void provision();
     void createWindows();
-    // Shows the main window; the event loop then runs until it closes.
+    // Shows the main window with its layout settled; the event loop then
+    // runs until it closes.
     void showMain();
     // Writes of the program's end and the windows' destruction.
     void shutdown();
 
 private:
+    static constexpr int kLayoutRounds = 4;
+
     void guard(const char *what, const std::function<void()> &body);
 
     platform::Dialogs &m_dialogs;

@@ -81,13 +81,19 @@ bool StyleManager::isRegistered(const QString &name) const {
 }
 
 void StyleManager::LoadFromFile(const QString &fileName) {
+    if (!LoadIfStyle(fileName))
+        throw Error(QStringLiteral("the Style is not valid"));
+}
+
+bool StyleManager::LoadIfStyle(const QString &fileName) {
     QString sheet, name;
     if (!readSheet(fileName, &sheet, &name))
-        throw Error(QStringLiteral("the Style is not valid"));
+        return false;
     if (isRegistered(name))
         throw Error(QStringLiteral("Style '%1' already registered").arg(name));
     m_order.append(name);
     m_sheets.insert(name, sheet);
+    return true;
 }
 
 void StyleManager::SetStyle(const QString &name) {

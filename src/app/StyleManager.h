@@ -22,6 +22,9 @@ public:
     // Registers the file's style; a name already registered is an error
     // ("Style '%s' already registered"), as is a file that is not a style.
     void LoadFromFile(const QString &fileName);
+    // The same from a single read of the file, for a folder of candidates:
+    // false, with nothing registered, when the file is not a style.
+    bool LoadIfStyle(const QString &fileName);
     // Makes a registered style current; an unknown name is an error
     // ("Style '%s' not found") and leaves the current style as it was.
     void SetStyle(const QString &name);

@@ -1,6 +1,8 @@
 #include "frmMain.h"
 
+#include "app/DeferredIcon.h"
 #include "app/MainCommands.h"
+#include "app/MenuBarStartup.h"
 #include "app/adpMRU.h"
 #include "app/rsUndo.h"
 #include "app/frmChords.h"
@@ -194,8 +196,10 @@ void chordGrid(QPainter &p) {
     p.drawEllipse(QPointF(15.9, 14.5), 1.8, 1.8);
 }
 
-QIcon drawIcon(Pic pic) {
-    QPixmap pm(24, 24);
+constexpr int kPictureSide = 24;
+
+QPixmap drawPicture(Pic pic) {
+    QPixmap pm(kPictureSide, kPictureSide);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -388,15 +392,17 @@ QIcon drawIcon(Pic pic) {
         break;
     }
     p.end();
-    return QIcon(pm);
+    return pm;
 }
 
-// Menus and both toolbars share pictures; each is drawn once per run.
+// Menus and both toolbars share pictures; each is drawn once per run, and
+// only when first shown: the hidden tab's buttons and the menus' items wait.
 QIcon makeIcon(Pic pic) {
     static QHash<int, QIcon> cache;
     auto it = cache.find(static_cast<int>(pic));
     if (it == cache.end())
-        it = cache.insert(static_cast<int>(pic), drawIcon(pic));
+        it = cache.insert(static_cast<int>(pic), deferredIcon(QSize(kPictureSide, kPictureSide),
+                                                              [pic] { return drawPicture(pic); }));
     return *it;
 }
 
@@ -531,7 +537,7 @@ TMain::~TMain() {
 }
 
 void TMain::buildMenus() {
-    QMenuBar *bar = menuBar();
+    QMenuBar *bar = createMenuBar(*this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     QMenu *file = bar->addMenu(QStringLiteral("File"));
@@ -1117,9 +1123,8 @@ void TMain::LoadStyles() {
 }
 
 void TMain::LoadStyleFile(const QString &FileName) {
-    if (StyleManager::IsValidStyle(FileName))
-        m_styles.LoadFromFile(FileName);
-    else
+    // One read of the file both checks and registers it.
+    if (!m_styles.LoadIfStyle(FileName))
         m_dialogs.messageCentred(QStringLiteral("the Style is not valid"), platform::MsgType::Custom,
                                  platform::mbOK);
 }
