@@ -1,0 +1,99 @@
+// Opening a song the way a user does: the Open button, the file dialog
+// answering with the file, the song read, cleaned and put into the song
+// editor, the chord library switched to the song's database. Songs of 1,000,
+// 10,000 and 100,000 lines, so the growth with size shows. The baseline in
+// the same run is reading the same file into lines and nothing more.
+#include "app/Program.h"
+#include "app/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/LineFile.h"
+#include "songtext/SongFile.h"
+#include "songtext/SongHeader.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <benchmark/benchmark.h>
+
+using namespace tavrel;
+
+namespace {
+
+QString g_dir;
+platform::ScriptedDialogs *g_dialogs = nullptr;
+
+QString songOf(int lines) {
+    const QString path = QStringLiteral("%1/song-%2.dbt").arg(g_dir).arg(lines);
+    if (QFile::exists(path))
+        return path;
+    const QStringList verse = {
+        QStringLiteral("{sov}"),
+        QStringLiteral("[G]Down the gravel road the [Cadd9]lantern swings"),
+        QStringLiteral("[G]Moths are circling where the [D]porch bell rings"),
+        QStringLiteral("[Em]Mother's humming [C]drifts across the [G]pines"),
+        QStringLiteral("{eov}"),
+    };
+    QStringList body;
+    while (body.size() < lines)
+        body << verse;
+    songtext::SongHeader h;
+    h.title = QStringLiteral("Long Song");
+    h.capo = QStringLiteral("Capo 0");
+    songtext::SongFile::write(path, h, QStringLiteral("Chord.dat"), QStringLiteral("6str"), body.mid(0, lines));
+    return path;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+void BM_OpenIntoEditor(benchmark::State &state) {
+    const QString path = songOf(static_cast<int>(state.range(0)));
+    app::TMain &main = *app::Main;
+    for (auto _ : state) {
+        main.PC1->setCurrentIndex(0);
+        g_dialogs->fileAnswers.push_back(path);
+        main.btnOpen->click();
+        settle();
+        if (!g_dialogs->messages.empty() || main.MainRE->blockCount() < state.range(0)) {
+            state.SkipWithError("the song did not open");
+            break;
+        }
+    }
+}
+
+void BM_ReadLinesOnly(benchmark::State &state) {
+    const QString path = songOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::LineFile::load(path));
+}
+
+BENCHMARK(BM_OpenIntoEditor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLinesOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    g_dir = home.path();
+    QApplication app(argc, argv);
+    platform::ScriptedDialogs dialogs;
+    g_dialogs = &dialogs;
+    app::Program program(dialogs);
+    program.provision();
+    program.createWindows();
+    program.showMain();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    program.shutdown();
+    return 0;
+}
