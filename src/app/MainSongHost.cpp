@@ -125,6 +125,10 @@ QString MainSongHost::readSetting(const QString &section, const QString &name) c
     return m_main.IniS1->ReadStr(section, name);
 }
 
+QString MainSongHost::readFolder(const QString &section, const QString &name) const {
+    return m_main.IniS1->ReadFolder(section, name, QStringLiteral("Words"));
+}
+
 QString MainSongHost::libraryDatabaseItem() const {
     return m_main.chordLibraryDatabase ? m_main.chordLibraryDatabase() : QString();
 }

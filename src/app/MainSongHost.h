@@ -55,6 +55,7 @@ public:
     void clearUndo() override;
 
     QString readSetting(const QString &section, const QString &name) const override;
+    QString readFolder(const QString &section, const QString &name) const override;
 
     QString libraryDatabaseItem() const override;
     void handOffDatabase(const QString &database, const QString &instrument) override;

@@ -115,7 +115,7 @@ void PreviewFiles::btnLEOpenClick() {
         return;
     platform::FileRequest request;
     request.title = OpenTitle;
-    request.directory = setting(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"));
+    request.directory = m_main.IniS1->ReadFolder(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
     request.filter = Filter;
     const QString path = m_main.dialogs().openFile(&m_main, request);
     if (path.isEmpty())
@@ -177,7 +177,7 @@ bool PreviewFiles::RVESaveAs() {
     QString name = m_main.RVEPanels[2]->text();
     if (name.isEmpty())
         name = QStringLiteral("default");
-    QString folder = setting(QStringLiteral("LESave"), QStringLiteral("SaveDir"));
+    QString folder = m_main.IniS1->ReadFolder(QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     platform::FileRequest request;

@@ -351,6 +351,9 @@ void SongWiring::transposeStep(bool up) {
     }
     m_main.EditKey->setText(song.key);
     replaceEditorText(song.lines);
+    // Undo stays off for the whole mode: undoing a step would change the
+    // editor behind the transposer's back and leave the key field behind.
+    m_host.clearUndo();
 }
 
 void SongWiring::btnUpClick() {

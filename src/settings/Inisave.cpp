@@ -53,6 +53,13 @@ QString TIniSave::ReadStr(const QString &s, const QString &n) const {
     return file().readString(s, n, QStringLiteral("0"));
 }
 
+QString TIniSave::ReadFolder(const QString &s, const QString &n, const QString &defaultName) const {
+    const QString value = ReadStr(s, n);
+    if (value.isEmpty() || value == QLatin1String("0") || value == QLatin1String("Default"))
+        return PathToDocs() + defaultName;
+    return value;
+}
+
 void TIniSave::SaveStr(const QString &s, const QString &n, const QString &v) { file().writeString(s, n, v); }
 void TIniSave::SaveTheValues(const QString &s, const QString &n, const QString &v) { SaveStr(s, n, v); }
 

@@ -45,6 +45,9 @@ public:
     QString SettingsFilePath() const;
 
     QString ReadStr(const QString &TheSection, const QString &TheName) const;
+    // A folder setting; the shipped "Default" (like "0" or nothing) names no
+    // folder on disk but the program's own one, PathToDocs() + defaultName.
+    QString ReadFolder(const QString &TheSection, const QString &TheName, const QString &defaultName) const;
     void SaveStr(const QString &TheSection, const QString &TheName, const QString &TheStr);
     void SaveTheValues(const QString &TheSection, const QString &TheName, const QString &TheValue);
 

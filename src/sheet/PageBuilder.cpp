@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QScopeGuard>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -130,6 +131,11 @@ void PageBuilder::removeFirstParagraph() {
     qdoc->setUndoRedoEnabled(false);
     const auto restore = qScopeGuard([&] { qdoc->setUndoRedoEnabled(undo); });
     m_doc.DeleteParas(0, 0);
+    // When a page is built over an earlier one, the title that moves up into the
+    // removed paragraph's place can keep an empty line layout: its room stays
+    // on the page but nothing is drawn there. Laying it out again shows it.
+    const QTextBlock first = qdoc->begin();
+    qdoc->markContentsDirty(first.position(), first.length());
 }
 
 void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order) {

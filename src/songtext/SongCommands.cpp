@@ -97,7 +97,7 @@ bool SongCommands::FileSaveAs()
     }
     platform::FileRequest request;
     request.title = QStringLiteral("Save Tavrel Files");
-    request.directory = m_host.readSetting(QStringLiteral("SESave"), QStringLiteral("SaveDir"));
+    request.directory = m_host.readFolder(QStringLiteral("SESave"), QStringLiteral("SaveDir"));
     request.defaultName = SongFile::proposedName(m_host.header().title);
     request.filter = QStringLiteral("Song File (*.dbt*)");
     request.defaultSuffix = QStringLiteral("dbt");
@@ -207,7 +207,7 @@ void SongCommands::open()
     platform::FileRequest request;
     request.title = QStringLiteral("Open Song Files");
     request.filter = QStringLiteral("Tavrel Files (*.dbt)");
-    request.directory = m_host.readSetting(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"));
+    request.directory = m_host.readFolder(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"));
     m_lastOpenFolder = request.directory;
     const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
     if (path.isEmpty())

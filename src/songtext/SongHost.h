@@ -56,6 +56,9 @@ public:
     // Settings store reads ("SEOpen"/"OpenDir", "SESave"/"SaveDir",
     // "Instrument"/"Instrument").
     virtual QString readSetting(const QString &section, const QString &name) const = 0;
+    // A folder setting ("SEOpen"/"OpenDir", "SESave"/"SaveDir"): "Default",
+    // "0" or nothing give the program's own "Words" folder.
+    virtual QString readFolder(const QString &section, const QString &name) const = 0;
 
     // Chord library: its selected database file name ("Chord.dat"), the
     // switch to a song's database and instrument, and the header label.

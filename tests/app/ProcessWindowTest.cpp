@@ -301,4 +301,41 @@ TEST_F(ProcessTest, ARealSongOnThePreviewTabHasItsChordsOverTheirSyllables) {
     EXPECT_GT(red, 20);
 }
 
+// Each new page draws its title, however the page before it was left: the
+// title paragraph has a laid-out line of its own height on screen.
+TEST_F(ProcessTest, EveryNewPageDrawsItsTitle) {
+    app::TMain &m = window();
+    m.resize(1062, 800);
+    const struct {
+        const char *what;
+        const char *saveOnProcess;
+        bool pageModified;
+    } cases[] = {
+        {"first page", "1", false},
+        {"page before kept, no question", "0", false},
+        {"page before discarded with No", "1", true},
+        {"again after No", "1", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setting("Send", "Save", c.saveOnProcess);
+        m.process().pageOrder().load(*m.IniS1);
+        song({"[G]la", "{soc}", "[D]x", "{eoc}"}, c.what);
+        m.RVEModified = c.pageModified;
+        if (c.pageModified)
+            dialogs.answers.push_back(platform::ModalResult::No);
+        m.PC1->setCurrentIndex(0);
+        m.btnProcess->click();
+        pump();
+        ASSERT_EQ(m.PC1->currentIndex(), 1);
+        const QTextBlock title = m.RVE->document()->begin();
+        ASSERT_EQ(title.text(), c.what);
+        const QRectF room = m.RVE->document()->documentLayout()->blockBoundingRect(title);
+        ASSERT_NE(title.layout(), nullptr);
+        EXPECT_EQ(title.layout()->lineCount(), 1);
+        EXPECT_GT(room.height(), 20.0);  // the title style is 20 points
+        EXPECT_EQ(title.layout()->boundingRect().height(), room.height());
+    }
+}
+
 }  // namespace tavrel::test

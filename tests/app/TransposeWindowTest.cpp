@@ -57,6 +57,12 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace"}));
     EXPECT_EQ(main->EditKey->text(), "G#");
     EXPECT_EQ(mark(*main), "File has been modified");
+    // A step is no edit of the user's: undoing it would leave the editor
+    // and the key out of step with the transposer.
+    for (QToolButton *b : {main->btnUndo, main->btnRedo})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    main->mmUndo->trigger();
+    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace"}));
 
     for (int i = 0; i < 11; ++i)
         main->btnUp->click();

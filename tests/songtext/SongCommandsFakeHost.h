@@ -59,6 +59,10 @@ public:
     {
         return settings.value(section + "/" + name, "0");
     }
+    QString readFolder(const QString &section, const QString &name) const override
+    {
+        return readSetting(section, name);
+    }
     QString libraryDatabaseItem() const override { return libraryItem; }
     void handOffDatabase(const QString &db, const QString &ins) override { handOffs.append({db, ins}); }
     void setDatabaseLabel(const QString &t) override { databaseLabel = t; }

@@ -1,0 +1,97 @@
+#include "ChordsFixture.h"
+
+#include "app/MainSongHost.h"
+#include "app/ProcessWiring.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace tavrel;
+
+namespace tavrel::test {
+
+// The shipped settings hold "Default" for the editor's and the Preview's
+// folders. Taken as a path it named a folder "Default" in whatever folder the
+// program was started from: the dialogs opened somewhere else, and saving the
+// page failed with "Cannot create file .../Default/...".
+TEST(DefaultFolders, DefaultZeroAndNothingMeanTheProgramsOwnFolder) {
+    ASSERT_TRUE(QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME") + "/Tavrelpad"));
+    settings::TIniSave s;
+    s.setProgramName("Tavrelpad");
+    s.setIniFileName("Settings.ini");
+    s.CreateTheIniFile();
+    const struct {
+        const char *stored;
+        QString expected;
+    } cases[] = {
+        {"Default", s.PathToDocs() + "Lyrics"},
+        {"0", s.PathToDocs() + "Lyrics"},
+        {"", s.PathToDocs() + "Lyrics"},
+        {"/home/me/sheets", "/home/me/sheets"},
+        {"default", "default"},  // only the exact word is the placeholder
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        s.SaveStr("LESave", "SaveDir", c.stored);
+        EXPECT_EQ(s.ReadFolder("LESave", "SaveDir", "Lyrics"), c.expected);
+    }
+    // Never written at all.
+    EXPECT_EQ(s.ReadFolder("Nowhere", "OpenDir", "Words"), s.PathToDocs() + "Words");
+}
+
+class DefaultFoldersWindow : public ChordsTest {};
+
+TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStart) {
+    make();
+    app::TMain &m = *main;
+    m.process().chordLibrary = chords.get();
+    m.show();
+    for (const char *section : {"SEOpen", "LEOpen"})
+        setting(section, "OpenDir", "Default");
+    for (const char *section : {"SESave", "LESave"})
+        setting(section, "SaveDir", "Default");
+    const QString docs = m.IniS1->PathToDocs();
+
+    m.EditTitle->setText("Amazing Grace");
+    app::MainSongHost::putLines(m.MainRE, {"[G]Amazing [C]grace"});
+    m.PC1->setCurrentIndex(0);
+    pump();
+
+    const struct {
+        const char *what;
+        int tab;
+        QToolButton *button;
+        QString directory;
+        QString defaultName;  // save dialogs only
+    } cases[] = {
+        {"song Open", 0, m.btnOpen, docs + "Words", {}},
+        {"song Save As", 0, m.btnSaveAs, docs + "Words", "Amazing Grace.dbt"},
+        {"page Open", 1, m.btnLEOpen, docs + "Lyrics", {}},
+        {"page Save As", 1, m.btnLESaveAS, docs + "Lyrics", docs + "Lyrics/Amazing Grace.rtf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tab == 1) {
+            m.PC1->setCurrentIndex(0);
+            m.btnProcess->click();  // gives the page its name from the title
+            pump();
+        }
+        m.RVEModified = false;  // no save question before the dialog
+        m.PC1->setCurrentIndex(c.tab);
+        pump();
+        dialogs.fileRequests.clear();
+        dialogs.messages.clear();
+        c.button->click();  // the dialog is cancelled
+        pump();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+        EXPECT_EQ(dialogs.fileRequests[0].directory, c.directory);
+        if (!c.defaultName.isNull()) {
+            EXPECT_EQ(dialogs.fileRequests[0].defaultName, c.defaultName);
+        }
+    }
+}
+
+}  // namespace tavrel::test
