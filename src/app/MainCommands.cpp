@@ -456,7 +456,13 @@ void MainCommands::mmWordWrapClick() {
     m_main.SetMainRE();
 }
 
+// Exit ends the run without the closing step (palette states and window
+// places are not written), but a modified song or page is never thrown away
+// unasked: the same save questions as the close box come first, and Cancel
+// keeps the program open.
 void MainCommands::mmExitClick() {
+    if (!m_main.FormCloseQuery())
+        return;
     if (exitApplication)
         exitApplication();
 }

@@ -53,8 +53,9 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
         openSong(m, rock);
         ASSERT_EQ(m.EditTitle->text(), "Rock");
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        // A change that Exit will not ask about.
+        // A change that Exit asks about; the user declines to save it.
         typeAtEnd(m, "\nunsaved line");
+        dialogs.answers.assign({ModalResult::No});
         program.showMain();
 
         // Exit from the File menu, inside the running program.
@@ -65,9 +66,11 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
         guard.start(10000);
         EXPECT_EQ(qApp->exec(), 0);
         guard.stop();
-        // At once: no save question, none of the closing writes, the song
-        // file as it was.
-        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        // One save question, then at once: none of the closing writes, the
+        // song file as it was.
+        ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to"));
+        dialogs.messages.clear();
         EXPECT_TRUE(settingsBytes().contains("[TagNames]\r\nShow=Keep\r\n"));
         EXPECT_EQ(TestEnv::readFile(rock), song("Rock"));
         // The list is written as the program tears its windows down.

@@ -1,5 +1,6 @@
 #include "SongWindowFixture.h"
 
+#include "app/MainCommands.h"
 #include "songtext/SongCommands.h"
 
 #include <QFile>
@@ -415,4 +416,33 @@ TEST_F(SongWindowTest, AFileThatCannotBeOpenedIsReportedAndTheSongStays) {
     // Save still writes the song's own file.
     main->btnSave->click();
     EXPECT_TRUE(TestEnv::readFile(path).endsWith("[C]mine\r\n"));
+}
+
+// Exit skips the closing writes but never throws a modified song away unasked:
+// Cancel keeps the program running, Yes saves and then ends it.
+TEST_F(SongWindowTest, ExitAsksBeforeAModifiedSongIsLost) {
+    auto main = songMain();
+    const QString path = songCopy(kSongRoundTrip);
+    const QByteArray original = TestEnv::readFile(path);
+    int exits = 0;
+    main->Commands->exitApplication = [&] { ++exits; };
+
+    main->mmExit->trigger();
+    EXPECT_EQ(exits, 1) << "an empty, unmodified song ends the run at once";
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    openSong(*main, path);
+    typeAtEnd(*main, "\n[C]mine");
+    dialogs.answers.assign({ModalResult::Cancel});
+    main->mmExit->trigger();
+    EXPECT_EQ(exits, 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Confirmation);
+    EXPECT_EQ(TestEnv::readFile(path), original);
+    EXPECT_EQ(mark(*main), "File has been modified");
+
+    dialogs.answers.assign({ModalResult::Yes});
+    main->mmExit->trigger();
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(TestEnv::readFile(path), original + "[C]mine\r\n");
 }
