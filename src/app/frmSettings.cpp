@@ -1,7 +1,6 @@
 #include "frmSettings.h"
 
 #include "app/BrowseForFolderU.h"
-#include "app/CustomColors.h"
 #include "app/KQZshape.h"
 #include "app/OrderListEdit.h"
 #include "app/ProcessWiring.h"
@@ -11,6 +10,7 @@
 #include "app/frmMain.h"
 #include "app/frmTags.h"
 #include "platform/Command.h"
+#include "platform/CustomColorFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
@@ -1100,14 +1100,14 @@ void TSettings::btnBrowseWSSaveClick() {
 QString TSettings::customColorsPath() const { return iniSave().PathToAppData() + CustomColorsFile; }
 
 void TSettings::CD1ChangeColor(QObject *sender) {
-    QList<QColor> custom = CustomColors::load(customColorsPath());
+    QList<QColor> custom = platform::CustomColorFile::load(customColorsPath());
     if (auto *shape = qobject_cast<TKQZshape *>(sender)) {
         CD1Color = platform::toQColor(shape->brushColor(), Qt::black);
         if (const auto chosen = dialogs().chooseColor(this, CD1Color, &custom))
             CD1Color = *chosen;
         shape->setBrushColor(platform::fromQColor(CD1Color));
     }
-    CustomColors::save(customColorsPath(), custom);
+    platform::CustomColorFile::save(customColorsPath(), custom);
 }
 
 }  // namespace tavrel::app
