@@ -1007,10 +1007,8 @@ bool TMain::FormCloseQuery() {
         if (e.className() == QLatin1String("EAbort"))
             return false;
         failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        failure = QStringLiteral("Unknown error");
+        failure = platform::errorText(std::current_exception());
     }
     try {
         m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, QPoint(DlgLeft, DlgTop));
@@ -1036,12 +1034,9 @@ void TMain::FormClose() {
     auto write = [&](auto &&body) {
         try {
             body();
-        } catch (const Error &e) {
+        } catch (const std::exception &) {
             if (failure.isEmpty())
-                failure = e.message();
-        } catch (const std::exception &e) {
-            if (failure.isEmpty())
-                failure = QString::fromUtf8(e.what());
+                failure = platform::errorText(std::current_exception());
         }
     };
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
@@ -1091,10 +1086,8 @@ void TMain::FormDestroy() {
     KeyNames.clear();
     try {
         IniS1->SaveForm(QStringLiteral("Main"), this);
-    } catch (const Error &e) {
-        reportWriteFailure(e.message());
-    } catch (const std::exception &e) {
-        reportWriteFailure(QString::fromUtf8(e.what()));
+    } catch (const std::exception &) {
+        reportWriteFailure(platform::errorText(std::current_exception()));
     }
 }
 
