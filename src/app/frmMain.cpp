@@ -14,6 +14,7 @@
 #include "app/PreviewWiring.h"
 #include "app/PrintWiring.h"
 #include "app/SongWiring.h"
+#include "app/ToolWindow.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -458,15 +459,6 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
         bar->addWidget(l, 1);  // the last panel takes what is left
     }
     return l;
-}
-
-void setStayOnTop(QWidget *w, bool onTop) {
-    if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool visible = w->isVisible();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        w->show();
 }
 
 }  // namespace

@@ -97,15 +97,6 @@ QLabel *samplePanel(QWidget *parent, const QString &name) {
     return panel;
 }
 
-void stayOnTop(QWidget *w, bool onTop) {
-    if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool visible = w->isVisible();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        w->show();
-}
-
 }  // namespace
 
 TSettings::TSettings(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent, FontQuery fonts)
@@ -825,8 +816,8 @@ void TSettings::applyStayOnTop() {
     const QString onTop = iniSave().ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop != QLatin1String("0") && onTop != QLatin1String("1"))
         return;
-    stayOnTop(Tags, onTop == QLatin1String("1"));
-    stayOnTop(CrdNames, onTop == QLatin1String("1"));
+    setStayOnTop(Tags, onTop == QLatin1String("1"));
+    setStayOnTop(CrdNames, onTop == QLatin1String("1"));
 }
 
 void TSettings::SetMainRE() {
