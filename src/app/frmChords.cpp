@@ -525,19 +525,7 @@ void TChords::cbFilesCloseUp() {
 bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
     if (ChordDatabase::StringCount(instrument) == 0)
         return false;
-    return platform::runCommand(dialogs(), this, [&] {
-        fillFiles(instrument);
-        const QString file = db + QStringLiteral(".dat");
-        iniSave().FindString(file, cbFiles);
-        iniSave().FindString(instrument, cbInst);
-        try {
-            switchTo(instrument, file, true);
-        } catch (...) {
-            // The song's database is not there: the library stays as it was.
-            restoreChoices(true);
-            throw;
-        }
-    });
+    return SetNewDB(instrument, db);
 }
 
 bool TChords::InfoFromMain() {
@@ -555,6 +543,7 @@ bool TChords::SetNewDB(const QString &family, const QString &dbName) {
         try {
             switchTo(family, file, true);
         } catch (...) {
+            // The database is not there: the library stays as it was.
             restoreChoices(true);
             throw;
         }
