@@ -461,6 +461,14 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
     return l;
 }
 
+// The lists the song commands fill; empty at creation and again at the end.
+void clearWorkLists(TMain &m) {
+    for (QStringList *list : {&m.SongLines, &m.SortedChords, &m.UnsortedChords, &m.AliasToList,
+                              &m.AliasFromList, &m.HeaderTagList, &m.StyleList, &m.SheetLines,
+                              &m.ExtraChordList, &m.BracketList, &m.KeyNames})
+        list->clear();
+}
+
 }  // namespace
 
 // ---- construction ---------------------------------------------------------------
@@ -855,17 +863,7 @@ void TMain::FormCreate() {
     step([&] { LeftTopPos(); });
     step([&] { IniS1->CreateTheIniFile(); });
     step([&] { restoreGeometry(); });
-    SongLines.clear();
-    SortedChords.clear();
-    UnsortedChords.clear();
-    AliasToList.clear();
-    AliasFromList.clear();
-    HeaderTagList.clear();
-    StyleList.clear();
-    SheetLines.clear();
-    ExtraChordList.clear();
-    BracketList.clear();
-    KeyNames.clear();
+    clearWorkLists(*this);
     step([&] { MRU1->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
         StylesDir = IniS1->PathToAppData() + QStringLiteral("Styles/");
@@ -1065,17 +1063,7 @@ void TMain::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    SongLines.clear();
-    SortedChords.clear();
-    UnsortedChords.clear();
-    AliasToList.clear();
-    AliasFromList.clear();
-    HeaderTagList.clear();
-    StyleList.clear();
-    SheetLines.clear();
-    ExtraChordList.clear();
-    BracketList.clear();
-    KeyNames.clear();
+    clearWorkLists(*this);
     try {
         IniS1->SaveForm(QStringLiteral("Main"), this);
     } catch (const std::exception &) {
