@@ -631,9 +631,7 @@ void TChords::takeFocus() {
 
 QPoint TChords::anchor() const { return platform::thirdOf(this); }
 
-void TChords::btnNameSearchClick() {
-    takeFocus();
-    const SearchResult r = NameSearch(m_db.LBChords(), Name->text());
+void TChords::showSearchResult(const SearchResult &r) {
     if (r.hit == Hit::WholeLine) {
         const QSignalBlocker quiet(LBChords);
         LBChords->setCurrentRow(r.index);
@@ -646,6 +644,12 @@ void TChords::btnNameSearchClick() {
     }
 }
 
+void TChords::btnNameSearchClick() {
+    takeFocus();
+    const SearchResult r = NameSearch(m_db.LBChords(), Name->text());
+    showSearchResult(r);
+}
+
 void TChords::btnTabSearchClick() {
     takeFocus();
     const QString text = EditTab->text();
@@ -655,16 +659,7 @@ void TChords::btnTabSearchClick() {
     case TabCheck::Ok: break;
     }
     const SearchResult r = TabSearch(m_db.LBChords(), text);
-    if (r.hit == Hit::WholeLine) {
-        const QSignalBlocker quiet(LBChords);
-        LBChords->setCurrentRow(r.index);
-    } else if (r.hit == Hit::Start) {
-        {
-            const QSignalBlocker quiet(LBcrdNames);
-            LBcrdNames->setCurrentRow(r.index);
-        }
-        LBcrdNamesClick();
-    }
+    showSearchResult(r);
 }
 
 void TChords::btnDeleteClick() {
