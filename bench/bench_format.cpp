@@ -1,4 +1,6 @@
 // Formatted view and transposition on songs of growing length.
+#include "BenchSupport.h"
+
 #include "songtext/FormatText.h"
 #include "songtext/TransposeMode.h"
 
@@ -99,13 +101,7 @@ BENCHMARK(BM_UnFormat)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 BENCHMARK(BM_TransposeStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tavrel::bench::offscreenUnlessChosen();
     QGuiApplication app(argc, argv);  // text measurement needs the font system
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrel::bench::runBenchmarks(argc, argv);
 }

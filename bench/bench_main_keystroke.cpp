@@ -2,6 +2,8 @@
 // song: the undo queue records it and the clipboard commands follow the
 // caret, as they do once a song is loaded. The same window with the queue
 // paused and the commands not following is the baseline of the same run.
+#include "BenchSupport.h"
+
 #include "app/frmMain.h"
 #include "app/rsUndo.h"
 #include "platform/Dialogs.h"
@@ -21,28 +23,11 @@ using tavrel::app::TMain;
 
 namespace {
 
-QString longSong(int lines) {
-    const QStringList verse = {
-        "{title: Long Road}",
-        "[G]Down the long road [C]walking, [G]dust upon my [D]shoes",
-        "[Em]Every mile a [C]story, [G]every town the [D]news",
-        "",
-        "{soc}",
-        "[C]Sing it [G]loud, [D]sing it [Em]low",
-        "{eoc}",
-    };
-    QStringList out;
-    out.reserve(lines);
-    for (int i = 0; i < lines; ++i)
-        out.append(verse[i % verse.size()]);
-    return out.join(u'\n');
-}
-
 struct Window {
     explicit Window(bool following) {
         main = std::make_unique<TMain>(dialogs);
         main->show();
-        main->MainRE->setPlainText(longSong(10000));
+        main->MainRE->setPlainText(tavrel::bench::longSong(10000));
         main->Undo1->ClearQueue();
         main->Undo1->setActive(following);
         main->MenusDirty = following;
@@ -52,17 +37,7 @@ struct Window {
         QApplication::processEvents();
     }
 
-    // A letter, then Backspace, so the line typed into keeps its length.
-    void keystroke() {
-        const bool erase = typed;
-        const int key = erase ? Qt::Key_Backspace : Qt::Key_A;
-        const QString text = erase ? QStringLiteral("\b") : QStringLiteral("a");
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(main->MainRE, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(main->MainRE, &release);
-        typed = !typed;
-    }
+    void keystroke() { tavrel::bench::typeKeystroke(main->MainRE, typed); }
 
     tavrel::platform::ScriptedDialogs dialogs;
     std::unique_ptr<TMain> main;
@@ -91,13 +66,9 @@ BENCHMARK(BM_MainWindowKeystrokeBaseline)->Unit(benchmark::kMicrosecond)->Repeti
 BENCHMARK(BM_MainWindowKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window reads and writes its settings: keep them out of the user's.
+    tavrel::bench::offscreenUnlessChosen();
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    tavrel::bench::useHome(home.path());
     QDir().mkpath(home.path() + "/data/Tavrelpad");
     QFile ini(home.path() + "/data/Tavrelpad/Settings.ini");
     if (!ini.open(QIODevice::WriteOnly))
@@ -105,10 +76,5 @@ int main(int argc, char **argv) {
     ini.write("[Main]\r\nLeft=100\r\nTop=100\r\nWidth=1000\r\nHeight=700\r\n[Style]\r\nName=Windows\r\n");
     ini.close();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrel::bench::runBenchmarks(argc, argv);
 }

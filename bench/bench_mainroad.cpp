@@ -17,6 +17,8 @@
 // Every iteration checks its result (no message shown, a print job requested,
 // an output file written), so a road that fails part-way is reported as an
 // error rather than as a fast time.
+#include "BenchSupport.h"
+
 #include "app/Program.h"
 #include "app/frmMain.h"
 #include "app/MainSongHost.h"
@@ -413,9 +415,7 @@ int main(int argc, char **argv) {
 
     // The children inherit this environment: the same HOME, data folder and song.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    tavrel::bench::useHome(home.path());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
 
     app::TavrelApplication application(argc, argv);

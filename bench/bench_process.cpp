@@ -1,6 +1,8 @@
 // Process on songs of growing length: the whole command (chord list, page,
 // eight diagrams, status panels) in a real main window beside the chord
 // library, against the formatted view of the same song as a baseline.
+#include "BenchSupport.h"
+
 #include "app/Provision.h"
 #include "app/ProcessWiring.h"
 #include "app/frmChords.h"
@@ -107,11 +109,8 @@ BENCHMARK(BM_FormatBaseline)->Arg(60)->Arg(500)->Arg(5000)->Unit(benchmark::kMil
 
 int main(int argc, char **argv) {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tavrel::bench::useHome(home.path());
+    tavrel::bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
     const QString data = home.path() + "/data/Tavrelpad/";
     QDir().mkpath(data);

@@ -7,6 +7,8 @@
 //  - whole process: this binary runs itself as a child that creates the
 //    application, shows its window and quits; what a user waits for.
 //  - in process: the windows alone, with the application already running.
+#include "BenchSupport.h"
+
 #include "app/Program.h"
 #include "app/frmMain.h"
 #include "platform/Dialogs.h"
@@ -128,9 +130,7 @@ int main(int argc, char **argv) {
             return runChild(argv[i] + 8, argc, argv);
 
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    tavrel::bench::useHome(home.path());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
     QApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();

@@ -1,5 +1,7 @@
 // Cost of one keystroke in a long song with the undo queue recording it,
 // against the same keystroke in an editor without the queue.
+#include "BenchSupport.h"
+
 #include "app/rsUndo.h"
 
 #include <QApplication>
@@ -16,27 +18,10 @@ using tavrel::app::TUndo;
 
 namespace {
 
-QString longSong(int lines) {
-    const QStringList verse = {
-        "{title: Long Road}",
-        "[G]Down the long road [C]walking, [G]dust upon my [D]shoes",
-        "[Em]Every mile a [C]story, [G]every town the [D]news",
-        "",
-        "{soc}",
-        "[C]Sing it [G]loud, [D]sing it [Em]low",
-        "{eoc}",
-    };
-    QStringList out;
-    out.reserve(lines);
-    for (int i = 0; i < lines; ++i)
-        out.append(verse[i % verse.size()]);
-    return out.join(u'\n');
-}
-
 struct Editor {
     explicit Editor(bool withQueue) {
         edit.resize(900, 700);
-        edit.setPlainText(longSong(10000));
+        edit.setPlainText(tavrel::bench::longSong(10000));
         edit.setUndoRedoEnabled(false);
         edit.show();
         if (withQueue) {
@@ -52,19 +37,7 @@ struct Editor {
         QApplication::processEvents();
     }
 
-    // Types a letter, and every other time takes it back with Backspace, so
-    // that the line typed into stays a normal length however long the run:
-    // laying out an ever longer line would swamp what is measured.
-    void keystroke() {
-        const bool erase = typed;
-        const int key = erase ? Qt::Key_Backspace : Qt::Key_A;
-        const QString text = erase ? QStringLiteral("\b") : QStringLiteral("a");
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(&edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(&edit, &release);
-        typed = !typed;
-    }
+    void keystroke() { tavrel::bench::typeKeystroke(&edit, typed); }
 
     bool typed = false;
 
@@ -121,13 +94,7 @@ BENCHMARK(BM_SnapshotOfSong)->Unit(benchmark::kMicrosecond)->Repetitions(10)->Re
 BENCHMARK(BM_UndoThenRedoStep)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tavrel::bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrel::bench::runBenchmarks(argc, argv);
 }

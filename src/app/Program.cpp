@@ -32,12 +32,8 @@ bool deliverOrReport(platform::Dialogs *dialogs, const std::function<bool()> &de
     QString text;
     try {
         return deliver();
-    } catch (const Error &e) {
-        text = e.message();
-    } catch (const std::exception &e) {
-        text = QString::fromUtf8(e.what());
     } catch (...) {
-        text = QStringLiteral("Unknown error");
+        text = platform::errorText(std::current_exception());
     }
     std::fprintf(stderr, "tavrel: %s\n", text.toLocal8Bit().constData());
     if (dialogs) {

@@ -52,4 +52,13 @@ void ToolWindow::closeEvent(QCloseEvent *event) {
     QWidget::closeEvent(event);
 }
 
+void setStayOnTop(QWidget *w, bool onTop) {
+    if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const bool visible = w->isVisible();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        w->show();
+}
+
 }  // namespace tavrel::app

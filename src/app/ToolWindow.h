@@ -48,4 +48,9 @@ private:
     platform::Dialogs &m_dialogs;
 };
 
+// Keeps `w` above the other windows or lets it go; a visible window is shown
+// again, since changing the flag hides it. Nothing happens for a null window
+// or one already so.
+void setStayOnTop(QWidget *w, bool onTop);
+
 }  // namespace tavrel::app

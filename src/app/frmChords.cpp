@@ -525,19 +525,7 @@ void TChords::cbFilesCloseUp() {
 bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
     if (ChordDatabase::StringCount(instrument) == 0)
         return false;
-    return platform::runCommand(dialogs(), this, [&] {
-        fillFiles(instrument);
-        const QString file = db + QStringLiteral(".dat");
-        iniSave().FindString(file, cbFiles);
-        iniSave().FindString(instrument, cbInst);
-        try {
-            switchTo(instrument, file, true);
-        } catch (...) {
-            // The song's database is not there: the library stays as it was.
-            restoreChoices(true);
-            throw;
-        }
-    });
+    return SetNewDB(instrument, db);
 }
 
 bool TChords::InfoFromMain() {
@@ -555,6 +543,7 @@ bool TChords::SetNewDB(const QString &family, const QString &dbName) {
         try {
             switchTo(family, file, true);
         } catch (...) {
+            // The database is not there: the library stays as it was.
             restoreChoices(true);
             throw;
         }
@@ -642,9 +631,7 @@ void TChords::takeFocus() {
 
 QPoint TChords::anchor() const { return platform::thirdOf(this); }
 
-void TChords::btnNameSearchClick() {
-    takeFocus();
-    const SearchResult r = NameSearch(m_db.LBChords(), Name->text());
+void TChords::showSearchResult(const SearchResult &r) {
     if (r.hit == Hit::WholeLine) {
         const QSignalBlocker quiet(LBChords);
         LBChords->setCurrentRow(r.index);
@@ -657,6 +644,12 @@ void TChords::btnNameSearchClick() {
     }
 }
 
+void TChords::btnNameSearchClick() {
+    takeFocus();
+    const SearchResult r = NameSearch(m_db.LBChords(), Name->text());
+    showSearchResult(r);
+}
+
 void TChords::btnTabSearchClick() {
     takeFocus();
     const QString text = EditTab->text();
@@ -666,16 +659,7 @@ void TChords::btnTabSearchClick() {
     case TabCheck::Ok: break;
     }
     const SearchResult r = TabSearch(m_db.LBChords(), text);
-    if (r.hit == Hit::WholeLine) {
-        const QSignalBlocker quiet(LBChords);
-        LBChords->setCurrentRow(r.index);
-    } else if (r.hit == Hit::Start) {
-        {
-            const QSignalBlocker quiet(LBcrdNames);
-            LBcrdNames->setCurrentRow(r.index);
-        }
-        LBcrdNamesClick();
-    }
+    showSearchResult(r);
 }
 
 void TChords::btnDeleteClick() {

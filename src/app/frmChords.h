@@ -27,6 +27,10 @@ class TMidiGen;
 
 namespace tavrel::app {
 
+namespace ChordsLibrary {
+struct SearchResult;
+}
+
 class TMain;
 
 // The chord library: the current instrument family and its database, the
@@ -180,6 +184,8 @@ private:
     void takeFocus();
     void diagramMouse(QEvent *event);
     QPoint anchor() const;
+    // A whole-line hit selects the database line; a partial one the name.
+    void showSearchResult(const ChordsLibrary::SearchResult &r);
     template <class F> void command(F &&body);
 
     chords::ChordDatabase m_db;

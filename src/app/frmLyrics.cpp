@@ -1,5 +1,6 @@
 #include "frmLyrics.h"
 
+#include "app/SongListBox.h"
 #include "app/frmMain.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
@@ -150,15 +151,9 @@ void TLyrics::FormClose() {
     main->RVE->setFocus();
 }
 
-int TLyrics::selectedRow() const {
-    const auto selected = ListBox2->selectedItems();
-    return selected.isEmpty() ? -1 : ListBox2->row(selected.first());
-}
+int TLyrics::selectedRow() const { return SongListBox::selectedRow(ListBox2); }
 
-void TLyrics::showNames() {
-    ListBox2->clear();
-    ListBox2->addItems(ListBox1.names());
-}
+void TLyrics::showNames() { SongListBox::show(ListBox2, ListBox1); }
 
 void TLyrics::LoopNames() { showNames(); }
 void TLyrics::ReorderList() { ListBox1.reorder(); }
@@ -215,20 +210,14 @@ void TLyrics::btnMoveupClick() {
     if (!checkSelection(MoveMessage))
         return;
     const int row = selectedRow();
-    if (ListBox1.moveUp(row)) {
-        showNames();
-        ListBox2->setCurrentRow(row - 1);
-    }
+    SongListBox::move(ListBox2, ListBox1, row, true);
 }
 
 void TLyrics::btnMoveDownClick() {
     if (!checkSelection(MoveMessage))
         return;
     const int row = selectedRow();
-    if (ListBox1.moveDown(row)) {
-        showNames();
-        ListBox2->setCurrentRow(row + 1);
-    }
+    SongListBox::move(ListBox2, ListBox1, row, false);
 }
 
 void TLyrics::btnDeleteClick() {

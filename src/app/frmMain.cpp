@@ -14,6 +14,7 @@
 #include "app/PreviewWiring.h"
 #include "app/PrintWiring.h"
 #include "app/SongWiring.h"
+#include "app/ToolWindow.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -460,13 +461,12 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
     return l;
 }
 
-void setStayOnTop(QWidget *w, bool onTop) {
-    if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool visible = w->isVisible();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        w->show();
+// The lists the song commands fill; empty at creation and again at the end.
+void clearWorkLists(TMain &m) {
+    for (QStringList *list : {&m.SongLines, &m.SortedChords, &m.UnsortedChords, &m.AliasToList,
+                              &m.AliasFromList, &m.HeaderTagList, &m.StyleList, &m.SheetLines,
+                              &m.ExtraChordList, &m.BracketList, &m.KeyNames})
+        list->clear();
 }
 
 }  // namespace
@@ -863,17 +863,7 @@ void TMain::FormCreate() {
     step([&] { LeftTopPos(); });
     step([&] { IniS1->CreateTheIniFile(); });
     step([&] { restoreGeometry(); });
-    SongLines.clear();
-    SortedChords.clear();
-    UnsortedChords.clear();
-    AliasToList.clear();
-    AliasFromList.clear();
-    HeaderTagList.clear();
-    StyleList.clear();
-    SheetLines.clear();
-    ExtraChordList.clear();
-    BracketList.clear();
-    KeyNames.clear();
+    clearWorkLists(*this);
     step([&] { MRU1->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
         StylesDir = IniS1->PathToAppData() + QStringLiteral("Styles/");
@@ -1007,10 +997,8 @@ bool TMain::FormCloseQuery() {
         if (e.className() == QLatin1String("EAbort"))
             return false;
         failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        failure = QStringLiteral("Unknown error");
+        failure = platform::errorText(std::current_exception());
     }
     try {
         m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, QPoint(DlgLeft, DlgTop));
@@ -1036,12 +1024,9 @@ void TMain::FormClose() {
     auto write = [&](auto &&body) {
         try {
             body();
-        } catch (const Error &e) {
+        } catch (const std::exception &) {
             if (failure.isEmpty())
-                failure = e.message();
-        } catch (const std::exception &e) {
-            if (failure.isEmpty())
-                failure = QString::fromUtf8(e.what());
+                failure = platform::errorText(std::current_exception());
         }
     };
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
@@ -1078,23 +1063,11 @@ void TMain::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    SongLines.clear();
-    SortedChords.clear();
-    UnsortedChords.clear();
-    AliasToList.clear();
-    AliasFromList.clear();
-    HeaderTagList.clear();
-    StyleList.clear();
-    SheetLines.clear();
-    ExtraChordList.clear();
-    BracketList.clear();
-    KeyNames.clear();
+    clearWorkLists(*this);
     try {
         IniS1->SaveForm(QStringLiteral("Main"), this);
-    } catch (const Error &e) {
-        reportWriteFailure(e.message());
-    } catch (const std::exception &e) {
-        reportWriteFailure(QString::fromUtf8(e.what()));
+    } catch (const std::exception &) {
+        reportWriteFailure(platform::errorText(std::current_exception()));
     }
 }
 

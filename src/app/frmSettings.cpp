@@ -1,7 +1,6 @@
 #include "frmSettings.h"
 
 #include "app/BrowseForFolderU.h"
-#include "app/CustomColors.h"
 #include "app/KQZshape.h"
 #include "app/OrderListEdit.h"
 #include "app/ProcessWiring.h"
@@ -11,6 +10,7 @@
 #include "app/frmMain.h"
 #include "app/frmTags.h"
 #include "platform/Command.h"
+#include "platform/CustomColorFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
@@ -95,15 +95,6 @@ QLabel *samplePanel(QWidget *parent, const QString &name) {
     panel->setMinimumHeight(70);
     panel->setAlignment(Qt::AlignCenter);
     return panel;
-}
-
-void stayOnTop(QWidget *w, bool onTop) {
-    if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool visible = w->isVisible();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        w->show();
 }
 
 }  // namespace
@@ -825,8 +816,8 @@ void TSettings::applyStayOnTop() {
     const QString onTop = iniSave().ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop != QLatin1String("0") && onTop != QLatin1String("1"))
         return;
-    stayOnTop(Tags, onTop == QLatin1String("1"));
-    stayOnTop(CrdNames, onTop == QLatin1String("1"));
+    setStayOnTop(Tags, onTop == QLatin1String("1"));
+    setStayOnTop(CrdNames, onTop == QLatin1String("1"));
 }
 
 void TSettings::SetMainRE() {
@@ -1100,14 +1091,14 @@ void TSettings::btnBrowseWSSaveClick() {
 QString TSettings::customColorsPath() const { return iniSave().PathToAppData() + CustomColorsFile; }
 
 void TSettings::CD1ChangeColor(QObject *sender) {
-    QList<QColor> custom = CustomColors::load(customColorsPath());
+    QList<QColor> custom = platform::CustomColorFile::load(customColorsPath());
     if (auto *shape = qobject_cast<TKQZshape *>(sender)) {
         CD1Color = platform::toQColor(shape->brushColor(), Qt::black);
         if (const auto chosen = dialogs().chooseColor(this, CD1Color, &custom))
             CD1Color = *chosen;
         shape->setBrushColor(platform::fromQColor(CD1Color));
     }
-    CustomColors::save(customColorsPath(), custom);
+    platform::CustomColorFile::save(customColorsPath(), custom);
 }
 
 }  // namespace tavrel::app

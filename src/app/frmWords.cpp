@@ -1,6 +1,7 @@
 #include "frmWords.h"
 
 #include "app/PrintWiring.h"
+#include "app/SongListBox.h"
 #include "app/frmMain.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
@@ -175,17 +176,11 @@ void TWords::FormClose() {
     iniSave().SaveStr(kSection, QStringLiteral("OpenDir"), OpenDir);
 }
 
-int TWords::selectedRow() const {
-    const auto selected = ListBox2->selectedItems();
-    return selected.isEmpty() ? -1 : ListBox2->row(selected.first());
-}
+int TWords::selectedRow() const { return SongListBox::selectedRow(ListBox2); }
 
 void TWords::ListBox2Click() { ListBox1Index = ListBox2->currentRow(); }
 
-void TWords::showNames() {
-    ListBox2->clear();
-    ListBox2->addItems(ListBox1.names());
-}
+void TWords::showNames() { SongListBox::show(ListBox2, ListBox1); }
 
 void TWords::LoopNames() { showNames(); }
 
@@ -208,38 +203,23 @@ void TWords::btnAddClick() {
 }
 
 void TWords::btnMoveUpClick() {
-    setFocus();
-    const int row = selectedRow();
-    if (ListBox1.isEmpty() || row < 0) {
-        dialogs().messageAt(MoveMessage, platform::MsgType::Custom, platform::mbOK, messagePos());
+    if (!checkSelection(MoveMessage))
         return;
-    }
-    if (ListBox1.moveUp(row)) {
-        showNames();
-        ListBox2->setCurrentRow(row - 1);
-    }
+    const int row = selectedRow();
+    SongListBox::move(ListBox2, ListBox1, row, true);
 }
 
 void TWords::btnMoveDownClick() {
-    setFocus();
-    const int row = selectedRow();
-    if (ListBox1.isEmpty() || row < 0) {
-        dialogs().messageAt(MoveMessage, platform::MsgType::Custom, platform::mbOK, messagePos());
+    if (!checkSelection(MoveMessage))
         return;
-    }
-    if (ListBox1.moveDown(row)) {
-        showNames();
-        ListBox2->setCurrentRow(row + 1);
-    }
+    const int row = selectedRow();
+    SongListBox::move(ListBox2, ListBox1, row, false);
 }
 
 void TWords::btnRemoveClick() {
-    setFocus();
-    const int row = selectedRow();
-    if (ListBox1.isEmpty() || row < 0) {
-        dialogs().messageAt(DeleteSelectMessage, platform::MsgType::Custom, platform::mbOK, messagePos());
+    if (!checkSelection(DeleteSelectMessage))
         return;
-    }
+    const int row = selectedRow();
     if (dialogs().messageAt(DeleteQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos()) !=
         platform::ModalResult::OK)
         return;
@@ -255,6 +235,15 @@ void TWords::btnClearClick() {
     ListBox1.clear();
     ListBox1Index = -1;
     showNames();
+}
+
+bool TWords::checkSelection(const QString &message) {
+    setFocus();
+    if (ListBox1.isEmpty() || selectedRow() < 0) {
+        dialogs().messageAt(message, platform::MsgType::Custom, platform::mbOK, messagePos());
+        return false;
+    }
+    return true;
 }
 
 bool TWords::checkNotEmpty() {

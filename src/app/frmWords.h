@@ -100,6 +100,8 @@ private:
     QPoint messagePos() const;
     void showNames();
     int selectedRow() const;
+    // Shows `message` and answers false unless a listed song is selected.
+    bool checkSelection(const QString &message);
     bool checkNotEmpty();
     void saveAs(bool rtf);
     TMain *mainWindow() const;

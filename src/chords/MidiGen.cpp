@@ -474,18 +474,7 @@ bool TMidiGen::PlayString(const QString &Notes) {
     QList<TMGEvent> events;
     const bool chord =
         ParseNoteString(Notes, {FOctave, FInstrument, ChannelInUse, FDuration}, events);
-    bool started = false;
-    if (!events.isEmpty()) {
-        try {
-            started = BuildAndPlay(events, chord);
-        } catch (...) {
-            if (self) CanPlay = true;
-            throw;
-        }
-    }
-    if (!self) return false;
-    if (!started) CanPlay = true;
-    return started;
+    return playOrRelease(self, events, chord);
 }
 
 bool TMidiGen::PlayNote(int NoteVal) {
@@ -506,13 +495,20 @@ bool TMidiGen::PlayNote(int NoteVal) {
                                                               : quint32(RangeCheck(0, 127, NoteVal));
     events.append({0, mgNoteOn, value, quint8(channel)});
     events.append({saturate(qint64(FDuration)), mgNoteOff, value, quint8(channel)});
+    return playOrRelease(self, events, true);
+}
+
+bool TMidiGen::playOrRelease(const QPointer<TMidiGen> &self, const QList<TMGEvent> &events, bool chord) {
     bool started = false;
-    try {
-        started = BuildAndPlay(events, true);
-    } catch (...) {
-        if (self) CanPlay = true;
-        throw;
+    if (!events.isEmpty()) {
+        try {
+            started = BuildAndPlay(events, chord);
+        } catch (...) {
+            if (self) CanPlay = true;
+            throw;
+        }
     }
+    // Playing may have ended in this player's deletion: touch nothing then.
     if (!self) return false;
     if (!started) CanPlay = true;
     return started;

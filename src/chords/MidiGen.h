@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -156,6 +157,9 @@ private:
 
     bool PrepareToPlay();
     bool BuildAndPlay(const QList<TMGEvent> &events, bool chord);
+    // Plays `events` (nothing when empty); when nothing started, or on a
+    // failure, the player is free for the next request.
+    bool playOrRelease(const QPointer<TMidiGen> &self, const QList<TMGEvent> &events, bool chord);
     void MidiWndProc(quint32 stream, int notification);
     Wait waitUntil(const std::function<bool()> &done);
     void abandonStream();

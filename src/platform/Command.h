@@ -19,12 +19,8 @@ bool runCommand(Dialogs &dialogs, const QWidget *owner, F &&body) noexcept {
     try {
         std::forward<F>(body)();
         return true;
-    } catch (const Error &e) {
-        text = e.message();
-    } catch (const std::exception &e) {
-        text = QString::fromUtf8(e.what());
     } catch (...) {
-        text = QStringLiteral("Unknown error");
+        text = errorText(std::current_exception());
     }
     try {
         dialogs.message(MessageRequest{text, MsgType::Error, mbOK,

@@ -32,9 +32,13 @@ QList<QColor> CustomColorFile::fromLines(const QStringList &lines) {
     QList<QColor> colors(kCount);
     for (const QString &line : lines) {
         const int eq = line.indexOf(QLatin1Char('='));
-        if (eq != 6 || !line.startsWith(QLatin1String("Color"), Qt::CaseInsensitive))
+        if (eq < 0)
             continue;
-        const int i = line.at(5).toUpper().unicode() - u'A';
+        // Hand-edited files may carry blanks around the name.
+        const QString key = line.left(eq).trimmed();
+        if (key.size() != 6 || !key.startsWith(QLatin1String("Color"), Qt::CaseInsensitive))
+            continue;
+        const int i = key.at(5).toUpper().unicode() - u'A';
         if (i < 0 || i >= kCount)
             continue;
         bool ok = false;

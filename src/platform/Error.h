@@ -31,4 +31,23 @@ inline Error conversionError(const QString &text) {
                  QStringLiteral("EConvertError"));
 }
 
+namespace platform {
+
+// The text a failure shows the user, whatever was thrown: our own message,
+// a standard exception's what(), or a fixed text for anything else.
+// Call it from a catch block with std::current_exception().
+inline QString errorText(const std::exception_ptr &failure) {
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const Error &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("Unknown error");
+}
+
+}  // namespace platform
 }  // namespace tavrel

@@ -91,25 +91,11 @@ void PageStyles::ChangeComment() {
                 read("Tags", "FontUnderline"), QStringLiteral("0"), read("Tags", "Indent"));
 }
 
-void PageStyles::ChangeLL(const BlockFlags &flags) {
-    const bool plainTab = flags.InTab && !flags.InChorus && !flags.InVerse && !flags.InBridge;
-    QString back = QStringLiteral("clNone");
-    if (flags.InChorus)
-        back = read("TagColors", "SOC");
-    else if (flags.InVerse)
-        back = read("TagColors", "SOV");
-    else if (flags.InBridge)
-        back = read("TagColors", "SOB");
-    else if (flags.InTab)
-        back = read("Tab", "Back");
-    ChangeFonts(read("ChordLyrics", "FontName"), read("ChordLyrics", "FontSize"),
-                plainTab ? read("Tab", "Tab") : read("Lyrics", "Color"), background(back),
-                read("Lyrics", "FontBold"), read("Lyrics", "FontItalics"),
-                read("Lyrics", "FontUnderline"), QStringLiteral("0"),
-                read("ChordLyrics", "Indent"));
-}
+void PageStyles::ChangeLL(const BlockFlags &flags) { changeLine(flags, "Lyrics", true); }
 
-void PageStyles::ChangeCL(const BlockFlags &flags) {
+void PageStyles::ChangeCL(const BlockFlags &flags) { changeLine(flags, "Chords", false); }
+
+void PageStyles::changeLine(const BlockFlags &flags, const char *section, bool tabBackground) {
     const bool plainTab = flags.InTab && !flags.InChorus && !flags.InVerse && !flags.InBridge;
     QString back = QStringLiteral("clNone");
     if (flags.InChorus)
@@ -118,12 +104,14 @@ void PageStyles::ChangeCL(const BlockFlags &flags) {
         back = read("TagColors", "SOV");
     else if (flags.InBridge)
         back = read("TagColors", "SOB");
+    else if (tabBackground && flags.InTab)
+        back = read("Tab", "Back");
     // A chord line in a plain tab block takes the tab block's text colour, so it
     // reads like the tab lines around it; no setting is written for it alone.
     ChangeFonts(read("ChordLyrics", "FontName"), read("ChordLyrics", "FontSize"),
-                plainTab ? read("Tab", "Tab") : read("Chords", "Color"), background(back),
-                read("Chords", "FontBold"), read("Chords", "FontItalics"),
-                read("Chords", "FontUnderline"), QStringLiteral("0"),
+                plainTab ? read("Tab", "Tab") : read(section, "Color"), background(back),
+                read(section, "FontBold"), read(section, "FontItalics"),
+                read(section, "FontUnderline"), QStringLiteral("0"),
                 read("ChordLyrics", "Indent"));
 }
 

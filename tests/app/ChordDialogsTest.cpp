@@ -22,17 +22,6 @@ namespace Forms = app::ChordForms;
 
 namespace {
 
-// MIDI keys of the note-on events of the first queued stream, in order.
-QList<int> noteOns(const chords::test::FakeMidiDevice &dev) {
-    QList<int> keys;
-    if (dev.queued.isEmpty())
-        return keys;
-    for (const chords::MidiStreamEvent &e : dev.queued.first())
-        if ((e.status() & 0xF0) == 0x90 && e.data2() > 0)
-            keys << e.data1();
-    return keys;
-}
-
 void fill(const QList<QLineEdit *> &edits, const QStringList &values) {
     for (int i = 0; i < edits.size(); ++i)
         edits.at(i)->setText(i < values.size() ? values.at(i) : QString());

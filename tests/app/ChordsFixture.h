@@ -90,4 +90,15 @@ protected:
     }
 };
 
+// MIDI keys of the note-on events of the first queued stream, in order.
+inline QList<int> noteOns(const tavrel::chords::test::FakeMidiDevice &dev) {
+    QList<int> keys;
+    if (dev.queued.isEmpty())
+        return keys;
+    for (const tavrel::chords::MidiStreamEvent &e : dev.queued.first())
+        if ((e.status() & 0xF0) == 0x90 && e.data2() > 0)
+            keys << e.data1();
+    return keys;
+}
+
 }  // namespace tavrel::test

@@ -39,17 +39,6 @@ QStringList sortedSmall() {
             "4:X,3,X,X,4,X<Odd>11", "2:X,0,2,2,1,0<am>11", QString::fromLatin1("3:X,X,0,2,3,2<\xc9t>11")};
 }
 
-// MIDI keys of the note-on events of the first queued stream, in order.
-QList<int> noteOns(const chords::test::FakeMidiDevice &dev) {
-    QList<int> keys;
-    if (dev.queued.isEmpty())
-        return keys;
-    for (const chords::MidiStreamEvent &e : dev.queued.first())
-        if ((e.status() & 0xF0) == 0x90 && e.data2() > 0)
-            keys << e.data1();
-    return keys;
-}
-
 }  // namespace
 
 TEST_F(ChordsTest, CreationLoadsTheShippedDatabaseOfTheRememberedFamily) {

@@ -279,3 +279,32 @@ TEST_F(CommandsTest, ReplaceWithAnEmptySearchTextIsRefused) {
     }
     EXPECT_TRUE(main->RD->isVisible());
 }
+
+// The two dialogs share their common widgets but lay them out differently:
+// Tab still walks each one in reading order.
+TEST(FindReplaceDialogs, TabWalksEachDialogInReadingOrder) {
+    auto tabStops = [](QWidget *first) {
+        QList<QWidget *> stops;
+        QWidget *w = first;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                stops << w;
+            w = w->nextInFocusChain();
+        } while (w && w != first);
+        return stops;
+    };
+    app::TFindDialog find;
+    EXPECT_EQ(tabStops(find.edFind),
+              (QList<QWidget *>{find.edFind, find.cbWholeWord, find.cbMatchCase, find.rbUp, find.rbDown,
+                                find.btnFindNext, find.btnCancel}));
+    app::TReplaceDialog replace;
+    EXPECT_EQ(tabStops(replace.edFind),
+              (QList<QWidget *>{replace.edFind, replace.edReplace, replace.cbWholeWord, replace.cbMatchCase,
+                                replace.btnFindNext, replace.btnReplace, replace.btnReplaceAll, replace.btnCancel}));
+    // Nothing can be found or replaced until there is something to look for.
+    EXPECT_FALSE(replace.btnFindNext->isEnabled());
+    EXPECT_FALSE(replace.btnReplaceAll->isEnabled());
+    replace.setFindText(QStringLiteral("grace"));
+    EXPECT_TRUE(replace.btnFindNext->isEnabled());
+    EXPECT_TRUE(replace.btnReplace->isEnabled());
+}

@@ -2,12 +2,12 @@
 #include "SettingsFixture.h"
 
 #include "app/BrowseForFolderU.h"
-#include "app/CustomColors.h"
 #include "app/FontStuff.h"
 #include "app/KQZshape.h"
 #include "app/OrderListEdit.h"
 #include "app/ProcessWiring.h"
 #include "app/frmTags.h"
+#include "platform/CustomColorFile.h"
 #include "platform/Error.h"
 
 #include <QCheckBox>
@@ -245,15 +245,15 @@ TEST(CustomColorsTest, FileLinesRoundTripWithEmptySlots) {
     QList<QColor> colors(16);
     colors[0] = QColor(0x12, 0x34, 0x56);
     colors[2] = QColor(0, 0, 0);
-    const QStringList lines = app::CustomColors::toLines(colors);
+    const QStringList lines = platform::CustomColorFile::toLines(colors);
     ASSERT_EQ(lines.size(), 16);
     EXPECT_EQ(lines[0], "ColorA=563412");
     EXPECT_EQ(lines[1], "ColorB=FFFFFFFF");
     EXPECT_EQ(lines[2], "ColorC=000000");
     EXPECT_EQ(lines[15], "ColorP=FFFFFFFF");
-    EXPECT_EQ(app::CustomColors::fromLines(lines), colors);
+    EXPECT_EQ(platform::CustomColorFile::fromLines(lines), colors);
     // Missing letters, junk and out-of-range values are empty slots.
-    const QList<QColor> partial = app::CustomColors::fromLines({"ColorD=FF", "ColorZ=00", "junk", "ColorE=zz"});
+    const QList<QColor> partial = platform::CustomColorFile::fromLines({"ColorD=FF", "ColorZ=00", "junk", "ColorE=zz"});
     EXPECT_EQ(partial[3], QColor(255, 0, 0));
     EXPECT_FALSE(partial[4].isValid());
     EXPECT_FALSE(partial[0].isValid());
@@ -276,7 +276,7 @@ TEST(SettingsColorTest, SwatchClickUsesAndKeepsTheCustomColours) {
     EXPECT_FALSE(dialogs.seen[0].isValid());
     EXPECT_EQ(dialogs.initial, QColor(0x66, 0x66, 0x66));
     EXPECT_EQ(dlg.ChorusColor->brushColor(), 0x0000FF);
-    EXPECT_EQ(app::CustomColors::load(clr)[15], QColor(1, 2, 3));
+    EXPECT_EQ(platform::CustomColorFile::load(clr)[15], QColor(1, 2, 3));
 
     // Cancel keeps the swatch's colour; the next click sees the stored set.
     Q_EMIT dlg.ChorusColor->clicked();

@@ -19,6 +19,7 @@ TEST(CustomColorFile, ReadsEachLetterAndTreatsTheRestAsEmpty) {
         "ColorQ=000000",     // no such slot
         "Colour=000000",
         "ColorG=00FF00",
+        " ColorI = 00FF00",  // blanks around the name, as a hand edit leaves them
     });
     ASSERT_EQ(c.size(), 16);
     EXPECT_EQ(c[0], QColor(0xFF, 0xF5, 0xE6));
@@ -27,6 +28,7 @@ TEST(CustomColorFile, ReadsEachLetterAndTreatsTheRestAsEmpty) {
     for (int i : {3, 4, 5, 7, 15})
         EXPECT_FALSE(c[i].isValid()) << i;
     EXPECT_EQ(c[6], QColor(0, 255, 0));
+    EXPECT_EQ(c[8], QColor(0, 255, 0));
 }
 
 TEST(CustomColorFile, WritesSixteenLinesAndReadsThemBack) {

@@ -30,6 +30,11 @@ TEST(Dialogs, FailingCommandShowsItsTextAndReportsFailure) {
     EXPECT_EQ(*dialogs.messages[0].pos, thirdOf(&owner));
     EXPECT_EQ(dialogs.messages[1].text, "std failure");
     EXPECT_FALSE(dialogs.messages[1].pos.has_value());
+
+    // Something that is no exception class at all still gets a text.
+    EXPECT_FALSE(runCommand(dialogs, nullptr, [] { throw 42; }));
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].text, "Unknown error");
 }
 
 TEST(Dialogs, ScriptedAnswersComeInOrderThenDefaults) {
