@@ -103,12 +103,7 @@ template <class F> void AddChordWindow::command(F &&body) {
     platform::runCommand(dialogs(), this, std::forward<F>(body));
 }
 
-TChords &AddChordWindow::library() const {
-    TChords *l = m_library ? m_library : Chords;
-    if (!l)
-        throw Error(QStringLiteral("The chord library is not open."));
-    return *l;
-}
+TChords &AddChordWindow::library() const { return ChordForms::LibraryOf(m_library); }
 
 void AddChordWindow::Open(TChords &library, const ButtonEdges &button) {
     m_library = &library;

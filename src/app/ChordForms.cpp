@@ -1,6 +1,7 @@
 #include "app/ChordForms.h"
 
 #include "app/ChordsLibrary.h"
+#include "app/frmChords.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordLine.h"
 #include "chords/NoteList.h"
@@ -75,7 +76,7 @@ QString NewChordLine(const QStringList &names, const QStringList &values, const 
 EditResult EditLines(const QStringList &lines, int index, const QStringList &values, const QString &name,
                      bool preferred) {
     if (index < 0 || index >= lines.size())
-        throw Error(QStringLiteral("List index out of bounds (%1)").arg(index), QStringLiteral("EStringListError"));
+        throw listIndexError(index);
     ChordLine::CheckName(name);
     EditResult r;
     r.lines = lines;
@@ -127,6 +128,13 @@ void CheckDatabaseName(const QString &name) {
         throw Error(QStringLiteral("\"%1\" cannot be the name of a database file: a database name may not "
                                    "contain \"/\" or \"\\\".")
                         .arg(name));
+}
+
+TChords &LibraryOf(TChords *given) {
+    TChords *l = given ? given : Chords;
+    if (!l)
+        throw Error(QStringLiteral("The chord library is not open."));
+    return *l;
 }
 
 }  // namespace tavrel::app::ChordForms

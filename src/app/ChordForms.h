@@ -5,8 +5,14 @@
 
 namespace tavrel::app {
 
+class TChords;
+
 // What the add, edit and database creation dialogs decide without a window.
 namespace ChordForms {
+
+// The chord library a dialog writes to: the one it was given, else the
+// program's; an error when there is none.
+TChords &LibraryOf(TChords *given);
 
 // Texts of the dialogs' refusals, byte for byte as the user has always seen them.
 extern const QString MissingNotesMessage;

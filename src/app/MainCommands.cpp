@@ -32,10 +32,6 @@
 
 namespace tavrel::app {
 
-const QString MainCommands::NotOnPreviewTab =
-    QStringLiteral("Not available on this tab.\r\nPlease go to the Editor tab.");
-const QString MainCommands::NotOnEditorTab =
-    QStringLiteral("Not available on this tab.\r\nPlease go to the Preview tab.");
 const QString MainCommands::NothingToFind =
     QStringLiteral("Sorry, There is nothing to find.\r\nNo content in the edit area.");
 const QString MainCommands::NothingToReplace =
@@ -197,25 +193,21 @@ void MainCommands::selectInEditor(int start, int length) {
 
 // ---- edit commands --------------------------------------------------------------------
 
-void MainCommands::btnPasteClick() {
+// Paste and Copy act on the document of the tab showing; the song editor
+// gets the focus back, the Preview keeps what it has.
+void MainCommands::clipboardCommand(void (QTextEdit::*onPreview)(), void (QPlainTextEdit::*onEditor)()) {
     clearFocus();
     if (onPreviewTab()) {
-        m_main.RVE->paste();
+        (m_main.RVE->*onPreview)();
         return;
     }
-    m_main.MainRE->paste();
+    (m_main.MainRE->*onEditor)();
     m_main.MainRE->setFocus();
 }
 
-void MainCommands::btnCopyClick() {
-    clearFocus();
-    if (onPreviewTab()) {
-        m_main.RVE->copy();
-        return;
-    }
-    m_main.MainRE->copy();
-    m_main.MainRE->setFocus();
-}
+void MainCommands::btnPasteClick() { clipboardCommand(&QTextEdit::paste, &QPlainTextEdit::paste); }
+
+void MainCommands::btnCopyClick() { clipboardCommand(&QTextEdit::copy, &QPlainTextEdit::copy); }
 
 void MainCommands::btnCutClick() {
     clearFocus();

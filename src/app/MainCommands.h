@@ -1,9 +1,12 @@
 #pragma once
 
+#include "songtext/CommandMessages.h"
 #include <QObject>
 #include <QString>
 #include <functional>
 
+class QPlainTextEdit;
+class QTextEdit;
 class QWidget;
 
 namespace tavrel::platform {
@@ -28,8 +31,9 @@ class MainCommands : public QObject {
     Q_OBJECT
 public:
     // Texts the commands show.
-    static const QString NotOnPreviewTab;  // Find, Find Next, Replace on the Preview tab
-    static const QString NotOnEditorTab;   // Fake Book on the Editor tab
+    // Find, Find Next, Replace on the Preview tab; Fake Book on the Editor tab.
+    static inline const QString &NotOnPreviewTab = songtext::CommandMessages::NotOnPreviewTab;
+    static inline const QString &NotOnEditorTab = songtext::CommandMessages::NotOnEditorTab;
     static const QString NothingToFind;
     static const QString NothingToReplace;
     static const QString NoSearchText;     // Replace with an empty search text
@@ -96,6 +100,7 @@ private:
     bool onPreviewTab() const;
     bool songEditorEmpty() const;
     void clearFocus();
+    void clipboardCommand(void (QTextEdit::*onPreview)(), void (QPlainTextEdit::*onEditor)());
     void tell(const QString &text, platform::MsgType type);
     void showWindow(QWidget *window);
     void selectInEditor(int start, int length);

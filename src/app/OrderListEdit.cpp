@@ -6,7 +6,7 @@ namespace tavrel::app {
 
 void OrderListEdit::requireSelection() const {
     if (m_selected < 0 || m_selected >= m_list.size())
-        throw Error(QStringLiteral("List index out of bounds (%1)").arg(m_selected), QStringLiteral("EListError"));
+        throw listIndexError(m_selected, QStringLiteral("EListError"));
 }
 
 void OrderListEdit::moveUp() {

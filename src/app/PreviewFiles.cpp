@@ -68,7 +68,7 @@ void PreviewFiles::documentChanged() {
 
 void PreviewFiles::RVEChange() {
     m_main.RVEModified = true;
-    m_main.RVEPanels[1]->setText(Modified);
+    m_main.RVEPanels[1]->setText(TMain::ModifiedMark);
     UpdateUndoMenu();
 }
 
@@ -79,7 +79,7 @@ void PreviewFiles::UpdateUndoMenu() {
 }
 
 void PreviewFiles::RVESetModified(bool Value) {
-    m_main.RVEPanels[1]->setText(Value ? Modified : QString());
+    m_main.RVEPanels[1]->setText(Value ? TMain::ModifiedMark : QString());
     m_main.RVS->document()->setModified(Value);
 }
 

@@ -17,7 +17,6 @@ public:
     static inline const QString OpenTitle = QStringLiteral("Open Lyric Files");
     static inline const QString SaveTitle = QStringLiteral("Save Lyric Files");
     static inline const QString Filter = QStringLiteral("Lyric Files (*.rtf*)");
-    static inline const QString Modified = QStringLiteral("File has been modified");
     static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
 
     explicit PreviewFiles(TMain &main);

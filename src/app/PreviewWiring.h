@@ -1,5 +1,6 @@
 #pragma once
 
+#include "songtext/CommandMessages.h"
 #include "sheet/RichDoc.h"
 
 #include <QColor>
@@ -24,8 +25,7 @@ class PreviewFiles;
 class PreviewWiring : public QObject {
     Q_OBJECT
 public:
-    static inline const QString NotOnThisTab =
-        QStringLiteral("Not available on this tab.\r\nPlease go to the Preview tab.");
+    static inline const QString &NotOnThisTab = songtext::CommandMessages::NotOnEditorTab;
     // The custom colours of the two colour buttons, in the data folder.
     static inline const QString ColorsFile = QStringLiteral("lecolors.clr");
     // Text style conversions, by the code each tool asks for.

@@ -44,7 +44,7 @@ ProcessWiring::ProcessWiring(TMain &main)
     if (!m_main.RVEChange) {
         m_main.RVEChange = [this] {
             m_main.RVEModified = true;
-            m_main.RVEPanels[1]->setText(PreviewModified);
+            m_main.RVEPanels[1]->setText(TMain::ModifiedMark);
             if (m_main.UpdateUndoMenu)
                 m_main.UpdateUndoMenu();
         };

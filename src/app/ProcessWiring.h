@@ -1,5 +1,6 @@
 #pragma once
 
+#include "songtext/CommandMessages.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/PageOrder.h"
 
@@ -19,12 +20,10 @@ class TChords;
 class ProcessWiring : public QObject {
     Q_OBJECT
 public:
-    static inline const QString MsgFormatted = QStringLiteral("The file must be in\r\nthe UnFormatted view.");
-    static inline const QString MsgNoFile =
-        QStringLiteral("You must have a file loaded\r\nin the Editor to use this feature");
+    static inline const QString &MsgFormatted = songtext::CommandMessages::MustBeUnformatted;
+    static inline const QString &MsgNoFile = songtext::CommandMessages::NoFileLoaded;
     static inline const QString MsgNoChords =
         QStringLiteral("You need to have at least\n\rone lyric line with a chord.");
-    static inline const QString PreviewModified = QStringLiteral("File has been modified");
     static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
     static inline const QString DefaultName = QStringLiteral("Default");
 

@@ -2,7 +2,9 @@
 
 #include "app/SongPathList.h"
 
+#include <QAbstractItemModel>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace tavrel::app::SongListBox {
 
@@ -21,6 +23,30 @@ void move(QListWidget *box, SongPathList &list, int row, bool up) {
         return;
     show(box, list);
     box->setCurrentRow(up ? row - 1 : row + 1);
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    return b;
+}
+
+void followDrags(QListWidget *box, SongPathList &list) {
+    QObject::connect(box->model(), &QAbstractItemModel::rowsMoved, box, [box, &list] {
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i)
+            names << box->item(i)->text();
+        list.setNames(names);
+    });
+}
+
+QString addChosen(SongPathList &list, const QStringList &chosen, QString &lastChosen) {
+    if (!chosen.isEmpty())
+        lastChosen = chosen.first();
+    list.add(chosen);
+    const qsizetype slash = lastChosen.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : lastChosen.left(slash);
 }
 
 }  // namespace tavrel::app::SongListBox

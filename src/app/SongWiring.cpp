@@ -26,7 +26,6 @@ using songtext::TTransposeMode;
 
 namespace {
 
-const QString kModifiedMark = QStringLiteral("File has been modified");
 const QString kLinesSuffix = QStringLiteral(": Lines");
 const QString kDatabasePrefix = QStringLiteral("Database: ");
 
@@ -73,7 +72,7 @@ void TMain::MainREChange() {
     }
 }
 
-void TMain::MainRESetModified(bool Value) { REPanels[1]->setText(Value ? kModifiedMark : QString()); }
+void TMain::MainRESetModified(bool Value) { REPanels[1]->setText(Value ? ModifiedMark : QString()); }
 
 void TMain::openRecentFile(const QString &path) {
     platform::runCommand(m_dialogs, this, [&] { m_songs->openRecent(path); });

@@ -158,12 +158,7 @@ template <class F> void TDBCreate::command(F &&body) {
     platform::runCommand(dialogs(), this, std::forward<F>(body));
 }
 
-TChords &TDBCreate::library() const {
-    TChords *l = m_library ? m_library : Chords;
-    if (!l)
-        throw Error(QStringLiteral("The chord library is not open."));
-    return *l;
-}
+TChords &TDBCreate::library() const { return ChordForms::LibraryOf(m_library); }
 
 void TDBCreate::takeFocus() {
     if (QWidget *f = focusWidget())

@@ -84,12 +84,7 @@ template <class F> void TEditChords::command(F &&body) {
     platform::runCommand(dialogs(), this, std::forward<F>(body));
 }
 
-TChords &TEditChords::library() const {
-    TChords *l = m_library ? m_library : Chords;
-    if (!l)
-        throw Error(QStringLiteral("The chord library is not open."));
-    return *l;
-}
+TChords &TEditChords::library() const { return ChordForms::LibraryOf(m_library); }
 
 void TEditChords::takeFocus() {
     if (QWidget *f = focusWidget())

@@ -22,18 +22,13 @@
 
 namespace tavrel::app {
 
+using SongListBox::button;
+
 TLyrics *Lyrics = nullptr;
 
 namespace {
 
 const QString kSection = QStringLiteral("Lyrics");
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    return b;
-}
 
 // Letter case is ignored for A to Z only.
 QString foldAscii(const QString &s) {
@@ -90,13 +85,7 @@ TLyrics::TLyrics(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *p
 
     connect(ListBox2, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
     connect(EditSearch, &QLineEdit::textChanged, this, [this] { EditSearchChange(); });
-    // A drag reorders the names only; the paths follow before they are used.
-    connect(ListBox2->model(), &QAbstractItemModel::rowsMoved, this, [this] {
-        QStringList names;
-        for (int i = 0; i < ListBox2->count(); ++i)
-            names << ListBox2->item(i)->text();
-        ListBox1.setNames(names);
-    });
+    SongListBox::followDrags(ListBox2, ListBox1);
     auto bind = [this](QPushButton *b, void (TLyrics::*slot)()) {
         connect(b, &QPushButton::clicked, this,
                 [this, slot] { platform::runCommand(this->dialogs(), this, [&] { (this->*slot)(); }); });
@@ -132,9 +121,7 @@ void TLyrics::closeEvent(QCloseEvent *event) {
 void TLyrics::FormShow() {
     SetListMade = false;
     setFixedSize(570, 443);
-    StartFolder = iniSave().ReadStr(kSection, QStringLiteral("OpenDir"));
-    if (StartFolder == QLatin1String("Default") || StartFolder.isEmpty() || StartFolder == QLatin1String("0"))
-        StartFolder = iniSave().PathToDocs() + QStringLiteral("Lyrics");
+    StartFolder = iniSave().ReadFolder(kSection, QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
     OpenDir = StartFolder;
 }
 
@@ -164,12 +151,7 @@ void TLyrics::btnAddSongsClick() {
     platform::FileRequest request;
     request.directory = StartFolder;
     request.filter = QStringLiteral("Lyric Files (.rtf) (*.rtf)");
-    const QStringList chosen = dialogs().openFiles(this, request);
-    if (!chosen.isEmpty())
-        m_lastDialogFile = chosen.first();
-    ListBox1.add(chosen);
-    const qsizetype slash = m_lastDialogFile.lastIndexOf(QLatin1Char('/'));
-    OpenDir = slash < 0 ? QString() : m_lastDialogFile.left(slash);
+    OpenDir = SongListBox::addChosen(ListBox1, dialogs().openFiles(this, request), m_lastDialogFile);
     LoopNames();
     if (OpenDir.isEmpty())
         OpenDir = iniSave().PathToDocs() + QStringLiteral("Lyrics");

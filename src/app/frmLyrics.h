@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SongListBox.h"
 #include "app/SongPathList.h"
 #include "app/ToolWindow.h"
 
@@ -22,12 +23,10 @@ class TLyrics : public ToolWindow {
 public:
     TLyrics(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    static inline const QString MoveMessage =
-        QStringLiteral("You either need to add\ranother song to the list or\rselect the song to move");
-    static inline const QString DeleteSelectMessage = QStringLiteral("You need to select a\rsong from the list\rto delete");
-    static inline const QString DeleteQuestion =
-        QStringLiteral("Are you sure you want\r\ndelete this song from\r\nthe list?");
-    static inline const QString ClearQuestion = QStringLiteral("Are you sure you want\r\nto clear all of the songs?");
+    static inline const QString &MoveMessage = SongListBox::MoveMessage;
+    static inline const QString &DeleteSelectMessage = SongListBox::DeleteSelectMessage;
+    static inline const QString &DeleteQuestion = SongListBox::DeleteQuestion;
+    static inline const QString &ClearQuestion = SongListBox::ClearQuestion;
     static inline const QString SetListName = QStringLiteral("Set List");
 
     // The main window whose Preview document receives the set list; the

@@ -50,6 +50,9 @@ class TMain : public QMainWindow {
     Q_OBJECT
 public:
     // Design size of the window's client area and its smallest size.
+    // The mark both tabs' status bars show while their document is modified.
+    static inline const QString ModifiedMark = QStringLiteral("File has been modified");
+
     static constexpr int kDesignWidth = 1062;
     static constexpr int kDesignHeight = 645;
     static constexpr int kTabWidth = 816;

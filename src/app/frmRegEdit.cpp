@@ -69,7 +69,7 @@ void TEditReg::btnDeleteClick() {
         const int row = FilesLB->currentRow();
         const QListWidgetItem *chosen = NameLB->currentItem();
         if (row < 0 || row >= FilesLB->count() || !chosen || !chosen->isSelected() || NameLB->currentRow() != row)
-            throw Error(QStringLiteral("List index out of bounds (%1)").arg(row), QStringLiteral("EListError"));
+            throw listIndexError(row, QStringLiteral("EListError"));
         TMain *m = mainOf();
         if (m && m->MRU1)
             m->MRU1->RemoveItem(FilesLB->item(row)->text());

@@ -23,6 +23,8 @@
 
 namespace tavrel::app {
 
+using SongListBox::button;
+
 TWords *Words = nullptr;
 
 namespace {
@@ -30,17 +32,6 @@ namespace {
 const QString kSection = QStringLiteral("Words");
 const QString kSaveFilter =
     QStringLiteral("Word Sheet File (rtf) (*.rtf);;Word Sheet File (txt) (*.txt);;Word Sheet File (all) (*.*)");
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    return b;
-}
-
-bool isDefaultFolder(const QString &value) {
-    return value == QLatin1String("Default") || value.isEmpty() || value == QLatin1String("0");
-}
 
 }  // namespace
 
@@ -92,13 +83,7 @@ TWords::TWords(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *par
     setFixedSize(570, 443);
 
     connect(ListBox2, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
-    // A drag reorders the names only; the paths follow before they are used.
-    connect(ListBox2->model(), &QAbstractItemModel::rowsMoved, this, [this] {
-        QStringList names;
-        for (int i = 0; i < ListBox2->count(); ++i)
-            names << ListBox2->item(i)->text();
-        ListBox1.setNames(names);
-    });
+    SongListBox::followDrags(ListBox2, ListBox1);
     auto bind = [this](QPushButton *b, void (TWords::*slot)()) {
         connect(b, &QPushButton::clicked, this, [this, slot] { command([&] { (this->*slot)(); }); });
     };
@@ -165,9 +150,7 @@ void TWords::closeEvent(QCloseEvent *event) {
 void TWords::FormShow() {
     setFixedSize(570, 443);
     Memo1.clear();
-    aPath = iniSave().ReadStr(kSection, QStringLiteral("OpenDir"));
-    if (isDefaultFolder(aPath))
-        aPath = iniSave().PathToDocs() + QStringLiteral("Words");
+    aPath = iniSave().ReadFolder(kSection, QStringLiteral("OpenDir"), QStringLiteral("Words"));
     OpenDir = aPath;
 }
 
@@ -191,12 +174,7 @@ void TWords::btnAddClick() {
     platform::FileRequest request;
     request.directory = aPath;
     request.filter = QStringLiteral("Song Files (*.dbt)");
-    const QStringList chosen = dialogs().openFiles(this, request);
-    if (!chosen.isEmpty())
-        m_lastDialogFile = chosen.first();
-    ListBox1.add(chosen);
-    const qsizetype slash = m_lastDialogFile.lastIndexOf(QLatin1Char('/'));
-    OpenDir = slash < 0 ? QString() : m_lastDialogFile.left(slash);
+    OpenDir = SongListBox::addChosen(ListBox1, dialogs().openFiles(this, request), m_lastDialogFile);
     LoopNames();
     if (OpenDir.isEmpty())
         OpenDir = iniSave().PathToDocs() + QStringLiteral("Words");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SongListBox.h"
 #include "app/SongPathList.h"
 #include "app/ToolWindow.h"
 #include "sheet/WordsFormat.h"
@@ -32,12 +33,10 @@ public:
 
     static inline const QString ProcessingText = QStringLiteral("Processing Files....");
     static inline const QString ProgressText = QStringLiteral("Progress:");
-    static inline const QString MoveMessage =
-        QStringLiteral("You either need to add\ranother song to the list or\rselect the song to move");
-    static inline const QString DeleteSelectMessage = QStringLiteral("You need to select a\rsong from the list\rto delete");
-    static inline const QString DeleteQuestion =
-        QStringLiteral("Are you sure you want\r\ndelete this song from\r\nthe list?");
-    static inline const QString ClearQuestion = QStringLiteral("Are you sure you want\r\nto clear all of the songs?");
+    static inline const QString &MoveMessage = SongListBox::MoveMessage;
+    static inline const QString &DeleteSelectMessage = SongListBox::DeleteSelectMessage;
+    static inline const QString &DeleteQuestion = SongListBox::DeleteQuestion;
+    static inline const QString &ClearQuestion = SongListBox::ClearQuestion;
     static inline const QString NoSongsMessage = QStringLiteral(
         "There are no songs in the\r\n\"Songs To Be Printed\" list.\r\nClick the \"Add Songs\" button\r\n"
         "and select the song to print.");

@@ -29,11 +29,6 @@ const QString ChordDatabase::FourFretAddMessage =
 
 namespace {
 
-Error listIndexError(int index) {
-    return Error(QStringLiteral("List index out of bounds (%1)").arg(index),
-                 QStringLiteral("EStringListError"));
-}
-
 // A fret number is plain decimal digits; anything else would draw and play
 // wrongly later, so it is refused where it is written.
 int fretNumber(const QString &value) {

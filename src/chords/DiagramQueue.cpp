@@ -35,7 +35,7 @@ void DiagramQueue::AddToCrdHolder(const QStringList &ExtraChordList, const QStri
 
 void DiagramQueue::SendToCrdsRVE(const QString &family, const QString &capoItem) {
     if (CrdHolder.isEmpty())
-        throw Error(QStringLiteral("List index out of bounds (0)"), QStringLiteral("EStringListError"));
+        throw listIndexError(0);
     if (Image2.isNull())
         CreateImage(family);
     Diagram.DrawPageLine(Image2, family, CrdHolder.first(), capoItem);

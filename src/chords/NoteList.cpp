@@ -47,8 +47,7 @@ QString NoteList::OctaveUp(const QString &name) {
 
 QString NoteList::At(int index) {
     if (index < 0 || index >= Count)
-        throw Error(QStringLiteral("List index out of bounds (%1)").arg(index),
-                    QStringLiteral("EStringListError"));
+        throw listIndexError(index);
     return Names().at(index);
 }
 

@@ -31,6 +31,12 @@ inline Error conversionError(const QString &text) {
                  QStringLiteral("EConvertError"));
 }
 
+// A list was asked for an entry it does not have. The class tells a line
+// list ("EStringListError") from a list box ("EListError").
+inline Error listIndexError(int index, QString className = QStringLiteral("EStringListError")) {
+    return Error(QStringLiteral("List index out of bounds (%1)").arg(index), std::move(className));
+}
+
 namespace platform {
 
 // The text a failure shows the user, whatever was thrown: our own message,

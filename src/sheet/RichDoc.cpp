@@ -439,7 +439,7 @@ int RichDoc::ItemCount() const { return int(items().size()); }
 DocItem RichDoc::item(int index) const {
     const auto all = items();
     if (index < 0 || index >= int(all.size()))
-        throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw listIndexError(index, QStringLiteral("Exception"));
     return all[size_t(index)];
 }
 

@@ -14,14 +14,8 @@ namespace tavrel::songtext {
 using platform::MsgType;
 using platform::ModalResult;
 
-const QString SongCommands::NotOnThisTab =
-    QStringLiteral("Not available on this tab.\r\nPlease go to the Editor tab.");
 const QString SongCommands::ChangeFormatButton =
     QStringLiteral("Please change the Format button\r\nto the UnFormatted mode.");
-const QString SongCommands::NoFileLoaded =
-    QStringLiteral("You must have a file loaded\r\nin the Editor to use this feature");
-const QString SongCommands::MustBeUnformatted =
-    QStringLiteral("The file must be in\r\nthe UnFormatted view.");
 const QString SongCommands::SaveChangesQuestion =
     QStringLiteral("Save changes to\r\n\"%s.dbt\"\r\nfrom the Editor tab?");
 const QString SongCommands::NewSongQuestion =
@@ -143,30 +137,26 @@ bool SongCommands::MainRECheckFileSave()
     }
 }
 
+// On the Preview tab Save and Save As belong to the Preview document; on
+// the Editor tab they need a song to write.
 void SongCommands::save()
 {
-    if (m_host.previewTabActive()) {
+    if (m_host.previewTabActive())
         m_host.previewSave();
-        return;
-    }
-    if (m_host.editorLines().isEmpty()) {
+    else if (m_host.editorLines().isEmpty())
         message(NoFileLoaded);
-        return;
-    }
-    FileSave();
+    else
+        FileSave();
 }
 
 void SongCommands::saveAs()
 {
-    if (m_host.previewTabActive()) {
+    if (m_host.previewTabActive())
         m_host.previewSaveAs();
-        return;
-    }
-    if (m_host.editorLines().isEmpty()) {
+    else if (m_host.editorLines().isEmpty())
         message(NoFileLoaded);
-        return;
-    }
-    FileSaveAs();
+    else
+        FileSaveAs();
 }
 
 // ---- New -------------------------------------------------------------------

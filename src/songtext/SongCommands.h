@@ -1,5 +1,6 @@
 #pragma once
 
+#include "songtext/CommandMessages.h"
 #include "songtext/SongHost.h"
 
 #include <QString>
@@ -16,10 +17,10 @@ namespace tavrel::songtext {
 // cancelled stops the command that asked for it.
 class SongCommands {
 public:
-    static const QString NotOnThisTab;
+    static inline const QString &NotOnThisTab = CommandMessages::NotOnPreviewTab;
     static const QString ChangeFormatButton;
-    static const QString NoFileLoaded;
-    static const QString MustBeUnformatted;
+    static inline const QString &NoFileLoaded = CommandMessages::NoFileLoaded;
+    static inline const QString &MustBeUnformatted = CommandMessages::MustBeUnformatted;
     static const QString SaveChangesQuestion;  // "%s" stands for the song's name
     static const QString NewSongQuestion;
     static const QString FileNoLongerExists;

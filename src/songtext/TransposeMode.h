@@ -1,5 +1,6 @@
 #pragma once
 
+#include "songtext/CommandMessages.h"
 #include "songtext/FormatText.h"
 
 #include <QHash>
@@ -15,8 +16,7 @@ namespace tavrel::songtext {
 class TTransposeMode {
 public:
     static inline const QString MsgNoSong = QStringLiteral("Sorry, you need to\r\nhave a file loaded");
-    static inline const QString MsgFormatted =
-        QStringLiteral("The file must be in\r\nthe UnFormatted view.");
+    static inline const QString &MsgFormatted = CommandMessages::MustBeUnformatted;
     static inline const QString MsgNotStarted =
         QStringLiteral("Please click the\r\nTranspose button.");
 
