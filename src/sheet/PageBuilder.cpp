@@ -156,11 +156,8 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
         qdoc->setPageSize(pageSize);
         qdoc->setUndoRedoEnabled(undo);
     });
-    // Emptying the document resets its frame; the page's screen margins,
-    // read just before the build, belong to the page and stay.
-    const QTextFrameFormat frame = qdoc->rootFrame()->frameFormat();
+    // Clear keeps the page's screen margins, read just before the build.
     m_doc.Clear();
-    qdoc->rootFrame()->setFrameFormat(frame);
     for (const QString &name : order)
         addElement(name, header);
 }
