@@ -3,6 +3,8 @@
 // editor, the chord library switched to the song's database. Songs of 1,000,
 // 10,000 and 100,000 lines, so the growth with size shows. The baseline in
 // the same run is reading the same file into lines and nothing more.
+#include "BenchSupport.h"
+
 #include "app/Program.h"
 #include "app/frmMain.h"
 #include "platform/Dialogs.h"
@@ -91,9 +93,7 @@ int main(int argc, char **argv) {
     program.provision();
     program.createWindows();
     program.showMain();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = tavrel::bench::runBenchmarks(argc, argv);
     program.shutdown();
-    return 0;
+    return rc;
 }
