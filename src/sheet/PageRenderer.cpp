@@ -169,6 +169,27 @@ int PageRenderer::columnWidth() const {
     return m_options.columns == Columns::Two ? m_docPage.width() : m_area.width();
 }
 
+QTextBlock PageRenderer::runOnBlock(qreal pageTop) const {
+    // Found by position: the layout knows where its blocks are, so a page far
+    // into a long document costs what the first one does.
+    QAbstractTextDocumentLayout *docLayout = m_document->documentLayout();
+    const int position = docLayout->hitTest(QPointF(0, pageTop), Qt::FuzzyHit);
+    if (position < 0)
+        return {};
+    const QTextBlock hit = m_document->findBlock(position);
+    // The hit, or a neighbour when it lands on a block's edge.
+    for (const QTextBlock &block : {hit, hit.previous(), hit.next()}) {
+        if (!block.isValid() || m_document->frameAt(block.position()) != m_document->rootFrame())
+            continue; // a table or frame: drawn by the layout
+        const QRectF r = docLayout->blockBoundingRect(block);
+        const QTextLayout *tl = block.layout();
+        if (r.top() < pageTop && r.bottom() > pageTop && tl && tl->lineCount() > 0 &&
+            tl->position().y() + tl->lineAt(0).y() < pageTop)
+            return block;
+    }
+    return {};
+}
+
 void PageRenderer::paintDocumentPage(QPainter &painter, int layoutPage, QPoint topLeft) const {
     if (layoutPage < 1 || layoutPage > layoutPageCount())
         return;
@@ -180,19 +201,7 @@ void PageRenderer::paintDocumentPage(QPainter &painter, int layoutPage, QPoint t
     // draw its last line above the page too (hidden by the clip, but still in
     // the printed file's text). We draw its lines on this page ourselves and
     // let the layout draw only what follows it.
-    QTextBlock runOn;
-    for (QTextFrame::iterator it = m_document->rootFrame()->begin(); !it.atEnd(); ++it) {
-        const QTextBlock block = it.currentBlock();
-        if (!block.isValid())
-            continue; // a table or frame: drawn by the layout
-        const QRectF r = docLayout->blockBoundingRect(block);
-        if (r.top() >= view.top())
-            break;
-        const QTextLayout *tl = block.layout();
-        if (r.bottom() > view.top() && tl && tl->lineCount() > 0 &&
-            tl->position().y() + tl->lineAt(0).y() < view.top())
-            runOn = block;
-    }
+    QTextBlock runOn = runOnBlock(view.top());
 
     painter.save();
     painter.translate(topLeft);

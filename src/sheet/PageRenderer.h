@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTextBlock>
 #include <algorithm>
 #include <memory>
 
@@ -113,6 +114,8 @@ public:
 
 private:
     void paintDocumentPage(QPainter &painter, int layoutPage, QPoint topLeft) const;
+    // The top-level paragraph that starts above pageTop and runs on below it.
+    QTextBlock runOnBlock(qreal pageTop) const;
     void paintOneColumnFooter(QPainter &painter, int pageNo) const;
     void paintTwoColumnFooter(QPainter &painter, int sheetNo) const;
     void paintHeader(QPainter &painter) const;
