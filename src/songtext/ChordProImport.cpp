@@ -15,7 +15,8 @@ LoadedSong ChordProImport::import(QStringList lines)
     const EditBoxInfo info = SongLoader::GetEditBoxInfo(lines);
     SongLoader::FindNoTagLyricLines(lines);
     SongLoader::FindStartEnd(lines);
-    return LoadedSong{std::move(lines), SongLoader::applyInfo(info, SongHeader{}), info.database};
+    return LoadedSong{std::move(lines), SongLoader::applyInfo(info, SongHeader{}), info.database,
+                      info.databaseAsWritten};
 }
 
 void ChordProImport::CheckForSpace(QStringList &lines)

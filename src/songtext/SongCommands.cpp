@@ -225,7 +225,10 @@ void SongCommands::open()
     const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
     m_insStr = choice.instrument;
     m_crdDb = choice.database;
-    m_host.handOffDatabase(m_crdDb, m_insStr);
+    // The library is handed the name as the song spells it ("Open D"); it
+    // falls back on the cleaned form ("OpenD") that older songs were read by.
+    m_host.handOffDatabase(
+        song.databaseAsWritten ? SongLoader::splitDatabase(*song.databaseAsWritten).database : m_crdDb, m_insStr);
     m_host.setCaption(CaptionPrefix + song.header.title);
     m_host.addRecentFile(path);
     m_host.updateMenus();

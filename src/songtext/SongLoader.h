@@ -20,13 +20,17 @@ struct EditBoxInfo {
     QString ccli;
     std::optional<QString> capo;      // the value, e.g. "Capo 2"
     std::optional<QString> database;  // e.g. "Chord.dat|6str"
+    // The value as the file holds it, before blanks, commas and dashes are
+    // dropped: "Open D.dat|6str" names "Open D", which the cleaned form loses.
+    std::optional<QString> databaseAsWritten;
 };
 
 // A cleaned song, ready for the editor: nothing here has touched a window.
 struct LoadedSong {
     QStringList body;
     SongHeader header;
-    std::optional<QString> database;  // raw "{cdb:" value, e.g. "Chord.dat|6str"
+    std::optional<QString> database;  // cleaned "{cdb:" value, e.g. "Chord.dat|6str"
+    std::optional<QString> databaseAsWritten;
 };
 
 // The clean-up steps applied to a song file's lines on the way into the
@@ -65,6 +69,10 @@ public:
         QString instrument;
     };
     static DatabaseChoice splitDatabase(const QString &crdDb);
+
+    // The name a song's database goes by once blanks, commas and dashes are
+    // dropped, as older songs were read: "Open D" -> "OpenD", "G-C-E-A" -> "GCEA".
+    static QString cleanedDatabaseName(const QString &name);
 };
 
 // Text with the spaces and control characters removed from its end / both ends.

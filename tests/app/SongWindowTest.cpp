@@ -348,7 +348,8 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     const QString ukulele = songFile("uke.dbt", "{t:Uke}\r\n{cdb:G-C-E-A}\r\n[C]strum\r\n");
     openSong(*main, ukulele);
     ASSERT_EQ(chosen.size(), 1);
-    EXPECT_EQ(chosen[0], (QPair<QString, QString>{"GCEA", "4str"}));
+    // The name as the song spells it; the library falls back on "GCEA".
+    EXPECT_EQ(chosen[0], (QPair<QString, QString>{"G-C-E-A", "4str"}));
 
     // The recent-file open names the song's database in the label only.
     const QString recent = songFile("recent.dbt", "{t:Recent}\r\n{ca:3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\n");
@@ -385,9 +386,11 @@ TEST_F(SongWindowTest, DefaultHandOffWritesTheLabelAndSaveNamesTheSongsDatabase)
     auto main = songMain();
     const QString uke = songFile("uke.dbt", "{t:Uke}\r\n{cdb:G-C-E-A}\r\n[C]strum\r\n");
     openSong(*main, uke);
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: GCEA");
+    // Without a library to look it up, the song keeps its own spelling, which
+    // a library finds again by its cleaned form "GCEA".
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: G-C-E-A");
     main->btnSave->click();
-    EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:GCEA.dat|6str}\r\n"));
+    EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:G-C-E-A.dat|6str}\r\n"));
 }
 
 TEST_F(SongWindowTest, AFileThatCannotBeOpenedIsReportedAndTheSongStays) {
