@@ -287,19 +287,18 @@ LoadedSong SongLoader::open(QStringList lines)
     const EditBoxInfo info = GetEditBoxInfo(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
-    return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database};
+    return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database, {}};
 }
 
 LoadedSong SongLoader::openRecent(QStringList lines, const SongHeader &current)
 {
-    ChordProImport::ReplaceAllTags(lines);
-    ChordProImport::DeleteTheLine(lines);
+    QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
     CheckForDB(lines);
     const EditBoxInfo info = GetEditBoxInfo(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
     TrimTheLines(lines);
-    return LoadedSong{std::move(lines), applyInfo(info, current), info.database};
+    return LoadedSong{std::move(lines), applyInfo(info, current), info.database, std::move(dropped)};
 }
 
 SongLoader::DatabaseChoice SongLoader::splitDatabase(const QString &crdDb)
