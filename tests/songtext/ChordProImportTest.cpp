@@ -86,6 +86,8 @@ TEST(ChordProImport, DirectivesMatchTheirWholeNameInAnyCase)
         {"{ll:{title}}", {"{ll:{title}}"}},
         {"{cl:G C D}", {"{cl:G C D}"}},
         {"", {""}},
+        {"{", {}},
+        {"{a}b}", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(mapped({c.in}), c.out) << c.in.toStdString();
