@@ -148,6 +148,20 @@ QString blockLabel(QStringView rest, bool grid)
     return label;
 }
 
+// True when a block's label only repeats what the block start already shows
+// ("{soc: Chorus}"): a label line would print the word a second time.
+bool namesItsBlock(const QString &label, const char *marker)
+{
+    static const QHash<QString, QString> words = {
+        {QStringLiteral("soc"), QStringLiteral("chorus")}, {QStringLiteral("sov"), QStringLiteral("verse")},
+        {QStringLiteral("sob"), QStringLiteral("bridge")}, {QStringLiteral("sot"), QStringLiteral("tab")},
+    };
+    QStringView text = trimmedView(label);
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text.compare(words.value(QLatin1StringView(marker)), Qt::CaseInsensitive) == 0;
+}
+
 // A value as ChordPro may quote it: {title: "My Song"}.
 QString unquoted(const QString &rest)
 {
@@ -287,9 +301,11 @@ public:
         case Kind::BlockStart:
         case Kind::GridStart: {
             out.append(u'{' + QLatin1StringView(rule->target) + u'}');
-            const QString label = labelLine(blockLabel(d->rest, rule->kind == Kind::GridStart));
-            if (!label.isEmpty())
-                out.append(label);
+            const QString label = blockLabel(d->rest, rule->kind == Kind::GridStart);
+            if (!namesItsBlock(label, rule->target)) {
+                if (const QString labelText = labelLine(label); !labelText.isEmpty())
+                    out.append(labelText);
+            }
             return;
         }
         case Kind::BlockEnd:

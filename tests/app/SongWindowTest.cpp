@@ -325,7 +325,7 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
               (QStringList{"{comment: Play softly}", "{c:Verse 1}", "[G]Down the morning [C]road",
                            "[G]Walking [D]slow", "", "{soc}", "[C]Sing it [G]loud", "[D]Sing it [G]now", "{eoc}",
                            "{c:Intro}", "{ll:Just a plain line}", "{comment:Play it twice}", "{soc}",
-                           "{c:Chorus}", "{eoc}"}));
+                           "{eoc}"}));
     EXPECT_EQ(mark(*main), "");
     // No earlier song's name is left for Save to overwrite.
     EXPECT_EQ(main->REPanels[2]->text(), "");

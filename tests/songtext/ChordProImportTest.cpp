@@ -41,7 +41,8 @@ TEST(ChordProImport, DirectivesMatchTheirWholeNameInAnyCase)
         {"{start_of_chorus}", {"{soc}"}},
         {"{end_of_chorus}", {"{eoc}"}},
         {"{End_Of_Verse}", {"{eov}"}},
-        {"{soc: Chorus}", {"{soc}", "{c:Chorus}"}},
+        {"{soc: Chorus}", {"{soc}"}},  // the block start shows "Chorus" already
+        {"{soc: Chorus 2}", {"{soc}", "{c:Chorus 2}"}},
         {"{start_of_verse: Verse 1}", {"{sov}", "{c:Verse 1}"}},
         {"{start_of_verse label=\"Verse 2\"}", {"{sov}", "{c:Verse 2}"}},
         {"{start_of_verse: label=\"Coda\"}", {"{sov}", "{comment:Coda}"}},
@@ -110,11 +111,11 @@ TEST(ChordProImport, OwnSongFileKeepsItsSpellingsAndUnknownDirectives)
     // A song file of our own is opened from the recent-files list through the
     // same mapping, but what the user typed there stays.
     const QStringList in{"{t:Far}", "{c:Coda}", "{c: Play softly}", "{mine}", "{comment:  spaced }",
-                         "{artist: X}", "{title: New}", "{soc: Chorus}"};
+                         "{artist: X}", "{title: New}", "{soc: Chorus 1}"};
     QStringList lines = in;
     const QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
     EXPECT_EQ(lines, (QStringList{"{t:Far}", "{c:Coda}", "{comment:Play softly}", "{mine}", "{comment:  spaced }",
-                                  "{t: New}", "{soc}", "{c:Chorus}"}));
+                                  "{t: New}", "{soc}", "{c:Chorus 1}"}));
     EXPECT_EQ(dropped, (QList<DroppedDirective>{{"artist", 1}}));
 }
 
@@ -145,7 +146,6 @@ TEST(ChordProImport, WholeSongGivesHeaderFieldsAndBody)
         "{ll:Just a plain line}",
         "{comment:Play it twice}",
         "{soc}",
-        "{c:Chorus}",
         "{eoc}",
     };
     EXPECT_EQ(song.body, body);
