@@ -269,7 +269,7 @@ void SongCommands::openRecent(const QString &fileName)
     m_host.setDatabaseLabel(QStringLiteral("Database: ") + (dot < 0 ? QString() : m_crdDb.left(dot)));
     if (song.body.isEmpty())
         m_host.dialogs().messageCentred(NoLyricsOrChords, MsgType::Custom, platform::mbOK);
-    else if (!song.dropped.isEmpty())
+    if (!song.dropped.isEmpty())
         message(ChordProImport::droppedMessage(song.dropped));
 }
 
