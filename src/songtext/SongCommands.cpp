@@ -272,6 +272,8 @@ void SongCommands::openRecent(const QString &fileName)
     m_host.setDatabaseLabel(QStringLiteral("Database: ") + (dot < 0 ? QString() : m_crdDb.left(dot)));
     if (song.body.isEmpty())
         m_host.dialogs().messageCentred(NoLyricsOrChords, MsgType::Custom, platform::mbOK);
+    if (!song.dropped.isEmpty())
+        message(ChordProImport::droppedMessage(song.dropped));
 }
 
 // ---- ChordPro import -------------------------------------------------------
@@ -315,6 +317,9 @@ void SongCommands::importChordPro(ChordProKind kind)
     if (song.database)
         m_crdDb = *song.database;
     m_host.updateMenus();
+    // Nothing leaves the file unnoticed: say once what had no place here.
+    if (!song.dropped.isEmpty())
+        message(ChordProImport::droppedMessage(song.dropped));
 }
 
 }  // namespace tavrel::songtext

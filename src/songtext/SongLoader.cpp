@@ -289,19 +289,20 @@ LoadedSong SongLoader::open(QStringList lines)
     const EditBoxInfo info = GetEditBoxInfo(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
-    return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database, info.databaseAsWritten};
+    return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database, {},
+                      info.databaseAsWritten};
 }
 
 LoadedSong SongLoader::openRecent(QStringList lines, const SongHeader &current)
 {
-    ChordProImport::ReplaceAllTags(lines);
-    ChordProImport::DeleteTheLine(lines);
+    QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
     CheckForDB(lines);
     const EditBoxInfo info = GetEditBoxInfo(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
     TrimTheLines(lines);
-    return LoadedSong{std::move(lines), applyInfo(info, current), info.database, info.databaseAsWritten};
+    return LoadedSong{std::move(lines), applyInfo(info, current), info.database, std::move(dropped),
+                      info.databaseAsWritten};
 }
 
 SongLoader::DatabaseChoice SongLoader::splitDatabase(const QString &crdDb)

@@ -308,7 +308,10 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     const QString source = songCopy("chordpro-full-song.chopro");
     dialogs.fileAnswers.push_back(source);
     main->mmChordPro->trigger();
-    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    // One message names the directives that had no place in the song.
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains("{define} 1")) << messageTexts().join(" | ").toStdString();
+    dialogs.messages.clear();
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_TRUE(dialogs.fileRequests[1].filter.contains("*.chopro"));
 
@@ -321,8 +324,8 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     EXPECT_EQ(editorLines(*main),
               (QStringList{"{comment: Play softly}", "{c:Verse 1}", "[G]Down the morning [C]road",
                            "[G]Walking [D]slow", "", "{soc}", "[C]Sing it [G]loud", "[D]Sing it [G]now", "{eoc}",
-                           "{c:Intro}", "{ll:{unknown_thing: value}}", "{ll:Just a plain line}",
-                           "{comment:Play it twice}", "{soc Chorus}", "{eoc}"}));
+                           "{c:Intro}", "{ll:Just a plain line}", "{comment:Play it twice}", "{soc}",
+                           "{eoc}"}));
     EXPECT_EQ(mark(*main), "");
     // No earlier song's name is left for Save to overwrite.
     EXPECT_EQ(main->REPanels[2]->text(), "");

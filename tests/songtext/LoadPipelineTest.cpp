@@ -260,6 +260,7 @@ TEST(RecentPipeline, MapsChordProKeepsCapoAndLeavesBarLinesUnwrapped)
     EXPECT_EQ(song.header.capo, "Capo 4");
     EXPECT_EQ(song.database, QString("Chord.dat|6str"));
     EXPECT_EQ(song.body, (QStringList{"| G | C |", "{ll:words  }", "{soc}", "{eoc}"}));
+    EXPECT_EQ(song.dropped, (QList<DroppedDirective>{{"artist", 1}}));
 }
 
 TEST(HostileInput, EmptyHugeAndControlFilledInputsStayWhole)
