@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/PagePreview.h"
 #include "sheet/PageRenderer.h"
 
 #include <QWidget>
@@ -8,7 +9,6 @@
 class QComboBox;
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
 class QTextDocument;
 class QToolButton;
 
@@ -66,7 +66,7 @@ public:
     // choice; none leaves no choice. Returns the index or the item count.
     int FindString(const QString &s);
 
-    QPrintPreviewWidget *preview() const { return m_preview; }
+    PagePreview *preview() const { return m_preview; }
     QComboBox *zoomList() const { return m_cmb; }
     QLabel *counter() const { return m_panelCount; }
 
@@ -80,7 +80,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void paintPages(QPrinter *printer);
     void showCounter(int page, int count);
     void cmbExit();
     void oneColumnGo(int page);
@@ -94,7 +93,7 @@ private:
     int m_pageNo = 0;
     int m_howManyPages = 0;
 
-    QPrintPreviewWidget *m_preview = nullptr;
+    PagePreview *m_preview = nullptr;
     QComboBox *m_cmb = nullptr;
     QLabel *m_panelCount = nullptr;
 };

@@ -16,7 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
+#include "sheet/PagePreview.h"
 #include <QTabWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -218,7 +218,7 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     EXPECT_EQ(preview->HowManyPages(), 3);
     EXPECT_EQ(counter(), "1 of 3");
 
-    QPrintPreviewWidget *pages = preview->panel()->preview();
+    sheet::PagePreview *pages = preview->panel()->preview();
     const struct {
         const char *button;
         int page;
@@ -236,14 +236,14 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     zoom->setEditText("50");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(zoom->lineEdit(), &enter);
-    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::CustomZoom);
     EXPECT_NEAR(pages->zoomFactor(), 0.5, 1e-9);
     previewButton("btnFullPage")->click();
-    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
     EXPECT_EQ(zoom->currentText(), "Full page");
     zoom->setEditText("501");
     QApplication::sendEvent(zoom->lineEdit(), &enter);
-    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
     EXPECT_EQ(messageTexts(), QStringList({"Please enter number from 10 to 500"}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(platform::thirdOf(preview.get())));
@@ -270,7 +270,7 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     settle();
     EXPECT_EQ(preview->pos(), QPoint(140, 95));
     EXPECT_EQ(preview->size(), QSize(700, 560));
-    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
     EXPECT_EQ(counter(), "1 of 3");
 }
 
