@@ -8,8 +8,25 @@
 #include <QFileInfo>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tavrel::platform {
 namespace {
+
+// Size and modification time in one call, with no time-zone work: settings
+// are read a key at a time, each read checking the file first.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 mtimeNs = 0;
+};
+
+FileStamp stampOf(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
 
 bool isComment(const QString &t) { return t.startsWith(u';') || t.startsWith(u'#'); }
 
@@ -85,31 +102,31 @@ bool parseInteger(const QString &text, int *value) {
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 void IniFile::refresh() const {
-    const QFileInfo info(m_path);
-    if (!info.exists()) {
+    const FileStamp info = stampOf(m_path);
+    if (!info.exists) {
         m_lines.clear();
         invalidateIndex();
         m_utf8 = false;
         m_eol = "\r\n";
         m_loaded = true;
         m_size = -1;
-        m_mtime = {};
+        m_mtimeNs = 0;
         m_raw.clear();
         return;
     }
     // File times tick coarsely: a change made in the same tick as our last
     // read keeps size and time, so the stamp is trusted only once the file
     // had been still for a while before we read it; otherwise the bytes decide.
-    if (m_loaded && info.size() == m_size && info.lastModified() == m_mtime &&
-        m_mtime.msecsTo(m_readAt) > kStillMs)
+    if (m_loaded && info.size == m_size && info.mtimeNs == m_mtimeNs &&
+        m_readAtMs - m_mtimeNs / 1000000 > kStillMs)
         return;
     QFile f(m_path);
     QByteArray bytes;
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
-    m_size = info.size();
-    m_mtime = info.lastModified();
-    m_readAt = QDateTime::currentDateTime();
+    m_size = info.size;
+    m_mtimeNs = info.mtimeNs;
+    m_readAtMs = QDateTime::currentMSecsSinceEpoch();
     if (m_loaded && bytes == m_raw)
         return;
     m_raw = bytes;
@@ -178,10 +195,10 @@ void IniFile::store() {
         throw Error(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)),
                     QStringLiteral("EIniFileException"));
     }
-    const QFileInfo after(m_path);
-    m_size = after.size();
-    m_mtime = after.lastModified();
-    m_readAt = QDateTime::currentDateTime();
+    const FileStamp after = stampOf(m_path);
+    m_size = after.size;
+    m_mtimeNs = after.mtimeNs;
+    m_readAtMs = QDateTime::currentMSecsSinceEpoch();
     m_raw = out;
 }
 

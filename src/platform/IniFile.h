@@ -63,8 +63,8 @@ private:
     mutable QByteArray m_eol = "\r\n";
     mutable bool m_loaded = false;
     mutable qint64 m_size = -1;
-    mutable QDateTime m_mtime;
-    mutable QDateTime m_readAt;   // when the bytes below were read
+    mutable qint64 m_mtimeNs = 0; // the file's modification time, ns since the epoch
+    mutable qint64 m_readAtMs = 0; // when the bytes below were read, ms since the epoch
     mutable QByteArray m_raw;     // the file as last read or written
     static constexpr qint64 kStillMs = 200;
 

@@ -3,6 +3,8 @@
 #include "platform/Error.h"
 #include "sheet/PageRenderer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -97,11 +99,19 @@ int sendToPrinter(const PageRenderer &renderer, QPrinter &printer, const QString
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("The printer could not start the job \"%1\".").arg(title));
     int sent = 0;
+    // A long job keeps the windows painting (the busy cursor shows it is
+    // working); what the user types or clicks waits until it is done.
+    QElapsedTimer sincePaint;
+    sincePaint.start();
     auto emitPage = [&](int page) {
         if (sent > 0)
             printer.newPage();
         renderer.paintPage(painter, page);
         ++sent;
+        if (sincePaint.elapsed() >= 100) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePaint.restart();
+        }
     };
     if (collate) {
         for (int c = 0; c < passes; ++c)
