@@ -101,7 +101,21 @@ bool parseInteger(const QString &text, int *value) {
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
+IniFile::Hold::Hold(const IniFile *file) : m_file(file) {
+    if (!m_file)
+        return;
+    m_file->refresh();
+    ++m_file->m_holds;
+}
+
+IniFile::Hold::~Hold() {
+    if (m_file)
+        --m_file->m_holds;
+}
+
 void IniFile::refresh() const {
+    if (m_holds > 0 && m_loaded)
+        return;
     const FileStamp info = stampOf(m_path);
     if (!info.exists) {
         m_lines.clear();

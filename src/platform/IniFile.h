@@ -39,6 +39,20 @@ public:
     // Longest value a read returns, as the profile functions do.
     static constexpr int kMaxValueLength = 2047;
 
+    // Every read checks the file for changes made outside. While a Hold
+    // lives, reads trust the file as the Hold found it: for a burst of reads
+    // made in one go, such as a page build, which reads hundreds of keys.
+    class Hold {
+    public:
+        explicit Hold(const IniFile *file);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        const IniFile *m_file;
+    };
+
 private:
     struct Line {
         QByteArray raw;   // bytes as in the file, without the line ending
@@ -67,6 +81,7 @@ private:
     mutable qint64 m_readAtMs = 0; // when the bytes below were read, ms since the epoch
     mutable QByteArray m_raw;     // the file as last read or written
     static constexpr qint64 kStillMs = 200;
+    mutable int m_holds = 0;
 
     struct SectionIndex {
         int end = 0;                 // one past its last line

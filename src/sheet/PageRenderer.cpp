@@ -140,6 +140,11 @@ void PageRenderer::layout(QPrinter &printer) {
 }
 
 void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) {
+    // Laying a document out is the costly part of printing: the same device
+    // set up the same way (a print dialog that changed nothing) keeps the pages.
+    if (m_laidOut && device == m_device && geometry == m_geometry)
+        return;
+    m_device = device;
     m_geometry = geometry;
     const bool two = m_options.columns == Columns::Two;
     m_area = geometry.printArea(m_options.margins);

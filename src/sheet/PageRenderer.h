@@ -41,6 +41,7 @@ struct DeviceGeometry {
     int dpiY = 600;
     QSize paper;          // the whole sheet of paper
     QMargins unprintable; // edges the device cannot reach
+    bool operator==(const DeviceGeometry &) const = default;
 
     static DeviceGeometry of(const QPrinter &printer);
 
@@ -126,6 +127,7 @@ private:
     QRect m_area;
     QSize m_docPage; // one page of the laid-out document
     bool m_laidOut = false;
+    const QPaintDevice *m_device = nullptr; // the layout's, while laid out
 };
 
 }  // namespace tavrel::sheet

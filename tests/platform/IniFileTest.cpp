@@ -72,6 +72,21 @@ TEST(IniFile, EveryReadSeesTheFileAsItIsNow) {
     EXPECT_EQ(reader.readString("A", "K", "0"), "33");
 }
 
+TEST(IniFile, AHoldReadsTheFileAsItFoundItUntilItEnds) {
+    const QString path = TestEnv::writeFile(TestEnv::dataHome() + "/held.ini", "[A]\r\nK=1\r\n");
+    IniFile reader(path);
+    EXPECT_EQ(reader.readString("A", "K", "0"), "1");
+    TestEnv::writeFile(path, "[A]\r\nK=2\r\n");
+    {
+        // The hold starts from the file as it is now, then keeps to it.
+        const IniFile::Hold hold(&reader);
+        EXPECT_EQ(reader.readString("A", "K", "0"), "2");
+        TestEnv::writeFile(path, "[A]\r\nK=3\r\n");
+        EXPECT_EQ(reader.readString("A", "K", "0"), "2");
+    }
+    EXPECT_EQ(reader.readString("A", "K", "0"), "3");
+}
+
 TEST(IniFile, SectionsInFileOrderAndErase) {
     const QString path = TestEnv::writeFile(TestEnv::dataHome() + "/order.ini",
                                             "[Order]\r\n3=Title\r\n1=Author\r\n[Next]\r\nX=1\r\n");
