@@ -196,7 +196,7 @@ void SongCommands::open()
 
     platform::FileRequest request;
     request.title = QStringLiteral("Open Song Files");
-    request.filter = QStringLiteral("Tavrel Files (*.dbt)");
+    request.filter = QStringLiteral("Tavrel Files (*.dbt) (*.dbt)");
     request.directory = m_host.readFolder(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"));
     m_lastOpenFolder = request.directory;
     const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
@@ -283,8 +283,8 @@ void SongCommands::importChordPro(ChordProKind kind)
     platform::FileRequest request;
     request.title = QStringLiteral("Open Song Files");
     request.filter = kind == ChordProKind::ChordPro
-                         ? QStringLiteral("ChordPro Files (*.chopro);;All Files (*)")
-                         : QStringLiteral("Pro Files (*.pro)");
+                         ? QStringLiteral("ChordPro Files (*.chopro) (*.chopro);;All Files (*)")
+                         : QStringLiteral("Pro Files (*.pro) (*.pro)");
     request.directory = m_lastOpenFolder;
     const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
     if (path.isEmpty())

@@ -48,7 +48,7 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
 
     ASSERT_EQ(host.dlg.fileRequests.size(), 1u);
     EXPECT_EQ(host.dlg.fileRequests[0].title, "Open Song Files");
-    EXPECT_EQ(host.dlg.fileRequests[0].filter, "Tavrel Files (*.dbt)");
+    EXPECT_EQ(host.dlg.fileRequests[0].filter, "Tavrel Files (*.dbt) (*.dbt)");
     EXPECT_EQ(host.dlg.fileRequests[0].directory, "/songs/open");
     EXPECT_TRUE(host.dlg.messages.empty());
     EXPECT_EQ(host.editor, roundTripBody);
@@ -446,7 +446,7 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
     ASSERT_EQ(host.dlg.messages.size(), 1u);
     EXPECT_EQ(host.dlg.messages[0].text, "Save changes to\r\n\"old.dbt\"\r\nfrom the Editor tab?");
     ASSERT_EQ(host.dlg.fileRequests.size(), 2u);
-    EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.chopro);;All Files (*)");
+    EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.chopro) (*.chopro);;All Files (*)");
     EXPECT_EQ(host.dlg.fileRequests[1].directory, "/songs/open");
     EXPECT_EQ(host.fields.title, "Morning Road");
     EXPECT_EQ(host.fields.capo, "Capo 2");
@@ -469,7 +469,7 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
     SongCommands proCmd(proHost);
     proCmd.importChordPro(SongCommands::ChordProKind::Pro);
     ASSERT_EQ(proHost.dlg.fileRequests.size(), 1u);
-    EXPECT_EQ(proHost.dlg.fileRequests[0].filter, "Pro Files (*.pro)");
+    EXPECT_EQ(proHost.dlg.fileRequests[0].filter, "Pro Files (*.pro) (*.pro)");
     EXPECT_EQ(proHost.undoClears, 0);  // cancelled: nothing happened
 }
 
