@@ -55,16 +55,37 @@ void SongCommands::setName(const QString &name)
 
 bool SongCommands::writeSong(const QString &path)
 {
+    QString item = m_host.libraryDatabaseItem();
+    QString family = m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument"));
+    if (m_standIn && item == m_standIn->usedItem && family == m_standIn->usedFamily) {
+        item = m_standIn->songItem;
+        family = m_standIn->songFamily;
+    }
     try {
-        SongFile::write(path, m_host.header(), m_host.libraryDatabaseItem(),
-                        m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument")),
-                        m_host.editorLines());
+        SongFile::write(path, m_host.header(), item, family, m_host.editorLines());
     } catch (const Error &e) {
         m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
                                    m_host.messagePosition());
         return false;
     }
     return true;
+}
+
+void SongCommands::handOffDatabase(const std::optional<QString> &database)
+{
+    if (database)
+        m_crdDb = *database;
+    const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
+    m_insStr = choice.instrument;
+    m_crdDb = choice.database;
+    m_standIn.reset();
+    m_host.handOffDatabase(m_crdDb, m_insStr);
+    if (m_insStr != QLatin1String("6str") && m_insStr != QLatin1String("4str"))
+        return;
+    StandIn used{m_crdDb + QStringLiteral(".dat"), m_insStr, m_host.libraryDatabaseItem(),
+                 m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument"))};
+    if (used.usedItem != used.songItem || used.usedFamily != used.songFamily)
+        m_standIn = used;
 }
 
 // ---- Saving ----------------------------------------------------------------
@@ -179,6 +200,7 @@ void SongCommands::newSong()
     m_host.setEditorLines({});
     setName(QString());
     m_savePath.clear();
+    m_standIn.reset();
     m_host.setModified(false);
     m_host.setLineCountPanel(QString());
     m_host.setUnformattedView();
@@ -220,12 +242,7 @@ void SongCommands::open()
     m_songFileName = path;
     m_savePath = path;
     m_host.clearUndo();
-    if (song.database)
-        m_crdDb = *song.database;
-    const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
-    m_insStr = choice.instrument;
-    m_crdDb = choice.database;
-    m_host.handOffDatabase(m_crdDb, m_insStr);
+    handOffDatabase(song.database);
     m_host.setCaption(CaptionPrefix + song.header.title);
     m_host.addRecentFile(path);
     m_host.updateMenus();
@@ -263,10 +280,8 @@ void SongCommands::openRecent(const QString &fileName)
     m_host.clearUndo();
     setName(SongFile::nameOf(fileName));
     m_host.setCaption(CaptionPrefix + song.header.title);
-    if (song.database)
-        m_crdDb = *song.database;
-    const qsizetype dot = m_crdDb.indexOf(u'.');
-    m_host.setDatabaseLabel(QStringLiteral("Database: ") + (dot < 0 ? QString() : m_crdDb.left(dot)));
+    // As Open does: the library shows the song's own instrument and chords.
+    handOffDatabase(song.database);
     if (song.body.isEmpty())
         m_host.dialogs().messageCentred(NoLyricsOrChords, MsgType::Custom, platform::mbOK);
 }
@@ -311,6 +326,7 @@ void SongCommands::importChordPro(ChordProKind kind)
     m_host.setCaption(CaptionPrefix + song.header.title);
     if (song.database)
         m_crdDb = *song.database;
+    m_standIn.reset();
     m_host.updateMenus();
 }
 

@@ -56,11 +56,9 @@ TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSong
     main->mmUnFormat->trigger();
     expectView(*main, false);
     EXPECT_TRUE(main->btnReload->isEnabled());
-    // The song comes back, but for the chords written together before one
-    // syllable: they stay two chords, set apart by the space between them.
-    QStringList expected = song;
-    expected[2] = "[G]wo[C]rd and [Cmaj7]more  [G]";
-    EXPECT_EQ(editorLines(*main), expected);
+    // The song comes back line for line, the chords written together before
+    // one syllable too.
+    EXPECT_EQ(editorLines(*main), song);
     EXPECT_EQ(mark(*main), "");
 
     // A modified song stays modified across both conversions.
