@@ -94,6 +94,7 @@ private:
     PageStyles m_styles;
     songtext::TFormatText m_ft;
     QHash<QString, songtext::TextWidth> m_widths;
+    int m_pairLyricItem = -1;  // item of the last chord/lyric pair's lyric line
 };
 
 }  // namespace tavrel::sheet
