@@ -752,7 +752,7 @@ void TChords::btnPlayChordsClick() {
     const int soundCapo = capo == QLatin1String("Capo 0") ? 0 : ChordDatabase::CapoFromItem(capo);
     QStringList sounding;
     for (int k = 1; k <= strings; ++k)
-        sounding << m_db.SoundingNote(k, values.at(k - 1), soundCapo);
+        sounding << m_db.SoundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
     const QString notes = NoteString(cbNotes->currentIndex() >= 0 ? cbNotes->currentText() : QString(), sounding);
     // Only the player's own failures get the two boxes; everything before
     // this is reported like any other command's error.

@@ -292,7 +292,9 @@ TEST_F(ChordsTest, PlayFailuresAndChordsWithNothingToPlay) {
     ASSERT_EQ(w.Name->text(), "Zhigh");
     w.btnPlayChords->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_FALSE(dialogs.messages[0].text.startsWith("Exception"));
+    EXPECT_EQ(dialogs.messages[0].text, "The chord \"Zhigh\" cannot be played with Capo 0:\r\n"
+                                        "string 5 (fret 99) would sound above G#7,\r\n"
+                                        "the highest note the program knows.");
     EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
     EXPECT_TRUE(dev->calls.isEmpty());
 
