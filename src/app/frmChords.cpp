@@ -526,11 +526,12 @@ void TChords::cbFilesCloseUp() {
 bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
     if (ChordDatabase::StringCount(instrument) == 0)
         return false;
-    if (!QFileInfo::exists(familyFolder(instrument) + db + QStringLiteral(".dat"))) {
+    const QString name = ChordsLibrary::SongDatabaseName(familyFolder(instrument), db);
+    if (!QFileInfo::exists(familyFolder(instrument) + name + QStringLiteral(".dat"))) {
         standInFor(db + QStringLiteral(".dat"), instrument);
         return false;
     }
-    return SetNewDB(instrument, db);
+    return SetNewDB(instrument, name);
 }
 
 void TChords::standInFor(const QString &missing, const QString &family) {

@@ -71,18 +71,22 @@ bool SongCommands::writeSong(const QString &path)
     return true;
 }
 
-void SongCommands::handOffDatabase(const std::optional<QString> &database)
+void SongCommands::handOffDatabase(const LoadedSong &song)
 {
-    if (database)
-        m_crdDb = *database;
+    if (song.database)
+        m_crdDb = *song.database;
     const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
     m_insStr = choice.instrument;
     m_crdDb = choice.database;
+    // The library is handed the name as the song spells it ("Open D"); it
+    // falls back on the cleaned form ("OpenD") that older songs were read by.
+    const QString named =
+        song.databaseAsWritten ? SongLoader::splitDatabase(*song.databaseAsWritten).database : m_crdDb;
     m_standIn.reset();
-    m_host.handOffDatabase(m_crdDb, m_insStr);
+    m_host.handOffDatabase(named, m_insStr);
     if (m_insStr != QLatin1String("6str") && m_insStr != QLatin1String("4str"))
         return;
-    StandIn used{m_crdDb + QStringLiteral(".dat"), m_insStr, m_host.libraryDatabaseItem(),
+    StandIn used{named + QStringLiteral(".dat"), m_insStr, m_host.libraryDatabaseItem(),
                  m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument"))};
     if (used.usedItem != used.songItem || used.usedFamily != used.songFamily)
         m_standIn = used;
@@ -242,7 +246,7 @@ void SongCommands::open()
     m_songFileName = path;
     m_savePath = path;
     m_host.clearUndo();
-    handOffDatabase(song.database);
+    handOffDatabase(song);
     m_host.setCaption(CaptionPrefix + song.header.title);
     m_host.addRecentFile(path);
     m_host.updateMenus();
@@ -281,9 +285,11 @@ void SongCommands::openRecent(const QString &fileName)
     setName(SongFile::nameOf(fileName));
     m_host.setCaption(CaptionPrefix + song.header.title);
     // As Open does: the library shows the song's own instrument and chords.
-    handOffDatabase(song.database);
+    handOffDatabase(song);
     if (song.body.isEmpty())
         m_host.dialogs().messageCentred(NoLyricsOrChords, MsgType::Custom, platform::mbOK);
+    if (!song.dropped.isEmpty())
+        message(ChordProImport::droppedMessage(song.dropped));
 }
 
 // ---- ChordPro import -------------------------------------------------------
@@ -328,6 +334,9 @@ void SongCommands::importChordPro(ChordProKind kind)
         m_crdDb = *song.database;
     m_standIn.reset();
     m_host.updateMenus();
+    // Nothing leaves the file unnoticed: say once what had no place here.
+    if (!song.dropped.isEmpty())
+        message(ChordProImport::droppedMessage(song.dropped));
 }
 
 }  // namespace tavrel::songtext

@@ -2,6 +2,7 @@
 
 #include "songtext/CommandMessages.h"
 #include "songtext/SongHost.h"
+#include "songtext/SongLoader.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,7 +71,7 @@ private:
     bool writeSong(const QString &path);
     void setName(const QString &name);
     // Hands the song's database and instrument to the chord library.
-    void handOffDatabase(const std::optional<QString> &database);
+    void handOffDatabase(const LoadedSong &song);
 
     SongHost &m_host;
     QString m_songFileName;
