@@ -223,9 +223,12 @@ QStringList TFormatText::UnFormatFile(const QStringList &formattedLines) {
     // neighbour stood, nor a proportional font where any chord stood; so a
     // line or pair still as the last Format showed it gets the song's own
     // line back. Only what was edited in the view is rebuilt from columns.
+    // Reload shows the last Format's text again, so the record is kept for
+    // another UnFormat; each call takes its lines from a copy.
+    QHash<QString, QStringList> sources = m_viewSources;
     auto emit = [&](qsizetype first, qsizetype count, QString rebuilt) {
-        const auto it = m_viewSources.find(formattedLines.mid(first, count).join(u'\n'));
-        if (it != m_viewSources.end() && !it->isEmpty())
+        const auto it = sources.find(formattedLines.mid(first, count).join(u'\n'));
+        if (it != sources.end() && !it->isEmpty())
             out.append(it->takeFirst());
         else
             out.append(std::move(rebuilt));
@@ -264,7 +267,6 @@ QStringList TFormatText::UnFormatFile(const QStringList &formattedLines) {
             i += count;
         }
     }
-    m_viewSources.clear();
     return out;
 }
 

@@ -124,6 +124,7 @@ TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
 TEST_F(SongWindowTest, ReloadBringsBackTheLastFormattedText) {
     auto main = songMain();
     openSong(*main, songFile("format.dbt", kSong));
+    const QStringList song = editorLines(*main);
     main->btnFormat->click();
     const QStringList formatted = editorLines(*main);
     main->btnFormat->click();
@@ -145,4 +146,9 @@ TEST_F(SongWindowTest, ReloadBringsBackTheLastFormattedText) {
     EXPECT_FALSE(main->btnReload->isEnabled());
     EXPECT_EQ(mark(*main), "File has been modified");
     EXPECT_FALSE(main->Updating);
+
+    // Back from the reloaded view: the song as it was at that Format, the
+    // chords written together before one syllable included.
+    main->btnFormat->click();
+    EXPECT_EQ(editorLines(*main), song);
 }

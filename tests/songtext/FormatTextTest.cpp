@@ -335,9 +335,9 @@ TEST(FormatTextView, AViewLeftAsItWasGivesEveryLineBack)
 {
     for (const TextWidth &width : {TextWidth(unitWidth), TextWidth(proportionalWidth)}) {
         TFormatText ft(width);
-        EXPECT_EQ(ft.UnFormatFile(ft.FormatFile(kHardLines)), kHardLines);
-        // Reload shows the same formatted text again: it still comes back.
         const QStringList formatted = ft.FormatFile(kHardLines);
+        EXPECT_EQ(ft.UnFormatFile(formatted), kHardLines);
+        // Reload shows the last Format's text again: it still comes back.
         EXPECT_EQ(ft.UnFormatFile(formatted), kHardLines);
     }
 }
