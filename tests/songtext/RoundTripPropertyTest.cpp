@@ -48,6 +48,10 @@ QList<CorpusSong> corpus() {
 TEST(ViewRoundTrip, EverySongComesBackLineForLine) {
     const QList<CorpusSong> songs = corpus();
     ASSERT_FALSE(songs.isEmpty());
+    qsizetype lines = 0;
+    for (const CorpusSong &song : songs)
+        lines += song.loaded.size();
+    std::printf("view round trips: %d songs, %d loaded lines, two fonts\n", int(songs.size()), int(lines));
     for (const CorpusSong &song : songs) {
         for (const TextWidth &width : {TextWidth(unitWidth), TextWidth(proportionalWidth)}) {
             TFormatText ft(width);
