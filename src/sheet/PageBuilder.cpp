@@ -266,7 +266,7 @@ void PageBuilder::InsertText() {
     }
     // A label the load wrapped as a lyric-only line ("{ll:{c:Strophe 2}}") is
     // still a label on the page.
-    if (line.startsWith(QLatin1String("{ll:{c:")) && line.endsWith(QLatin1String("}}")))
+    if (line.startsWith(QLatin1String("{ll:{c:"), Qt::CaseInsensitive) && line.endsWith(QLatin1String("}}")))
         line = line.mid(4, line.size() - 5);
     bool add = true;
     auto has = [&line](const char *text) { return line.contains(QLatin1String(text)); };
@@ -322,10 +322,9 @@ void PageBuilder::InsertText() {
         line = removeFirst(ReplaceFirst(line, directive, QLatin1String(label)), QStringLiteral("}"));
     }
 
-    if (add && has("{c:")) {
+    if (const qsizetype open = line.indexOf(QLatin1String("{c:"), 0, Qt::CaseInsensitive); add && open >= 0) {
         // Any other label ("{c:Coda}", "{c:Estribillo}") reads as a comment
         // label: the page shows its text, never the directive.
-        const qsizetype open = line.indexOf(QLatin1String("{c:"));
         const qsizetype close = line.indexOf(u'}', open);
         m_styles.ChangeComment();
         line.remove(open, 3);

@@ -361,6 +361,7 @@ TEST_F(PageBuilderTest, EveryLabelShowsAsALabelWhateverItsLanguage) {
         {"{ll:{c:Estribillo}}", "Estribillo", "clGray"}, {"{c:CHORUS}", "CHORUS", "clGray"},
         {"{ll:{c:Estrofe 1}}", "Estrofe 1", "clGray"},   {"{ll:{c:chorus 2}}", "Chorus 2", "clBlue"},
         {"{c:Verse 1}", "Verse 1", "clGreen"},           {"{ll:{c:pre-chorus}}", "Pre-Chorus", "clPurple"},
+        {"{ll:{C:Coda}}", "Coda", "clGray"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
