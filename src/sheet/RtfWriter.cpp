@@ -20,7 +20,7 @@ constexpr int kTwipsPerPixel = 15;
 
 class Writer {
 public:
-    explicit Writer(const RichDoc &doc) : m_doc(doc) {}
+    Writer(const RichDoc &doc, const std::optional<RtfPage> &page) : m_doc(doc), m_page(page) {}
 
     QByteArray run() {
         QByteArray body;
@@ -39,7 +39,18 @@ public:
         for (const QColor &c : m_colors)
             out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
                    "\\blue" + QByteArray::number(c.blue()) + ";";
-        out += "}\n\\viewkind4\n";
+        out += "}\n";
+        // Word processors take a file without a generator for one of Word's
+        // and then stretch runs of spaces the way Word does; named, the file
+        // keeps the spacing our chord lines are measured for.
+        out += "{\\*\\generator Tavrel;}\n";
+        if (m_page) {
+            auto twips = [](double mm) { return QByteArray::number(qint64(std::lround(mm * 1440 / 25.4))); };
+            out += "\\paperw" + twips(m_page->paperMm.width()) + "\\paperh" + twips(m_page->paperMm.height());
+            out += "\\margl" + twips(m_page->margins.left) + "\\margr" + twips(m_page->margins.right);
+            out += "\\margt" + twips(m_page->margins.top) + "\\margb" + twips(m_page->margins.bottom) + "\n";
+        }
+        out += "\\viewkind4\n";
         out += body;
         out += "}\n";
         return out;
@@ -249,16 +260,19 @@ private:
     }
 
     const RichDoc &m_doc;
+    std::optional<RtfPage> m_page;
     QList<QByteArray> m_fonts;
     QList<QColor> m_colors;
 };
 
 }  // namespace
 
-QByteArray RtfWriter::toRtf(const RichDoc &doc) { return Writer(doc).run(); }
+QByteArray RtfWriter::toRtf(const RichDoc &doc, const std::optional<RtfPage> &page) {
+    return Writer(doc, page).run();
+}
 
-void RtfWriter::save(const RichDoc &doc, const QString &path) {
-    platform::LineFile::writeWhole(path, toRtf(doc));
+void RtfWriter::save(const RichDoc &doc, const QString &path, const std::optional<RtfPage> &page) {
+    platform::LineFile::writeWhole(path, toRtf(doc, page));
 }
 
 }  // namespace tavrel::sheet

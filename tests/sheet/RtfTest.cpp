@@ -1,4 +1,9 @@
+#include "PrintPdfReader.h"
 #include "platform/Error.h"
+#include "settings/Inisave.h"
+#include "sheet/PageBuilder.h"
+#include "sheet/PageRenderer.h"
+#include "sheet/PrintService.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
@@ -7,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -532,4 +538,124 @@ TEST(Rtf, WritesUnindexedTextAsItLooks) {
     EXPECT_EQ(back.textStyle(pasted.styleNo).size, 15);
     EXPECT_TRUE(back.textStyle(pasted.styleNo).bold);
     EXPECT_EQ(back.paraStyle(pasted.paraNo).align, ParaAlign::Right);
+}
+
+// ---- chord placement in LibreOffice -------------------------------------------
+
+namespace {
+
+struct ChordOnSyllable {
+    QString chord, syllable;
+};
+
+// Where each chord stands relative to the start of its syllable, in points,
+// as one PDF shows it. A chord is looked for on the line just above the
+// syllable's line.
+std::vector<double> chordOffsets(const tavrel::test::PdfDoc &pdf, const std::vector<ChordOnSyllable> &pairs,
+                                 QStringList *problems) {
+    std::vector<double> out;
+    const std::vector<tavrel::test::PdfWord> words = pdf.onPage(1);
+    for (const ChordOnSyllable &p : pairs) {
+        const tavrel::test::PdfWord *syl = pdf.find(1, p.syllable);
+        if (!syl) {
+            *problems << "no syllable " + p.syllable;
+            out.push_back(1e9);
+            continue;
+        }
+        double lineAbove = -1e9;
+        for (const auto &w : words)
+            if (w.yMin < syl->yMin - 2 && w.yMin > lineAbove)
+                lineAbove = w.yMin;
+        const tavrel::test::PdfWord *best = nullptr;
+        for (const auto &w : words)
+            if (std::abs(w.yMin - lineAbove) < 1 && w.text == p.chord &&
+                (!best || std::abs(w.xMin - syl->xMin) < std::abs(best->xMin - syl->xMin)))
+                best = &w;
+        if (!best) {
+            *problems << "no chord " + p.chord + " over " + p.syllable;
+            out.push_back(1e9);
+            continue;
+        }
+        out.push_back(best->xMin - syl->xMin);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (qgetenv("TAVREL_LIBREOFFICE") != "1" || soffice.isEmpty() || !tavrel::test::havepoppler())
+        GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui and poppler-utils installed";
+    const QStringList song{
+        "{c:verse 1}",
+        "[G]Amazing [G7]grace, how [C]sweet the [G]sound",
+        "That [G]saved a [Em]wretch like [D]me",
+        "I [G]once was [G7]lost but [C]then am [G]found",
+        "Was [Em]blind but [D]now I [G]see",
+    };
+    const std::vector<ChordOnSyllable> pairs{
+        {"G", "Amazing"}, {"G7", "grace,"}, {"C", "sweet"}, {"G", "sound"},
+        {"G", "saved"}, {"Em", "wretch"}, {"D", "me"},
+        {"G", "once"}, {"G7", "lost"}, {"C", "then"}, {"G", "found"},
+        {"Em", "blind"}, {"D", "now"}, {"G", "see"},
+    };
+    struct Case { const char *what; const char *font; };
+    const Case cases[] = {{"monospaced", "Bitstream Vera Sans Mono"}, {"proportional", "Liberation Sans"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
+        TestEnv::writeFile(TestEnv::dataHome() + "/Tavrelpad/Settings.ini",
+                           TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
+        tavrel::settings::TIniSave ini;
+        ini.setProgramName("Tavrelpad");
+        ini.setIniFileName("Settings.ini");
+        ini.CreateTheIniFile();
+        ini.SaveStr("ChordLyrics", "FontName", c.font);
+        RichDoc doc;
+        PageBuilder builder(doc, ini);
+        builder.build(song, PageHeader{}, {"Song Body"});
+
+        const QString dir = TestEnv::home() + "/chords-" + c.what;
+        QDir().mkpath(dir);
+        const MarginsMm margins{20, 15, 20, 15};
+        RtfPage page;
+        page.paperMm = QSizeF(210, 297);
+        page.margins = margins;
+        RtfWriter::save(doc, dir + "/song.rtf", page);
+
+        {
+            PdfPrintService service(dir + "/ours.pdf");
+            PageRenderer::Options o;
+            o.margins = margins;
+            PageRenderer renderer(*doc.document(), o);
+            renderer.layout(service.printer());
+            ASSERT_EQ(sendToPrinter(renderer, service.printer(), "Tavrel", 1, renderer.pageCount()), 1);
+        }
+        QProcess lo;
+        lo.start(soffice, {"--headless", "--convert-to", "pdf", "--outdir", dir, dir + "/song.rtf"});
+        ASSERT_TRUE(lo.waitForFinished(180000)) << "LibreOffice did not finish";
+        ASSERT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+
+        const tavrel::test::PdfDoc ours = tavrel::test::readPdf(dir + "/ours.pdf");
+        const tavrel::test::PdfDoc theirs = tavrel::test::readPdf(dir + "/song.pdf");
+        EXPECT_NEAR(theirs.pageWidth, ours.pageWidth, 1);
+        EXPECT_NEAR(theirs.pageHeight, ours.pageHeight, 1);
+        // Same paper, same margins: the page starts where ours does.
+        const tavrel::test::PdfWord *ourFirst = ours.find(1, "Amazing");
+        const tavrel::test::PdfWord *theirFirst = theirs.find(1, "Amazing");
+        ASSERT_TRUE(ourFirst && theirFirst);
+        EXPECT_NEAR(theirFirst->xMin, ourFirst->xMin, 2);
+        EXPECT_NEAR(theirFirst->yMin, ourFirst->yMin, 14);
+        QStringList problems;
+        const std::vector<double> want = chordOffsets(ours, pairs, &problems);
+        const std::vector<double> got = chordOffsets(theirs, pairs, &problems);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
+        QFont font(c.font);
+        font.setPointSize(11);
+        const double charWidth = QFontMetricsF(font).averageCharWidth() * 72.0 / QFontMetricsF(font).fontDpi();
+        for (size_t i = 0; i < pairs.size(); ++i)
+            EXPECT_NEAR(got[i], want[i], charWidth) << pairs[i].chord.toStdString() << " over "
+                                                    << pairs[i].syllable.toStdString();
+    }
 }
