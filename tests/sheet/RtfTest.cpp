@@ -659,3 +659,125 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
                                                     << pairs[i].syllable.toStdString();
     }
 }
+
+namespace {
+
+// What a reader sees of a document, one line per paragraph (table cells
+// included): text, indents and spacing, then every run that differs from
+// plain text, every picture's size, and every table's columns and border.
+QStringList looks(const RichDoc &doc, bool pictureSizes = true) {
+    QStringList out;
+    for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next()) {
+        const ParaStyle p = doc.paraStyleFromFormat(b.blockFormat());
+        QString line = QStringLiteral("%1 | li=%2 fi=%3 sb=%4 sa=%5 al=%6")
+                           .arg(b.text().replace(QChar::ObjectReplacementCharacter, "#"))
+                           .arg(p.leftIndent).arg(p.firstIndent).arg(p.spaceBefore).arg(p.spaceAfter)
+                           .arg(int(p.align));
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().isImageFormat()) {
+                const QTextImageFormat imf = f.charFormat().toImageFormat();
+                line += pictureSizes ? QStringLiteral(" [picture %1x%2]").arg(imf.width()).arg(imf.height())
+                                     : QStringLiteral(" [picture]");
+                continue;
+            }
+            const TextStyle t = doc.textStyleFromFormat(f.charFormat());
+            line += QStringLiteral(" [%1 %2%3%4%5%6%7]")
+                        .arg(f.text())
+                        .arg(t.size * 2 + int(t.halfPoint))
+                        .arg(t.bold ? " bold" : "", t.italic ? " italic" : "", t.strike ? " struck" : "",
+                             t.script == TextStyle::Script::Super ? " super" : "",
+                             t.script == TextStyle::Script::Sub ? " sub" : "");
+        }
+        if (QTextTable *table = qobject_cast<QTextTable *>(QTextCursor(b).currentTable());
+            table && table->cellAt(0, 0).firstPosition() == b.position()) {
+            QStringList widths;
+            for (const QTextLength &l : table->format().columnWidthConstraints())
+                widths << QString::number(std::lround(l.rawValue() * 15));
+            line += QStringLiteral(" {table %1x%2 widths=%3 border=%4}")
+                        .arg(table->rows()).arg(table->columns()).arg(widths.join(','))
+                        .arg(std::lround(table->format().border() * 15));
+        }
+        out << line;
+    }
+    return out;
+}
+
+}  // namespace
+
+// A document LibreOffice wrote from one made for this test (structure.fodt
+// beside it): headings, lists, indents, a text box, a footnote, a resized
+// picture, a table with borders and column widths, super- and subscript.
+// Sizes are in half points and lengths in pixels, table widths in twips.
+TEST(Rtf, KeepsWhatLibreOfficeDocumentsHold) {
+    RichDoc doc;
+    RtfReader::loadFile(doc, TestEnv::fixture("rtf-libreoffice/structure.rtf"));
+    const QStringList expected{
+        // Headings carry an empty list label: nothing of it stays.
+        "Amazing Grace | li=0 fi=0 sb=0 sa=0 al=0 [Amazing Grace 36 bold]",
+        "Verse one | li=0 fi=0 sb=0 sa=0 al=0 [Verse one 28 bold]",
+        // Labels stay, a space in place of their tab; the hanging indent is kept.
+        QString::fromUtf8("\xE2\x80\xA2 First bullet | li=48 fi=-24 sb=0 sa=0 al=0 [\xE2\x80\xA2 First bullet 24]"),
+        QString::fromUtf8("\xE2\x80\xA2 Second bullet | li=48 fi=-24 sb=0 sa=0 al=0 [\xE2\x80\xA2 Second bullet 24]"),
+        "1. Step one | li=48 fi=-24 sb=0 sa=0 al=0 [1. Step one 24]",
+        "2. Step two | li=48 fi=-24 sb=0 sa=0 al=0 [2. Step two 24]",
+        "First line indented half an inch. | li=0 fi=48 sb=0 sa=0 al=0 [First line indented half an inch. 24]",
+        "Hanging indent of half an inch. | li=96 fi=-48 sb=0 sa=0 al=0 [Hanging indent of half an inch. 24]",
+        "Space above and below. | li=0 fi=0 sb=24 sa=12 al=0 [Space above and below. 24]",
+        "Energy E=mc2 and water H2O, struck out and small print. | li=0 fi=0 sb=0 sa=0 al=0 [Energy E=mc 24] "
+        "[2 24 super] [ and water H 24] [2 24 sub] [O,  24] [struck out 24 struck] [ and  24] [small print 21] [. 24]",
+        // The text box's words follow the paragraph holding the box.
+        "Before the box. | li=0 fi=0 sb=0 sa=0 al=0 [Before the box. 24]",
+        "Words in a text box | li=0 fi=0 sb=0 sa=0 al=0 [Words in a text box 24]",
+        // The footnote's mark stays in the text, its words follow the paragraph.
+        "Sung slowly1 to the end. | li=0 fi=0 sb=0 sa=0 al=0 [Sung slowly 24] [1 24 super] [ to the end. 24]",
+        "[1] The footnote words | li=23 fi=-23 sb=0 sa=0 al=0 [[1] The footnote words 20]",
+        // 0.9 by 1.2 inches, from the shape's rectangle.
+        "Picture # resized. | li=0 fi=0 sb=0 sa=0 al=0 [Picture  24] [picture 86x115] [ resized. 24]",
+        "Wide cell | li=0 fi=0 sb=0 sa=0 al=0 [Wide cell 24] {table 2x2 widths=4320,1440 border=10}",
+        "Narrow | li=0 fi=0 sb=0 sa=0 al=0 [Narrow 24]",
+        "Second row | li=0 fi=0 sb=0 sa=0 al=0 [Second row 24]",
+        "End | li=0 fi=0 sb=0 sa=0 al=0 [End 24]",
+        "After the table. | li=0 fi=0 sb=0 sa=0 al=0 [After the table. 24]",
+    };
+    EXPECT_EQ(looks(doc).join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+// LibreOffice -> here -> LibreOffice -> here: the second reading shows all
+// the first one did, so our file told LibreOffice everything we kept.
+TEST(Rtf, RoundTripThroughLibreOfficeLosesNothing) {
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (qgetenv("TAVREL_LIBREOFFICE") != "1" || soffice.isEmpty())
+        GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui installed";
+    RichDoc first;
+    RtfReader::loadFile(first, TestEnv::fixture("rtf-libreoffice/structure.rtf"));
+    const QString dir = TestEnv::home() + "/round";
+    QDir().mkpath(dir + "/out");
+    RtfWriter::save(first, dir + "/ours.rtf", RtfPage{});
+
+    // Through LibreOffice's own document format and back to RTF.
+    for (const QStringList &args : {QStringList{"--convert-to", "odt", "--outdir", dir, dir + "/ours.rtf"},
+                                    QStringList{"--convert-to", "rtf", "--outdir", dir + "/out", dir + "/ours.odt"}}) {
+        QProcess lo;
+        lo.start(soffice, QStringList{"--headless"} + args);
+        ASSERT_TRUE(lo.waitForFinished(180000)) << "LibreOffice did not finish";
+        ASSERT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+    }
+    RichDoc second;
+    RtfReader::loadFile(second, dir + "/out/ours.rtf");
+    EXPECT_EQ(looks(second, false).join('\n').toStdString(), looks(first, false).join('\n').toStdString());
+    // LibreOffice keeps a picture's scale in whole percent: a pixel may go.
+    auto sizes = [](const RichDoc &doc) {
+        std::vector<QSize> out;
+        for (const DocItem &it : doc.items())
+            if (it.isPicture)
+                out.push_back(it.pictureSize);
+        return out;
+    };
+    const std::vector<QSize> before = sizes(first), after = sizes(second);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(after[i].width(), before[i].width(), 1);
+        EXPECT_NEAR(after[i].height(), before[i].height(), 1);
+    }
+}
