@@ -184,6 +184,14 @@ private:
         if (top().startsSide)
             endSide();
         const bool listTextEnds = top().startsListText;
+        if (listTextEnds) {
+            // Word draws its bullets from symbol fonts.
+            const QString font = fontName(top().ch.font);
+            if (font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+                m_listLabel.replace(QChar(0xB7), QChar(0x2022));
+            else if (font.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0)
+                m_listLabel.replace(QChar(0xA7), QChar(0x25AA));
+        }
         m_stack.pop_back();
         if (pictEnds)
             finishPicture();
@@ -635,17 +643,23 @@ private:
             appendText(s);
     }
 
-    TextStyle currentTextStyle() const {
-        const CharState &ch = m_stack.empty() ? CharState() : m_stack.back().ch;
-        TextStyle s;
-        const int font = ch.font >= 0 ? ch.font : m_defaultFont;
+    // The name of a font of the table, or of the default font; empty when neither is there.
+    QString fontName(int number) const {
+        const int font = number >= 0 ? number : m_defaultFont;
         auto it = std::find_if(m_fonts.begin(), m_fonts.end(),
                                [font](const auto &f) { return f.first == font; });
         if (it == m_fonts.end() && !m_fonts.empty())
             it = std::find_if(m_fonts.begin(), m_fonts.end(),
                               [this](const auto &f) { return f.first == m_defaultFont; });
-        if (it != m_fonts.end() && !it->second.isEmpty())
-            s.fontName = it->second;
+        return it != m_fonts.end() ? it->second : QString();
+    }
+
+    TextStyle currentTextStyle() const {
+        const CharState &ch = m_stack.empty() ? CharState() : m_stack.back().ch;
+        TextStyle s;
+        const QString font = fontName(ch.font);
+        if (!font.isEmpty())
+            s.fontName = font;
         s.size = ch.halfPoints / 2;
         s.halfPoint = ch.halfPoints % 2 != 0;
         s.strike = ch.strike;

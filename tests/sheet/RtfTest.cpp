@@ -51,7 +51,10 @@ struct Shown {
     int size;
     int color, back;
     bool b, i, u;
+    bool half, strike;
+    int script;
     int align, left, right, border;
+    int first, before, after;
     bool startsPara, pageBreak;
     bool operator==(const Shown &) const = default;
 };
@@ -59,7 +62,9 @@ struct Shown {
 void PrintTo(const Shown &s, std::ostream *os) {
     *os << "{'" << s.text.toStdString() << "' pic=" << s.picture << " font=" << s.font.toStdString()
         << " " << s.size << " c=" << s.color << " bg=" << s.back << " b" << s.b << "i" << s.i << "u"
-        << s.u << " al=" << s.align << " li=" << s.left << " ri=" << s.right << " bd=" << s.border
+        << s.u << " half=" << s.half << " st=" << s.strike << " sc=" << s.script << " al=" << s.align
+        << " li=" << s.left << " ri=" << s.right << " fi=" << s.first << " sb=" << s.before << " sa=" << s.after
+        << " bd=" << s.border
         << " new=" << s.startsPara << " pb=" << s.pageBreak << "}";
 }
 
@@ -81,12 +86,18 @@ std::vector<Shown> shown(const RichDoc &doc) {
             s.b = t.bold;
             s.i = t.italic;
             s.u = t.underline;
+            s.half = t.halfPoint;
+            s.strike = t.strike;
+            s.script = int(t.script);
         }
         const ParaStyle &p = doc.paraStyle(it.paraNo);
         s.align = int(p.align);
         s.left = p.leftIndent;
         s.right = p.rightIndent;
         s.border = p.borderSides;
+        s.first = p.firstIndent;
+        s.before = p.spaceBefore;
+        s.after = p.spaceAfter;
         s.startsPara = it.startsPara;
         s.pageBreak = it.pageBreakBefore;
         out.push_back(s);
@@ -147,6 +158,27 @@ void buildPage(RichDoc &doc, const std::vector<QByteArray> &pictures) {
     doc.AddNL("Copyright line", 3, pRight);
     doc.setPageBreakBeforeItem(doc.ItemCount() - 1);
     doc.AddNL("justified words", 0, pJust);
+    // What pages from other programs bring along.
+    ParaStyle hanging;
+    hanging.leftIndent = 48;
+    hanging.firstIndent = -24;
+    hanging.spaceBefore = 12;
+    hanging.spaceAfter = 6;
+    TextStyle small;
+    small.size = 10;
+    small.halfPoint = true;
+    small.strike = true;
+    TextStyle raised;
+    raised.script = TextStyle::Script::Super;
+    TextStyle lowered = raised;
+    lowered.script = TextStyle::Script::Sub;
+    doc.AddNL("E=mc", doc.addTextStyle(small), doc.addParaStyle(hanging));
+    QTextCursor end(doc.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText("2", doc.charFormat(doc.addTextStyle(raised)));
+    end.insertText(" H", doc.charFormat(0));
+    end.insertText("2", doc.charFormat(doc.addTextStyle(lowered)));
+    end.insertText("O", doc.charFormat(0));
     doc.AddNL("Framed", 1, 3);
     doc.AddNL("    Chords used in this song:", 6, 0);
     doc.AddNL("", 0, 0);
@@ -195,6 +227,8 @@ TEST(Rtf, RoundTripKeepsEverythingTheSheetShows) {
     EXPECT_TRUE(first.contains("\\'e9"));
     EXPECT_TRUE(first.contains("\\brdrb\\brdrs"));
     EXPECT_TRUE(first.contains("\\pagebb"));
+    EXPECT_TRUE(first.contains("\\fi-360\\sb180\\sa90"));
+    EXPECT_TRUE(first.contains("\\fs21\\strike"));
 }
 
 TEST(Rtf, TablesRoundTrip) {
@@ -216,6 +250,29 @@ TEST(Rtf, TablesRoundTrip) {
     EXPECT_EQ(cell.selectedText(), "End");
     EXPECT_EQ(back.document()->lastBlock().text(), "after");
     EXPECT_EQ(RtfWriter::toRtf(back), rtf);
+
+    // Column widths and cell borders come and go with the file.
+    const QByteArray ruled = "{\\rtf1\\trowd\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw30"
+                             "\\cellx2000\\clbrdrt\\brdrnone\\cellx2900\\pard\\intbl a\\cell b\\cell\\row\\pard x\\par}";
+    RichDoc doc2;
+    RtfReader::load(doc2, ruled);
+    RichDoc again;
+    RtfReader::load(again, RtfWriter::toRtf(doc2));
+    for (RichDoc *d : {&doc2, &again}) {
+        QTextTable *t = nullptr;
+        for (QTextFrame *f : d->document()->rootFrame()->childFrames())
+            t = t ? t : qobject_cast<QTextTable *>(f);
+        ASSERT_NE(t, nullptr);
+        const QList<QTextLength> widths = t->format().columnWidthConstraints();
+        ASSERT_EQ(widths.size(), 2);
+        EXPECT_DOUBLE_EQ(widths[0].rawValue() * 15, 2108);
+        EXPECT_DOUBLE_EQ(widths[1].rawValue() * 15, 900);
+        EXPECT_DOUBLE_EQ(t->format().border() * 15, 30);
+    }
+    // A table without borders stays without.
+    RichDoc plain;
+    RtfReader::load(plain, "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row}");
+    EXPECT_FALSE(RtfWriter::toRtf(plain).contains("brdr"));
 }
 
 TEST(Rtf, AppendModeAddsAfterTheDocument) {
@@ -319,6 +376,74 @@ TEST(Rtf, FormattingOfForeignFiles) {
     EXPECT_EQ(items[2].text, "x");
     EXPECT_EQ(doc.paraStyle(items[3].paraNo).borderSides, BorderBottom);
     EXPECT_EQ(doc.paraStyle(items[3].paraNo).align, ParaAlign::Justify);
+}
+
+// Notes, boxes and list labels as Word and LibreOffice write them.
+TEST(Rtf, NotesBoxesAndLabels) {
+    struct Case {
+        const char *what;
+        QByteArray rtf;
+        QString text;  // paragraphs joined by newlines, table cells included
+    };
+    const Case cases[] = {
+        {"Word's footnote: its mark in the text, its words after the paragraph",
+         "{\\rtf1 Sung{\\cs16\\super\\chftn}{\\footnote\\pard\\plain{\\cs16\\super\\chftn} Slowly.} here\\par next\\par}",
+         "Sung1 here\n[1] Slowly.\nnext"},
+        {"two notes in one paragraph, numbered in order",
+         "{\\rtf1 a\\chftn{\\*\\footnote\\chftn one}b\\chftn{\\*\\footnote\\chftn\\tab two\\par more}c\\par}",
+         "a1b2c\n[1] one\n[2] two\nmore"},
+        {"a note at the very end, without a paragraph mark",
+         "{\\rtf1 end\\chftn{\\footnote\\chftn note}}", "end1\n[1] note"},
+        {"a note in a table cell waits until the table has ended",
+         "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\chftn{\\footnote\\pard\\plain\\chftn x}\\cell b\\cell\\row"
+         "\\pard after\\par}",
+         "\na1\nb\nafter\n[1] x"},
+        {"a text box keeps its words, the shape's other properties do not show",
+         "{\\rtf1 Before{\\shp{\\*\\shpinst\\shpleft0\\shpright100{\\sp{\\sn wzName}{\\sv box1}}"
+         "{\\shptxt In the box\\par second line\\par}}{\\shprslt old copy}} after\\par}",
+         "Before after\nIn the box\nsecond line"},
+        {"a note inside a text box is not doubled",
+         "{\\rtf1 x{\\shp{\\*\\shpinst{\\shptxt box\\chftn{\\footnote inner}\\par}}}\\par}", "x\nbox"},
+        {"an empty label before a heading adds nothing",
+         "{\\rtf1{\\listtext\\pard\\plain \\tab}\\ls1 Heading\\par}", "Heading"},
+        {"bullets and numbers keep their label without the tab",
+         "{\\rtf1{\\listtext\\pard\\plain  \\u8226\\'95\\tab}One\\par{\\listtext 2.\\tab}Two\\par"
+         "{\\pntext\\f0 iii)\\tab}Three\\par}",
+         QString::fromUtf8("\xE2\x80\xA2 One\n2. Two\niii) Three")},
+        {"Word's bullets from symbol fonts",
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f3\\ftech Symbol;}{\\f9 Wingdings;}}"
+         "{\\listtext\\pard\\plain\\f3\\'b7\\tab}One\\par{\\listtext\\f9\\'a7\\tab}Two\\par}",
+         QString::fromUtf8("\xE2\x80\xA2 One\n\xE2\x96\xAA Two")},
+    };
+    for (const Case &c : cases) {
+        RichDoc doc;
+        RtfReader::load(doc, c.rtf);
+        EXPECT_EQ(rawText(doc).toStdString(), c.text.toStdString()) << c.what;
+    }
+
+    // A picture written as a shape takes the shape's size; an explicit goal
+    // size wins; scaling applies to either.
+    const QByteArray png = encodeImage(30, 20, Qt::green, "PNG");
+    struct Size {
+        QByteArray rtf;
+        QSize shown;
+    };
+    const Size sizes[] = {
+        {"{\\rtf1{\\shp{\\*\\shpinst\\shpleft100\\shptop-1600\\shpright1450\\shpbottom-100{\\sp{\\sn pib}{\\sv "
+         "{\\pict\\pngblip\\picw1588\\pich2117 " + png.toHex() + "}}}}}\\par}",
+         QSize(90, 100)},
+        {"{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1500\\shpbottom1500{\\sp{\\sn pib}{\\sv "
+         "{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + png.toHex() + "}}}}}\\par}",
+         QSize(40, 20)},
+        {"{\\rtf1{\\pict\\pngblip\\picscalex143\\picscaley50 " + png.toHex() + "}\\par}", QSize(43, 10)},
+        {"{\\rtf1{\\pict\\pngblip " + png.toHex() + "}\\par}", QSize(30, 20)},
+    };
+    for (const Size &c : sizes) {
+        RichDoc doc;
+        RtfReader::load(doc, c.rtf);
+        ASSERT_EQ(doc.ItemCount(), 1);
+        EXPECT_EQ(doc.item(0).pictureSize, c.shown) << c.rtf.left(80).toStdString();
+    }
 }
 
 // Files LibreOffice Writer saved from documents made for these tests (their
