@@ -20,7 +20,6 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMaxPixels = 20000;  // indents and picture sizes beyond this are nonsense
 constexpr int kMaxTwips = kMaxPixels * 15;
-constexpr size_t kMaxSideParagraphs = 100000;
 
 Error rtfError(const QString &what) { return Error(what, QStringLiteral("ERTFError")); }
 
@@ -819,8 +818,7 @@ private:
             p.markStyle = currentTextStyle();
             p.runs = std::move(m_runs);
             m_runs.clear();
-            if (m_sideParas.size() < kMaxSideParagraphs)
-                m_sideParas.push_back(std::move(p));
+            m_sideParas.push_back(std::move(p));
             return;
         }
         IrPara p;

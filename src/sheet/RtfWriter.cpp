@@ -46,7 +46,8 @@ public:
         out += "{\\*\\generator Tavrel;}\n";
         if (m_page) {
             auto twips = [](double mm) { return QByteArray::number(qint64(std::lround(mm * 1440 / 25.4))); };
-            out += "\\paperw" + twips(m_page->paperMm.width()) + "\\paperh" + twips(m_page->paperMm.height());
+            if (m_page->paperMm.width() > 0 && m_page->paperMm.height() > 0)
+                out += "\\paperw" + twips(m_page->paperMm.width()) + "\\paperh" + twips(m_page->paperMm.height());
             out += "\\margl" + twips(m_page->margins.left) + "\\margr" + twips(m_page->margins.right);
             out += "\\margt" + twips(m_page->margins.top) + "\\margb" + twips(m_page->margins.bottom) + "\n";
         }

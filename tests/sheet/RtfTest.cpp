@@ -576,10 +576,28 @@ TEST(Rtf, HostileInputEndsInAClearMessage) {
         EXPECT_EQ(doc.item(0).text, "keep me") << c.what;
     }
 
+    // Many notes, boxes and labels: each kept, in reasonable time.
+    {
+        QByteArray many = "{\\rtf1 ";
+        for (int i = 0; i < 20000; ++i)
+            many += "w\\chftn{\\footnote n}{\\shp{\\*\\shpinst{\\shptxt b}}}{\\listtext -\\tab}";
+        many += "\\par}";
+        QElapsedTimer timer;
+        timer.start();
+        RichDoc doc;
+        RtfReader::load(doc, many);
+        EXPECT_LT(timer.elapsed(), 20000);
+        EXPECT_EQ(doc.paragraphCount(), 1 + 2 * 20000);
+        EXPECT_EQ(doc.document()->lastBlock().text(), "b");
+    }
+
     // Large but sane numbers are clamped, not trusted.
     RichDoc doc;
-    RtfReader::load(doc, "{\\rtf1\\fs2000000000\\li2000000000\\cf99999\\uc99999\\u-999999 x\\par}");
+    RtfReader::load(doc, "{\\rtf1\\fs2000000000\\li2000000000\\fi-2000000000\\sb2000000000\\cf99999"
+                         "\\uc99999\\u-999999 x\\par}");
     ASSERT_EQ(doc.ItemCount(), 1);
+    EXPECT_GE(doc.paraStyle(doc.item(0).paraNo).firstIndent, -20000);
+    EXPECT_LE(doc.paraStyle(doc.item(0).paraNo).spaceBefore, 20000);
     EXPECT_LE(doc.textStyle(doc.item(0).styleNo).size, 1638);
     EXPECT_LE(doc.paraStyle(doc.item(0).paraNo).leftIndent, 20000);
     EXPECT_EQ(doc.textStyle(doc.item(0).styleNo).color, kWindowTextColor);
