@@ -93,6 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                    L({"words"})},
         FilterCase{"BarLinesStayWithoutAnyDirective", L({"a | b", "plain"}), none(), L({"a | b", "plain"})},
         FilterCase{"LiteralEmptyBracketsAreRemoved", L({"sing [] loud"}), none(), L({"sing  loud"})},
+        // Chords right after one another, at the start and inside the line.
+        FilterCase{"AdjacentChordsAllGo",
+                   L({"[G][C]la [D]la", "[Am][G/B]Sing [C]out", "rest [F][G][Am]here", "[D][D]twice"}), none(),
+                   L({"la la", "Sing out", "rest here", "twice"})},
+        FilterCase{"AdjacentChordsGoAlsoWhenLabelsStay", L({"{c:Verse 1}", "[Em][D/F#]Walk [G]on"}),
+                   with({&WordSheetChoices::verse}), L({"Verse 1", "Walk on"})},
+        FilterCase{"AnUnclosedBracketIsText", L({"[G]one [two", "x]y [C]z"}), none(), L({"one [two", "x]y z"})},
         FilterCase{"BlankLinesGoUnlessTheirBoxIsChecked", L({"one", "", "two"}), none(), L({"one", "two"})},
         FilterCase{"BlankLinesStayWithTheirBox", L({"one", "", "two"}), with({&WordSheetChoices::blankLines}),
                    L({"one", "", "two"})},
