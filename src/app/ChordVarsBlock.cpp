@@ -66,6 +66,11 @@ void insertAt(QPlainTextEdit *editor, const QStringList &block) {
     for (const QString &line : block)
         text += line + QLatin1Char('\n');
     QTextCursor c = editor->textCursor();
+    c.removeSelectedText();
+    // The block's start must stand on a line of its own, or a later add
+    // would not know it for one and the song would hold two blocks.
+    if (!c.atBlockStart())
+        text.prepend(QLatin1Char('\n'));
     c.insertText(text);
     editor->setTextCursor(c);
 }

@@ -29,7 +29,8 @@ QString fingeringOf(const QString &databaseLine);
 bool isBlockLine(const QString &line);
 
 // Puts the block's lines in at the editor's caret, over its selection if any,
-// through its text cursor; the caret ends after the block.
+// through its text cursor, starting a new line when the caret stands after
+// text of its line; the caret ends after the block.
 void insertAt(QPlainTextEdit *editor, const QStringList &block);
 
 // Deletes every block line of the editor, bottom to top, as ordinary edits;

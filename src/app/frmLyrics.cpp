@@ -256,8 +256,7 @@ void TLyrics::btnInsertClick() {
                 w->ListBox2->setUpdatesEnabled(true);
                 main->RVE->setUpdatesEnabled(true);
                 w->m_building = false;
-                w->m_itemCount = -1;
-                w->showNames();
+                        w->showNames();
                 w->updateCreate();
                 QApplication::restoreOverrideCursor();
             }
@@ -267,7 +266,6 @@ void TLyrics::btnInsertClick() {
         ListBox2->setUpdatesEnabled(false);
         main->RVE->setUpdatesEnabled(false);
         main->rveDoc().Clear();
-        m_itemCount = 0;
         SendAll();
         SetListMade = true;
     }
@@ -299,16 +297,13 @@ void TLyrics::SendAll() {
 void TLyrics::ListBox2DblClick() {
     TMain *main = mainWindow();
     sheet::RichDoc &doc = main->rveDoc();
-    // The running count: what came before this sheet matters only while it
-    // is below two items, and past that it only grows, so the document is
-    // counted while it is that small and never walked again.
-    const int n = m_itemCount >= 0 ? m_itemCount : doc.ItemCount();
+    // Every sheet after the first starts on a page of its own, even when
+    // the sheet before it was a single line. Whether anything came before
+    // is read off the document's end, not by counting its items.
+    const bool startsDocument = doc.hasNoItems();
     const int lastBlock = doc.document()->blockCount() - 1;
     sheet::RtfReader::loadFile(doc, CurrentFile, sheet::RtfReader::Mode::Append);
-    if (m_itemCount >= 0)
-        m_itemCount = n < 2 ? doc.ItemCount() : n;
-    // Everything before was at most a single item: this sheet simply follows it.
-    if (n < 2) {
+    if (startsDocument) {
         if (main->RVEChange)
             main->RVEChange();
         return;

@@ -80,9 +80,6 @@ private:
     TMain *m_main = nullptr;
     QString m_lastDialogFile;
     QStringList m_failures;
-    // Items of the Preview document so far while a set list is made (exact
-    // below two, at least two otherwise); -1 outside.
-    int m_itemCount = -1;
     bool m_building = false;
 };
 

@@ -12,17 +12,28 @@
 namespace tavrel::sheet::WordsFormat {
 
 void DeleteBlocks(QStringList &lines, const QString &start, const QString &end) {
-    // From the bottom up, so an end marker switches deleting on until the
-    // start marker above it switches it off again.
-    bool inBlock = false;
-    for (int i = int(lines.size()) - 1; i >= 0; --i) {
-        if (lines[i].contains(start))
-            inBlock = false;
-        else if (lines[i].contains(end))
-            inBlock = true;
-        if (inBlock)
-            lines.removeAt(i);
+    // A start marker opens a block only when an end marker follows it; the
+    // block's lines and its end go, the start line stays (the directive pass
+    // takes it). An end marker that closes no block is a stray line: it goes
+    // alone, never the song above it.
+    qsizetype lastEnd = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lines[i].contains(start) && lines[i].contains(end))
+            lastEnd = i;
+    QStringList kept;
+    kept.reserve(lines.size());
+    bool open = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(start)) {
+            open = i < lastEnd;
+            kept << lines[i];
+        } else if (lines[i].contains(end)) {
+            open = false;
+        } else if (!open) {
+            kept << lines[i];
+        }
     }
+    lines = kept;
 }
 
 void DeleteTabBlocks(QStringList &lines) { DeleteBlocks(lines, QStringLiteral("{sot}"), QStringLiteral("{eot}")); }

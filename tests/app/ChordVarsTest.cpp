@@ -145,7 +145,14 @@ TEST_F(ChordVarsTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrOverTheSele
     setSong("Hello world", 5);
     check("C");
     vars->btnInsert->click();
-    EXPECT_EQ(lines(), QStringList({"Hello{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " world"}));
+    // The block starts a line of its own: a later add finds and replaces it.
+    EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " world"}));
+    vars->btnClear->click();
+    check("G");
+    vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}", " world"}));
+    vars->btnClear->click();
+    check("C");
 
     QTextCursor c = main->MainRE->textCursor();
     main->MainRE->setPlainText("keep SELECT keep");
@@ -154,7 +161,7 @@ TEST_F(ChordVarsTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrOverTheSele
     c.setPosition(11, QTextCursor::KeepAnchor);
     main->MainRE->setTextCursor(c);
     vars->btnInsert->click();
-    EXPECT_EQ(lines(), QStringList({"keep {scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
+    EXPECT_EQ(lines(), QStringList({"keep ", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
 }
 
 TEST_F(ChordVarsTest, AddingWithNothingCheckedIsRefusedAndTouchesNothing) {

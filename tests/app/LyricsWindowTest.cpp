@@ -108,10 +108,24 @@ TEST_F(LyricsWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     EXPECT_GE(main->rveDoc().lineCount(), 6);
 }
 
-TEST_F(LyricsWindowTest, ASheetAfterASingleItemGetsNoPageBreak) {
-    add({sheet("A", {"Alone"}), sheet("B", {"Bravo one", "Bravo two"}), sheet("C", {"Charlie"})});
+TEST_F(LyricsWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleLine) {
+    add({sheet("A", {"Alone"}), sheet("B", {"Bravo one", "Bravo two"}), sheet("C", {"Charlie"}),
+         sheet("D", {"Delta"})});
     lyrics->btnInsert->click();
-    EXPECT_EQ(preview(), (QStringList{"Alone", "Bravo one", "Bravo two", "|Charlie"}));
+    EXPECT_EQ(preview(), (QStringList{"Alone", "|Bravo one", "Bravo two", "|Charlie", "|Delta"}));
+
+    // A sheet holding a table (saved after the empty paragraph a table
+    // needs in front of it) breaks before that paragraph.
+    sheet::RichDoc tableDoc;
+    tableDoc.AddTable({{"Echo cell"}}, 0, 0);
+    const QString echo = sheetDir + "/E.rtf";
+    sheet::RtfWriter::save(tableDoc, echo);
+    lyrics->show();
+    add({sheet("A", {"Alpha"}), echo});
+    lyrics->btnInsert->click();
+    const QStringList out = preview();
+    ASSERT_GE(out.size(), 3);
+    EXPECT_EQ(out.mid(0, 3), (QStringList{"Alpha", "|", "Echo cell"}));
 }
 
 TEST_F(LyricsWindowTest, AnUnreadableSheetIsSkippedAndReported) {

@@ -128,10 +128,24 @@ TEST(WordsFormat, ScanFindsChordsAndTheDirectivesAfterTheLastChord) {
     EXPECT_EQ(t.chords.count("[G]"), 1);
 }
 
-TEST(WordsFormat, EndMarkerWithoutStartDeletesEverythingAbove) {
-    QStringList lines = L({"a", "b", "{eot}", "c"});
-    WF::DeleteTabBlocks(lines);
-    EXPECT_EQ(lines, L({"c"}));
+TEST(WordsFormat, AnEndMarkerWithoutAStartAboveGoesAloneAndTheSongStays) {
+    const struct {
+        QStringList song, expected;
+    } cases[] = {
+        {L({"a", "b", "{eot}", "c"}), L({"a", "b", "c"})},
+        {L({"a", "{eot}", "b", "{sot}", "e|-3-|", "{eot}", "c"}), L({"a", "b", "{sot}", "c"})},
+        {L({"a", "{sot}", "e|-3-|", "{eot}", "b", "{eot}", "c"}), L({"a", "{sot}", "b", "c"})},
+        // A start without an end opens nothing.
+        {L({"a", "{sot}", "b"}), L({"a", "{sot}", "b"})},
+    };
+    for (const auto &c : cases) {
+        QStringList lines = c.song;
+        WF::DeleteTabBlocks(lines);
+        EXPECT_EQ(lines, c.expected) << c.song.join(" / ").toStdString();
+    }
+    QStringList vars = L({"words", "{ecv}", "more"});
+    WF::DeleteChordVarBlocks(vars);
+    EXPECT_EQ(vars, L({"words", "more"}));
 }
 
 TEST(WordsFormat, NothingLeftIsReportedWithTheTitleInTheMessage) {
