@@ -8,7 +8,6 @@
 #include "platform/Dialogs.h"
 #include "settings/Inisave.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -154,8 +153,12 @@ void TChordVars::fillList() {
     if (TChords *lib = libraryOf()) {
         const QStringList all = lib->chordLines();
         fitGrid(all);
+        // Each row as tall as its cell: the check box and the text stand in
+        // its middle, with room above the first row as below the last.
+        const QSize cell = ChordsLB->gridSize();
         for (const QString &line : all) {
             auto *item = new QListWidgetItem(line, ChordsLB);
+            item->setSizeHint(cell);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
@@ -179,8 +182,12 @@ void TChordVars::fitGrid(const QStringList &shown) {
     QStyleOptionButton box;
     const int indicator = ChordsLB->style()->pixelMetric(QStyle::PM_IndicatorWidth, &box, ChordsLB);
     const int indicatorHeight = ChordsLB->style()->pixelMetric(QStyle::PM_IndicatorHeight, &box, ChordsLB);
-    const int height = std::max({18, fm.height() + 4, indicatorHeight + 4});
-    ChordsLB->setGridSize(QSize(widest + indicator + 16, height));
+    const int rowHeight = std::max({18, fm.height() + 4, indicatorHeight + 4});
+    ChordsLB->setGridSize(QSize(widest + indicator + 16, rowHeight));
+    // Room for three columns side by side, as the window was laid out for.
+    const int needed = 3 * ChordsLB->gridSize().width() + 2 * ChordsLB->frameWidth() + 2;
+    if (width() < needed)
+        resize(needed, height());
 }
 
 void TChordVars::select(int row) {

@@ -106,8 +106,13 @@ TEST_F(ChordVarsTest, TheListShowsWholeDatabaseLinesFromTheFirstRowOn) {
         SCOPED_TRACE(line.toStdString());
         // The text and the check box fit the cell.
         EXPECT_GT(grid.width(), fm.horizontalAdvance(line) + 10);
-        EXPECT_GE(vars->ChordsLB->visualItemRect(vars->ChordsLB->item(i)).top(), 0);
+        // Each row fills its cell, so the first one has room above it too.
+        const QRect r = vars->ChordsLB->visualItemRect(vars->ChordsLB->item(i));
+        EXPECT_GE(r.top(), 0);
+        EXPECT_GE(r.height(), fm.height() + 4);
     }
+    // Three columns side by side.
+    EXPECT_GE(vars->ChordsLB->viewport()->width(), 3 * grid.width());
 }
 
 TEST_F(ChordVarsTest, AddingWritesOneBlockWithEntriesInReverseListOrder) {
