@@ -525,7 +525,7 @@ void TChords::cbFilesCloseUp() {
 bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
     if (ChordDatabase::StringCount(instrument) == 0)
         return false;
-    return SetNewDB(instrument, db);
+    return SetNewDB(instrument, ChordsLibrary::SongDatabaseName(familyFolder(instrument), db));
 }
 
 bool TChords::InfoFromMain() {

@@ -18,7 +18,7 @@ namespace tavrel::chords {
 
 using platform::LineFile;
 
-const QString ChordDatabase::DatabasePattern = QStringLiteral("*.dat*");
+const QString ChordDatabase::DatabasePattern = QStringLiteral("*.dat");
 
 const QString ChordDatabase::FourFretCreateMessage =
     QStringLiteral("You have exceded the four fret\rstretch. Please enter another.");
@@ -262,13 +262,17 @@ bool ChordDatabase::CreateDatabase(const QString &crdsPath, const QStringList &v
     if (!check.Passes)
         return false;
     for (const QString &note : tuning) {
-        if (NoteList::NoteListIndex(note) < 0 || NoteList::NoteListIndex(NoteList::OctaveUp(note)) < 0)
-            throw Error(QStringLiteral("The tuning note \"%1\" is not a playable note name from E1 to G#7.")
+        if (note.isEmpty() || NoteList::NoteListIndex(note) < 0)
+            throw Error(QStringLiteral("The tuning note \"%1\" is not a note name from E1 to G#7.").arg(note));
+        // The library plays and draws every string an octave up.
+        if (NoteList::NoteListIndex(NoteList::OctaveUp(note)) < 0)
+            throw Error(QStringLiteral("The tuning note \"%1\" is too high: an octave up it would pass G#7, "
+                                       "the highest note that can be played.")
                             .arg(note));
     }
-    if (QFileInfo::exists(crdsPath))
-        throw Error(QStringLiteral("The chord database \"%1\" already exists.")
-                        .arg(QDir::toNativeSeparators(crdsPath)));
+    for (const QString &path : {crdsPath, TuningPath(crdsPath)})
+        if (QFileInfo::exists(path))
+            throw Error(QStringLiteral("\"%1\" already exists.").arg(QDir::toNativeSeparators(path)));
     const QString line = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')),
                                           name, QStringLiteral("1"), QStringLiteral("0"));
     LineFile::save(crdsPath, {line});

@@ -23,8 +23,10 @@ public:
     static const QString FourFretEditMessage;    // edit dialog
     static const QString FourFretAddMessage;     // add dialogs
 
-    // Names of a family folder's databases, for TIniSave::ListFileDir: every
-    // name in which ".dat" is followed by anything or nothing.
+    // Names of a family folder's databases, for TIniSave::ListFileDir: names
+    // ending in ".dat" in any letter case, so neither a tuning file
+    // ("Open.dat.note") nor a half-written temporary ("Open.dat.Ab12Cd") is
+    // ever offered as a database.
     static const QString DatabasePattern;
 
     // "6str" -> 6, "4str" -> 4, anything else 0.

@@ -225,7 +225,10 @@ void SongCommands::open()
     const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
     m_insStr = choice.instrument;
     m_crdDb = choice.database;
-    m_host.handOffDatabase(m_crdDb, m_insStr);
+    // The library is handed the name as the song spells it ("Open D"); it
+    // falls back on the cleaned form ("OpenD") that older songs were read by.
+    m_host.handOffDatabase(
+        song.databaseAsWritten ? SongLoader::splitDatabase(*song.databaseAsWritten).database : m_crdDb, m_insStr);
     m_host.setCaption(CaptionPrefix + song.header.title);
     m_host.addRecentFile(path);
     m_host.updateMenus();
@@ -269,6 +272,8 @@ void SongCommands::openRecent(const QString &fileName)
     m_host.setDatabaseLabel(QStringLiteral("Database: ") + (dot < 0 ? QString() : m_crdDb.left(dot)));
     if (song.body.isEmpty())
         m_host.dialogs().messageCentred(NoLyricsOrChords, MsgType::Custom, platform::mbOK);
+    if (!song.dropped.isEmpty())
+        message(ChordProImport::droppedMessage(song.dropped));
 }
 
 // ---- ChordPro import -------------------------------------------------------
@@ -312,6 +317,9 @@ void SongCommands::importChordPro(ChordProKind kind)
     if (song.database)
         m_crdDb = *song.database;
     m_host.updateMenus();
+    // Nothing leaves the file unnoticed: say once what had no place here.
+    if (!song.dropped.isEmpty())
+        message(ChordProImport::droppedMessage(song.dropped));
 }
 
 }  // namespace tavrel::songtext

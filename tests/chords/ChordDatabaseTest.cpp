@@ -144,9 +144,11 @@ TEST(ChordDatabase, TuningFileIsTheDatabaseWithItsExtensionReplaced) {
     EXPECT_EQ(ChordDatabase::FamilyOf("/home/u/.local/share/Tavrelpad/4str/Uke.dat"), "4str");
 }
 
-TEST(ChordDatabase, DatabaseListTakesEveryDatFileButNotFolders) {
+TEST(ChordDatabase, DatabaseListTakesDatFilesOnly) {
     const QString dir = TestEnv::home() + "/list/6str/";
-    for (const char *name : {"Guitar.dat", "Open.dat.bak", "My.data", "Guitar.note", "readme.txt"})
+    // A tuning whose name holds ".dat" and a half-written temporary are no databases.
+    for (const char *name : {"Guitar.dat", "Loud.DAT", "Open.dat.bak", "My.data", "Guitar.note", "Open D.dat.note",
+                             "Guitar.dat.Ab12Cd", "readme.txt"})
         TestEnv::writeFile(dir + name, "x");
     QDir().mkpath(dir + "Folder.dat");
     QStringList found{"kept"};
@@ -154,7 +156,7 @@ TEST(ChordDatabase, DatabaseListTakesEveryDatFileButNotFolders) {
     ASSERT_FALSE(found.isEmpty());
     EXPECT_EQ(found.takeFirst(), "kept");  // appended, not replaced
     found.sort();
-    EXPECT_EQ(found, QStringList({"Guitar.dat", "My.data", "Open.dat.bak"}));
+    EXPECT_EQ(found, QStringList({"Guitar.dat", "Loud.DAT"}));
 }
 
 TEST(ChordDatabase, LoadSortsOrdinallyKeepsNamesAlignedAndReadsTuning) {

@@ -80,22 +80,36 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
     EXPECT_FALSE(QFileInfo::exists(songsDir() + "/My.dbt"));
 }
 
-TEST(SongCommands, UnmarkedUtf8SurvivesOpenAndSaveByteForByte)
+TEST(SongCommands, UnmarkedUtf8IsReadAsUtf8AndSavedWithoutLoss)
 {
-    // Read as the 8-bit code page, the UTF-8 bytes look odd in the editor but
-    // each one maps back to itself, so saving loses nothing.
-    const QByteArray bytes = "{t:Caf\xc3\xa9}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
-                             "{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n";
-    const QString path = TestEnv::writeFile(songsDir() + "/utf8.dbt", bytes);
-    FakeSongHost host;
-    SongCommands cmd(host);
-    host.dlg.fileAnswers = {path};
-    cmd.open();
-    ASSERT_EQ(host.editor.size(), 1);
-    host.modified = true;
-    cmd.save();
-    EXPECT_TRUE(host.dlg.messages.empty());
-    EXPECT_EQ(TestEnv::readFile(path), bytes);
+    // A song file another program wrote as UTF-8 without a byte-order mark.
+    // Saving follows the usual rules: Windows-1252 when every character fits
+    // it, UTF-8 with a byte-order mark when one does not.
+    const QByteArray header = "{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n";
+    struct Case {
+        QByteArray body;
+        QString line;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n", QString::fromUtf8("[G]Stra\xc3\x9f" "e \xe2\x99\xab"),
+         "\xEF\xBB\xBF{t:Caf\xc3\xa9}\r\n" + header + "[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n"},
+        {"[G]Stra\xc3\x9f" "e\r\n", QString::fromUtf8("[G]Stra\xc3\x9f" "e"),
+         "{t:Caf\xe9}\r\n" + header + "[G]Stra\xdf" "e\r\n"},
+    };
+    for (const Case &c : cases) {
+        const QString path = TestEnv::writeFile(songsDir() + "/utf8.dbt", "{t:Caf\xc3\xa9}\r\n" + header + c.body);
+        FakeSongHost host;
+        SongCommands cmd(host);
+        host.dlg.fileAnswers = {path};
+        cmd.open();
+        EXPECT_EQ(host.fields.title, QString::fromUtf8("Caf\xc3\xa9"));
+        EXPECT_EQ(host.editor, QStringList{c.line});
+        host.modified = true;
+        cmd.save();
+        EXPECT_TRUE(host.dlg.messages.empty());
+        EXPECT_EQ(TestEnv::readFile(path), c.saved);
+    }
 }
 
 TEST(SongCommands, CancelledOrFailedOpenChangesNothing)
@@ -377,7 +391,9 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
 
     cmd.openRecent(path);
 
-    EXPECT_TRUE(host.dlg.messages.empty());
+    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    EXPECT_EQ(host.dlg.messages[0].text,
+              QString::fromUtf8("These directives have no place in a song here and were left out:\r\n{artist} 1\u00D7"));
     EXPECT_EQ(host.previewChecks, 1);
     EXPECT_EQ(host.fields.title, "Far Away");
     EXPECT_EQ(host.fields.capo, "Capo 4");
@@ -443,8 +459,14 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
 
     cmd.importChordPro(SongCommands::ChordProKind::ChordPro);
 
-    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    // The save question, then one message naming what the import left out.
+    ASSERT_EQ(host.dlg.messages.size(), 2u);
     EXPECT_EQ(host.dlg.messages[0].text, "Save changes to\r\n\"old.dbt\"\r\nfrom the Editor tab?");
+    EXPECT_EQ(host.dlg.messages[1].text,
+              QString::fromUtf8("These directives have no place in a song here and were left out:\r\n"
+                                "{artist} 1\u00D7, {define} 1\u00D7, {new_page} 1\u00D7, {np} 1\u00D7, "
+                                "{time} 1\u00D7, {unknown_thing} 1\u00D7"));
+    EXPECT_EQ(host.dlg.messages[1].pos, QPoint(100, 50));
     ASSERT_EQ(host.dlg.fileRequests.size(), 2u);
     EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.chopro);;All Files (*)");
     EXPECT_EQ(host.dlg.fileRequests[1].directory, "/songs/open");
