@@ -31,12 +31,16 @@ void ToolWindow::readPlace() {
 void ToolWindow::writePlace() {
     if (m_place.section.isEmpty())
         return;
-    platform::runCommand(m_dialogs, this, [&] {
-        if (m_place.withSize)
-            m_ini.SaveForm(m_place.section, this);
-        else
-            m_ini.SaveFormPos(m_place.section, this);
-    });
+    platform::runCommand(m_dialogs, this, [&] { storePlace(); });
+}
+
+void ToolWindow::storePlace() {
+    if (m_place.section.isEmpty())
+        return;
+    if (m_place.withSize)
+        m_ini.SaveForm(m_place.section, this);
+    else
+        m_ini.SaveFormPos(m_place.section, this);
 }
 
 void ToolWindow::showEvent(QShowEvent *event) {

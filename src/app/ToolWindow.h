@@ -41,6 +41,9 @@ protected:
     // A failure is shown over this window; the window goes on.
     void readPlace();
     void writePlace();
+    // The same write, left to the caller to report (it may be part of a
+    // larger write of the settings).
+    void storePlace();
 
 private:
     SavedPlace m_place;

@@ -23,6 +23,7 @@
 #include "sheet/RichDoc.h"
 
 #include <QAction>
+#include <optional>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -1030,6 +1031,10 @@ void TMain::FormClose() {
         }
     };
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
+    // Gathered in memory and written to the file once.
+    std::optional<platform::IniBatch> batch;
+    if (platform::IniFile *file = IniS1->ConfigFile())
+        batch.emplace(*file);
     write([&] {
         if (Tags && Tags->isVisible()) {
             IniS1->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
@@ -1055,6 +1060,10 @@ void TMain::FormClose() {
             IniS1->SaveFormPos(QStringLiteral("Settings"), Settings);
     });
     write([&] { IniS1->SaveForm(QStringLiteral("Main"), this); });
+    write([&] {
+        if (batch)
+            batch->commit();
+    });
     if (!failure.isEmpty())
         reportWriteFailure(failure);
 }

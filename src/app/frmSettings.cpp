@@ -792,10 +792,16 @@ void TSettings::GetValues() {
 }
 
 void TSettings::SetValues() {
+    // One write of the whole file: a failure leaves every stored value as it
+    // was, and nothing the values drive is applied.
+    iniSave().WriteTogether([&] { writeValues(); });
+    applyStayOnTop();
+}
+
+void TSettings::writeValues() {
     settings::TIniSave &ini = iniSave();
     WriteInsertOrder();
     SaveCheckBoxValue(ckbStayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
-    applyStayOnTop();
     for (const CheckEntry &c : m_checks)
         SaveCheckBoxValue(c.box, c.at.section, c.at.key);
     for (const RadioEntry &r : m_radios)
@@ -967,7 +973,13 @@ void TSettings::closeDialog() { close(); }
 void TSettings::btnOKClick() {
     if (QWidget *f = focusWidget())
         f->clearFocus();
-    SetValues();
+    // The values and the place the dialog closes at, in one write; closing
+    // then finds its place already stored.
+    iniSave().WriteTogether([&] {
+        writeValues();
+        storePlace();
+    });
+    applyStayOnTop();
     SetMainRE();
     closeDialog();
 }
@@ -1066,8 +1078,13 @@ void TSettings::browse(QLineEdit *edit, const QString &section, const QString &k
     QString start = edit->text();
     if (start == QLatin1String("0") || start == QLatin1String("Default") || start.isEmpty())
         start = iniSave().PathToDocs() + defaultName;
-    edit->setText(BrowseForFolder(dialogs(), this, BrowseTitle, start));
-    SetFolders(section, key, edit->text());
+    const QString chosen = BrowseForFolder(dialogs(), this, BrowseTitle, start);
+    // No answer (Cancel, or nothing that is a folder) keeps the folder the
+    // user had: the field and the stored key stay as they are.
+    if (chosen.isEmpty())
+        return;
+    SetFolders(section, key, chosen);
+    edit->setText(chosen);
 }
 
 void TSettings::btnBrowseSEOpenClick() {

@@ -98,6 +98,50 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     app::Tags = nullptr;
 }
 
+TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
+    open();
+    app::TTags tags(*main->IniS1, dialogs);
+    app::Tags = &tags;
+    dlg->show();
+    main->MainRE->setFont(QFont("DejaVu Sans", 11));
+    const int before = main->IniS1->ConfigFile()->commits();
+    dlg->ckbStayOnTop->setChecked(true);
+    dlg->fsEditor->setCurrentText("16");
+    dlg->btnOK->click();
+    EXPECT_EQ(main->IniS1->ConfigFile()->commits() - before, 1);
+    EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
+    EXPECT_EQ(stored("Editor", "FontSize"), "16");
+    EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(main->MainRE->font().pointSize(), 16);
+    EXPECT_FALSE(dlg->isVisible());
+
+    // The same store over a file that can be read but not written.
+    const QString unwritable = QString(250, u's') + ".ini";
+    const QByteArray bytes = settingsBytes();
+    TestEnv::writeFile(dataFolder() + unwritable, bytes);
+    main->IniS1->setIniFileName(unwritable);
+    main->IniS1->CreateTheIniFile();
+    dlg->show();
+    dlg->ckbStayOnTop->setChecked(false);
+    dlg->fsEditor->setCurrentText("9");
+    dlg->lbOrderList->setCurrentRow(2);
+    dlg->btnMoveUp->click();
+    for (QPushButton *b : {dlg->btnOK, dlg->btnApply}) {
+        SCOPED_TRACE(b->text().toStdString());
+        dialogs.messages.clear();
+        b->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].text.contains("Unable to write")) << dialogs.messages[0].text.toStdString();
+        EXPECT_EQ(TestEnv::readFile(dataFolder() + unwritable), bytes);
+        EXPECT_EQ(main->IniS1->ConfigFile()->commits(), 0);
+        EXPECT_EQ(stored("Editor", "FontSize"), "16");
+        EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(main->MainRE->font().pointSize(), 16);
+        EXPECT_TRUE(dlg->isVisible());
+    }
+    app::Tags = nullptr;
+}
+
 TEST_F(SettingsWithMainTest, OrderGesturesReachProcessAtOnceAndOnlyOkStoresThem) {
     open("[Order]\r\n1=Title\r\n2=Author\r\n3=Key\r\n4=Blank Line\r\n");
     sheet::PageOrder &live = main->process().pageOrder();
@@ -204,23 +248,28 @@ TEST_F(SettingsTest, BrowseStartsAtTheDefaultFolderAndStoresTheAnswerAtOnce) {
     EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
     EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
 
-    // Cancel empties the field and the key, even if the dialog is then cancelled.
+    // Cancel in the browser leaves the field and the key as they were.
     dlg->btnBrowseLESave->click();
     EXPECT_EQ(dialogs.fileRequests[1].directory, ini.PathToDocs() + "Lyrics");
-    EXPECT_EQ(dlg->EditLESave->text(), "");
+    EXPECT_EQ(dlg->EditLESave->text(), "0");
+    EXPECT_EQ(stored("LESave", "SaveDir"), "0");
+    dialogs.folderAnswers.push_back("");
+    dlg->btnBrowseSEOpen->click();
+    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
+    EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
     dlg->btnCancelClick();
-    EXPECT_EQ(dlg->EditLESave->text(), "");
-    EXPECT_EQ(stored("LESave", "SaveDir"), "");
+    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
 
     dlg->btnBrowseWSSave->click();
-    EXPECT_EQ(dialogs.fileRequests[2].directory, ini.PathToDocs() + "WordSheets");
+    EXPECT_EQ(dialogs.fileRequests[3].directory, ini.PathToDocs() + "WordSheets");
     // The next browse of a field starts where it stands.
     dialogs.folderAnswers.push_back(TestEnv::home() + "/no such folder");
     dlg->btnBrowseSEOpen->click();
-    EXPECT_EQ(dialogs.fileRequests[3].directory, chosen);
+    EXPECT_EQ(dialogs.fileRequests[4].directory, chosen);
     EXPECT_EQ(app::lastBrowseFolder(), chosen);
-    // An answer that is no folder counts as none.
-    EXPECT_EQ(stored("SEOpen", "OpenDir"), "");
+    // An answer that is no folder counts as none: nothing changes.
+    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
+    EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
 }
 
 // ---- colours --------------------------------------------------------------------
