@@ -92,6 +92,7 @@ QLabel *samplePanel(QWidget *parent, const QString &name) {
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, Qt::white);
     panel->setPalette(pal);
+    panel->setStyleSheet(FontStuff::samplePanelSheet(Qt::black));
     panel->setMinimumHeight(70);
     panel->setAlignment(Qt::AlignCenter);
     return panel;

@@ -10,8 +10,10 @@
 #include "platform/CustomColorFile.h"
 #include "platform/Error.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -270,6 +272,43 @@ TEST_F(SettingsTest, BrowseStartsAtTheDefaultFolderAndStoresTheAnswerAtOnce) {
     // An answer that is no folder counts as none: nothing changes.
     EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
     EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
+}
+
+// ---- samples --------------------------------------------------------------------
+
+TEST_F(SettingsTest, SamplesKeepTheirColoursOnWhiteUnderEveryShippedStyle) {
+    openWith("[Chords]\r\nColor=clRed\r\n[Lyrics]\r\nColor=clBlue\r\n");
+    dlg->PCSettings->setCurrentIndex(9);
+    dlg->show();
+    struct Case {
+        QLabel *panel;
+        QColor ink;
+    };
+    const Case cases[] = {{dlg->ChordPanel, QColor(Qt::red)}, {dlg->LyricsPanel, QColor(Qt::blue)}};
+    for (const char *style : {"", "Daylight.qss", "Nightfall.qss", "HighContrast.qss"}) {
+        SCOPED_TRACE(style);
+        QString sheet;
+        if (*style) {
+            QFile f(QString(":/shipped/Styles/") + style);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            sheet = QString::fromUtf8(f.readAll());
+        }
+        qApp->setStyleSheet(sheet);
+        for (const Case &c : cases) {
+            const QImage img = c.panel->grab().toImage();
+            ASSERT_FALSE(img.isNull());
+            // Inside the frame the ground is white ...
+            EXPECT_EQ(QColor(img.pixel(6, img.height() / 2)), QColor(Qt::white));
+            EXPECT_EQ(QColor(img.pixel(img.width() - 7, 6)), QColor(Qt::white));
+            // ... and the text is drawn in the swatch's colour.
+            int inked = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    inked += QColor(img.pixel(x, y)) == c.ink;
+            EXPECT_GT(inked, 20) << c.panel->objectName().toStdString();
+        }
+    }
+    qApp->setStyleSheet(QString());
 }
 
 // ---- colours --------------------------------------------------------------------
