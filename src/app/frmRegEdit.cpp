@@ -63,6 +63,10 @@ void TEditReg::NameLBClick() { FilesLB->setCurrentRow(NameLB->currentRow()); }
 
 void TEditReg::btnDeleteClick() {
     platform::runCommand(dialogs(), this, [&] {
+        // Nothing chosen: nothing to ask about, nothing to delete.
+        const QListWidgetItem *current = NameLB->currentItem();
+        if (!current || !current->isSelected())
+            return;
         if (dialogs().messageAt(MsgSure, platform::MsgType::Confirmation, platform::mbOKCancel, m_question) !=
             platform::ModalResult::OK)
             return;

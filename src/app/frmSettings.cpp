@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -1009,6 +1010,16 @@ void TSettings::showEvent(QShowEvent *event) {
         lbOrderList->setCurrentRow(0);
     const int h = sizeHint().height();
     setFixedSize(579, h);
+    // The tab bar keeps where its arrows scrolled it; bring the page's tab
+    // into view. The bar scrolls only on a change of tab, so step off and
+    // back, unheard by the pages.
+    QTabBar *bar = PCSettings->tabBar();
+    const int page = bar->currentIndex();
+    if (page >= 0 && bar->count() > 1) {
+        const QSignalBlocker quiet(bar);
+        bar->setCurrentIndex(page == 0 ? 1 : 0);
+        bar->setCurrentIndex(page);
+    }
 }
 
 // ---- the element order -----------------------------------------------------------

@@ -20,7 +20,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace tavrel;
 using app::OrderListEdit;
@@ -309,6 +311,29 @@ TEST_F(SettingsTest, SamplesKeepTheirColoursOnWhiteUnderEveryShippedStyle) {
         }
     }
     qApp->setStyleSheet(QString());
+}
+
+TEST_F(SettingsTest, ReopenedOnAFarPageItsTabIsInView) {
+    openWith("");
+    QTabBar *bar = dlg->PCSettings->tabBar();
+    for (int page : {14, 0, 12}) {
+        SCOPED_TRACE(page);
+        dlg->show();
+        dlg->PCSettings->setCurrentIndex(page);
+        // The user scrolls the bar away from the page with its arrows and leaves.
+        for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+            if (arrow->arrowType() == (page == 0 ? Qt::RightArrow : Qt::LeftArrow))
+                for (int i = 0; i < 15; ++i)
+                    arrow->click();
+        dlg->btnCancel->click();
+        ASSERT_FALSE(dlg->isVisible());
+        dlg->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg->PCSettings->currentIndex(), page);
+        EXPECT_EQ(dlg->PCSettings->currentWidget(), dlg->PCSettings->widget(page));
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(page))) << "tab at " << bar->tabRect(page).x();
+        dlg->hide();
+    }
 }
 
 // ---- colours --------------------------------------------------------------------
