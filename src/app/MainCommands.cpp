@@ -171,6 +171,13 @@ void MainCommands::clearFocus() {
         w->clearFocus();
 }
 
+void MainCommands::focusSongEditor() {
+    // Back to the song after a search or replace, so Undo and typing work
+    // without a click; the dialog may still be open over it.
+    m_main.activateWindow();
+    m_main.MainRE->setFocus(Qt::OtherFocusReason);
+}
+
 void MainCommands::tell(const QString &text, platform::MsgType type) {
     m_main.dialogs().messageAt(text, type, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
 }
@@ -317,13 +324,14 @@ void MainCommands::FDFind() {
     const QString what = fd->FindText();
     const int at = FindReplaceText::find(TUndo::editorText(re), what, from, fd->MatchCase(), fd->WholeWord());
     if (at >= 0) {
-        re->setFocus();
         selectInEditor(at, static_cast<int>(what.size()));
         fd->CloseDialog();
+        focusSongEditor();
         return;
     }
     m_main.dialogs().messageAt(finishedSearching(what), platform::MsgType::Information, platform::mbOK, fd->pos());
     fd->CloseDialog();
+    focusSongEditor();
 }
 
 void MainCommands::btnReplaceClick() {
@@ -349,11 +357,12 @@ void MainCommands::RDFind() {
     // boundaries, whatever its boxes show.
     const int at = FindReplaceText::find(TUndo::editorText(re), what, from, false, false);
     if (at >= 0) {
-        re->setFocus();
         selectInEditor(at, static_cast<int>(what.size()));
+        focusSongEditor();
         return;
     }
     tell(finishedSearching(what), platform::MsgType::Information);
+    focusSongEditor();
 }
 
 void MainCommands::RDReplace(bool all) {
@@ -393,6 +402,7 @@ void MainCommands::RDReplace(bool all) {
     }
     if (all)
         rd->CloseDialog();
+    focusSongEditor();
 }
 
 // ---- other windows ----------------------------------------------------------------------

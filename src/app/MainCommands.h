@@ -101,6 +101,7 @@ private:
     bool songEditorEmpty() const;
     void clearFocus();
     void clipboardCommand(void (QTextEdit::*onPreview)(), void (QPlainTextEdit::*onEditor)());
+    void focusSongEditor();
     void tell(const QString &text, platform::MsgType type);
     void showWindow(QWidget *window);
     void selectInEditor(int start, int length);

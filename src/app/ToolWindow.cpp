@@ -3,7 +3,9 @@
 #include "platform/Command.h"
 #include "settings/Inisave.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 
 namespace tavrel::app {
@@ -54,6 +56,25 @@ void ToolWindow::closeEvent(QCloseEvent *event) {
     if (m_place.writeOnClose)
         writePlace();
     QWidget::closeEvent(event);
+}
+
+void ToolWindow::setEscapeButton(QAbstractButton *button) { m_escapeButton = button; }
+
+void ToolWindow::keyPressEvent(QKeyEvent *event) {
+    // Reached only when the control with the focus has no use for the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_escapeButton && m_escapeButton->isEnabled()) {
+            m_escapeButton->click();
+            event->accept();
+            return;
+        }
+        if (m_closesOnEscape) {
+            close();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void setStayOnTop(QWidget *w, bool onTop) {

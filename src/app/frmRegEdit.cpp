@@ -21,6 +21,7 @@ TEditReg::TEditReg(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget 
     : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{QStringLiteral("RegEdit"), true, false, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("EditReg"));
     setWindowFlag(Qt::Tool);
+    setClosesOnEscape(true);
     resize(320, 240);
 
     auto *layout = new QVBoxLayout(this);

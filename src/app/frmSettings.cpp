@@ -501,6 +501,7 @@ void TSettings::buildPages() {
     btnApply->setObjectName(QStringLiteral("btnApply"));
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    setEscapeButton(btnCancel);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnApply);
     buttons->addWidget(btnCancel);

@@ -42,6 +42,7 @@ TStyleSelect::TStyleSelect(settings::TIniSave &ini, platform::Dialogs &dialogs, 
     setObjectName(QStringLiteral("StyleSelect"));
     setWindowFlag(Qt::Tool);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    setClosesOnEscape(true);
     resize(300, 300);
 
     auto *label = new QLabel(QStringLiteral("Current Style:"), this);
