@@ -11,7 +11,8 @@ namespace tavrel::platform {
 
 // An INI file with the semantics of the Windows profile functions, which the
 // settings and the recent-files list rely on: section and key names ignore
-// letter case, a write reaches the file at once and edits only its own line
+// letter case, a write reaches the file at once (or, in a batch, at its
+// commit) and edits only its own line
 // (every other line is kept byte for byte), and every read sees the file as it
 // is now. What was parsed is reused only while the file's size and
 // modification time are unchanged.
