@@ -17,15 +17,22 @@ namespace tavrel::app {
 TStyleSelect *StyleSelect = nullptr;
 
 namespace {
-// The combo box tells of its list closing only through hidePopup.
+// The combo box tells of its list closing only through hidePopup, which a
+// pick from the list calls before the pick becomes the current item: the
+// close-up is told once the pick has landed.
 class CloseUpCombo : public QComboBox {
 public:
     std::function<void()> closedUp;
     using QComboBox::QComboBox;
     void hidePopup() override {
         QComboBox::hidePopup();
-        if (closedUp)
-            closedUp();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (closedUp)
+                    closedUp();
+            },
+            Qt::QueuedConnection);
     }
 };
 }  // namespace
@@ -35,6 +42,7 @@ TStyleSelect::TStyleSelect(settings::TIniSave &ini, platform::Dialogs &dialogs, 
     setObjectName(QStringLiteral("StyleSelect"));
     setWindowFlag(Qt::Tool);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    setClosesOnEscape(true);
     resize(300, 300);
 
     auto *label = new QLabel(QStringLiteral("Current Style:"), this);

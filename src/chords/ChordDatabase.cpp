@@ -178,13 +178,26 @@ void ChordDatabase::GetStringNotes() {
     m_tuningIndexes.swap(indexes);
 }
 
-QString ChordDatabase::SoundingNote(int column, const QString &value, int capo) const {
+QString ChordDatabase::SoundingNote(int column, const QString &value, int capo, const QString &chordName) const {
     if (value == QLatin1String("X"))
         return {};
     if (column < 1 || column > m_tuningIndexes.size())
         throw listIndexError(column - 1);
     const int fret = settings::StrToInt(value);
-    return NoteList::At(m_tuningIndexes.at(column - 1) + fret + capo);
+    const int index = m_tuningIndexes.at(column - 1) + fret + capo;
+    if (index >= NoteList::Count) {
+        // Strings are counted from the highest-pitched side, as players do:
+        // the rightmost column is string 1.
+        const qsizetype string = m_tuningIndexes.size() - column + 1;
+        throw Error(QStringLiteral("The chord \"%1\" cannot be played with Capo %2:\r\n"
+                                   "string %3 (fret %4) would sound above %5,\r\n"
+                                   "the highest note the program knows.")
+                        .arg(chordName)
+                        .arg(capo)
+                        .arg(string)
+                        .arg(value, NoteList::Names().constLast()));
+    }
+    return NoteList::At(index);
 }
 
 int ChordDatabase::CapoFromItem(const QString &item) {

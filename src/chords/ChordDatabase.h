@@ -68,9 +68,9 @@ public:
     const QVector<int> &TuningIndexes() const { return m_tuningIndexes; }
 
     // The note column k (1 = leftmost) sounds with value v and the capo: empty
-    // for a muted string. Throws a conversion error for a bad value and a
-    // list-index error past the end of NoteList.
-    QString SoundingNote(int column, const QString &value, int capo) const;
+    // for a muted string. Throws a conversion error for a bad value, and past
+    // the end of NoteList an error naming the chord, the capo and the string.
+    QString SoundingNote(int column, const QString &value, int capo, const QString &chordName = {}) const;
     // "Capo 3" -> 3; anything without a number from its 6th character throws.
     static int CapoFromItem(const QString &item);
 

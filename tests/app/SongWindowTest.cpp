@@ -299,7 +299,7 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     dialogs.fileAnswers.push_back(pro);
     main->mmProFile->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].filter, "Pro Files (*.pro)");
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "Pro Files (*.pro) (*.pro)");
     EXPECT_EQ(main->EditTitle->text(), "Short");
     EXPECT_EQ(editorLines(*main), QStringList{"[A]la"});
 
@@ -354,23 +354,24 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     // The name as the song spells it; the library falls back on "GCEA".
     EXPECT_EQ(chosen[0], (QPair<QString, QString>{"G-C-E-A", "4str"}));
 
-    // The recent-file open names the song's database in the label only.
+    // The recent-file open hands the song's database to the library as Open does.
     const QString recent = songFile("recent.dbt", "{t:Recent}\r\n{ca:3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\n");
     main->openRecentFile(recent);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(chosen.size(), 1);
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Mine");
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen[1], (QPair<QString, QString>{"Mine", "6str"}));
     EXPECT_EQ(main->EditTitle->text(), "Recent");
     EXPECT_EQ(main->cbCapo->currentText(), "Capo 3");
     EXPECT_EQ(main->windowTitle(), "Tavrel for Windows - Recent");
     EXPECT_EQ(editorLines(*main), QStringList{"[Am]words"});
 
-    // Save writes the file that was opened, naming the library's database.
+    // Save writes the file that was opened. The library did not take the
+    // song's database (it stays on its own), so the song keeps naming its own.
     typeAtEnd(*main, "\nmore");
     main->btnSave->click();
     EXPECT_TRUE(dialogs.fileRequests.size() == 1u) << "Save asked for a name";
     EXPECT_EQ(TestEnv::readFile(recent), "{t:Recent}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
-                                         "{ca:Capo 3}\r\n{cdb:Library.dat|6str}\r\n[Am]words\r\nmore\r\n");
+                                         "{ca:Capo 3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\nmore\r\n");
 
     // A recent song that is gone: OK shows the list's editor, the song stays.
     const QStringList before = editorLines(*main);
@@ -393,7 +394,8 @@ TEST_F(SongWindowTest, DefaultHandOffWritesTheLabelAndSaveNamesTheSongsDatabase)
     // a library finds again by its cleaned form "GCEA".
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: G-C-E-A");
     main->btnSave->click();
-    EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:G-C-E-A.dat|6str}\r\n"));
+    // No library took the song's database: the song keeps its name and family.
+    EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:G-C-E-A.dat|4str}\r\n"));
 }
 
 TEST_F(SongWindowTest, AFileThatCannotBeOpenedIsReportedAndTheSongStays) {

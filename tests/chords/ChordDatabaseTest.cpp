@@ -209,11 +209,25 @@ TEST(ChordDatabase, NotesEachStringSoundsWithAndWithoutCapo) {
             EXPECT_EQ(db.SoundingNote(k, values.at(k - 1), c.capo), c.notes.at(k - 1)) << c.capo << " " << k;
 
     EXPECT_EQ(db.SoundingNote(6, "12", 4), "G#7");  // 60 + 12 + 4 = 76, the last note
-    try {
-        db.SoundingNote(6, "12", 5);  // 60 + 12 + 5 = 77
-        FAIL() << "played past the note list";
-    } catch (const Error &e) {
-        EXPECT_EQ(e.message(), "List index out of bounds (77)");
+    struct Past {
+        int column;
+        const char *value;
+        int capo;
+        const char *message;
+    };
+    const Past past[] = {
+        {6, "12", 5, "The chord \"Cmaj\" cannot be played with Capo 5:\r\nstring 1 (fret 12) would sound above G#7,"
+                     "\r\nthe highest note the program knows."},
+        {1, "40", 10, "The chord \"Cmaj\" cannot be played with Capo 10:\r\nstring 6 (fret 40) would sound above G#7,"
+                      "\r\nthe highest note the program knows."},
+    };
+    for (const Past &p : past) {
+        try {
+            db.SoundingNote(p.column, p.value, p.capo, "Cmaj");
+            ADD_FAILURE() << "played past the note list";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), p.message);
+        }
     }
     EXPECT_THROW(db.SoundingNote(2, "a", 0), Error);
     EXPECT_EQ(ChordDatabase::CapoFromItem("Capo 0"), 0);

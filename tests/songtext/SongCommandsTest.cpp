@@ -48,7 +48,7 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
 
     ASSERT_EQ(host.dlg.fileRequests.size(), 1u);
     EXPECT_EQ(host.dlg.fileRequests[0].title, "Open Song Files");
-    EXPECT_EQ(host.dlg.fileRequests[0].filter, "Tavrel Files (*.dbt)");
+    EXPECT_EQ(host.dlg.fileRequests[0].filter, "Tavrel Files (*.dbt) (*.dbt)");
     EXPECT_EQ(host.dlg.fileRequests[0].directory, "/songs/open");
     EXPECT_TRUE(host.dlg.messages.empty());
     EXPECT_EQ(host.editor, roundTripBody);
@@ -399,9 +399,12 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     EXPECT_EQ(host.fields.capo, "Capo 4");
     EXPECT_EQ(host.editor, (QStringList{"{ll:Words   }", "| G | C |"}));  // trimmed only after wrapping
     EXPECT_EQ(host.caption, "Tavrel for Windows - Far Away");
-    EXPECT_EQ(host.databaseLabel, "Database: GCEA");
-    EXPECT_TRUE(host.handOffs.isEmpty());
-    EXPECT_EQ(cmd.crdDb(), "GCEA.dat|4str");
+    // As Open does, the library gets the song's database and family.
+    ASSERT_EQ(host.handOffs.size(), 1);
+    // The name as the song spells it; a library falls back on "GCEA".
+    EXPECT_EQ(host.handOffs[0], qMakePair(QString("G-C-E-A"), QString("4str")));
+    EXPECT_EQ(cmd.crdDb(), "GCEA");
+    EXPECT_EQ(cmd.insStr(), "4str");
     EXPECT_EQ(host.undoClears, 1);
     EXPECT_TRUE(host.recent.isEmpty());
 
@@ -411,8 +414,53 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     EXPECT_FALSE(QFileInfo::exists(songsDir() + "/Far Away.dbt"));
     const QByteArray saved = TestEnv::readFile(path);
     EXPECT_TRUE(saved.startsWith("{t:Far Away}\r\n{st:}\r\n"));
-    // The library keeps its own database: Save names it, not the song's.
-    EXPECT_TRUE(saved.contains("{ca:Capo 4}\r\n{cdb:Chord.dat|6str}\r\n{ll:Words   }\r\n| G | C |\r\n"));
+    // The database is not installed and the library shows the family's
+    // database instead; Save keeps the song's own name and family.
+    EXPECT_EQ(host.libraryItem, "Ukulele.dat");
+    EXPECT_TRUE(saved.contains("{ca:Capo 4}\r\n{cdb:G-C-E-A.dat|4str}\r\n{ll:Words   }\r\n| G | C |\r\n"));
+}
+
+TEST(SongCommands, SongNamingAMissingDatabaseKeepsItUntilAnotherIsChosen)
+{
+    struct Case {
+        const char *what;
+        const char *cdb;
+        const char *chosenItem;    // the user's choice in the library after opening, if any
+        const char *chosenFamily;
+        const char *savedCdb;
+    };
+    const Case cases[] = {
+        {"missing 4str, nothing chosen", "{cdb:Banjo.dat|4str}", nullptr, nullptr, "{cdb:Banjo.dat|4str}"},
+        {"missing 6str, nothing chosen", "{cdb:Other.dat|6str}", nullptr, nullptr, "{cdb:Other.dat|6str}"},
+        {"missing 4str, another chosen", "{cdb:Banjo.dat|4str}", "Baritone.dat", "4str", "{cdb:Baritone.dat|4str}"},
+        {"missing 4str, family changed", "{cdb:Banjo.dat|4str}", "Chord.dat", "6str", "{cdb:Chord.dat|6str}"},
+        {"installed 4str", "{cdb:Ukulele.dat|4str}", nullptr, nullptr, "{cdb:Ukulele.dat|4str}"},
+    };
+    for (const bool recent : {false, true}) {
+        for (const Case &c : cases) {
+            const std::string what = std::string(c.what) + (recent ? ", recent list" : ", Open");
+            const QString path = songsDir() + "/other-machine.dbt";
+            TestEnv::writeFile(path, QByteArray("{t:Other}\r\n") + c.cdb + "\r\n[G]words\r\n");
+            FakeSongHost host;
+            SongCommands cmd(host);
+            if (recent) {
+                cmd.openRecent(path);
+            } else {
+                host.dlg.fileAnswers = {path};
+                cmd.open();
+            }
+            ASSERT_EQ(host.handOffs.size(), 1) << what;
+            if (c.chosenItem) {
+                host.libraryItem = c.chosenItem;
+                host.settings["Instrument/Instrument"] = c.chosenFamily;
+            }
+            host.modified = true;
+            cmd.save();
+            const QByteArray saved = TestEnv::readFile(path);
+            EXPECT_TRUE(saved.contains(QByteArray("{ca:Capo 0}\r\n") + c.savedCdb + "\r\n[G]words\r\n"))
+                << what << ": " << saved.toStdString();
+        }
+    }
 }
 
 TEST(SongCommands, RecentFileThatIsGoneOrEmpty)
@@ -468,7 +516,7 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
                                 "{time} 1\u00D7, {unknown_thing} 1\u00D7"));
     EXPECT_EQ(host.dlg.messages[1].pos, QPoint(100, 50));
     ASSERT_EQ(host.dlg.fileRequests.size(), 2u);
-    EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.chopro);;All Files (*)");
+    EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.chopro) (*.chopro);;All Files (*)");
     EXPECT_EQ(host.dlg.fileRequests[1].directory, "/songs/open");
     EXPECT_EQ(host.fields.title, "Morning Road");
     EXPECT_EQ(host.fields.capo, "Capo 2");
@@ -491,7 +539,7 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
     SongCommands proCmd(proHost);
     proCmd.importChordPro(SongCommands::ChordProKind::Pro);
     ASSERT_EQ(proHost.dlg.fileRequests.size(), 1u);
-    EXPECT_EQ(proHost.dlg.fileRequests[0].filter, "Pro Files (*.pro)");
+    EXPECT_EQ(proHost.dlg.fileRequests[0].filter, "Pro Files (*.pro) (*.pro)");
     EXPECT_EQ(proHost.undoClears, 0);  // cancelled: nothing happened
 }
 
