@@ -22,7 +22,9 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -35,25 +37,38 @@ struct Fixture {
     platform::ScriptedDialogs dialogs;
     std::unique_ptr<app::TMain> main;  // for its settings, as Process uses them
     QString pdf;
-    std::map<int, std::unique_ptr<sheet::RichDoc>> pages;  // by page count asked for
+    std::unique_ptr<sheet::RichDoc> built;                 // five pages, as Process makes them
+    std::map<int, std::unique_ptr<QTextDocument>> pages;  // by page count asked for
 };
 Fixture *g = nullptr;
 
 // About this many song lines fill one page; the document made is measured,
 // and its real page count is reported with every row.
 constexpr int kLinesPerPage = 38;
+constexpr int kBuiltPages = 5;
 
+// Five pages built by Process's page builder, then copied one after the
+// other up to the size asked for: a songbook's worth of processed pages
+// without waiting for the builder on a song of thousands of lines.
 const QTextDocument &documentOf(int pages) {
-    auto &doc = g->pages[pages];
-    if (!doc) {
-        doc = std::make_unique<sheet::RichDoc>();
-        sheet::PageBuilder builder(*doc, *g->main->IniS1);
+    if (!g->built) {
+        g->built = std::make_unique<sheet::RichDoc>();
+        sheet::PageBuilder builder(*g->built, *g->main->IniS1);
         sheet::PageHeader header;
         header.title = QStringLiteral("Long Road");
-        builder.build(bench::longSong(pages * kLinesPerPage).split(u'\n'), header,
+        builder.build(bench::longSong(kBuiltPages * kLinesPerPage).split(u'\n'), header,
                       g->main->process().pageOrder().order);
     }
-    return *doc->document();
+    auto &doc = g->pages[pages];
+    if (!doc) {
+        doc.reset(g->built->document()->clone());
+        const QTextDocumentFragment all(g->built->document());
+        QTextCursor end(doc.get());
+        end.movePosition(QTextCursor::End);
+        for (int copy = kBuiltPages; copy < pages; copy += kBuiltPages)
+            end.insertFragment(all);
+    }
+    return *doc;
 }
 
 void reportPages(benchmark::State &state, int pages) {
