@@ -81,6 +81,7 @@ TEST_F(LyricsWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     const QString c = sheet("C", {"Charlie one", "Charlie two"});
     main->rveDoc().AddNL("Old content", 0, 0);
     main->RVEFileName = "old.rtf";
+    main->RVEModified = false;  // a saved page: replaced without a question
     int changes = 0;
     main->RVEChange = [&] { ++changes; };
 
@@ -122,7 +123,9 @@ TEST_F(LyricsWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleLi
     sheet::RtfWriter::save(tableDoc, echo);
     lyrics->show();
     add({sheet("A", {"Alpha"}), echo});
+    dialogs.answers.push_back(platform::ModalResult::No);  // the first set list, unsaved, is given up
     lyrics->btnInsert->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
     const QStringList out = preview();
     ASSERT_GE(out.size(), 3);
     EXPECT_EQ(out.mid(0, 3), (QStringList{"Alpha", "|", "Echo cell"}));
@@ -302,3 +305,43 @@ TEST_F(LyricsWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
 }
 
 }  // namespace
+
+TEST_F(LyricsWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListReplacesIt) {
+    struct Case {
+        const char *what;
+        platform::ModalResult answer;
+        bool made;
+    };
+    const Case cases[] = {
+        {"Cancel keeps the page and the list", platform::ModalResult::Cancel, false},
+        {"No gives the page up for the set list", platform::ModalResult::No, true},
+    };
+    const QString a = sheet("A", {"Alpha"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        main->RVEFileName.clear();
+        main->rveDoc().Clear();
+        QTextCursor(main->rveDoc().document()).insertText("My unsaved page");
+        ASSERT_TRUE(main->RVEModified);
+        main->RVEPanels[2]->setText("page");
+        lyrics->show();
+        add({a});
+        dialogs.messages.clear();
+        dialogs.answers.push_back(c.answer);
+        lyrics->btnInsert->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.contains("page.rtf")) << dialogs.messages[0].text.toStdString();
+        if (c.made) {
+            EXPECT_EQ(preview(), QStringList{"Alpha"});
+            EXPECT_FALSE(lyrics->isVisible());
+        } else {
+            EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
+            EXPECT_TRUE(main->RVEModified);
+            EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+            EXPECT_EQ(shown(), QStringList{"A"});
+            EXPECT_TRUE(lyrics->isVisible());
+            lyrics->close();
+            EXPECT_EQ(main->RVEPanels[2]->text(), "page");
+        }
+    }
+}
