@@ -269,9 +269,12 @@ void TLyrics::btnInsertClick() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ListBox2->setUpdatesEnabled(false);
         main->RVE->setUpdatesEnabled(false);
+        // From here on the Preview no longer holds the page it was opened
+        // from, even if the building breaks off: closing this window must
+        // unname it, or a Save would write what is left over that file.
+        SetListMade = true;
         main->rveDoc().Clear();
         SendAll();
-        SetListMade = true;
     }
     // A sheet that could not be read is skipped, but the user hears of it.
     if (!m_failures.isEmpty())

@@ -288,6 +288,11 @@ TEST_F(LyricsWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
 }
 
 TEST_F(LyricsWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
+    // A saved page, opened from its file.
+    main->rveDoc().AddNL("My page", 0, 0);
+    main->RVEFileName = "/songs/page.rtf";
+    main->RVEPanels[2]->setText("page");
+    main->RVEModified = false;
     add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
     // Something other than a file error breaks off the building.
     main->RVEChange = [] { throw std::runtime_error("out of luck"); };
@@ -300,11 +305,13 @@ TEST_F(LyricsWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
     EXPECT_TRUE(main->RVE->updatesEnabled());
     EXPECT_TRUE(lyrics->btnInsert->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(lyrics->SetListMade);
     main->RVEChange = nullptr;
+    // The Preview no longer holds that page: a later Save must not write
+    // what is left over the page's file.
+    lyrics->close();
+    EXPECT_TRUE(main->RVEFileName.isEmpty());
+    EXPECT_NE(main->RVEPanels[2]->text(), "page");
 }
-
-}  // namespace
 
 TEST_F(LyricsWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListReplacesIt) {
     struct Case {
@@ -345,3 +352,5 @@ TEST_F(LyricsWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListR
         }
     }
 }
+
+}  // namespace
