@@ -674,6 +674,7 @@ void TMain::buildEditorTab() {
         auto *e = new QLineEdit(EditsPanel);
         e->setObjectName(QLatin1String(name));
         e->setProperty("Tag", 200);
+        e->installEventFilter(this);  // Alt with a letter: see eventFilter
         return e;
     };
     auto label = [this](const QString &text, QWidget *buddy) {
@@ -1210,8 +1211,11 @@ bool TMain::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize)
         FormResize();
     // Alt with a key is a command (a menu's letter, or nothing), never text
-    // for the song or the page; Ctrl+Alt stays with the keyboard layout.
-    if ((watched == MainRE || watched == RVE) && event->type() == QEvent::KeyPress) {
+    // for the song, its header fields or the page; Ctrl+Alt stays with the
+    // keyboard layout.
+    const bool songText = watched == MainRE || watched == RVE ||
+                          (EditsPanel && watched->parent() == EditsPanel && qobject_cast<QLineEdit *>(watched));
+    if (songText && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();
         if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty() &&
