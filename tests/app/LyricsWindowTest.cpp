@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "settings/Inisave.h"
 #include "sheet/RichDoc.h"
+#include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
 
 #include <QLabel>
@@ -318,11 +319,14 @@ TEST_F(LyricsWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListR
         const char *what;
         platform::ModalResult answer;
         bool made;
+        bool saveTo;  // the name given in the save dialog that Yes opens
     };
     const Case cases[] = {
-        {"Cancel keeps the page and the list", platform::ModalResult::Cancel, false},
-        {"No gives the page up for the set list", platform::ModalResult::No, true},
+        {"Cancel keeps the page and the list", platform::ModalResult::Cancel, false, false},
+        {"No gives the page up for the set list", platform::ModalResult::No, true, false},
+        {"Yes writes the page to its file first", platform::ModalResult::Yes, true, true},
     };
+    const QString pageFile = TestEnv::home() + "/page.rtf";
     const QString a = sheet("A", {"Alpha"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -335,8 +339,16 @@ TEST_F(LyricsWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListR
         add({a});
         dialogs.messages.clear();
         dialogs.answers.push_back(c.answer);
+        if (c.saveTo)
+            dialogs.fileAnswers.push_back(pageFile);
         lyrics->btnInsert->click();
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(QFileInfo::exists(pageFile), c.saveTo);
+        if (c.saveTo) {
+            sheet::RichDoc saved;
+            sheet::RtfReader::loadFile(saved, pageFile);
+            EXPECT_EQ(saved.document()->toPlainText(), "My unsaved page");
+        }
         EXPECT_TRUE(dialogs.messages[0].text.contains("page.rtf")) << dialogs.messages[0].text.toStdString();
         if (c.made) {
             EXPECT_EQ(preview(), QStringList{"Alpha"});
