@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/ScreenFit.h"
 #include "settings/Inisave.h"
 #include "sheet/RichDoc.h"
 
@@ -906,8 +907,10 @@ void TMain::restoreGeometry() {
                        ? v
                        : def;
         };
-        move(num("Left", 200), num("Top", 200));
-        resize(num("Width", kDesignWidth), num("Height", kDesignHeight));
+        const QRect r = platform::placeOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
+                                                num("Height", kDesignHeight));
+        move(r.topLeft());
+        resize(r.size());
     }
 }
 

@@ -182,3 +182,19 @@ TEST(Inisave, CheckBoxesAndSwatchesRoundTrip) {
     st.s.SaveStr("Chords", "Color", "not a colour");
     EXPECT_THROW(st.s.ReadTags("Chords", "Color", "$00666666", &swatch), tavrel::Error);
 }
+
+TEST(Inisave, FolderListsPassOverWhatAKilledSaveLeft) {
+    const QString dir = TestEnv::home() + "/list/";
+    for (const char *name : {"Dark.qss", "Dark.qss.aB3dEf", "Guitar.dat", "Guitar.dat.QwErTy", "Guitar.dat.bak"})
+        TestEnv::writeFile(dir + name, "x");
+    const struct { const char *pattern; QStringList listed; } cases[] = {
+        {"*.qss*", {"Dark.qss"}},
+        {"*.dat*", {"Guitar.dat", "Guitar.dat.bak"}},
+    };
+    for (const auto &c : cases) {
+        QStringList found;
+        TIniSave::ListFileDir(c.pattern, dir, found);
+        found.sort();
+        EXPECT_EQ(found, c.listed) << c.pattern;
+    }
+}
