@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <vector>
 
@@ -184,7 +185,11 @@ QString ChordDatabase::SoundingNote(int column, const QString &value, int capo) 
     if (column < 1 || column > m_tuningIndexes.size())
         throw listIndexError(column - 1);
     const int fret = settings::StrToInt(value);
-    return NoteList::At(m_tuningIndexes.at(column - 1) + fret + capo);
+    // Fret and capo come from files and may be any int: add them exactly.
+    const qint64 note = qint64(m_tuningIndexes.at(column - 1)) + fret + capo;
+    if (note < 0 || note >= NoteList::Count)
+        throw listIndexError(int(std::clamp<qint64>(note, INT_MIN, INT_MAX)));
+    return NoteList::At(int(note));
 }
 
 int ChordDatabase::CapoFromItem(const QString &item) {
