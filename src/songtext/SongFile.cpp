@@ -56,13 +56,13 @@ QString SongFile::withSuffix(const QString &path)
     return path.endsWith(Suffix, Qt::CaseInsensitive) ? path : path + Suffix;
 }
 
-QString SongFile::proposedName(const QString &title)
+QString SongFile::proposedName(const QString &title, const QString &suffix)
 {
     if (title.isEmpty())
-        return QStringLiteral("default") + Suffix;
+        return QStringLiteral("default") + suffix;
     QString name = title;
     name.replace(u'/', u'_').replace(u'\\', u'_');
-    return name + Suffix;
+    return name + suffix;
 }
 
 }  // namespace tavrel::songtext

@@ -33,10 +33,11 @@ public:
     // A path chosen for saving always ends in ".dbt", so a later Save writes
     // the very same file.
     static QString withSuffix(const QString &path);
-    // The file name proposed for a title: title + ".dbt", "default.dbt" for
-    // an empty title. Folder separators in the title are replaced so the
-    // proposal stays inside the folder it is offered in.
-    static QString proposedName(const QString &title);
+    // The file name proposed for a title: title + ".dbt" (or the suffix
+    // given), "default.dbt" for an empty title. Folder separators in the
+    // title are replaced so the proposal stays inside the folder it is
+    // offered in.
+    static QString proposedName(const QString &title, const QString &suffix = Suffix);
 };
 
 }  // namespace tavrel::songtext
