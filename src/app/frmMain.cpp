@@ -1111,7 +1111,9 @@ void TMain::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
 
 void TMain::SetMainRE() {
     const QString name = IniS1->ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-    const int size = settings::StrToInt(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")));
+    // Up to 500 points; 0 or less keeps the editor's own size.
+    const int size =
+        settings::StrToIntIn(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), 0, 500);
     const bool bold = IniS1->ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
     QFont f = MainRE->font();
     f.setFamily(name);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QWidget>
+#include <algorithm>
 
 namespace tavrel::settings {
 
@@ -34,6 +35,8 @@ int StrToInt(const QString &text) {
         throw conversionError(text);
     return v;
 }
+
+int StrToIntIn(const QString &text, int lo, int hi) { return std::clamp(StrToInt(text), lo, hi); }
 
 TIniSave::TIniSave(QObject *owner) : QObject(owner) {}
 TIniSave::~TIniSave() = default;

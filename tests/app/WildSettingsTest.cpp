@@ -1,0 +1,97 @@
+#include "AppFixture.h"
+
+#include "app/MainSongHost.h"
+#include "app/Program.h"
+#include "app/frmPreviewPrint.h"
+#include "platform/IniFile.h"
+#include "sheet/RichDoc.h"
+
+#include <QLineEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The settings file with every whole number in it replaced by `wild`.
+QByteArray withWildNumbers(const QByteArray &ini, const QByteArray &wild) {
+    QList<QByteArray> lines = ini.split('\n');
+    for (QByteArray &line : lines) {
+        const bool cr = line.endsWith('\r');
+        const qsizetype eq = line.indexOf('=');
+        int n = 0;
+        if (eq > 0 && platform::parseInteger(QString::fromLatin1(line.mid(eq + 1).trimmed()), &n))
+            line = line.left(eq + 1) + wild + (cr ? "\r" : "");
+    }
+    return lines.join('\n');
+}
+
+QStringList pageTexts() {
+    QStringList out;
+    for (QTextBlock b = app::Main->RVS->document()->begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out;
+}
+
+}  // namespace
+
+// Positions, sizes, margins, indents, font sizes and counts of a settings file
+// may hold any whole number: start-up, Process and the print preview still
+// run (under the sanitizers, without undefined behaviour) and every window
+// comes up on screen.
+TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
+    for (const QByteArray &wild : {QByteArray("2147483647"), QByteArray("-2147483648")}) {
+        SCOPED_TRACE(wild.toStdString());
+        QDir(dataFolder()).removeRecursively();
+        app::Program(dialogs).provision();
+        const QByteArray shipped = settingsBytes();
+        const QByteArray wildSettings = withWildNumbers(shipped, wild);
+        ASSERT_GE(wildSettings.count(wild), 100);
+        writeSettings(wildSettings);
+        dialogs.messages.clear();
+        {
+            app::Program program(dialogs);
+            program.createWindows();
+            ASSERT_NE(app::Main, nullptr);
+            program.showMain();
+            settle();
+            const QRect available = app::Main->screen()->availableGeometry();
+            EXPECT_TRUE(available.contains(app::Main->frameGeometry()));
+
+            app::Main->EditTitle->setText("Amazing Grace");
+            app::MainSongHost::putLines(app::Main->MainRE, {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
+            app::Main->PC1->setCurrentIndex(0);
+            app::Main->btnProcess->click();
+            settle();
+            EXPECT_EQ(app::Main->PC1->currentIndex(), 1);
+            EXPECT_TRUE(pageTexts().join('\n').contains("Amazing grace")) << pageTexts().join('|').toStdString();
+
+            app::Main->btnPrintPreview->click();
+            settle();
+            ASSERT_NE(app::PreviewPrint, nullptr);
+            EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+            EXPECT_TRUE(app::PreviewPrint->isVisible()) << messageTexts().join(" | ").toStdString();
+            EXPECT_TRUE(available.contains(app::PreviewPrint->frameGeometry()));
+            app::PreviewPrint->close();
+            // The page saves as RTF, its sizes and indents written out.
+            const QString rtf = TestEnv::home() + "/wild.rtf";
+            dialogs.fileAnswers.push_back(rtf);
+            app::Main->btnLESaveAS->click();
+            EXPECT_TRUE(TestEnv::readFile(rtf).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
+            EXPECT_FALSE(app::Main->RVEModified);
+            EXPECT_TRUE(app::Main->close());
+            program.shutdown();
+        }
+    }
+}
