@@ -41,6 +41,8 @@ protected:
     // A failure is shown over this window; the window goes on.
     void readPlace();
     void writePlace();
+    // Shrinks and moves the window, frame included, onto its screen.
+    void keepOnScreen();
 
 private:
     SavedPlace m_place;

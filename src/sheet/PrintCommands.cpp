@@ -46,9 +46,9 @@ PrintCommands::PrintCommands(settings::TIniSave &ini, platform::Dialogs &dialogs
     : m_ini(ini), m_dialogs(dialogs), m_service(printService) {}
 
 void PrintCommands::SetRVPrintMars(ScreenMargins &screen) {
-    // Pixels on screen, millimetres on paper: wider than any page allows
-    // and still safe to compute with.
-    constexpr int kMaxMargin = 1000;
+    // Pixels on screen, millimetres on paper, as far as the Settings window
+    // offers: a wilder number would leave no room for the text.
+    constexpr int kMaxMargin = 100;
     auto screenValue = [this](const char *side) {
         return settings::StrToIntIn(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
     };

@@ -291,6 +291,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         {"AC/DC", "AC_DC.rtf"}, {"../x", ".._x.rtf"}, {"a\\b", "a_b.rtf"},
     };
     for (const auto &t : titles) {
+        m.RVEModified = false;  // the page before counts as saved
         process({"[G]Amazing grace"}, t.title);
         dialogs.fileRequests.clear();
         m.btnLESaveAS->click();

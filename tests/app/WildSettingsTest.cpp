@@ -2,7 +2,16 @@
 
 #include "app/MainSongHost.h"
 #include "app/Program.h"
+#include "app/frmChordVars.h"
+#include "app/frmChords.h"
+#include "app/frmCrdNames.h"
+#include "app/frmLyrics.h"
 #include "app/frmPreviewPrint.h"
+#include "app/frmRegEdit.h"
+#include "app/frmSettings.h"
+#include "app/frmStyle.h"
+#include "app/frmTags.h"
+#include "app/frmWords.h"
 #include "platform/IniFile.h"
 #include "sheet/RichDoc.h"
 
@@ -84,6 +93,18 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             EXPECT_TRUE(app::PreviewPrint->isVisible()) << messageTexts().join(" | ").toStdString();
             EXPECT_TRUE(available.contains(app::PreviewPrint->frameGeometry()));
             app::PreviewPrint->close();
+            // Every window that keeps its place opens on screen.
+            const std::vector<QWidget *> windows = {app::Chords, app::Settings, app::Words,    app::Lyrics,
+                                                    app::EditReg, app::StyleSelect, app::ChordVars, app::CrdNames,
+                                                    app::Tags};
+            for (QWidget *w : windows) {
+                ASSERT_NE(w, nullptr);
+                w->show();
+                settle();
+                EXPECT_TRUE(available.contains(w->frameGeometry())) << w->windowTitle().toStdString();
+                w->close();
+            }
+            EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
             // The page saves as RTF, its sizes and indents written out.
             const QString rtf = TestEnv::home() + "/wild.rtf";
             dialogs.fileAnswers.push_back(rtf);
