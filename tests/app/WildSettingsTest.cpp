@@ -16,6 +16,7 @@
 #include "sheet/RichDoc.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -115,4 +116,63 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             program.shutdown();
         }
     }
+}
+
+// Places saved on a larger screen, or on a monitor that is gone, at the
+// scale factor the test runs with.
+TEST_F(AppTest, RestoredWindowsComeUpOnScreen) {
+    QDir(dataFolder()).removeRecursively();
+    app::Program(dialogs).provision();
+    platform::IniFile ini(settingsPath());
+    const struct { const char *section; int left, top, width, height; } places[] = {
+        {"Main", 5000, 3000, 900, 700},
+        {"PrintPreview", 120, 80, 900, 1000},
+        {"Crds", -3000, 200, 362, 511},
+    };
+    for (const auto &p : places) {
+        ini.writeInteger(p.section, "Left", p.left);
+        ini.writeInteger(p.section, "Top", p.top);
+        ini.writeInteger(p.section, "Width", p.width);
+        ini.writeInteger(p.section, "Height", p.height);
+    }
+    app::Program program(dialogs);
+    program.createWindows();
+    ASSERT_NE(app::Main, nullptr);
+    program.showMain();
+    settle();
+    const QRect available = app::Main->screen()->availableGeometry();
+    const std::vector<QWidget *> windows = {app::Main, app::PreviewPrint, app::Chords};
+    for (QWidget *w : windows) {
+        ASSERT_NE(w, nullptr);
+        w->show();
+        settle();
+        const QRect frame = w->frameGeometry();
+        // The title bar with its close box, and the bottom edge, are on screen.
+        EXPECT_TRUE(available.contains(frame.topRight()) && available.contains(frame.bottomLeft()))
+            << w->windowTitle().toStdString() << " at " << frame.x() << "," << frame.y() << " " << frame.width()
+            << "x" << frame.height() << " on " << available.width() << "x" << available.height();
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    app::PreviewPrint->close();
+    app::Chords->close();
+    EXPECT_TRUE(app::Main->close());
+    program.shutdown();
+}
+
+// The same with the screen scaled by 1.5, as a high-resolution desktop runs:
+// the scale factor is fixed when the application starts, so the test runs
+// again in a child process started with it.
+TEST(WindowPlaces, ComeUpOnScreenAtScaleFactorOneAndAHalf) {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        GTEST_SKIP() << "already running scaled";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", "1.5");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=AppTest.RestoredWindowsComeUpOnScreen"});
+    ASSERT_TRUE(child.waitForFinished(240000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
 }
