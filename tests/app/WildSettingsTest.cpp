@@ -16,6 +16,7 @@
 #include "sheet/RichDoc.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
@@ -105,6 +106,17 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
                 EXPECT_TRUE(available.contains(w->frameGeometry())) << w->windowTitle().toStdString();
                 w->close();
             }
+            // A word sheet built and saved with the wild font size.
+            const QString song = TestEnv::writeFile(TestEnv::home() + "/words.dbt",
+                                                    TestEnv::readFile(TestEnv::fixture("words-verse-chorus-tab.dbt")));
+            app::Words->show();
+            dialogs.filesAnswers.push_back({song});
+            app::Words->btnAdd->click();
+            const QString sheet = TestEnv::home() + "/sheet.rtf";
+            dialogs.fileAnswers.push_back(sheet);
+            app::Words->btnSaveRTF->click();
+            EXPECT_TRUE(TestEnv::readFile(sheet).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
+            app::Words->close();
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
             // The page saves as RTF, its sizes and indents written out.
             const QString rtf = TestEnv::home() + "/wild.rtf";
