@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace tavrel::app {
 
 using chords::ChordDatabase;
@@ -55,21 +57,29 @@ AddChordWindow::AddChordWindow(const QString &caption, const QString &family, co
     LabelCrdDB->setObjectName(QStringLiteral("LabelCrdDB"));
     grid->addWidget(LabelCrdDB, 0, 0, 1, 6);
     grid->addWidget(new QLabel(QStringLiteral("Enter Tab:"), this), 1, 0, 1, 6);
+    // The strings get a grid of their own, every column as wide as the
+    // widest tuning name, so the buttons below cannot widen one of them.
+    auto *tab = new QGridLayout;
+    tab->setContentsMargins(0, 0, 0, 0);
+    tab->setHorizontalSpacing(4);
+    const int column = std::max(28, fontMetrics().horizontalAdvance(QStringLiteral("G#7")) + 6);
     for (int k = 0; k < strings; ++k) {
         auto *label = new QLabel(kStringNames.at(k), this);
         label->setObjectName(QStringLiteral("Label%1").arg(k + 1));
         label->setAlignment(Qt::AlignCenter);
+        label->setFixedWidth(column);
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("Str%1").arg(k + 1));
-        edit->setFixedWidth(28);
+        edit->setFixedWidth(column);
         edit->setMaxLength(2);
         edit->setAlignment(Qt::AlignCenter);
         capitals->watch(edit);
         Labels << label;
         Strs << edit;
-        grid->addWidget(label, 2, k);
-        grid->addWidget(edit, 3, k);
+        tab->addWidget(label, 0, k);
+        tab->addWidget(edit, 1, k);
     }
+    grid->addLayout(tab, 2, 0, 2, 6, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Enter Name:"), this), 4, 0, 1, 6);
     EditName = new QLineEdit(this);
     EditName->setObjectName(QStringLiteral("EditName"));

@@ -6,6 +6,8 @@
 #include "chords/ChordLine.h"
 #include "chords/NoteList.h"
 #include "platform/Error.h"
+#include "songtext/SongFile.h"
+#include "songtext/SongLoader.h"
 
 namespace tavrel::app::ChordForms {
 
@@ -16,11 +18,16 @@ using chords::NoteList;
 const QString MissingNotesMessage = QStringLiteral(
     "You have one or more\r\nnotes that are unselected.\r\n\r\nMake sure all strings have\r\na note selected and "
     "click\r\nthe Add to Database button again");
+const QString EditMissingNotesMessage = QStringLiteral(
+    "You have one or more\r\nnotes that are unselected.\r\n\r\nMake sure all strings have\r\na note selected and "
+    "click\r\nOK again");
 const QString NameTheChordMessage = QStringLiteral("You need to name the chord");
 const QString NameTheDatabaseMessage = QStringLiteral("You need to name the database");
 const QString StringsNeedValueMessage = QStringLiteral("One or more of the strings needs a value");
 const QString DuplicateDatabaseMessage =
     QStringLiteral("There is already a database\n\rwith that name. Please\n\rgive it a different name.");
+const QString DuplicateTuningMessage =
+    QStringLiteral("There is already a tuning file\n\rwith that name. Please\n\rgive the database a different name.");
 const QString CreateCaption = QStringLiteral("Sorry!");
 
 QString AddHelpText(int strings) {
@@ -87,7 +94,21 @@ EditResult EditLines(const QStringList &lines, int index, const QStringList &val
         if (i != index && ChordLine::FirstName(lines.at(i)) == name &&
             ChordLine::FirstPreferred(lines.at(i)) == QLatin1String("1"))
             others << i;
-    r.leavesNoPreferred = !preferred && others.isEmpty();
+    if (!preferred && others.isEmpty())
+        r.namesWithoutPreferred << name;
+    const QString oldName = ChordLine::FirstName(lines.at(index));
+    if (oldName != name && ChordLine::FirstPreferred(lines.at(index)) == QLatin1String("1")) {
+        bool keepsLines = false;
+        bool keepsPreferred = false;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i == index || ChordLine::FirstName(lines.at(i)) != oldName)
+                continue;
+            keepsLines = true;
+            keepsPreferred = keepsPreferred || ChordLine::FirstPreferred(lines.at(i)) == QLatin1String("1");
+        }
+        if (keepsLines && !keepsPreferred)
+            r.namesWithoutPreferred << oldName;
+    }
     const chords::FretCheck check = ChordDatabase::CheckFrets(values);
     if (!check.Passes)
         return r;
@@ -122,12 +143,46 @@ bool DatabaseExists(const QStringList &files, const QString &fileName) {
     return false;
 }
 
-void CheckDatabaseName(const QString &name) {
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)) ||
-        name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        throw Error(QStringLiteral("\"%1\" cannot be the name of a database file: a database name may not "
-                                   "contain \"/\" or \"\\\".")
-                        .arg(name));
+QString TypedDatabaseName(const QString &typed) {
+    static const QString ext = QStringLiteral(".dat");
+    return typed.endsWith(ext, Qt::CaseInsensitive) ? typed.chopped(ext.size()) : typed;
+}
+
+QString DatabaseNameProblem(const QString &name, const QString &family) {
+    auto refused = [&name](const QString &why) {
+        return QStringLiteral("\"%1\" cannot be the name of a database: %2").arg(name, why);
+    };
+    // Blanks as the song reader trims them, and every other kind of space.
+    auto blank = [](QChar c) { return c.unicode() <= 0x20 || c.isSpace(); };
+    if (name.isEmpty())
+        return refused(QStringLiteral("a database name may not be empty."));
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return refused(QStringLiteral("a database name may not hold control characters."));
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return refused(QStringLiteral("a database name may not contain \"/\" or \"\\\"."));
+    if (name.startsWith(QLatin1Char('.')))
+        return refused(QStringLiteral("a database name may not start with \".\"."));
+    if (blank(name.front()))
+        return refused(QStringLiteral("a database name may not start with a blank."));
+    if (blank(name.back()))
+        return refused(QStringLiteral("a database name may not end with a blank."));
+    // A song names its database in one line, "{cdb:" name ".dat|" family "}",
+    // which these characters would cut short.
+    for (const QChar c : {QLatin1Char('|'), QLatin1Char('}'), QLatin1Char('.')})
+        if (name.contains(c))
+            return refused(QStringLiteral("a database name may not contain \"|\", \"}\" or \".\"; a song "
+                                          "saved with it could not find it again."));
+    // Whatever else a song's header could mistake the line for (another
+    // header tag inside the name, say) is caught by reading it back.
+    const songtext::LoadedSong song = songtext::SongLoader::open(
+        songtext::SongFile::build(songtext::SongHeader{}, name + QStringLiteral(".dat"), family, {}));
+    const bool found = song.databaseAsWritten && song.database &&
+                       songtext::SongLoader::splitDatabase(*song.databaseAsWritten).database == name &&
+                       songtext::SongLoader::splitDatabase(*song.database).instrument == family;
+    if (!found)
+        return refused(QStringLiteral("a song saved with it could not find it again."));
+    return {};
 }
 
 TChords &LibraryOf(TChords *given) {

@@ -16,10 +16,12 @@ TChords &LibraryOf(TChords *given);
 
 // Texts of the dialogs' refusals, byte for byte as the user has always seen them.
 extern const QString MissingNotesMessage;
+extern const QString EditMissingNotesMessage;  // the edit dialog's, which has no Add button
 extern const QString NameTheChordMessage;
 extern const QString NameTheDatabaseMessage;
 extern const QString StringsNeedValueMessage;
 extern const QString DuplicateDatabaseMessage;
+extern const QString DuplicateTuningMessage;
 extern const QString CreateCaption;  // caption of the four-fret box of database creation
 
 // The help texts of the two add dialogs.
@@ -48,7 +50,10 @@ QString NewChordLine(const QStringList &names, const QStringList &values, const 
 // name's other preferred lines un-preferred when this one is preferred.
 struct EditResult {
     bool passes = false;    // false: the four-fret rule refused the values
-    bool leavesNoPreferred = false;  // the name keeps no preferred line
+    // Names the edit leaves without a preferred line: the name written when
+    // its box is cleared and no other line of it is preferred, and the old
+    // name when its only preferred line is renamed away from lines it keeps.
+    QStringList namesWithoutPreferred;
     QString line;
     QStringList lines;
 };
@@ -61,8 +66,12 @@ int FindWrittenLine(const QStringList &lines, const QString &line);
 
 // True when `fileName` (a database name + ".dat") is among `files`, letter case ignored.
 bool DatabaseExists(const QStringList &files, const QString &fileName);
-// Throws for a database name that cannot be a file of the family folder.
-void CheckDatabaseName(const QString &name);
+// The name typed for a new database without a ".dat" of any letter case at
+// its end, so the extension is never doubled.
+QString TypedDatabaseName(const QString &typed);
+// Why a database name cannot be used, or "" when it can: it must make a file
+// of the family folder and be found again by a song saved with it.
+QString DatabaseNameProblem(const QString &name, const QString &family);
 
 }  // namespace ChordForms
 

@@ -2,6 +2,9 @@
 
 #include "chords/ChordLine.h"
 #include "chords/MidiGen.h"
+#include "songtext/SongLoader.h"
+
+#include <QFileInfo>
 
 namespace tavrel::app::ChordsLibrary {
 
@@ -50,6 +53,12 @@ QString DatabaseName(const QString &fileName) {
 }
 
 QString DatabaseLabel(const QString &fileName) { return QStringLiteral("Database: ") + DatabaseName(fileName); }
+
+QString SongDatabaseName(const QString &familyFolder, const QString &nameAsWritten) {
+    if (QFileInfo(familyFolder + nameAsWritten + QStringLiteral(".dat")).isFile())
+        return nameAsWritten;
+    return songtext::SongLoader::cleanedDatabaseName(nameAsWritten);
+}
 
 SearchResult NameSearch(const QStringList &lines, const QString &text) {
     return search(lines, text, [](const QString &line) { return chords::ChordLine::ReadLast(line).Name; });

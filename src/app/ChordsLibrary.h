@@ -19,6 +19,11 @@ QString DatabaseName(const QString &fileName);
 // The main window's header label.
 QString DatabaseLabel(const QString &fileName);
 
+// The database a song names, as it lies in the family folder: the name as
+// the song spells it when that file is there, else the form older songs were
+// read by, without blanks, commas and dashes ("Open D", else "OpenD").
+QString SongDatabaseName(const QString &familyFolder, const QString &nameAsWritten);
+
 enum class Hit {
     None,       // nothing matched; nothing changes
     WholeLine,  // the text is a whole database line

@@ -1,9 +1,11 @@
 #include "PreviewFiles.h"
 
+#include "app/PrintWiring.h"
 #include "app/frmMain.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "settings/Inisave.h"
+#include "sheet/PrintService.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -166,8 +169,13 @@ bool PreviewFiles::RVESave() {
     const QString path = m_main.RVEFileName;
     if (path.isEmpty() || path == QLatin1String("Untitled"))
         return RVESaveAs();
+    // The file names the page our print uses, so a word processor opening it
+    // lays out the same page.
+    sheet::RtfPage page;
+    page.paperMm = m_main.printing().service().printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
+    page.margins = m_main.printing().commands().printMargins();
     // Written first: a failed write leaves the document marked modified.
-    sheet::RtfWriter::save(m_main.rveDoc(), path);
+    sheet::RtfWriter::save(m_main.rveDoc(), path, page);
     RVESetFileName(path);
     RVESetModified(false);
     m_main.RVEModified = false;

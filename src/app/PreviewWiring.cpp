@@ -163,8 +163,12 @@ void PreviewWiring::RVEStyleConversion(TextStyle &s, int UserData) const {
         if (!family.isEmpty())
             s.fontName = family;
         const double points = m_dialogFont.pointSizeF();
-        if (points > 0)
-            s.size = std::max(kSmallestSize, int(std::lround(points)));
+        if (points > 0) {
+            const long halves = std::lround(points * 2);
+            s.size = std::max(kSmallestSize, int(halves / 2));
+            s.halfPoint = halves % 2 != 0 && s.size == halves / 2;
+        }
+        s.strike = m_dialogFont.strikeOut();
         s.color = m_dialogFontColor;
         s.bold = m_dialogFont.bold();
         s.italic = m_dialogFont.italic();

@@ -1,5 +1,8 @@
 #include "app/SongWiring.h"
 
+#include <QEvent>
+#include <algorithm>
+
 #include "app/frmMain.h"
 #include "app/frmRegEdit.h"
 #include "platform/Command.h"
@@ -10,11 +13,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <algorithm>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -119,6 +124,10 @@ SongWiring::SongWiring(TMain &main)
     // The mode must be visible: the button's caption says which way it goes.
     m_main.btnTranspose->setText(TTransposeMode::CaptionOff);
     m_main.btnTranspose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The button is as wide as its wider caption in both modes, so Up and
+    // Down stay where the mouse is when "Transpose" turns into "Done".
+    keepTransposeWidth();
+    m_main.btnTranspose->installEventFilter(this);
 
     auto on = [this](auto *sender, auto signal, auto body) {
         connect(sender, signal, this, [this, body] { command([&] { body(); }); });
@@ -274,6 +283,27 @@ void SongWiring::DisableFileButtons() {
         m_menuStates.insert(a, a->isEnabled());
         a->setEnabled(false);
     }
+}
+
+void SongWiring::keepTransposeWidth() {
+    QToolButton *button = m_main.btnTranspose;
+    const QString shown = button->text();
+    int width = 0;
+    for (const QString &caption : {TTransposeMode::CaptionOff, TTransposeMode::CaptionOn}) {
+        button->setText(caption);
+        width = std::max(width, button->sizeHint().width());
+    }
+    button->setText(shown);
+    button->setFixedWidth(width);
+}
+
+bool SongWiring::eventFilter(QObject *watched, QEvent *event) {
+    // A new font or style sheet changes both captions' widths; the button
+    // measures anew only once it has seen the change itself.
+    if (watched == m_main.btnTranspose &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        QMetaObject::invokeMethod(this, [this] { keepTransposeWidth(); }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 void SongWiring::btnTransposeClick() {

@@ -58,7 +58,12 @@ public:
     // Ends the transposition mode, if it is on, as Done does.
     void leaveTransposition();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Fixes the Transpose button's width to that of its wider caption.
+    void keepTransposeWidth();
     template <class F> void command(F &&body);
     void message(const QString &text);
     void clearFocus();

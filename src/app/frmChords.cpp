@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTabWidget>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -525,7 +526,49 @@ void TChords::cbFilesCloseUp() {
 bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
     if (ChordDatabase::StringCount(instrument) == 0)
         return false;
-    return SetNewDB(instrument, db);
+    const QString name = ChordsLibrary::SongDatabaseName(familyFolder(instrument), db);
+    if (!QFileInfo::exists(familyFolder(instrument) + name + QStringLiteral(".dat"))) {
+        standInFor(db + QStringLiteral(".dat"), instrument);
+        return false;
+    }
+    return SetNewDB(instrument, name);
+}
+
+void TChords::standInFor(const QString &missing, const QString &family) {
+    // A song from another machine may name a database that is not installed
+    // here: it stays a song of its family, shown with that family's database
+    // from the settings (or the first one installed), and the user hears once
+    // what stands in for what.
+    platform::runCommand(dialogs(), this, [&] {
+        QStringList installed;
+        settings::TIniSave::ListFileDir(ChordDatabase::DatabasePattern, familyFolder(family), installed);
+        QString used = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
+        if (!installed.contains(used))
+            used = installed.isEmpty() ? QString() : installed.first();
+        const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
+                                                             : QStringLiteral("six-string");
+        const QPoint at = m_main ? QPoint(m_main->DlgLeft, m_main->DlgTop) : anchor();
+        if (used.isEmpty()) {
+            dialogs().messageAt(QStringLiteral("This song's chord database \"%1\" is not installed,\r\n"
+                                               "and no other %2 database is installed.")
+                                    .arg(missing, kind),
+                                platform::MsgType::Warning, platform::mbOK, at);
+            return;
+        }
+        fillFiles(family);
+        iniSave().FindString(used, cbFiles);
+        iniSave().FindString(family, cbInst);
+        try {
+            switchTo(family, used, true);
+        } catch (...) {
+            restoreChoices(true);
+            throw;
+        }
+        dialogs().messageAt(QStringLiteral("This song's chord database \"%1\" is not installed.\r\n"
+                                           "The %2 database \"%3\" is used instead.")
+                                .arg(missing, kind, used),
+                            platform::MsgType::Information, platform::mbOK, at);
+    });
 }
 
 bool TChords::InfoFromMain() {
@@ -710,7 +753,7 @@ void TChords::btnPlayChordsClick() {
     const int soundCapo = capo == QLatin1String("Capo 0") ? 0 : ChordDatabase::CapoFromItem(capo);
     QStringList sounding;
     for (int k = 1; k <= strings; ++k)
-        sounding << m_db.SoundingNote(k, values.at(k - 1), soundCapo);
+        sounding << m_db.SoundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
     const QString notes = NoteString(cbNotes->currentIndex() >= 0 ? cbNotes->currentText() : QString(), sounding);
     // Only the player's own failures get the two boxes; everything before
     // this is reported like any other command's error.

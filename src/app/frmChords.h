@@ -57,7 +57,8 @@ public:
     // ---- what other parts of the program call ------------------------------------
     // The database an opened song names: family "6str" or "4str" and the
     // database's name without ".dat". Any other family does nothing. Reports
-    // its own failure; true when that database is now current.
+    // its own failure; true when that database is now current. When it is
+    // not installed, the family's database from the settings stands in.
     bool InfoFromMain(const QString &db, const QString &instrument);
     // The same with the main window's InsStr and CrdDB.
     bool InfoFromMain();
@@ -176,6 +177,9 @@ private:
     // with `family`, its family and folder).
     void restoreChoices(bool family);
     void fillFiles(const QString &family);
+    // The song names a database that is not installed: another of its family
+    // is loaded, and the user told which.
+    void standInFor(const QString &missing, const QString &family);
     QString familyFolder(const QString &family) const;
     void showLoaded();
     void drawSelected();

@@ -270,10 +270,12 @@ void TDBCreate::btnCreateClick() {
     auto say = [this](const QString &text) {
         dialogs().messageCentred(text, platform::MsgType::Custom, platform::mbOK);
     };
-    const QString dbName = EditDBName->text();
+    const QString dbName = ChordForms::TypedDatabaseName(EditDBName->text());
     const QString chordName = ChordNameEdit->text();
     if (dbName.isEmpty())
         return say(ChordForms::NameTheDatabaseMessage);
+    if (const QString problem = ChordForms::DatabaseNameProblem(dbName, family()); !problem.isEmpty())
+        return say(problem);
     if (chordName.isEmpty())
         return say(ChordForms::NameTheChordMessage);
     QStringList values;
@@ -291,13 +293,18 @@ void TDBCreate::btnCreateClick() {
         dialogs().message(r);
         return;
     }
-    ChordForms::CheckDatabaseName(dbName);
     const QString folder = familyFolder();
     QStringList files;
     settings::TIniSave::ListFileDir(ChordDatabase::DatabasePattern, folder, files);
     const QString fileName = dbName + QStringLiteral(".dat");
     if (ChordForms::DatabaseExists(files, fileName))
         return say(ChordForms::DuplicateDatabaseMessage);
+    // A tuning left behind by a deleted database may still be another
+    // database's starting point; it is not written over.
+    QStringList tunings;
+    settings::TIniSave::ListFileDir(QStringLiteral("*.note"), folder, tunings);
+    if (ChordForms::DatabaseExists(tunings, dbName + QStringLiteral(".note")))
+        return say(ChordForms::DuplicateTuningMessage);
     QStringList tuning;
     for (QLineEdit *e : tuningFields())
         tuning << e->text();

@@ -147,18 +147,23 @@ void TEditChords::btnOkClick() {
         index = static_cast<int>(lines.indexOf(m_line));
     if (index < 0)
         throw Error(QStringLiteral("The chord being edited is no longer in the database."));
+    auto say = [this](const QString &text) {
+        dialogs().messageAt(text, platform::MsgType::Custom, platform::mbOK, m_anchor);
+    };
+    // A blank field would be written as a string that can be neither drawn
+    // nor played, so the fields are refused as the add dialog refuses them.
     QStringList values;
     for (int k = 0; k < m_strings; ++k)
-        values << Strs.at(k)->text();
-    const QString name = EditName->text();
+        values << Strs.at(k)->text().trimmed();
+    if (values.contains(QString()))
+        return say(ChordForms::EditMissingNotesMessage);
+    const QString name = EditName->text().trimmed();
+    if (name.isEmpty())
+        return say(ChordForms::NameTheChordMessage);
     const ChordForms::EditResult r = ChordForms::EditLines(lines, index, values, name, ckbPre->isChecked());
-    if (r.leavesNoPreferred)
-        dialogs().messageAt(ChordForms::NoPreferredMessage(name), platform::MsgType::Custom, platform::mbOK,
-                            m_anchor);
     if (!r.passes) {
         noEdit = true;
-        dialogs().messageAt(ChordDatabase::FourFretEditMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
-        return;
+        return say(ChordDatabase::FourFretEditMessage);
     }
     db.WriteAndReload(r.lines);
     Namecrd = r.line;
@@ -166,6 +171,9 @@ void TEditChords::btnOkClick() {
     SelectWrittenLine(lib, Namecrd);
     m_line.clear();
     close();
+    // Only now is it true that the name has no preferred line.
+    for (const QString &n : r.namesWithoutPreferred)
+        say(ChordForms::NoPreferredMessage(n));
 }
 
 bool TEditChords::eventFilter(QObject *watched, QEvent *event) {

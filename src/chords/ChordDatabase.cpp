@@ -19,7 +19,7 @@ namespace tavrel::chords {
 
 using platform::LineFile;
 
-const QString ChordDatabase::DatabasePattern = QStringLiteral("*.dat*");
+const QString ChordDatabase::DatabasePattern = QStringLiteral("*.dat");
 
 const QString ChordDatabase::FourFretCreateMessage =
     QStringLiteral("You have exceded the four fret\rstretch. Please enter another.");
@@ -179,17 +179,29 @@ void ChordDatabase::GetStringNotes() {
     m_tuningIndexes.swap(indexes);
 }
 
-QString ChordDatabase::SoundingNote(int column, const QString &value, int capo) const {
+QString ChordDatabase::SoundingNote(int column, const QString &value, int capo, const QString &chordName) const {
     if (value == QLatin1String("X"))
         return {};
     if (column < 1 || column > m_tuningIndexes.size())
         throw listIndexError(column - 1);
     const int fret = settings::StrToInt(value);
     // Fret and capo come from files and may be any int: add them exactly.
-    const qint64 note = qint64(m_tuningIndexes.at(column - 1)) + fret + capo;
-    if (note < 0 || note >= NoteList::Count)
-        throw listIndexError(int(std::clamp<qint64>(note, INT_MIN, INT_MAX)));
-    return NoteList::At(int(note));
+    const qint64 index = qint64(m_tuningIndexes.at(column - 1)) + fret + capo;
+    if (index >= NoteList::Count) {
+        // Strings are counted from the highest-pitched side, as players do:
+        // the rightmost column is string 1.
+        const qsizetype string = m_tuningIndexes.size() - column + 1;
+        throw Error(QStringLiteral("The chord \"%1\" cannot be played with Capo %2:\r\n"
+                                   "string %3 (fret %4) would sound above %5,\r\n"
+                                   "the highest note the program knows.")
+                        .arg(chordName)
+                        .arg(capo)
+                        .arg(string)
+                        .arg(value, NoteList::Names().constLast()));
+    }
+    if (index < 0)
+        throw listIndexError(int(std::max<qint64>(index, INT_MIN)));
+    return NoteList::At(int(index));
 }
 
 int ChordDatabase::CapoFromItem(const QString &item) {
@@ -267,13 +279,17 @@ bool ChordDatabase::CreateDatabase(const QString &crdsPath, const QStringList &v
     if (!check.Passes)
         return false;
     for (const QString &note : tuning) {
-        if (NoteList::NoteListIndex(note) < 0 || NoteList::NoteListIndex(NoteList::OctaveUp(note)) < 0)
-            throw Error(QStringLiteral("The tuning note \"%1\" is not a playable note name from E1 to G#7.")
+        if (note.isEmpty() || NoteList::NoteListIndex(note) < 0)
+            throw Error(QStringLiteral("The tuning note \"%1\" is not a note name from E1 to G#7.").arg(note));
+        // The library plays and draws every string an octave up.
+        if (NoteList::NoteListIndex(NoteList::OctaveUp(note)) < 0)
+            throw Error(QStringLiteral("The tuning note \"%1\" is too high: an octave up it would pass G#7, "
+                                       "the highest note that can be played.")
                             .arg(note));
     }
-    if (QFileInfo::exists(crdsPath))
-        throw Error(QStringLiteral("The chord database \"%1\" already exists.")
-                        .arg(QDir::toNativeSeparators(crdsPath)));
+    for (const QString &path : {crdsPath, TuningPath(crdsPath)})
+        if (QFileInfo::exists(path))
+            throw Error(QStringLiteral("\"%1\" already exists.").arg(QDir::toNativeSeparators(path)));
     const QString line = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')),
                                           name, QStringLiteral("1"), QStringLiteral("0"));
     LineFile::save(crdsPath, {line});

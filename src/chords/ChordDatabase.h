@@ -23,8 +23,10 @@ public:
     static const QString FourFretEditMessage;    // edit dialog
     static const QString FourFretAddMessage;     // add dialogs
 
-    // Names of a family folder's databases, for TIniSave::ListFileDir: every
-    // name in which ".dat" is followed by anything or nothing.
+    // Names of a family folder's databases, for TIniSave::ListFileDir: names
+    // ending in ".dat" in any letter case, so neither a tuning file
+    // ("Open.dat.note") nor a half-written temporary ("Open.dat.Ab12Cd") is
+    // ever offered as a database.
     static const QString DatabasePattern;
 
     // "6str" -> 6, "4str" -> 4, anything else 0.
@@ -66,9 +68,9 @@ public:
     const QVector<int> &TuningIndexes() const { return m_tuningIndexes; }
 
     // The note column k (1 = leftmost) sounds with value v and the capo: empty
-    // for a muted string. Throws a conversion error for a bad value and a
-    // list-index error past the end of NoteList.
-    QString SoundingNote(int column, const QString &value, int capo) const;
+    // for a muted string. Throws a conversion error for a bad value, and past
+    // the end of NoteList an error naming the chord, the capo and the string.
+    QString SoundingNote(int column, const QString &value, int capo, const QString &chordName = {}) const;
     // "Capo 3" -> 3; anything without a number from its 6th character throws.
     static int CapoFromItem(const QString &item);
 

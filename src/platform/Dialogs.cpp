@@ -83,16 +83,34 @@ ModalResult QtDialogs::message(const MessageRequest &r) {
     return (r.buttons & mbCancel) ? ModalResult::Cancel : ModalResult::None;
 }
 
+void QtDialogs::prepare(QFileDialog &dlg, const FileRequest &r) {
+    dlg.setWindowTitle(r.title);
+    dlg.setDirectory(r.directory);
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+    dlg.setNameFilter(r.filter);
+}
+
 QString QtDialogs::openFile(QWidget *parent, const FileRequest &r) {
-    return QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
+    QFileDialog dlg(parent);
+    prepare(dlg, r);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
 }
 
 QStringList QtDialogs::openFiles(QWidget *parent, const FileRequest &r) {
-    return QFileDialog::getOpenFileNames(parent, r.title, r.directory, r.filter);
+    QFileDialog dlg(parent);
+    prepare(dlg, r);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    if (dlg.exec() != QDialog::Accepted)
+        return {};
+    return dlg.selectedFiles();
 }
 
 QString QtDialogs::saveFile(QWidget *parent, const FileRequest &r) {
-    QFileDialog dlg(parent, r.title, r.directory, r.filter);
+    QFileDialog dlg(parent);
+    prepare(dlg, r);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     if (!r.defaultSuffix.isEmpty())
         dlg.setDefaultSuffix(r.defaultSuffix);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QWidget;
+class QFileDialog;
 
 namespace tavrel::platform {
 
@@ -42,7 +43,9 @@ struct MessageRequest {
 struct FileRequest {
     QString title;
     QString directory;
-    QString filter;       // "Song Files (*.dbt);;All files (*)"
+    // "Song Files (*.dbt);;All files (*)": each filter is its caption and its
+    // patterns in the last parentheses; the dialog shows the caption alone.
+    QString filter;
     QString defaultName;  // save dialogs: proposed file name
     QString defaultSuffix;
 };
@@ -74,6 +77,10 @@ public:
 // The real dialogs: QMessageBox, QFileDialog, QColorDialog, QFontDialog.
 class QtDialogs : public Dialogs {
 public:
+    // Title, folder and filters of a file dialog; the filter list shows only
+    // the captions, so they read as the program names them.
+    static void prepare(QFileDialog &dialog, const FileRequest &request);
+
     ModalResult message(const MessageRequest &request) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;
     QStringList openFiles(QWidget *parent, const FileRequest &request) override;

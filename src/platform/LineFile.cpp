@@ -29,7 +29,15 @@ QStringList LineFile::splitLines(const QString &text) {
     return lines;
 }
 
-QStringList LineFile::decode(const QByteArray &bytes) { return splitLines(decodeText(bytes)); }
+QStringList LineFile::decode(const QByteArray &bytes) {
+    // Most programs of today write UTF-8 without a byte-order mark; read in
+    // the 8-bit code page such a file would turn every accent into two signs.
+    // (A UTF-16 mark is never valid UTF-8, so only the UTF-8 mark needs
+    // leaving to decodeText, which strips it.)
+    if (!bytes.startsWith("\xEF\xBB\xBF") && isMultiByteUtf8(bytes))
+        return splitLines(QString::fromUtf8(bytes));
+    return splitLines(decodeText(bytes));
+}
 
 QByteArray LineFile::encode(const QStringList &lines) {
     const QString text = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");

@@ -19,4 +19,11 @@ enum class TextEncoding { Windows1252, Utf8Bom, Utf16LE, Utf16BE };
 // Honours a UTF-8 or UTF-16 byte-order mark, otherwise Windows-1252.
 QString decodeText(const QByteArray &bytes, TextEncoding *found = nullptr);
 
+// True when the bytes are well-formed UTF-8 and hold at least one multi-byte
+// sequence. Text with accents saved as Windows-1252 practically never passes
+// (an accented letter would have to be followed by exactly the right symbols),
+// and plain ASCII reads the same either way, so this tells a UTF-8 file
+// written without a byte-order mark from one in the 8-bit code page.
+bool isMultiByteUtf8(QByteArrayView bytes);
+
 }  // namespace tavrel::platform

@@ -68,8 +68,9 @@ QString PageBuilder::HideStartOf(const QString &aStr, const QString &Tag, const 
 }
 
 void PageBuilder::CapTags(QStringList &lines) {
-    // Only directives are touched: the label rules need "{c:chorus}" as
-    // "{c:Chorus}", but lyrics are the author's words ("universe" stays).
+    // Only section labels are touched: the label rules need "{c:chorus}" as
+    // "{c:Chorus}", but lyrics are the author's words ("universe" stays),
+    // also those the load wrapped as lyric-only lines.
     static const std::pair<QString, QString> words[] = {
         {QStringLiteral("intro"), QStringLiteral("Intro")},
         {QStringLiteral("outro"), QStringLiteral("Outro")},
@@ -81,19 +82,21 @@ void PageBuilder::CapTags(QStringList &lines) {
         {QStringLiteral("bridge"), QStringLiteral("Bridge")},
         {QStringLiteral("refrain"), QStringLiteral("Refrain")},
     };
+    const QString label = QStringLiteral("{c:");
     for (QString &line : lines) {
-        qsizetype open = line.indexOf(u'{');
+        qsizetype open = line.indexOf(label);
         while (open >= 0) {
-            qsizetype close = line.indexOf(u'}', open + 1);
+            const qsizetype from = open + label.size();
+            const qsizetype close = line.indexOf(u'}', from);
             // A directive never spans lines: an unclosed one ends with the line.
             const qsizetype end = close < 0 ? line.size() : close;
-            QString inner = line.mid(open + 1, end - open - 1);
+            QString inner = line.mid(from, end - from);
             const QString before = inner;
-            for (const auto &[from, to] : words)
-                inner.replace(from, to);
+            for (const auto &[f, t] : words)
+                inner.replace(f, t);
             if (inner != before)
-                line.replace(open + 1, end - open - 1, inner);
-            open = close < 0 ? -1 : line.indexOf(u'{', close + 1);
+                line.replace(from, end - from, inner);
+            open = close < 0 ? -1 : line.indexOf(label, close + 1);
         }
     }
 }
@@ -142,6 +145,7 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
     ExtraChordList = PageChords::FindExtraChords(SheetLines);
     // A block one song left open must not colour the next song's page.
     flags = BlockFlags{};
+    m_pairLyricItem = -1;
     QTextDocument *qdoc = m_doc.document();
     // The build is never undone step by step: keeping no history while it
     // runs saves its memory and time, and leaves the history empty after it.
@@ -239,6 +243,7 @@ void PageBuilder::chordLine(const QString &line) {
     m_ft.Sendline(line);
     m_doc.AddNL(m_ft.Crd, chordStyle, chordPara);
     addCurrent(m_ft.LL);
+    m_pairLyricItem = m_doc.ItemCount() - 1;
 }
 
 void PageBuilder::InsertText() {
@@ -247,16 +252,32 @@ void PageBuilder::InsertText() {
     const bool HideExtraChords = read(QStringLiteral("ExCrds"), QStringLiteral("On")) != QLatin1String("0");
     QString line = SheetLines.takeFirst();
     if (line.contains(u'[')) {
-        chordLine(line);
-        return;
+        if (!songtext::SplitChords(line).chords.isEmpty()) {
+            chordLine(line);
+            return;
+        }
+        // A "[" that is never closed holds no chord: the line is a lyric,
+        // with no empty chord line over it.
+        if (!line.startsWith(QLatin1String("{ll:"))) {
+            m_styles.ChangeLL(flags);
+            addCurrent(line);
+            return;
+        }
     }
+    // A label the load wrapped as a lyric-only line ("{ll:{c:Strophe 2}}") is
+    // still a label on the page.
+    if (line.startsWith(QLatin1String("{ll:{c:"), Qt::CaseInsensitive) && line.endsWith(QLatin1String("}}")))
+        line = line.mid(4, line.size() - 5);
     bool add = true;
     auto has = [&line](const char *text) { return line.contains(QLatin1String(text)); };
 
     if (has("{c:;line}") || has("{c:line}") || has("{np}") || has("{c:np}")) {
         // The paragraph above the directive starts the new page; with nothing
-        // above it there is no page to break.
-        const int last = m_doc.ItemCount() - 1;
+        // above it there is no page to break. A chord line and its lyric
+        // stay together: the break goes before the chord line.
+        int last = m_doc.ItemCount() - 1;
+        if (last >= 1 && last == m_pairLyricItem)
+            --last;
         if (last >= 0)
             m_doc.setPageBreakBeforeItem(last);
         add = false;
@@ -301,6 +322,15 @@ void PageBuilder::InsertText() {
         line = removeFirst(ReplaceFirst(line, directive, QLatin1String(label)), QStringLiteral("}"));
     }
 
+    if (const qsizetype open = line.indexOf(QLatin1String("{c:"), 0, Qt::CaseInsensitive); add && open >= 0) {
+        // Any other label ("{c:Coda}", "{c:Estribillo}") reads as a comment
+        // label: the page shows its text, never the directive.
+        const qsizetype close = line.indexOf(u'}', open);
+        m_styles.ChangeComment();
+        line.remove(open, 3);
+        if (close >= 0)
+            line.remove(close - 3, 1);
+    }
     if (has("{cl:")) {
         m_styles.ChangeCL(flags);
         line = removeFirst(removeFirst(line, QStringLiteral("{cl:")), QStringLiteral("}"));

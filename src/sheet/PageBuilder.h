@@ -68,7 +68,7 @@ public:
                         const QString &RStr2) const;
     // The first occurrence only, letter case significant.
     static QString ReplaceFirst(const QString &text, const QString &oldText, const QString &newText);
-    // Capitalises the section words inside directives, all of them, in place.
+    // Capitalises the section words inside "{c:" labels, all of them, in place.
     static void CapTags(QStringList &lines);
     // The picture's bytes as the encoder writes them with its default settings.
     static QByteArray jpegBytes(const QImage &image);
@@ -94,6 +94,7 @@ private:
     PageStyles m_styles;
     songtext::TFormatText m_ft;
     QHash<QString, songtext::TextWidth> m_widths;
+    int m_pairLyricItem = -1;  // item of the last chord/lyric pair's lyric line
 };
 
 }  // namespace tavrel::sheet

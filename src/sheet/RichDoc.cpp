@@ -135,16 +135,18 @@ const ParaStyle &RichDoc::paraStyle(int index) const {
 }
 
 QString RichDoc::textKey(const TextStyle &s) const {
-    return QStringLiteral("%1|%2|%3|%4|%5%6%7%8")
+    return QStringLiteral("%1|%2|%3|%4|%5%6%7%8|%9")
         .arg(s.fontName).arg(s.size).arg(s.color).arg(s.backColor)
-        .arg(int(s.bold)).arg(int(s.italic)).arg(int(s.underline)).arg(int(s.jump));
+        .arg(int(s.bold)).arg(int(s.italic)).arg(int(s.underline)).arg(int(s.jump))
+        .arg(QStringLiteral("%1%2%3").arg(int(s.halfPoint)).arg(int(s.strike)).arg(int(s.script)));
 }
 
 QString RichDoc::paraKey(const ParaStyle &s) const {
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
         .arg(int(s.align)).arg(s.leftIndent).arg(s.rightIndent).arg(s.borderSides)
         .arg(s.borderLeftOffset).arg(s.borderTopOffset).arg(s.borderRightOffset)
-        .arg(s.borderBottomOffset);
+        .arg(s.borderBottomOffset)
+        + QStringLiteral("|%1|%2|%3").arg(s.firstIndent).arg(s.spaceBefore).arg(s.spaceAfter);
 }
 
 int RichDoc::addTextStyle(const TextStyle &style) {
@@ -192,7 +194,7 @@ QTextCharFormat RichDoc::charFormat(int styleNo) const {
     QTextCharFormat f;
     f.setFontFamilies(QStringList{s.fontName});
     // A zero size (a missing setting) still has to draw something.
-    f.setFontPointSize(std::max(s.size, 1));
+    f.setFontPointSize(s.halfPoint ? std::max(s.size, 0) + 0.5 : std::max(s.size, 1));
     f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(s.italic);
     f.setFontUnderline(s.underline);
@@ -201,6 +203,11 @@ QTextCharFormat RichDoc::charFormat(int styleNo) const {
         f.setBackground(platform::toQColor(s.backColor, Qt::white));
     if (s.jump)
         f.setAnchor(true);
+    if (s.strike)
+        f.setFontStrikeOut(true);
+    if (s.script != TextStyle::Script::Normal)
+        f.setVerticalAlignment(s.script == TextStyle::Script::Super ? QTextCharFormat::AlignSuperScript
+                                                                     : QTextCharFormat::AlignSubScript);
     f.setProperty(kTextStyleProperty, styleNo);
     return f;
 }
@@ -216,6 +223,12 @@ QTextBlockFormat RichDoc::blockFormat(int paraNo, bool pageBreakBefore) const {
     }
     f.setLeftMargin(s.leftIndent);
     f.setRightMargin(s.rightIndent);
+    if (s.firstIndent)
+        f.setTextIndent(s.firstIndent);
+    if (s.spaceBefore)
+        f.setTopMargin(s.spaceBefore);
+    if (s.spaceAfter)
+        f.setBottomMargin(s.spaceAfter);
     // The layout draws a trailing ruler as a full-width line under the paragraph:
     // that is the solid line of the sheet. Other sides are kept in the table and
     // in files but not drawn.
@@ -335,14 +348,14 @@ int RichDoc::AddPicture(const QByteArray &bytes, bool png) {
     return id;
 }
 
-void RichDoc::AddTable(const QList<QStringList> &rows, int styleNo, int paraNo) {
+QTextTable *RichDoc::AddTable(const QList<QStringList> &rows, int styleNo, int paraNo) {
     if (rows.isEmpty())
-        return;
+        return nullptr;
     int cols = 0;
     for (const QStringList &r : rows)
         cols = std::max(cols, int(r.size()));
     if (cols == 0)
-        return;
+        return nullptr;
     BuildGuard guard(m_building);
     const QTextCharFormat cf = charFormat(styleNo);
     const QTextBlockFormat bf = blockFormat(paraNo);
@@ -372,6 +385,7 @@ void RichDoc::AddTable(const QList<QStringList> &rows, int styleNo, int paraNo) 
     after.movePosition(QTextCursor::End);
     after.setBlockFormat(blockFormat(0));
     after.setBlockCharFormat(charFormat(0));
+    return table;
 }
 
 std::vector<DocItem> RichDoc::items() const {
@@ -551,7 +565,9 @@ TextStyle RichDoc::textStyleFromFormat(const QTextCharFormat &f) const {
     if (!fams.isEmpty() && !fams.first().isEmpty())
         s.fontName = fams.first();
     const double pt = f.fontPointSize();
-    s.size = pt > 0 ? int(std::lround(pt)) : 10;
+    const long halves = pt > 0 ? std::lround(pt * 2) : 20;
+    s.size = int(halves / 2);
+    s.halfPoint = halves % 2 != 0;
     s.bold = f.fontWeight() >= QFont::DemiBold;
     s.italic = f.fontItalic();
     s.underline = f.fontUnderline();
@@ -560,6 +576,11 @@ TextStyle RichDoc::textStyleFromFormat(const QTextCharFormat &f) const {
         s.color = platform::fromQColor(f.foreground().color());
     if (f.background().style() != Qt::NoBrush)
         s.backColor = platform::fromQColor(f.background().color());
+    s.strike = f.fontStrikeOut();
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        s.script = TextStyle::Script::Super;
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        s.script = TextStyle::Script::Sub;
     return s;
 }
 
@@ -578,6 +599,9 @@ ParaStyle RichDoc::paraStyleFromFormat(const QTextBlockFormat &f) const {
         s.align = ParaAlign::Justify;
     s.leftIndent = int(std::lround(f.leftMargin()));
     s.rightIndent = int(std::lround(f.rightMargin()));
+    s.firstIndent = int(std::lround(f.textIndent()));
+    s.spaceBefore = int(std::lround(f.topMargin()));
+    s.spaceAfter = int(std::lround(f.bottomMargin()));
     if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
         s.borderSides = BorderBottom;
     return s;

@@ -17,6 +17,7 @@
 
 class QTextDocument;
 class QTextBlock;
+class QTextTable;
 
 namespace tavrel::sheet {
 
@@ -36,12 +37,17 @@ struct TextStyle {
     bool underline = false;
     bool jump = false;
     bool standard = true;  // false for styles the editing tools or files appended
+    // Kept from files other programs wrote.
+    bool halfPoint = false;  // the size is half a point more than `size`
+    bool strike = false;
+    enum class Script { Normal, Super, Sub } script = Script::Normal;
 
     // Equal in every property that shows; the name and the standard mark do not count.
     bool sameLook(const TextStyle &o) const {
         return fontName == o.fontName && size == o.size && color == o.color &&
                backColor == o.backColor && bold == o.bold && italic == o.italic &&
-               underline == o.underline && jump == o.jump;
+               underline == o.underline && jump == o.jump && halfPoint == o.halfPoint &&
+               strike == o.strike && script == o.script;
     }
 };
 
@@ -61,12 +67,17 @@ struct ParaStyle {
     int borderRightOffset = 0;
     int borderBottomOffset = 0;
     bool standard = true;
+    // Kept from files other programs wrote, in pixels.
+    int firstIndent = 0;  // the first line against the left indent; negative hangs
+    int spaceBefore = 0;
+    int spaceAfter = 0;
 
     bool sameLook(const ParaStyle &o) const {
         return align == o.align && leftIndent == o.leftIndent && rightIndent == o.rightIndent &&
                borderSides == o.borderSides && borderLeftOffset == o.borderLeftOffset &&
                borderTopOffset == o.borderTopOffset && borderRightOffset == o.borderRightOffset &&
-               borderBottomOffset == o.borderBottomOffset;
+               borderBottomOffset == o.borderBottomOffset && firstIndent == o.firstIndent &&
+               spaceBefore == o.spaceBefore && spaceAfter == o.spaceAfter;
     }
 };
 
@@ -134,7 +145,8 @@ public:
     // bytes are not an image of the named kind. Returns the picture's id.
     int AddPicture(const QByteArray &bytes, bool png = false);
     // A table of plain text cells, each cell one paragraph in the given styles.
-    void AddTable(const QList<QStringList> &rows, int styleNo, int paraNo);
+    // Returns the table added (nullptr for no cells), valid while it stands.
+    QTextTable *AddTable(const QList<QStringList> &rows, int styleNo, int paraNo);
 
     int ItemCount() const;
     std::vector<DocItem> items() const;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kMaxPixels = 20000;  // indents and picture sizes beyond this are nonsense
+constexpr int kMaxTwips = kMaxPixels * 15;
 
 Error rtfError(const QString &what) { return Error(what, QStringLiteral("ERTFError")); }
 
@@ -30,19 +31,22 @@ enum class Dest {
     ColorTable,
     Pict,
     PropName,  // the name of a shape property
+    ListText,  // a list label: kept only when it holds more than a tab
 };
 
 struct CharState {
     int font = -1;  // -1: the default font
     int halfPoints = 24;
-    bool bold = false, italic = false, underline = false;
+    bool bold = false, italic = false, underline = false, strike = false;
+    TextStyle::Script script = TextStyle::Script::Normal;
     int fg = 0;  // colour table index, 0 = automatic
     int bg = 0;  // colour table index, 0 = none
 };
 
 struct ParaState {
     ParaAlign align = ParaAlign::Left;
-    int li = 0, ri = 0;  // twips
+    int li = 0, ri = 0, fi = 0;  // twips
+    int sb = 0, sa = 0;          // twips
     int borderSides = 0;
     int currentSide = 0;
     int spacing[4] = {0, 0, 0, 0};  // left, top, right, bottom, twips
@@ -53,6 +57,7 @@ struct ParaState {
 struct PictState {
     bool png = false, jpeg = false;
     int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+    int shapew = 0, shapeh = 0;  // twips: the rectangle of the shape showing it
     QByteArray data;
     int pendingNibble = -1;
 };
@@ -63,6 +68,9 @@ struct Group {
     Dest dest = Dest::Normal;
     int uc = 1;
     bool startsPict = false;
+    bool startsSide = false;      // a footnote or text box: its paragraphs follow the one holding it
+    bool startsListText = false;
+    int shapeLeft = 0, shapeTop = 0, shapeRight = 0, shapeBottom = 0;  // twips
 };
 
 struct IrRun {
@@ -81,6 +89,8 @@ struct IrPara {
     bool inTable = false;
     bool endsCell = false;
     bool endsRow = false;
+    std::vector<int> cellWidths;  // twips, on a row's last paragraph
+    int borderWidth = 0;          // twips, the cell borders of that row; 0 for none
 };
 
 int clampInt(qint64 v, int lo, int hi) { return int(std::clamp<qint64>(v, lo, hi)); }
@@ -126,6 +136,8 @@ public:
             throw rtfError(QStringLiteral("The RTF file is incomplete: it ends inside a group."));
         flushBytes();
         finishParagraph(/*atEnd=*/true);
+        for (IrPara &p : m_sideParas)
+            m_paras.push_back(std::move(p));
         return std::move(m_paras);
     }
 
@@ -151,6 +163,8 @@ private:
             throw rtfError(QStringLiteral("The RTF file nests its groups too deeply."));
         Group g = m_stack.empty() ? Group() : top();
         g.startsPict = false;
+        g.startsSide = false;
+        g.startsListText = false;
         m_stack.push_back(g);
         m_ucPending = 0;
     }
@@ -162,9 +176,32 @@ private:
         if (top().dest == Dest::FontTable)
             commitFont();
         const bool pictEnds = top().startsPict;
+        if (pictEnds) {
+            m_pict.shapew = std::max(0, top().shapeRight - top().shapeLeft);
+            m_pict.shapeh = std::max(0, top().shapeBottom - top().shapeTop);
+        }
+        if (top().startsSide)
+            endSide();
+        const bool listTextEnds = top().startsListText;
+        if (listTextEnds) {
+            // Word draws its bullets from symbol fonts.
+            const QString font = fontName(top().ch.font);
+            if (font.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+                m_listLabel.replace(QChar(0xB7), QChar(0x2022));
+            else if (font.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0)
+                m_listLabel.replace(QChar(0xA7), QChar(0x25AA));
+        }
         m_stack.pop_back();
         if (pictEnds)
             finishPicture();
+        if (listTextEnds) {
+            // A label of only a tab (before headings) adds nothing; a bullet or
+            // number keeps its label, followed by a space rather than the tab.
+            const QString label = m_listLabel.trimmed();
+            m_listLabel.clear();
+            if (!label.isEmpty() && !m_stack.empty() && top().dest == Dest::Normal)
+                appendText(label + QLatin1Char(' '));
+        }
         m_ucPending = 0;
         m_skipDestPending = false;
     }
@@ -280,7 +317,42 @@ private:
             }
             return;
         }
-        if (w == "shppict" || w == "fldrslt" || w == "shptxt") return;
+        if (w == "shppict" || w == "fldrslt") return;
+        // Text boxes and footnotes keep their text, as paragraphs after the
+        // paragraph that holds them.
+        if (w == "shptxt") {
+            if (g.dest == Dest::Normal || g.dest == Dest::IgnoreText) {
+                g.dest = Dest::Normal;
+                beginSide(g, QString());
+            } else {
+                g.dest = Dest::Skip;
+            }
+            return;
+        }
+        if (w == "footnote") {
+            if (g.dest == Dest::Normal && m_side.empty()) {
+                ++m_footnotes;
+                g.ch.script = TextStyle::Script::Normal;
+                beginSide(g, QStringLiteral("[%1] ").arg(m_footnotes));
+            } else {
+                g.dest = Dest::Skip;
+            }
+            return;
+        }
+        if (w == "listtext" || w == "pntext") {
+            if (g.dest == Dest::Normal) {
+                g.dest = Dest::ListText;
+                g.startsListText = true;
+                m_listLabel.clear();
+            } else {
+                g.dest = Dest::Skip;
+            }
+            return;
+        }
+        if (w == "shpleft") { g.shapeLeft = clampInt(param, -kMaxTwips, kMaxTwips); return; }
+        if (w == "shpright") { g.shapeRight = clampInt(param, -kMaxTwips, kMaxTwips); return; }
+        if (w == "shptop") { g.shapeTop = clampInt(param, -kMaxTwips, kMaxTwips); return; }
+        if (w == "shpbottom") { g.shapeBottom = clampInt(param, -kMaxTwips, kMaxTwips); return; }
         if (w == "shpinst") { setDest(Dest::IgnoreText); return; }
         // A shape lists its properties as name/value pairs; only the value of
         // "pib" is the picture shown (a fill picture is decoration).
@@ -291,7 +363,7 @@ private:
         }
         static const char *const skipped[] = {
             "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-            "footerr", "footerf", "footnote", "annotation", "fldinst", "xe", "tc", "nonshppict",
+            "footerr", "footerf", "annotation", "fldinst", "xe", "tc", "nonshppict",
             "objdata", "shprslt", "listtable", "listoverridetable", "revtbl", "rsidtbl",
             "generator", "themedata", "colorschememapping", "datastore", "latentstyles",
             "xmlnstbl", "pgdsctbl", "filetbl", "object", "txe", "author", "operator", "title",
@@ -343,7 +415,7 @@ private:
             // Characters beyond the basic plane come as two surrogate halves,
             // which join again once both are in the text.
             const QChar ch = (v > 0 && v <= 0xFFFF) ? QChar(char16_t(v)) : QChar(QChar::ReplacementCharacter);
-            if (g.dest == Dest::Normal && v != 0)
+            if ((g.dest == Dest::Normal || g.dest == Dest::ListText) && v != 0)
                 appendText(QString(ch));
             else if (g.dest == Dest::FontTable && v >= 0x20)
                 m_fontName += ch;
@@ -366,6 +438,22 @@ private:
             ch.underline = on;
             return;
         }
+        if (w == "strike" || w == "striked") { ch.strike = on; return; }
+        if (w == "super") { ch.script = TextStyle::Script::Super; return; }
+        if (w == "sub") { ch.script = TextStyle::Script::Sub; return; }
+        if (w == "nosupersub") { ch.script = TextStyle::Script::Normal; return; }
+        if (w == "up" || w == "dn") {
+            ch.script = (hasParam && param == 0) ? TextStyle::Script::Normal
+                        : w == "up"              ? TextStyle::Script::Super
+                                                 : TextStyle::Script::Sub;
+            return;
+        }
+        if (w == "chftn") {
+            // The reference mark in the text; inside the note its number is our prefix.
+            if (m_side.empty() && g.dest == Dest::Normal)
+                appendText(QString::number(m_footnotes + 1));
+            return;
+        }
         if (w == "cf") { ch.fg = clampInt(param, 0, 1 << 20); return; }
         if (w == "cb" || w == "chcbpat" || w == "highlight") { ch.bg = clampInt(param, 0, 1 << 20); return; }
 
@@ -378,8 +466,36 @@ private:
         if (w == "qj" || w == "qd") { pa.align = ParaAlign::Justify; return; }
         if (w == "li" || w == "lin") { pa.li = clampInt(param, -kMaxPixels * kTwipsPerPixel, kMaxPixels * kTwipsPerPixel); return; }
         if (w == "ri" || w == "rin") { pa.ri = clampInt(param, -kMaxPixels * kTwipsPerPixel, kMaxPixels * kTwipsPerPixel); return; }
+        if (w == "fi") { pa.fi = clampInt(param, -kMaxTwips, kMaxTwips); return; }
+        if (w == "sb") { pa.sb = clampInt(param, 0, kMaxTwips); return; }
+        if (w == "sa") { pa.sa = clampInt(param, 0, kMaxTwips); return; }
+
+        // Table rows: column edges and cell borders.
+        if (w == "trowd") { m_row = RowState(); return; }
+        if (w == "trleft") { m_row.left = clampInt(param, -kMaxTwips, kMaxTwips); return; }
+        if (w == "cellx") {
+            if (m_row.cellx.size() < 4096)
+                m_row.cellx.push_back(clampInt(param, -kMaxTwips, kMaxTwips));
+            return;
+        }
+        if (w == "clbrdrt" || w == "clbrdrl" || w == "clbrdrb" || w == "clbrdrr") {
+            ++m_row.borderSides;
+            m_row.cellBorderOpen = true;
+            return;
+        }
+        if (w == "brdrw" && m_row.cellBorderOpen) {
+            m_row.borderWidth = std::max(m_row.borderWidth, clampInt(param, 0, 1000));
+            return;
+        }
+        if ((w == "brdrnone" || w == "brdrnil") && m_row.cellBorderOpen) {
+            --m_row.borderSides;
+            m_row.cellBorderOpen = false;
+            return;
+        }
         if (w == "intbl") { pa.inTable = true; return; }
         if (w == "pagebb") { pa.pageBreakBefore = on; return; }
+        if (w == "brdrt" || w == "brdrl" || w == "brdrb" || w == "brdrr" || w == "box")
+            m_row.cellBorderOpen = false;
         if (w == "brdrt") { pa.currentSide = BorderTop; pa.borderSides |= BorderTop; return; }
         if (w == "brdrl") { pa.currentSide = BorderLeft; pa.borderSides |= BorderLeft; return; }
         if (w == "brdrb") { pa.currentSide = BorderBottom; pa.borderSides |= BorderBottom; return; }
@@ -410,8 +526,17 @@ private:
         if (w == "cell") { finishParagraph(false, /*cell=*/true); return; }
         if (w == "nestcell") { finishParagraph(false, true); return; }
         if (w == "row" || w == "nestrow") {
-            if (!m_paras.empty() && m_paras.back().inTable)
-                m_paras.back().endsRow = true;
+            if (!m_paras.empty() && m_paras.back().inTable) {
+                IrPara &last = m_paras.back();
+                last.endsRow = true;
+                int from = m_row.left;
+                last.cellWidths.clear();
+                for (int x : m_row.cellx) {
+                    last.cellWidths.push_back(std::max(0, x - from));
+                    from = x;
+                }
+                last.borderWidth = m_row.borderSides > 0 ? std::max(1, m_row.borderWidth) : 0;
+            }
             return;
         }
         if (w == "emdash") { controlSymbolText(QString(QChar(0x2014))); return; }
@@ -490,7 +615,7 @@ private:
             --m_ucPending;
             return;
         }
-        if (g.dest != Dest::Normal || b < 0x20)
+        if ((g.dest != Dest::Normal && g.dest != Dest::ListText) || b < 0x20)
             return;  // control characters are not text
         m_byteText.append(char(b));
     }
@@ -505,7 +630,7 @@ private:
 
     void controlSymbolText(const QString &s) {
         const Dest d = top().dest;
-        if (d != Dest::Normal && d != Dest::FontTable)
+        if (d != Dest::Normal && d != Dest::FontTable && d != Dest::ListText)
             return;
         if (m_ucPending > 0) {
             --m_ucPending;
@@ -517,18 +642,27 @@ private:
             appendText(s);
     }
 
-    TextStyle currentTextStyle() const {
-        const CharState &ch = m_stack.empty() ? CharState() : m_stack.back().ch;
-        TextStyle s;
-        const int font = ch.font >= 0 ? ch.font : m_defaultFont;
+    // The name of a font of the table, or of the default font; empty when neither is there.
+    QString fontName(int number) const {
+        const int font = number >= 0 ? number : m_defaultFont;
         auto it = std::find_if(m_fonts.begin(), m_fonts.end(),
                                [font](const auto &f) { return f.first == font; });
         if (it == m_fonts.end() && !m_fonts.empty())
             it = std::find_if(m_fonts.begin(), m_fonts.end(),
                               [this](const auto &f) { return f.first == m_defaultFont; });
-        if (it != m_fonts.end() && !it->second.isEmpty())
-            s.fontName = it->second;
-        s.size = (ch.halfPoints + 1) / 2;
+        return it != m_fonts.end() ? it->second : QString();
+    }
+
+    TextStyle currentTextStyle() const {
+        const CharState &ch = m_stack.empty() ? CharState() : m_stack.back().ch;
+        TextStyle s;
+        const QString font = fontName(ch.font);
+        if (!font.isEmpty())
+            s.fontName = font;
+        s.size = ch.halfPoints / 2;
+        s.halfPoint = ch.halfPoints % 2 != 0;
+        s.strike = ch.strike;
+        s.script = ch.script;
         s.bold = ch.bold;
         s.italic = ch.italic;
         s.underline = ch.underline;
@@ -548,6 +682,21 @@ private:
         s.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
         if (s.isEmpty())
             return;
+        if (!m_stack.empty() && top().dest == Dest::ListText) {
+            m_listLabel += s;
+            return;
+        }
+        if (!m_sidePrefix.isEmpty()) {
+            // A note's own number, and the tab after it, give way to "[n] ".
+            int lead = 0;
+            while (lead < s.size() && s[lead].isSpace())
+                ++lead;
+            s.remove(0, lead);
+            if (s.isEmpty())
+                return;
+            s.prepend(m_sidePrefix);
+            m_sidePrefix.clear();
+        }
         const TextStyle style = currentTextStyle();
         if (!m_runs.empty() && !m_runs.back().isPicture && m_runs.back().style.sameLook(style)) {
             m_runs.back().text += s;
@@ -586,12 +735,19 @@ private:
         if (pic.image.isNull())
             throw rtfError(pic.png ? QStringLiteral("The RTF file holds a picture that is not a valid PNG image.")
                                  : QStringLiteral("The RTF file holds a picture that is not a valid JPEG image."));
-        QSize shown = pic.image.size();
-        if (p.goalw > 0 && p.goalh > 0)
-            shown = QSize(std::max(1, int(std::lround(p.goalw / double(kTwipsPerPixel)))),
-                          std::max(1, int(std::lround(p.goalh / double(kTwipsPerPixel)))));
-        shown = QSize(std::clamp(shown.width() * p.scalex / 100, 1, kMaxPixels),
-                      std::clamp(shown.height() * p.scaley / 100, 1, kMaxPixels));
+        // The size shown, in twips until the end so that scaling loses nothing.
+        double w = pic.image.width() * double(kTwipsPerPixel);
+        double h = pic.image.height() * double(kTwipsPerPixel);
+        if (p.goalw > 0 && p.goalh > 0) {
+            w = p.goalw;
+            h = p.goalh;
+        } else if (p.shapew > 0 && p.shapeh > 0) {
+            // Pictures written as shapes are sized by the shape.
+            w = p.shapew;
+            h = p.shapeh;
+        }
+        const QSize shown(std::clamp(int(std::lround(w * p.scalex / 100 / kTwipsPerPixel)), 1, kMaxPixels),
+                          std::clamp(int(std::lround(h * p.scaley / 100 / kTwipsPerPixel)), 1, kMaxPixels));
         if (m_stack.empty() || top().dest == Dest::Skip)
             return;
         IrRun r;
@@ -607,6 +763,9 @@ private:
         s.align = pa.align;
         s.leftIndent = int(std::lround(pa.li / double(kTwipsPerPixel)));
         s.rightIndent = int(std::lround(pa.ri / double(kTwipsPerPixel)));
+        s.firstIndent = int(std::lround(pa.fi / double(kTwipsPerPixel)));
+        s.spaceBefore = int(std::lround(pa.sb / double(kTwipsPerPixel)));
+        s.spaceAfter = int(std::lround(pa.sa / double(kTwipsPerPixel)));
         s.borderSides = pa.borderSides;
         if (s.borderSides) {
             auto px = [](int tw) { return int(std::lround(tw / double(kTwipsPerPixel))); };
@@ -632,9 +791,36 @@ private:
         m_pendingPageBreak = true;
     }
 
+    void beginSide(Group &g, const QString &prefix) {
+        m_side.push_back(std::move(m_runs));
+        m_runs.clear();
+        m_sidePrefix = prefix;
+        g.startsSide = true;
+        g.para.inTable = false;
+    }
+
+    // Closes a footnote or text box: what is left becomes its last paragraph,
+    // and the holding paragraph's text so far comes back.
+    void endSide() {
+        if (!m_runs.empty())
+            finishParagraph(false);
+        m_runs = std::move(m_side.back());
+        m_side.pop_back();
+        m_sidePrefix.clear();
+    }
+
     void finishParagraph(bool atEnd, bool cell = false) {
         if (atEnd && m_runs.empty())
             return;  // the file's last paragraph mark already ended the last paragraph
+        if (!m_side.empty()) {
+            IrPara p;
+            p.style = currentParaStyle();
+            p.markStyle = currentTextStyle();
+            p.runs = std::move(m_runs);
+            m_runs.clear();
+            m_sideParas.push_back(std::move(p));
+            return;
+        }
         IrPara p;
         p.style = currentParaStyle();
         const ParaState &pa = m_stack.empty() ? ParaState() : m_stack.back().para;
@@ -645,8 +831,23 @@ private:
         p.inTable = pa.inTable || cell;
         p.endsCell = cell;
         m_pendingPageBreak = false;
+        const bool inTable = p.inTable;
         m_paras.push_back(std::move(p));
+        // Notes and boxes follow their paragraph, but never split a table.
+        if (!inTable && !m_sideParas.empty()) {
+            for (IrPara &side : m_sideParas)
+                m_paras.push_back(std::move(side));
+            m_sideParas.clear();
+        }
     }
+
+    struct RowState {
+        int left = 0;
+        std::vector<int> cellx;
+        int borderSides = 0;
+        int borderWidth = 0;
+        bool cellBorderOpen = false;
+    };
 
     struct ColorEntry {
         int red = 0, green = 0, blue = 0;
@@ -670,6 +871,12 @@ private:
     int m_ucPending = 0;
     bool m_skipDestPending = false;
     bool m_pendingPageBreak = false;
+    std::vector<std::vector<IrRun>> m_side;  // the holding paragraphs' runs, per open note or box
+    std::vector<IrPara> m_sideParas;
+    QString m_sidePrefix;
+    int m_footnotes = 0;
+    QString m_listLabel;
+    RowState m_row;
 };
 
 // ------------------------------------------------------------ building
@@ -756,6 +963,27 @@ private:
         QTextTableFormat tf;
         tf.setBorder(0);
         tf.setCellPadding(2);
+        // Column widths and borders as the file's first row gives them; the
+        // values stay in twips over pixels so that writing gives them back.
+        int border = 0;
+        const std::vector<int> *widths = nullptr;
+        for (size_t k = from; k < to; ++k) {
+            border = std::max(border, paras[k].borderWidth);
+            if (!widths && paras[k].endsRow && paras[k].cellWidths.size() == cols)
+                widths = &paras[k].cellWidths;
+        }
+        if (widths && std::all_of(widths->begin(), widths->end(), [](int w) { return w > 0; })) {
+            QList<QTextLength> lengths;
+            for (int w : *widths)
+                lengths << QTextLength(QTextLength::FixedLength, w / double(kTwipsPerPixel));
+            tf.setColumnWidthConstraints(lengths);
+        }
+        if (border > 0) {
+            tf.setBorder(border / double(kTwipsPerPixel));
+            tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            tf.setBorderBrush(Qt::black);
+            tf.setBorderCollapse(true);
+        }
         QTextTable *table = m_cursor.insertTable(int(rows.size()), int(cols), tf);
         for (size_t r = 0; r < rows.size(); ++r) {
             for (size_t c = 0; c < cols; ++c) {

@@ -20,7 +20,7 @@ constexpr int kTwipsPerPixel = 15;
 
 class Writer {
 public:
-    explicit Writer(const RichDoc &doc) : m_doc(doc) {}
+    Writer(const RichDoc &doc, const std::optional<RtfPage> &page) : m_doc(doc), m_page(page) {}
 
     QByteArray run() {
         QByteArray body;
@@ -39,7 +39,19 @@ public:
         for (const QColor &c : m_colors)
             out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
                    "\\blue" + QByteArray::number(c.blue()) + ";";
-        out += "}\n\\viewkind4\n";
+        out += "}\n";
+        // Word processors take a file without a generator for one of Word's
+        // and then stretch runs of spaces the way Word does; named, the file
+        // keeps the spacing our chord lines are measured for.
+        out += "{\\*\\generator Tavrel;}\n";
+        if (m_page) {
+            auto twips = [](double mm) { return QByteArray::number(qint64(std::lround(mm * 1440 / 25.4))); };
+            if (m_page->paperMm.width() > 0 && m_page->paperMm.height() > 0)
+                out += "\\paperw" + twips(m_page->paperMm.width()) + "\\paperh" + twips(m_page->paperMm.height());
+            out += "\\margl" + twips(m_page->margins.left) + "\\margr" + twips(m_page->margins.right);
+            out += "\\margt" + twips(m_page->margins.top) + "\\margb" + twips(m_page->margins.bottom) + "\n";
+        }
+        out += "\\viewkind4\n";
         out += body;
         out += "}\n";
         return out;
@@ -120,6 +132,12 @@ private:
             out += "\\li" + QByteArray::number(p.leftIndent * kTwipsPerPixel);
         if (p.rightIndent)
             out += "\\ri" + QByteArray::number(p.rightIndent * kTwipsPerPixel);
+        if (p.firstIndent)
+            out += "\\fi" + QByteArray::number(p.firstIndent * kTwipsPerPixel);
+        if (p.spaceBefore)
+            out += "\\sb" + QByteArray::number(p.spaceBefore * kTwipsPerPixel);
+        if (p.spaceAfter)
+            out += "\\sa" + QByteArray::number(p.spaceAfter * kTwipsPerPixel);
         auto side = [&](int bit, const char *word, int offset) {
             if (!(p.borderSides & bit))
                 return;
@@ -138,13 +156,19 @@ private:
     void runProps(const QTextCharFormat &format, QByteArray &out) {
         const TextStyle s = m_doc.textStyleFromFormat(format);
         out += "\\plain\\f" + QByteArray::number(fontIndex(s.fontName));
-        out += "\\fs" + QByteArray::number(qint64(s.size) * 2);
+        out += "\\fs" + QByteArray::number(qint64(s.size) * 2 + (s.halfPoint ? 1 : 0));
         if (s.bold)
             out += "\\b";
         if (s.italic)
             out += "\\i";
         if (s.underline)
             out += "\\ul";
+        if (s.strike)
+            out += "\\strike";
+        if (s.script == TextStyle::Script::Super)
+            out += "\\super";
+        else if (s.script == TextStyle::Script::Sub)
+            out += "\\sub";
         out += "\\cf" + QByteArray::number(colorIndex(s.color));
         if (s.backColor != platform::clNone && s.backColor != platform::clDefault)
             out += "\\chcbpat" + QByteArray::number(colorIndex(s.backColor));
@@ -196,6 +220,18 @@ private:
                     picture(cf, out);
                 continue;
             }
+            // LibreOffice drops the rest of a paragraph after a raised or
+            // lowered run that is not a group of its own.
+            const bool raised = cf.verticalAlignment() == QTextCharFormat::AlignSuperScript ||
+                                cf.verticalAlignment() == QTextCharFormat::AlignSubScript;
+            if (raised) {
+                out += '{';
+                runProps(cf, out);
+                appendText(out, f.text(), true);
+                out += '}';
+                any = false;
+                continue;
+            }
             if (!any || cf != last) {
                 runProps(cf, out);
                 last = cf;
@@ -207,11 +243,26 @@ private:
 
     void writeTable(QTextTable *t, QByteArray &out) {
         const int cols = t->columns();
-        const int cellWidth = 9000 / std::max(1, cols);
+        const QTextTableFormat tf = t->format();
+        // Column widths where the table has them, else equal columns.
+        const QList<QTextLength> widths = tf.columnWidthConstraints();
+        QByteArray cells;
+        qint64 right = 0;
+        const QByteArray border =
+            tf.border() > 0 ? "\\brdrs\\brdrw" + QByteArray::number(qint64(std::lround(tf.border() * kTwipsPerPixel)))
+                            : QByteArray();
+        for (int c = 0; c < cols; ++c) {
+            if (widths.size() == cols && widths[c].type() == QTextLength::FixedLength)
+                right += std::lround(widths[c].rawValue() * kTwipsPerPixel);
+            else
+                right += 9000 / std::max(1, cols);
+            if (!border.isEmpty())
+                cells += "\\clbrdrt" + border + "\\clbrdrl" + border + "\\clbrdrb" + border + "\\clbrdrr" + border;
+            cells += "\\cellx" + QByteArray::number(right);
+        }
         for (int r = 0; r < t->rows(); ++r) {
             out += "\\trowd\\trgaph108";
-            for (int c = 0; c < cols; ++c)
-                out += "\\cellx" + QByteArray::number((c + 1) * cellWidth);
+            out += cells;
             out += '\n';
             for (int c = 0; c < cols; ++c) {
                 const QTextTableCell cell = t->cellAt(r, c);
@@ -249,16 +300,19 @@ private:
     }
 
     const RichDoc &m_doc;
+    std::optional<RtfPage> m_page;
     QList<QByteArray> m_fonts;
     QList<QColor> m_colors;
 };
 
 }  // namespace
 
-QByteArray RtfWriter::toRtf(const RichDoc &doc) { return Writer(doc).run(); }
+QByteArray RtfWriter::toRtf(const RichDoc &doc, const std::optional<RtfPage> &page) {
+    return Writer(doc, page).run();
+}
 
-void RtfWriter::save(const RichDoc &doc, const QString &path) {
-    platform::LineFile::writeWhole(path, toRtf(doc));
+void RtfWriter::save(const RichDoc &doc, const QString &path, const std::optional<RtfPage> &page) {
+    platform::LineFile::writeWhole(path, toRtf(doc, page));
 }
 
 }  // namespace tavrel::sheet

@@ -9,10 +9,9 @@ namespace {
 
 using Replacement = std::pair<QLatin1StringView, QLatin1StringView>;
 
-// Order matters: every "}" goes at the "}" step, so the chord-variation
-// markers get theirs back afterwards, and the page-break forms must be caught
-// before the bare "{c:" is dropped.
-constexpr std::array<Replacement, 20> kToLabels{{
+// Block markers and their labels. A marker carries its own braces, so turning
+// it into its label touches no other brace of the line.
+constexpr std::array<Replacement, 10> kMarkerLabels{{
     {QLatin1StringView("{soc}"), QLatin1StringView("Start of Chorus")},
     {QLatin1StringView("{eoc}"), QLatin1StringView("End of Chorus")},
     {QLatin1StringView("{sov}"), QLatin1StringView("Start of Verse")},
@@ -23,21 +22,9 @@ constexpr std::array<Replacement, 20> kToLabels{{
     {QLatin1StringView("{eot}"), QLatin1StringView("End of Tab")},
     {QLatin1StringView("{solb}"), QLatin1StringView("Start of Lyric Block")},
     {QLatin1StringView("{eolb}"), QLatin1StringView("End of Lyric Block")},
-    {QLatin1StringView("{c:;line"), QLatin1StringView(";line")},
-    {QLatin1StringView("{c:line"), QLatin1StringView(";line")},
-    {QLatin1StringView("{c:"), QLatin1StringView("")},
-    {QLatin1StringView("{np"), QLatin1StringView(";line")},
-    {QLatin1StringView("{cl:"), QLatin1StringView("cl:")},
-    {QLatin1StringView("}"), QLatin1StringView("")},
-    {QLatin1StringView("{comment:"), QLatin1StringView("**")},
-    {QLatin1StringView("{ll:"), QLatin1StringView("##")},
-    {QLatin1StringView("{scv"), QLatin1StringView("{scv}")},
-    {QLatin1StringView("{ecv"), QLatin1StringView("{ecv}")},
 }};
 
-constexpr std::array<Replacement, 13> kToDirectives{{
-    {QLatin1StringView("**"), QLatin1StringView("comment:")},
-    {QLatin1StringView("##"), QLatin1StringView("ll:")},
+constexpr std::array<Replacement, 11> kLabelMarkers{{
     {QLatin1StringView("Start of Chorus"), QLatin1StringView("{soc}")},
     {QLatin1StringView("End of Chorus"), QLatin1StringView("{eoc}")},
     {QLatin1StringView("Start of Verse"), QLatin1StringView("{sov}")},
@@ -51,15 +38,61 @@ constexpr std::array<Replacement, 13> kToDirectives{{
     {QLatin1StringView("End of Lyric Block"), QLatin1StringView("{eolb}")},
 }};
 
-template <std::size_t N>
-QStringList replaceAllIgnoringCase(const QStringList &lines,
-                                   const std::array<Replacement, N> &table) {
-    // One pass per replacement over the joined text is far cheaper than one
-    // per line; no search text spans a line break, so the result is the same.
-    QString text = lines.join(u'\n');
-    for (const auto &[from, to] : table)
-        text.replace(from, to, Qt::CaseInsensitive);
-    return text.split(u'\n');
+// What follows a directive's opening, less the brace that closes the line.
+// Only that brace belongs to the directive: any other "}" is the song's text.
+QString directiveBody(const QString &line, qsizetype openingLength) {
+    QString body = line.mid(openingLength);
+    if (body.endsWith(u'}'))
+        body.chop(1);
+    return body;
+}
+
+// One line of the unformatted view as the formatted view shows it.
+QString labelOf(const QString &line) {
+    // A lyric-only line and a comment keep their text whole, whatever braces
+    // or labels it holds ("{ll:{c:Coda}}" shows as "##{c:Coda}").
+    if (line.startsWith(QLatin1StringView("{ll:")))
+        return QStringLiteral("##") + directiveBody(line, 4);
+    if (line.startsWith(QLatin1StringView("{comment:")))
+        return QStringLiteral("**") + directiveBody(line, 9);
+    QString s = line;
+    for (const auto &[from, to] : kMarkerLabels)
+        s.replace(from, to, Qt::CaseInsensitive);
+    if (s.startsWith(QLatin1StringView("{c:"), Qt::CaseInsensitive)) {
+        const QString body = directiveBody(s, 3);
+        if (body.startsWith(QLatin1StringView("line"), Qt::CaseInsensitive))
+            return u';' + body;
+        return body;
+    }
+    if (s.startsWith(QLatin1StringView("{np"), Qt::CaseInsensitive))
+        return QStringLiteral(";line") + directiveBody(s, 3);
+    if (s.startsWith(QLatin1StringView("{cl:"), Qt::CaseInsensitive))
+        return QStringLiteral("cl:") + directiveBody(s, 4);
+    return s;
+}
+
+// A formatted-view line with its labels turned back into directive text, as
+// the rules of UnFormat read it.
+QString directiveOf(const QString &line) {
+    if (line.startsWith(QLatin1StringView("**")))
+        return QStringLiteral("comment:") + line.mid(2);
+    if (line.startsWith(QLatin1StringView("##")))
+        return QStringLiteral("ll:") + line.mid(2);
+    QString s = line;
+    for (const auto &[from, to] : kLabelMarkers)
+        s.replace(from, to, Qt::CaseInsensitive);
+    return s;
+}
+
+// The block a line opens whose lines stand as they are, or an empty view.
+QLatin1StringView rawBlockEnd(const QString &line) {
+    if (line.startsWith(QLatin1StringView("{sot}")))
+        return QLatin1StringView("{eot}");
+    if (line.startsWith(QLatin1StringView("{solb}")))
+        return QLatin1StringView("{eolb}");
+    if (line.startsWith(QLatin1StringView("{scv}")))
+        return QLatin1StringView("{ecv}");
+    return {};
 }
 
 double characterCount(const QString &text) { return double(text.size()); }
@@ -87,15 +120,23 @@ void TFormatText::setTextWidth(TextWidth width) {
 }
 
 QStringList TFormatText::ChangeTheTags(const QStringList &lines) {
-    if (lines.isEmpty())
-        return {};
-    return replaceAllIgnoringCase(lines, kToLabels);
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &line : lines)
+        out.append(labelOf(line));
+    return out;
 }
 
 QStringList TFormatText::ChangeTheTagsBack(const QStringList &lines) {
-    if (lines.isEmpty())
-        return {};
-    return replaceAllIgnoringCase(lines, kToDirectives);
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &line : lines)
+        out.append(directiveOf(line));
+    return out;
+}
+
+bool TFormatText::IsLyricOnlyLine(const QString &line) {
+    return line.startsWith(QLatin1StringView("{ll:")) && SplitChords(line).chords.isEmpty();
 }
 
 void TFormatText::Pullchords(const QString &line) {
@@ -122,20 +163,34 @@ void TFormatText::Sendlines(const QStringList &lines) {
 void TFormatText::Sendline(const QString &s) { Sendlines(QStringList{s}); }
 
 QStringList TFormatText::FormatFile(const QStringList &editorLines) {
-    const QStringList lines = ChangeTheTags(editorLines);
     Finish.clear();
-    Finish.reserve(lines.size() * 2);
-    for (const QString &line : lines) {
-        if (!line.contains(u'[')) {
-            Finish.append(line);
-            continue;
+    Finish.reserve(editorLines.size() * 2);
+    m_viewSources.clear();
+    QLatin1StringView blockEnd;
+    for (const QString &line : editorLines) {
+        const qsizetype first = Finish.size();
+        if (!blockEnd.isEmpty()) {
+            // Tab, lyric-block and chord-variation lines are shown as they
+            // stand, so UnFormat's copy of the block gives them back.
+            if (line.startsWith(blockEnd)) {
+                Finish.append(labelOf(line));
+                blockEnd = {};
+            } else {
+                Finish.append(line);
+            }
+        } else if (blockEnd = rawBlockEnd(line); !blockEnd.isEmpty()) {
+            Finish.append(labelOf(line));
+        } else if (line.contains(u'[') && !IsLyricOnlyLine(line)) {
+            Pullchords(labelOf(line));
+            // An empty chord line would read back as a blank line and leave
+            // its lyric to be taken for the next chord line; a lone space
+            // keeps the pair together and carries no chord.
+            if (Finish[Finish.size() - 2].isEmpty())
+                Finish[Finish.size() - 2] = QStringLiteral(" ");
+        } else {
+            Finish.append(labelOf(line));
         }
-        Pullchords(line);
-        // An empty chord line would read back as a blank line and leave its
-        // lyric to be taken for the next chord line; a lone space keeps the
-        // pair together and carries no chord.
-        if (Finish[Finish.size() - 2].isEmpty())
-            Finish[Finish.size() - 2] = QStringLiteral(" ");
+        m_viewSources[Finish.mid(first).join(u'\n')].append(line);
     }
     QStringList result = Finish;
     return result;
@@ -161,47 +216,55 @@ QString TFormatText::Convert(const QString &chordLine, const QString &lyricLine)
 }
 
 QStringList TFormatText::UnFormatFile(const QStringList &formattedLines) {
-    const QStringList lines = ChangeTheTagsBack(formattedLines);
     QStringList out;
-    out.reserve(lines.size());
-    const qsizetype n = lines.size();
-    qsizetype i = 0;
-    auto copyBlock = [&](QLatin1StringView endMarker) {
-        out.append(lines[i++]);
-        while (i < n) {
-            const QString &line = lines[i++];
-            out.append(line);
-            if (line.startsWith(endMarker))
-                break;
-        }
+    out.reserve(formattedLines.size());
+    const qsizetype n = formattedLines.size();
+    // The columns of the view cannot say where a chord pushed aside by its
+    // neighbour stood, nor a proportional font where any chord stood; so a
+    // line or pair still as the last Format showed it gets the song's own
+    // line back. Only what was edited in the view is rebuilt from columns.
+    // Reload shows the last Format's text again, so the record is kept for
+    // another UnFormat; each call takes its lines from a copy.
+    QHash<QString, QStringList> sources = m_viewSources;
+    auto emit = [&](qsizetype first, qsizetype count, QString rebuilt) {
+        const auto it = sources.find(formattedLines.mid(first, count).join(u'\n'));
+        if (it != sources.end() && !it->isEmpty())
+            out.append(it->takeFirst());
+        else
+            out.append(std::move(rebuilt));
     };
+    QLatin1StringView blockEnd;
+    qsizetype i = 0;
     while (i < n) {
-        const QString &line = lines[i];
-        if (startsWithAny(line, {QLatin1StringView("Chorus"), QLatin1StringView("Verse"),
-                                 QLatin1StringView("Bridge"), QLatin1StringView("Intro"),
-                                 QLatin1StringView("Refrain"), QLatin1StringView("Pre-Chorus"),
-                                 QLatin1StringView("Outro"), QLatin1StringView(";line"),
-                                 QLatin1StringView("np")})) {
-            out.append(QStringLiteral("{c:") + line + u'}');
+        const QString &line = formattedLines[i];
+        const QString d = directiveOf(line);
+        if (!blockEnd.isEmpty()) {
+            if (d.startsWith(blockEnd)) {
+                emit(i, 1, d);
+                blockEnd = {};
+            } else {
+                emit(i, 1, line);
+            }
             ++i;
-        } else if (line.startsWith(QLatin1StringView("{sot}"))) {
-            copyBlock(QLatin1StringView("{eot}"));
-        } else if (line.startsWith(QLatin1StringView("{solb}"))) {
-            copyBlock(QLatin1StringView("{eolb}"));
-        } else if (line.startsWith(QLatin1StringView("{scv}"))) {
-            copyBlock(QLatin1StringView("{ecv}"));
-        } else if (line.startsWith(QLatin1StringView("comment:")) ||
-                   line.startsWith(QLatin1StringView("ll:")) ||
-                   line.contains(QLatin1StringView("cl:"))) {
-            out.append(u'{' + line + u'}');
-            ++i;
-        } else if (line.isEmpty() || line.startsWith(u'{') || line.startsWith(u'|')) {
-            out.append(line);
-            ++i;
+        } else if (startsWithAny(d, {QLatin1StringView("Chorus"), QLatin1StringView("Verse"),
+                                     QLatin1StringView("Bridge"), QLatin1StringView("Intro"),
+                                     QLatin1StringView("Refrain"), QLatin1StringView("Pre-Chorus"),
+                                     QLatin1StringView("Outro"), QLatin1StringView(";line"),
+                                     QLatin1StringView("np")})) {
+            emit(i++, 1, QStringLiteral("{c:") + d + u'}');
+        } else if (blockEnd = rawBlockEnd(d); !blockEnd.isEmpty()) {
+            emit(i++, 1, d);
+        } else if (d.startsWith(QLatin1StringView("comment:")) ||
+                   d.startsWith(QLatin1StringView("ll:")) ||
+                   d.contains(QLatin1StringView("cl:"))) {
+            emit(i++, 1, u'{' + d + u'}');
+        } else if (d.isEmpty() || d.startsWith(u'{') || d.startsWith(u'|')) {
+            emit(i++, 1, d);
         } else {
-            const QString lyric = i + 1 < n ? lines[i + 1] : QString();
-            out.append(Convert(line, lyric));
-            i += 2;
+            // A chord line; the line below it is its lyric, taken as it is.
+            const qsizetype count = i + 1 < n ? 2 : 1;
+            emit(i, count, Convert(line, count == 2 ? formattedLines[i + 1] : QString()));
+            i += count;
         }
     }
     return out;

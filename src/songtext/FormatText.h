@@ -2,6 +2,7 @@
 
 #include "songtext/ChordPlacement.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -27,15 +28,23 @@ public:
     // ---- Formatted view ----------------------------------------------------
 
     // Inline notation to the formatted view. The caller has wrapped plain
-    // lines first, as the Format command does.
+    // lines first, as the Format command does. Remembers which song line
+    // each shown line or chord/lyric pair came from, for UnFormatFile.
     QStringList FormatFile(const QStringList &editorLines);
-    // Formatted view back to the inline notation, each chord in front of the
-    // character under which its name starts.
+    // Formatted view back to the inline notation. A line or pair left as the
+    // last FormatFile showed it gives back the song line it came from; an
+    // edited one is rebuilt, each chord in front of the character under which
+    // its name starts.
     QStringList UnFormatFile(const QStringList &formattedLines);
 
-    // Directives to their readable labels and back, on whole lines.
+    // Directives to their readable labels and back, line by line. Only the
+    // braces of a directive go; a "}" of the song's text stays.
     static QStringList ChangeTheTags(const QStringList &lines);
     static QStringList ChangeTheTagsBack(const QStringList &lines);
+
+    // A lyric-only line, as the load wraps a plain line: "{ll:" with no
+    // complete chord in it (an unclosed "[" is a typing slip, not a chord).
+    static bool IsLyricOnlyLine(const QString &line);
 
     // Splits every line into Finish: a line holding "[" becomes its chord line
     // and its lyric line, any other line is copied.
@@ -89,6 +98,9 @@ private:
     void Pullchords(const QString &line);
 
     TextWidth m_width;
+    // Formatted-view text of a line or pair -> the song lines it was made
+    // from, in order (the same text may come from several lines).
+    QHash<QString, QStringList> m_viewSources;
     Spelling m_spelling = Spelling::Normal;
     QStringList m_fileData;
 };

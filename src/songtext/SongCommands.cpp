@@ -55,16 +55,41 @@ void SongCommands::setName(const QString &name)
 
 bool SongCommands::writeSong(const QString &path)
 {
+    QString item = m_host.libraryDatabaseItem();
+    QString family = m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument"));
+    if (m_standIn && item == m_standIn->usedItem && family == m_standIn->usedFamily) {
+        item = m_standIn->songItem;
+        family = m_standIn->songFamily;
+    }
     try {
-        SongFile::write(path, m_host.header(), m_host.libraryDatabaseItem(),
-                        m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument")),
-                        m_host.editorLines());
+        SongFile::write(path, m_host.header(), item, family, m_host.editorLines());
     } catch (const Error &e) {
         m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
                                    m_host.messagePosition());
         return false;
     }
     return true;
+}
+
+void SongCommands::handOffDatabase(const LoadedSong &song)
+{
+    if (song.database)
+        m_crdDb = *song.database;
+    const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
+    m_insStr = choice.instrument;
+    m_crdDb = choice.database;
+    // The library is handed the name as the song spells it ("Open D"); it
+    // falls back on the cleaned form ("OpenD") that older songs were read by.
+    const QString named =
+        song.databaseAsWritten ? SongLoader::splitDatabase(*song.databaseAsWritten).database : m_crdDb;
+    m_standIn.reset();
+    m_host.handOffDatabase(named, m_insStr);
+    if (m_insStr != QLatin1String("6str") && m_insStr != QLatin1String("4str"))
+        return;
+    StandIn used{named + QStringLiteral(".dat"), m_insStr, m_host.libraryDatabaseItem(),
+                 m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument"))};
+    if (used.usedItem != used.songItem || used.usedFamily != used.songFamily)
+        m_standIn = used;
 }
 
 // ---- Saving ----------------------------------------------------------------
@@ -179,6 +204,7 @@ void SongCommands::newSong()
     m_host.setEditorLines({});
     setName(QString());
     m_savePath.clear();
+    m_standIn.reset();
     m_host.setModified(false);
     m_host.setLineCountPanel(QString());
     m_host.setUnformattedView();
@@ -196,7 +222,7 @@ void SongCommands::open()
 
     platform::FileRequest request;
     request.title = QStringLiteral("Open Song Files");
-    request.filter = QStringLiteral("Tavrel Files (*.dbt)");
+    request.filter = QStringLiteral("Tavrel Files (*.dbt) (*.dbt)");
     request.directory = m_host.readFolder(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"));
     m_lastOpenFolder = request.directory;
     const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
@@ -220,12 +246,7 @@ void SongCommands::open()
     m_songFileName = path;
     m_savePath = path;
     m_host.clearUndo();
-    if (song.database)
-        m_crdDb = *song.database;
-    const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
-    m_insStr = choice.instrument;
-    m_crdDb = choice.database;
-    m_host.handOffDatabase(m_crdDb, m_insStr);
+    handOffDatabase(song);
     m_host.setCaption(CaptionPrefix + song.header.title);
     m_host.addRecentFile(path);
     m_host.updateMenus();
@@ -263,12 +284,12 @@ void SongCommands::openRecent(const QString &fileName)
     m_host.clearUndo();
     setName(SongFile::nameOf(fileName));
     m_host.setCaption(CaptionPrefix + song.header.title);
-    if (song.database)
-        m_crdDb = *song.database;
-    const qsizetype dot = m_crdDb.indexOf(u'.');
-    m_host.setDatabaseLabel(QStringLiteral("Database: ") + (dot < 0 ? QString() : m_crdDb.left(dot)));
+    // As Open does: the library shows the song's own instrument and chords.
+    handOffDatabase(song);
     if (song.body.isEmpty())
         m_host.dialogs().messageCentred(NoLyricsOrChords, MsgType::Custom, platform::mbOK);
+    if (!song.dropped.isEmpty())
+        message(ChordProImport::droppedMessage(song.dropped));
 }
 
 // ---- ChordPro import -------------------------------------------------------
@@ -283,8 +304,8 @@ void SongCommands::importChordPro(ChordProKind kind)
     platform::FileRequest request;
     request.title = QStringLiteral("Open Song Files");
     request.filter = kind == ChordProKind::ChordPro
-                         ? QStringLiteral("ChordPro Files (*.chopro);;All Files (*)")
-                         : QStringLiteral("Pro Files (*.pro)");
+                         ? QStringLiteral("ChordPro Files (*.chopro) (*.chopro);;All Files (*)")
+                         : QStringLiteral("Pro Files (*.pro) (*.pro)");
     request.directory = m_lastOpenFolder;
     const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
     if (path.isEmpty())
@@ -311,7 +332,11 @@ void SongCommands::importChordPro(ChordProKind kind)
     m_host.setCaption(CaptionPrefix + song.header.title);
     if (song.database)
         m_crdDb = *song.database;
+    m_standIn.reset();
     m_host.updateMenus();
+    // Nothing leaves the file unnoticed: say once what had no place here.
+    if (!song.dropped.isEmpty())
+        message(ChordProImport::droppedMessage(song.dropped));
 }
 
 }  // namespace tavrel::songtext

@@ -2,9 +2,11 @@
 
 #include "songtext/CommandMessages.h"
 #include "songtext/SongHost.h"
+#include "songtext/SongLoader.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tavrel::songtext {
 
@@ -68,6 +70,8 @@ private:
     bool refusedWhenFormatted();
     bool writeSong(const QString &path);
     void setName(const QString &name);
+    // Hands the song's database and instrument to the chord library.
+    void handOffDatabase(const LoadedSong &song);
 
     SongHost &m_host;
     QString m_songFileName;
@@ -76,6 +80,13 @@ private:
     QString m_crdDb;
     QString m_insStr;
     QString m_lastOpenFolder;
+    // The song named a database the library could not load, so another one
+    // stands in. Until the user picks another, a save keeps the song's own.
+    struct StandIn {
+        QString songItem, songFamily;  // what the song names ("MyUke.dat", "4str")
+        QString usedItem, usedFamily;  // what the library took instead
+    };
+    std::optional<StandIn> m_standIn;
 };
 
 }  // namespace tavrel::songtext

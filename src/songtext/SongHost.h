@@ -61,7 +61,8 @@ public:
     virtual QString readFolder(const QString &section, const QString &name) const = 0;
 
     // Chord library: its selected database file name ("Chord.dat"), the
-    // switch to a song's database and instrument, and the header label.
+    // switch to a song's database (named as the song spells it) and
+    // instrument, and the header label.
     virtual QString libraryDatabaseItem() const = 0;
     virtual void handOffDatabase(const QString &database, const QString &instrument) = 0;
     virtual void setDatabaseLabel(const QString &text) = 0;

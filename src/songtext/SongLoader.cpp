@@ -184,8 +184,10 @@ EditBoxInfo SongLoader::GetEditBoxInfo(QStringList &lines)
     info.tempo = text(HeaderTag::Tempo);
     info.ccli = text(HeaderTag::CCLI);
     info.capo = found[static_cast<size_t>(HeaderTag::Capo)];
-    if (const auto &db = found[static_cast<size_t>(HeaderTag::Database)])
+    if (const auto &db = found[static_cast<size_t>(HeaderTag::Database)]) {
         info.database = databaseValue(*db);
+        info.databaseAsWritten = *db;
+    }
     return info;
 }
 
@@ -287,19 +289,20 @@ LoadedSong SongLoader::open(QStringList lines)
     const EditBoxInfo info = GetEditBoxInfo(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
-    return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database};
+    return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database, {},
+                      info.databaseAsWritten};
 }
 
 LoadedSong SongLoader::openRecent(QStringList lines, const SongHeader &current)
 {
-    ChordProImport::ReplaceAllTags(lines);
-    ChordProImport::DeleteTheLine(lines);
+    QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
     CheckForDB(lines);
     const EditBoxInfo info = GetEditBoxInfo(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
     TrimTheLines(lines);
-    return LoadedSong{std::move(lines), applyInfo(info, current), info.database};
+    return LoadedSong{std::move(lines), applyInfo(info, current), info.database, std::move(dropped),
+                      info.databaseAsWritten};
 }
 
 SongLoader::DatabaseChoice SongLoader::splitDatabase(const QString &crdDb)
@@ -307,6 +310,11 @@ SongLoader::DatabaseChoice SongLoader::splitDatabase(const QString &crdDb)
     const qsizetype bar = crdDb.indexOf(u'|');
     const qsizetype dot = crdDb.indexOf(u'.');
     return DatabaseChoice{dot < 0 ? crdDb : crdDb.left(dot), bar < 0 ? crdDb : crdDb.mid(bar + 1)};
+}
+
+QString SongLoader::cleanedDatabaseName(const QString &name)
+{
+    return splitDatabase(databaseValue(name)).database;
 }
 
 }  // namespace tavrel::songtext

@@ -20,13 +20,26 @@ struct EditBoxInfo {
     QString ccli;
     std::optional<QString> capo;      // the value, e.g. "Capo 2"
     std::optional<QString> database;  // e.g. "Chord.dat|6str"
+    // The value as the file holds it, before blanks, commas and dashes are
+    // dropped: "Open D.dat|6str" names "Open D", which the cleaned form loses.
+    std::optional<QString> databaseAsWritten;
+};
+
+// A directive a load left out because the notation has no place for it, and
+// how many lines of the file held it.
+struct DroppedDirective {
+    QString name;  // lower case, as in "define" or "x_audio"
+    int count = 0;
+    bool operator==(const DroppedDirective &) const = default;
 };
 
 // A cleaned song, ready for the editor: nothing here has touched a window.
 struct LoadedSong {
     QStringList body;
     SongHeader header;
-    std::optional<QString> database;  // raw "{cdb:" value, e.g. "Chord.dat|6str"
+    std::optional<QString> database;  // cleaned "{cdb:" value, e.g. "Chord.dat|6str"
+    QList<DroppedDirective> dropped;  // the user is told about these
+    std::optional<QString> databaseAsWritten;
 };
 
 // The clean-up steps applied to a song file's lines on the way into the
@@ -40,7 +53,8 @@ public:
     // lines, repair lyric blocks, and wrap what remains outside blocks.
     static LoadedSong open(QStringList lines);
     // Opening from the recent-files list: ChordPro spellings are mapped and
-    // foreign directives dropped as well; the capo selection of `current`
+    // ChordPro directives without a place here dropped as well (our own
+    // directives and unknown ones stay); the capo selection of `current`
     // stays when the file has no capo line; lines are trimmed last and the
     // final wrapping is not run.
     static LoadedSong openRecent(QStringList lines, const SongHeader &current);
@@ -65,6 +79,10 @@ public:
         QString instrument;
     };
     static DatabaseChoice splitDatabase(const QString &crdDb);
+
+    // The name a song's database goes by once blanks, commas and dashes are
+    // dropped, as older songs were read: "Open D" -> "OpenD", "G-C-E-A" -> "GCEA".
+    static QString cleanedDatabaseName(const QString &name);
 };
 
 // Text with the spaces and control characters removed from its end / both ends.

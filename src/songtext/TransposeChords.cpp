@@ -1,4 +1,5 @@
 #include "songtext/FormatText.h"
+#include "songtext/TagTable.h"
 
 #include <array>
 
@@ -38,33 +39,63 @@ const NoteRow &rowOf(Spelling spelling) {
     return kNormalRow;
 }
 
-int indexIn(const NoteRow &row, QStringView name) {
-    for (int i = 0; i < 12; ++i)
-        if (row[i] == name)
-            return i;
-    return -1;
+// Row index (from E) of a natural note letter, or -1.
+int naturalIndex(QChar c) {
+    switch (c.unicode()) {
+    case u'E': return 0;
+    case u'F': return 1;
+    case u'G': return 3;
+    case u'A': return 5;
+    case u'B': return 7;
+    case u'C': return 8;
+    case u'D': return 10;
+    default: return -1;
+    }
+}
+
+// Texts written in a chord's place that are no chord: the no-chord mark in
+// its usual spellings and the repeat and bar tokens of the tag table. Moving
+// their letters would turn "N.C." into "N.C#.".
+bool isNonChordToken(QStringView chord) {
+    QString plain;
+    for (QChar c : chord)
+        if (c != u'.' && c != u' ')
+            plain.append(c.toLower());
+    if (plain == QLatin1StringView("nc"))
+        return true;
+    if (chord.isEmpty())
+        return false;
+    for (const char *token : tagGroup(NonChordTokens))
+        if (QLatin1StringView(token).contains(chord))
+            return true;
+    return false;
 }
 
 void appendTransposed(QString &out, QStringView chord, bool up, const NoteRow &row) {
+    if (isNonChordToken(chord)) {
+        out.append(chord);
+        return;
+    }
+    // A note is read as its pitch whichever spelling wrote it (a sharp or a
+    // flat of any row, "Cb" and "E#" too), and written back in the row's own
+    // name, so no accidental is ever stacked on another.
     qsizetype i = 0;
     while (i < chord.size()) {
-        int note = -1;
-        qsizetype used = 0;
-        if (chord.size() - i >= 2) {
-            note = indexIn(row, chord.mid(i, 2));
-            used = 2;
-        }
-        if (note < 0) {
-            note = indexIn(row, chord.mid(i, 1));
-            used = 1;
-        }
+        int note = naturalIndex(chord[i]);
         if (note < 0) {
             out.append(chord[i]);
             ++i;
             continue;
         }
+        ++i;
+        if (i < chord.size() && chord[i] == u'#') {
+            note += 1;
+            ++i;
+        } else if (i < chord.size() && chord[i] == u'b') {
+            note += 11;
+            ++i;
+        }
         out.append(row[(note + (up ? 1 : 11)) % 12]);
-        i += used;
     }
 }
 

@@ -75,7 +75,7 @@ TEST(ChordFormsTest, EditKeepsOnePreferredLinePerName) {
     ASSERT_TRUE(r.passes);
     EXPECT_EQ(r.lines, QStringList({"2:X,0,2,2,2,0<A>01", "5:X,0,2,2,2,5<A>12", "7:X,0,7,6,5,5<A>03",
                                     "3:X,3,2,0,1,0<C>11"}));
-    EXPECT_FALSE(r.leavesNoPreferred);
+    EXPECT_TRUE(r.namesWithoutPreferred.isEmpty());
 
     // A rename: the name written counts, not the one the line had.
     r = EditLines(lines, 0, {"X", "3", "2", "0", "1", "0"}, "C", true);
@@ -86,8 +86,30 @@ TEST(ChordFormsTest, EditKeepsOnePreferredLinePerName) {
     // Clearing the only preferred line of a name is allowed, with a warning.
     r = EditLines(lines, 3, {"X", "3", "2", "0", "1", "0"}, "C", false);
     EXPECT_TRUE(r.passes);
-    EXPECT_TRUE(r.leavesNoPreferred);
+    EXPECT_EQ(r.namesWithoutPreferred, QStringList({"C"}));
     EXPECT_EQ(r.line, "3:X,3,2,0,1,0<C>01");
+
+    // Renaming the only preferred line of a name away from the lines it
+    // keeps leaves them without one; renaming a line that was not preferred,
+    // or the last line of its name, leaves no name behind without one.
+    const struct {
+        int index;
+        QString name;
+        bool preferred;
+        QStringList without;
+    } renames[] = {
+        {0, "Am", true, {"A"}},
+        {0, "Am", false, {"Am", "A"}},
+        {1, "Am", true, {}},
+        {2, "Cmaj7", true, {}},
+        {0, "C", false, {"A"}},  // the C there stays preferred, the A left behind has none
+    };
+    for (const auto &c : renames) {
+        r = EditLines({"2:X,0,2,2,2,0<A>11", "5:X,0,2,2,2,5<A>02", "3:X,3,2,0,1,0<C>11"}, c.index,
+                      {"X", "0", "2", "2", "2", "0"}, c.name, c.preferred);
+        EXPECT_TRUE(r.passes);
+        EXPECT_EQ(r.namesWithoutPreferred, c.without) << c.index << " " << c.name.toStdString();
+    }
 
     // A refused edit changes no line at all.
     r = EditLines(lines, 1, {"1", "2", "3", "5", "X", "X"}, "A", true);
@@ -102,7 +124,58 @@ TEST(ChordFormsTest, DatabaseNames) {
     using namespace app::ChordForms;
     EXPECT_TRUE(DatabaseExists({"Chord.dat", "Open.dat"}, "OPEN.dat"));
     EXPECT_FALSE(DatabaseExists({"Chord.dat", "Open.dat.bak"}, "Open.dat"));
-    for (const char *bad : {"a/b", "a\\b", "..", " "})
-        EXPECT_THROW(CheckDatabaseName(bad), Error) << bad;
-    EXPECT_NO_THROW(CheckDatabaseName("Open D"));
+
+    // A typed extension is taken off once, whatever its letter case.
+    const std::pair<QString, QString> typed[] = {
+        {"Open D.dat", "Open D"}, {"Open D.DAT", "Open D"}, {"Open D.Dat", "Open D"},
+        {"Open D", "Open D"},     {"Open D.dat.dat", "Open D.dat"}, {".dat", ""},
+        {"Update", "Update"},     {"Open D.data", "Open D.data"},
+    };
+    for (const auto &[in, out] : typed)
+        EXPECT_EQ(TypedDatabaseName(in), out) << in.toStdString();
+
+    // What a database may be called: a file of the family folder that a song
+    // saved with it can name in its header line and find again.
+    const struct {
+        QString name;
+        const char *why;  // "" = accepted
+    } names[] = {
+        {"Open D", ""},
+        {"Drop-D", ""},
+        {"D,A,D,G,A,D", ""},
+        {"DADGAD", ""},
+        {"Ünïcode Stimmung", ""},
+        {"{Open", ""},
+        {"x{cdb:y", ""},
+        {"My{G", ""},
+        {"G-C-E-A", ""},
+        {"GCEALowG", ""},
+        {"", "empty"},
+        {".hidden", "start with \".\""},
+        {" Open", "start with a blank"},
+        {"\tOpen", "control"},
+        {"Open ", "end with a blank"},
+        {"Open\u00a0", "end with a blank"},
+        {"My.G", "\"|\", \"}\" or \".\""},
+        {"A|B", "\"|\", \"}\" or \".\""},
+        {"A}B", "\"|\", \"}\" or \".\""},
+        {"a/b", "\"/\""},
+        {"a\\b", "\"/\""},
+        {"..", "start with \".\""},
+        {"x{t:y", "find it again"},
+        {"x{ca:y", "find it again"},
+    };
+    for (const auto &c : names) {
+        for (const QString family : {"6str", "4str"}) {
+            const QString problem = DatabaseNameProblem(c.name, family);
+            if (*c.why == 0) {
+                EXPECT_TRUE(problem.isEmpty()) << c.name.toStdString() << ": " << problem.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(problem.contains(QString::fromUtf8(c.why))) << c.name.toStdString() << ": "
+                                                                   << problem.toStdString();
+            EXPECT_TRUE(problem.startsWith("\"" + c.name + "\" cannot be the name of a database: "))
+                << problem.toStdString();
+        }
+    }
 }

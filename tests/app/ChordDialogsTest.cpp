@@ -8,6 +8,9 @@
 #include "chords/ChordDatabase.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -250,6 +253,30 @@ TEST_F(ChordDialogsTest, UkuleleChordGoesToTheFourStringDatabase) {
         "the right most box."));
 }
 
+TEST_F(ChordDialogsTest, AddDialogStringColumnsStandEvenly) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    for (app::AddChordWindow *d : {static_cast<app::AddChordWindow *>(gchord.get()),
+                                   static_cast<app::AddChordWindow *>(uchord.get())}) {
+        SCOPED_TRACE(d->windowTitle().toStdString());
+        d->show();
+        pump();
+        // Every string's field stands the same step from the one before,
+        // with its tuning label centred over it.
+        QList<int> steps;
+        for (int k = 0; k < d->Strs.size(); ++k) {
+            const QRect field = d->Strs.at(k)->geometry();
+            const QRect label = d->Labels.at(k)->geometry();
+            EXPECT_LE(std::abs(label.center().x() - field.center().x()), 1) << k;
+            if (k > 0)
+                steps << field.left() - d->Strs.at(k - 1)->geometry().left();
+        }
+        for (const int step : steps)
+            EXPECT_EQ(step, steps.front()) << QString::number(d->Strs.size()).toStdString();
+        d->hide();
+    }
+    (void)w;
+}
+
 TEST_F(ChordDialogsTest, FirstLetterTypedIntoATabOrNameFieldIsACapital) {
     open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
     chords->btnNewChord->click();
@@ -395,6 +422,68 @@ TEST_F(ChordDialogsTest, EditWritesTheLineItWasOpenedOnAndCancelWritesNothing) {
     EXPECT_EQ(lines("4str", "Uke.dat"), QStringList({"0:0,0,0,0<A>11", "3:0,0,0,3<C>11", "5:2,2,2,5<D>11"}));
 }
 
+TEST_F(ChordDialogsTest, EditRefusesBlankFieldsAndWarnsOnlyOfWhatItWrote) {
+    TChords &w = open("6str", "Test.dat",
+                      "2:X,0,2,2,2,0<A>11\r\n"
+                      "5:X,0,2,2,2,5<A>02\r\n"
+                      "3:X,3,2,0,1,0<C>11\r\n");
+    w.show();
+    pump();
+    const QPoint anchor = platform::thirdOf(&w);
+    const QByteArray before = file("6str", "Test.dat");
+
+    // Refused before anything is written; with the box cleared, the
+    // no-preferred warning is not given for an edit that is not written.
+    const struct {
+        const char *why;
+        QStringList values;
+        QString name;
+        QString message;
+    } refused[] = {
+        {"an empty string", {"X", "0", "2", "", "2", "0"}, "A", Forms::EditMissingNotesMessage},
+        {"a string of blanks", {"X", "0", "2", "  ", "2", "0"}, "A", Forms::EditMissingNotesMessage},
+        {"a blank name", {"X", "0", "2", "2", "2", "0"}, " ", Forms::NameTheChordMessage},
+        {"four frets", {"1", "2", "3", "5", "X", "X"}, "A", ChordDatabase::FourFretEditMessage},
+    };
+    for (const auto &c : refused) {
+        dialogs.messages.clear();
+        click(0);
+        w.btnEditChord->click();
+        pump();
+        fill(edit->Strs, c.values);
+        edit->EditName->setText(c.name);
+        edit->ckbPre->setChecked(false);
+        edit->btnOK->click();
+        pump();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.why << ": " << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.messages.front().text, c.message) << c.why;
+        EXPECT_EQ(dialogs.messages.front().pos, std::optional<QPoint>(anchor)) << c.why;
+        EXPECT_TRUE(edit->isVisible()) << c.why;
+        EXPECT_EQ(file("6str", "Test.dat"), before) << c.why;
+        EXPECT_EQ(w.database().LBChords().at(0), "2:X,0,2,2,2,0<A>11") << c.why;
+    }
+
+    // Corrected in the same dialog, with blanks around the values and the
+    // name: they are trimmed. Renaming the only preferred A leaves the other
+    // A without one, and that is said once the line is written.
+    dialogs.messages.clear();
+    fill(edit->Strs, {" X", "0 ", " 2 ", "2", "2", "0"});
+    edit->EditName->setText(" Am ");
+    edit->ckbPre->setChecked(true);
+    edit->btnOK->click();
+    pump();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(lines("6str", "Test.dat"),
+              QStringList({"2:X,0,2,2,2,0<Am>11", "5:X,0,2,2,2,5<A>02", "3:X,3,2,0,1,0<C>11"}));
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.messages.front().text, Forms::NoPreferredMessage("A"));
+    EXPECT_EQ(selectedLine(), "2:X,0,2,2,2,0<Am>11");
+
+    // Every line written can be drawn: the edited one is selected and drawn.
+    EXPECT_EQ(w.Name->text(), "Am");
+    EXPECT_EQ(w.EditTab->text(), "X,0,2,2,2,0");
+}
+
 // ---- database creation -----------------------------------------------------------------------
 
 TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
@@ -496,6 +585,160 @@ TEST_F(ChordDialogsTest, CreationRefusalsKeepWhatWasEntered) {
     }
     EXPECT_FALSE(QFile::exists(dataFolder() + "New.dat"));
     EXPECT_EQ(chords->crdsPath, folder("6str") + "Test.dat");
+}
+
+TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    auto makeDatabase = [&](const QString &name) {
+        dialogs.messages.clear();
+        w.btnCreatDB->click();
+        pump();
+        create->EditDBName->setText(name);
+        create->ChordNameEdit->setText("D");
+        fill(create->Tab, {"0", "0", "0", "2", "3", "2"});
+        create->btnCreate->click();
+        pump();
+    };
+
+    makeDatabase("Open D.dat");
+    noMessages();
+    EXPECT_EQ(file("6str", "Open D.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(file("6str", "Open D.note"), "E3,A3,D4,G4,B4,E5\r\n");
+    EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.dat"));
+    EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.note"));
+    EXPECT_EQ(w.chosenDatabaseItem(), "Open D.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Open D");
+
+    // A typed extension in capitals names the same database.
+    makeDatabase("OPEN D.DAT");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.front().text, Forms::DuplicateDatabaseMessage);
+    EXPECT_FALSE(QFile::exists(folder("6str") + "OPEN D.DAT.dat"));
+    EXPECT_FALSE(QFile::exists(folder("6str") + "OPEN D.dat"));
+
+    // A tuning file without its database (or a tuning of that name in any
+    // letter case) is someone's work: refused, the file untouched.
+    TestEnv::writeFile(folder("6str") + "Lone.note", "D3,G3,D4,G4,B4,D5\r\n");
+    for (const char *name : {"Lone", "LONE"}) {
+        makeDatabase(name);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << name;
+        EXPECT_EQ(dialogs.messages.front().text, Forms::DuplicateTuningMessage) << name;
+        EXPECT_TRUE(create->isVisible()) << name;
+        EXPECT_EQ(file("6str", "Lone.note"), "D3,G3,D4,G4,B4,D5\r\n") << name;
+        EXPECT_FALSE(QFile::exists(folder("6str") + name + ".dat")) << name;
+    }
+
+    // The database list shows databases only, never a tuning or a left-over.
+    TestEnv::writeFile(folder("6str") + "Odd.dat.note", "E3,A3,D4,G4,B4,E5\r\n");
+    TestEnv::writeFile(folder("6str") + "Test.dat.Xy12Zw", "2:X,0,2,2,2,0<A>11\r\n");
+    ASSERT_TRUE(w.InfoFromMain("Test", "6str"));
+    QStringList listed = items(w.cbFiles);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Chord.dat", "Open D.dat", "Test.dat"}));
+
+    // The first string raised to A6 would sound A7 an octave up, past the
+    // end of the note list: "too high", not an unknown note.
+    w.btnCreatDB->click();
+    pump();
+    for (int i = 0; i < 17; ++i)
+        create->StepButtons.at(10)->click();
+    EXPECT_EQ(create->Tuning.at(5)->text(), "A6");
+    dialogs.messages.clear();
+    create->EditDBName->setText("High");
+    create->ChordNameEdit->setText("D");
+    fill(create->Tab, {"0", "0", "0", "2", "3", "2"});
+    create->btnCreate->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("\"A6\" is too high")) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(QFile::exists(folder("6str") + "High.dat"));
+    EXPECT_FALSE(QFile::exists(folder("6str") + "High.note"));
+}
+
+TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWithIt) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    // Wired as the program wires them: Open switches the library, Save names it.
+    main->songDatabaseChosen = [&w](const QString &db, const QString &ins) { w.InfoFromMain(db, ins); };
+    main->chordLibraryDatabase = [&w] { return w.chosenDatabaseItem(); };
+    const QString songs = TestEnv::home() + "/songs/";
+    QDir().mkpath(songs);
+
+    const struct {
+        QString typed, family, file;
+    } made[] = {
+        {"Open D", "6str", "Open D.dat"},
+        {"OpenD", "6str", "OpenD.dat"},  // beside "Open D", each found as itself
+        {"Drop-D.dat", "6str", "Drop-D.dat"},
+        {"D,A,D,G,A,D", "6str", "D,A,D,G,A,D.dat"},
+        {"My {G} Tuning", "6str", {}},  // refused: the "}" would end the song's line
+        {"My {G Tuning", "6str", "My {G Tuning.dat"},
+        {"G-C-E-A", "4str", "G-C-E-A.dat"},
+        {"Low G", "4str", "Low G.dat"},
+    };
+    int n = 0;
+    for (const auto &c : made) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const bool four = c.family == "4str";
+        dialogs.messages.clear();
+        w.btnCreatDB->click();
+        pump();
+        create->rgSelectInst->button(four ? 1 : 0)->click();
+        create->EditDBName->setText(c.typed);
+        create->ChordNameEdit->setText("C");
+        fill(create->Tab, four ? QStringList{"0", "0", "0", "3"} : QStringList{"X", "3", "2", "0", "1", "0"});
+        create->btnCreate->click();
+        pump();
+        if (c.file.isEmpty()) {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_TRUE(dialogs.messages.front().text.contains("could not find it again"))
+                << dialogs.lastText().toStdString();
+            create->close();
+            continue;
+        }
+        noMessages();
+        ASSERT_EQ(w.crdsPath, folder(c.family) + c.file);
+
+        // A song saved now names the database; opened while the library
+        // shows another one, it brings the library back to it.
+        const QString song = songs + QString::number(++n) + ".dbt";
+        main->MainRE->setPlainText("[C]words");
+        dialogs.fileAnswers.push_back(song);
+        main->btnSaveAs->click();
+        ASSERT_TRUE(QFileInfo::exists(song));
+        EXPECT_TRUE(TestEnv::readFile(song).contains(("{cdb:" + c.file + "|" + c.family + "}").toUtf8()));
+        ASSERT_TRUE(w.InfoFromMain("Test", "6str"));
+        dialogs.fileAnswers.push_back(song);
+        main->btnOpen->click();
+        pump();
+        noMessages();
+        EXPECT_EQ(w.crdsPath, folder(c.family) + c.file);
+        EXPECT_EQ(w.family(), c.family);
+    }
+
+    // Songs from before, which name a database without its blanks and
+    // dashes, still find it; the name as written wins where both exist.
+    const struct {
+        QByteArray line;
+        QString path;
+    } older[] = {
+        {"{cdb:OpenD.dat|6str}", folder("6str") + "OpenD.dat"},
+        {"{cdb:Open D.dat|6str}", folder("6str") + "Open D.dat"},
+        {"{cdb:Drop D.dat|6str}", folder("6str") + "DropD.dat"},
+        {"{cdb:G-C-E-A}", folder("4str") + "G-C-E-A.dat"},
+        {"{cdb:GCEA.dat|4str}", folder("4str") + "GCEA.dat"},
+    };
+    writeDatabase("6str", "DropD.dat", "3:X,3,2,0,1,0<C>11\r\n");
+    writeDatabase("4str", "GCEA.dat", "3:0,0,0,3<C>11\r\n", "G4,C4,E4,A4\r\n");
+    for (const auto &c : older) {
+        SCOPED_TRACE(c.line.toStdString());
+        ASSERT_TRUE(w.InfoFromMain("Test", "6str"));
+        const QString song = TestEnv::writeFile(songs + "older.dbt", "{t:Old}\r\n" + c.line + "\r\n[C]words\r\n");
+        dialogs.fileAnswers.push_back(song);
+        main->btnOpen->click();
+        pump();
+        noMessages();
+        EXPECT_EQ(w.crdsPath, c.path);
+    }
 }
 
 TEST_F(ChordDialogsTest, FourStringDatabaseAndTheRememberedFamily) {

@@ -292,7 +292,9 @@ TEST_F(ChordsTest, PlayFailuresAndChordsWithNothingToPlay) {
     ASSERT_EQ(w.Name->text(), "Zhigh");
     w.btnPlayChords->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_FALSE(dialogs.messages[0].text.startsWith("Exception"));
+    EXPECT_EQ(dialogs.messages[0].text, "The chord \"Zhigh\" cannot be played with Capo 0:\r\n"
+                                        "string 5 (fret 99) would sound above G#7,\r\n"
+                                        "the highest note the program knows.");
     EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
     EXPECT_TRUE(dev->calls.isEmpty());
 
@@ -334,19 +336,27 @@ TEST_F(ChordsTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLoaded) {
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
     EXPECT_EQ(w.Name->text(), "C");
 
-    // A database the song names but that is not there: reported; the library,
-    // its lists and the settings stay with the database that is loaded.
+    // A database the song names but that is not there: the song's family
+    // stays, with the family's database of the settings, and one plain
+    // message says which database stands in for which.
     dialogs.messages.clear();
     EXPECT_FALSE(w.InfoFromMain("Banjo", "4str"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].text.contains("Banjo.dat")) << dialogs.messages[0].text.toStdString();
-    EXPECT_EQ(w.crdsPath, folder("6str") + "My.G.dat");
-    EXPECT_EQ(w.cbInst->currentText(), "6str");
-    EXPECT_EQ(w.cbFiles->currentText(), "My.G.dat");
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: My.G");
-    EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+    EXPECT_EQ(dialogs.messages[0].text, "This song's chord database \"Banjo.dat\" is not installed.\r\n"
+                                        "The four-string database \"Ukulele.dat\" is used instead.");
+    EXPECT_EQ(w.crdsPath, folder("4str") + "Ukulele.dat");
+    EXPECT_EQ(w.cbInst->currentText(), "4str");
+    EXPECT_EQ(w.cbFiles->currentText(), "Ukulele.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Ukulele");
+    EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
-    EXPECT_EQ(items(w.LBcrdNames), QStringList({"C"}));
+    EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
+    EXPECT_EQ(w.image1().size(), QSize(58, 82));
+
+    // Back to the six-string database for the next start.
+    dialogs.messages.clear();
+    ASSERT_TRUE(w.InfoFromMain("My.G", "6str"));
+    EXPECT_TRUE(dialogs.messages.empty());
 
     // The next start opens what was recorded.
     chords.reset();

@@ -56,11 +56,9 @@ TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSong
     main->mmUnFormat->trigger();
     expectView(*main, false);
     EXPECT_TRUE(main->btnReload->isEnabled());
-    // The song comes back, but for the chords written together before one
-    // syllable: they stay two chords, set apart by the space between them.
-    QStringList expected = song;
-    expected[2] = "[G]wo[C]rd and [Cmaj7]more  [G]";
-    EXPECT_EQ(editorLines(*main), expected);
+    // The song comes back line for line, the chords written together before
+    // one syllable too.
+    EXPECT_EQ(editorLines(*main), song);
     EXPECT_EQ(mark(*main), "");
 
     // A modified song stays modified across both conversions.
@@ -126,6 +124,7 @@ TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
 TEST_F(SongWindowTest, ReloadBringsBackTheLastFormattedText) {
     auto main = songMain();
     openSong(*main, songFile("format.dbt", kSong));
+    const QStringList song = editorLines(*main);
     main->btnFormat->click();
     const QStringList formatted = editorLines(*main);
     main->btnFormat->click();
@@ -147,4 +146,9 @@ TEST_F(SongWindowTest, ReloadBringsBackTheLastFormattedText) {
     EXPECT_FALSE(main->btnReload->isEnabled());
     EXPECT_EQ(mark(*main), "File has been modified");
     EXPECT_FALSE(main->Updating);
+
+    // Back from the reloaded view: the song as it was at that Format, the
+    // chords written together before one syllable included.
+    main->btnFormat->click();
+    EXPECT_EQ(editorLines(*main), song);
 }

@@ -1,9 +1,13 @@
 #include "PreviewFixture.h"
 
+#include "app/PrintWiring.h"
+#include "sheet/PrintService.h"
+
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTextFrame>
 #include <functional>
 
@@ -120,6 +124,42 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     m.mmSave->trigger();
     EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+}
+
+// The saved file names the paper and margins our print would use, so a word
+// processor lays out the same page.
+TEST_F(PreviewTest, SavedPageCarriesThePrintedPaperAndMargins) {
+    app::TMain &m = window();
+    struct Case {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        const char *left, *right, *top, *bottom;
+        QByteArray expected;
+    };
+    // Sides get 5 mm more than the setting; 1 mm is 1440 / 25.4 twips.
+    const Case cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, "15", "15", "15", "15",
+         "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt850\\margb850"},
+        {QPageSize::Letter, QPageLayout::Landscape, "0", "10", "25", "5",
+         "\\paperw15840\\paperh12240\\margl283\\margr850\\margt1417\\margb283"},
+    };
+    for (const Case &c : cases) {
+        sheet::PdfPrintService pdf(TestEnv::home() + "/unused.pdf");
+        pdf.printer().setPageSize(QPageSize(c.paper));
+        pdf.printer().setPageOrientation(c.orientation);
+        m.printing().setPrintService(&pdf);
+        setting("RVEPrint", "Left", c.left);
+        setting("RVEPrint", "Right", c.right);
+        setting("RVEPrint", "Top", c.top);
+        setting("RVEPrint", "Bottom", c.bottom);
+        process({"[G]Amazing [C]grace"});
+        const QString path = lyricDir + "/Paper.rtf";
+        dialogs.fileAnswers.push_back(path);
+        m.btnLESaveAS->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        EXPECT_TRUE(TestEnv::readFile(path).contains(c.expected)) << c.expected.toStdString();
+        m.printing().setPrintService(nullptr);
+    }
 }
 
 // The save question before New: what each answer does to the page, and a

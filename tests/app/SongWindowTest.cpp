@@ -299,7 +299,7 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     dialogs.fileAnswers.push_back(pro);
     main->mmProFile->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].filter, "Pro Files (*.pro)");
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "Pro Files (*.pro) (*.pro)");
     EXPECT_EQ(main->EditTitle->text(), "Short");
     EXPECT_EQ(editorLines(*main), QStringList{"[A]la"});
 
@@ -308,7 +308,10 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     const QString source = songCopy("chordpro-full-song.chopro");
     dialogs.fileAnswers.push_back(source);
     main->mmChordPro->trigger();
-    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    // One message names the directives that had no place in the song.
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains("{define} 1")) << messageTexts().join(" | ").toStdString();
+    dialogs.messages.clear();
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_TRUE(dialogs.fileRequests[1].filter.contains("*.chopro"));
 
@@ -321,8 +324,8 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     EXPECT_EQ(editorLines(*main),
               (QStringList{"{comment: Play softly}", "{c:Verse 1}", "[G]Down the morning [C]road",
                            "[G]Walking [D]slow", "", "{soc}", "[C]Sing it [G]loud", "[D]Sing it [G]now", "{eoc}",
-                           "{c:Intro}", "{ll:{unknown_thing: value}}", "{ll:Just a plain line}",
-                           "{comment:Play it twice}", "{soc Chorus}", "{eoc}"}));
+                           "{c:Intro}", "{ll:Just a plain line}", "{comment:Play it twice}", "{soc}",
+                           "{eoc}"}));
     EXPECT_EQ(mark(*main), "");
     // No earlier song's name is left for Save to overwrite.
     EXPECT_EQ(main->REPanels[2]->text(), "");
@@ -348,25 +351,27 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     const QString ukulele = songFile("uke.dbt", "{t:Uke}\r\n{cdb:G-C-E-A}\r\n[C]strum\r\n");
     openSong(*main, ukulele);
     ASSERT_EQ(chosen.size(), 1);
-    EXPECT_EQ(chosen[0], (QPair<QString, QString>{"GCEA", "4str"}));
+    // The name as the song spells it; the library falls back on "GCEA".
+    EXPECT_EQ(chosen[0], (QPair<QString, QString>{"G-C-E-A", "4str"}));
 
-    // The recent-file open names the song's database in the label only.
+    // The recent-file open hands the song's database to the library as Open does.
     const QString recent = songFile("recent.dbt", "{t:Recent}\r\n{ca:3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\n");
     main->openRecentFile(recent);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(chosen.size(), 1);
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Mine");
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen[1], (QPair<QString, QString>{"Mine", "6str"}));
     EXPECT_EQ(main->EditTitle->text(), "Recent");
     EXPECT_EQ(main->cbCapo->currentText(), "Capo 3");
     EXPECT_EQ(main->windowTitle(), "Tavrel for Windows - Recent");
     EXPECT_EQ(editorLines(*main), QStringList{"[Am]words"});
 
-    // Save writes the file that was opened, naming the library's database.
+    // Save writes the file that was opened. The library did not take the
+    // song's database (it stays on its own), so the song keeps naming its own.
     typeAtEnd(*main, "\nmore");
     main->btnSave->click();
     EXPECT_TRUE(dialogs.fileRequests.size() == 1u) << "Save asked for a name";
     EXPECT_EQ(TestEnv::readFile(recent), "{t:Recent}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
-                                         "{ca:Capo 3}\r\n{cdb:Library.dat|6str}\r\n[Am]words\r\nmore\r\n");
+                                         "{ca:Capo 3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\nmore\r\n");
 
     // A recent song that is gone: OK shows the list's editor, the song stays.
     const QStringList before = editorLines(*main);
@@ -385,9 +390,12 @@ TEST_F(SongWindowTest, DefaultHandOffWritesTheLabelAndSaveNamesTheSongsDatabase)
     auto main = songMain();
     const QString uke = songFile("uke.dbt", "{t:Uke}\r\n{cdb:G-C-E-A}\r\n[C]strum\r\n");
     openSong(*main, uke);
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: GCEA");
+    // Without a library to look it up, the song keeps its own spelling, which
+    // a library finds again by its cleaned form "GCEA".
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: G-C-E-A");
     main->btnSave->click();
-    EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:GCEA.dat|6str}\r\n"));
+    // No library took the song's database: the song keeps its name and family.
+    EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:G-C-E-A.dat|4str}\r\n"));
 }
 
 TEST_F(SongWindowTest, AFileThatCannotBeOpenedIsReportedAndTheSongStays) {

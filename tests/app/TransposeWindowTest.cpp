@@ -193,3 +193,39 @@ TEST_F(SongWindowTest, LeavingTheSongDuringTranspositionEndsTheModeFirst) {
         EXPECT_EQ(main->EditTitle->text(), c.titleAfter);
     }
 }
+
+TEST_F(SongWindowTest, UpAndDownStayUnderTheMouseWhenTheModeChanges) {
+    auto main = songMain("0");
+    openSong(*main, songFile("steady.dbt", songBytes("G", "[G]Amazing [D]grace\r\n")));
+    main->resize(1200, 800);
+    main->show();
+    auto settle = [&] {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    settle();
+    // With the window's font, and with a larger one set while it shows.
+    for (const int points : {0, 16}) {
+        SCOPED_TRACE(points);
+        if (points) {
+            QFont f = main->btnTranspose->font();
+            f.setPointSize(points);
+            main->btnTranspose->setFont(f);
+            settle();
+        }
+        const int width = main->btnTranspose->width();
+        const QPoint up = main->btnUp->mapTo(main.get(), QPoint());
+        const QPoint down = main->btnDown->mapTo(main.get(), QPoint());
+        EXPECT_GE(width, main->btnTranspose->sizeHint().width());
+        for (const char *caption : {"Done", "Transpose"}) {
+            main->btnTranspose->click();
+            settle();
+            ASSERT_EQ(main->btnTranspose->text(), caption);
+            EXPECT_EQ(main->btnTranspose->width(), width) << caption;
+            EXPECT_EQ(main->btnUp->mapTo(main.get(), QPoint()), up) << caption;
+            EXPECT_EQ(main->btnDown->mapTo(main.get(), QPoint()), down) << caption;
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}

@@ -146,9 +146,11 @@ TEST(ChordDatabase, TuningFileIsTheDatabaseWithItsExtensionReplaced) {
     EXPECT_EQ(ChordDatabase::FamilyOf("/home/u/.local/share/Tavrelpad/4str/Uke.dat"), "4str");
 }
 
-TEST(ChordDatabase, DatabaseListTakesEveryDatFileButNotFolders) {
+TEST(ChordDatabase, DatabaseListTakesDatFilesOnly) {
     const QString dir = TestEnv::home() + "/list/6str/";
-    for (const char *name : {"Guitar.dat", "Open.dat.bak", "My.data", "Guitar.note", "readme.txt"})
+    // A tuning whose name holds ".dat" and a half-written temporary are no databases.
+    for (const char *name : {"Guitar.dat", "Loud.DAT", "Open.dat.bak", "My.data", "Guitar.note", "Open D.dat.note",
+                             "Guitar.dat.Ab12Cd", "readme.txt"})
         TestEnv::writeFile(dir + name, "x");
     QDir().mkpath(dir + "Folder.dat");
     QStringList found{"kept"};
@@ -156,7 +158,7 @@ TEST(ChordDatabase, DatabaseListTakesEveryDatFileButNotFolders) {
     ASSERT_FALSE(found.isEmpty());
     EXPECT_EQ(found.takeFirst(), "kept");  // appended, not replaced
     found.sort();
-    EXPECT_EQ(found, QStringList({"Guitar.dat", "My.data", "Open.dat.bak"}));
+    EXPECT_EQ(found, QStringList({"Guitar.dat", "Loud.DAT"}));
 }
 
 TEST(ChordDatabase, LoadSortsOrdinallyKeepsNamesAlignedAndReadsTuning) {
@@ -209,24 +211,40 @@ TEST(ChordDatabase, NotesEachStringSoundsWithAndWithoutCapo) {
             EXPECT_EQ(db.SoundingNote(k, values.at(k - 1), c.capo), c.notes.at(k - 1)) << c.capo << " " << k;
 
     EXPECT_EQ(db.SoundingNote(6, "12", 4), "G#7");  // 60 + 12 + 4 = 76, the last note
-    try {
-        db.SoundingNote(6, "12", 5);  // 60 + 12 + 5 = 77
-        FAIL() << "played past the note list";
-    } catch (const Error &e) {
-        EXPECT_EQ(e.message(), "List index out of bounds (77)");
+    struct Past {
+        int column;
+        const char *value;
+        int capo;
+        const char *message;
+    };
+    const Past past[] = {
+        {6, "12", 5, "The chord \"Cmaj\" cannot be played with Capo 5:\r\nstring 1 (fret 12) would sound above G#7,"
+                     "\r\nthe highest note the program knows."},
+        {1, "40", 10, "The chord \"Cmaj\" cannot be played with Capo 10:\r\nstring 6 (fret 40) would sound above G#7,"
+                      "\r\nthe highest note the program knows."},
+    };
+    for (const Past &p : past) {
+        try {
+            db.SoundingNote(p.column, p.value, p.capo, "Cmaj");
+            ADD_FAILURE() << "played past the note list";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), p.message);
+        }
     }
     EXPECT_THROW(db.SoundingNote(2, "a", 0), Error);
     // Frets and capos from files may be any whole number: past the list either way.
     const struct { const char *fret; int capo; const char *message; } wild[] = {
-        {"2147483647", 0, "List index out of bounds (2147483647)"},
-        {"2147483647", INT_MAX, "List index out of bounds (2147483647)"},
+        {"2147483647", 0, "The chord \"Far\" cannot be played with Capo 0:\r\nstring 1 (fret 2147483647) would "
+                          "sound above G#7,\r\nthe highest note the program knows."},
+        {"2147483647", INT_MAX, "The chord \"Far\" cannot be played with Capo 2147483647:\r\nstring 1 (fret "
+                                "2147483647) would sound above G#7,\r\nthe highest note the program knows."},
         {"-2147483648", 0, "List index out of bounds (-2147483588)"},
         {"-2147483648", INT_MIN, "List index out of bounds (-2147483648)"},
         {"1", INT_MIN, "List index out of bounds (-2147483587)"},
     };
     for (const auto &w : wild) {
         try {
-            db.SoundingNote(6, w.fret, w.capo);
+            db.SoundingNote(6, w.fret, w.capo, "Far");
             ADD_FAILURE() << "played " << w.fret << " + " << w.capo;
         } catch (const Error &e) {
             EXPECT_EQ(e.message(), w.message) << w.fret << " + " << w.capo;

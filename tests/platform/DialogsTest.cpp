@@ -1,6 +1,8 @@
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -46,4 +48,38 @@ TEST(Dialogs, ScriptedAnswersComeInOrderThenDefaults) {
     EXPECT_EQ(d.openFile(nullptr, {}), "/tmp/x.dbt");
     EXPECT_EQ(d.openFile(nullptr, {}), QString());
     EXPECT_FALSE(d.chooseColor(nullptr, Qt::red, nullptr).has_value());
+}
+
+TEST(Dialogs, FileDialogsShowTheFilterCaptionsAsTheProgramNamesThem) {
+    struct Case {
+        const char *filter;
+        QStringList shown;
+    };
+    // The filters the program's file dialogs use.
+    const Case cases[] = {
+        {"Song File (*.dbt*)", {"Song File"}},
+        {"Tavrel Files (*.dbt) (*.dbt)", {"Tavrel Files (*.dbt)"}},
+        {"ChordPro Files (*.chopro) (*.chopro);;All Files (*)", {"ChordPro Files (*.chopro)", "All Files"}},
+        {"Pro Files (*.pro) (*.pro)", {"Pro Files (*.pro)"}},
+        {"Lyric Files (*.rtf*)", {"Lyric Files"}},
+        {"Song Files (*.dbt)", {"Song Files"}},
+        {"Lyric Files (.rtf) (*.rtf)", {"Lyric Files (.rtf)"}},
+        {"Word Sheet File (rtf) (*.rtf);;Word Sheet File (txt) (*.txt);;Word Sheet File (all) (*.*)",
+         {"Word Sheet File (rtf)", "Word Sheet File (txt)", "Word Sheet File (all)"}},
+    };
+    for (const Case &c : cases) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        FileRequest request;
+        request.title = "Open Song Files";
+        request.filter = c.filter;
+        QtDialogs::prepare(dialog, request);
+        const auto *types = dialog.findChild<QComboBox *>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        QStringList shown;
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+        EXPECT_EQ(shown, c.shown) << c.filter;
+        EXPECT_EQ(dialog.windowTitle(), "Open Song Files");
+    }
 }

@@ -313,6 +313,11 @@ TEST_F(PageBuilderTest, BodyLinesBecomeTheirParagraphs) {
         {"variation block hidden", {"{ll:a}", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}"}, {"a"}, 1, "0", "1"},
         {"a first line without a style call goes with the first paragraph", {"plain", "{ll:b}"}, {"b"}, 1},
         {"empty line is an empty paragraph", {"{ll:a}", ""}, {"a", ""}, 1},
+        {"an unclosed bracket is lyric text with no chord line over it",
+         {"{ll:A lyric with [Am}", "Hello [world"}, {"A lyric with [Am", "Hello [world"}, 2},
+        {"section words in lyrics stay as written, wrapped or not",
+         {"{ll:a diverse crowd in chorus}", "[G]a diverse crowd", "{ll:{c:verse 3}}"},
+         {"a diverse crowd in chorus", "G", "a diverse crowd", "Verse 3"}, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,6 +348,40 @@ TEST_F(PageBuilderTest, ChordsStandOverTheirSyllablesInTheLyricFont) {
         const double syllableX = fm.horizontalAdvance(got[1].text.left(got[1].text.indexOf(syllable)));
         EXPECT_NEAR(chordX, syllableX, space) << chord;
     }
+}
+
+TEST_F(PageBuilderTest, EveryLabelShowsAsALabelWhateverItsLanguage) {
+    struct Case {
+        const char *line;
+        const char *text;
+        const char *color;  // the section's colour, or the comment colour for other labels
+    };
+    const Case cases[] = {
+        {"{ll:{c:Strophe 2}}", "Strophe 2", "clGray"},   {"{c:coda}", "coda", "clGray"},
+        {"{ll:{c:Estribillo}}", "Estribillo", "clGray"}, {"{c:CHORUS}", "CHORUS", "clGray"},
+        {"{ll:{c:Estrofe 1}}", "Estrofe 1", "clGray"},   {"{ll:{c:chorus 2}}", "Chorus 2", "clBlue"},
+        {"{c:Verse 1}", "Verse 1", "clGreen"},           {"{ll:{c:pre-chorus}}", "Pre-Chorus", "clPurple"},
+        {"{ll:{C:Coda}}", "Coda", "clGray"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<DocPara> got = bodyOnly({"{ll:x}", c.line});
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[1].text, c.text);
+        EXPECT_EQ(got[1].color, StringToColor(c.color));
+        EXPECT_EQ(got[1].font, "DejaVu Sans");  // the label font, not the lyric's
+        EXPECT_FALSE(got[1].text.contains('{') || got[1].text.contains('}'));
+    }
+}
+
+TEST_F(PageBuilderTest, PageBreakNeverPartsAChordLineFromItsLyric) {
+    const std::vector<DocPara> got = bodyOnly({"[G]one", "{np}", "[C]two", "{ll:three}", "{c:;line}", "{ll:four}"});
+    ASSERT_EQ(got.size(), 6u);
+    EXPECT_TRUE(got[0].pageBreak);   // chord line "G" goes with its lyric "one"
+    EXPECT_FALSE(got[1].pageBreak);
+    EXPECT_FALSE(got[2].pageBreak);
+    EXPECT_TRUE(got[4].pageBreak);   // a lyric-only line above: where it always goes
+    EXPECT_FALSE(got[5].pageBreak);
 }
 
 TEST_F(PageBuilderTest, PageBreaksGoBeforeTheParagraphAboveTheDirective) {

@@ -10,14 +10,13 @@ using tavrel::test::TestEnv;
 
 namespace {
 
-QStringList mapped(QStringList lines)
+QStringList mapped(QStringList lines, ChordProImport::Source source = ChordProImport::Source::ChordPro)
 {
-    ChordProImport::ReplaceAllTags(lines);
-    ChordProImport::DeleteTheLine(lines);
+    ChordProImport::MapDirectives(lines, source);
     return lines;
 }
 
-TEST(ChordProImport, AliasesAndDroppedDirectivesLineByLine)
+TEST(ChordProImport, DirectivesMatchTheirWholeNameInAnyCase)
 {
     struct Case {
         QString in;
@@ -25,55 +24,99 @@ TEST(ChordProImport, AliasesAndDroppedDirectivesLineByLine)
     };
     const Case cases[] = {
         {"{title: Amazing}", {"{t: Amazing}"}},
-        {"{Title: Amazing}", {"{Title: Amazing}"}},  // the alias test is exact
+        {"{Title: Amazing}", {"{t: Amazing}"}},
+        {"{TITLE:Amazing}", {"{t:Amazing}"}},
+        {"{title My Song}", {"{t: My Song}"}},
+        {"{title: \"Quoted Song\"}", {"{t:Quoted Song}"}},
+        {"{titles: center}", {}},  // a layout directive, not "{t"
         {"{subtitle: Someone}", {"{st: Someone}"}},
-        {"{start_of_chorus}", {"{soc}"}},
-        {"{end_of_chorus}", {"{eoc}"}},
-        {"{soc: Chorus}", {"{soc Chorus}"}},
-        {"{start_of_tab}", {"{sot}"}},
-        {"{start_of_verse}", {"{sov}"}},
-        {"{end_of_bridge}", {"{eob}"}},
-        {"{capo: 3}", {"{ca: 3}"}},
-        {"{capo 3}", {"{ca: 3}"}},
-        {"{c: Chorus}", {"{c:Chorus}"}},
-        {"{c:   Verse 2}", {"{c:Verse 2}"}},
-        {"{c: Play softly}", {"{comment:Play softly}"}},
-        {"{gc: Capo up}", {"{comment: Capo up}"}},
-        {"{comment:Verse 1}", {"{c:Verse 1}"}},
-        {"{comment:INTRO}", {"{c:Intro}"}},
-        {"{pre chorus}", {"{c:Pre-Chorus}"}},
+        {"{sorttitle: Song, The}", {}},
+        {"{key: G}", {"{k: G}"}},
+        {"{keys: G}", {}},
         {"{tempo: 120}", {"{b: 120}"}},
         {"{metronome: 80}", {"{b: 80}"}},
         {"{copyright: Me}", {"{cr: Me}"}},
+        {"{capo: 3}", {"{ca: 3}"}},
+        {"{capo 3}", {"{ca: 3}"}},
+        {"{start_of_chorus}", {"{soc}"}},
+        {"{end_of_chorus}", {"{eoc}"}},
+        {"{End_Of_Verse}", {"{eov}"}},
+        {"{soc: Chorus}", {"{soc}"}},  // the block start shows "Chorus" already
+        {"{soc: Chorus 2}", {"{soc}", "{c:Chorus 2}"}},
+        {"{start_of_verse: Verse 1}", {"{sov}", "{c:Verse 1}"}},
+        {"{start_of_verse label=\"Verse 2\"}", {"{sov}", "{c:Verse 2}"}},
+        {"{start_of_verse: label=\"Coda\"}", {"{sov}", "{comment:Coda}"}},
+        {"{start_of_bridge}", {"{sob}"}},
+        {"{start_of_tab: Riff}", {"{sot}", "{comment:Riff}"}},
+        {"{start_of_grid: 4x4 Intro}", {"{sot}", "{c:Intro}"}},
+        {"{start_of_grid shape=\"4x4\"}", {"{sot}"}},
+        {"{eog}", {"{eot}"}},
+        {"{start_of_abc}", {}},
+        {"{start_of_intro}", {"{c:Intro}"}},
+        {"{start_of_coda: Coda}", {"{comment:Coda}"}},
+        {"{chorus}", {"{c:Chorus}"}},
+        {"{chorus: Final}", {"{c:Chorus Final}"}},
+        {"{c: Chorus}", {"{c:Chorus}"}},
+        {"{c:   Verse 2}", {"{c:Verse 2}"}},
+        {"{c: Play softly}", {"{comment:Play softly}"}},
+        {"{c:Play softly}", {"{comment:Play softly}"}},
+        {"{c: Chorus} x2", {"{c:Chorus x2}"}},
+        {"{c:;line}", {"{c:;line}"}},
+        {"{gc: Capo up}", {"{comment:Capo up}"}},
+        {"{comment: Play softly}", {"{comment: Play softly}"}},
+        {"{comment:Verse 1}", {"{c:Verse 1}"}},
+        {"{comment:INTRO}", {"{c:Intro}"}},
+        {"{comment: Versed in it}", {"{comment: Versed in it}"}},
+        {"{highlight: Loud}", {"{comment:Loud}"}},
+        {"{pre chorus}", {"{c:Pre-Chorus}"}},
+        {"{c: pre chorus 2}", {"{c:Pre-Chorus 2}"}},
         {"{meta: artist Someone}", {}},
-        {"{meta:key G}", {"{key G}"}},  // "{key" ran before "{meta:" made it
+        {"{meta:key G}", {"{k: G}"}},
+        {"{meta: title Song}", {"{t: Song}"}},
         {"{artist: Someone}", {}},
         {"{define: G base-fret 1 frets 3 2 0 0 0 3}", {}},
+        {"{textsize-ukulele: 12}", {}},
+        {"{x_audio: a.mp3}", {}},
+        {"{never_heard_of: it}", {}},
         {"{new_page}", {}},
         {"{np}", {}},
-        {"watch the {time go by", {}},
-        {"{footer: x}", {}},
-        {"[G]Plain words", {"[G]Plain words"}},
-        {"{unknown: thing}", {"{unknown: thing}"}},
+        {"  {soc}  ", {"{soc}"}},
+        {"{title: Unclosed", {"{t: Unclosed}"}},
+        {"watch the {time go by", {"watch the {time go by"}},
+        {"[G]Plain {words}", {"[G]Plain {words}"}},
+        {"{ll:{title}}", {"{ll:{title}}"}},
+        {"{cl:G C D}", {"{cl:G C D}"}},
+        {"", {""}},
+        {"{", {}},
+        {"{a}b}", {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(mapped({c.in}), c.out) << c.in.toStdString();
 }
 
-TEST(ChordProImport, ExactTestButCaseFreeReplacement)
+TEST(ChordProImport, WhatIsLeftOutIsCountedAndNamedOnce)
 {
-    // Once "{title" occurs in its own spelling every other spelling goes too;
-    // "{key:" later finds nothing because "{key" already took it.
-    EXPECT_EQ(mapped({"{title: A}", "{TITLE: B}", "{KEY: C}"}),
-              (QStringList{"{t: A}", "{t: B}", "{KEY: C}"}));
-    EXPECT_EQ(mapped({"{Key: C}", "{key: D}"}), (QStringList{"{k: C}", "{k: D}"}));
+    QStringList lines{"{define: A}", "{x_a}", "[G]Words", "{DEFINE: B}", "{meta: artist X}", "{define C}"};
+    const QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::ChordPro);
+    EXPECT_EQ(lines, QStringList{"[G]Words"});
+    EXPECT_EQ(dropped, (QList<DroppedDirective>{{"define", 3}, {"x_a", 1}, {"artist", 1}}));
+    EXPECT_EQ(ChordProImport::droppedMessage(dropped),
+              QString::fromUtf8("These directives have no place in a song here and were left out:\r\n"
+                                "{define} 3\u00D7, {x_a} 1\u00D7, {artist} 1\u00D7"));
+    EXPECT_EQ(ChordProImport::droppedMessage({}), QString());
 }
 
-TEST(ChordProImport, CheckForSpaceKeepsWhatStandsBeforeTheDirective)
+TEST(ChordProImport, OwnSongFileKeepsItsSpellingsAndUnknownDirectives)
 {
-    QStringList lines{"{c: Verse 2}", "{c: Softly}", "x {c: Chorus}"};
-    ChordProImport::CheckForSpace(lines);
-    EXPECT_EQ(lines, (QStringList{"{c:Verse 2}", "{c: Softly}", "x {c:Chorus}"}));
+    // A song file of our own is opened from the recent-files list through the
+    // same mapping, but what the user typed there stays.
+    const QStringList in{"{t:Far}", "{c:Coda}", "{c: Play softly}", "{mine}", "{comment:  spaced }",
+                         "{artist: X}", "{title: New}", "{soc: Chorus 1}"};
+    QStringList lines = in;
+    const QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
+    EXPECT_EQ(lines, (QStringList{"{t:Far}", "{c:Coda}", "{comment:Play softly}", "{mine}", "{comment:  spaced }",
+                                  "{t: New}", "{soc}", "{c:Chorus 1}"}));
+    EXPECT_EQ(dropped, (QList<DroppedDirective>{{"artist", 1}}));
 }
 
 TEST(ChordProImport, WholeSongGivesHeaderFieldsAndBody)
@@ -100,19 +143,19 @@ TEST(ChordProImport, WholeSongGivesHeaderFieldsAndBody)
         "[D]Sing it [G]now",
         "{eoc}",
         "{c:Intro}",
-        "{ll:{unknown_thing: value}}",
         "{ll:Just a plain line}",
         "{comment:Play it twice}",
-        "{soc Chorus}",
+        "{soc}",
         "{eoc}",
     };
     EXPECT_EQ(song.body, body);
+    EXPECT_EQ(song.dropped, (QList<DroppedDirective>{{"artist", 1}, {"define", 1}, {"new_page", 1}, {"np", 1},
+                                                     {"time", 1}, {"unknown_thing", 1}}));
 }
 
 TEST(ChordProImport, ImportDoesNotTrimAndKeepsAnOwnDatabaseLine)
 {
-    // "{Title: X}" is mapped too because "{title" occurs in its own spelling,
-    // and the upper title line wins.
+    // Both title lines are titles; the upper one wins.
     const LoadedSong song = ChordProImport::import(
         {"{title:Song}", "1", "2", "3", "4", "5", "{cdb:G-C-E-A}", "words  ", "{Title: X}"});
     EXPECT_EQ(song.header.title, "Song");

@@ -203,7 +203,13 @@ TEST(FormatTextLabels, DirectivesBecomeLabels)
         {"{comment:Slowly}", "**Slowly"},     {"{ll:la la}", "##la la"},
         {"{cl:G C D}", "cl:G C D"},           {"{scv}", "{scv}"},
         {"{ecv}", "{ecv}"},                   {"cv:G 3 2 0 0 0 3", "cv:G 3 2 0 0 0 3"},
-        {"{SOC}", "Start of Chorus"},         {"[G]a}b", "[G]ab"},
+        {"{SOC}", "Start of Chorus"},
+        // Only a directive's own braces go: the song's text keeps its "}",
+        // and a lyric-only line shows whatever it wraps.
+        {"[G]a}b", "[G]a}b"},                 {"{ll:a } b}", "##a } b"},
+        {"{ll:{c:Estrofe 1}}", "##{c:Estrofe 1}"},
+        {"{ll:A lyric with [Am}", "##A lyric with [Am"},
+        {"{comment:x {y}}", "**x {y}"},
     };
     QStringList in, expected;
     for (const Case &c : cases) {
@@ -306,47 +312,83 @@ TEST(FormatTextView, FormatCommandWrapsPlainLinesFirst)
 {
     // The Format command wraps plain lines (bar lines too) before converting;
     // they come back wrapped, and a label that is no section label comes
-    // back as a lyric.
+    // back wrapped as it went in.
     const QStringList typed = {"{c:Chorus:}", "Just words", "[G]Some [C]chords", "{c:Coda}", "| G | C |"};
     TFormatText ft(unitWidth);
     const QStringList formatted = ft.FormatFile(SongLoader::FindNoTagLines(typed));
-    EXPECT_EQ(formatted, (QStringList{"Chorus:", "##Just words", "G    C", "Some chords", "##Coda",
+    EXPECT_EQ(formatted, (QStringList{"Chorus:", "##Just words", "G    C", "Some chords", "##{c:Coda}",
                                       "##| G | C |"}));
     EXPECT_EQ(ft.UnFormatFile(formatted), (QStringList{"{c:Chorus:}", "{ll:Just words}",
-                                                       "[G]Some [C]chords", "{ll:Coda}", "{ll:| G | C |}"}));
+                                                       "[G]Some [C]chords", "{ll:{c:Coda}}", "{ll:| G | C |}"}));
 }
 
-TEST(FormatTextView, WhatMovesOnTheWayThroughTheView)
+// Lines whose columns alone could not say what they were: a chord pushed
+// aside by its neighbour, braces and labels inside lyrics, spellings the view
+// writes its own way.
+const QStringList kHardLines = {
+    "{c:line}", "{np}", "{c:np}", "{SOC}", "{EOC}", "[G]a}b", "{ll:a } b}",
+    "[G][C]word", "[Cmaj7][G]word", "[G]a[C]bc", "[Am7]I [G]love", "[G] [C]", "[G]word  ",
+    "Hello []world", "{ll:{c:Estrofe 1}}", "{ll:A lyric with [Am}", "{comment:x {y}}",
+};
+
+TEST(FormatTextView, AViewLeftAsItWasGivesEveryLineBack)
+{
+    for (const TextWidth &width : {TextWidth(unitWidth), TextWidth(proportionalWidth)}) {
+        TFormatText ft(width);
+        const QStringList formatted = ft.FormatFile(kHardLines);
+        EXPECT_EQ(ft.UnFormatFile(formatted), kHardLines);
+        // Reload shows the last Format's text again: it still comes back.
+        EXPECT_EQ(ft.UnFormatFile(formatted), kHardLines);
+    }
+}
+
+TEST(FormatTextView, EditedLinesAreRebuiltFromTheView)
 {
     struct Case {
-        QStringList in;
-        QStringList out;
+        const char *in;
+        const char *out;
     };
     const Case cases[] = {
         // Every page-break form comes back as the one the program writes,
-        // except "{c:np}".
-        {{"{c:line}"}, {"{c:;line}"}},
-        {{"{np}"}, {"{c:;line}"}},
-        {{"{c:np}"}, {"{c:np}"}},
-        // Directives come back in the program's spelling.
-        {{"{SOC}", "{EOC}"}, {"{soc}", "{eoc}"}},
-        // A "}" inside a lyric is lost with the directive braces.
-        {{"[G]a}b"}, {"[G]ab"}},
+        // except "{c:np}"; markers in the program's spelling.
+        {"{c:line}", "{c:;line}"},
+        {"{np}", "{c:;line}"},
+        {"{c:np}", "{c:np}"},
+        {"{SOC}", "{soc}"},
+        // Braces of the song's text and wrapped labels stay.
+        {"[G]a}b", "[G]a}b"},
+        {"{ll:a } b}", "{ll:a } b}"},
+        {"{ll:{c:Estrofe 1}}", "{ll:{c:Estrofe 1}}"},
+        {"{ll:A lyric with [Am}", "{ll:A lyric with [Am}"},
         // Two chords before one syllable stay two chords; the second one
-        // moves behind the first.
-        {{"[G][C]word"}, {"[G]wo[C]rd"}},
-        {{"[Cmaj7][G]word"}, {"[Cmaj7]word  [G]"}},
-        // A chord close behind another lands one column late.
-        {{"[G]a[C]bc"}, {"[G]ab[C]c"}},
+        // moves behind the first, where the view shows it.
+        {"[G][C]word", "[G]wo[C]rd"},
+        {"[G]a[C]bc", "[G]ab[C]c"},
         // Trailing spaces of a lyric are not kept.
-        {{"[G]word  "}, {"[G]word"}},
+        {"[G]word  ", "[G]word"},
         // An empty chord name carries nothing and is not brought back.
-        {{"Hello []world"}, {"Hello world"}},
+        {"Hello []world", "Hello world"},
     };
     for (const Case &c : cases) {
-        TFormatText ft(unitWidth);
-        EXPECT_EQ(ft.UnFormatFile(ft.FormatFile(c.in)), c.out) << c.in.join("|").toStdString();
+        // The view is taken from one engine and turned back by another, as
+        // if every line of it had been edited.
+        TFormatText viewer(unitWidth);
+        TFormatText editor(unitWidth);
+        const QStringList in{QString::fromUtf8(c.in)};
+        EXPECT_EQ(editor.UnFormatFile(viewer.FormatFile(in)), QStringList{QString::fromUtf8(c.out)}) << c.in;
     }
+}
+
+TEST(FormatTextView, OnlyTheEditedPairIsRebuilt)
+{
+    TFormatText ft(unitWidth);
+    QStringList formatted = ft.FormatFile({"[Am7]I [G]love", "[Am7]I [G]love", "{ll:a } b}"});
+    ASSERT_EQ(formatted, (QStringList{"Am7 G", "I love", "Am7 G", "I love", "##a } b"}));
+    // The second pair's lyric is edited; the same text twice stays matched
+    // to its own line.
+    formatted[3] = "I loved";
+    EXPECT_EQ(ft.UnFormatFile(formatted),
+              (QStringList{"[Am7]I [G]love", "[Am7]I lo[G]ved", "{ll:a } b}"}));
 }
 
 TEST(FormatTextView, ConvertInsertsEachNameAtItsColumn)

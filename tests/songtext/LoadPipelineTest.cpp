@@ -157,16 +157,21 @@ TEST(GetEditBoxInfo, CapoLinesAndTheCapoList)
 
 TEST(GetEditBoxInfo, DatabaseSpellingsAndTheirSplit)
 {
+    // The value as written is kept beside the cleaned one: the name it gives
+    // is the one a database made with blanks or dashes is found by, the
+    // cleaned name the one older songs were read by.
     struct Case {
-        QString line, crdDb, database, instrument;
+        QString line, crdDb, database, instrument, asWritten, cleanedName;
     };
     const Case cases[] = {
-        {"{cdb:Chord.dat|6str}", "Chord.dat|6str", "Chord", "6str"},
-        {"{cdb:G-C-E-A}", "GCEA.dat|4str", "GCEA", "4str"},
-        {"{cdb:D, G, B, E}", "DGBE.dat|4str", "DGBE", "4str"},
-        {"{cdb:GCEA Low G}", "GCEALow.dat|4str", "GCEALow", "4str"},
-        {"{cdb:Jazz.dat}", "Jazz.dat", "Jazz", "Jazz.dat"},
-        {"{cdb:}", "", "", ""},
+        {"{cdb:Chord.dat|6str}", "Chord.dat|6str", "Chord", "6str", "Chord", "Chord"},
+        {"{cdb:G-C-E-A}", "GCEA.dat|4str", "GCEA", "4str", "G-C-E-A", "GCEA"},
+        {"{cdb:D, G, B, E}", "DGBE.dat|4str", "DGBE", "4str", "D, G, B, E", "DGBE"},
+        {"{cdb:GCEA Low G}", "GCEALow.dat|4str", "GCEALow", "4str", "GCEA Low G", "GCEALow"},
+        {"{cdb:Jazz.dat}", "Jazz.dat", "Jazz", "Jazz.dat", "Jazz", "Jazz"},
+        {"{cdb:Open D.dat|6str}", "OpenD.dat|6str", "OpenD", "6str", "Open D", "OpenD"},
+        {"{cdb:Drop-D.dat|6 str}", "DropD.dat|6str", "DropD", "6str", "Drop-D", "DropD"},
+        {"{cdb:}", "", "", "", "", ""},
     };
     for (const Case &c : cases) {
         QStringList lines{c.line};
@@ -176,6 +181,10 @@ TEST(GetEditBoxInfo, DatabaseSpellingsAndTheirSplit)
         const auto split = SongLoader::splitDatabase(*info.database);
         EXPECT_EQ(split.database, c.database) << c.line.toStdString();
         EXPECT_EQ(split.instrument, c.instrument) << c.line.toStdString();
+        ASSERT_TRUE(info.databaseAsWritten.has_value());
+        const QString asWritten = SongLoader::splitDatabase(*info.databaseAsWritten).database;
+        EXPECT_EQ(asWritten, c.asWritten) << c.line.toStdString();
+        EXPECT_EQ(SongLoader::cleanedDatabaseName(asWritten), c.cleanedName) << c.line.toStdString();
     }
 }
 
@@ -251,6 +260,7 @@ TEST(RecentPipeline, MapsChordProKeepsCapoAndLeavesBarLinesUnwrapped)
     EXPECT_EQ(song.header.capo, "Capo 4");
     EXPECT_EQ(song.database, QString("Chord.dat|6str"));
     EXPECT_EQ(song.body, (QStringList{"| G | C |", "{ll:words  }", "{soc}", "{eoc}"}));
+    EXPECT_EQ(song.dropped, (QList<DroppedDirective>{{"artist", 1}}));
 }
 
 TEST(HostileInput, EmptyHugeAndControlFilledInputsStayWhole)

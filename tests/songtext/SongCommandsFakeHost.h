@@ -64,7 +64,19 @@ public:
         return readSetting(section, name);
     }
     QString libraryDatabaseItem() const override { return libraryItem; }
-    void handOffDatabase(const QString &db, const QString &ins) override { handOffs.append({db, ins}); }
+    // The library takes a song's database when it is installed, and the
+    // family's database of the settings when it is not.
+    QStringList installed{"6str/Chord.dat", "4str/Ukulele.dat"};
+    void handOffDatabase(const QString &db, const QString &ins) override
+    {
+        handOffs.append({db, ins});
+        if (ins != "6str" && ins != "4str")
+            return;
+        settings["Instrument/Instrument"] = ins;
+        libraryItem = installed.contains(ins + "/" + db + ".dat")
+                          ? db + ".dat"
+                          : settings.value("Instrument/" + ins + "DB", ins == "4str" ? "Ukulele.dat" : "Chord.dat");
+    }
     void setDatabaseLabel(const QString &t) override { databaseLabel = t; }
     void addRecentFile(const QString &p) override { recent.append(p); }
     void showRecentFilesEditor() override { ++recentEditorShown; }

@@ -48,7 +48,7 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
 
     ASSERT_EQ(host.dlg.fileRequests.size(), 1u);
     EXPECT_EQ(host.dlg.fileRequests[0].title, "Open Song Files");
-    EXPECT_EQ(host.dlg.fileRequests[0].filter, "Tavrel Files (*.dbt)");
+    EXPECT_EQ(host.dlg.fileRequests[0].filter, "Tavrel Files (*.dbt) (*.dbt)");
     EXPECT_EQ(host.dlg.fileRequests[0].directory, "/songs/open");
     EXPECT_TRUE(host.dlg.messages.empty());
     EXPECT_EQ(host.editor, roundTripBody);
@@ -80,22 +80,36 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
     EXPECT_FALSE(QFileInfo::exists(songsDir() + "/My.dbt"));
 }
 
-TEST(SongCommands, UnmarkedUtf8SurvivesOpenAndSaveByteForByte)
+TEST(SongCommands, UnmarkedUtf8IsReadAsUtf8AndSavedWithoutLoss)
 {
-    // Read as the 8-bit code page, the UTF-8 bytes look odd in the editor but
-    // each one maps back to itself, so saving loses nothing.
-    const QByteArray bytes = "{t:Caf\xc3\xa9}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
-                             "{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n";
-    const QString path = TestEnv::writeFile(songsDir() + "/utf8.dbt", bytes);
-    FakeSongHost host;
-    SongCommands cmd(host);
-    host.dlg.fileAnswers = {path};
-    cmd.open();
-    ASSERT_EQ(host.editor.size(), 1);
-    host.modified = true;
-    cmd.save();
-    EXPECT_TRUE(host.dlg.messages.empty());
-    EXPECT_EQ(TestEnv::readFile(path), bytes);
+    // A song file another program wrote as UTF-8 without a byte-order mark.
+    // Saving follows the usual rules: Windows-1252 when every character fits
+    // it, UTF-8 with a byte-order mark when one does not.
+    const QByteArray header = "{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n";
+    struct Case {
+        QByteArray body;
+        QString line;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n", QString::fromUtf8("[G]Stra\xc3\x9f" "e \xe2\x99\xab"),
+         "\xEF\xBB\xBF{t:Caf\xc3\xa9}\r\n" + header + "[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n"},
+        {"[G]Stra\xc3\x9f" "e\r\n", QString::fromUtf8("[G]Stra\xc3\x9f" "e"),
+         "{t:Caf\xe9}\r\n" + header + "[G]Stra\xdf" "e\r\n"},
+    };
+    for (const Case &c : cases) {
+        const QString path = TestEnv::writeFile(songsDir() + "/utf8.dbt", "{t:Caf\xc3\xa9}\r\n" + header + c.body);
+        FakeSongHost host;
+        SongCommands cmd(host);
+        host.dlg.fileAnswers = {path};
+        cmd.open();
+        EXPECT_EQ(host.fields.title, QString::fromUtf8("Caf\xc3\xa9"));
+        EXPECT_EQ(host.editor, QStringList{c.line});
+        host.modified = true;
+        cmd.save();
+        EXPECT_TRUE(host.dlg.messages.empty());
+        EXPECT_EQ(TestEnv::readFile(path), c.saved);
+    }
 }
 
 TEST(SongCommands, CancelledOrFailedOpenChangesNothing)
@@ -378,15 +392,20 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
 
     cmd.openRecent(path);
 
-    EXPECT_TRUE(host.dlg.messages.empty());
+    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    EXPECT_EQ(host.dlg.messages[0].text,
+              QString::fromUtf8("These directives have no place in a song here and were left out:\r\n{artist} 1\u00D7"));
     EXPECT_EQ(host.previewChecks, 1);
     EXPECT_EQ(host.fields.title, "Far Away");
     EXPECT_EQ(host.fields.capo, "Capo 4");
     EXPECT_EQ(host.editor, (QStringList{"{ll:Words   }", "| G | C |"}));  // trimmed only after wrapping
     EXPECT_EQ(host.caption, "Tavrel for Windows - Far Away");
-    EXPECT_EQ(host.databaseLabel, "Database: GCEA");
-    EXPECT_TRUE(host.handOffs.isEmpty());
-    EXPECT_EQ(cmd.crdDb(), "GCEA.dat|4str");
+    // As Open does, the library gets the song's database and family.
+    ASSERT_EQ(host.handOffs.size(), 1);
+    // The name as the song spells it; a library falls back on "GCEA".
+    EXPECT_EQ(host.handOffs[0], qMakePair(QString("G-C-E-A"), QString("4str")));
+    EXPECT_EQ(cmd.crdDb(), "GCEA");
+    EXPECT_EQ(cmd.insStr(), "4str");
     EXPECT_EQ(host.undoClears, 1);
     EXPECT_TRUE(host.recent.isEmpty());
 
@@ -396,8 +415,53 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     EXPECT_FALSE(QFileInfo::exists(songsDir() + "/Far Away.dbt"));
     const QByteArray saved = TestEnv::readFile(path);
     EXPECT_TRUE(saved.startsWith("{t:Far Away}\r\n{st:}\r\n"));
-    // The library keeps its own database: Save names it, not the song's.
-    EXPECT_TRUE(saved.contains("{ca:Capo 4}\r\n{cdb:Chord.dat|6str}\r\n{ll:Words   }\r\n| G | C |\r\n"));
+    // The database is not installed and the library shows the family's
+    // database instead; Save keeps the song's own name and family.
+    EXPECT_EQ(host.libraryItem, "Ukulele.dat");
+    EXPECT_TRUE(saved.contains("{ca:Capo 4}\r\n{cdb:G-C-E-A.dat|4str}\r\n{ll:Words   }\r\n| G | C |\r\n"));
+}
+
+TEST(SongCommands, SongNamingAMissingDatabaseKeepsItUntilAnotherIsChosen)
+{
+    struct Case {
+        const char *what;
+        const char *cdb;
+        const char *chosenItem;    // the user's choice in the library after opening, if any
+        const char *chosenFamily;
+        const char *savedCdb;
+    };
+    const Case cases[] = {
+        {"missing 4str, nothing chosen", "{cdb:Banjo.dat|4str}", nullptr, nullptr, "{cdb:Banjo.dat|4str}"},
+        {"missing 6str, nothing chosen", "{cdb:Other.dat|6str}", nullptr, nullptr, "{cdb:Other.dat|6str}"},
+        {"missing 4str, another chosen", "{cdb:Banjo.dat|4str}", "Baritone.dat", "4str", "{cdb:Baritone.dat|4str}"},
+        {"missing 4str, family changed", "{cdb:Banjo.dat|4str}", "Chord.dat", "6str", "{cdb:Chord.dat|6str}"},
+        {"installed 4str", "{cdb:Ukulele.dat|4str}", nullptr, nullptr, "{cdb:Ukulele.dat|4str}"},
+    };
+    for (const bool recent : {false, true}) {
+        for (const Case &c : cases) {
+            const std::string what = std::string(c.what) + (recent ? ", recent list" : ", Open");
+            const QString path = songsDir() + "/other-machine.dbt";
+            TestEnv::writeFile(path, QByteArray("{t:Other}\r\n") + c.cdb + "\r\n[G]words\r\n");
+            FakeSongHost host;
+            SongCommands cmd(host);
+            if (recent) {
+                cmd.openRecent(path);
+            } else {
+                host.dlg.fileAnswers = {path};
+                cmd.open();
+            }
+            ASSERT_EQ(host.handOffs.size(), 1) << what;
+            if (c.chosenItem) {
+                host.libraryItem = c.chosenItem;
+                host.settings["Instrument/Instrument"] = c.chosenFamily;
+            }
+            host.modified = true;
+            cmd.save();
+            const QByteArray saved = TestEnv::readFile(path);
+            EXPECT_TRUE(saved.contains(QByteArray("{ca:Capo 0}\r\n") + c.savedCdb + "\r\n[G]words\r\n"))
+                << what << ": " << saved.toStdString();
+        }
+    }
 }
 
 TEST(SongCommands, RecentFileThatIsGoneOrEmpty)
@@ -444,10 +508,16 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
 
     cmd.importChordPro(SongCommands::ChordProKind::ChordPro);
 
-    ASSERT_EQ(host.dlg.messages.size(), 1u);
+    // The save question, then one message naming what the import left out.
+    ASSERT_EQ(host.dlg.messages.size(), 2u);
     EXPECT_EQ(host.dlg.messages[0].text, "Save changes to\r\n\"old.dbt\"\r\nfrom the Editor tab?");
+    EXPECT_EQ(host.dlg.messages[1].text,
+              QString::fromUtf8("These directives have no place in a song here and were left out:\r\n"
+                                "{artist} 1\u00D7, {define} 1\u00D7, {new_page} 1\u00D7, {np} 1\u00D7, "
+                                "{time} 1\u00D7, {unknown_thing} 1\u00D7"));
+    EXPECT_EQ(host.dlg.messages[1].pos, QPoint(100, 50));
     ASSERT_EQ(host.dlg.fileRequests.size(), 2u);
-    EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.chopro);;All Files (*)");
+    EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.chopro) (*.chopro);;All Files (*)");
     EXPECT_EQ(host.dlg.fileRequests[1].directory, "/songs/open");
     EXPECT_EQ(host.fields.title, "Morning Road");
     EXPECT_EQ(host.fields.capo, "Capo 2");
@@ -470,7 +540,7 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
     SongCommands proCmd(proHost);
     proCmd.importChordPro(SongCommands::ChordProKind::Pro);
     ASSERT_EQ(proHost.dlg.fileRequests.size(), 1u);
-    EXPECT_EQ(proHost.dlg.fileRequests[0].filter, "Pro Files (*.pro)");
+    EXPECT_EQ(proHost.dlg.fileRequests[0].filter, "Pro Files (*.pro) (*.pro)");
     EXPECT_EQ(proHost.undoClears, 0);  // cancelled: nothing happened
 }
 

@@ -1,0 +1,240 @@
+// Every file of tests/fixtures/chordpro imported the way the menu command
+// does it (read, then import), each against what that file must give.
+#include "songtext/ChordProImport.h"
+#include "songtext/SongFile.h"
+#include "support/TestEnv.h"
+#include "LoadTestSupport.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+
+using namespace tavrel::songtext;
+using tavrel::test::TestEnv;
+
+namespace {
+
+struct Case {
+    const char *file;
+    const char *title = "";
+    const char *author = "";
+    const char *key = "";
+    const char *capo = "Capo 0";
+    int bodyLines = 0;
+    // Lines the body must hold, in this order (others may stand between).
+    std::vector<const char *> lines = {};
+    // What the import left out: "name:count" in the order first met.
+    const char *dropped = "";
+};
+
+const Case corpus[] = {
+    {.file = "long-names.chopro", .title = "Harbour Lights", .author = "Words and music by A. Writer",
+     .key = "D", .capo = "Capo 2", .bodyLines = 15,
+     .lines = {"{sov}", "[D]Harbour lights are [G]burning low", "{eov}", "{soc}", "[A]Guide me [D]home",
+               "{eoc}", "{sob}", "{eob}", "{comment: Repeat chorus twice}"}},
+    {.file = "short-names.cho", .title = "Field of Barley", .author = "Trad.", .key = "G", .bodyLines = 11,
+     .lines = {"{c:Verse 1}", "{sov}", "[G]Golden is the [D]yield", "{eov}", "{soc}", "{eoc}", "{sob}",
+               "[Em]Winter [D]comes", "{eob}"}},
+    {.file = "mixed-case.chopro", .title = "Lantern Song", .author = "Folk tune", .key = "A", .bodyLines = 7,
+     .lines = {"{soc}", "[D]Light the [A]way", "{eoc}", "{comment:Softly}", "{c:Verse 2}"}},
+    {.file = "titles-is-not-title.chopro", .title = "My Song", .author = "Nobody", .bodyLines = 2,
+     .lines = {"[C]Words for my [G]song", "[F]More words for [C]it"}, .dropped = "titles:1 columns:1"},
+    {.file = "block-labels-colon.chopro", .title = "Labelled Blocks", .bodyLines = 18,
+     .lines = {"{sov}", "{c:Verse 1}", "{eov}", "{soc}", "[C]Chorus [G]line", "{eoc}", "{sob}", "[Em]Bridge [D]line",
+               "{eob}",
+               "{sot}", "{c:Intro riff}", "e|--3--2--0--|", "{eot}", "{sov}", "{c:Verse 2}",
+               "[G]Second verse [C]line", "{eov}"}},
+    {.file = "block-labels-attributes.chopro", .title = "Attribute Labels", .bodyLines = 16,
+     .lines = {"{sov}", "{c:Verse 1}", "{soc}", "{c:Chorus 2}", "{eoc}", "{sov}", "{comment:Coda}",
+               "[B7]Last [E]line", "{sov}", "{c:Verse 3 All}", "{eov}"}},
+    {.file = "grid-long.chopro", .title = "Rising Grid", .bodyLines = 5,
+     .lines = {"{sot}", "|| Am . . . | C . . . | D . . . | F . . . |", "{eot}",
+               "[Am]There is a [C]house in [D]New Or[F]leans"}},
+    {.file = "grid-short-shape.chopro", .title = "Grid Shapes", .bodyLines = 12,
+     .lines = {"{sot}", "{c:Intro}", "{eot}", "{sot}", "{comment:Solo}", "| Em . . . | C . . . |", "{eot}",
+               "{sot}", "| G . | D . | C . | G . |", "{eot}"}},
+    {.file = "tab-blocks.chopro", .title = "Tab Study", .bodyLines = 9,
+     .lines = {"{sot}", "E|-----0-----|", "G|-2-------2-|", "{eot}", "[C]Sing a [G]line", "{sot}",
+               "e|--0h2--3p0--|", "{eot}"}},
+    {.file = "chorus-recall.chopro", .title = "Recall", .bodyLines = 8,
+     .lines = {"{soc}", "{eoc}", "{c:Chorus}", "[D]More verse [G]words", "{c:Chorus Final}",
+               "{c:Chorus Last time}"}},
+    {.file = "comments-all.chopro", .title = "All Comments", .bodyLines = 6,
+     .lines = {"{comment: Plain comment}", "{comment:Short comment}", "{comment:Highlighted}",
+               "{comment:Guitar short}", "{comment:Guitar long}", "[C]Only [G]one lyric line"},
+     .dropped = "ci:1 comment_italic:1 cb:1 comment_box:1"},
+    {.file = "section-comments.chopro", .title = "Section Comments", .bodyLines = 11,
+     .lines = {"{c:Verse 1}", "{c:Chorus}", "{c:Intro}", "{c:Pre-Chorus}", "{c:Pre-Chorus 2}",
+               "{c:Outro: G C D}", "{c:Refrain}", "[G]Re[D]frain"}},
+    {.file = "meta-long-names.chopro", .title = "Meta Song", .key = "F", .bodyLines = 2,
+     .lines = {"[F]Waltzing [C]slowly", "[Bb]Round and [F]round"},
+     .dropped = "sorttitle:1 artist:1 sortartist:1 composer:1 lyricist:1 arranger:1 album:1 year:1 time:1 "
+                "duration:1 tag:1"},
+    {.file = "meta-directive.chopro", .title = "Meta Title", .key = "D", .capo = "Capo 2", .bodyLines = 1,
+     .lines = {"[D]Line with [A]chords"}, .dropped = "artist:1 album:1 composer:1"},
+    {.file = "define-chords.chopro", .title = "Defined Chords", .bodyLines = 2,
+     .lines = {"[G]Strum the [Asus4]chords", "[D7]All night [G]long"}, .dropped = "define:3 chord:2"},
+    {.file = "fonts-long.chopro", .title = "Font Changes", .bodyLines = 2,
+     .lines = {"[A]Words in [D]colour", "[E]Words back to [A]normal"},
+     .dropped = "textfont:2 textsize:2 textcolour:1 chordfont:1 chordsize:1 chordcolour:1 chorusfont:1 "
+                "chorussize:1 choruscolour:1 tabfont:1 tabsize:1 tabcolour:1 gridfont:1 labelfont:1 "
+                "titlefont:1 titlesize:1 titlecolour:1 tocfont:1 footerfont:1 footersize:1 textcolor:1"},
+    {.file = "fonts-short.chopro", .title = "Short Fonts", .bodyLines = 2,
+     .lines = {"[C]Short font [F]names", "[G]Reset [C]again"}, .dropped = "tf:2 ts:1 cf:1 cs:1"},
+    {.file = "output-layout.chopro", .title = "Layout", .bodyLines = 3,
+     .lines = {"[G]Column one [C]words", "[D]Column two [G]words", "[C]Next page [G]words"},
+     .dropped = "columns:1 col:1 pagetype:1 diagrams:1 grid:1 g:1 no_grid:1 ng:1 titles:1 column_break:1 "
+                "colb:1 new_page:1 np:1 new_physical_page:1 npp:1"},
+    {.file = "two-songs.chopro", .title = "First Song", .key = "C", .bodyLines = 3,
+     .lines = {"[C]First song [G]line", "[D]Second song [A]line", "[E]Third song [B]line"},
+     .dropped = "new_song:1 ns:1"},
+    {.file = "transpose.chopro", .title = "Moved", .bodyLines = 2,
+     .lines = {"[C]Sounds a [G]tone higher", "[C]Back in [G]place"}, .dropped = "transpose:2"},
+    {.file = "image.chopro", .title = "With Picture", .bodyLines = 1, .lines = {"[G]Under the [C]picture"},
+     .dropped = "image:2"},
+    {.file = "custom-x.chopro", .title = "Custom Extensions", .bodyLines = 1, .lines = {"[G]Custom [D]free"},
+     .dropped = "x_audio:1 x_chordsketch_layout:1 x_foo:1 x_upper:1"},
+    {.file = "unknown-names.chopro", .title = "Strange Directives", .bodyLines = 1,
+     .lines = {"[A]Still [E]here"}, .dropped = "foo:1 songbook_page:1 whatever:1 :2"},
+    {.file = "delegate-abc.chopro", .title = "With ABC", .bodyLines = 4,
+     .lines = {"{ll:X:1}", "{ll:K:G}", "|:GABc dedB|dedB dedB:|", "[G]Sung [D]after"},
+     .dropped = "start_of_abc:1 end_of_abc:1"},
+    {.file = "delegate-ly-svg-textblock.chopro", .title = "Other Delegates", .bodyLines = 4,
+     .lines = {"{ll:\\relative c' { c d e f }}", "{ll:<svg width=\"10\" height=\"10\"></svg>}",
+               "{ll:A block of plain text}", "[C]Lyrics [G]follow"},
+     .dropped = "start_of_ly:1 end_of_ly:1 start_of_svg:1 end_of_svg:1 start_of_textblock:1 end_of_textblock:1"},
+    {.file = "custom-sections.chopro", .title = "Custom Sections", .bodyLines = 8,
+     .lines = {"{c:Intro}", "[G]Intro [C]line", "{c:Pre-Chorus}", "[Am]Pre [D]chorus", "{comment:Coda}",
+               "[G]Coda [D]line", "{comment:Solo}", "[Em]Solo [C]line"},
+     .dropped = "start_of_intro:1 end_of_intro:1 start_of_prechorus:1 end_of_prechorus:1 start_of_coda:1 "
+                "end_of_coda:1 start_of_solo:1 end_of_solo:1"},
+    {.file = "selectors.chopro", .title = "Selectors", .bodyLines = 4,
+     .lines = {"{soc}", "[C]Chorus for [G]guitar", "{eoc}", "[F]Plain [C]line"},
+     .dropped = "textsize-ukulele:1 define-ukulele:1"},
+    {.file = "legacy-chordii.pro", .title = "Old Program", .bodyLines = 1, .lines = {"[G]Old [C]program [G]words"},
+     .dropped = "zoom:1 kwords:1 topic:1 pitch:1 midi:1 flow:1 number:1 book:1 footer:1 restrictions:1 "
+                "author:1 a:1"},
+    {.file = "utf8-french-nobom.chopro", .title = "Où est la fête ?", .author = "Chanson française",
+     .bodyLines = 2, .lines = {"[C]Où est la [G]fête, “mon ami” ?", "[F]Là-bas, près du [C]café"}},
+    {.file = "utf8-armenian-nobom.chopro", .title = "Ձյուն", .key = "Am", .bodyLines = 2,
+     .lines = {"[Am]Ձյուն է գալիս [E]սարերից", "[Dm]Ճանապարհը [Am]սպիտակ"}},
+    {.file = "utf8-bom-german.chopro", .title = "Straße der Lieder", .author = "Müller", .bodyLines = 2,
+     .lines = {"[G]Über die [C]Straße", "[D]Grüße aus [G]Köln"}},
+    {.file = "utf8-bom-greek-crlf.pro", .title = "Θάλασσα", .bodyLines = 3,
+     .lines = {"{soc}", "[Am]Θάλασσα [E]πλατιά", "{eoc}"}},
+    {.file = "cp1252-accents.pro", .title = "Café Olé", .author = "José Muñoz", .bodyLines = 2,
+     .lines = {"[C]Café con [G]leche, “señor”", "[F]Cuesta 5 € – [C]olé"}},
+    {.file = "cp1252-crlf.chopro", .title = "Crème brûlée", .bodyLines = 3,
+     .lines = {"{soc}", "[D]Crème [A]brûlée, à la [D]carte", "{eoc}"}},
+    {.file = "utf16le-bom.chopro", .title = "Wide Song", .bodyLines = 1, .lines = {"[G]Wide [C]characters ½"}},
+    {.file = "cr-endings.chopro", .title = "Old Mac", .bodyLines = 3,
+     .lines = {"{soc}", "[C]Carriage [G]returns", "{eoc}"}},
+    {.file = "no-final-newline.chopro", .title = "Unfinished", .bodyLines = 1,
+     .lines = {"[G]Last line has no [D]ending"}},
+    {.file = "blanks-inside-braces.chopro", .title = "Spaced Out", .bodyLines = 5,
+     .lines = {"{soc}", "[C]Spaced [G]chorus", "{eoc}", "{c:Chorus x2}", "{comment:\tTabbed}"}},
+    {.file = "unclosed-directives.chopro", .title = "Unclosed", .bodyLines = 3,
+     .lines = {"{soc}", "[G]Still a [C]chorus", "{eoc}"}},
+    {.file = "lyrics-with-braces.chopro", .title = "Braces in Words", .bodyLines = 3,
+     .lines = {"[G]Walk {slowly} [C]home", "{ll:watch the {time go by}", "[D]Brackets [G]and {braces}"}},
+    {.file = "capo-forms.chopro", .title = "Capo Forms", .capo = "Capo 3", .bodyLines = 1,
+     .lines = {"[G]Capo on [C]three"}},
+    {.file = "key-tempo-short.pro", .title = "Short Key", .key = "Am", .bodyLines = 1, .lines = {"[Am]Short [E]forms"}},
+    {.file = "lyrics-only.chopro", .bodyLines = 3,
+     .lines = {"[G]No directives [C]at all", "{ll:Just words on this line}", "[D]And chords [G]here"}},
+    {.file = "full-worship-song.chopro", .title = "Morning Psalm", .author = "Writers: A. One, B. Two", .key = "E",
+     .capo = "Capo 4", .bodyLines = 25,
+     .lines = {"{sov}", "{c:Verse 1}", "[C#m]I will lift my [A]voice", "{eov}", "{soc}", "[B]Lord of [C#m]all",
+               "{eoc}", "{sov}", "{c:Verse 2}", "{eov}", "{sob}", "[A]Forever [B]and forever",
+               "{eob}", "{c:Chorus}", "{comment: End on E}"},
+     .dropped = "artist:1 time:1 columns:1 define:1 column_break:1"},
+    {.file = "own-notation-inside.chopro", .title = "Own Notation", .bodyLines = 10,
+     .lines = {"{ll:A lyric-only line}", "{cl:G C D}", "{solb}", "Lyric block line", "{eolb}", "{scv}",
+               "cv:G 3 2 0 0 0 3", "{ecv}", "{c:;line}", "[G]After the [C]break"}},
+    {.file = "ok-key-and-bpm.chopro", .title = "Original Key", .key = "G", .bodyLines = 1,
+     .lines = {"[G]Original [D]key"}},
+};
+
+// A line as the notation writes a directive: block markers, section labels,
+// the page break, comments, lyric-only and chord-only lines.
+bool isNotationDirective(const QString &line)
+{
+    static const QRegularExpression forms(QStringLiteral(
+        "^(\\{(soc|eoc|sov|eov|sob|eob|sot|eot|solb|eolb|scv|ecv)\\}"
+        "|\\{c:(Verse|Chorus|Bridge|Intro|Outro|Refrain|Pre-Chorus)[^}]*\\}"
+        "|\\{c:;line\\}"
+        "|\\{(comment|cl|ll):.*\\})$"));
+    return forms.match(line).hasMatch();
+}
+
+QString droppedText(const QList<DroppedDirective> &dropped)
+{
+    QStringList parts;
+    for (const DroppedDirective &d : dropped)
+        parts << d.name + u':' + QString::number(d.count);
+    return parts.join(u' ');
+}
+
+TEST(ChordProCorpus, EveryFileImportsWhole)
+{
+    std::set<QString> covered;
+    for (const Case &c : corpus) {
+        SCOPED_TRACE(c.file);
+        const QString path = TestEnv::fixture(QStringLiteral("chordpro/") + QString::fromUtf8(c.file));
+        const QStringList file = SongFile::readLines(path);
+        const LoadedSong song = ChordProImport::import(file);
+        covered.insert(QString::fromUtf8(c.file));
+
+        EXPECT_EQ(song.header.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(song.header.author, QString::fromUtf8(c.author));
+        EXPECT_EQ(song.header.key, QString::fromUtf8(c.key));
+        EXPECT_EQ(song.header.capo, QString::fromUtf8(c.capo));
+        EXPECT_EQ(song.body.size(), c.bodyLines) << tavrel::test::show(song.body);
+        EXPECT_EQ(droppedText(song.dropped), QString::fromUtf8(c.dropped));
+
+        qsizetype at = 0;
+        for (const char *expected : c.lines) {
+            const QString want = QString::fromUtf8(expected);
+            const qsizetype found = song.body.indexOf(want, at);
+            EXPECT_GE(found, 0) << "missing or out of order: " << want.toStdString() << "\n  in "
+                                << tavrel::test::show(song.body);
+            if (found >= 0)
+                at = found + 1;
+        }
+
+        // Every line of the file that is not a directive is in the body, in
+        // its order, as it stands or as a lyric-only line.
+        at = 0;
+        for (const QString &line : file) {
+            if (line.isEmpty() || line.trimmed().startsWith(u'{'))
+                continue;
+            const qsizetype asIs = song.body.indexOf(line, at);
+            const qsizetype wrapped = song.body.indexOf(QStringLiteral("{ll:") + line + u'}', at);
+            const qsizetype found = asIs < 0 ? wrapped : wrapped < 0 ? asIs : std::min(asIs, wrapped);
+            EXPECT_GE(found, 0) << "lost: " << line.toStdString();
+            if (found >= 0)
+                at = found + 1;
+        }
+
+        // No directive is left to print as lyrics, and nothing is mis-decoded.
+        for (const QString &line : song.body) {
+            if (line.startsWith(u'{')) {
+                EXPECT_TRUE(isNotationDirective(line)) << line.toStdString();
+            }
+            if (line.startsWith(QLatin1StringView("{ll:"))) {
+                EXPECT_FALSE(line.mid(4).trimmed().startsWith(u'{')) << line.toStdString();
+            }
+            for (const char *garbled : {"\xC3\x83", "\xC3\xA2\xE2\x82\xAC", "\xEF\xBF\xBD", "\xC3\x95"})
+                EXPECT_FALSE(line.contains(QString::fromUtf8(garbled))) << line.toStdString();
+        }
+    }
+
+    // A file added to the corpus without a case would prove nothing.
+    const QStringList onDisk = QDir(TestEnv::fixture(QStringLiteral("chordpro"))).entryList(QDir::Files);
+    for (const QString &name : onDisk)
+        EXPECT_TRUE(covered.count(name)) << "no case for " << name.toStdString();
+}
+
+}  // namespace
