@@ -96,18 +96,21 @@ QString openFailure(const QString &path, const QString &reason) {
 // whether the temporary file could be made at all.
 QString writeThrough(const QString &path, const QByteArray &bytes, bool *opened) {
     const std::unique_ptr<LineFile::Target> t = makeTarget(path);
+    // A failure must never read as success, even one without a text.
+    const auto reason = [&t] {
+        const QString text = t->errorString();
+        return text.isEmpty() ? QStringLiteral("Unknown error") : text;
+    };
     *opened = t->open();
     if (!*opened)
-        return t->errorString();
+        return reason();
     if (t->write(bytes) != bytes.size() || !t->flush()) {
-        const QString reason = t->errorString();
+        const QString why = reason();
         t->cancel();
-        return reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
+        return why;
     }
-    if (!t->commit()) {
-        const QString reason = t->errorString();
-        return reason.isEmpty() ? QStringLiteral("Unknown error") : reason;
-    }
+    if (!t->commit())
+        return reason();
     return {};
 }
 
