@@ -4,7 +4,9 @@
 #include "platform/ScreenFit.h"
 #include "settings/Inisave.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -34,12 +36,16 @@ void ToolWindow::readPlace() {
 void ToolWindow::writePlace() {
     if (m_place.section.isEmpty())
         return;
-    platform::runCommand(m_dialogs, this, [&] {
-        if (m_place.withSize)
-            m_ini.SaveForm(m_place.section, this);
-        else
-            m_ini.SaveFormPos(m_place.section, this);
-    });
+    platform::runCommand(m_dialogs, this, [&] { storePlace(); });
+}
+
+void ToolWindow::storePlace() {
+    if (m_place.section.isEmpty())
+        return;
+    if (m_place.withSize)
+        m_ini.SaveForm(m_place.section, this);
+    else
+        m_ini.SaveFormPos(m_place.section, this);
 }
 
 void ToolWindow::showEvent(QShowEvent *event) {
@@ -74,6 +80,25 @@ void ToolWindow::closeEvent(QCloseEvent *event) {
     if (m_place.writeOnClose)
         writePlace();
     QWidget::closeEvent(event);
+}
+
+void ToolWindow::setEscapeButton(QAbstractButton *button) { m_escapeButton = button; }
+
+void ToolWindow::keyPressEvent(QKeyEvent *event) {
+    // Reached only when the control with the focus has no use for the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_escapeButton && m_escapeButton->isEnabled()) {
+            m_escapeButton->click();
+            event->accept();
+            return;
+        }
+        if (m_closesOnEscape) {
+            close();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void setStayOnTop(QWidget *w, bool onTop) {

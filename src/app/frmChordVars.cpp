@@ -49,6 +49,7 @@ TChordVars::TChordVars(settings::TIniSave &ini, platform::Dialogs &dialogs, QWid
     setObjectName(QStringLiteral("ChordVars"));
     setWindowFlag(Qt::Dialog);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    setClosesOnEscape(true);
     setFont(QFont(QStringLiteral("Tahoma")));
     resize(618, 290);
 

@@ -85,6 +85,9 @@ bool parseInteger(const QString &text, int *value) {
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 void IniFile::refresh() const {
+    // Inside a batch the lines in memory are the truth until the commit.
+    if (m_batchDepth > 0 && m_loaded)
+        return;
     const QFileInfo info(m_path);
     if (!info.exists()) {
         m_lines.clear();
@@ -190,9 +193,11 @@ void IniFile::store() {
     for (const Line &l : m_lines)
         out += l.raw + l.eol;
     const QFileInfo info(m_path);
-    if (!QFileInfo(info.absolutePath()).isDir())
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        m_loaded = false;  // what failed to reach the file is not kept
         throw Error(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)),
                     QStringLiteral("EIniFileException"));
+    }
     const QString failure = LineFile::tryWriteWhole(m_path, out);
     if (!failure.isEmpty()) {
         m_loaded = false;
@@ -204,6 +209,48 @@ void IniFile::store() {
     m_mtime = after.lastModified();
     m_readAt = QDateTime::currentDateTime();
     m_raw = out;
+    ++m_commits;
+}
+
+void IniFile::changed() {
+    if (m_batchDepth > 0) {
+        m_pending = true;
+        return;
+    }
+    store();
+}
+
+void IniFile::dropPending() {
+    m_pending = false;
+    m_loaded = false;  // the next read parses the file as it is
+    invalidateIndex();
+}
+
+void IniFile::beginBatch() {
+    if (m_batchDepth == 0) {
+        refresh();
+        m_pending = false;
+    }
+    ++m_batchDepth;
+}
+
+void IniFile::commitBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_pending)
+        return;
+    m_pending = false;
+    try {
+        store();
+    } catch (...) {
+        dropPending();
+        throw;
+    }
+}
+
+void IniFile::cancelBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (m_pending)
+        dropPending();
 }
 
 void IniFile::buildIndex() const {
@@ -268,6 +315,14 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 void IniFile::writeString(const QString &section, const QString &key, const QString &value) {
     refresh();
     const QString v = oneLine(value);
+    // A value the file already holds needs no write.
+    if (const int h = findSection(section); h >= 0) {
+        if (const int i = findKey(h, key); i >= 0) {
+            const QString &t = m_lines[i].text;
+            if (t.left(t.indexOf(u'=') + 1) + v == t)
+                return;
+        }
+    }
     if (!m_utf8 && !fitsWindows1252(v) ) {
         // Switch the whole file to UTF-8 so that nothing is lost.
         m_utf8 = true;
@@ -301,7 +356,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         m_lines.insert(m_lines.begin() + at, Line{encodeLine(text), m_eol, text});
         invalidateIndex();
     }
-    store();
+    changed();
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int def) const {
@@ -326,14 +381,14 @@ bool IniFile::valueExists(const QString &section, const QString &key) const {
 
 void IniFile::eraseSection(const QString &section) {
     refresh();
-    bool changed = false;
+    bool erased = false;
     for (int h = findSection(section); h >= 0; h = findSection(section)) {
         m_lines.erase(m_lines.begin() + h, m_lines.begin() + sectionEnd(h));
         invalidateIndex();
-        changed = true;
+        erased = true;
     }
-    if (changed)
-        store();
+    if (erased)
+        changed();
 }
 
 void IniFile::deleteKey(const QString &section, const QString &key) {
@@ -344,7 +399,7 @@ void IniFile::deleteKey(const QString &section, const QString &key) {
         return;
     m_lines.erase(m_lines.begin() + i);
     invalidateIndex();
-    store();
+    changed();
 }
 
 QStringList IniFile::readSectionValues(const QString &section) const {

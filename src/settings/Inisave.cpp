@@ -1,6 +1,5 @@
 #include "Inisave.h"
 
-#include "app/KQZshape.h"
 #include "platform/Error.h"
 #include "platform/LineFile.h"
 #include "platform/ScreenFit.h"
@@ -79,6 +78,12 @@ QString TIniSave::ReadFolder(const QString &s, const QString &n, const QString &
     return value;
 }
 
+void TIniSave::WriteTogether(const std::function<void()> &writes) {
+    platform::IniBatch batch(file());
+    writes();
+    batch.commit();
+}
+
 void TIniSave::SaveStr(const QString &s, const QString &n, const QString &v) { file().writeString(s, n, v); }
 void TIniSave::SaveTheValues(const QString &s, const QString &n, const QString &v) { SaveStr(s, n, v); }
 
@@ -96,10 +101,12 @@ void TIniSave::ReadForm(const QString &Form, QWidget *w) const {
 
 void TIniSave::SaveForm(const QString &Form, const QWidget *w) {
     IniFile &f = file();
+    platform::IniBatch batch(f);
     f.writeInteger(Form, QStringLiteral("Left"), w->x());
     f.writeInteger(Form, QStringLiteral("Top"), w->y());
     f.writeInteger(Form, QStringLiteral("Width"), w->width());
     f.writeInteger(Form, QStringLiteral("Height"), w->height());
+    batch.commit();
 }
 
 void TIniSave::ReadFormPos(const QString &Form, QWidget *w) const {
@@ -112,8 +119,10 @@ void TIniSave::ReadFormPos(const QString &Form, QWidget *w) const {
 
 void TIniSave::SaveFormPos(const QString &Form, const QWidget *w) {
     IniFile &f = file();
+    platform::IniBatch batch(f);
     f.writeInteger(Form, QStringLiteral("Left"), w->x());
     f.writeInteger(Form, QStringLiteral("Top"), w->y());
+    batch.commit();
 }
 
 void TIniSave::ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const {
@@ -177,7 +186,7 @@ void TIniSave::SaveCBValue(const QString &sec, const QString &name, const QCombo
 }
 
 void TIniSave::ReadTags(const QString &Tag, const QString &TheTag, const QString &DefaultColor,
-                        app::TKQZshape *Shape) const {
+                        SwatchColor *Shape) const {
     Shape->setBrushColor(platform::StringToColor(file().readString(Tag, TheTag, DefaultColor)));
 }
 

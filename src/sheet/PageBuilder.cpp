@@ -2,12 +2,14 @@
 
 #include "platform/Error.h"
 #include "settings/Inisave.h"
+#include "sheet/ChordPairs.h"
 #include "sheet/PageBuilderChords.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -232,6 +234,15 @@ songtext::TextWidth PageBuilder::widthFor(const TextStyle &style) {
     return *m_widths.insert(key, songtext::fontTextWidth(font));
 }
 
+void PageBuilder::markChordLine() {
+    // Narrow pages keep the chord line with the lyric line that follows it.
+    const QTextBlock last = m_doc.document()->lastBlock();
+    QTextBlockFormat f = last.blockFormat();
+    f.setProperty(kChordLineProperty, true);
+    const RichDoc::ProgramEdit quiet(m_doc);
+    QTextCursor(last).setBlockFormat(f);
+}
+
 void PageBuilder::chordLine(const QString &line) {
     m_styles.ChangeCL(flags);
     const int chordStyle = m_styles.CurStyleNo;
@@ -242,6 +253,7 @@ void PageBuilder::chordLine(const QString &line) {
     m_ft.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
     m_ft.Sendline(line);
     m_doc.AddNL(m_ft.Crd, chordStyle, chordPara);
+    markChordLine();
     addCurrent(m_ft.LL);
     m_pairLyricItem = m_doc.ItemCount() - 1;
 }

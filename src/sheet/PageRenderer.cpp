@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "settings/Inisave.h"
+#include "sheet/ChordPairs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -128,6 +129,7 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::TIniSav
 
 PageRenderer::PageRenderer(const QTextDocument &document, Options options)
     : m_options(std::move(options)), m_document(document.clone()) {
+    m_document->setUndoRedoEnabled(false);  // a print copy: edits made for the paper need no undo
     // The sheet's own margins place the text; the document adds none.
     m_document->setDocumentMargin(0);
 }
@@ -151,6 +153,8 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
     // would cross a page's bottom move to the next page, and a paragraph that
     // asks for a break before it starts one.
     m_document->setPageSize(QSizeF(std::max(1, m_docPage.width()), std::max(1, m_docPage.height())));
+    if (two)
+        keepChordPairsTogether(*m_document);
     m_laidOut = true;
 }
 

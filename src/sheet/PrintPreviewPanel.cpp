@@ -157,11 +157,25 @@ int PrintPreviewPanel::PrintTwoColumns() {
         return 0;
     const int remembered = m_pageNo;
     QPrinter &printer = m_service.printer();
+    int from = 1, to = m_renderer->pageCount(), copies = 1;
+    bool collate = true;
+    if (m_service.needsDialogFirst()) {
+        const int sheets = m_renderer->displayCount();
+        const auto choice = m_service.runPrintDialog(window(), PrintDialogRequest{1, sheets, 1, sheets});
+        if (!choice)
+            return 0;
+        if (choice->range == PrintChoice::Range::Pages) {
+            from = choice->fromPage;
+            to = choice->toPage;
+        }
+        copies = choice->copies;
+        collate = choice->collate;
+    }
     // The printer may have been set up differently since the preview was made.
     m_renderer->layout(printer);
     int sent = 0;
     try {
-        sent = sendToPrinter(*m_renderer, printer, PrintCommands::kTwoColumnJobTitle, 1, m_renderer->pageCount());
+        sent = sendToPrinter(*m_renderer, printer, PrintCommands::kTwoColumnJobTitle, from, to, copies, collate);
     } catch (...) {
         m_pageNo = remembered;
         throw;

@@ -58,8 +58,10 @@ public:
     // Applies the zoom list's text: "Page width", "Full page" or a percentage
     // from 10 to 500 ("75" or "75%"); anything else is refused with a message.
     void UpdateZoom();
-    // Prints every sheet of the two-column layout as the job "Word Sheets",
-    // one copy, no dialog. Returns the sheets sent.
+    // Prints the sheets of the two-column layout as the job "Word Sheets".
+    // Straight to a device printer the user chose in this run, one copy,
+    // every sheet; otherwise the print dialog comes first (a cancel prints
+    // nothing). Returns the sheets sent.
     int PrintTwoColumns();
 
     // The first item equal to s (letter case counts) becomes the zoom list's

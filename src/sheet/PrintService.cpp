@@ -10,6 +10,11 @@
 
 namespace tavrel::sheet {
 
+bool PrintService::printerIsFile() {
+    const QPrinter &p = printer();
+    return p.outputFormat() == QPrinter::PdfFormat || !p.outputFileName().isEmpty();
+}
+
 QtPrintService::QtPrintService() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     m_printer->setFullPage(true);
     m_printer->setCollateCopies(true);
@@ -29,6 +34,7 @@ std::optional<PrintChoice> QtPrintService::runPrintDialog(QWidget *parent, const
     dialog.setFromTo(request.fromPage, request.toPage);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    m_chosen = true;
     PrintChoice choice;
     switch (dialog.printRange()) {
     case QAbstractPrintDialog::PageRange:
@@ -61,14 +67,17 @@ PdfPrintService::~PdfPrintService() = default;
 
 QPrinter &PdfPrintService::printer() { return *m_printer; }
 
-std::optional<PrintChoice> PdfPrintService::runPrintDialog(QWidget *, const PrintDialogRequest &request) {
+std::optional<PrintChoice> PdfPrintService::runPrintDialog(QWidget *parent, const PrintDialogRequest &request) {
     requests.push_back(request);
+    parents.push_back(parent);
     if (onDialog)
         onDialog(*m_printer);
     if (answers.empty())
         return std::nullopt;
     auto answer = answers.front();
     answers.pop_front();
+    if (answer)
+        m_chosen = true;
     return answer;
 }
 

@@ -274,7 +274,7 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     EXPECT_EQ(counter(), "1 of 3");
 }
 
-TEST_F(PrintWindowTest, TwoColumnsShowSheetsAndPrintThemWithoutADialog) {
+TEST_F(PrintWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePrintingToAFile) {
     fillPreview({"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
     showTab(1);
     main->mmTwoColPrint->trigger();
@@ -289,8 +289,11 @@ TEST_F(PrintWindowTest, TwoColumnsShowSheetsAndPrintThemWithoutADialog) {
     EXPECT_EQ(counter(), "3 of 3");
     EXPECT_EQ(preview->PageNo(), 3);
 
+    // The printer is a PDF file: the dialog comes first, over the preview.
+    pdf->answers.push_back(sheet::PrintChoice{});
     previewButton("btnPrint")->click();
-    EXPECT_TRUE(pdf->requests.empty());
+    ASSERT_EQ(pdf->requests.size(), 1u);
+    EXPECT_EQ(pdf->parents[0], static_cast<QWidget *>(preview.get()));
     EXPECT_EQ(preview->PageNo(), 3); // printing puts the sheet shown back
     const PdfDoc out = test::readPdf(pdfPath);
     ASSERT_EQ(out.pages(), 3);
@@ -306,12 +309,13 @@ TEST_F(PrintWindowTest, TwoColumnsShowSheetsAndPrintThemWithoutADialog) {
     EXPECT_EQ(out.visibleText(3, right), "");
     EXPECT_TRUE(out.pageText(2).contains("Amazing Grace - Pg No: 2 of 3")) << out.pageText(2).toStdString();
 
-    // Print Preview goes back to one column and its Print asks again.
+    // Print Preview goes back to one column and its Print asks again, over the preview too.
     main->btnPrintPreview->click();
     EXPECT_FALSE(preview->WordSheets());
     EXPECT_EQ(counter(), "1 of 5");
     previewButton("btnPrint")->click();
-    EXPECT_EQ(pdf->requests.size(), 1u);
+    ASSERT_EQ(pdf->requests.size(), 2u);
+    EXPECT_EQ(pdf->parents[1], static_cast<QWidget *>(preview.get()));
 }
 
 TEST_F(PrintWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
@@ -347,8 +351,9 @@ TEST_F(PrintWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
     EXPECT_TRUE(preview->WordSheets());
     EXPECT_FALSE(main->NoHeader);
     EXPECT_EQ(counter(), "1 of 1");
+    pdf->answers.push_back(sheet::PrintChoice{});
     previewButton("btnPrint")->click();
-    EXPECT_TRUE(pdf->requests.empty());
+    EXPECT_EQ(pdf->requests.size(), 1u);
     const PdfDoc out = test::readPdf(pdfPath);
     ASSERT_EQ(out.pages(), 1);
     EXPECT_EQ(out.title(), "Word Sheets");

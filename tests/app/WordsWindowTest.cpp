@@ -288,7 +288,9 @@ TEST_F(WordsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
 
     auto *print = preview.findChild<QToolButton *>("btnPrint");
     ASSERT_NE(print, nullptr);
+    pdf.answers.push_back(sheet::PrintChoice{});  // a file printer: the dialog comes first
     print->click();
+    EXPECT_EQ(pdf.requests.size(), 1u);
     const test::PdfDoc out = test::readPdf(pdfPath);
     EXPECT_EQ(out.title(), "Word Sheets");
     EXPECT_NE(out.find(1, "Sunday"), nullptr);

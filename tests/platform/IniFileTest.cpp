@@ -154,3 +154,73 @@ TEST(IniFile, UnreadableFileIsReportedAndNeverWrittenOver) {
     ini.writeString("Main", "Left", "41");
     EXPECT_EQ(TestEnv::readFile(path), QByteArray(old).replace("40", "41"));
 }
+
+namespace {
+// A file whose name leaves no room for the temporary file a whole write goes
+// through: it reads, but every write of it fails.
+QString unwritablePath(const QString &folder) { return folder + "/" + QString(250, u's') + ".ini"; }
+}  // namespace
+
+TEST(IniFile, ABatchReachesTheFileInOneWriteOrNotAtAll) {
+    const QByteArray before = "; kept\r\n[Order]\r\n1=Title\r\n2=Author\r\n[Main]\r\nLeft=1\r\n";
+    struct Case {
+        const char *what;
+        QString path;
+        bool commit;
+    };
+    const Case cases[] = {
+        {"committed", TestEnv::dataHome() + "/batch.ini", true},
+        {"left without a commit", TestEnv::dataHome() + "/dropped.ini", false},
+        {"commit that fails", unwritablePath(TestEnv::dataHome()), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnv::writeFile(c.path, before);
+        ASSERT_EQ(TestEnv::readFile(c.path), before);
+        IniFile f(c.path);
+        bool failed = false;
+        {
+            tavrel::platform::IniBatch batch(f);
+            f.eraseSection("Order");
+            f.writeString("Order", "1", "Author");
+            f.writeString("Order", "2", "Title");
+            f.writeInteger("Main", "Left", 40);
+            f.writeInteger("Main", "Top", 50);
+            f.deleteKey("Nowhere", "X");
+            // Reads see the gathered values; the file does not yet.
+            EXPECT_EQ(f.readSectionValues("Order"), QStringList({"1=Author", "2=Title"}));
+            EXPECT_EQ(f.readInteger("Main", "Top", 0), 50);
+            EXPECT_EQ(TestEnv::readFile(c.path), before);
+            EXPECT_EQ(f.commits(), 0);
+            if (c.commit) {
+                try {
+                    batch.commit();
+                } catch (const tavrel::Error &e) {
+                    failed = true;
+                    EXPECT_TRUE(e.message().contains("Unable to write")) << e.message().toStdString();
+                }
+            }
+        }
+        const bool written = c.commit && !failed;
+        EXPECT_EQ(failed, c.path.contains(QString(250, u's')));
+        EXPECT_EQ(f.commits(), written ? 1 : 0);
+        if (written) {
+            EXPECT_EQ(TestEnv::readFile(c.path),
+                      QByteArray("; kept\r\n[Main]\r\nLeft=40\r\nTop=50\r\n[Order]\r\n1=Author\r\n2=Title\r\n"));
+        } else {
+            EXPECT_EQ(TestEnv::readFile(c.path), before);
+            // What was dropped is not served to later reads either.
+            EXPECT_EQ(f.readSectionValues("Order"), QStringList({"1=Title", "2=Author"}));
+            EXPECT_EQ(f.readInteger("Main", "Top", -1), -1);
+        }
+    }
+}
+
+TEST(IniFile, AWriteThatFailsIsNotReadBackLater) {
+    const QString path = unwritablePath(TestEnv::dataHome());
+    TestEnv::writeFile(path, "[A]\r\nK=1\r\n");
+    IniFile f(path);
+    EXPECT_THROW(f.writeString("A", "K", "2"), tavrel::Error);
+    EXPECT_EQ(f.readString("A", "K", ""), "1");
+    EXPECT_EQ(TestEnv::readFile(path), QByteArray("[A]\r\nK=1\r\n"));
+}

@@ -1,4 +1,3 @@
-#include "app/KQZshape.h"
 #include "platform/Error.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Inisave.h"
@@ -180,12 +179,15 @@ TEST(Inisave, CheckBoxesAndSwatchesRoundTrip) {
     st.s.ReadCKB("Chords", "FontBold", &box);
     EXPECT_FALSE(box.isChecked());
 
-    tavrel::app::TKQZshape swatch;
+    struct Swatch : tavrel::settings::SwatchColor {
+        tavrel::platform::TColor color = 0x123456;
+        void setBrushColor(tavrel::platform::TColor c) override { color = c; }
+    } swatch;
     st.s.SaveStr("Chords", "Color", "clRed");
     st.s.ReadTags("Chords", "Color", "$00666666", &swatch);
-    EXPECT_EQ(swatch.brushColor(), 0x000000FF);
+    EXPECT_EQ(swatch.color, 0x000000FF);
     st.s.ReadTags("Chords", "Missing", "$00666666", &swatch);
-    EXPECT_EQ(swatch.brushColor(), 0x00666666);
+    EXPECT_EQ(swatch.color, 0x00666666);
     st.s.SaveStr("Chords", "Color", "not a colour");
     EXPECT_THROW(st.s.ReadTags("Chords", "Color", "$00666666", &swatch), tavrel::Error);
 }
