@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/ScreenFit.h"
 #include "settings/Inisave.h"
 #include "sheet/RichDoc.h"
 
@@ -922,8 +923,10 @@ void TMain::restoreGeometry() {
                        ? v
                        : def;
         };
-        move(num("Left", 200), num("Top", 200));
-        resize(num("Width", kDesignWidth), num("Height", kDesignHeight));
+        const QRect r = platform::placeOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
+                                                num("Height", kDesignHeight));
+        move(r.topLeft());
+        resize(r.size());
     }
 }
 
@@ -1132,7 +1135,9 @@ void TMain::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
 
 void TMain::SetMainRE() {
     const QString name = IniS1->ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-    const int size = settings::StrToInt(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")));
+    // Up to 500 points; 0 or less keeps the editor's own size.
+    const int size =
+        settings::StrToIntIn(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), 0, 500);
     const bool bold = IniS1->ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
     QFont f = MainRE->font();
     f.setFamily(name);

@@ -21,6 +21,9 @@ public:
     explicit IniFile(QString path);
 
     const QString &fileName() const { return m_path; }
+    // Throws tavrel::Error when the file is there but cannot be read. Reads
+    // then see it as empty, and every write is refused rather than replace it.
+    void requireReadable() const;
 
     QString readString(const QString &section, const QString &key, const QString &def) const;
     void writeString(const QString &section, const QString &key, const QString &value);
@@ -80,6 +83,7 @@ private:
     mutable QDateTime m_mtime;
     mutable QDateTime m_readAt;   // when the bytes below were read
     mutable QByteArray m_raw;     // the file as last read or written
+    mutable QString m_readFailure; // why the file that is there could not be read
     static constexpr qint64 kStillMs = 200;
     int m_batchDepth = 0;
     bool m_pending = false;
