@@ -58,6 +58,8 @@ void BM_CreateSetList(benchmark::State &state) {
     app::TMain &main = *app::Main;
     for (auto _ : state) {
         state.PauseTiming();
+        // The set list an earlier iteration made is an unsaved page; this one replaces it unasked.
+        main.RVEModified = false;
         lyrics.show();
         g_dialogs->filesAnswers.push_back(files);
         lyrics.btnAddSongs->click();

@@ -49,7 +49,7 @@ void showSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const T
     QString size = selectedText(fs);
     if (size.isEmpty())
         size = QStringLiteral("10");
-    const int points = settings::StrToInt(size);
+    const int points = settings::StrToIntIn(size, 0, 500);
     if (points > 0)
         f.setPointSize(points);
     f.setBold(bold->isChecked());

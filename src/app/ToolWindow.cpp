@@ -1,12 +1,15 @@
 #include "ToolWindow.h"
 
 #include "platform/Command.h"
+#include "platform/ScreenFit.h"
 #include "settings/Inisave.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 namespace tavrel::app {
 
@@ -49,7 +52,28 @@ void ToolWindow::showEvent(QShowEvent *event) {
     // Only the window's own show, not a minimised window coming back.
     if (!event->spontaneous() && m_place.readOnShow)
         readPlace();
+    // A place read at creation was for the window's first size; the window
+    // may have grown since, or grow as it finishes showing, and must still
+    // come up whole on screen.
+    if (!event->spontaneous()) {
+        keepOnScreen();
+        QTimer::singleShot(0, this, &ToolWindow::keepOnScreen);
+    }
     QWidget::showEvent(event);
+}
+
+void ToolWindow::keepOnScreen() {
+    // From the inside rectangle and the window's frame margins: asking for
+    // pos() here would make Qt settle the frame earlier than it otherwise
+    // does, and a place set while hidden would shift by the frame.
+    const QRect inside = geometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QPoint framePos = inside.topLeft() - QPoint(frame.left(), frame.top());
+    const QRect r = platform::placeOnScreen(this, framePos.x(), framePos.y(), inside.width(), inside.height());
+    if (r.topLeft() != framePos)
+        move(r.topLeft());
+    if (r.size() != inside.size())
+        resize(r.size());
 }
 
 void ToolWindow::closeEvent(QCloseEvent *event) {

@@ -50,6 +50,8 @@ protected:
     // A failure is shown over this window; the window goes on.
     void readPlace();
     void writePlace();
+    // Shrinks and moves the window, frame included, onto its screen.
+    void keepOnScreen();
     // The same write, left to the caller to report (it may be part of a
     // larger write of the settings).
     void storePlace();

@@ -245,6 +245,10 @@ void TLyrics::btnInsertClick() {
     }
     TMain *main = mainWindow();
     main->PC1->setCurrentIndex(1);
+    // The set list takes the Preview's place and its undo with it: a page
+    // with unsaved changes is offered for saving first, as New and Open do.
+    if (main->checkPreviewSave && !main->checkPreviewSave())
+        return;
     m_failures.clear();
     {
         // Whatever happens on the way, repainting comes back and the list
@@ -256,7 +260,7 @@ void TLyrics::btnInsertClick() {
                 w->ListBox2->setUpdatesEnabled(true);
                 main->RVE->setUpdatesEnabled(true);
                 w->m_building = false;
-                        w->showNames();
+                w->showNames();
                 w->updateCreate();
                 QApplication::restoreOverrideCursor();
             }
@@ -265,9 +269,12 @@ void TLyrics::btnInsertClick() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ListBox2->setUpdatesEnabled(false);
         main->RVE->setUpdatesEnabled(false);
+        // From here on the Preview no longer holds the page it was opened
+        // from, even if the building breaks off: closing this window must
+        // unname it, or a Save would write what is left over that file.
+        SetListMade = true;
         main->rveDoc().Clear();
         SendAll();
-        SetListMade = true;
     }
     // A sheet that could not be read is skipped, but the user hears of it.
     if (!m_failures.isEmpty())

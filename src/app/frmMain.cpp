@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/ScreenFit.h"
 #include "settings/Inisave.h"
 #include "sheet/RichDoc.h"
 
@@ -674,6 +675,7 @@ void TMain::buildEditorTab() {
         auto *e = new QLineEdit(EditsPanel);
         e->setObjectName(QLatin1String(name));
         e->setProperty("Tag", 200);
+        e->installEventFilter(this);  // Alt with a letter: see eventFilter
         return e;
     };
     auto label = [this](const QString &text, QWidget *buddy) {
@@ -921,8 +923,10 @@ void TMain::restoreGeometry() {
                        ? v
                        : def;
         };
-        move(num("Left", 200), num("Top", 200));
-        resize(num("Width", kDesignWidth), num("Height", kDesignHeight));
+        const QRect r = platform::placeOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
+                                                num("Height", kDesignHeight));
+        move(r.topLeft());
+        resize(r.size());
     }
 }
 
@@ -1131,7 +1135,9 @@ void TMain::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
 
 void TMain::SetMainRE() {
     const QString name = IniS1->ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-    const int size = settings::StrToInt(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")));
+    // Up to 500 points; 0 or less keeps the editor's own size.
+    const int size =
+        settings::StrToIntIn(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), 0, 500);
     const bool bold = IniS1->ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
     QFont f = MainRE->font();
     f.setFamily(name);
@@ -1210,8 +1216,11 @@ bool TMain::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize)
         FormResize();
     // Alt with a key is a command (a menu's letter, or nothing), never text
-    // for the song or the page; Ctrl+Alt stays with the keyboard layout.
-    if ((watched == MainRE || watched == RVE) && event->type() == QEvent::KeyPress) {
+    // for the song, its header fields or the page; Ctrl+Alt stays with the
+    // keyboard layout.
+    const bool songText = watched == MainRE || watched == RVE ||
+                          (EditsPanel && watched->parent() == EditsPanel && qobject_cast<QLineEdit *>(watched));
+    if (songText && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();
         if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty() &&

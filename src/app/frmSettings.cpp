@@ -16,6 +16,7 @@
 #include "platform/IniFile.h"
 #include "settings/Inisave.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -847,7 +848,7 @@ void TSettings::SetMainRE() {
     // An empty or unreadable size leaves the editor's size as it is.
     int size = 0;
     if (platform::parseInteger(sizeText, &size) && size > 0)
-        f.setPointSize(size);
+        f.setPointSize(std::min(size, 500));
     f.setBold(bold);
     Main->MainRE->setFont(f);
 }

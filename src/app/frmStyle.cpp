@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "settings/Inisave.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
@@ -53,6 +54,12 @@ TStyleSelect::TStyleSelect(settings::TIniSave &ini, platform::Dialogs &dialogs, 
     cbStyles->setEditable(false);
     cbStyles->setGeometry(12, 32, 276, cbStyles->sizeHint().height());
     combo->closedUp = [this] { cbStylesCloseUp(); };
+    // Arrow keys, Home, End and typed letters choose without opening the
+    // list, so no close-up follows: the picture follows the choice itself.
+    connect(cbStyles, &QComboBox::currentIndexChanged, this, [this] {
+        if (isVisible() && !cbStyles->view()->isVisible())
+            ShowStylePreview();
+    });
 
     ImageVCLStyle = new QLabel(this);
     ImageVCLStyle->setObjectName(QStringLiteral("ImageVCLStyle"));

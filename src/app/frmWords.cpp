@@ -324,11 +324,8 @@ void TWords::Load() {
 namespace {
 
 int fontSizeSetting(const settings::TIniSave &ini) {
-    const QString text = ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"));
-    int size = 0;
-    if (!platform::parseInteger(text, &size))
-        throw conversionError(text);
-    return size;
+    // Up to 500 points: the sheet and its RTF compute with it.
+    return settings::StrToIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
 }
 
 }  // namespace

@@ -140,6 +140,17 @@ void IniFile::refresh() const {
     QByteArray bytes;
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+        // A file that is there but cannot be read is not an empty one: read
+        // as empty, but never written over (see store()).
+        m_readFailure = f.errorString();
+        m_lines.clear();
+        invalidateIndex();
+        m_loaded = false;
+        m_raw.clear();
+        return;
+    }
+    m_readFailure.clear();
     m_size = info.size;
     m_mtimeNs = info.mtimeNs;
     m_readAtMs = QDateTime::currentMSecsSinceEpoch();
@@ -194,7 +205,18 @@ QByteArray IniFile::encodeLine(const QString &text) const {
     return m_utf8 ? text.toUtf8() : toWindows1252(text);
 }
 
+void IniFile::requireReadable() const {
+    refresh();
+    if (!m_readFailure.isEmpty())
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(m_path), m_readFailure),
+                    QStringLiteral("EFOpenError"));
+}
+
 void IniFile::store() {
+    if (!m_readFailure.isEmpty())
+        throw Error(QStringLiteral("Unable to write to %1: it could not be read (%2)")
+                        .arg(QDir::toNativeSeparators(m_path), m_readFailure),
+                    QStringLiteral("EIniFileException"));
     QByteArray out;
     if (m_utf8)
         out = "\xEF\xBB\xBF";
@@ -206,11 +228,10 @@ void IniFile::store() {
         throw Error(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)),
                     QStringLiteral("EIniFileException"));
     }
-    try {
-        LineFile::writeWhole(m_path, out);
-    } catch (const Error &) {
+    const QString failure = LineFile::tryWriteWhole(m_path, out);
+    if (!failure.isEmpty()) {
         m_loaded = false;
-        throw Error(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)),
+        throw Error(QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(m_path), failure),
                     QStringLiteral("EIniFileException"));
     }
     const FileStamp after = stampOf(m_path);

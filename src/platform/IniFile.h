@@ -21,6 +21,9 @@ public:
     explicit IniFile(QString path);
 
     const QString &fileName() const { return m_path; }
+    // Throws tavrel::Error when the file is there but cannot be read. Reads
+    // then see it as empty, and every write is refused rather than replace it.
+    void requireReadable() const;
 
     QString readString(const QString &section, const QString &key, const QString &def) const;
     void writeString(const QString &section, const QString &key, const QString &value);
@@ -94,6 +97,7 @@ private:
     mutable qint64 m_mtimeNs = 0; // the file's modification time, ns since the epoch
     mutable qint64 m_readAtMs = 0; // when the bytes below were read, ms since the epoch
     mutable QByteArray m_raw;     // the file as last read or written
+    mutable QString m_readFailure; // why the file that is there could not be read
     static constexpr qint64 kStillMs = 200;
     mutable int m_holds = 0;
     int m_batchDepth = 0;

@@ -97,5 +97,7 @@ private:
 
 // Whole-number conversion of a settings text; throws a conversion error.
 int StrToInt(const QString &text);
+// The same, brought into lo..hi: a number read from a file may be anything.
+int StrToIntIn(const QString &text, int lo, int hi);
 
 }  // namespace tavrel::settings

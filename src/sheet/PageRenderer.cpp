@@ -121,7 +121,9 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::TIniSav
     o.margins = twoColumnMargins();
     o.header = true;
     o.headerText = ini.ReadStr(QStringLiteral("WordSheets"), QStringLiteral("Header"));
-    o.headerPointSize = settings::StrToInt(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")));
+    // Up to 500 points; 0 or less keeps the font's own size.
+    o.headerPointSize =
+        settings::StrToIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
     return o;
 }
 

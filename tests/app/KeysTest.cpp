@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -93,6 +94,26 @@ TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
     main->MainRE->moveCursor(QTextCursor::End);
     QTest::keyClick(main->MainRE, Qt::Key_S);
     EXPECT_EQ(main->MainRE->toPlainText(), "[G]Amazing graces");
+}
+
+TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
+    for (QLineEdit *field : {main->EditTitle, main->EditAuthor, main->EditCCLI, main->EditKey, main->EditBpm,
+                             main->EditCopyright}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setText("Grace");
+        for (Qt::Key key : {Qt::Key_Z, Qt::Key_F}) {
+            field->setFocus();
+            QTest::keyClick(field, key, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            closePopups();
+            EXPECT_EQ(field->text(), "Grace");
+        }
+        // Plain typing still types.
+        field->setFocus();
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_S);
+        EXPECT_EQ(field->text(), "Graces");
+    }
 }
 
 TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {

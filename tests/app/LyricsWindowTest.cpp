@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "settings/Inisave.h"
 #include "sheet/RichDoc.h"
+#include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
 
 #include <QLabel>
@@ -81,6 +82,7 @@ TEST_F(LyricsWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     const QString c = sheet("C", {"Charlie one", "Charlie two"});
     main->rveDoc().AddNL("Old content", 0, 0);
     main->RVEFileName = "old.rtf";
+    main->RVEModified = false;  // a saved page: replaced without a question
     int changes = 0;
     main->RVEChange = [&] { ++changes; };
 
@@ -122,7 +124,9 @@ TEST_F(LyricsWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleLi
     sheet::RtfWriter::save(tableDoc, echo);
     lyrics->show();
     add({sheet("A", {"Alpha"}), echo});
+    dialogs.answers.push_back(platform::ModalResult::No);  // the first set list, unsaved, is given up
     lyrics->btnInsert->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
     const QStringList out = preview();
     ASSERT_GE(out.size(), 3);
     EXPECT_EQ(out.mid(0, 3), (QStringList{"Alpha", "|", "Echo cell"}));
@@ -285,6 +289,11 @@ TEST_F(LyricsWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
 }
 
 TEST_F(LyricsWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
+    // A saved page, opened from its file.
+    main->rveDoc().AddNL("My page", 0, 0);
+    main->RVEFileName = "/songs/page.rtf";
+    main->RVEPanels[2]->setText("page");
+    main->RVEModified = false;
     add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
     // Something other than a file error breaks off the building.
     main->RVEChange = [] { throw std::runtime_error("out of luck"); };
@@ -297,8 +306,63 @@ TEST_F(LyricsWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
     EXPECT_TRUE(main->RVE->updatesEnabled());
     EXPECT_TRUE(lyrics->btnInsert->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(lyrics->SetListMade);
     main->RVEChange = nullptr;
+    // The Preview no longer holds that page: a later Save must not write
+    // what is left over the page's file.
+    lyrics->close();
+    EXPECT_TRUE(main->RVEFileName.isEmpty());
+    EXPECT_NE(main->RVEPanels[2]->text(), "page");
+}
+
+TEST_F(LyricsWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListReplacesIt) {
+    struct Case {
+        const char *what;
+        platform::ModalResult answer;
+        bool made;
+        bool saveTo;  // the name given in the save dialog that Yes opens
+    };
+    const Case cases[] = {
+        {"Cancel keeps the page and the list", platform::ModalResult::Cancel, false, false},
+        {"No gives the page up for the set list", platform::ModalResult::No, true, false},
+        {"Yes writes the page to its file first", platform::ModalResult::Yes, true, true},
+    };
+    const QString pageFile = TestEnv::home() + "/page.rtf";
+    const QString a = sheet("A", {"Alpha"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        main->RVEFileName.clear();
+        main->rveDoc().Clear();
+        QTextCursor(main->rveDoc().document()).insertText("My unsaved page");
+        ASSERT_TRUE(main->RVEModified);
+        main->RVEPanels[2]->setText("page");
+        lyrics->show();
+        add({a});
+        dialogs.messages.clear();
+        dialogs.answers.push_back(c.answer);
+        if (c.saveTo)
+            dialogs.fileAnswers.push_back(pageFile);
+        lyrics->btnInsert->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(QFileInfo::exists(pageFile), c.saveTo);
+        if (c.saveTo) {
+            sheet::RichDoc saved;
+            sheet::RtfReader::loadFile(saved, pageFile);
+            EXPECT_EQ(saved.document()->toPlainText(), "My unsaved page");
+        }
+        EXPECT_TRUE(dialogs.messages[0].text.contains("page.rtf")) << dialogs.messages[0].text.toStdString();
+        if (c.made) {
+            EXPECT_EQ(preview(), QStringList{"Alpha"});
+            EXPECT_FALSE(lyrics->isVisible());
+        } else {
+            EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
+            EXPECT_TRUE(main->RVEModified);
+            EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+            EXPECT_EQ(shown(), QStringList{"A"});
+            EXPECT_TRUE(lyrics->isVisible());
+            lyrics->close();
+            EXPECT_EQ(main->RVEPanels[2]->text(), "page");
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -139,6 +140,31 @@ TEST_F(StyleSelectTest, APickFromTheListPreviewsThatStyleAloneWhateverTheProgram
         else
             EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)).name(), "#0000c0");
         EXPECT_EQ(qApp->styleSheet(), running);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(StyleSelectTest, AStyleChosenWithTheKeysIsPreviewedToo) {
+    // Arrow keys and typed letters change the choice without opening the
+    // list: the picture must follow the name in the box all the same.
+    choose("Ruby Red");
+    sel->show();
+    sel->cbStyles->setFocus();
+    const QSize size = sel->ImageVCLStyle->size();
+    auto expected = [&](const QString &name) {
+        if (name == "Windows")
+            return QImage();
+        return app::StylePreview::render(name, main->styles().sheetOf(name), size).convertToFormat(QImage::Format_RGB32);
+    };
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) {
+        const QString before = sel->cbStyles->currentText();
+        QTest::keyClick(sel->cbStyles, key);
+        QCoreApplication::processEvents();
+        const QString now = sel->cbStyles->currentText();
+        SCOPED_TRACE((before + " -> " + now).toStdString());
+        ASSERT_FALSE(sel->cbStyles->view()->isVisible());
+        const QImage shown = preview();
+        EXPECT_EQ(shown.isNull() ? QImage() : shown.convertToFormat(QImage::Format_RGB32), expected(now));
     }
     EXPECT_TRUE(dialogs.messages.empty());
 }

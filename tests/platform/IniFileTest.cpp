@@ -1,8 +1,17 @@
-#include "platform/IniFile.h"
 #include "platform/Error.h"
+#include "platform/IniFile.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using tavrel::platform::IniFile;
 using tavrel::test::TestEnv;
@@ -106,6 +115,59 @@ TEST(IniFile, TextOutsideWindows1252SwitchesTheFileToUtf8) {
     f.writeString("A", "Title", QString::fromUtf8("Ωmega"));
     EXPECT_EQ(TestEnv::readFile(path), QByteArray("\xEF\xBB\xBF[A]\r\nName=Caf\xC3\xA9\r\nTitle=\xCE\xA9mega\r\n"));
     EXPECT_EQ(IniFile(path).readString("a", "name", ""), QString::fromUtf8("Café"));
+}
+
+// A settings or registry file that is there but cannot be read is reported
+// and never taken for an empty one: no write may replace it. Root reads
+// everything, so the reading runs in a child without those rights.
+TEST(IniFile, UnreadableFileIsReportedAndNeverWrittenOver) {
+    QTemporaryDir dir(QDir::tempPath() + "/unreadable-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    // Anyone may write the folder, so only our refusal keeps the file.
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
+    const QString path = dir.path() + "/Settings.ini";
+    const QByteArray old = "[Main]\r\nLeft=40\r\n[Style]\r\nName=Nightfall\r\n";
+    TestEnv::writeFile(path, old);
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0), 0);
+
+    const auto asUserWithoutRights = [&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            std::_Exit(2);
+        QStringList said;
+        IniFile ini(path);
+        try {
+            ini.requireReadable();
+        } catch (const tavrel::Error &e) {
+            said << e.message();
+        }
+        if (ini.readString("Main", "Left", "none") != "none" || !ini.readSections().isEmpty())
+            std::_Exit(3);
+        const std::function<void()> writes[] = {
+            [&] { ini.writeString("Main", "Left", "1"); },
+            [&] { ini.writeInteger("New", "Key", 2); },
+            [&] { ini.eraseSection("Main"); },  // sees no section: writes nothing
+        };
+        for (const auto &w : writes) {
+            try {
+                w();
+            } catch (const tavrel::Error &e) {
+                said << e.message();
+            }
+        }
+        std::fprintf(stderr, "%s\n", qPrintable(said.join(" | ")));
+        std::_Exit(said.size() == 3 ? 0 : 1);
+    };
+    const std::string p = QRegularExpression::escape(path).toStdString();
+    EXPECT_EXIT(asUserWithoutRights(), ::testing::ExitedWithCode(0),
+                "Cannot open file \"" + p + "\". [^|]+ \\| Unable to write to " + p +
+                    ": it could not be read \\([^)]+\\) \\| Unable to write to ");
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(TestEnv::readFile(path), old);
+    // Readable again, it is read and written as usual.
+    IniFile ini(path);
+    EXPECT_NO_THROW(ini.requireReadable());
+    ini.writeString("Main", "Left", "41");
+    EXPECT_EQ(TestEnv::readFile(path), QByteArray(old).replace("40", "41"));
 }
 
 namespace {
