@@ -278,6 +278,12 @@ public:
     // Appends what the line becomes to `out`.
     void map(const QString &line, QStringList &out, int depth = 0)
     {
+        // A line the format marks as a comment is the file writer's note to
+        // self: no ChordPro program prints it, so neither does the page here.
+        if (m_source == ChordProImport::Source::ChordPro && line.startsWith(u'#')) {
+            drop(QStringLiteral("#"));
+            return;
+        }
         const std::optional<Directive> d = parseDirective(line);
         if (!d) {
             out.append(line);
@@ -438,8 +444,12 @@ QString ChordProImport::droppedMessage(const QList<DroppedDirective> &dropped)
     if (dropped.isEmpty())
         return QString();
     QStringList items;
-    for (const DroppedDirective &d : dropped)
-        items << QStringLiteral("{%1} %2\u00D7").arg(d.name).arg(d.count);
+    for (const DroppedDirective &d : dropped) {
+        if (d.name == u'#')
+            items << QStringLiteral("\"#\" comment lines %1\u00D7").arg(d.count);
+        else
+            items << QStringLiteral("{%1} %2\u00D7").arg(d.name).arg(d.count);
+    }
     return QStringLiteral("These directives have no place in a song here and were left out:\r\n") +
            items.join(QStringLiteral(", "));
 }
