@@ -54,9 +54,12 @@ int naturalIndex(QChar c) {
 }
 
 // Texts written in a chord's place that are no chord: the no-chord mark in
-// its usual spellings and the repeat and bar tokens of the tag table. Moving
-// their letters would turn "N.C." into "N.C#.".
+// its usual spellings, the repeat and bar tokens of the tag table, and the
+// annotations ChordPro files write as "[*Coda]". Moving their letters would
+// turn "N.C." into "N.C#." and "Coda" into "C#oda".
 bool isNonChordToken(QStringView chord) {
+    if (chord.startsWith(u'*'))
+        return true;
     QString plain;
     for (QChar c : chord)
         if (c != u'.' && c != u' ')

@@ -69,6 +69,10 @@ const ChordCase kChords[] = {
     {"N.C", Spelling::Normal, "N.C", "N.C"},
     {"x2", Spelling::Normal, "x2", "x2"},
     {"||:", Spelling::Normal, "||:", "||:"},
+    // An annotation in a chord's place ("[*Coda]" of a ChordPro file) is text.
+    {"*Coda", Spelling::Sharp, "*Coda", "*Coda"},
+    {"*Break, Bass only", Spelling::Flat, "*Break, Bass only", "*Break, Bass only"},
+    {"*", Spelling::Normal, "*", "*"},
     {"", Spelling::Normal, "", ""},
 };
 
