@@ -736,12 +736,15 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
         "That [G]saved a [Em]wretch like [D]me",
         "I [G]once was [G7]lost but [C]then am [G]found",
         "Was [Em]blind but [D]now I [G]see",
+        // Tabs stop where ours do.
+        "\tThe [C]Lord has [G]promised\tgood [D]to me",
     };
     const std::vector<ChordOnSyllable> pairs{
         {"G", "Amazing"}, {"G7", "grace,"}, {"C", "sweet"}, {"G", "sound"},
         {"G", "saved"}, {"Em", "wretch"}, {"D", "me"},
         {"G", "once"}, {"G7", "lost"}, {"C", "then"}, {"G", "found"},
         {"Em", "blind"}, {"D", "now"}, {"G", "see"},
+        {"C", "Lord"}, {"G", "promised"}, {"D", "to"},
     };
     struct Case { const char *what; const char *font; };
     const Case cases[] = {{"monospaced", "Bitstream Vera Sans Mono"}, {"proportional", "Liberation Sans"}};
