@@ -74,6 +74,41 @@ bool isNonChordToken(QStringView chord) {
     return false;
 }
 
+// True when the letter at `at` begins a note name rather than a word written
+// in a chord's place ("Chorus", "Bridge", "Coda", "D.S."): what follows the
+// letter and its accidental is nothing, a sign, or suffix words in letters.
+bool startsNote(QStringView chord, qsizetype at) {
+    qsizetype k = at + 1;
+    if (k < chord.size() && (chord[k] == u'#' || chord[k] == u'b'))
+        ++k;
+    if (k >= chord.size())
+        return true;
+    if (chord[k] == u'.')
+        return false;
+    if (!chord[k].isLower())
+        return true;
+    // Longest first, so "min" is not read as "mi" + "n".
+    static constexpr QLatin1StringView words[] = {
+        QLatin1StringView("omit"), QLatin1StringView("maj"), QLatin1StringView("min"),
+        QLatin1StringView("dim"),  QLatin1StringView("aug"), QLatin1StringView("sus"),
+        QLatin1StringView("add"),  QLatin1StringView("alt"), QLatin1StringView("mi"),
+        QLatin1StringView("no"),   QLatin1StringView("m"),   QLatin1StringView("o"),
+    };
+    while (k < chord.size() && chord[k].isLower()) {
+        bool matched = false;
+        for (QLatin1StringView w : words) {
+            if (chord.sliced(k).startsWith(w)) {
+                k += w.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            return false;
+    }
+    return true;
+}
+
 void appendTransposed(QString &out, QStringView chord, bool up, const NoteRow &row) {
     if (isNonChordToken(chord)) {
         out.append(chord);
@@ -85,7 +120,7 @@ void appendTransposed(QString &out, QStringView chord, bool up, const NoteRow &r
     qsizetype i = 0;
     while (i < chord.size()) {
         int note = naturalIndex(chord[i]);
-        if (note < 0) {
+        if (note < 0 || !startsNote(chord, i)) {
             out.append(chord[i]);
             ++i;
             continue;
