@@ -301,6 +301,14 @@ public:
         switch (rule->kind) {
         case Kind::Header: {
             const QString value = ours ? d->rest : unquoted(d->rest);
+            const QLatin1StringView target(rule->target);
+            if (m_laterSong && (target == QLatin1StringView("t") || target == QLatin1StringView("st"))) {
+                // The header fields are the first song's; a later song of the
+                // file keeps its title and subtitle as labels of its own.
+                if (const QStringView text = trimmedView(value); !text.isEmpty())
+                    out.append(QStringLiteral("{comment:") + text.toString() + u'}');
+                return;
+            }
             out.append(u'{' + QLatin1StringView(rule->target) + u':' + value + u'}');
             return;
         }
@@ -369,6 +377,8 @@ public:
             out.append(line);
             return;
         case Kind::Drop:
+            if (d->name == QLatin1StringView("new_song") || d->name == QLatin1StringView("ns"))
+                m_laterSong = true;
             drop(d->name);
             return;
         }
@@ -413,6 +423,7 @@ private:
 
     ChordProImport::Source m_source;
     QList<DroppedDirective> m_dropped;
+    bool m_laterSong = false;  // past a "{new_song}": the file holds more than one song
 };
 
 }  // namespace

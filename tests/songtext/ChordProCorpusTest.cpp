@@ -87,8 +87,10 @@ const Case corpus[] = {
      .lines = {"[G]Column one [C]words", "[D]Column two [G]words", "[C]Next page [G]words"},
      .dropped = "columns:1 col:1 pagetype:1 diagrams:1 grid:1 g:1 no_grid:1 ng:1 titles:1 column_break:1 "
                 "colb:1 new_page:1 np:1 new_physical_page:1 npp:1"},
-    {.file = "two-songs.chopro", .title = "First Song", .key = "C", .bodyLines = 3,
-     .lines = {"[C]First song [G]line", "[D]Second song [A]line", "[E]Third song [B]line"},
+    // The songs after the first keep their titles, as labels.
+    {.file = "two-songs.chopro", .title = "First Song", .key = "C", .bodyLines = 5,
+     .lines = {"[C]First song [G]line", "{comment:Second Song}", "[D]Second song [A]line", "{comment:Third Song}",
+               "[E]Third song [B]line"},
      .dropped = "new_song:1 ns:1"},
     {.file = "transpose.chopro", .title = "Moved", .bodyLines = 2,
      .lines = {"[C]Sounds a [G]tone higher", "[C]Back in [G]place"}, .dropped = "transpose:2"},
