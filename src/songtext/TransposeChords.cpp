@@ -83,30 +83,38 @@ bool startsNote(QStringView chord, qsizetype at) {
         ++k;
     if (k >= chord.size())
         return true;
+    auto isWordLetter = [](QChar c) { return c >= u'a' && c <= u'z'; };
     if (chord[k] == u'.')
         return false;
-    if (!chord[k].isLower())
+    if (!isWordLetter(chord[k]))
         return true;
-    // Longest first, so "min" is not read as "mi" + "n".
+    // The run of letters must be made of these words ("madd" is "m" + "add",
+    // not "ma" + "dd"); "h" is the half-diminished sign.
     static constexpr QLatin1StringView words[] = {
         QLatin1StringView("omit"), QLatin1StringView("maj"), QLatin1StringView("min"),
         QLatin1StringView("dim"),  QLatin1StringView("aug"), QLatin1StringView("sus"),
         QLatin1StringView("add"),  QLatin1StringView("alt"), QLatin1StringView("mi"),
-        QLatin1StringView("no"),   QLatin1StringView("m"),   QLatin1StringView("o"),
+        QLatin1StringView("ma"),   QLatin1StringView("no"),  QLatin1StringView("m"),
+        QLatin1StringView("o"),    QLatin1StringView("h"),
     };
-    while (k < chord.size() && chord[k].isLower()) {
-        bool matched = false;
-        for (QLatin1StringView w : words) {
-            if (chord.sliced(k).startsWith(w)) {
-                k += w.size();
-                matched = true;
-                break;
-            }
-        }
-        if (!matched)
-            return false;
+    qsizetype end = k;
+    while (end < chord.size() && isWordLetter(chord[end]))
+        ++end;
+    const QStringView run = chord.sliced(k, end - k);
+    constexpr qsizetype kLongestSuffix = 24;
+    if (run.size() > kLongestSuffix)
+        return false;
+    // reachable[i]: the first i letters split into words.
+    std::array<bool, kLongestSuffix + 1> reachable{};
+    reachable[0] = true;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        if (!reachable[size_t(i)])
+            continue;
+        for (QLatin1StringView w : words)
+            if (run.sliced(i).startsWith(w))
+                reachable[size_t(i + w.size())] = true;
     }
-    return true;
+    return reachable[size_t(run.size())];
 }
 
 void appendTransposed(QString &out, QStringView chord, bool up, const NoteRow &row) {

@@ -91,6 +91,9 @@ const ChordCase kChords[] = {
     {"Co7", Spelling::Normal, "C#o7", "Bo7"},
     {"Do", Spelling::Normal, "Ebo", "C#o"},
     {"Cmsus4/Bb", Spelling::Sharp, "C#msus4/B", "Bmsus4/A"},
+    {"Fma7", Spelling::Flat, "Gbma7", "Ema7"},
+    {"C\u00f87", Spelling::Normal, "C#\u00f87", "B\u00f87"},
+    {"Ch7", Spelling::Sharp, "C#h7", "Bh7"},
     // An annotation in a chord's place ("[*Coda]" of a ChordPro file) is text.
     {"*Coda", Spelling::Sharp, "*Coda", "*Coda"},
     {"*Break, Bass only", Spelling::Flat, "*Break, Bass only", "*Break, Bass only"},
