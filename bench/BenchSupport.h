@@ -11,6 +11,12 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
 namespace tavrel::bench {
 
 // Offscreen unless the caller chose a platform (to watch a run on screen).
@@ -59,14 +65,80 @@ inline void typeKeystroke(QWidget *target, bool &typed) {
     typed = !typed;
 }
 
-// Google Benchmark's own main, once the application object exists.
-inline int runBenchmarks(int &argc, char **argv) {
+// The test command runs every benchmark once as a smoke test, with
+// TAVREL_BENCH_SMOKE set: a row that asks for many iterations, repetitions or
+// a long minimum time of its own then runs once, as briefly as it can. Rows
+// set these through the helpers below, e.g. ->Repetitions(bench::count(10)).
+inline bool smokeRun() {
+    static const bool on = !qEnvironmentVariableIsEmpty("TAVREL_BENCH_SMOKE");
+    return on;
+}
+inline int count(int measured) { return smokeRun() ? 1 : measured; }
+inline double minTime(double measured) { return smokeRun() ? 0.001 : measured; }
+
+// Stands between the benchmark library and the reporter that prints, and
+// counts the runs that reported an error, so that a run with a broken row
+// exits non-zero instead of printing the error among good figures.
+class ErrorCount : public benchmark::BenchmarkReporter {
+public:
+    explicit ErrorCount(benchmark::BenchmarkReporter &shown) : m_shown(shown) {}
+    bool ReportContext(const Context &context) override { return m_shown.ReportContext(context); }
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs)
+            if (run.error_occurred) {
+                ++errors;
+                failed.push_back(run.benchmark_name() + ": " + run.error_message);
+            }
+        m_shown.ReportRuns(runs);
+    }
+    void Finalize() override { m_shown.Finalize(); }
+
+    int errors = 0;
+    std::vector<std::string> failed;
+
+private:
+    benchmark::BenchmarkReporter &m_shown;
+};
+
+// The reporter the library itself would print with, as far as the command
+// line chooses it: --benchmark_format and --benchmark_counters_tabular.
+inline std::unique_ptr<benchmark::BenchmarkReporter> defaultReporter(int argc, char **argv) {
+    bool tabular = false;
+    std::string format = "console";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--benchmark_format=", 0) == 0)
+            format = arg.substr(19);
+        else if (arg == "--benchmark_counters_tabular" || arg == "--benchmark_counters_tabular=true")
+            tabular = true;
+    }
+    if (format == "json")
+        return std::make_unique<benchmark::JSONReporter>();
+    int options = isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None;
+    if (tabular)
+        options |= benchmark::ConsoleReporter::OO_Tabular;
+    return std::make_unique<benchmark::ConsoleReporter>(
+        static_cast<benchmark::ConsoleReporter::OutputOptions>(options));
+}
+
+// Google Benchmark's own main, once the application object exists, printing
+// through `shown` when given. Returns what main() should: 1 when the command
+// line was wrong or any run reported an error, 0 otherwise.
+inline int runBenchmarks(int &argc, char **argv, benchmark::BenchmarkReporter *shown = nullptr) {
+    std::unique_ptr<benchmark::BenchmarkReporter> own;
+    if (!shown) {
+        own = defaultReporter(argc, argv);
+        shown = own.get();
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    ErrorCount counted(*shown);
+    benchmark::RunSpecifiedBenchmarks(&counted);
     benchmark::Shutdown();
-    return 0;
+    for (const std::string &line : counted.failed)
+        std::fprintf(stderr, "failed: %s\n", line.c_str());
+    return counted.errors == 0 ? 0 : 1;
 }
 
 }  // namespace tavrel::bench

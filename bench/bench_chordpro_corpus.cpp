@@ -2,6 +2,8 @@
 // by file as the menu command does: read, then import. Reading alone is the
 // baseline measured in the same run. The "per_file" counter is the time of
 // one file (seconds).
+#include "BenchSupport.h"
+
 #include "platform/Error.h"
 #include "songtext/ChordProImport.h"
 #include "songtext/SongFile.h"
@@ -64,4 +66,4 @@ void BM_ImportCorpus(benchmark::State &state)
 BENCHMARK(BM_ReadCorpus)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportCorpus)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return tavrel::bench::runBenchmarks(argc, argv); }

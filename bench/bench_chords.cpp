@@ -1,6 +1,8 @@
 // Chord library speed: loading the shipped guitar database (sorted, with its
 // tuning) and drawing page diagrams. Baselines in the same run: reading the
 // same file as plain lines, and drawing only the empty grids.
+#include "BenchSupport.h"
+
 #include "chords/ChordDatabase.h"
 #include "chords/ChordDiagram.h"
 #include "chords/DiagramQueue.h"
@@ -79,8 +81,5 @@ int main(int argc, char **argv) {
     if (!QFile::copy(":/shipped/6str/Chord.dat", g_guitar) ||
         !QFile::copy(":/shipped/6str/Chord.note", dir.path() + "/6str/Chord.note"))
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrel::bench::runBenchmarks(argc, argv);
 }

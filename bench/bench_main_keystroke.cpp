@@ -62,8 +62,8 @@ void BM_MainWindowKeystroke(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_MainWindowKeystrokeBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MainWindowKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MainWindowKeystrokeBaseline)->Unit(benchmark::kMicrosecond)->Repetitions(tavrel::bench::count(10))->ReportAggregatesOnly(true);
+BENCHMARK(BM_MainWindowKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(tavrel::bench::count(10))->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv) {
     tavrel::bench::offscreenUnlessChosen();

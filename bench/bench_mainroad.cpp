@@ -3,14 +3,16 @@
 // it starts (all its windows, the chord library switching to the song's
 // database) on the offscreen platform with a HOME of its own. The baseline,
 // measured in the same run, is chordii turning the same song, written in
-// ChordPro form, into PostScript; a command-line formatter has no windows to
-// start, so it is timed as the whole child process.
+// ChordPro form, into PostScript, and ps2pdf turning that into a PDF: what a
+// chordii user runs to get the same page. A command-line formatter has no
+// windows to start, so it is timed as whole child processes.
 //
 // Rows:
 //  - Tavrel, in process: the three commands in an already running program,
 //    which is what a user waits for after clicking. Counters split the time
 //    into the three commands.
-//  - chordii, whole process: fork/exec to exit, output written.
+//  - chordii then ps2pdf, whole processes: fork/exec to exit, PDF written.
+//    Left out, with a note, where either is not installed.
 //  - Tavrel, whole process with start-up: this binary as a child that starts
 //    the program, takes the song to paper and leaves without tearing down.
 //
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
@@ -200,6 +203,7 @@ struct Paths {
     QString chordPro; // .cho
     QString pdf;      // Tavrel's print job
     QString ps;       // chordii's output
+    QString peerPdf;  // ps2pdf's output
     QString childPdf; // the start-up row's print job
     QString self;
 };
@@ -272,6 +276,10 @@ void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(g_paths.pdf);
+        // Every iteration starts where the user's next song would: the page
+        // the last one processed and printed has nothing left to save, so
+        // Process does not stop to ask about it.
+        main.RVEModified = false;
         state.ResumeTiming();
         QString failed = runRoad(main, r.dialogs, *r.pdf, g_paths.song, &times);
         state.PauseTiming();
@@ -319,18 +327,28 @@ int runToEnd(const std::vector<std::string> &args) {
     return WEXITSTATUS(status);
 }
 
-void timeChild(benchmark::State &state, const std::vector<std::string> &args, const QString &output) {
+using Command = std::vector<std::string>;
+
+// Runs `commands` one after the other, each to its end; the last one writes `output`.
+void timeChildren(benchmark::State &state, const std::vector<Command> &commands, const QString &output) {
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(output);
         state.ResumeTiming();
-        const int rc = runToEnd(args);
+        int rc = 0;
+        std::string failedCommand;
+        for (const Command &args : commands) {
+            rc = runToEnd(args);
+            if (rc != 0) {
+                failedCommand = args[0];
+                break;
+            }
+        }
         state.PauseTiming();
         const qint64 written = fileSize(output);
         state.ResumeTiming();
         if (rc != 0) {
-            // A missing chordii only fails its own row; the others still report.
-            const std::string what = (rc < 0 ? "could not start " : "failed: ") + args[0];
+            const std::string what = (rc < 0 ? "could not start " : "failed: ") + failedCommand;
             state.SkipWithError(what.c_str());
             break;
         }
@@ -342,16 +360,21 @@ void timeChild(benchmark::State &state, const std::vector<std::string> &args, co
     state.counters["out_kB"] = fileSize(output) / 1024.0;
 }
 
-void BM_Chordii_WholeProcess(benchmark::State &state) {
-    timeChild(state, {"chordii", "-o", g_paths.ps.toStdString(), g_paths.chordPro.toStdString()}, g_paths.ps);
+void BM_ChordiiPs2pdf_WholeProcesses(benchmark::State &state) {
+    timeChildren(state,
+                 {{"chordii", "-o", g_paths.ps.toStdString(), g_paths.chordPro.toStdString()},
+                  {"ps2pdf", g_paths.ps.toStdString(), g_paths.peerPdf.toStdString()}},
+                 g_paths.peerPdf);
 }
 
 void BM_Tavrel_WholeProcess_StartupIncluded(benchmark::State &state) {
-    timeChild(state,
-              {g_paths.self.toStdString(), "--child-road", g_paths.song.toStdString(),
-               g_paths.childPdf.toStdString()},
-              g_paths.childPdf);
+    timeChildren(state,
+                 {{g_paths.self.toStdString(), "--child-road", g_paths.song.toStdString(),
+                   g_paths.childPdf.toStdString()}},
+                 g_paths.childPdf);
 }
+
+bool onPath(const char *program) { return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(); }
 
 // The program as main() starts it, then the road; leaves at once, so the
 // timed child ends where the user has the page.
@@ -386,25 +409,26 @@ public:
     MedianReporter()
         : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     std::map<std::string, double> medians;  // function name -> ms
-    std::map<std::string, std::string> errors;
 
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs) {
+            const std::string &name = run.run_name.function_name;
+            // A row run once (a smoke run) has no median: its one time stands in.
             if (run.error_occurred)
-                errors[run.run_name.function_name] = run.error_message;
-            else if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                continue;
+            if (run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && runs.size() == 1)
+                medians[name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-BENCHMARK(BM_Tavrel_OpenProcessPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)
-    ->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Chordii_WholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)
-    ->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Tavrel_OpenProcessPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(tavrel::bench::minTime(0.5))
+    ->Repetitions(tavrel::bench::count(10))->ReportAggregatesOnly(true);
 BENCHMARK(BM_Tavrel_WholeProcess_StartupIncluded)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+    ->Iterations(tavrel::bench::count(5))->Repetitions(tavrel::bench::count(5))->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -430,6 +454,7 @@ int main(int argc, char **argv) {
     g_paths.chordPro = songs + "/Lantern on the Ridge.cho";
     g_paths.pdf = home.path() + "/road.pdf";
     g_paths.ps = home.path() + "/road.ps";
+    g_paths.peerPdf = home.path() + "/road-peer.pdf";
     g_paths.childPdf = home.path() + "/child-road.pdf";
     g_paths.self = QCoreApplication::applicationFilePath();
     songtext::SongFile::write(g_paths.song, kHeader, QStringLiteral("Chord.dat"), QStringLiteral("6str"),
@@ -477,23 +502,26 @@ int main(int argc, char **argv) {
                 static_cast<long long>(body.size() + 8), static_cast<long long>(body.size()),
                 static_cast<long long>(QString::fromUtf8(kChordPro).count(QLatin1Char('\n'))));
 
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (onPath("chordii") && onPath("ps2pdf"))
+        benchmark::RegisterBenchmark("BM_ChordiiPs2pdf_WholeProcesses", BM_ChordiiPs2pdf_WholeProcesses)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(tavrel::bench::minTime(0.5))
+            ->Repetitions(tavrel::bench::count(10))->ReportAggregatesOnly(true);
+    else
+        std::printf("note: chordii or ps2pdf (Debian's chordii and ghostscript) is not installed: "
+                    "the peer row and the ratios are left out\n");
 
-    for (const auto &[name, message] : reporter.errors)
-        std::printf("%s failed: %s\n", name.c_str(), message.c_str());
+    MedianReporter reporter;
+    const int rc = tavrel::bench::runBenchmarks(argc, argv, &reporter);
     const auto ratio = [&](const char *top, const char *bottom) {
         const auto a = reporter.medians.find(top), b = reporter.medians.find(bottom);
         if (a != reporter.medians.end() && b != reporter.medians.end() && b->second > 0)
-            std::printf("median %s / median %s = %.3f / %.3f ms = %.1f\n", top, bottom, a->second,
+            std::printf("median %s / median %s = %.3f / %.3f ms = %.2f\n", top, bottom, a->second,
                         b->second, a->second / b->second);
     };
-    ratio("BM_Tavrel_OpenProcessPrint", "BM_Chordii_WholeProcess");
-    ratio("BM_Tavrel_WholeProcess_StartupIncluded", "BM_Chordii_WholeProcess");
+    ratio("BM_Tavrel_OpenProcessPrint", "BM_ChordiiPs2pdf_WholeProcesses");
+    ratio("BM_Tavrel_WholeProcess_StartupIncluded", "BM_ChordiiPs2pdf_WholeProcesses");
 
     g_running = nullptr;
     running.program->shutdown();
-    return reporter.errors.empty() ? 0 : 1;
+    return rc;
 }

@@ -16,6 +16,8 @@
 //   ParseAndBuild    the program's own share: note string to stream records,
 //                    no device (baseline).
 
+#include "BenchSupport.h"
+
 #include "chords/FluidSynthDevice.h"
 #include "chords/MidiGen.h"
 
@@ -178,18 +180,16 @@ void ParseAndBuild(benchmark::State &state) {
 }  // namespace
 
 // First, while no other player owns the output.
-BENCHMARK(FirstPlayCold)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlayToHandOff)->UseManualTime()->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlayOverSound)->UseManualTime()->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlayToFirstVoice)->UseManualTime()->Iterations(1)->Repetitions(60)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(ParseAndBuild)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FirstPlayCold)->UseManualTime()->Iterations(1)->Repetitions(tavrel::bench::count(5))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayToHandOff)->UseManualTime()->Iterations(1)->Repetitions(tavrel::bench::count(60))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayOverSound)->UseManualTime()->Iterations(1)->Repetitions(tavrel::bench::count(60))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayToFirstVoice)->UseManualTime()->Iterations(1)->Repetitions(tavrel::bench::count(60))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseAndBuild)->Repetitions(tavrel::bench::count(5))->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = tavrel::bench::runBenchmarks(argc, argv);
     // The player must go while the application still exists.
     player().gen.reset();
-    return 0;
+    return rc;
 }

@@ -3,6 +3,8 @@
 // editor, the chord library switched to the song's database. Songs of 1,000,
 // 10,000 and 100,000 lines, so the growth with size shows. The baseline in
 // the same run is reading the same file into lines and nothing more.
+#include "BenchSupport.h"
+
 #include "app/Program.h"
 #include "app/frmMain.h"
 #include "platform/Dialogs.h"
@@ -65,6 +67,37 @@ void BM_OpenIntoEditor(benchmark::State &state) {
     }
 }
 
+// A song whose one line holds `mb` megabytes: refused with a message, at
+// once, rather than laid out for minutes. Its baseline reads the same file.
+QString oneLineSongOf(int mb) {
+    const QString path = QStringLiteral("%1/one-line-%2.dbt").arg(g_dir).arg(mb);
+    if (!QFile::exists(path))
+        platform::LineFile::writeWhole(path, "{t:One Line}\r\n" + QByteArray(qsizetype(mb) * 1024 * 1024, 'a') + "\r\n");
+    return path;
+}
+
+void BM_OpenOneLineSong(benchmark::State &state) {
+    const QString path = oneLineSongOf(static_cast<int>(state.range(0)));
+    app::TMain &main = *app::Main;
+    for (auto _ : state) {
+        g_dialogs->messages.clear();
+        main.PC1->setCurrentIndex(0);
+        g_dialogs->fileAnswers.push_back(path);
+        main.btnOpen->click();
+        settle();
+        if (g_dialogs->messages.size() != 1 || !g_dialogs->messages[0].text.contains(QStringLiteral("at most"))) {
+            state.SkipWithError("the one-line song was not refused with its message");
+            break;
+        }
+    }
+}
+
+void BM_ReadOneLineOnly(benchmark::State &state) {
+    const QString path = oneLineSongOf(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::LineFile::load(path));
+}
+
 void BM_ReadLinesOnly(benchmark::State &state) {
     const QString path = songOf(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -73,6 +106,8 @@ void BM_ReadLinesOnly(benchmark::State &state) {
 
 BENCHMARK(BM_OpenIntoEditor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLinesOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOneLineSong)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneLineOnly)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -91,9 +126,7 @@ int main(int argc, char **argv) {
     program.provision();
     program.createWindows();
     program.showMain();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = tavrel::bench::runBenchmarks(argc, argv);
     program.shutdown();
-    return 0;
+    return rc;
 }

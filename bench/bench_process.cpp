@@ -69,6 +69,11 @@ void BM_Process(benchmark::State &state) {
     load(int(state.range(0)));
     app::TMain &m = *program->main;
     for (auto _ : state) {
+        // The page the last iteration made is not one to save: Process would
+        // otherwise stop to ask about it.
+        state.PauseTiming();
+        m.RVEModified = false;
+        state.ResumeTiming();
         m.process().btnProcessClick();
     }
     if (!program->dialogs.messages.empty()) {
@@ -126,9 +131,7 @@ int main(int argc, char **argv) {
     p.dialogs.messages.clear();
     program = &p;
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = tavrel::bench::runBenchmarks(argc, argv);
     program = nullptr;
-    return 0;
+    return rc;
 }

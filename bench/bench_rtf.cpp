@@ -1,5 +1,7 @@
 // Save and load of a 20-page Preview document with 40 chord-diagram pictures,
 // against Qt's own HTML export and import of the same document as a baseline.
+#include "BenchSupport.h"
+
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
@@ -136,18 +138,15 @@ void BM_BaselineQtHtmlImport(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveRtf)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveRtfFile)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadRtf)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadRtfFreshDocument)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BaselineQtHtmlExport)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BaselineQtHtmlImport)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveRtf)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveRtfFile)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadRtf)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadRtfFreshDocument)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_BaselineQtHtmlExport)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(9))->ReportAggregatesOnly(true);
+BENCHMARK(BM_BaselineQtHtmlImport)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(9))->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrel::bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 // Opening a song (read + clean-up) and importing a ChordPro file, at sizes
 // from an ordinary song to a pathological one. Reading the raw lines alone
 // is measured as the baseline the clean-up is compared against.
+#include "BenchSupport.h"
+
 #include "platform/LineFile.h"
 #include "songtext/ChordProImport.h"
 #include "songtext/SongFile.h"
@@ -124,4 +126,4 @@ BENCHMARK(BM_OpenSong)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 BENCHMARK(BM_OpenRecentSong)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ImportChordPro)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return tavrel::bench::runBenchmarks(argc, argv); }

@@ -112,14 +112,14 @@ void BM_InProcess_TavrelStartup(benchmark::State &state) {
         state.SkipWithError(qPrintable(dialogs.messages.front().text));
 }
 
-BENCHMARK(BM_Process_BareMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
+BENCHMARK(BM_Process_BareMainWindow)->Unit(benchmark::kMillisecond)->Iterations(tavrel::bench::count(10))->Repetitions(tavrel::bench::count(5))
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Process_TavrelStartup)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
+BENCHMARK(BM_Process_TavrelStartup)->Unit(benchmark::kMillisecond)->Iterations(tavrel::bench::count(10))->Repetitions(tavrel::bench::count(5))
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Process_BareWindowWithLabel)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)
+BENCHMARK(BM_Process_BareWindowWithLabel)->Unit(benchmark::kMillisecond)->Iterations(tavrel::bench::count(10))->Repetitions(tavrel::bench::count(5))
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_InProcess_BareMainWindow)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_InProcess_TavrelStartup)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_InProcess_BareMainWindow)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(7))->ReportAggregatesOnly(true);
+BENCHMARK(BM_InProcess_TavrelStartup)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(7))->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -141,8 +141,5 @@ int main(int argc, char **argv) {
         warm.show();
         settle();
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavrel::bench::runBenchmarks(argc, argv);
 }

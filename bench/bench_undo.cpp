@@ -87,11 +87,11 @@ void BM_UndoThenRedoStep(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_KeystrokeWithoutQueue)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_KeystrokeRecorded)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_KeystrokeQueueInactive)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SnapshotOfSong)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_UndoThenRedoStep)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeWithoutQueue)->Unit(benchmark::kMicrosecond)->Repetitions(tavrel::bench::count(10))->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeRecorded)->Unit(benchmark::kMicrosecond)->Repetitions(tavrel::bench::count(10))->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeQueueInactive)->Unit(benchmark::kMicrosecond)->Repetitions(tavrel::bench::count(10))->ReportAggregatesOnly(true);
+BENCHMARK(BM_SnapshotOfSong)->Unit(benchmark::kMicrosecond)->Repetitions(tavrel::bench::count(10))->ReportAggregatesOnly(true);
+BENCHMARK(BM_UndoThenRedoStep)->Unit(benchmark::kMicrosecond)->Repetitions(tavrel::bench::count(10))->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv) {
     tavrel::bench::offscreenUnlessChosen();

@@ -47,6 +47,7 @@ AddChordWindow::AddChordWindow(const QString &caption, const QString &family, co
                                settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(caption, SavedPlace{}, ini, dialogs, parent), m_family(family) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setClosesOnEscape(true);
     const int strings = ChordDatabase::StringCount(family);
     auto *capitals = new CapitalFirst(this);
     auto *grid = new QGridLayout(this);

@@ -54,7 +54,25 @@ QStringList blockOf(const QStringList &checkedLines) {
 }
 
 bool isBlockLine(const QString &line) {
-    return line == Start || line == End || line.contains(QLatin1String("cv:"));
+    // Only the tool's own lines: a lyric or a comment that merely mentions
+    // "cv:" is the user's text.
+    return line == Start || line == End || line.startsWith(QLatin1String("cv:"));
+}
+
+void insertAt(QPlainTextEdit *editor, const QStringList &block) {
+    // Each line ends with its own line break, so whatever stood after the
+    // caret stays on the line below the block's end.
+    QString text;
+    for (const QString &line : block)
+        text += line + QLatin1Char('\n');
+    QTextCursor c = editor->textCursor();
+    c.removeSelectedText();
+    // The block's start must stand on a line of its own, or a later add
+    // would not know it for one and the song would hold two blocks.
+    if (!c.atBlockStart())
+        text.prepend(QLatin1Char('\n'));
+    c.insertText(text);
+    editor->setTextCursor(c);
 }
 
 bool removeFrom(QPlainTextEdit *editor) {

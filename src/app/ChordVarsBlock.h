@@ -24,8 +24,14 @@ QStringList blockOf(const QStringList &checkedLines);
 QString nameOf(const QString &databaseLine);
 QString fingeringOf(const QString &databaseLine);
 
-// Whether a song line belongs to a block (and so goes before a new one is added).
+// Whether a song line belongs to a block (and so goes before a new one is
+// added): "{scv}", "{ecv}" and the lines that start with "cv:".
 bool isBlockLine(const QString &line);
+
+// Puts the block's lines in at the editor's caret, over its selection if any,
+// through its text cursor, starting a new line when the caret stands after
+// text of its line; the caret ends after the block.
+void insertAt(QPlainTextEdit *editor, const QStringList &block);
 
 // Deletes every block line of the editor, bottom to top, as ordinary edits;
 // the caret ends where the topmost deleted line began. False: none found, the

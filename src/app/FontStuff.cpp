@@ -29,6 +29,10 @@ FontQuery FontQuery::system() {
 
 namespace FontStuff {
 
+QString samplePanelSheet(const QColor &ink) {
+    return QStringLiteral("QLabel { color: %1; background-color: #ffffff; }").arg(ink.name());
+}
+
 namespace {
 bool g_trueType = false;
 
@@ -45,16 +49,20 @@ void showSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const T
     QString size = selectedText(fs);
     if (size.isEmpty())
         size = QStringLiteral("10");
-    const int points = settings::StrToInt(size);
+    const int points = settings::StrToIntIn(size, 0, 500);
     if (points > 0)
         f.setPointSize(points);
     f.setBold(bold->isChecked());
     f.setItalic(italics->isChecked());
     f.setUnderline(underline->isChecked());
     panel->setFont(f);
+    const QColor ink = platform::toQColor(color->brushColor(), Qt::black);
     QPalette pal = panel->palette();
-    pal.setColor(QPalette::WindowText, platform::toQColor(color->brushColor(), Qt::black));
+    pal.setColor(QPalette::WindowText, ink);
     panel->setPalette(pal);
+    // The panel's own sheet outranks any interface style's, which would
+    // otherwise recolour the sample or its white ground.
+    panel->setStyleSheet(samplePanelSheet(ink));
     panel->setAlignment(Qt::AlignCenter);
     panel->setText(caption);
 }

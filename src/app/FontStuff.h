@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -45,6 +46,10 @@ void FillFontSizes(const QString &family, QComboBox *sizes, const FontQuery &que
 // Families whose faces are all fixed-pitch, in the system's order; "Terminal"
 // is never among them.
 QStringList FixedPitchFamilies(const FontQuery &query = FontQuery::system());
+
+// A sample panel's own sheet: the text in `ink` on white, whatever the
+// interface style says.
+QString samplePanelSheet(const QColor &ink);
 
 // The sample panel shows "AaBbYyZz" in the chosen font, size (10 without a
 // chosen size), style and the swatch's colour, centred.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ColorNames.h"
+#include "settings/SwatchColor.h"
 
 #include <QPolygon>
 #include <QWidget>
@@ -23,7 +24,7 @@ enum class TjvFillDirection : unsigned char {
 // A colour swatch of the settings dialog: a shape filled with its brush (or a
 // gradient) and outlined with its pen; its colour is its brush colour. After
 // painting it either calls its owner-draw handler or draws its caption.
-class TKQZshape : public QWidget {
+class TKQZshape : public QWidget, public settings::SwatchColor {
     Q_OBJECT
 public:
     static constexpr platform::TColor DefaultPenColor = 0xB99D7F;
@@ -32,7 +33,7 @@ public:
 
     // Brush.Color
     platform::TColor brushColor() const { return m_brush; }
-    void setBrushColor(platform::TColor color);
+    void setBrushColor(platform::TColor color) override;
     // Brush.Style: false is a clear brush (no fill).
     bool brushSolid() const { return m_brushSolid; }
     void setBrushSolid(bool solid);

@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -171,6 +173,13 @@ void MainCommands::clearFocus() {
         w->clearFocus();
 }
 
+void MainCommands::focusSongEditor() {
+    // Back to the song after a search or replace, so Undo and typing work
+    // without a click; the dialog may still be open over it.
+    m_main.activateWindow();
+    m_main.MainRE->setFocus(Qt::OtherFocusReason);
+}
+
 void MainCommands::tell(const QString &text, platform::MsgType type) {
     m_main.dialogs().messageAt(text, type, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
 }
@@ -317,13 +326,14 @@ void MainCommands::FDFind() {
     const QString what = fd->FindText();
     const int at = FindReplaceText::find(TUndo::editorText(re), what, from, fd->MatchCase(), fd->WholeWord());
     if (at >= 0) {
-        re->setFocus();
         selectInEditor(at, static_cast<int>(what.size()));
         fd->CloseDialog();
+        focusSongEditor();
         return;
     }
     m_main.dialogs().messageAt(finishedSearching(what), platform::MsgType::Information, platform::mbOK, fd->pos());
     fd->CloseDialog();
+    focusSongEditor();
 }
 
 void MainCommands::btnReplaceClick() {
@@ -349,11 +359,12 @@ void MainCommands::RDFind() {
     // boundaries, whatever its boxes show.
     const int at = FindReplaceText::find(TUndo::editorText(re), what, from, false, false);
     if (at >= 0) {
-        re->setFocus();
         selectInEditor(at, static_cast<int>(what.size()));
+        focusSongEditor();
         return;
     }
     tell(finishedSearching(what), platform::MsgType::Information);
+    focusSongEditor();
 }
 
 void MainCommands::RDReplace(bool all) {
@@ -393,6 +404,7 @@ void MainCommands::RDReplace(bool all) {
     }
     if (all)
         rd->CloseDialog();
+    focusSongEditor();
 }
 
 // ---- other windows ----------------------------------------------------------------------
@@ -459,21 +471,41 @@ void MainCommands::mmExitClick() {
         exitApplication();
 }
 
-// The help file, the guide and the web pages live outside the program; one
-// that is missing or has no viewer is not the program's failure to report.
-void MainCommands::mmHelpContentsClick() {
-    m_opener->open(QUrl::fromLocalFile(m_main.IniS1->PathToAppData() + HelpFile));
+QString MainCommands::helpFileMissing(const QString &path) {
+    const QFileInfo info(path);
+    return QStringLiteral("The file \"%1\" is not in the folder \"%2\".")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
 }
 
-void MainCommands::mmQuickStartClick() {
-    m_opener->open(QUrl::fromLocalFile(m_main.IniS1->PathToDocs() + QuickStartFile));
+QString MainCommands::noViewerFor(const QUrl &url) {
+    return QStringLiteral("No program could be started to open \"%1\".")
+        .arg(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
 }
 
-void MainCommands::mmHowtoClick() { m_opener->open(QUrl(HowToAddress)); }
+// The help file, the guide and the web pages live outside the program; when
+// one cannot be shown the user is told why, rather than nothing happening.
+void MainCommands::openHelp(const QString &path) {
+    if (!QFileInfo(path).isFile()) {
+        tell(helpFileMissing(path), platform::MsgType::Warning);
+        return;
+    }
+    openAddress(QUrl::fromLocalFile(path));
+}
 
-void MainCommands::mmUpgradeClick() { m_opener->open(QUrl(UpgradeAddress)); }
+void MainCommands::openAddress(const QUrl &url) {
+    if (!m_opener->open(url))
+        tell(noViewerFor(url), platform::MsgType::Warning);
+}
 
-void MainCommands::mmContactClick() { m_opener->open(QUrl(ContactAddress)); }
+void MainCommands::mmHelpContentsClick() { openHelp(m_main.IniS1->PathToAppData() + HelpFile); }
+
+void MainCommands::mmQuickStartClick() { openHelp(m_main.IniS1->PathToDocs() + QuickStartFile); }
+
+void MainCommands::mmHowtoClick() { openAddress(QUrl(HowToAddress)); }
+
+void MainCommands::mmUpgradeClick() { openAddress(QUrl(UpgradeAddress)); }
+
+void MainCommands::mmContactClick() { openAddress(QUrl(ContactAddress)); }
 
 // ---- recent files -----------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPlainTextEdit;
+class QUrl;
 class QTextEdit;
 class QWidget;
 
@@ -45,6 +46,9 @@ public:
     static const QString HowToAddress;
     static const QString UpgradeAddress;
     static const QString ContactAddress;
+    // What the user is told when a help file or address cannot be shown.
+    static QString helpFileMissing(const QString &path);
+    static QString noViewerFor(const QUrl &url);
 
     explicit MainCommands(TMain &main);
 
@@ -101,6 +105,9 @@ private:
     bool songEditorEmpty() const;
     void clearFocus();
     void clipboardCommand(void (QTextEdit::*onPreview)(), void (QPlainTextEdit::*onEditor)());
+    void openHelp(const QString &path);
+    void openAddress(const QUrl &url);
+    void focusSongEditor();
     void tell(const QString &text, platform::MsgType type);
     void showWindow(QWidget *window);
     void selectInEditor(int start, int length);

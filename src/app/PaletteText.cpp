@@ -35,6 +35,14 @@ QStringList tagItems() {
     return out;
 }
 
+void focusEditor(QPlainTextEdit *editor) {
+    // The palettes are windows of their own: the editor's window must become
+    // the active one, or the keys typed next still go to the palette.
+    editor->window()->raise();
+    editor->window()->activateWindow();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
 void insertAndStepBack(QPlainTextEdit *editor, const QString &text, int back) {
     // The editor's document keeps one separator per line break; a CR LF
     // handed to it as is would make two lines.
@@ -43,7 +51,7 @@ void insertAndStepBack(QPlainTextEdit *editor, const QString &text, int back) {
     QTextCursor c = editor->textCursor();
     c.insertText(plain);
     editor->setTextCursor(c);
-    editor->setFocus();
+    focusEditor(editor);
     c.setPosition(std::max(0, c.position() - back));
     editor->setTextCursor(c);
 }

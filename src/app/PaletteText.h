@@ -25,6 +25,10 @@ namespace PaletteText {
 const std::array<TagTemplate, 16> &tagTemplates();
 QStringList tagItems();
 
+// Makes the editor's window the active one and gives the editor the keyboard
+// focus, so that the user types straight on after an insert from a palette.
+void focusEditor(QPlainTextEdit *editor);
+
 // Replaces the editor's selection (or inserts at the caret) with `text`, then
 // moves the caret `back` positions towards the start of the document. A line
 // break counts as one position, which is what lands block templates on their

@@ -9,6 +9,7 @@
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
+#include "songtext/SongFile.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -182,9 +183,6 @@ bool PreviewFiles::RVESave() {
 }
 
 bool PreviewFiles::RVESaveAs() {
-    QString name = m_main.RVEPanels[2]->text();
-    if (name.isEmpty())
-        name = QStringLiteral("default");
     QString folder = m_main.IniS1->ReadFolder(QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
@@ -192,7 +190,8 @@ bool PreviewFiles::RVESaveAs() {
     request.title = SaveTitle;
     request.directory = folder;
     request.filter = Filter;
-    request.defaultName = folder + QLatin1Char('/') + name + QStringLiteral(".rtf");
+    request.defaultName =
+        folder + QLatin1Char('/') + songtext::SongFile::proposedName(m_main.RVEPanels[2]->text(), QStringLiteral(".rtf"));
     request.defaultSuffix = QStringLiteral("rtf");
     const QString chosen = m_main.dialogs().saveFile(&m_main, request);
     if (chosen.isEmpty())

@@ -146,12 +146,13 @@ void PrintWiring::btnPrintClick() {
 }
 
 void PrintWiring::previewPrintClick() {
-    command([this] { PrintLyrics(); });
+    // Asked from the preview window: its dialog comes up over that window.
+    command([this] { PrintLyrics(previewWindow()); });
 }
 
-void PrintWiring::PrintLyrics() {
+void PrintWiring::PrintLyrics(QWidget *dialogParent) {
     m_main.PreviewCreated = true;
-    commands().PrintLyrics(*m_main.RVE->document(), documentName(), &m_main);
+    commands().PrintLyrics(*m_main.RVE->document(), documentName(), dialogParent ? dialogParent : &m_main);
 }
 
 void PrintWiring::btnPrintPreviewClick() {

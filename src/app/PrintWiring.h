@@ -44,7 +44,8 @@ public:
     void btnPrintPreviewClick();
     void mmTwoColPrintClick();
     // The print dialog, then the Preview document printed as the job "Tavrel".
-    void PrintLyrics();
+    // The print dialog belongs to `dialogParent` (the main window when none).
+    void PrintLyrics(QWidget *dialogParent = nullptr);
     // Reads the margins from the settings: the Preview document's on screen
     // and the print margins the next layouts use. Throws on a bad value;
     // the sides read before it keep their new values.

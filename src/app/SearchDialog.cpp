@@ -1,5 +1,7 @@
 #include "SearchDialog.h"
 
+#include "platform/Dialogs.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +13,7 @@ SearchDialog::SearchDialog(const QString &objectName, const QString &title, QWid
     setObjectName(objectName);
     setWindowTitle(title);
     setModal(false);
+    platform::keepOnlyCloseBox(this);
 
     edFind = new QLineEdit(this);
     edFind->setObjectName(QStringLiteral("edFind"));

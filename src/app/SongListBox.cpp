@@ -15,7 +15,10 @@ int selectedRow(const QListWidget *box) {
 
 void show(QListWidget *box, const SongPathList &list) {
     box->clear();
-    box->addItems(list.names());
+    for (int row = 0; row < list.count(); ++row) {
+        auto *item = new QListWidgetItem(list.shownName(row), box);
+        item->setData(Qt::UserRole, list.items()[row].path);
+    }
 }
 
 void move(QListWidget *box, SongPathList &list, int row, bool up) {
@@ -33,11 +36,12 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 }
 
 void followDrags(QListWidget *box, SongPathList &list) {
+    // Each row carries its entry's path: rows of the same name stay apart.
     QObject::connect(box->model(), &QAbstractItemModel::rowsMoved, box, [box, &list] {
-        QStringList names;
+        QStringList order;
         for (int i = 0; i < box->count(); ++i)
-            names << box->item(i)->text();
-        list.setNames(names);
+            order << box->item(i)->data(Qt::UserRole).toString();
+        list.setOrder(order);
     });
 }
 

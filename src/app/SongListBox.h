@@ -24,7 +24,7 @@ inline const QString ClearQuestion = QStringLiteral("Are you sure you want\r\nto
 
 // A button of the windows' button column.
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &hint);
-// A drag in the box reorders the names only; the list's paths follow them.
+// A drag in the box reorders the list's entries the same way.
 void followDrags(QListWidget *box, SongPathList &list);
 // Adds the files the open dialog chose and returns the folder to remember:
 // the one of the first file chosen this time or, when none was, the last
@@ -33,7 +33,7 @@ QString addChosen(SongPathList &list, const QStringList &chosen, QString &lastCh
 
 // -1 when nothing is selected.
 int selectedRow(const QListWidget *box);
-// Fills the box with the list's names.
+// Fills the box with the list's entries, each row holding its path.
 void show(QListWidget *box, const SongPathList &list);
 // Moves the entry at `row` one place up or down in the list and the box, and
 // keeps it the current row. Nothing happens at either end.

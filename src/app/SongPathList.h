@@ -1,31 +1,45 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace tavrel::app {
 
-// The file list of the word-sheet and set-list windows: the full paths the
-// commands use and the names the user sees and orders. A name is the file
-// name up to its type ("Amazing Grace" for ".../Amazing Grace.dbt").
+// One listed file: the name the user sees and orders, and the file it stands for.
+struct SongItem {
+    QString name;
+    QString path;
+    bool operator==(const SongItem &) const = default;
+};
+
+// The file list of the word-sheet and set-list windows. A name is the file
+// name up to its type ("Amazing Grace" for ".../Amazing Grace.dbt"). Every
+// entry keeps its own path, so two files of the same name from two folders
+// stay two entries through every move and delete.
 class SongPathList {
 public:
     // `nameEnd` cuts the name (".d" for songs, ".r" for lyric sheets).
     explicit SongPathList(const QString &nameEnd);
 
     QString nameOf(const QString &path) const;
-    const QStringList &paths() const { return m_paths; }
-    const QStringList &names() const { return m_names; }
-    int count() const { return int(m_names.size()); }
-    bool isEmpty() const { return m_names.isEmpty(); }
+    const QList<SongItem> &items() const { return m_items; }
+    QStringList paths() const;
+    QStringList names() const;
+    int count() const { return int(m_items.size()); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+
+    // What the list box shows for an entry: its name, followed by its folder
+    // when another entry has the same name.
+    QString shownName(int row) const;
 
     // The listed paths and the chosen ones, each once, sorted by name; a
     // manual order is given up.
     void add(const QStringList &chosen);
-    // The user's order of the names (after dragging).
-    void setNames(const QStringList &names);
-    // The paths put in the order of the names.
-    void reorder();
+    // The user's order (after dragging), given as the entries' paths; paths
+    // not listed are ignored, and listed ones not given keep their place at
+    // the end.
+    void setOrder(const QStringList &paths);
     // False when there is nothing to move in that direction.
     bool moveUp(int row);
     bool moveDown(int row);
@@ -34,8 +48,7 @@ public:
 
 private:
     QString m_nameEnd;
-    QStringList m_paths;
-    QStringList m_names;
+    QList<SongItem> m_items;
 };
 
 }  // namespace tavrel::app

@@ -1,5 +1,6 @@
 #include "StylePreview.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -15,7 +16,40 @@
 
 namespace tavrel::app {
 
+namespace {
+// A widget's own sheet only adds to the program's running one: whatever the
+// running sheet sets and the picked one leaves alone would show through (a
+// light style previewed under a dark one: dark text on dark ground). While
+// the sample is drawn the program runs on the picked sheet alone, and gets
+// its own back before anything is painted on screen.
+class RunningSheetSwap {
+public:
+    explicit RunningSheetSwap(const QString &sheet) {
+        m_app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        if (!m_app)
+            return;
+        m_running = m_app->styleSheet();
+        if (m_running.isEmpty() || m_running == sheet) {
+            m_app = nullptr;
+            return;
+        }
+        m_app->setStyleSheet(sheet);
+    }
+    ~RunningSheetSwap() {
+        if (m_app)
+            m_app->setStyleSheet(m_running);
+    }
+    RunningSheetSwap(const RunningSheetSwap &) = delete;
+    RunningSheetSwap &operator=(const RunningSheetSwap &) = delete;
+
+private:
+    QApplication *m_app = nullptr;
+    QString m_running;
+};
+}  // namespace
+
 QImage StylePreview::render(const QString &styleName, const QString &sheet, QSize size) {
+    const RunningSheetSwap alone(sheet);
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
 

@@ -1,10 +1,15 @@
 #include "ToolWindow.h"
 
 #include "platform/Command.h"
+#include "platform/ScreenFit.h"
 #include "settings/Inisave.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 namespace tavrel::app {
 
@@ -31,25 +36,69 @@ void ToolWindow::readPlace() {
 void ToolWindow::writePlace() {
     if (m_place.section.isEmpty())
         return;
-    platform::runCommand(m_dialogs, this, [&] {
-        if (m_place.withSize)
-            m_ini.SaveForm(m_place.section, this);
-        else
-            m_ini.SaveFormPos(m_place.section, this);
-    });
+    platform::runCommand(m_dialogs, this, [&] { storePlace(); });
+}
+
+void ToolWindow::storePlace() {
+    if (m_place.section.isEmpty())
+        return;
+    if (m_place.withSize)
+        m_ini.SaveForm(m_place.section, this);
+    else
+        m_ini.SaveFormPos(m_place.section, this);
 }
 
 void ToolWindow::showEvent(QShowEvent *event) {
     // Only the window's own show, not a minimised window coming back.
     if (!event->spontaneous() && m_place.readOnShow)
         readPlace();
+    // A place read at creation was for the window's first size; the window
+    // may have grown since, or grow as it finishes showing, and must still
+    // come up whole on screen.
+    if (!event->spontaneous()) {
+        keepOnScreen();
+        QTimer::singleShot(0, this, &ToolWindow::keepOnScreen);
+    }
     QWidget::showEvent(event);
+}
+
+void ToolWindow::keepOnScreen() {
+    // From the inside rectangle and the window's frame margins: asking for
+    // pos() here would make Qt settle the frame earlier than it otherwise
+    // does, and a place set while hidden would shift by the frame.
+    const QRect inside = geometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QPoint framePos = inside.topLeft() - QPoint(frame.left(), frame.top());
+    const QRect r = platform::placeOnScreen(this, framePos.x(), framePos.y(), inside.width(), inside.height());
+    if (r.topLeft() != framePos)
+        move(r.topLeft());
+    if (r.size() != inside.size())
+        resize(r.size());
 }
 
 void ToolWindow::closeEvent(QCloseEvent *event) {
     if (m_place.writeOnClose)
         writePlace();
     QWidget::closeEvent(event);
+}
+
+void ToolWindow::setEscapeButton(QAbstractButton *button) { m_escapeButton = button; }
+
+void ToolWindow::keyPressEvent(QKeyEvent *event) {
+    // Reached only when the control with the focus has no use for the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_escapeButton && m_escapeButton->isEnabled()) {
+            m_escapeButton->click();
+            event->accept();
+            return;
+        }
+        if (m_closesOnEscape) {
+            close();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void setStayOnTop(QWidget *w, bool onTop) {

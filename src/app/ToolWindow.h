@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+class QAbstractButton;
 
 namespace tavrel::platform {
 class Dialogs;
@@ -32,18 +35,31 @@ public:
                platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     const SavedPlace &savedPlace() const { return m_place; }
+
+    // Escape does what this button does (a window's Cancel or Close)...
+    void setEscapeButton(QAbstractButton *button);
+    // ... or, for a window with only its close box, closes the window.
+    void setClosesOnEscape(bool on) { m_closesOnEscape = on; }
     settings::TIniSave &iniSave() const { return m_ini; }
     platform::Dialogs &dialogs() const { return m_dialogs; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // A failure is shown over this window; the window goes on.
     void readPlace();
     void writePlace();
+    // Shrinks and moves the window, frame included, onto its screen.
+    void keepOnScreen();
+    // The same write, left to the caller to report (it may be part of a
+    // larger write of the settings).
+    void storePlace();
 
 private:
     SavedPlace m_place;
+    QPointer<QAbstractButton> m_escapeButton;
+    bool m_closesOnEscape = false;
     settings::TIniSave &m_ini;
     platform::Dialogs &m_dialogs;
 };

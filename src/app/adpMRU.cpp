@@ -114,6 +114,7 @@ void TadpMRU::LoadMRUList() {
     if (m_registryPath.isEmpty())
         return;
     const platform::Registry registry;
+    registry.requireReadable();
     if (!registry.keyExists(m_registryPath))
         return;
     // Only the numbers actually present are read, so a huge MaxItems costs nothing.

@@ -8,9 +8,7 @@
 #include "platform/Dialogs.h"
 #include "settings/Inisave.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +17,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextCursor>
 #include <QTimer>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -48,6 +49,7 @@ TChordVars::TChordVars(settings::TIniSave &ini, platform::Dialogs &dialogs, QWid
     setObjectName(QStringLiteral("ChordVars"));
     setWindowFlag(Qt::Dialog);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    setClosesOnEscape(true);
     setFont(QFont(QStringLiteral("Tahoma")));
     resize(618, 290);
 
@@ -97,8 +99,8 @@ TChordVars::TChordVars(settings::TIniSave &ini, platform::Dialogs &dialogs, QWid
     ChordsLB->setFlow(QListView::TopToBottom);
     ChordsLB->setWrapping(true);
     ChordsLB->setResizeMode(QListView::Adjust);
-    ChordsLB->setGridSize(QSize(618 / 3 - 4, 18));
     ChordsLB->setUniformItemSizes(true);
+    fitGrid({});
     outer->addWidget(ChordsLB, 1);
 
     Memo1 = new QPlainTextEdit(this);
@@ -150,12 +152,43 @@ void TChordVars::fillList() {
     const QSignalBlocker quiet(ChordsLB);
     ChordsLB->clear();
     if (TChords *lib = libraryOf()) {
-        for (const QString &line : lib->chordLines()) {
+        const QStringList all = lib->chordLines();
+        fitGrid(all);
+        // Each row as tall as its cell: the check box and the text stand in
+        // its middle, with room above the first row as below the last.
+        const QSize cell = ChordsLB->gridSize();
+        for (const QString &line : all) {
             auto *item = new QListWidgetItem(line, ChordsLB);
+            item->setSizeHint(cell);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
     }
+}
+
+void TChordVars::fitGrid(const QStringList &shown) {
+    // Every cell as wide as the widest line, so no line is cut short, and
+    // as tall as a check box or a line of text with room around it, so no
+    // row (the first included) is clipped.
+    const QFontMetrics fm(ChordsLB->font());
+    int widest = fm.horizontalAdvance(QStringLiteral("00:X,X,X,X,X,X<Chord>00"));
+    // Only the longest lines can be the widest; a large database is not
+    // measured line by line.
+    qsizetype longest = 0;
+    for (const QString &line : shown)
+        longest = std::max(longest, line.size());
+    for (const QString &line : shown)
+        if (line.size() + 3 >= longest)
+            widest = std::max(widest, fm.horizontalAdvance(line));
+    QStyleOptionButton box;
+    const int indicator = ChordsLB->style()->pixelMetric(QStyle::PM_IndicatorWidth, &box, ChordsLB);
+    const int indicatorHeight = ChordsLB->style()->pixelMetric(QStyle::PM_IndicatorHeight, &box, ChordsLB);
+    const int rowHeight = std::max({18, fm.height() + 4, indicatorHeight + 4});
+    ChordsLB->setGridSize(QSize(widest + indicator + 16, rowHeight));
+    // Room for three columns side by side, as the window was laid out for.
+    const int needed = 3 * ChordsLB->gridSize().width() + 2 * ChordsLB->frameWidth() + 2;
+    if (width() < needed)
+        resize(needed, height());
 }
 
 void TChordVars::select(int row) {
@@ -176,6 +209,20 @@ void TChordVars::btnInsertClick() {
             return;
         }
         Memo1->setPlainText(ChordVarsBlock::blockOf(checked).join(QLatin1Char('\n')));
+        // Taking the old block out and putting the new one in is one edit
+        // of the song: one undo step gives back the song as it was.
+        QTextCursor edit;
+        if (TMain *m = mainOf()) {
+            edit = QTextCursor(m->MainRE->document());
+            edit.beginEditBlock();
+        }
+        struct EndEdit {
+            QTextCursor &c;
+            ~EndEdit() {
+                if (!c.isNull())
+                    c.endEditBlock();
+            }
+        } endEdit{edit};
         RemoveChordVars();
         AddVarsToEditor();
     });
@@ -190,14 +237,9 @@ void TChordVars::AddVarsToEditor() {
     TMain *m = mainOf();
     if (!m)
         return;
-    // Each line of the block ends with its own line break, so whatever stood
-    // after the caret stays on the line below the block's end.
-    QStringList blockLines = Memo1->toPlainText().split(QLatin1Char('\n'));
-    QString text;
-    for (const QString &line : blockLines)
-        text += line + QStringLiteral("\r\n");
-    QApplication::clipboard()->setText(text);
-    m->MainRE->paste();
+    // Straight through the editor's cursor: the user's clipboard is theirs.
+    ChordVarsBlock::insertAt(m->MainRE, Memo1->toPlainText().split(QLatin1Char('\n')));
+    m->MainRE->ensureCursorVisible();
 }
 
 void TChordVars::btnNameClick() {

@@ -66,6 +66,7 @@ private:
     TMain *mainOf() const;
     TChords *libraryOf() const;
     void fillList();
+    void fitGrid(const QStringList &shown);
     void dropFocus();
     void select(int row);
     template <class F> void command(F &&body);

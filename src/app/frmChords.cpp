@@ -27,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -133,7 +132,7 @@ void TChords::buildControls() {
     top->setSpacing(8);
     auto *left = new QVBoxLayout;
     left->setSpacing(2);
-    LBcrdNames = new QListWidget(this);
+    LBcrdNames = new ChordList(this);
     LBcrdNames->setObjectName(QStringLiteral("LBcrdNames"));
     LBcrdNames->setSelectionMode(QAbstractItemView::SingleSelection);
     LBcrdNames->setFixedWidth(118);
@@ -265,7 +264,7 @@ void TChords::buildControls() {
     root->addWidget(rgTransOptionsBox);
 
     // Lists others read and write, never shown.
-    LBChords = new QListWidget(this);
+    LBChords = new ChordList(this);
     LBChords->setObjectName(QStringLiteral("LBChords"));
     LBChords->hide();
     REHolder = new QPlainTextEdit(this);
@@ -276,10 +275,10 @@ void TChords::buildControls() {
     Name->installEventFilter(this);
     EditTab->installEventFilter(this);
 
-    connect(LBcrdNames, &QListWidget::currentRowChanged, this, [this] { command([this] { LBcrdNamesClick(); }); });
+    connect(LBcrdNames, &ChordList::currentRowChanged, this, [this] { command([this] { LBcrdNamesClick(); }); });
     // Clicking the chosen chord again draws it again when a search moved the
     // hidden line list away from it.
-    connect(LBcrdNames, &QListWidget::itemClicked, this, [this] {
+    connect(LBcrdNames, &ChordList::clicked, this, [this] {
         if (LBChords->currentRow() != LBcrdNames->currentRow())
             command([this] { LBcrdNamesClick(); });
     });
@@ -484,10 +483,16 @@ void TChords::showLoaded() {
     m_page.CreateImage(InstStr);
     {
         const QSignalBlocker quiet(LBcrdNames);
-        LBChords->clear();
-        LBChords->addItems(m_db.LBChords());
-        LBcrdNames->clear();
-        LBcrdNames->addItems(m_db.LBcrdNames());
+        // Views over the database's own lists: nothing is copied.
+        LBChords->lines().showLines(&m_db.LBChords());
+        LBcrdNames->lines().showLines(&m_db.LBcrdNames());
+    }
+    showFirstChord();
+}
+
+void TChords::showFirstChord() {
+    {
+        const QSignalBlocker quiet(LBcrdNames);
         if (LBcrdNames->count() > 0) {
             LBcrdNames->setCurrentRow(0);
             LBChords->setCurrentRow(0);
@@ -708,7 +713,7 @@ void TChords::btnTabSearchClick() {
 void TChords::btnDeleteClick() {
     takeFocus();
     const int row = LBcrdNames->currentRow();
-    if (row < 0 || !LBcrdNames->currentItem()->isSelected()) {
+    if (row < 0 || !LBcrdNames->isRowSelected(row)) {
         dialogs().messageCentred(kSelectChord, platform::MsgType::Custom, platform::mbOK);
         return;
     }
@@ -716,7 +721,13 @@ void TChords::btnDeleteClick() {
         platform::ModalResult::Yes)
         return;
     m_db.DeleteChord(row);
-    showLoaded();
+    // Only the deleted row leaves the lists.
+    {
+        const QSignalBlocker quiet(LBcrdNames);
+        LBChords->lines().rowRemoved(row);
+        LBcrdNames->lines().rowRemoved(row);
+    }
+    showFirstChord();
     Q_EMIT chordLinesChanged();
 }
 

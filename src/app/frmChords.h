@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ChordList.h"
 #include "app/ChordsCloseUpCombo.h"
 #include "app/ToolWindow.h"
 #include "chords/ChordDatabase.h"
@@ -15,7 +16,6 @@ class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
@@ -120,8 +120,8 @@ public:
     QString crdsPath;  // full path of the loaded database
 
     // ---- controls -----------------------------------------------------------------------
-    QListWidget *LBcrdNames = nullptr;
-    QListWidget *LBChords = nullptr;  // hidden, item for item with LBcrdNames
+    ChordList *LBcrdNames = nullptr;
+    ChordList *LBChords = nullptr;  // hidden, item for item with LBcrdNames
     QLineEdit *Name = nullptr;
     QLineEdit *EditTab = nullptr;
     QLabel *VarLabel = nullptr;
@@ -182,6 +182,8 @@ private:
     void standInFor(const QString &missing, const QString &family);
     QString familyFolder(const QString &family) const;
     void showLoaded();
+    // The first chord chosen in both lists and drawn (nothing: the bare grid).
+    void showFirstChord();
     void drawSelected();
     void showImage();
     void setLabel();

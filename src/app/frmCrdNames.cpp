@@ -172,9 +172,9 @@ void TCrdNames::btnInsertCrdNamesClick() {
             return;
         }
         const QString name = ChordList->item(row)->text();
-        if (!name.isEmpty())
-            m->MainRE->setFocus();
         m->MainRE->textCursor().insertText(PaletteText::chordNameText(name, m->isFormatted));
+        if (!name.isEmpty())
+            PaletteText::focusEditor(m->MainRE);
     });
 }
 

@@ -45,6 +45,7 @@ TDBCreate::TDBCreate(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
     : ToolWindow(QStringLiteral("Create Chord Database"), SavedPlace{}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("DBCreate"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setClosesOnEscape(true);
     auto *capitals = new CapitalFirst(this);
     auto *root = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;

@@ -70,6 +70,7 @@ TEditChords::TEditChords(settings::TIniSave &ini, platform::Dialogs &dialogs, QW
     btnOK->setToolTip(QStringLiteral("Save changes"));
     btnCancel = new QPushButton(QStringLiteral("Cancel"), gbEditChords);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    setEscapeButton(btnCancel);
     btnCancel->setToolTip(QStringLiteral("Cancel edits"));
     for (QPushButton *b : {btnOK, btnCancel})
         b->setAutoDefault(false);

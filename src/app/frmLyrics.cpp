@@ -10,6 +10,8 @@
 #include "sheet/RtfReader.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -123,14 +128,17 @@ void TLyrics::FormShow() {
     setFixedSize(570, 443);
     StartFolder = iniSave().ReadFolder(kSection, QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
     OpenDir = StartFolder;
+    updateCreate();
 }
 
 void TLyrics::FormClose() {
     iniSave().SaveStr(kSection, QStringLiteral("OpenDir"), OpenDir);
-    if (ListBox1.isEmpty() && !SetListMade)
+    // Only a set list made here renames the Preview; closing without one
+    // leaves its file name and status bar to the document the user has.
+    if (!SetListMade)
         return;
     TMain *main = mainWindow();
-    main->RVEPanels[2]->setText(SetListMade ? SetListName : QString());
+    main->RVEPanels[2]->setText(SetListName);
     main->RVEFileName.clear();
     // An empty document ends on no line at all.
     const int lines = main->rveDoc().hasNoItems() ? 0 : main->rveDoc().lineCount();
@@ -142,17 +150,18 @@ int TLyrics::selectedRow() const { return SongListBox::selectedRow(ListBox2); }
 
 void TLyrics::showNames() { SongListBox::show(ListBox2, ListBox1); }
 
+void TLyrics::updateCreate() { btnInsert->setEnabled(!ListBox1.isEmpty() && !m_building); }
+
 void TLyrics::LoopNames() { showNames(); }
-void TLyrics::ReorderList() { ListBox1.reorder(); }
 
 void TLyrics::btnAddSongsClick() {
     setFocus();
-    btnInsert->setEnabled(true);
     platform::FileRequest request;
     request.directory = StartFolder;
     request.filter = QStringLiteral("Lyric Files (.rtf) (*.rtf)");
     OpenDir = SongListBox::addChosen(ListBox1, dialogs().openFiles(this, request), m_lastDialogFile);
     LoopNames();
+    updateCreate();
     if (OpenDir.isEmpty())
         OpenDir = iniSave().PathToDocs() + QStringLiteral("Lyrics");
 }
@@ -162,7 +171,7 @@ void TLyrics::ListBox2Click() {
     if (row < 0)
         return;
     EditSearch->clear();
-    btnInsert->setEnabled(true);
+    updateCreate();
     ListBox1Index = row;
 }
 
@@ -170,8 +179,8 @@ void TLyrics::EditSearchChange() {
     const QString typed = foldAscii(EditSearch->text());
     if (typed.isEmpty())
         return;
-    for (int i = 0; i < ListBox2->count(); ++i) {
-        const QString name = foldAscii(ListBox2->item(i)->text());
+    for (int i = 0; i < ListBox1.count() && i < ListBox2->count(); ++i) {
+        const QString name = foldAscii(ListBox1.items()[i].name);
         if (name == typed || name.startsWith(typed)) {
             ListBox2->setCurrentRow(i);
             return;
@@ -212,6 +221,7 @@ void TLyrics::btnDeleteClick() {
     ListBox1Index = row;
     ListBox1.removeAt(row);
     showNames();
+    updateCreate();
 }
 
 void TLyrics::btnClearClick() {
@@ -222,22 +232,50 @@ void TLyrics::btnClearClick() {
     ListBox1.clear();
     ListBox1Index = -1;
     showNames();
-    btnInsert->setEnabled(false);
+    updateCreate();
 }
 
 void TLyrics::btnInsertClick() {
+    // An empty list would only empty the Preview: the page the user has
+    // there, saved or not, stays.
+    if (ListBox1.isEmpty()) {
+        dialogs().messageAt(NoSheetsMessage, platform::MsgType::Custom, platform::mbOK, messagePos());
+        updateCreate();
+        return;
+    }
     TMain *main = mainWindow();
     main->PC1->setCurrentIndex(1);
-    SetListMade = true;
-    ReorderList();
-    ListBox2->setUpdatesEnabled(false);
-    main->RVE->setUpdatesEnabled(false);
-    main->rveDoc().Clear();
+    // The set list takes the Preview's place and its undo with it: a page
+    // with unsaved changes is offered for saving first, as New and Open do.
+    if (main->checkPreviewSave && !main->checkPreviewSave())
+        return;
     m_failures.clear();
-    SendAll();
-    ListBox2->setUpdatesEnabled(true);
-    main->RVE->setUpdatesEnabled(true);
-    btnInsert->setEnabled(false);
+    {
+        // Whatever happens on the way, repainting comes back and the list
+        // shows what it holds: everything when the set list was not made.
+        struct Rest {
+            TLyrics *w;
+            TMain *main;
+            ~Rest() {
+                w->ListBox2->setUpdatesEnabled(true);
+                main->RVE->setUpdatesEnabled(true);
+                w->m_building = false;
+                w->showNames();
+                w->updateCreate();
+                QApplication::restoreOverrideCursor();
+            }
+        } rest{this, main};
+        m_building = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ListBox2->setUpdatesEnabled(false);
+        main->RVE->setUpdatesEnabled(false);
+        // From here on the Preview no longer holds the page it was opened
+        // from, even if the building breaks off: closing this window must
+        // unname it, or a Save would write what is left over that file.
+        SetListMade = true;
+        main->rveDoc().Clear();
+        SendAll();
+    }
     // A sheet that could not be read is skipped, but the user hears of it.
     if (!m_failures.isEmpty())
         dialogs().messageAt(m_failures.join(QStringLiteral("\r\n")), platform::MsgType::Error, platform::mbOK,
@@ -246,17 +284,18 @@ void TLyrics::btnInsertClick() {
 }
 
 void TLyrics::SendAll() {
-    const QStringList paths = ListBox1.paths();
-    for (const QString &path : paths) {
-        ListBox2->setCurrentRow(0);
-        ListBox1Index = 0;
-        CurrentFile = path;
+    const QList<SongItem> sheets = ListBox1.items();
+    for (int i = 0; i < sheets.size(); ++i) {
+        ListBox2->setCurrentRow(i);
+        ListBox1Index = i;
+        CurrentFile = sheets[i].path;
         try {
             ListBox2DblClick();
         } catch (const Error &e) {
-            m_failures << e.message();
+            m_failures << QFileInfo(CurrentFile).fileName() + QStringLiteral(": ") + e.message();
         }
-        delete ListBox2->takeItem(0);
+        // Keeps the windows painting on a long list; the user's input waits.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     ListBox1.clear();
     ListBox1Index = -1;
@@ -265,15 +304,25 @@ void TLyrics::SendAll() {
 void TLyrics::ListBox2DblClick() {
     TMain *main = mainWindow();
     sheet::RichDoc &doc = main->rveDoc();
-    const int n = doc.ItemCount();
+    // Every sheet after the first starts on a page of its own, even when
+    // the sheet before it was a single line. Whether anything came before
+    // is read off the document's end, not by counting its items.
+    const bool startsDocument = doc.hasNoItems();
+    const int lastBlock = doc.document()->blockCount() - 1;
     sheet::RtfReader::loadFile(doc, CurrentFile, sheet::RtfReader::Mode::Append);
-    // Everything before was at most a single item: this sheet simply follows it.
-    if (n < 2) {
+    if (startsDocument) {
         if (main->RVEChange)
             main->RVEChange();
-    } else {
-        doc.setPageBreakBeforeItem(n);
+        return;
     }
+    // The sheet's first paragraph is the block after the document's old end.
+    const QTextBlock first = doc.document()->findBlockByNumber(lastBlock + 1);
+    if (!first.isValid())
+        return;
+    sheet::RichDoc::ProgramEdit edit(doc);
+    QTextBlockFormat format = first.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(first).setBlockFormat(format);
 }
 
 void TLyrics::btnExitClick() { close(); }

@@ -28,6 +28,8 @@ public:
     static inline const QString &DeleteQuestion = SongListBox::DeleteQuestion;
     static inline const QString &ClearQuestion = SongListBox::ClearQuestion;
     static inline const QString SetListName = QStringLiteral("Set List");
+    static inline const QString NoSheetsMessage = QStringLiteral(
+        "There are no lyric sheets in the list.\r\nClick the \"Add Songs\" button\r\nand select the sheets for the set list.");
 
     // The main window whose Preview document receives the set list; the
     // program's main window unless another one was given.
@@ -37,7 +39,6 @@ public:
     void FormClose();
     void btnAddSongsClick();
     void LoopNames();
-    void ReorderList();
     void ListBox2Click();
     void EditSearchChange();
     void btnMoveupClick();
@@ -73,10 +74,13 @@ private:
     void showNames();
     int selectedRow() const;
     bool checkSelection(const QString &message);
+    // Create Set List is offered only while there is something to make one of.
+    void updateCreate();
 
     TMain *m_main = nullptr;
     QString m_lastDialogFile;
     QStringList m_failures;
+    bool m_building = false;
 };
 
 extern TLyrics *Lyrics;

@@ -19,10 +19,12 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "platform/ScreenFit.h"
 #include "settings/Inisave.h"
 #include "sheet/RichDoc.h"
 
 #include <QAction>
+#include <optional>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -34,6 +36,7 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -540,7 +543,7 @@ void TMain::buildMenus() {
     QMenuBar *bar = createMenuBar(*this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu *file = bar->addMenu(QStringLiteral("File"));
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
     mmOpen = menuItem(file, "mmOpen", QStringLiteral("Open Song File"), {}, Pic::Open);
     mmChordPro = menuItem(file, "mmChordPro", QStringLiteral("Open Chord Pro File"));
@@ -557,7 +560,7 @@ void TMain::buildMenus() {
     file->addSeparator();
     mmExit = menuItem(file, "mmExit", QStringLiteral("Exit Tavrel"), {}, Pic::Exit);
 
-    QMenu *edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
     mmUndo = menuItem(edit, "mmUndo", QStringLiteral("Undo"), {}, Pic::Undo);
     mmRedo = menuItem(edit, "mmRedo", QStringLiteral("Redo"), {}, Pic::Redo);
@@ -569,7 +572,7 @@ void TMain::buildMenus() {
     edit->addSeparator();
     mmSelectAll = menuItem(edit, "mmSelectAll", QStringLiteral("SelectAll"));
 
-    QMenu *view = bar->addMenu(QStringLiteral("View"));
+    QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
     mmFormat = menuItem(view, "mmFormat", QStringLiteral("Format"), {}, Pic::Format);
     mmUnFormat = menuItem(view, "mmUnFormat", QStringLiteral("UnFormat"));
@@ -578,7 +581,7 @@ void TMain::buildMenus() {
     mmWordWrap = menuItem(view, "mmWordWrap", QStringLiteral("Word Wrap"));
     mmWordWrap->setCheckable(true);
 
-    QMenu *insert = bar->addMenu(QStringLiteral("Insert"));
+    QMenu *insert = bar->addMenu(QStringLiteral("&Insert"));
     insert->setObjectName(QStringLiteral("Insert1"));
     mmChordNames = menuItem(insert, "mmChordNames", QStringLiteral("Chord Names"), {}, Pic::ChordNames);
     mmTags = menuItem(insert, "mmTags", QStringLiteral("Tags"), {}, Pic::Tags);
@@ -588,7 +591,7 @@ void TMain::buildMenus() {
     mmPgBreak = menuItem(insert, "mmPgBreak", QStringLiteral("Insert Page Break (Preview)"), {}, Pic::PageBreak);
     mmNoPgBreak = menuItem(insert, "mmNoPgBreak", QStringLiteral("Remove Page Break (Preview)"));
 
-    QMenu *search = bar->addMenu(QStringLiteral("Search"));
+    QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("Search1"));
     mmFind = menuItem(search, "mmFind", QStringLiteral("Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
     FindNext1 = menuItem(search, "FindNext1", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
@@ -596,7 +599,7 @@ void TMain::buildMenus() {
     mmReplace = menuItem(search, "mmReplace", QStringLiteral("Replace"), QKeySequence(QStringLiteral("Ctrl+R")),
                          Pic::Replace);
 
-    QMenu *go = bar->addMenu(QStringLiteral("Go To"));
+    QMenu *go = bar->addMenu(QStringLiteral("&Go To"));
     go->setObjectName(QStringLiteral("GoTo1"));
     Settings1 = menuItem(go, "Settings1", QStringLiteral("Settings"), {}, Pic::Settings);
     mmChordEditor = menuItem(go, "mmChordEditor", QStringLiteral("Chord Editor"), {}, Pic::Chords);
@@ -606,7 +609,7 @@ void TMain::buildMenus() {
     go->addSeparator();
     mmStyles = menuItem(go, "mmStyles", QStringLiteral("Styles"), {}, Pic::Styles);
 
-    QMenu *help = bar->addMenu(QStringLiteral("Help"));
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     mmHelpContents = menuItem(help, "mmHelpContents", QStringLiteral("Help Contents"), {}, Pic::Help);
     help->addSeparator();
@@ -640,6 +643,17 @@ void TMain::buildMenus() {
     RVEPopup = popup("RVEPopup", rv, rvNames);
     Undo3 = rv[0], Redo2 = rv[1], Cut2 = rv[2], Copy2 = rv[3], Paste2 = rv[4], Delete2 = rv[5], SelectAll2 = rv[6];
 
+    // F10 opens the menu bar at its first menu, as desktops expect.
+    auto *openMenuBar = new QAction(this);
+    openMenuBar->setObjectName(QStringLiteral("OpenMenuBar"));
+    openMenuBar->setShortcut(QKeySequence(Qt::Key_F10));
+    openMenuBar->setShortcutContext(Qt::WindowShortcut);
+    addAction(openMenuBar);
+    connect(openMenuBar, &QAction::triggered, this, [bar] {
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().first());
+    });
+
     MRUPopup = new QMenu(this);
     MRUPopup->setObjectName(QStringLiteral("MRUPopup"));
     Recent1 = MRUPopup->addMenu(QStringLiteral("Recent"));
@@ -661,6 +675,7 @@ void TMain::buildEditorTab() {
         auto *e = new QLineEdit(EditsPanel);
         e->setObjectName(QLatin1String(name));
         e->setProperty("Tag", 200);
+        e->installEventFilter(this);  // Alt with a letter: see eventFilter
         return e;
     };
     auto label = [this](const QString &text, QWidget *buddy) {
@@ -761,6 +776,7 @@ void TMain::buildEditorTab() {
     MainRE->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     MainRE->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MainRE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MainRE->installEventFilter(this);
     MainRE->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(MainRE, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { MainREPopUp->popup(MainRE->viewport()->mapToGlobal(p)); });
@@ -836,6 +852,7 @@ void TMain::buildPreviewTab() {
 
     RVE = new QTextEdit(Preview);
     RVE->setObjectName(QStringLiteral("RVE"));
+    RVE->installEventFilter(this);
     // Made after the tabs, so the editor showing it is destroyed before it.
     RVS = new sheet::RichDoc(this);
     RVS->setObjectName(QStringLiteral("RVS"));
@@ -906,8 +923,10 @@ void TMain::restoreGeometry() {
                        ? v
                        : def;
         };
-        move(num("Left", 200), num("Top", 200));
-        resize(num("Width", kDesignWidth), num("Height", kDesignHeight));
+        const QRect r = platform::placeOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
+                                                num("Height", kDesignHeight));
+        move(r.topLeft());
+        resize(r.size());
     }
 }
 
@@ -1030,6 +1049,10 @@ void TMain::FormClose() {
         }
     };
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
+    // Gathered in memory and written to the file once.
+    std::optional<platform::IniBatch> batch;
+    if (platform::IniFile *file = IniS1->ConfigFile())
+        batch.emplace(*file);
     write([&] {
         if (Tags && Tags->isVisible()) {
             IniS1->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
@@ -1055,6 +1078,10 @@ void TMain::FormClose() {
             IniS1->SaveFormPos(QStringLiteral("Settings"), Settings);
     });
     write([&] { IniS1->SaveForm(QStringLiteral("Main"), this); });
+    write([&] {
+        if (batch)
+            batch->commit();
+    });
     if (!failure.isEmpty())
         reportWriteFailure(failure);
 }
@@ -1108,7 +1135,9 @@ void TMain::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
 
 void TMain::SetMainRE() {
     const QString name = IniS1->ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-    const int size = settings::StrToInt(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")));
+    // Up to 500 points; 0 or less keeps the editor's own size.
+    const int size =
+        settings::StrToIntIn(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), 0, 500);
     const bool bold = IniS1->ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
     QFont f = MainRE->font();
     f.setFamily(name);
@@ -1186,6 +1215,18 @@ void TMain::moveEvent(QMoveEvent *event) {
 bool TMain::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize)
         FormResize();
+    // Alt with a key is a command (a menu's letter, or nothing), never text
+    // for the song, its header fields or the page; Ctrl+Alt stays with the
+    // keyboard layout.
+    const bool songText = watched == MainRE || watched == RVE ||
+                          (EditsPanel && watched->parent() == EditsPanel && qobject_cast<QLineEdit *>(watched));
+    if (songText && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty() &&
+            key->text().at(0).isPrint())
+            return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -21,6 +21,7 @@ TEditReg::TEditReg(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget 
     : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{QStringLiteral("RegEdit"), true, false, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("EditReg"));
     setWindowFlag(Qt::Tool);
+    setClosesOnEscape(true);
     resize(320, 240);
 
     auto *layout = new QVBoxLayout(this);
@@ -63,6 +64,10 @@ void TEditReg::NameLBClick() { FilesLB->setCurrentRow(NameLB->currentRow()); }
 
 void TEditReg::btnDeleteClick() {
     platform::runCommand(dialogs(), this, [&] {
+        // Nothing chosen: nothing to ask about, nothing to delete.
+        const QListWidgetItem *current = NameLB->currentItem();
+        if (!current || !current->isSelected())
+            return;
         if (dialogs().messageAt(MsgSure, platform::MsgType::Confirmation, platform::mbOKCancel, m_question) !=
             platform::ModalResult::OK)
             return;

@@ -16,6 +16,7 @@
 #include "platform/IniFile.h"
 #include "settings/Inisave.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -92,6 +94,7 @@ QLabel *samplePanel(QWidget *parent, const QString &name) {
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, Qt::white);
     panel->setPalette(pal);
+    panel->setStyleSheet(FontStuff::samplePanelSheet(Qt::black));
     panel->setMinimumHeight(70);
     panel->setAlignment(Qt::AlignCenter);
     return panel;
@@ -499,6 +502,7 @@ void TSettings::buildPages() {
     btnApply->setObjectName(QStringLiteral("btnApply"));
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    setEscapeButton(btnCancel);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnApply);
     buttons->addWidget(btnCancel);
@@ -792,10 +796,16 @@ void TSettings::GetValues() {
 }
 
 void TSettings::SetValues() {
+    // One write of the whole file: a failure leaves every stored value as it
+    // was, and nothing the values drive is applied.
+    iniSave().WriteTogether([&] { writeValues(); });
+    applyStayOnTop();
+}
+
+void TSettings::writeValues() {
     settings::TIniSave &ini = iniSave();
     WriteInsertOrder();
     SaveCheckBoxValue(ckbStayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
-    applyStayOnTop();
     for (const CheckEntry &c : m_checks)
         SaveCheckBoxValue(c.box, c.at.section, c.at.key);
     for (const RadioEntry &r : m_radios)
@@ -838,7 +848,7 @@ void TSettings::SetMainRE() {
     // An empty or unreadable size leaves the editor's size as it is.
     int size = 0;
     if (platform::parseInteger(sizeText, &size) && size > 0)
-        f.setPointSize(size);
+        f.setPointSize(std::min(size, 500));
     f.setBold(bold);
     Main->MainRE->setFont(f);
 }
@@ -967,7 +977,13 @@ void TSettings::closeDialog() { close(); }
 void TSettings::btnOKClick() {
     if (QWidget *f = focusWidget())
         f->clearFocus();
-    SetValues();
+    // The values and the place the dialog closes at, in one write; closing
+    // then finds its place already stored.
+    iniSave().WriteTogether([&] {
+        writeValues();
+        storePlace();
+    });
+    applyStayOnTop();
     SetMainRE();
     closeDialog();
 }
@@ -996,6 +1012,16 @@ void TSettings::showEvent(QShowEvent *event) {
         lbOrderList->setCurrentRow(0);
     const int h = sizeHint().height();
     setFixedSize(579, h);
+    // The tab bar keeps where its arrows scrolled it; bring the page's tab
+    // into view. The bar scrolls only on a change of tab, so step off and
+    // back, unheard by the pages.
+    QTabBar *bar = PCSettings->tabBar();
+    const int page = bar->currentIndex();
+    if (page >= 0 && bar->count() > 1) {
+        const QSignalBlocker quiet(bar);
+        bar->setCurrentIndex(page == 0 ? 1 : 0);
+        bar->setCurrentIndex(page);
+    }
 }
 
 // ---- the element order -----------------------------------------------------------
@@ -1066,8 +1092,13 @@ void TSettings::browse(QLineEdit *edit, const QString &section, const QString &k
     QString start = edit->text();
     if (start == QLatin1String("0") || start == QLatin1String("Default") || start.isEmpty())
         start = iniSave().PathToDocs() + defaultName;
-    edit->setText(BrowseForFolder(dialogs(), this, BrowseTitle, start));
-    SetFolders(section, key, edit->text());
+    const QString chosen = BrowseForFolder(dialogs(), this, BrowseTitle, start);
+    // No answer (Cancel, or nothing that is a folder) keeps the folder the
+    // user had: the field and the stored key stay as they are.
+    if (chosen.isEmpty())
+        return;
+    SetFolders(section, key, chosen);
+    edit->setText(chosen);
 }
 
 void TSettings::btnBrowseSEOpenClick() {

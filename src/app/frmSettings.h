@@ -185,6 +185,7 @@ private:
     void editOrder(const std::function<void(class OrderListEdit &)> &gesture);
     void refreshSample(int page);
     void applyStayOnTop();
+    void writeValues();
     void closeDialog();
 
     FontQuery m_fonts;

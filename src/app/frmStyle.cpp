@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "settings/Inisave.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
@@ -17,15 +18,22 @@ namespace tavrel::app {
 TStyleSelect *StyleSelect = nullptr;
 
 namespace {
-// The combo box tells of its list closing only through hidePopup.
+// The combo box tells of its list closing only through hidePopup, which a
+// pick from the list calls before the pick becomes the current item: the
+// close-up is told once the pick has landed.
 class CloseUpCombo : public QComboBox {
 public:
     std::function<void()> closedUp;
     using QComboBox::QComboBox;
     void hidePopup() override {
         QComboBox::hidePopup();
-        if (closedUp)
-            closedUp();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (closedUp)
+                    closedUp();
+            },
+            Qt::QueuedConnection);
     }
 };
 }  // namespace
@@ -35,6 +43,7 @@ TStyleSelect::TStyleSelect(settings::TIniSave &ini, platform::Dialogs &dialogs, 
     setObjectName(QStringLiteral("StyleSelect"));
     setWindowFlag(Qt::Tool);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    setClosesOnEscape(true);
     resize(300, 300);
 
     auto *label = new QLabel(QStringLiteral("Current Style:"), this);
@@ -45,6 +54,12 @@ TStyleSelect::TStyleSelect(settings::TIniSave &ini, platform::Dialogs &dialogs, 
     cbStyles->setEditable(false);
     cbStyles->setGeometry(12, 32, 276, cbStyles->sizeHint().height());
     combo->closedUp = [this] { cbStylesCloseUp(); };
+    // Arrow keys, Home, End and typed letters choose without opening the
+    // list, so no close-up follows: the picture follows the choice itself.
+    connect(cbStyles, &QComboBox::currentIndexChanged, this, [this] {
+        if (isVisible() && !cbStyles->view()->isVisible())
+            ShowStylePreview();
+    });
 
     ImageVCLStyle = new QLabel(this);
     ImageVCLStyle->setObjectName(QStringLiteral("ImageVCLStyle"));

@@ -44,6 +44,7 @@ TTags::TTags(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *paren
     btnInsertTags->setToolTip(QStringLiteral("Insert tags"));
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
+    setEscapeButton(btnClose);
     btnClose->setToolTip(QStringLiteral("Close the dialog"));
     outer->addWidget(btnInsertTags);
     outer->addWidget(btnClose);

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace tavrel::app {
@@ -167,8 +168,6 @@ void TWords::showNames() { SongListBox::show(ListBox2, ListBox1); }
 
 void TWords::LoopNames() { showNames(); }
 
-void TWords::ReorderList() { ListBox1.reorder(); }
-
 void TWords::btnAddClick() {
     setFocus();
     platform::FileRequest request;
@@ -236,7 +235,6 @@ bool TWords::checkNotEmpty() {
 void TWords::btnPrintClick() {
     if (!checkNotEmpty())
         return;
-    ReorderList();
     btnPrint->repaint();
     m_doc->Clear();
     Send();
@@ -251,7 +249,6 @@ void TWords::btnSaveTxtClick() { saveAs(false); }
 void TWords::saveAs(bool rtf) {
     if (!checkNotEmpty())
         return;
-    ReorderList();
     m_doc->Clear();
     Send();
     platform::FileRequest request;
@@ -279,16 +276,24 @@ void TWords::Send() {
     m_building = true;
     ListBox2->setUpdatesEnabled(false);
     Label1->setText(ProcessingText);
+    // The whole build is one edit of the sheet: the document settles (and
+    // lays out) once, not after every song.
+    QTextCursor edit(m_doc->document());
+    edit.beginEditBlock();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     // Whatever happens to a song, the window comes back to rest.
     struct Rest {
         TWords *w;
+        QTextCursor &edit;
         ~Rest() {
+            edit.endEditBlock();
+            QApplication::restoreOverrideCursor();
             w->Label1->setText(ProgressText);
             w->ListBox2->setUpdatesEnabled(true);
             w->PB->setValue(0);
             w->m_building = false;
         }
-    } rest{this};
+    } rest{this, edit};
     const int count = ListBox1.count();
     PB->setRange(0, count);
     for (int i = 0; i < count; ++i) {
@@ -301,13 +306,15 @@ void TWords::Send() {
 }
 
 void TWords::LBSend() {
-    EditTitle = ListBox1.names().value(ListBox1Index).left(100);
+    if (ListBox1Index < 0 || ListBox1Index >= ListBox1.count())
+        throw listIndexError(ListBox1Index, QStringLiteral("EListError"));
+    EditTitle = ListBox1.items()[ListBox1Index].name.left(100);
     Load();
     Insert();
 }
 
 void TWords::Load() {
-    const QString path = ListBox1.paths().value(ListBox1Index);
+    const QString path = ListBox1.items().value(ListBox1Index).path;
     Memo1 = platform::LineFile::load(path);
     Current = sheet::WordsFormat::FilterSong(Memo1, EditTitle, ReadChoices());
     EditTitle = Current.title;
@@ -317,11 +324,8 @@ void TWords::Load() {
 namespace {
 
 int fontSizeSetting(const settings::TIniSave &ini) {
-    const QString text = ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"));
-    int size = 0;
-    if (!platform::parseInteger(text, &size))
-        throw conversionError(text);
-    return size;
+    // Up to 500 points: the sheet and its RTF compute with it.
+    return settings::StrToIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
 }
 
 }  // namespace

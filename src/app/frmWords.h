@@ -55,7 +55,6 @@ public:
     void ListBox2Click();
     void btnAddClick();
     void LoopNames();
-    void ReorderList();
     void btnMoveUpClick();
     void btnMoveDownClick();
     void btnRemoveClick();
@@ -80,7 +79,7 @@ public:
                 *btnExit = nullptr;
     QProgressBar *PB = nullptr;
 
-    // The listed files; the hidden path list is ListBox1.paths().
+    // The listed songs, each a name and its path.
     SongPathList ListBox1{QStringLiteral(".d")};
     int ListBox1Index = -1;
     QString OpenDir;

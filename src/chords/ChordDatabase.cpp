@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <vector>
 
@@ -184,7 +185,8 @@ QString ChordDatabase::SoundingNote(int column, const QString &value, int capo, 
     if (column < 1 || column > m_tuningIndexes.size())
         throw listIndexError(column - 1);
     const int fret = settings::StrToInt(value);
-    const int index = m_tuningIndexes.at(column - 1) + fret + capo;
+    // Fret and capo come from files and may be any int: add them exactly.
+    const qint64 index = qint64(m_tuningIndexes.at(column - 1)) + fret + capo;
     if (index >= NoteList::Count) {
         // Strings are counted from the highest-pitched side, as players do:
         // the rightmost column is string 1.
@@ -197,7 +199,9 @@ QString ChordDatabase::SoundingNote(int column, const QString &value, int capo, 
                         .arg(string)
                         .arg(value, NoteList::Names().constLast()));
     }
-    return NoteList::At(index);
+    if (index < 0)
+        throw listIndexError(int(std::max<qint64>(index, INT_MIN)));
+    return NoteList::At(int(index));
 }
 
 int ChordDatabase::CapoFromItem(const QString &item) {

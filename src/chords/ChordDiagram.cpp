@@ -165,7 +165,7 @@ void ChordDiagram::Fretpos(QImage &image, bool sixStrings) const {
     c.text(0, 17, DrawCapo == 0 ? QString() : QString::number(DrawCapo), numberFont());
     const int x = sixStrings ? 71 : 48;
     for (int i = 0; i < 4; ++i)
-        c.text(x, 19 + 12 * i, QString::number(BaseFret + DrawCapo + i), numberFont());
+        c.text(x, 19 + 12 * i, QString::number(qint64(BaseFret) + DrawCapo + i), numberFont());
 }
 
 void ChordDiagram::TabName(QImage &image, int strings) const {
@@ -185,8 +185,9 @@ void ChordDiagram::FretNum() {
 }
 
 int ChordDiagram::SymbolRow(int fret, int highFret) {
-    const int first = highFret > 4 ? highFret - 3 : 1;
-    const int space = fret - first;
+    // Frets come from files and may be any int: 64-bit keeps the sum exact.
+    const qint64 first = highFret > 4 ? qint64(highFret) - 3 : 1;
+    const qint64 space = fret - first;
     return space >= 0 && space <= 3 ? 24 + 10 * space : 0;
 }
 

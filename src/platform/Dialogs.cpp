@@ -44,10 +44,16 @@ QPoint thirdOf(const QWidget *w) {
     return {g.left() + g.width() / 3, g.top() + g.height() / 3};
 }
 
+void keepOnlyCloseBox(QWidget *window) {
+    const Qt::WindowFlags kept = window->windowFlags() & (Qt::WindowType_Mask | Qt::WindowStaysOnTopHint);
+    window->setWindowFlags(kept | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
 // ---- QtDialogs -------------------------------------------------------------
 
 ModalResult QtDialogs::message(const MessageRequest &r) {
     QMessageBox box;
+    keepOnlyCloseBox(&box);
     switch (r.type) {
     case MsgType::Information: box.setIcon(QMessageBox::Information); break;
     case MsgType::Warning: box.setIcon(QMessageBox::Warning); break;

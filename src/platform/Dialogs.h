@@ -129,4 +129,8 @@ QString displayText(const QString &text);
 // its top-left corner.
 QPoint thirdOf(const QWidget *window);
 
+// A title bar with only a close box: no minimise or maximise buttons. The
+// window keeps its kind (dialog, tool window) and staying on top.
+void keepOnlyCloseBox(QWidget *window);
+
 }  // namespace tavrel::platform

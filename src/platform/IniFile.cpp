@@ -8,8 +8,25 @@
 #include <QFileInfo>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tavrel::platform {
 namespace {
+
+// Size and modification time in one call, with no time-zone work: settings
+// are read a key at a time, each read checking the file first.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = -1;
+    qint64 mtimeNs = 0;
+};
+
+FileStamp stampOf(const QString &path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
 
 bool isComment(const QString &t) { return t.startsWith(u';') || t.startsWith(u'#'); }
 
@@ -84,32 +101,59 @@ bool parseInteger(const QString &text, int *value) {
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
+IniFile::Hold::Hold(const IniFile *file) : m_file(file) {
+    if (!m_file)
+        return;
+    m_file->refresh();
+    ++m_file->m_holds;
+}
+
+IniFile::Hold::~Hold() {
+    if (m_file)
+        --m_file->m_holds;
+}
+
 void IniFile::refresh() const {
-    const QFileInfo info(m_path);
-    if (!info.exists()) {
+    // Inside a batch the lines in memory are the truth until the commit;
+    // while held, the file is as the hold found it.
+    if ((m_batchDepth > 0 || m_holds > 0) && m_loaded)
+        return;
+    const FileStamp info = stampOf(m_path);
+    if (!info.exists) {
         m_lines.clear();
         invalidateIndex();
         m_utf8 = false;
         m_eol = "\r\n";
         m_loaded = true;
         m_size = -1;
-        m_mtime = {};
+        m_mtimeNs = 0;
         m_raw.clear();
         return;
     }
     // File times tick coarsely: a change made in the same tick as our last
     // read keeps size and time, so the stamp is trusted only once the file
     // had been still for a while before we read it; otherwise the bytes decide.
-    if (m_loaded && info.size() == m_size && info.lastModified() == m_mtime &&
-        m_mtime.msecsTo(m_readAt) > kStillMs)
+    if (m_loaded && info.size == m_size && info.mtimeNs == m_mtimeNs &&
+        m_readAtMs - m_mtimeNs / 1000000 > kStillMs)
         return;
     QFile f(m_path);
     QByteArray bytes;
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
-    m_size = info.size();
-    m_mtime = info.lastModified();
-    m_readAt = QDateTime::currentDateTime();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+        // A file that is there but cannot be read is not an empty one: read
+        // as empty, but never written over (see store()).
+        m_readFailure = f.errorString();
+        m_lines.clear();
+        invalidateIndex();
+        m_loaded = false;
+        m_raw.clear();
+        return;
+    }
+    m_readFailure.clear();
+    m_size = info.size;
+    m_mtimeNs = info.mtimeNs;
+    m_readAtMs = QDateTime::currentMSecsSinceEpoch();
     if (m_loaded && bytes == m_raw)
         return;
     m_raw = bytes;
@@ -161,28 +205,82 @@ QByteArray IniFile::encodeLine(const QString &text) const {
     return m_utf8 ? text.toUtf8() : toWindows1252(text);
 }
 
+void IniFile::requireReadable() const {
+    refresh();
+    if (!m_readFailure.isEmpty())
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(m_path), m_readFailure),
+                    QStringLiteral("EFOpenError"));
+}
+
 void IniFile::store() {
+    if (!m_readFailure.isEmpty())
+        throw Error(QStringLiteral("Unable to write to %1: it could not be read (%2)")
+                        .arg(QDir::toNativeSeparators(m_path), m_readFailure),
+                    QStringLiteral("EIniFileException"));
     QByteArray out;
     if (m_utf8)
         out = "\xEF\xBB\xBF";
     for (const Line &l : m_lines)
         out += l.raw + l.eol;
     const QFileInfo info(m_path);
-    if (!QFileInfo(info.absolutePath()).isDir())
-        throw Error(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)),
-                    QStringLiteral("EIniFileException"));
-    try {
-        LineFile::writeWhole(m_path, out);
-    } catch (const Error &) {
-        m_loaded = false;
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        m_loaded = false;  // what failed to reach the file is not kept
         throw Error(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(m_path)),
                     QStringLiteral("EIniFileException"));
     }
-    const QFileInfo after(m_path);
-    m_size = after.size();
-    m_mtime = after.lastModified();
-    m_readAt = QDateTime::currentDateTime();
+    const QString failure = LineFile::tryWriteWhole(m_path, out);
+    if (!failure.isEmpty()) {
+        m_loaded = false;
+        throw Error(QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(m_path), failure),
+                    QStringLiteral("EIniFileException"));
+    }
+    const FileStamp after = stampOf(m_path);
+    m_size = after.size;
+    m_mtimeNs = after.mtimeNs;
+    m_readAtMs = QDateTime::currentMSecsSinceEpoch();
     m_raw = out;
+    ++m_commits;
+}
+
+void IniFile::changed() {
+    if (m_batchDepth > 0) {
+        m_pending = true;
+        return;
+    }
+    store();
+}
+
+void IniFile::dropPending() {
+    m_pending = false;
+    m_loaded = false;  // the next read parses the file as it is
+    invalidateIndex();
+}
+
+void IniFile::beginBatch() {
+    if (m_batchDepth == 0) {
+        refresh();
+        m_pending = false;
+    }
+    ++m_batchDepth;
+}
+
+void IniFile::commitBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_pending)
+        return;
+    m_pending = false;
+    try {
+        store();
+    } catch (...) {
+        dropPending();
+        throw;
+    }
+}
+
+void IniFile::cancelBatch() {
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (m_pending)
+        dropPending();
 }
 
 void IniFile::buildIndex() const {
@@ -247,6 +345,14 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 void IniFile::writeString(const QString &section, const QString &key, const QString &value) {
     refresh();
     const QString v = oneLine(value);
+    // A value the file already holds needs no write.
+    if (const int h = findSection(section); h >= 0) {
+        if (const int i = findKey(h, key); i >= 0) {
+            const QString &t = m_lines[i].text;
+            if (t.left(t.indexOf(u'=') + 1) + v == t)
+                return;
+        }
+    }
     if (!m_utf8 && !fitsWindows1252(v) ) {
         // Switch the whole file to UTF-8 so that nothing is lost.
         m_utf8 = true;
@@ -280,7 +386,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         m_lines.insert(m_lines.begin() + at, Line{encodeLine(text), m_eol, text});
         invalidateIndex();
     }
-    store();
+    changed();
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int def) const {
@@ -305,14 +411,14 @@ bool IniFile::valueExists(const QString &section, const QString &key) const {
 
 void IniFile::eraseSection(const QString &section) {
     refresh();
-    bool changed = false;
+    bool erased = false;
     for (int h = findSection(section); h >= 0; h = findSection(section)) {
         m_lines.erase(m_lines.begin() + h, m_lines.begin() + sectionEnd(h));
         invalidateIndex();
-        changed = true;
+        erased = true;
     }
-    if (changed)
-        store();
+    if (erased)
+        changed();
 }
 
 void IniFile::deleteKey(const QString &section, const QString &key) {
@@ -323,7 +429,7 @@ void IniFile::deleteKey(const QString &section, const QString &key) {
         return;
     m_lines.erase(m_lines.begin() + i);
     invalidateIndex();
-    store();
+    changed();
 }
 
 QStringList IniFile::readSectionValues(const QString &section) const {

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <utility>
 
 namespace tavrel::platform {
 
@@ -56,11 +58,89 @@ QStringList LineFile::load(const QString &path) {
 
 void LineFile::save(const QString &path, const QStringList &lines) { writeWhole(path, encode(lines)); }
 
+namespace {
+
+class SaveFileTarget final : public LineFile::Target {
+public:
+    explicit SaveFileTarget(const QString &path) : m_file(path) {}
+    bool open() override { return m_file.open(QIODevice::WriteOnly); }
+    qint64 write(const QByteArray &bytes) override { return m_file.write(bytes); }
+    // QSaveFile::commit() can report success although its own flush of the
+    // write buffer failed (a full disk), and would then put an empty file in
+    // place of the old one: flush first and look at the device's error.
+    bool flush() override { return m_file.flush() && m_file.error() == QFileDevice::NoError; }
+    bool commit() override { return m_file.commit(); }
+    void cancel() override { m_file.cancelWriting(); }
+    QString errorString() const override { return m_file.errorString(); }
+
+private:
+    QSaveFile m_file;
+};
+
+LineFile::TargetFactory &targetFactory() {
+    static LineFile::TargetFactory factory;
+    return factory;
+}
+
+std::unique_ptr<LineFile::Target> makeTarget(const QString &path) {
+    if (const LineFile::TargetFactory &f = targetFactory())
+        return f(path);
+    return std::make_unique<SaveFileTarget>(path);
+}
+
+QString openFailure(const QString &path, const QString &reason) {
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// Empty when the bytes are in place; else the reason, and *opened tells
+// whether the temporary file could be made at all.
+QString writeThrough(const QString &path, const QByteArray &bytes, bool *opened) {
+    const std::unique_ptr<LineFile::Target> t = makeTarget(path);
+    // A failure must never read as success, even one without a text.
+    const auto reason = [&t] {
+        const QString text = t->errorString();
+        return text.isEmpty() ? QStringLiteral("Unknown error") : text;
+    };
+    *opened = t->open();
+    if (!*opened)
+        return reason();
+    if (t->write(bytes) != bytes.size() || !t->flush()) {
+        const QString why = reason();
+        t->cancel();
+        return why;
+    }
+    if (!t->commit())
+        return reason();
+    return {};
+}
+
+}  // namespace
+
+LineFile::TargetFactory LineFile::setTargetFactory(TargetFactory factory) {
+    return std::exchange(targetFactory(), std::move(factory));
+}
+
+QString LineFile::tryWriteWhole(const QString &path, const QByteArray &bytes) {
+    bool opened = false;
+    return writeThrough(path, bytes, &opened);
+}
+
 void LineFile::writeWhole(const QString &path, const QByteArray &bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()),
-                    QStringLiteral("EFCreateError"));
+    bool opened = false;
+    const QString reason = writeThrough(path, bytes, &opened);
+    if (reason.isEmpty())
+        return;
+    if (!opened)
+        throw Error(openFailure(path, reason), QStringLiteral("EFCreateError"));
+    throw Error(QStringLiteral("Unable to write to %1: %2").arg(QDir::toNativeSeparators(path), reason),
+                QStringLiteral("EWriteError"));
+}
+
+bool LineFile::isLeftoverTemporary(const QString &fileName) {
+    // A save's temporary file is its target's name, a dot and six letters or
+    // digits ("Db.dat.aBcDeF"); the target's own name has an extension.
+    static const QRegularExpression leftover(QStringLiteral("^[^.].*\\.[^.]+\\.[A-Za-z0-9]{6}$"));
+    return leftover.match(fileName).hasMatch();
 }
 
 }  // namespace tavrel::platform

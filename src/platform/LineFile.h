@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace tavrel::platform {
 
@@ -23,8 +25,32 @@ public:
     static QStringList load(const QString &path);
     static void save(const QString &path, const QStringList &lines);
 
-    // Writes bytes to path through a temporary file and a rename.
+    // Writes bytes to path through a temporary file that replaces the old
+    // file only once every byte has reached the disk; on any failure the old
+    // file stays as it was. Throws tavrel::Error naming the file and the reason.
     static void writeWhole(const QString &path, const QByteArray &bytes);
+    // The same, returning the reason instead of throwing: empty on success.
+    static QString tryWriteWhole(const QString &path, const QByteArray &bytes);
+
+    // True for the name of a temporary file a killed save left behind beside
+    // its target, so that folder listings can pass over it.
+    static bool isLeftoverTemporary(const QString &fileName);
+
+    // Where a whole write lands before it replaces the old file. The file
+    // system's own is a QSaveFile; tests stand in a device that fails.
+    class Target {
+    public:
+        virtual ~Target() = default;
+        virtual bool open() = 0;
+        virtual qint64 write(const QByteArray &bytes) = 0;
+        virtual bool flush() = 0;   // false unless every byte reached the device
+        virtual bool commit() = 0;  // replaces the old file
+        virtual void cancel() = 0;
+        virtual QString errorString() const = 0;
+    };
+    using TargetFactory = std::function<std::unique_ptr<Target>(const QString &path)>;
+    // Replaces how targets are made (null restores the file system's); returns the previous.
+    static TargetFactory setTargetFactory(TargetFactory factory);
 };
 
 }  // namespace tavrel::platform

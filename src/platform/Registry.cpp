@@ -51,6 +51,8 @@ QString Registry::defaultFileName() {
     return base + QStringLiteral("/Kestmoor/registry.ini");
 }
 
+void Registry::requireReadable() const { IniFile(m_fileName).requireReadable(); }
+
 bool Registry::keyExists(const QString &key) const {
     return IniFile(m_fileName).sectionExists(sectionOf(key));
 }

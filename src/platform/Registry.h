@@ -20,6 +20,9 @@ public:
     static QString defaultFileName();
     const QString &fileName() const { return m_fileName; }
 
+    // Throws tavrel::Error when the store is there but cannot be read; it is
+    // then never written over.
+    void requireReadable() const;
     bool keyExists(const QString &key) const;
     bool valueExists(const QString &key, const QString &name) const;
     // The value's text, or def when the key or the value is missing.

@@ -1,7 +1,8 @@
 #include "Inisave.h"
 
-#include "app/KQZshape.h"
 #include "platform/Error.h"
+#include "platform/LineFile.h"
+#include "platform/ScreenFit.h"
 #include "platform/SpecialFolders.h"
 
 #include <QAbstractButton>
@@ -10,10 +11,22 @@
 #include <QComboBox>
 #include <QDir>
 #include <QWidget>
+#include <algorithm>
 
 namespace tavrel::settings {
 
 using platform::IniFile;
+
+namespace {
+
+// A place read from the file, kept on screen whatever its numbers.
+void placeOnScreen(QWidget *w, qint64 x, qint64 y, qint64 width, qint64 height) {
+    const QRect r = platform::placeOnScreen(w, x, y, width, height);
+    w->move(r.topLeft());
+    w->resize(r.size());
+}
+
+}  // namespace
 
 int StrToInt(const QString &text) {
     int v = 0;
@@ -22,10 +35,15 @@ int StrToInt(const QString &text) {
     return v;
 }
 
+int StrToIntIn(const QString &text, int lo, int hi) { return std::clamp(StrToInt(text), lo, hi); }
+
 TIniSave::TIniSave(QObject *owner) : QObject(owner) {}
 TIniSave::~TIniSave() = default;
 
-void TIniSave::CreateTheIniFile() { m_config = std::make_unique<IniFile>(SettingsFilePath()); }
+void TIniSave::CreateTheIniFile() {
+    m_config = std::make_unique<IniFile>(SettingsFilePath());
+    m_config->requireReadable();
+}
 
 IniFile &TIniSave::file() const {
     if (!m_config)
@@ -60,41 +78,51 @@ QString TIniSave::ReadFolder(const QString &s, const QString &n, const QString &
     return value;
 }
 
+void TIniSave::WriteTogether(const std::function<void()> &writes) {
+    platform::IniBatch batch(file());
+    writes();
+    batch.commit();
+}
+
 void TIniSave::SaveStr(const QString &s, const QString &n, const QString &v) { file().writeString(s, n, v); }
 void TIniSave::SaveTheValues(const QString &s, const QString &n, const QString &v) { SaveStr(s, n, v); }
 
 void TIniSave::ReadForm(const QString &Form, QWidget *w) const {
     IniFile &f = file();
     const int left = StrToInt(f.readString(Form, QStringLiteral("Left"), QStringLiteral("200")));
-    w->move(left, w->y());
+    placeOnScreen(w, left, w->y(), w->width(), w->height());
     const int top = StrToInt(f.readString(Form, QStringLiteral("Top"), QStringLiteral("200")));
-    w->move(w->x(), top);
+    placeOnScreen(w, w->x(), top, w->width(), w->height());
     const int width = StrToInt(f.readString(Form, QStringLiteral("Width"), QString()));
-    w->resize(width, w->height());
+    placeOnScreen(w, w->x(), w->y(), width, w->height());
     const int height = StrToInt(f.readString(Form, QStringLiteral("Height"), QString()));
-    w->resize(w->width(), height);
+    placeOnScreen(w, w->x(), w->y(), w->width(), height);
 }
 
 void TIniSave::SaveForm(const QString &Form, const QWidget *w) {
     IniFile &f = file();
+    platform::IniBatch batch(f);
     f.writeInteger(Form, QStringLiteral("Left"), w->x());
     f.writeInteger(Form, QStringLiteral("Top"), w->y());
     f.writeInteger(Form, QStringLiteral("Width"), w->width());
     f.writeInteger(Form, QStringLiteral("Height"), w->height());
+    batch.commit();
 }
 
 void TIniSave::ReadFormPos(const QString &Form, QWidget *w) const {
     IniFile &f = file();
     const int left = StrToInt(f.readString(Form, QStringLiteral("Left"), QStringLiteral("100")));
-    w->move(left, w->y());
+    placeOnScreen(w, left, w->y(), w->width(), w->height());
     const int top = StrToInt(f.readString(Form, QStringLiteral("Top"), QStringLiteral("100")));
-    w->move(w->x(), top);
+    placeOnScreen(w, w->x(), top, w->width(), w->height());
 }
 
 void TIniSave::SaveFormPos(const QString &Form, const QWidget *w) {
     IniFile &f = file();
+    platform::IniBatch batch(f);
     f.writeInteger(Form, QStringLiteral("Left"), w->x());
     f.writeInteger(Form, QStringLiteral("Top"), w->y());
+    batch.commit();
 }
 
 void TIniSave::ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const {
@@ -158,7 +186,7 @@ void TIniSave::SaveCBValue(const QString &sec, const QString &name, const QCombo
 }
 
 void TIniSave::ReadTags(const QString &Tag, const QString &TheTag, const QString &DefaultColor,
-                        app::TKQZshape *Shape) const {
+                        SwatchColor *Shape) const {
     Shape->setBrushColor(platform::StringToColor(file().readString(Tag, TheTag, DefaultColor)));
 }
 
@@ -185,7 +213,7 @@ void TIniSave::ListFileDir(const QString &ext, const QString &Path, QStringList 
         dir.entryInfoList({ext}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                           QDir::Unsorted);
     for (const QFileInfo &e : entries)
-        if (!e.isDir())
+        if (!e.isDir() && !platform::LineFile::isLeftoverTemporary(e.fileName()))
             FileList.append(e.fileName());
 }
 

@@ -2,10 +2,12 @@
 
 #include "platform/ColorNames.h"
 #include "platform/IniFile.h"
+#include "settings/SwatchColor.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -14,11 +16,8 @@ class QButtonGroup;
 class QComboBox;
 class QAbstractButton;
 
-namespace tavrel::app {
-class TKQZshape;
-}
-
 namespace tavrel::settings {
+
 
 // The settings store: every setting is text by section and key in one INI
 // file in the program's data folder. A missing key reads as "0".
@@ -48,12 +47,16 @@ public:
     // A folder setting; the shipped "Default" (like "0" or nothing) names no
     // folder on disk but the program's own one, PathToDocs() + defaultName.
     QString ReadFolder(const QString &TheSection, const QString &TheName, const QString &defaultName) const;
+    // Runs writes with every key kept in memory, then writes the file once:
+    // whole, or (throwing) not at all.
+    void WriteTogether(const std::function<void()> &writes);
     void SaveStr(const QString &TheSection, const QString &TheName, const QString &TheStr);
     void SaveTheValues(const QString &TheSection, const QString &TheName, const QString &TheValue);
 
     // Throw tavrel::Error (a conversion error) for a value that is not a number;
     // the values before it are already applied.
     void ReadForm(const QString &Form, QWidget *TheForm) const;
+    // Position and size reach the file in one write.
     void SaveForm(const QString &Form, const QWidget *TheForm);
     void ReadFormPos(const QString &Form, QWidget *TheForm) const;
     void SaveFormPos(const QString &Form, const QWidget *TheForm);
@@ -69,7 +72,7 @@ public:
     void SaveCBValue(const QString &sec, const QString &name, const QComboBox *CB);
 
     void ReadTags(const QString &Tag, const QString &TheTag, const QString &DefaultColor,
-                  app::TKQZshape *Shape) const;
+                  SwatchColor *Shape) const;
 
     void SavePosition(const QString &TheSection, const QString &TheName, const QAbstractButton *RB1,
                       const QAbstractButton *RB2, const QAbstractButton *RB3);
@@ -94,5 +97,7 @@ private:
 
 // Whole-number conversion of a settings text; throws a conversion error.
 int StrToInt(const QString &text);
+// The same, brought into lo..hi: a number read from a file may be anything.
+int StrToIntIn(const QString &text, int lo, int hi);
 
 }  // namespace tavrel::settings

@@ -2,12 +2,14 @@
 
 #include "platform/Error.h"
 #include "settings/Inisave.h"
+#include "sheet/ChordPairs.h"
 #include "sheet/PageBuilderChords.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QScopeGuard>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <algorithm>
@@ -144,6 +146,8 @@ void PageBuilder::removeFirstParagraph() {
 }
 
 void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order) {
+    // The settings are read as they stand when the build starts.
+    const platform::IniFile::Hold settingsAsTheyAre(m_settings.ConfigFile());
     ExtraChordList = PageChords::FindExtraChords(SheetLines);
     // A block one song left open must not colour the next song's page.
     flags = BlockFlags{};
@@ -234,6 +238,15 @@ songtext::TextWidth PageBuilder::widthFor(const TextStyle &style) {
     return *m_widths.insert(key, songtext::fontTextWidth(font));
 }
 
+void PageBuilder::markChordLine() {
+    // Narrow pages keep the chord line with the lyric line that follows it.
+    const QTextBlock last = m_doc.document()->lastBlock();
+    QTextBlockFormat f = last.blockFormat();
+    f.setProperty(kChordLineProperty, true);
+    const RichDoc::ProgramEdit quiet(m_doc);
+    QTextCursor(last).setBlockFormat(f);
+}
+
 void PageBuilder::chordLine(const QString &line) {
     m_styles.ChangeCL(flags);
     const int chordStyle = m_styles.CurStyleNo;
@@ -244,6 +257,7 @@ void PageBuilder::chordLine(const QString &line) {
     m_ft.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
     m_ft.Sendline(line);
     m_doc.AddNL(m_ft.Crd, chordStyle, chordPara);
+    markChordLine();
     addCurrent(m_ft.LL);
     m_pairLyricItem = m_doc.ItemCount() - 1;
 }
@@ -404,6 +418,7 @@ void PageBuilder::labelWithChords(const QString &shown, const songtext::SplitCho
     songtext::PlaceChords(shown, chords, marks, widthFor(m_doc.textStyle(chordStyle)),
                           widthFor(m_doc.textStyle(labelStyle)));
     m_doc.AddNL(chords, chordStyle, labelPara);
+    markChordLine();
     m_doc.AddNL(shown, labelStyle, labelPara);
     m_styles.CurStyleNo = labelStyle;
     m_styles.CurParaNo = labelPara;

@@ -88,6 +88,7 @@ private:
     void addElement(const QString &name, const PageHeader &header);
     void chordLine(const QString &line);
     void labelWithChords(const QString &shown, const songtext::SplitChordLine &split);
+    void markChordLine();
     songtext::TextWidth widthFor(const TextStyle &style);
 
     RichDoc &m_doc;

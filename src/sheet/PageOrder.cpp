@@ -37,10 +37,13 @@ bool PageOrder::AddToOrderList() {
 }
 
 void PageOrder::WriteInsertOrder(settings::TIniSave &ini) const {
+    // Erased and rewritten in one write: a failure keeps the old order whole.
     platform::IniFile &file = configOf(ini);
+    platform::IniBatch batch(file);
     file.eraseSection(kOrder);
     for (int i = 0; i < order.size(); ++i)
         file.writeString(kOrder, QString::number(i + 1), order.at(i));
+    batch.commit();
 }
 
 void PageOrder::load(settings::TIniSave &ini) {

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "settings/Inisave.h"
+#include "sheet/ChordPairs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -120,12 +121,15 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::TIniSav
     o.margins = twoColumnMargins();
     o.header = true;
     o.headerText = ini.ReadStr(QStringLiteral("WordSheets"), QStringLiteral("Header"));
-    o.headerPointSize = settings::StrToInt(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")));
+    // Up to 500 points; 0 or less keeps the font's own size.
+    o.headerPointSize =
+        settings::StrToIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
     return o;
 }
 
 PageRenderer::PageRenderer(const QTextDocument &document, Options options)
     : m_options(std::move(options)), m_document(document.clone()) {
+    m_document->setUndoRedoEnabled(false);  // a print copy: edits made for the paper need no undo
     // The sheet's own margins place the text; the document adds none.
     m_document->setDocumentMargin(0);
 }
@@ -140,6 +144,11 @@ void PageRenderer::layout(QPrinter &printer) {
 }
 
 void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) {
+    // Laying a document out is the costly part of printing: the same device
+    // set up the same way (a print dialog that changed nothing) keeps the pages.
+    if (m_laidOut && device == m_device && geometry == m_geometry)
+        return;
+    m_device = device;
     m_geometry = geometry;
     const bool two = m_options.columns == Columns::Two;
     m_area = geometry.printArea(m_options.margins);
@@ -149,6 +158,8 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
     // would cross a page's bottom move to the next page, and a paragraph that
     // asks for a break before it starts one.
     m_document->setPageSize(QSizeF(std::max(1, m_docPage.width()), std::max(1, m_docPage.height())));
+    if (two)
+        keepChordPairsTogether(*m_document);
     m_laidOut = true;
 }
 
@@ -169,6 +180,27 @@ int PageRenderer::columnWidth() const {
     return m_options.columns == Columns::Two ? m_docPage.width() : m_area.width();
 }
 
+QTextBlock PageRenderer::runOnBlock(qreal pageTop) const {
+    // Found by position: the layout knows where its blocks are, so a page far
+    // into a long document costs what the first one does.
+    QAbstractTextDocumentLayout *docLayout = m_document->documentLayout();
+    const int position = docLayout->hitTest(QPointF(0, pageTop), Qt::FuzzyHit);
+    if (position < 0)
+        return {};
+    const QTextBlock hit = m_document->findBlock(position);
+    // The hit, or a neighbour when it lands on a block's edge.
+    for (const QTextBlock &block : {hit, hit.previous(), hit.next()}) {
+        if (!block.isValid() || m_document->frameAt(block.position()) != m_document->rootFrame())
+            continue; // a table or frame: drawn by the layout
+        const QRectF r = docLayout->blockBoundingRect(block);
+        const QTextLayout *tl = block.layout();
+        if (r.top() < pageTop && r.bottom() > pageTop && tl && tl->lineCount() > 0 &&
+            tl->position().y() + tl->lineAt(0).y() < pageTop)
+            return block;
+    }
+    return {};
+}
+
 void PageRenderer::paintDocumentPage(QPainter &painter, int layoutPage, QPoint topLeft) const {
     if (layoutPage < 1 || layoutPage > layoutPageCount())
         return;
@@ -180,19 +212,7 @@ void PageRenderer::paintDocumentPage(QPainter &painter, int layoutPage, QPoint t
     // draw its last line above the page too (hidden by the clip, but still in
     // the printed file's text). We draw its lines on this page ourselves and
     // let the layout draw only what follows it.
-    QTextBlock runOn;
-    for (QTextFrame::iterator it = m_document->rootFrame()->begin(); !it.atEnd(); ++it) {
-        const QTextBlock block = it.currentBlock();
-        if (!block.isValid())
-            continue; // a table or frame: drawn by the layout
-        const QRectF r = docLayout->blockBoundingRect(block);
-        if (r.top() >= view.top())
-            break;
-        const QTextLayout *tl = block.layout();
-        if (r.bottom() > view.top() && tl && tl->lineCount() > 0 &&
-            tl->position().y() + tl->lineAt(0).y() < view.top())
-            runOn = block;
-    }
+    QTextBlock runOn = runOnBlock(view.top());
 
     painter.save();
     painter.translate(topLeft);

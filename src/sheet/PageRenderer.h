@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QTextBlock>
 #include <algorithm>
 #include <memory>
 
@@ -40,6 +41,7 @@ struct DeviceGeometry {
     int dpiY = 600;
     QSize paper;          // the whole sheet of paper
     QMargins unprintable; // edges the device cannot reach
+    bool operator==(const DeviceGeometry &) const = default;
 
     static DeviceGeometry of(const QPrinter &printer);
 
@@ -113,6 +115,8 @@ public:
 
 private:
     void paintDocumentPage(QPainter &painter, int layoutPage, QPoint topLeft) const;
+    // The top-level paragraph that starts above pageTop and runs on below it.
+    QTextBlock runOnBlock(qreal pageTop) const;
     void paintOneColumnFooter(QPainter &painter, int pageNo) const;
     void paintTwoColumnFooter(QPainter &painter, int sheetNo) const;
     void paintHeader(QPainter &painter) const;
@@ -123,6 +127,7 @@ private:
     QRect m_area;
     QSize m_docPage; // one page of the laid-out document
     bool m_laidOut = false;
+    const QPaintDevice *m_device = nullptr; // the layout's, while laid out
 };
 
 }  // namespace tavrel::sheet

@@ -4,6 +4,8 @@
 #include "platform/IniFile.h"
 #include "settings/Inisave.h"
 
+#include <algorithm>
+
 namespace tavrel::sheet {
 
 namespace {
@@ -14,6 +16,11 @@ int wholeNumber(const QString &text) {
         throw conversionError(text);
     return v;
 }
+
+// Settings may hold any whole number; the page, and the RTF it is saved as,
+// compute with these, so they are brought into what a sheet can use.
+constexpr int kMaxFontSize = 500;
+constexpr int kMaxIndent = 1000;
 
 }  // namespace
 
@@ -37,7 +44,7 @@ void PageStyles::ChangeFonts(const QString &TheFont, const QString &TheSize,
     TextStyle t;
     t.name = QStringLiteral("Text %1").arg(m_doc.textStyleCount());
     t.fontName = TheFont;
-    t.size = wholeNumber(TheSize);
+    t.size = std::clamp(wholeNumber(TheSize), 0, kMaxFontSize);
     t.color = platform::StringToColor(TheColor);
     t.backColor = platform::StringToColor(TheBColor);
     t.bold = B == QLatin1String("1");
@@ -51,7 +58,7 @@ void PageStyles::ChangeFonts(const QString &TheFont, const QString &TheSize,
     else if (P == QLatin1String("2"))
         p.align = ParaAlign::Right;
     if (!L.isEmpty())
-        p.leftIndent = wholeNumber(L);
+        p.leftIndent = std::clamp(wholeNumber(L), -kMaxIndent, kMaxIndent);
 
     CurStyleNo = m_doc.addTextStyle(t);
     m_doc.ApplyTextStyle(CurStyleNo);

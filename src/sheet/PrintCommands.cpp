@@ -46,11 +46,14 @@ PrintCommands::PrintCommands(settings::TIniSave &ini, platform::Dialogs &dialogs
     : m_ini(ini), m_dialogs(dialogs), m_service(printService) {}
 
 void PrintCommands::SetRVPrintMars(ScreenMargins &screen) {
+    // Pixels on screen, millimetres on paper, as far as the Settings window
+    // offers: a wilder number would leave no room for the text.
+    constexpr int kMaxMargin = 100;
     auto screenValue = [this](const char *side) {
-        return settings::StrToInt(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)));
+        return settings::StrToIntIn(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
     };
     auto printValue = [this](const char *side) {
-        return settings::StrToInt(m_ini.ReadStr(QStringLiteral("RVEPrint"), QLatin1String(side)));
+        return settings::StrToIntIn(m_ini.ReadStr(QStringLiteral("RVEPrint"), QLatin1String(side)), 0, kMaxMargin);
     };
     screen.top = screenValue("Top");
     m_printMargins.top = printValue("Top");

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QStyle>
 #include <QToolButton>
@@ -94,11 +93,10 @@ PrintPreviewPanel::PrintPreviewPanel(PrintService &printService, platform::Dialo
     connect(close, &QToolButton::clicked, this, [this] { Q_EMIT closeRequested(); });
     bar->addWidget(close);
 
-    m_preview = new QPrintPreviewWidget(&m_service.printer(), this);
+    m_preview = new PagePreview(this);
     m_preview->setObjectName(QStringLiteral("rvpp"));
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_preview->setZoomMode(PagePreview::CustomZoom);
     m_preview->setZoomFactor(1.0);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewPanel::paintPages);
 
     auto *top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
@@ -122,27 +120,9 @@ void PrintPreviewPanel::showDocument(const QTextDocument &document, const PageRe
     m_wordSheets = options.columns == PageRenderer::Columns::Two;
     m_pageNo = 1;
     m_howManyPages = m_renderer->displayCount();
-    m_preview->updatePreview();
+    m_preview->setRenderer(m_renderer.get());
     m_preview->setCurrentPage(1);
     showCounter(m_pageNo, m_howManyPages);
-}
-
-void PrintPreviewPanel::paintPages(QPrinter *printer) {
-    if (!m_renderer)
-        return;
-    // The preview may hand over a printer set up differently since the layout.
-    const DeviceGeometry now = DeviceGeometry::of(*printer);
-    const DeviceGeometry &was = m_renderer->geometry();
-    if (now.paper != was.paper || now.dpiX != was.dpiX || now.dpiY != was.dpiY || now.unprintable != was.unprintable)
-        m_renderer->layout(*printer);
-    printer->setFullPage(true);
-    QPainter painter(printer);
-    const int count = m_renderer->displayCount();
-    for (int page = 1; page <= count; ++page) {
-        if (page > 1)
-            printer->newPage();
-        m_renderer->paintPage(painter, page);
-    }
 }
 
 void PrintPreviewPanel::btnPrintClick() {
@@ -157,20 +137,35 @@ int PrintPreviewPanel::PrintTwoColumns() {
         return 0;
     const int remembered = m_pageNo;
     QPrinter &printer = m_service.printer();
+    int from = 1, to = m_renderer->pageCount(), copies = 1;
+    bool collate = true;
+    if (m_service.needsDialogFirst()) {
+        const int sheets = m_renderer->displayCount();
+        const auto choice = m_service.runPrintDialog(window(), PrintDialogRequest{1, sheets, 1, sheets});
+        if (!choice)
+            return 0;
+        if (choice->range == PrintChoice::Range::Pages) {
+            from = choice->fromPage;
+            to = choice->toPage;
+        }
+        copies = choice->copies;
+        collate = choice->collate;
+    }
     // The printer may have been set up differently since the preview was made.
     m_renderer->layout(printer);
     int sent = 0;
     try {
-        sent = sendToPrinter(*m_renderer, printer, PrintCommands::kTwoColumnJobTitle, 1, m_renderer->pageCount());
+        sent = sendToPrinter(*m_renderer, printer, PrintCommands::kTwoColumnJobTitle, from, to, copies, collate);
     } catch (...) {
         m_pageNo = remembered;
         throw;
     }
     m_pageNo = remembered;
+    // The pages shown follow the new layout, painted again as they come into view.
+    m_preview->updatePreview();
     if (m_renderer->displayCount() != m_howManyPages) {
         m_howManyPages = m_renderer->displayCount();
         m_pageNo = std::min(m_pageNo, m_howManyPages);
-        m_preview->updatePreview();
         m_preview->setCurrentPage(m_pageNo);
         showCounter(m_pageNo, m_howManyPages);
     }
@@ -189,23 +184,23 @@ int PrintPreviewPanel::FindString(const QString &s) {
 }
 
 void PrintPreviewPanel::btnPageWidthClick() {
-    m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    m_preview->setZoomMode(PagePreview::FitToWidth);
     FindString(kPageWidth);
 }
 
 void PrintPreviewPanel::btnFullPageClick() {
-    m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+    m_preview->setZoomMode(PagePreview::FitInView);
     FindString(kFullPage);
 }
 
 void PrintPreviewPanel::UpdateZoom() {
     const QString text = m_cmb->currentText().trimmed();
     if (text == kPageWidth) {
-        m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+        m_preview->setZoomMode(PagePreview::FitToWidth);
         return;
     }
     if (text == kFullPage) {
-        m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+        m_preview->setZoomMode(PagePreview::FitInView);
         return;
     }
     QString number = text;
@@ -218,7 +213,7 @@ void PrintPreviewPanel::UpdateZoom() {
         m_dialogs.messageAt(kZoomRangeMessage, platform::MsgType::Custom, platform::mbOK, platform::thirdOf(window()));
         return;
     }
-    m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_preview->setZoomMode(PagePreview::CustomZoom);
     m_preview->setZoomFactor(percent / 100.0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheet/PagePreview.h"
 #include "sheet/PageRenderer.h"
 
 #include <QWidget>
@@ -8,7 +9,6 @@
 class QComboBox;
 class QLabel;
 class QPrinter;
-class QPrintPreviewWidget;
 class QTextDocument;
 class QToolButton;
 
@@ -58,15 +58,17 @@ public:
     // Applies the zoom list's text: "Page width", "Full page" or a percentage
     // from 10 to 500 ("75" or "75%"); anything else is refused with a message.
     void UpdateZoom();
-    // Prints every sheet of the two-column layout as the job "Word Sheets",
-    // one copy, no dialog. Returns the sheets sent.
+    // Prints the sheets of the two-column layout as the job "Word Sheets".
+    // Straight to a device printer the user chose in this run, one copy,
+    // every sheet; otherwise the print dialog comes first (a cancel prints
+    // nothing). Returns the sheets sent.
     int PrintTwoColumns();
 
     // The first item equal to s (letter case counts) becomes the zoom list's
     // choice; none leaves no choice. Returns the index or the item count.
     int FindString(const QString &s);
 
-    QPrintPreviewWidget *preview() const { return m_preview; }
+    PagePreview *preview() const { return m_preview; }
     QComboBox *zoomList() const { return m_cmb; }
     QLabel *counter() const { return m_panelCount; }
 
@@ -80,7 +82,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void paintPages(QPrinter *printer);
     void showCounter(int page, int count);
     void cmbExit();
     void oneColumnGo(int page);
@@ -94,7 +95,7 @@ private:
     int m_pageNo = 0;
     int m_howManyPages = 0;
 
-    QPrintPreviewWidget *m_preview = nullptr;
+    PagePreview *m_preview = nullptr;
     QComboBox *m_cmb = nullptr;
     QLabel *m_panelCount = nullptr;
 };

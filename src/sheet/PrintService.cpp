@@ -3,12 +3,19 @@
 #include "platform/Error.h"
 #include "sheet/PageRenderer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 
 namespace tavrel::sheet {
+
+bool PrintService::printerIsFile() {
+    const QPrinter &p = printer();
+    return p.outputFormat() == QPrinter::PdfFormat || !p.outputFileName().isEmpty();
+}
 
 QtPrintService::QtPrintService() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     m_printer->setFullPage(true);
@@ -29,6 +36,7 @@ std::optional<PrintChoice> QtPrintService::runPrintDialog(QWidget *parent, const
     dialog.setFromTo(request.fromPage, request.toPage);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    m_chosen = true;
     PrintChoice choice;
     switch (dialog.printRange()) {
     case QAbstractPrintDialog::PageRange:
@@ -61,14 +69,17 @@ PdfPrintService::~PdfPrintService() = default;
 
 QPrinter &PdfPrintService::printer() { return *m_printer; }
 
-std::optional<PrintChoice> PdfPrintService::runPrintDialog(QWidget *, const PrintDialogRequest &request) {
+std::optional<PrintChoice> PdfPrintService::runPrintDialog(QWidget *parent, const PrintDialogRequest &request) {
     requests.push_back(request);
+    parents.push_back(parent);
     if (onDialog)
         onDialog(*m_printer);
     if (answers.empty())
         return std::nullopt;
     auto answer = answers.front();
     answers.pop_front();
+    if (answer)
+        m_chosen = true;
     return answer;
 }
 
@@ -97,11 +108,19 @@ int sendToPrinter(const PageRenderer &renderer, QPrinter &printer, const QString
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("The printer could not start the job \"%1\".").arg(title));
     int sent = 0;
+    // A long job keeps the windows painting (the busy cursor shows it is
+    // working); what the user types or clicks waits until it is done.
+    QElapsedTimer sincePaint;
+    sincePaint.start();
     auto emitPage = [&](int page) {
         if (sent > 0)
             printer.newPage();
         renderer.paintPage(painter, page);
         ++sent;
+        if (sincePaint.elapsed() >= 100) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePaint.restart();
+        }
     };
     if (collate) {
         for (int c = 0; c < passes; ++c)

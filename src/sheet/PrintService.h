@@ -42,6 +42,18 @@ public:
     // Shows the print dialog (only a page range offered, no selection; collate
     // preset). Empty when the user cancelled. The dialog may change the printer.
     virtual std::optional<PrintChoice> runPrintDialog(QWidget *parent, const PrintDialogRequest &request) = 0;
+
+    // The user has picked the printer in a print dialog during this run.
+    bool printerChosen() const { return m_chosen; }
+    // The printer writes a file (PDF) rather than to a device.
+    virtual bool printerIsFile();
+    // Printing without asking first is safe only on a device the user chose
+    // in this run: a file printer would overwrite the file picked for an
+    // earlier job without a word, and the system's default may be no printer.
+    bool needsDialogFirst() { return printerIsFile() || !printerChosen(); }
+
+protected:
+    bool m_chosen = false;
 };
 
 // The system's default printer and QPrintDialog.
@@ -65,8 +77,14 @@ public:
     QPrinter &printer() override;
     std::optional<PrintChoice> runPrintDialog(QWidget *parent, const PrintDialogRequest &request) override;
 
+    bool printerIsFile() override { return !standsForDevice; }
+
+    // The PDF file stands for a device printer (for the choice of whether to
+    // ask before printing).
+    bool standsForDevice = false;
     std::deque<std::optional<PrintChoice>> answers;
     std::vector<PrintDialogRequest> requests;
+    std::vector<QWidget *> parents;  // the window each dialog belonged to
     // Runs while the dialog is "open": stands for the user choosing another
     // paper or printer in it.
     std::function<void(QPrinter &)> onDialog;

@@ -348,14 +348,14 @@ int RichDoc::AddPicture(const QByteArray &bytes, bool png) {
     return id;
 }
 
-void RichDoc::AddTable(const QList<QStringList> &rows, int styleNo, int paraNo) {
+QTextTable *RichDoc::AddTable(const QList<QStringList> &rows, int styleNo, int paraNo) {
     if (rows.isEmpty())
-        return;
+        return nullptr;
     int cols = 0;
     for (const QStringList &r : rows)
         cols = std::max(cols, int(r.size()));
     if (cols == 0)
-        return;
+        return nullptr;
     BuildGuard guard(m_building);
     const QTextCharFormat cf = charFormat(styleNo);
     const QTextBlockFormat bf = blockFormat(paraNo);
@@ -385,6 +385,7 @@ void RichDoc::AddTable(const QList<QStringList> &rows, int styleNo, int paraNo) 
     after.movePosition(QTextCursor::End);
     after.setBlockFormat(blockFormat(0));
     after.setBlockCharFormat(charFormat(0));
+    return table;
 }
 
 std::vector<DocItem> RichDoc::items() const {

@@ -17,6 +17,7 @@
 
 class QTextDocument;
 class QTextBlock;
+class QTextTable;
 
 namespace tavrel::sheet {
 
@@ -144,7 +145,8 @@ public:
     // bytes are not an image of the named kind. Returns the picture's id.
     int AddPicture(const QByteArray &bytes, bool png = false);
     // A table of plain text cells, each cell one paragraph in the given styles.
-    void AddTable(const QList<QStringList> &rows, int styleNo, int paraNo);
+    // Returns the table added (nullptr for no cells), valid while it stands.
+    QTextTable *AddTable(const QList<QStringList> &rows, int styleNo, int paraNo);
 
     int ItemCount() const;
     std::vector<DocItem> items() const;

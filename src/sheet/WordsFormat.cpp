@@ -6,24 +6,34 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
 
 namespace tavrel::sheet::WordsFormat {
 
 void DeleteBlocks(QStringList &lines, const QString &start, const QString &end) {
-    // From the bottom up, so an end marker switches deleting on until the
-    // start marker above it switches it off again.
-    bool inBlock = false;
-    for (int i = int(lines.size()) - 1; i >= 0; --i) {
-        if (lines[i].contains(start))
-            inBlock = false;
-        else if (lines[i].contains(end))
-            inBlock = true;
-        if (inBlock)
-            lines.removeAt(i);
+    // A start marker opens a block only when an end marker follows it; the
+    // block's lines and its end go, the start line stays (the directive pass
+    // takes it). An end marker that closes no block is a stray line: it goes
+    // alone, never the song above it.
+    qsizetype lastEnd = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lines[i].contains(start) && lines[i].contains(end))
+            lastEnd = i;
+    QStringList kept;
+    kept.reserve(lines.size());
+    bool open = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(start)) {
+            open = i < lastEnd;
+            kept << lines[i];
+        } else if (lines[i].contains(end)) {
+            open = false;
+        } else if (!open) {
+            kept << lines[i];
+        }
     }
+    lines = kept;
 }
 
 void DeleteTabBlocks(QStringList &lines) { DeleteBlocks(lines, QStringLiteral("{sot}"), QStringLiteral("{eot}")); }
@@ -112,6 +122,17 @@ QString KeepCheck(const QString &directive, const WordSheetChoices &choices) {
     return directive;
 }
 
+void RemoveBracketed(QString &line) {
+    qsizetype open = line.indexOf(QLatin1Char('['));
+    while (open >= 0) {
+        const qsizetype close = line.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0)
+            break;
+        line.remove(open, close - open + 1);
+        open = line.indexOf(QLatin1Char('['), open);
+    }
+}
+
 void DeleteLinesWith(QStringList &lines, const QString &text) {
     if (text.isEmpty())
         return;
@@ -133,9 +154,11 @@ SongTokens StripToWords(QStringList &lines, const WordSheetChoices &choices) {
             DeleteLinesWith(lines, KeepCheck(pending[round], choices));
         DeleteLinesWith(lines, bar);
     }
-    for (const QString &chord : tokens.chords)
-        for (QString &l : lines)
-            l.remove(chord);
+    // Not by the scan's chord list: the scan steps one character past each
+    // "]", so a chord right after another ("[G][C]") never reaches it. No
+    // chord name belongs on a lyric sheet; every bracketed token goes.
+    for (QString &l : lines)
+        RemoveBracketed(l);
     return tokens;
 }
 
@@ -253,12 +276,8 @@ void MakeCells(RichDoc &doc, const WordSheetStyles &styles, const WordSheetSong 
     const int lyricStyle = doc.addTextStyle(lyric);
     const int titleStyle = withTitle ? titleStyleFor(doc, styles, fontSize) : -1;
 
-    doc.AddTable({QStringList{song.lines.join(QLatin1Char('\n'))}}, lyricStyle, 0);
-    if (!withTitle)
-        return;
-    const QList<QTextFrame *> frames = doc.document()->rootFrame()->childFrames();
-    auto *table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable *>(frames.last());
-    if (!table)
+    QTextTable *table = doc.AddTable({QStringList{song.lines.join(QLatin1Char('\n'))}}, lyricStyle, 0);
+    if (!withTitle || !table)
         return;
     RichDoc::ProgramEdit edit(doc);
     QTextCursor c = table->cellAt(0, 0).firstCursorPosition();

@@ -54,6 +54,8 @@ SongTokens ScanTokens(const QStringList &lines);
 QString KeepCheck(const QString &directive, const WordSheetChoices &choices);
 
 void DeleteLinesWith(QStringList &lines, const QString &text);
+// Removes every "[" .. "]" token of the line, from each "[" to the next "]".
+void RemoveBracketed(QString &line);
 
 // Blocks, directive lines and chords removed; returns the directive list the
 // scan found.

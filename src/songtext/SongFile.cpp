@@ -35,10 +35,18 @@ void SongFile::write(const QString &path, const SongHeader &header, const QStrin
 QStringList SongFile::readLines(const QString &path)
 {
     QStringList lines = platform::LineFile::load(path);
-    for (const QString &line : std::as_const(lines)) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
         if (line.contains(QChar(u'\0')))
             throw Error(QStringLiteral("\"%1\" is not a song file: it holds binary data.")
                             .arg(QDir::toNativeSeparators(path)));
+        if (line.size() > MaxLineLength)
+            throw Error(QStringLiteral("\"%1\" cannot be opened: line %2 holds %3 characters, and a song's lines "
+                                       "may hold at most %4.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(i + 1)
+                            .arg(line.size())
+                            .arg(MaxLineLength));
     }
     return lines;
 }
@@ -56,13 +64,13 @@ QString SongFile::withSuffix(const QString &path)
     return path.endsWith(Suffix, Qt::CaseInsensitive) ? path : path + Suffix;
 }
 
-QString SongFile::proposedName(const QString &title)
+QString SongFile::proposedName(const QString &title, const QString &suffix)
 {
     if (title.isEmpty())
-        return QStringLiteral("default") + Suffix;
+        return QStringLiteral("default") + suffix;
     QString name = title;
     name.replace(u'/', u'_').replace(u'\\', u'_');
-    return name + Suffix;
+    return name + suffix;
 }
 
 }  // namespace tavrel::songtext

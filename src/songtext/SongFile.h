@@ -24,8 +24,11 @@ public:
 
     // Reads a line file. Throws tavrel::Error when the file cannot be read or
     // holds binary data, so that a picture or archive never lands in the
-    // editor where a later Save would overwrite it with garbled text.
+    // editor where a later Save would overwrite it with garbled text, or a
+    // line longer than MaxLineLength, which the editor's layout could not
+    // take in any reasonable time; the file is left as it is.
     static QStringList readLines(const QString &path);
+    static constexpr qsizetype MaxLineLength = 65536;
 
     // The song's name: the file name without its folder and without a ".dbt"
     // suffix; every other dot stays ("My.Song.v2.dbt" -> "My.Song.v2").
@@ -33,10 +36,11 @@ public:
     // A path chosen for saving always ends in ".dbt", so a later Save writes
     // the very same file.
     static QString withSuffix(const QString &path);
-    // The file name proposed for a title: title + ".dbt", "default.dbt" for
-    // an empty title. Folder separators in the title are replaced so the
-    // proposal stays inside the folder it is offered in.
-    static QString proposedName(const QString &title);
+    // The file name proposed for a title: title + ".dbt" (or the suffix
+    // given), "default.dbt" for an empty title. Folder separators in the
+    // title are replaced so the proposal stays inside the folder it is
+    // offered in.
+    static QString proposedName(const QString &title, const QString &suffix = Suffix);
 };
 
 }  // namespace tavrel::songtext

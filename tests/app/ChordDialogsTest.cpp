@@ -83,7 +83,7 @@ protected:
         return platform::LineFile::load(folder(family) + name);
     }
     QString selectedLine() const {
-        return chords->LBChords->currentItem() ? chords->LBChords->currentItem()->text() : QString();
+        return chords->LBChords->text(chords->LBChords->currentRow());
     }
     void noMessages() const { EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString(); }
 };

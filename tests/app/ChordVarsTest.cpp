@@ -88,14 +88,44 @@ TEST_F(ChordVarsTest, ShowingListsTheLibrarysLinesUncheckedAndReadsTheLyricSheet
     EXPECT_EQ(vars->ckbNotOnLS->isChecked(), !was);
 }
 
+TEST_F(ChordVarsTest, TheListShowsWholeDatabaseLinesFromTheFirstRowOn) {
+    writeDatabase("6str", "Chord.dat",
+                  "0:X,3,2,0,1,0<C>11\r\n10:X,0,7,9,10,9<A#m7b5add11sus4>04\r\n"
+                  "12:10,12,12,11,10,10<Bbmaj13#11omit3>02\r\n");
+    vars->setLibrary(nullptr);
+    make();
+    vars->setLibrary(chords.get());
+    vars->close();
+    vars->show();
+    ASSERT_EQ(vars->ChordsLB->count(), 3);
+    const QFontMetrics fm(vars->ChordsLB->font());
+    const QSize grid = vars->ChordsLB->gridSize();
+    EXPECT_GE(grid.height(), fm.height());
+    for (int i = 0; i < vars->ChordsLB->count(); ++i) {
+        const QString line = vars->ChordsLB->item(i)->text();
+        SCOPED_TRACE(line.toStdString());
+        // The text and the check box fit the cell.
+        EXPECT_GT(grid.width(), fm.horizontalAdvance(line) + 10);
+        // Each row fills its cell, so the first one has room above it too.
+        const QRect r = vars->ChordsLB->visualItemRect(vars->ChordsLB->item(i));
+        EXPECT_GE(r.top(), 0);
+        EXPECT_GE(r.height(), fm.height() + 4);
+    }
+    // Three columns side by side.
+    EXPECT_GE(vars->ChordsLB->viewport()->width(), 3 * grid.width());
+}
+
 TEST_F(ChordVarsTest, AddingWritesOneBlockWithEntriesInReverseListOrder) {
+    QGuiApplication::clipboard()->setText("the user's own clip");
     setSong("[C]Line one\n", 12);
     ASSERT_LT(row("C"), row("G"));
     check("C");
     check("G");
     vars->btnInsert->click();
     EXPECT_EQ(main->MainRE->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "{scv}\r\ncv:G 3 2 0 0 0 3\r\ncv:C X 3 2 0 1 0\r\n{ecv}\r\n");
+    EXPECT_EQ(main->MainRE->textCursor().position(), main->MainRE->toPlainText().size());
+    // The block goes in through the editor, never through the clipboard.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own clip");
     EXPECT_TRUE(dialogs.messages.empty());
 
     // A second add replaces the first where it began; the song, which ended
@@ -106,18 +136,28 @@ TEST_F(ChordVarsTest, AddingWritesOneBlockWithEntriesInReverseListOrder) {
     vars->btnInsert->click();
     EXPECT_EQ(main->MainRE->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
 
-    // Stray entries and lyric lines holding "cv:" go too; the block lands
-    // where the topmost of them stood.
-    setSong("A\nsome cv: words\nB\n{scv}\ncv:C X\n{ecv}\nC", 0);
+    // Only the tool's own lines go: "{scv}", "{ecv}" and lines starting with
+    // "cv:", stray ones included. The user's lines that merely mention "cv:"
+    // stay, and the block lands where the topmost deleted line stood.
+    setSong("A\nNote cv: keep me\n{c:see cv: below}\n cv: indented\nB\ncv:D stray\n{scv}\ncv:C X\n{ecv}\nC", 0);
     vars->btnInsert->click();
-    EXPECT_EQ(lines(), QStringList({"A", "{scv}", "cv:Am X 0 2 2 1 0", "{ecv}", "B", "C"}));
+    EXPECT_EQ(lines(), QStringList({"A", "Note cv: keep me", "{c:see cv: below}", " cv: indented", "B", "{scv}",
+                                    "cv:Am X 0 2 2 1 0", "{ecv}", "C"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own clip");
 }
 
 TEST_F(ChordVarsTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrOverTheSelection) {
     setSong("Hello world", 5);
     check("C");
     vars->btnInsert->click();
-    EXPECT_EQ(lines(), QStringList({"Hello{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " world"}));
+    // The block starts a line of its own: a later add finds and replaces it.
+    EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " world"}));
+    vars->btnClear->click();
+    check("G");
+    vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}", " world"}));
+    vars->btnClear->click();
+    check("C");
 
     QTextCursor c = main->MainRE->textCursor();
     main->MainRE->setPlainText("keep SELECT keep");
@@ -126,7 +166,7 @@ TEST_F(ChordVarsTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrOverTheSele
     c.setPosition(11, QTextCursor::KeepAnchor);
     main->MainRE->setTextCursor(c);
     vars->btnInsert->click();
-    EXPECT_EQ(lines(), QStringList({"keep {scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
+    EXPECT_EQ(lines(), QStringList({"keep ", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
 }
 
 TEST_F(ChordVarsTest, AddingWithNothingCheckedIsRefusedAndTouchesNothing) {
@@ -191,11 +231,15 @@ TEST_F(ChordVarsTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksTheSongModi
     main->Undo1->ClearQueue();
     check("C");
     vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
     EXPECT_TRUE(main->MainRE->document()->isModified());
+    // Taking the old block out and putting the new one in is one step.
     ASSERT_TRUE(main->Undo1->CanUndo());
-    while (main->Undo1->CanUndo())
-        main->Undo1->Undo();
+    main->Undo1->Undo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:G 1", "{ecv}"}));
+    EXPECT_FALSE(main->Undo1->CanUndo());
+    main->Undo1->Redo();
+    EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
 }
 
 }  // namespace

@@ -66,10 +66,10 @@ protected:
         return *chords;
     }
 
-    static QStringList items(const QListWidget *list) {
+    static QStringList items(const app::ChordList *list) {
         QStringList out;
         for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
+            out << list->text(i);
         return out;
     }
     static QStringList items(const QComboBox *box) {

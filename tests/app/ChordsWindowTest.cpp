@@ -59,7 +59,7 @@ TEST_F(ChordsTest, CreationLoadsTheShippedDatabaseOfTheRememberedFamily) {
     chords::ChordDatabase::SortChordLines(sorted);
     EXPECT_EQ(items(w.LBChords), sorted);
     for (int i = 0; i < w.LBChords->count(); ++i)
-        ASSERT_EQ(w.LBcrdNames->item(i)->text(), chords::ChordLine::FirstName(w.LBChords->item(i)->text())) << i;
+        ASSERT_EQ(w.LBcrdNames->text(i), chords::ChordLine::FirstName(w.LBChords->text(i))) << i;
     EXPECT_TRUE(w.LBChords->isHidden());
     EXPECT_TRUE(w.REHolder->isHidden());
 

@@ -15,6 +15,7 @@
 #include "platform/UrlOpener.h"
 #include "settings/Inisave.h"
 
+#include <QFile>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -342,31 +343,69 @@ namespace {
 class RecordingOpener : public platform::UrlOpener {
 public:
     std::vector<QUrl> opened;
+    bool starts = false;  // whether a viewer or browser could be started
     bool open(const QUrl &url) override {
         opened.push_back(url);
-        return false;  // as if nothing could show it
+        return starts;
     }
 };
 
 }  // namespace
 
-TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndFailSilently) {
+TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem) {
     RecordingOpener opener;
     main->Commands->setUrlOpener(opener);
     const QString data = main->IniS1->PathToAppData();
     const QString docs = main->IniS1->PathToDocs();
-    const std::vector<std::pair<QAction *, QUrl>> cases = {
-        {main->mmHelpContents, QUrl::fromLocalFile(data + "Help/tavrelpad.chm")},
-        {main->mmQuickStart, QUrl::fromLocalFile(docs + "QuickStart.pdf")},
-        {main->mmHowto, QUrl(app::MainCommands::HowToAddress)},
-        {main->mmUpgrade, QUrl(app::MainCommands::UpgradeAddress)},
-        {main->mmContact, QUrl(app::MainCommands::ContactAddress)},
+    const QString help = data + "Help/tavrelpad.chm", guide = docs + "QuickStart.pdf";
+    struct Case {
+        const char *what;
+        QAction *action;
+        QString file;       // a help file to put in place first; empty: an address
+        bool present;
+        bool starts;
+        QUrl opened;        // empty: nothing handed to the opener
+        QString message;    // empty: nothing said
     };
-    for (const auto &[action, url] : cases) {
+    const QString howTo = app::MainCommands::HowToAddress;
+    const Case cases[] = {
+        {"help file there, viewer starts", main->mmHelpContents, help, true, true, QUrl::fromLocalFile(help), ""},
+        {"help file missing", main->mmHelpContents, help, false, true, QUrl(),
+         "The file \"tavrelpad.chm\" is not in the folder \"" + data + "Help\"."},
+        {"guide missing", main->mmQuickStart, guide, false, true, QUrl(),
+         "The file \"QuickStart.pdf\" is not in the folder \"" + docs.chopped(1) + "\"."},
+        {"guide there, no viewer", main->mmQuickStart, guide, true, false, QUrl::fromLocalFile(guide),
+         "No program could be started to open \"" + guide + "\"."},
+        {"web page, browser starts", main->mmHowto, "", true, true, QUrl(howTo), ""},
+        {"web page, no browser", main->mmHowto, "", true, false, QUrl(howTo),
+         "No program could be started to open \"" + howTo + "\"."},
+        {"upgrade page, no browser", main->mmUpgrade, "", true, false, QUrl(app::MainCommands::UpgradeAddress),
+         "No program could be started to open \"" + app::MainCommands::UpgradeAddress + "\"."},
+        {"mail, no mail program", main->mmContact, "", true, false, QUrl(app::MainCommands::ContactAddress),
+         "No program could be started to open \"" + QUrl(app::MainCommands::ContactAddress).toString() + "\"."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(c.file);
+        if (!c.file.isEmpty() && c.present)
+            TestEnv::writeFile(c.file, "help");
         opener.opened.clear();
-        action->trigger();
-        ASSERT_EQ(opener.opened.size(), 1u) << action->objectName().toStdString();
-        EXPECT_EQ(opener.opened[0], url);
+        opener.starts = c.starts;
+        dialogs.messages.clear();
+        c.action->trigger();
+        if (c.opened.isEmpty()) {
+            EXPECT_TRUE(opener.opened.empty());
+        } else {
+            ASSERT_EQ(opener.opened.size(), 1u);
+            EXPECT_EQ(opener.opened[0], c.opened);
+        }
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text, c.message);
+            EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Warning);
+        }
     }
     EXPECT_TRUE(data.endsWith('/'));
     EXPECT_TRUE(app::MainCommands::HowToAddress.endsWith("/tutor.html"));
@@ -374,7 +413,6 @@ TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndFailSilently) {
     const QUrl mail(app::MainCommands::ContactAddress);
     EXPECT_EQ(mail.scheme(), "mailto");
     EXPECT_EQ(mail.query(QUrl::FullyDecoded), "Subject=Question about Tavrel");
-    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(AppTest, CommandsShowTheOtherWindows) {

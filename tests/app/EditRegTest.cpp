@@ -99,7 +99,7 @@ TEST_F(EditRegTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryForGood) {
     EXPECT_EQ(main->MRU1->FItems(), QStringList({"/s/Keep.dbt"}));
 }
 
-TEST_F(EditRegTest, DeleteWithNothingChosenEndsInAListErrorAndRemovesNothing) {
+TEST_F(EditRegTest, DeleteWithNothingChosenAsksNothingAndRemovesNothing) {
     main = songMain();
     main->MRU1->AddItem("/s/One.dbt");
     openEditor();
@@ -107,8 +107,7 @@ TEST_F(EditRegTest, DeleteWithNothingChosenEndsInAListErrorAndRemovesNothing) {
     reg->NameLB->clearSelection();
     dialogs.answers = {ModalResult::OK};
     reg->btnDelete->click();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_TRUE(dialogs.messages[1].text.contains("List index out of bounds"));
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(main->MRU1->FItems(), QStringList({"/s/One.dbt"}));
     EXPECT_TRUE(reg->isVisible());
 }

@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "settings/Inisave.h"
 #include "sheet/RichDoc.h"
+#include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
 
 #include <QLabel>
@@ -11,6 +12,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QApplication>
+#include <QFileInfo>
 
 using namespace tavrel;
 using test::TestEnv;
@@ -76,6 +82,7 @@ TEST_F(LyricsWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     const QString c = sheet("C", {"Charlie one", "Charlie two"});
     main->rveDoc().AddNL("Old content", 0, 0);
     main->RVEFileName = "old.rtf";
+    main->RVEModified = false;  // a saved page: replaced without a question
     int changes = 0;
     main->RVEChange = [&] { ++changes; };
 
@@ -103,10 +110,26 @@ TEST_F(LyricsWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     EXPECT_GE(main->rveDoc().lineCount(), 6);
 }
 
-TEST_F(LyricsWindowTest, ASheetAfterASingleItemGetsNoPageBreak) {
-    add({sheet("A", {"Alone"}), sheet("B", {"Bravo one", "Bravo two"}), sheet("C", {"Charlie"})});
+TEST_F(LyricsWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleLine) {
+    add({sheet("A", {"Alone"}), sheet("B", {"Bravo one", "Bravo two"}), sheet("C", {"Charlie"}),
+         sheet("D", {"Delta"})});
     lyrics->btnInsert->click();
-    EXPECT_EQ(preview(), (QStringList{"Alone", "Bravo one", "Bravo two", "|Charlie"}));
+    EXPECT_EQ(preview(), (QStringList{"Alone", "|Bravo one", "Bravo two", "|Charlie", "|Delta"}));
+
+    // A sheet holding a table (saved after the empty paragraph a table
+    // needs in front of it) breaks before that paragraph.
+    sheet::RichDoc tableDoc;
+    tableDoc.AddTable({{"Echo cell"}}, 0, 0);
+    const QString echo = sheetDir + "/E.rtf";
+    sheet::RtfWriter::save(tableDoc, echo);
+    lyrics->show();
+    add({sheet("A", {"Alpha"}), echo});
+    dialogs.answers.push_back(platform::ModalResult::No);  // the first set list, unsaved, is given up
+    lyrics->btnInsert->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const QStringList out = preview();
+    ASSERT_GE(out.size(), 3);
+    EXPECT_EQ(out.mid(0, 3), (QStringList{"Alpha", "|", "Echo cell"}));
 }
 
 TEST_F(LyricsWindowTest, AnUnreadableSheetIsSkippedAndReported) {
@@ -115,7 +138,12 @@ TEST_F(LyricsWindowTest, AnUnreadableSheetIsSkippedAndReported) {
     lyrics->btnInsert->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Error);
+    // The file's name stands in front of the reason.
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("B.rtf: ")) << dialogs.messages[0].text.toStdString();
+    EXPECT_GT(dialogs.messages[0].text.size(), QString("B.rtf: ").size());
     EXPECT_EQ(preview(), (QStringList{"Alpha one", "Alpha two", "|Charlie"}));
+    EXPECT_TRUE(lyrics->ListBox2->updatesEnabled());
+    EXPECT_TRUE(main->RVE->updatesEnabled());
 }
 
 TEST_F(LyricsWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
@@ -174,12 +202,167 @@ TEST_F(LyricsWindowTest, ListEditingAndTheRememberedFolder) {
     EXPECT_EQ(main->IniS1->ReadStr("Lyrics", "OpenDir"), sheetDir);
     EXPECT_EQ(main->RVEPanels[2]->text(), "Kept");
 
-    // Closing with names listed but no set list made leaves the Preview unnamed.
+    // Closing with names listed but no set list made leaves the Preview's
+    // name and status bar as they were: Save still goes to the same file.
     lyrics->show();
     add({a});
+    main->RVEFileName = "/songs/sunday.rtf";
+    main->RVEPanels[0]->setText("Lines in file: 42");
     lyrics->close();
-    EXPECT_EQ(main->RVEPanels[2]->text(), "");
+    EXPECT_EQ(main->RVEFileName, "/songs/sunday.rtf");
+    EXPECT_EQ(main->RVEPanels[2]->text(), "Kept");
+    EXPECT_EQ(main->RVEPanels[0]->text(), "Lines in file: 42");
     EXPECT_EQ(dialogs.fileRequests.back().directory, sheetDir);
+}
+
+TEST_F(LyricsWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePreviewAlone) {
+    // An unsaved, modified page in the Preview, with its undo.
+    QTextCursor c(main->rveDoc().document());
+    c.insertText("My unsaved page");
+    ASSERT_TRUE(main->rveDoc().document()->isUndoAvailable());
+    main->RVEFileName = "/songs/page.rtf";
+    main->RVEPanels[2]->setText("page.rtf");
+
+    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    add({});  // a cancelled Add of an empty list
+    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    // Even when asked directly, an empty list makes no set list.
+    lyrics->btnInsertClick();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, app::TLyrics::NoSheetsMessage);
+    EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
+    EXPECT_TRUE(main->rveDoc().document()->isModified());
+    EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+    EXPECT_TRUE(lyrics->isVisible());
+    lyrics->close();
+    EXPECT_EQ(main->RVEFileName, "/songs/page.rtf");
+    EXPECT_EQ(main->RVEPanels[2]->text(), "page.rtf");
+
+    // The button follows the list: on with a sheet, still on after a
+    // cancelled Add, off again once the list is emptied.
+    lyrics->show();
+    add({sheet("A", {"a"}), sheet("B", {"b"})});
+    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    add({});
+    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        lyrics->ListBox2->setCurrentRow(0);
+        dialogs.answers.push_back(platform::ModalResult::OK);
+        lyrics->btnDelete->click();
+    }
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+}
+
+TEST_F(LyricsWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
+    const QString other = TestEnv::home() + "/other";
+    QDir().mkpath(other);
+    const QString a = sheet("Grace", {"Grace from lyrics one", "Grace from lyrics two"});
+    const QString b = TestEnv::writeFile(other + "/Grace.rtf", TestEnv::readFile(sheet("Tmp", {"Grace from other", "other two"})));
+    const QString z = sheet("Amen", {"Amen"});
+    add({a, b, z});
+    ASSERT_EQ(lyrics->ListBox1.paths().size(), 3);
+    // Names that clash show their folder.
+    const QStringList names = shown();
+    EXPECT_EQ(names[0], "Amen");
+    EXPECT_TRUE(names[1].startsWith("Grace") && names[1] != "Grace") << names[1].toStdString();
+    EXPECT_TRUE(names[2].startsWith("Grace") && names[2] != names[1]) << names[2].toStdString();
+    const QString first = lyrics->ListBox1.paths()[1];
+    const QString second = lyrics->ListBox1.paths()[2];
+    EXPECT_TRUE(names[1].contains(QDir::toNativeSeparators(QFileInfo(first).path())));
+
+    // Moving one moves that one: the order of the set list follows.
+    lyrics->ListBox2->setCurrentRow(2);
+    lyrics->btnMoveup->click();
+    lyrics->btnMoveup->click();
+    EXPECT_EQ(lyrics->ListBox1.paths(), (QStringList{second, z, first}));
+    lyrics->ListBox2->setCurrentRow(1);
+    dialogs.answers.push_back(platform::ModalResult::OK);
+    lyrics->btnDelete->click();  // "Amen"
+    EXPECT_EQ(lyrics->ListBox1.paths(), (QStringList{second, first}));
+    lyrics->btnInsert->click();
+    ASSERT_TRUE(dialogs.messages.size() == 1u) << messageTexts().join(" | ").toStdString();
+    const QStringList expected = second == b
+        ? QStringList{"Grace from other", "other two", "|Grace from lyrics one", "Grace from lyrics two"}
+        : QStringList{"Grace from lyrics one", "Grace from lyrics two", "|Grace from other", "other two"};
+    EXPECT_EQ(preview(), expected);
+}
+
+TEST_F(LyricsWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
+    // A saved page, opened from its file.
+    main->rveDoc().AddNL("My page", 0, 0);
+    main->RVEFileName = "/songs/page.rtf";
+    main->RVEPanels[2]->setText("page");
+    main->RVEModified = false;
+    add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
+    // Something other than a file error breaks off the building.
+    main->RVEChange = [] { throw std::runtime_error("out of luck"); };
+    lyrics->btnInsert->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("out of luck"));
+    EXPECT_EQ(shown(), (QStringList{"A", "B"}));
+    EXPECT_EQ(lyrics->ListBox1.paths().size(), 2);
+    EXPECT_TRUE(lyrics->ListBox2->updatesEnabled());
+    EXPECT_TRUE(main->RVE->updatesEnabled());
+    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    main->RVEChange = nullptr;
+    // The Preview no longer holds that page: a later Save must not write
+    // what is left over the page's file.
+    lyrics->close();
+    EXPECT_TRUE(main->RVEFileName.isEmpty());
+    EXPECT_NE(main->RVEPanels[2]->text(), "page");
+}
+
+TEST_F(LyricsWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListReplacesIt) {
+    struct Case {
+        const char *what;
+        platform::ModalResult answer;
+        bool made;
+        bool saveTo;  // the name given in the save dialog that Yes opens
+    };
+    const Case cases[] = {
+        {"Cancel keeps the page and the list", platform::ModalResult::Cancel, false, false},
+        {"No gives the page up for the set list", platform::ModalResult::No, true, false},
+        {"Yes writes the page to its file first", platform::ModalResult::Yes, true, true},
+    };
+    const QString pageFile = TestEnv::home() + "/page.rtf";
+    const QString a = sheet("A", {"Alpha"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        main->RVEFileName.clear();
+        main->rveDoc().Clear();
+        QTextCursor(main->rveDoc().document()).insertText("My unsaved page");
+        ASSERT_TRUE(main->RVEModified);
+        main->RVEPanels[2]->setText("page");
+        lyrics->show();
+        add({a});
+        dialogs.messages.clear();
+        dialogs.answers.push_back(c.answer);
+        if (c.saveTo)
+            dialogs.fileAnswers.push_back(pageFile);
+        lyrics->btnInsert->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(QFileInfo::exists(pageFile), c.saveTo);
+        if (c.saveTo) {
+            sheet::RichDoc saved;
+            sheet::RtfReader::loadFile(saved, pageFile);
+            EXPECT_EQ(saved.document()->toPlainText(), "My unsaved page");
+        }
+        EXPECT_TRUE(dialogs.messages[0].text.contains("page.rtf")) << dialogs.messages[0].text.toStdString();
+        if (c.made) {
+            EXPECT_EQ(preview(), QStringList{"Alpha"});
+            EXPECT_FALSE(lyrics->isVisible());
+        } else {
+            EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
+            EXPECT_TRUE(main->RVEModified);
+            EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+            EXPECT_EQ(shown(), QStringList{"A"});
+            EXPECT_TRUE(lyrics->isVisible());
+            lyrics->close();
+            EXPECT_EQ(main->RVEPanels[2]->text(), "page");
+        }
+    }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
     QStringList menus;
     for (QAction *a : main->menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, QStringList({"File", "Edit", "View", "Insert", "Search", "Go To", "Help"}));
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&View", "&Insert", "&Search", "&Go To", "&Help"}));
     struct Item {
         QAction *action;
         const char *caption;

@@ -7,12 +7,14 @@
 #include "app/frmCrdNames.h"
 #include "app/frmTags.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <functional>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -407,6 +409,54 @@ TEST(PaletteTextTest, SortedNamesKeepCaseAndDropOnlyExactRepeats) {
     EXPECT_EQ(out.count("Am"), 1);
     EXPECT_LT(out.indexOf("C"), out.indexOf("G"));
     EXPECT_LT(out.indexOf("Am"), out.indexOf("C"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
+    main->show();
+    tags->show();
+    names->show();
+    setChordList({"Am"}, 0);
+    chooseTag("Intro");
+    const struct {
+        const char *how;
+        QWidget *palette;
+        std::function<void()> insert;
+    } cases[] = {
+        {"tag button", tags.get(), [&] { tags->btnInsertTags->click(); }},
+        {"tag double click", tags.get(),
+         [&] { Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem()); }},
+        {"tag drop", tags.get(),
+         [&] {
+             tags->TagsBoxMouseDown();
+             drop->MainREDragDrop(tags->TagsBox, pointAt(0));
+         }},
+        {"name button", names.get(), [&] { names->btnInsertCrdNames->click(); }},
+        {"name double click", names.get(),
+         [&] { Q_EMIT names->ChordList->itemDoubleClicked(names->ChordList->currentItem()); }},
+        {"name drop", names.get(),
+         [&] {
+             names->ChordListMouseDown();
+             drop->MainREDragDrop(names->ChordList, pointAt(0));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        setText("", 0);
+        c.palette->activateWindow();
+        QApplication::setActiveWindow(c.palette);
+        c.palette->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), c.palette);
+        c.insert();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(text().isEmpty());
+        EXPECT_EQ(QApplication::activeWindow(), main.get());
+        EXPECT_EQ(QApplication::focusWidget(), main->MainRE);
+    }
 }
 
 }  // namespace

@@ -326,6 +326,19 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         EXPECT_TRUE(m.RVEModified);
     }
 
+    // A title is proposed as a name inside the save folder, whatever it holds.
+    const struct { const char *title; const char *proposed; } titles[] = {
+        {"AC/DC", "AC_DC.rtf"}, {"../x", ".._x.rtf"}, {"a\\b", "a_b.rtf"},
+    };
+    for (const auto &t : titles) {
+        m.RVEModified = false;  // the page before counts as saved
+        process({"[G]Amazing grace"}, t.title);
+        dialogs.fileRequests.clear();
+        m.btnLESaveAS->click();
+        ASSERT_EQ(dialogs.fileRequests.size(), 1u) << t.title;
+        EXPECT_EQ(dialogs.fileRequests[0].defaultName, lyricDir + "/" + t.proposed) << t.title;
+    }
+
     // Only ".rtf" leaves the shown name.
     dialogs.fileAnswers.push_back(lyricDir + "/My.Song.rtf");
     m.btnLESave->click();

@@ -16,7 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
+#include "sheet/PagePreview.h"
 #include <QTabWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -218,7 +218,7 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     EXPECT_EQ(preview->HowManyPages(), 3);
     EXPECT_EQ(counter(), "1 of 3");
 
-    QPrintPreviewWidget *pages = preview->panel()->preview();
+    sheet::PagePreview *pages = preview->panel()->preview();
     const struct {
         const char *button;
         int page;
@@ -236,14 +236,14 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     zoom->setEditText("50");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(zoom->lineEdit(), &enter);
-    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::CustomZoom);
     EXPECT_NEAR(pages->zoomFactor(), 0.5, 1e-9);
     previewButton("btnFullPage")->click();
-    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
     EXPECT_EQ(zoom->currentText(), "Full page");
     zoom->setEditText("501");
     QApplication::sendEvent(zoom->lineEdit(), &enter);
-    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
     EXPECT_EQ(messageTexts(), QStringList({"Please enter number from 10 to 500"}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(platform::thirdOf(preview.get())));
@@ -270,11 +270,11 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     settle();
     EXPECT_EQ(preview->pos(), QPoint(140, 95));
     EXPECT_EQ(preview->size(), QSize(700, 560));
-    EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
     EXPECT_EQ(counter(), "1 of 3");
 }
 
-TEST_F(PrintWindowTest, TwoColumnsShowSheetsAndPrintThemWithoutADialog) {
+TEST_F(PrintWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePrintingToAFile) {
     fillPreview({"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
     showTab(1);
     main->mmTwoColPrint->trigger();
@@ -289,8 +289,11 @@ TEST_F(PrintWindowTest, TwoColumnsShowSheetsAndPrintThemWithoutADialog) {
     EXPECT_EQ(counter(), "3 of 3");
     EXPECT_EQ(preview->PageNo(), 3);
 
+    // The printer is a PDF file: the dialog comes first, over the preview.
+    pdf->answers.push_back(sheet::PrintChoice{});
     previewButton("btnPrint")->click();
-    EXPECT_TRUE(pdf->requests.empty());
+    ASSERT_EQ(pdf->requests.size(), 1u);
+    EXPECT_EQ(pdf->parents[0], static_cast<QWidget *>(preview.get()));
     EXPECT_EQ(preview->PageNo(), 3); // printing puts the sheet shown back
     const PdfDoc out = test::readPdf(pdfPath);
     ASSERT_EQ(out.pages(), 3);
@@ -306,12 +309,13 @@ TEST_F(PrintWindowTest, TwoColumnsShowSheetsAndPrintThemWithoutADialog) {
     EXPECT_EQ(out.visibleText(3, right), "");
     EXPECT_TRUE(out.pageText(2).contains("Amazing Grace - Pg No: 2 of 3")) << out.pageText(2).toStdString();
 
-    // Print Preview goes back to one column and its Print asks again.
+    // Print Preview goes back to one column and its Print asks again, over the preview too.
     main->btnPrintPreview->click();
     EXPECT_FALSE(preview->WordSheets());
     EXPECT_EQ(counter(), "1 of 5");
     previewButton("btnPrint")->click();
-    EXPECT_EQ(pdf->requests.size(), 1u);
+    ASSERT_EQ(pdf->requests.size(), 2u);
+    EXPECT_EQ(pdf->parents[1], static_cast<QWidget *>(preview.get()));
 }
 
 TEST_F(PrintWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
@@ -347,8 +351,9 @@ TEST_F(PrintWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
     EXPECT_TRUE(preview->WordSheets());
     EXPECT_FALSE(main->NoHeader);
     EXPECT_EQ(counter(), "1 of 1");
+    pdf->answers.push_back(sheet::PrintChoice{});
     previewButton("btnPrint")->click();
-    EXPECT_TRUE(pdf->requests.empty());
+    EXPECT_EQ(pdf->requests.size(), 1u);
     const PdfDoc out = test::readPdf(pdfPath);
     ASSERT_EQ(out.pages(), 1);
     EXPECT_EQ(out.title(), "Word Sheets");

@@ -10,15 +10,19 @@
 #include "platform/CustomColorFile.h"
 #include "platform/Error.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace tavrel;
 using app::OrderListEdit;
@@ -95,6 +99,50 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     dlg->ckbStayOnTop->setChecked(false);
     dlg->btnApplyClick();
     EXPECT_FALSE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    app::Tags = nullptr;
+}
+
+TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
+    open();
+    app::TTags tags(*main->IniS1, dialogs);
+    app::Tags = &tags;
+    dlg->show();
+    main->MainRE->setFont(QFont("DejaVu Sans", 11));
+    const int before = main->IniS1->ConfigFile()->commits();
+    dlg->ckbStayOnTop->setChecked(true);
+    dlg->fsEditor->setCurrentText("16");
+    dlg->btnOK->click();
+    EXPECT_EQ(main->IniS1->ConfigFile()->commits() - before, 1);
+    EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
+    EXPECT_EQ(stored("Editor", "FontSize"), "16");
+    EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(main->MainRE->font().pointSize(), 16);
+    EXPECT_FALSE(dlg->isVisible());
+
+    // The same store over a file that can be read but not written.
+    const QString unwritable = QString(250, u's') + ".ini";
+    const QByteArray bytes = settingsBytes();
+    TestEnv::writeFile(dataFolder() + unwritable, bytes);
+    main->IniS1->setIniFileName(unwritable);
+    main->IniS1->CreateTheIniFile();
+    dlg->show();
+    dlg->ckbStayOnTop->setChecked(false);
+    dlg->fsEditor->setCurrentText("9");
+    dlg->lbOrderList->setCurrentRow(2);
+    dlg->btnMoveUp->click();
+    for (QPushButton *b : {dlg->btnOK, dlg->btnApply}) {
+        SCOPED_TRACE(b->text().toStdString());
+        dialogs.messages.clear();
+        b->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].text.contains("Unable to write")) << dialogs.messages[0].text.toStdString();
+        EXPECT_EQ(TestEnv::readFile(dataFolder() + unwritable), bytes);
+        EXPECT_EQ(main->IniS1->ConfigFile()->commits(), 0);
+        EXPECT_EQ(stored("Editor", "FontSize"), "16");
+        EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(main->MainRE->font().pointSize(), 16);
+        EXPECT_TRUE(dlg->isVisible());
+    }
     app::Tags = nullptr;
 }
 
@@ -204,23 +252,88 @@ TEST_F(SettingsTest, BrowseStartsAtTheDefaultFolderAndStoresTheAnswerAtOnce) {
     EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
     EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
 
-    // Cancel empties the field and the key, even if the dialog is then cancelled.
+    // Cancel in the browser leaves the field and the key as they were.
     dlg->btnBrowseLESave->click();
     EXPECT_EQ(dialogs.fileRequests[1].directory, ini.PathToDocs() + "Lyrics");
-    EXPECT_EQ(dlg->EditLESave->text(), "");
+    EXPECT_EQ(dlg->EditLESave->text(), "0");
+    EXPECT_EQ(stored("LESave", "SaveDir"), "0");
+    dialogs.folderAnswers.push_back("");
+    dlg->btnBrowseSEOpen->click();
+    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
+    EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
     dlg->btnCancelClick();
-    EXPECT_EQ(dlg->EditLESave->text(), "");
-    EXPECT_EQ(stored("LESave", "SaveDir"), "");
+    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
 
     dlg->btnBrowseWSSave->click();
-    EXPECT_EQ(dialogs.fileRequests[2].directory, ini.PathToDocs() + "WordSheets");
+    EXPECT_EQ(dialogs.fileRequests[3].directory, ini.PathToDocs() + "WordSheets");
     // The next browse of a field starts where it stands.
     dialogs.folderAnswers.push_back(TestEnv::home() + "/no such folder");
     dlg->btnBrowseSEOpen->click();
-    EXPECT_EQ(dialogs.fileRequests[3].directory, chosen);
+    EXPECT_EQ(dialogs.fileRequests[4].directory, chosen);
     EXPECT_EQ(app::lastBrowseFolder(), chosen);
-    // An answer that is no folder counts as none.
-    EXPECT_EQ(stored("SEOpen", "OpenDir"), "");
+    // An answer that is no folder counts as none: nothing changes.
+    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
+    EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
+}
+
+// ---- samples --------------------------------------------------------------------
+
+TEST_F(SettingsTest, SamplesKeepTheirColoursOnWhiteUnderEveryShippedStyle) {
+    openWith("[Chords]\r\nColor=clRed\r\n[Lyrics]\r\nColor=clBlue\r\n");
+    dlg->PCSettings->setCurrentIndex(9);
+    dlg->show();
+    struct Case {
+        QLabel *panel;
+        QColor ink;
+    };
+    const Case cases[] = {{dlg->ChordPanel, QColor(Qt::red)}, {dlg->LyricsPanel, QColor(Qt::blue)}};
+    for (const char *style : {"", "Daylight.qss", "Nightfall.qss", "HighContrast.qss"}) {
+        SCOPED_TRACE(style);
+        QString sheet;
+        if (*style) {
+            QFile f(QString(":/shipped/Styles/") + style);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            sheet = QString::fromUtf8(f.readAll());
+        }
+        qApp->setStyleSheet(sheet);
+        for (const Case &c : cases) {
+            const QImage img = c.panel->grab().toImage();
+            ASSERT_FALSE(img.isNull());
+            // Inside the frame the ground is white ...
+            EXPECT_EQ(QColor(img.pixel(6, img.height() / 2)), QColor(Qt::white));
+            EXPECT_EQ(QColor(img.pixel(img.width() - 7, 6)), QColor(Qt::white));
+            // ... and the text is drawn in the swatch's colour.
+            int inked = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    inked += QColor(img.pixel(x, y)) == c.ink;
+            EXPECT_GT(inked, 20) << c.panel->objectName().toStdString();
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
+TEST_F(SettingsTest, ReopenedOnAFarPageItsTabIsInView) {
+    openWith("");
+    QTabBar *bar = dlg->PCSettings->tabBar();
+    for (int page : {14, 0, 12}) {
+        SCOPED_TRACE(page);
+        dlg->show();
+        dlg->PCSettings->setCurrentIndex(page);
+        // The user scrolls the bar away from the page with its arrows and leaves.
+        for (QToolButton *arrow : bar->findChildren<QToolButton *>())
+            if (arrow->arrowType() == (page == 0 ? Qt::RightArrow : Qt::LeftArrow))
+                for (int i = 0; i < 15; ++i)
+                    arrow->click();
+        dlg->btnCancel->click();
+        ASSERT_FALSE(dlg->isVisible());
+        dlg->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg->PCSettings->currentIndex(), page);
+        EXPECT_EQ(dlg->PCSettings->currentWidget(), dlg->PCSettings->widget(page));
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(page))) << "tab at " << bar->tabRect(page).x();
+        dlg->hide();
+    }
 }
 
 // ---- colours --------------------------------------------------------------------

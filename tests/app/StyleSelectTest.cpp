@@ -4,11 +4,16 @@
 #include "app/frmStyle.h"
 #include "settings/Inisave.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -17,6 +22,11 @@ namespace {
 
 const QByteArray kRed = "/* Style: Ruby Red */\nQWidget { background-color: #c00000; color: white; }\n";
 const QByteArray kBlue = "/* Style: Deep Blue */\nQWidget { background-color: #0000c0; color: white; }\n";
+
+QByteArray shippedStyle(const QString &file) {
+    QFile f(":/shipped/Styles/" + file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class StyleSelectTest : public AppTest {
 protected:
@@ -28,6 +38,8 @@ protected:
         writeSettings(kPlainSettings + "[StylesSelect]\r\nLeft=220\r\nTop=140\r\n");
         writeStyle("Ruby.qss", kRed);
         writeStyle("Blue.qss", kBlue);
+        writeStyle("Daylight.qss", shippedStyle("Daylight.qss"));
+        writeStyle("Nightfall.qss", shippedStyle("Nightfall.qss"));
         main = makeMain();
         sel = std::make_unique<app::TStyleSelect>(*main->IniS1, dialogs);
         sel->mainWindow = main.get();
@@ -74,6 +86,86 @@ TEST_F(StyleSelectTest, PreviewDrawsTheChosenStyleAndNothingForTheSystemLook) {
     EXPECT_TRUE(preview().isNull());
     // Drawing a preview leaves the program's own look alone.
     EXPECT_EQ(qApp->styleSheet(), QString());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+void waitMs(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Opens the list and clicks the item, as a user does with the mouse.
+void pickFromList(QComboBox *cb, const QString &text) {
+    cb->showPopup();
+    // The list ignores a release that comes right after it opened.
+    waitMs(QApplication::doubleClickInterval() + 100);
+    QAbstractItemView *view = cb->view();
+    const QPoint at = view->visualRect(view->model()->index(cb->findText(text), 0)).center();
+    const QPointF global = view->viewport()->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &press);
+    QCoreApplication::sendEvent(view->viewport(), &release);
+    waitMs(50);
+}
+
+TEST_F(StyleSelectTest, APickFromTheListPreviewsThatStyleAloneWhateverTheProgramRuns) {
+    const QByteArray daylight = shippedStyle("Daylight.qss"), nightfall = shippedStyle("Nightfall.qss");
+    ASSERT_FALSE(daylight.isEmpty());
+    ASSERT_FALSE(nightfall.isEmpty());
+    ASSERT_GE(sel->cbStyles->findText("Daylight"), 0);
+    ASSERT_GE(sel->cbStyles->findText("Nightfall"), 0);
+    const QSize size = sel->ImageVCLStyle->size();
+    // Daylight drawn while the program runs without a sheet.
+    const QImage alone = app::StylePreview::render("Daylight", QString::fromUtf8(daylight), size);
+
+    main->styles().SetStyle("Nightfall");
+    main->styles().applyToApplication();
+    const QString running = qApp->styleSheet();
+    ASSERT_FALSE(running.isEmpty());
+    choose("Ruby Red");
+    sel->show();
+    for (const char *name : {"Daylight", "Deep Blue"}) {
+        SCOPED_TRACE(name);
+        pickFromList(sel->cbStyles, name);
+        ASSERT_FALSE(sel->cbStyles->view()->isVisible());
+        EXPECT_EQ(sel->cbStyles->currentText(), name);
+        const QImage shown = preview();
+        ASSERT_FALSE(shown.isNull());
+        if (QString(name) == "Daylight")  // no trace of the running dark sheet
+            EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), alone.convertToFormat(QImage::Format_RGB32));
+        else
+            EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)).name(), "#0000c0");
+        EXPECT_EQ(qApp->styleSheet(), running);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(StyleSelectTest, AStyleChosenWithTheKeysIsPreviewedToo) {
+    // Arrow keys and typed letters change the choice without opening the
+    // list: the picture must follow the name in the box all the same.
+    choose("Ruby Red");
+    sel->show();
+    sel->cbStyles->setFocus();
+    const QSize size = sel->ImageVCLStyle->size();
+    auto expected = [&](const QString &name) {
+        if (name == "Windows")
+            return QImage();
+        return app::StylePreview::render(name, main->styles().sheetOf(name), size).convertToFormat(QImage::Format_RGB32);
+    };
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) {
+        const QString before = sel->cbStyles->currentText();
+        QTest::keyClick(sel->cbStyles, key);
+        QCoreApplication::processEvents();
+        const QString now = sel->cbStyles->currentText();
+        SCOPED_TRACE((before + " -> " + now).toStdString());
+        ASSERT_FALSE(sel->cbStyles->view()->isVisible());
+        const QImage shown = preview();
+        EXPECT_EQ(shown.isNull() ? QImage() : shown.convertToFormat(QImage::Format_RGB32), expected(now));
+    }
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

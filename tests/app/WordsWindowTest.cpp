@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace tavrel;
 using test::TestEnv;
@@ -203,6 +204,48 @@ TEST_F(WordsWindowTest, ListEditingKeepsOnePathPerNameAndAsksFirst) {
     EXPECT_EQ(dialogs.fileRequests.size(), requests);
 }
 
+TEST_F(WordsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroughMovesAndDeletes) {
+    main->IniS1->SaveStr("AllowWS", "Title", "0");
+    const QString one = TestEnv::writeFile(songDir + "/Grace.dbt", "{t:Grace}\r\n{ll:words of the first}\r\n");
+    const QString two =
+        TestEnv::writeFile(TestEnv::home() + "/old/Grace.dbt", "{t:Grace}\r\n{ll:words of the second}\r\n");
+    const QString amen = TestEnv::writeFile(songDir + "/Amen.dbt", "{ll:amen}\r\n");
+    add({one, two, amen});
+    const QStringList names = shown();
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names[0], "Amen");
+    // The clashing names show their folders, so the user can tell them apart.
+    EXPECT_NE(names[1], names[2]);
+    const QString firstPath = words->ListBox1.paths()[1];
+    EXPECT_TRUE(names[1].contains(QDir::toNativeSeparators(QFileInfo(firstPath).path())));
+    const auto wordsOf = [&](const QString &path) {
+        return path == one ? QString("words of the first") : QString("words of the second");
+    };
+    const QString secondPath = words->ListBox1.paths()[2];
+
+    const auto saved = [&] {
+        const QString txt = songDir + "/out.txt";
+        dialogs.fileAnswers.push_back(txt);
+        words->btnSaveTxt->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        return platform::LineFile::load(txt);
+    };
+    select(2);
+    words->btnMoveUp->click();
+    words->btnMoveUp->click();
+    EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), "amen", wordsOf(firstPath)}));
+    select(2);
+    words->btnMoveUp->click();
+    EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), wordsOf(firstPath), "amen"}));
+    select(0);
+    dialogs.answers.push_back(platform::ModalResult::OK);
+    words->btnRemove->click();
+    dialogs.messages.clear();
+    EXPECT_EQ(words->ListBox1.paths(), (QStringList{firstPath, amen}));
+    EXPECT_EQ(shown(), (QStringList{"Grace", "Amen"}));  // no clash left
+    EXPECT_EQ(saved(), (QStringList{wordsOf(firstPath), "amen"}));
+}
+
 TEST_F(WordsWindowTest, TheFolderOfTheLastAddIsRemembered) {
     const QString docsWords = main->IniS1->PathToDocs() + "Words";
     EXPECT_EQ(words->aPath, docsWords);  // no key yet: the default folder
@@ -245,7 +288,9 @@ TEST_F(WordsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
 
     auto *print = preview.findChild<QToolButton *>("btnPrint");
     ASSERT_NE(print, nullptr);
+    pdf.answers.push_back(sheet::PrintChoice{});  // a file printer: the dialog comes first
     print->click();
+    EXPECT_EQ(pdf.requests.size(), 1u);
     const test::PdfDoc out = test::readPdf(pdfPath);
     EXPECT_EQ(out.title(), "Word Sheets");
     EXPECT_NE(out.find(1, "Sunday"), nullptr);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace tavrel::chords;
 using tavrel::Error;
 using tavrel::test::TestEnv;
@@ -230,6 +232,24 @@ TEST(ChordDatabase, NotesEachStringSoundsWithAndWithoutCapo) {
         }
     }
     EXPECT_THROW(db.SoundingNote(2, "a", 0), Error);
+    // Frets and capos from files may be any whole number: past the list either way.
+    const struct { const char *fret; int capo; const char *message; } wild[] = {
+        {"2147483647", 0, "The chord \"Far\" cannot be played with Capo 0:\r\nstring 1 (fret 2147483647) would "
+                          "sound above G#7,\r\nthe highest note the program knows."},
+        {"2147483647", INT_MAX, "The chord \"Far\" cannot be played with Capo 2147483647:\r\nstring 1 (fret "
+                                "2147483647) would sound above G#7,\r\nthe highest note the program knows."},
+        {"-2147483648", 0, "List index out of bounds (-2147483588)"},
+        {"-2147483648", INT_MIN, "List index out of bounds (-2147483648)"},
+        {"1", INT_MIN, "List index out of bounds (-2147483587)"},
+    };
+    for (const auto &w : wild) {
+        try {
+            db.SoundingNote(6, w.fret, w.capo, "Far");
+            ADD_FAILURE() << "played " << w.fret << " + " << w.capo;
+        } catch (const Error &e) {
+            EXPECT_EQ(e.message(), w.message) << w.fret << " + " << w.capo;
+        }
+    }
     EXPECT_EQ(ChordDatabase::CapoFromItem("Capo 0"), 0);
     EXPECT_EQ(ChordDatabase::CapoFromItem("Capo 10"), 10);
     // No item chosen in the capo list: no capo.

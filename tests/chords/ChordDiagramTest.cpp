@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace tavrel::chords;
 using tavrel::Error;
 using tavrel::test::TestEnv;
@@ -134,9 +136,17 @@ TEST(ChordDiagram, HighFretPlacesDotsInTheFourSpaces) {
         int fret, high, top;
     };
     const Case cases[] = {{1, 3, 24}, {2, 3, 34}, {3, 3, 44}, {4, 4, 54}, {5, 8, 24}, {6, 8, 34},
-                          {7, 8, 44}, {8, 8, 54}, {5, 3, 0},  {4, 8, 0},  {9, 8, 0}};
+                          {7, 8, 44}, {8, 8, 54}, {5, 3, 0},  {4, 8, 0},  {9, 8, 0},
+                          // Whatever a hand-edited database holds.
+                          {INT_MIN, 3, 0}, {INT_MIN, INT_MAX, 0}, {INT_MAX, 3, 0}, {INT_MAX, INT_MAX, 54},
+                          {INT_MAX - 3, INT_MAX, 24}, {1, INT_MIN, 24}, {INT_MIN, INT_MIN, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(ChordDiagram::SymbolRow(c.fret, c.high), c.top) << c.fret << " " << c.high;
+    // Such lines draw, with their fret numbers, in both families and with a capo.
+    for (const char *line : {"2147483647:X,2147483647,2147483644,0,1,0<Far>11", "-2147483648:X,-2147483648,2,0,1,0<Neg>11"})
+        for (const char *family : {"6str", "4str"})
+            for (const char *capo : {"Capo 0", "Capo 2147483647", "Capo -2147483648"})
+                EXPECT_FALSE(draw(family, line, capo).isNull()) << line << " " << family << " " << capo;
 
     const QImage img = draw("6str", "8:X,5,7,8,0,X<Hi>11", "Capo 0");
     EXPECT_TRUE(symbolAt(img, 21, 24, kDot));

@@ -1,7 +1,17 @@
+#include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using tavrel::platform::IniFile;
 using tavrel::test::TestEnv;
@@ -72,6 +82,21 @@ TEST(IniFile, EveryReadSeesTheFileAsItIsNow) {
     EXPECT_EQ(reader.readString("A", "K", "0"), "33");
 }
 
+TEST(IniFile, AHoldReadsTheFileAsItFoundItUntilItEnds) {
+    const QString path = TestEnv::writeFile(TestEnv::dataHome() + "/held.ini", "[A]\r\nK=1\r\n");
+    IniFile reader(path);
+    EXPECT_EQ(reader.readString("A", "K", "0"), "1");
+    TestEnv::writeFile(path, "[A]\r\nK=2\r\n");
+    {
+        // The hold starts from the file as it is now, then keeps to it.
+        const IniFile::Hold hold(&reader);
+        EXPECT_EQ(reader.readString("A", "K", "0"), "2");
+        TestEnv::writeFile(path, "[A]\r\nK=3\r\n");
+        EXPECT_EQ(reader.readString("A", "K", "0"), "2");
+    }
+    EXPECT_EQ(reader.readString("A", "K", "0"), "3");
+}
+
 TEST(IniFile, SectionsInFileOrderAndErase) {
     const QString path = TestEnv::writeFile(TestEnv::dataHome() + "/order.ini",
                                             "[Order]\r\n3=Title\r\n1=Author\r\n[Next]\r\nX=1\r\n");
@@ -90,4 +115,127 @@ TEST(IniFile, TextOutsideWindows1252SwitchesTheFileToUtf8) {
     f.writeString("A", "Title", QString::fromUtf8("Ωmega"));
     EXPECT_EQ(TestEnv::readFile(path), QByteArray("\xEF\xBB\xBF[A]\r\nName=Caf\xC3\xA9\r\nTitle=\xCE\xA9mega\r\n"));
     EXPECT_EQ(IniFile(path).readString("a", "name", ""), QString::fromUtf8("Café"));
+}
+
+// A settings or registry file that is there but cannot be read is reported
+// and never taken for an empty one: no write may replace it. Root reads
+// everything, so the reading runs in a child without those rights.
+TEST(IniFile, UnreadableFileIsReportedAndNeverWrittenOver) {
+    QTemporaryDir dir(QDir::tempPath() + "/unreadable-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    // Anyone may write the folder, so only our refusal keeps the file.
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
+    const QString path = dir.path() + "/Settings.ini";
+    const QByteArray old = "[Main]\r\nLeft=40\r\n[Style]\r\nName=Nightfall\r\n";
+    TestEnv::writeFile(path, old);
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0), 0);
+
+    const auto asUserWithoutRights = [&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            std::_Exit(2);
+        QStringList said;
+        IniFile ini(path);
+        try {
+            ini.requireReadable();
+        } catch (const tavrel::Error &e) {
+            said << e.message();
+        }
+        if (ini.readString("Main", "Left", "none") != "none" || !ini.readSections().isEmpty())
+            std::_Exit(3);
+        const std::function<void()> writes[] = {
+            [&] { ini.writeString("Main", "Left", "1"); },
+            [&] { ini.writeInteger("New", "Key", 2); },
+            [&] { ini.eraseSection("Main"); },  // sees no section: writes nothing
+        };
+        for (const auto &w : writes) {
+            try {
+                w();
+            } catch (const tavrel::Error &e) {
+                said << e.message();
+            }
+        }
+        std::fprintf(stderr, "%s\n", qPrintable(said.join(" | ")));
+        std::_Exit(said.size() == 3 ? 0 : 1);
+    };
+    const std::string p = QRegularExpression::escape(path).toStdString();
+    EXPECT_EXIT(asUserWithoutRights(), ::testing::ExitedWithCode(0),
+                "Cannot open file \"" + p + "\". [^|]+ \\| Unable to write to " + p +
+                    ": it could not be read \\([^)]+\\) \\| Unable to write to ");
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(TestEnv::readFile(path), old);
+    // Readable again, it is read and written as usual.
+    IniFile ini(path);
+    EXPECT_NO_THROW(ini.requireReadable());
+    ini.writeString("Main", "Left", "41");
+    EXPECT_EQ(TestEnv::readFile(path), QByteArray(old).replace("40", "41"));
+}
+
+namespace {
+// A file whose name leaves no room for the temporary file a whole write goes
+// through: it reads, but every write of it fails.
+QString unwritablePath(const QString &folder) { return folder + "/" + QString(250, u's') + ".ini"; }
+}  // namespace
+
+TEST(IniFile, ABatchReachesTheFileInOneWriteOrNotAtAll) {
+    const QByteArray before = "; kept\r\n[Order]\r\n1=Title\r\n2=Author\r\n[Main]\r\nLeft=1\r\n";
+    struct Case {
+        const char *what;
+        QString path;
+        bool commit;
+    };
+    const Case cases[] = {
+        {"committed", TestEnv::dataHome() + "/batch.ini", true},
+        {"left without a commit", TestEnv::dataHome() + "/dropped.ini", false},
+        {"commit that fails", unwritablePath(TestEnv::dataHome()), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnv::writeFile(c.path, before);
+        ASSERT_EQ(TestEnv::readFile(c.path), before);
+        IniFile f(c.path);
+        bool failed = false;
+        {
+            tavrel::platform::IniBatch batch(f);
+            f.eraseSection("Order");
+            f.writeString("Order", "1", "Author");
+            f.writeString("Order", "2", "Title");
+            f.writeInteger("Main", "Left", 40);
+            f.writeInteger("Main", "Top", 50);
+            f.deleteKey("Nowhere", "X");
+            // Reads see the gathered values; the file does not yet.
+            EXPECT_EQ(f.readSectionValues("Order"), QStringList({"1=Author", "2=Title"}));
+            EXPECT_EQ(f.readInteger("Main", "Top", 0), 50);
+            EXPECT_EQ(TestEnv::readFile(c.path), before);
+            EXPECT_EQ(f.commits(), 0);
+            if (c.commit) {
+                try {
+                    batch.commit();
+                } catch (const tavrel::Error &e) {
+                    failed = true;
+                    EXPECT_TRUE(e.message().contains("Unable to write")) << e.message().toStdString();
+                }
+            }
+        }
+        const bool written = c.commit && !failed;
+        EXPECT_EQ(failed, c.path.contains(QString(250, u's')));
+        EXPECT_EQ(f.commits(), written ? 1 : 0);
+        if (written) {
+            EXPECT_EQ(TestEnv::readFile(c.path),
+                      QByteArray("; kept\r\n[Main]\r\nLeft=40\r\nTop=50\r\n[Order]\r\n1=Author\r\n2=Title\r\n"));
+        } else {
+            EXPECT_EQ(TestEnv::readFile(c.path), before);
+            // What was dropped is not served to later reads either.
+            EXPECT_EQ(f.readSectionValues("Order"), QStringList({"1=Title", "2=Author"}));
+            EXPECT_EQ(f.readInteger("Main", "Top", -1), -1);
+        }
+    }
+}
+
+TEST(IniFile, AWriteThatFailsIsNotReadBackLater) {
+    const QString path = unwritablePath(TestEnv::dataHome());
+    TestEnv::writeFile(path, "[A]\r\nK=1\r\n");
+    IniFile f(path);
+    EXPECT_THROW(f.writeString("A", "K", "2"), tavrel::Error);
+    EXPECT_EQ(f.readString("A", "K", ""), "1");
+    EXPECT_EQ(TestEnv::readFile(path), QByteArray("[A]\r\nK=1\r\n"));
 }

@@ -1,9 +1,19 @@
+#include "platform/CustomColorFile.h"
 #include "platform/Error.h"
+#include "platform/IniFile.h"
 #include "platform/LineFile.h"
+#include "platform/Registry.h"
 #include "platform/TextCodec.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QSaveFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <sys/mount.h>
 
 using namespace tavrel::platform;
 using tavrel::test::TestEnv;
@@ -67,10 +77,158 @@ TEST(LineFile, EveryByteSurvivesARoundTrip) {
     EXPECT_TRUE(ok);
 }
 
+namespace {
+
+// A device that loses what it was given the way a full disk does: the bytes
+// sit in a buffer, the flush fails, and the commit still goes through and
+// would put an empty file in place of the old one. Or one whose commit fails.
+class FullDiskTarget final : public LineFile::Target {
+public:
+    enum class Fault { Flush, ShortWrite, Commit };
+    FullDiskTarget(const QString &path, Fault fault) : m_file(path), m_fault(fault) {}
+    bool open() override { return m_file.open(QIODevice::WriteOnly); }
+    qint64 write(const QByteArray &bytes) override {
+        if (m_fault == Fault::Commit)
+            return m_file.write(bytes);
+        if (m_fault == Fault::ShortWrite) {
+            m_error = "No space left on device";
+            return bytes.size() / 2;
+        }
+        return bytes.size();
+    }
+    bool flush() override {
+        if (m_fault == Fault::Commit)
+            return m_file.flush();
+        m_error = "No space left on device";
+        return false;
+    }
+    bool commit() override {
+        if (m_fault == Fault::Commit) {
+            m_file.cancelWriting();
+            m_file.commit();
+            m_error = "Input/output error";
+            return false;
+        }
+        return m_file.commit();
+    }
+    void cancel() override { m_file.cancelWriting(); }
+    QString errorString() const override { return m_error; }
+
+private:
+    QSaveFile m_file;
+    Fault m_fault;
+    QString m_error;
+};
+
+struct FaultyDisk {
+    explicit FaultyDisk(FullDiskTarget::Fault fault)
+        : previous(LineFile::setTargetFactory([fault](const QString &path) -> std::unique_ptr<LineFile::Target> {
+              return std::make_unique<FullDiskTarget>(path, fault);
+          })) {}
+    ~FaultyDisk() { LineFile::setTargetFactory(previous); }
+    LineFile::TargetFactory previous;
+};
+
+// Every writer of ours, each overwriting a file that is already there.
+struct Writer {
+    const char *name;
+    QByteArray old;
+    std::function<void(const QString &)> write;
+};
+
+std::vector<Writer> everyWriter() {
+    return {
+        {"lines", "old\r\n", [](const QString &p) { LineFile::save(p, {"new", "text"}); }},
+        {"bytes", "{\\rtf1 old}", [](const QString &p) { LineFile::writeWhole(p, "{\\rtf1 new}"); }},
+        {"ini", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n", [](const QString &p) { IniFile(p).writeString("A", "x", "3"); }},
+        {"registry", "[Software\\Kestmoor\\MRU]\r\nFile1=a.dbt\r\n",
+         [](const QString &p) { Registry(p).writeString("\\Software\\Kestmoor\\MRU", "File1", "b.dbt"); }},
+        {"colours", "A=FFFFFF\r\n", [](const QString &p) { CustomColorFile::save(p, QList<QColor>(16, Qt::red)); }},
+    };
+}
+
+}  // namespace
+
 TEST(LineFile, FailedWriteLeavesTheOldFile) {
-    const QString path = TestEnv::home() + "/keep.txt";
-    TestEnv::writeFile(path, "old\r\n");
+    using Fault = FullDiskTarget::Fault;
+    const struct { Fault fault; const char *reason; } faults[] = {
+        {Fault::Flush, "No space left on device"},
+        {Fault::ShortWrite, "No space left on device"},
+        {Fault::Commit, "Input/output error"},
+    };
+    for (const auto &f : faults) {
+        for (const Writer &w : everyWriter()) {
+            SCOPED_TRACE(std::string(w.name) + " / " + f.reason);
+            const QString path = TestEnv::writeFile(TestEnv::home() + "/keep-" + w.name + ".txt", w.old);
+            QString message;
+            {
+                FaultyDisk disk(f.fault);
+                try {
+                    w.write(path);
+                } catch (const tavrel::Error &e) {
+                    message = e.message();
+                }
+            }
+            EXPECT_EQ(TestEnv::readFile(path), w.old);
+            EXPECT_TRUE(message.startsWith("Unable to write to " + path)) << message.toStdString();
+            EXPECT_TRUE(message.endsWith(f.reason)) << message.toStdString();
+            EXPECT_EQ(QDir(TestEnv::home()).entryList(QDir::Files | QDir::Hidden).filter("keep-" + QString(w.name)),
+                      QStringList{"keep-" + QString(w.name) + ".txt"});
+            // With the device sound again the same write goes through.
+            w.write(path);
+            EXPECT_NE(TestEnv::readFile(path), w.old);
+        }
+    }
+    const QString keep = TestEnv::writeFile(TestEnv::home() + "/keep.txt", "old\r\n");
     EXPECT_THROW(LineFile::save(TestEnv::home() + "/missing/dir/x.txt", {"a"}), tavrel::Error);
     EXPECT_THROW(LineFile::load(TestEnv::home() + "/nothing.txt"), tavrel::Error);
-    EXPECT_EQ(TestEnv::readFile(path), QByteArray("old\r\n"));
+    EXPECT_EQ(TestEnv::readFile(keep), QByteArray("old\r\n"));
+}
+
+// A real full file system: a small tmpfs, filled up. Needs the right to
+// mount, which CI has as root; elsewhere the device above stands in.
+TEST(LineFile, FullDiskKeepsTheOldFileAndSaysWhy) {
+    const QString mountPoint = TestEnv::home() + "/small";
+    QDir().mkpath(mountPoint);
+    if (::mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        QString at;
+        ~Unmount() { ::umount2(at.toLocal8Bit().constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    for (const Writer &w : everyWriter()) {
+        SCOPED_TRACE(w.name);
+        const QString path = TestEnv::writeFile(mountPoint + "/old-" + w.name, w.old);
+        // Fill every block that is left.
+        QFile filler(mountPoint + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) > 0) {
+        }
+        filler.close();
+        QString message;
+        try {
+            w.write(path);
+        } catch (const tavrel::Error &e) {
+            message = e.message();
+        }
+        EXPECT_EQ(TestEnv::readFile(path), w.old);
+        EXPECT_TRUE(message.startsWith("Unable to write to " + path)) << message.toStdString();
+        EXPECT_TRUE(message.endsWith("No space left on device")) << message.toStdString();
+        QFile::remove(mountPoint + "/filler");
+        // With room again the same write goes through.
+        w.write(path);
+        EXPECT_NE(TestEnv::readFile(path), w.old);
+    }
+}
+
+TEST(LineFile, LeftoverTemporariesAreKnownByName) {
+    const struct { const char *name; bool leftover; } cases[] = {
+        {"Guitar.dat.aBcDeF", true},  {"Dark.qss.Xy12Zw", true},  {"Settings.ini.QWERTY", true},
+        {"Guitar.dat", false},        {"Guitar.dat1", false},     {"My.Chords.dat", false},
+        {"Guitar.dat.old", false},    {"Guitar.dat.a-cdef", false}, {"README", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LineFile::isLeftoverTemporary(c.name), c.leftover) << c.name;
 }

@@ -1,4 +1,3 @@
-#include "app/KQZshape.h"
 #include "platform/Error.h"
 #include "platform/SpecialFolders.h"
 #include "settings/Inisave.h"
@@ -9,8 +8,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using tavrel::settings::TIniSave;
 using tavrel::test::TestEnv;
@@ -173,12 +179,71 @@ TEST(Inisave, CheckBoxesAndSwatchesRoundTrip) {
     st.s.ReadCKB("Chords", "FontBold", &box);
     EXPECT_FALSE(box.isChecked());
 
-    tavrel::app::TKQZshape swatch;
+    struct Swatch : tavrel::settings::SwatchColor {
+        tavrel::platform::TColor color = 0x123456;
+        void setBrushColor(tavrel::platform::TColor c) override { color = c; }
+    } swatch;
     st.s.SaveStr("Chords", "Color", "clRed");
     st.s.ReadTags("Chords", "Color", "$00666666", &swatch);
-    EXPECT_EQ(swatch.brushColor(), 0x000000FF);
+    EXPECT_EQ(swatch.color, 0x000000FF);
     st.s.ReadTags("Chords", "Missing", "$00666666", &swatch);
-    EXPECT_EQ(swatch.brushColor(), 0x00666666);
+    EXPECT_EQ(swatch.color, 0x00666666);
     st.s.SaveStr("Chords", "Color", "not a colour");
     EXPECT_THROW(st.s.ReadTags("Chords", "Color", "$00666666", &swatch), tavrel::Error);
+}
+
+TEST(Inisave, FolderListsPassOverWhatAKilledSaveLeft) {
+    const QString dir = TestEnv::home() + "/list/";
+    for (const char *name : {"Dark.qss", "Dark.qss.aB3dEf", "Guitar.dat", "Guitar.dat.QwErTy", "Guitar.dat.bak"})
+        TestEnv::writeFile(dir + name, "x");
+    const struct { const char *pattern; QStringList listed; } cases[] = {
+        {"*.qss*", {"Dark.qss"}},
+        {"*.dat*", {"Guitar.dat", "Guitar.dat.bak"}},
+    };
+    for (const auto &c : cases) {
+        QStringList found;
+        TIniSave::ListFileDir(c.pattern, dir, found);
+        found.sort();
+        EXPECT_EQ(found, c.listed) << c.pattern;
+    }
+}
+
+// Settings that are there but cannot be read are reported when the program
+// opens them, and then read as empty rather than taken for empty and written
+// over. Root reads everything, so the opening runs in a child without rights.
+TEST(Inisave, UnreadableSettingsAreReportedWhenOpened) {
+    QTemporaryDir dir(QDir::tempPath() + "/unreadable-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+    const QString path = dir.path() + "/Tavrelpad/Settings.ini";
+    const QByteArray old = "[Main]\r\nWidth=900\r\n";
+    TestEnv::writeFile(path, old);
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0), 0);
+    const auto openAsUserWithoutRights = [&] {
+        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            std::_Exit(2);
+        TIniSave s;
+        s.setProgramName("Tavrelpad");
+        s.setIniFileName("Settings.ini");
+        try {
+            s.CreateTheIniFile();
+        } catch (const tavrel::Error &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            // Still usable: reads give the defaults, a write is refused.
+            const bool readsEmpty = s.ReadStr("Main", "Width") == "0";
+            bool refused = false;
+            try {
+                s.SaveStr("Main", "Width", "10");
+            } catch (const tavrel::Error &) {
+                refused = true;
+            }
+            std::_Exit(readsEmpty && refused ? 0 : 3);
+        }
+        std::_Exit(1);
+    };
+    EXPECT_EXIT(openAsUserWithoutRights(), ::testing::ExitedWithCode(0),
+                "Cannot open file \"" + QRegularExpression::escape(path).toStdString() + "\"\\. Permission denied");
+    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_EQ(TestEnv::readFile(path), old);
 }

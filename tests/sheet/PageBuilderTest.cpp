@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/LineFile.h"
 #include "settings/Inisave.h"
+#include "sheet/ChordPairs.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/PageBuilderChords.h"
 #include "sheet/RichDoc.h"
@@ -340,6 +341,10 @@ TEST_F(PageBuilderTest, ChordsStandOverTheirSyllablesInTheLyricFont) {
     set("Chords", "FontBold", "0");
     const std::vector<DocPara> got = bodyOnly({"[G]Wide wonderful [Em]words in [C]music"});
     ASSERT_EQ(got.size(), 2u);
+    // The chord line is marked as one, so narrow pages keep it with its lyrics.
+    const QTextBlock first = doc.document()->begin();
+    EXPECT_TRUE(tavrel::sheet::isChordLine(first));
+    EXPECT_FALSE(tavrel::sheet::isChordLine(first.next()));
     QFont font("Liberation Sans");
     font.setPointSize(11);
     const QFontMetricsF fm(font);

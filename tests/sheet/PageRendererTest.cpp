@@ -3,6 +3,7 @@
 
 #include "platform/Error.h"
 #include "settings/Inisave.h"
+#include "sheet/ChordPairs.h"
 #include "sheet/PageRenderer.h"
 #include "sheet/PrintService.h"
 
@@ -21,6 +22,7 @@ using namespace tavrel;
 using namespace tavrel::sheet;
 using tavrel::test::kPointsPerMm;
 using tavrel::test::PdfDoc;
+using tavrel::test::PdfWord;
 using tavrel::test::TestEnv;
 
 namespace {
@@ -465,3 +467,100 @@ TEST_F(PageRendererTest, PicturesOfTheCopiedDocumentArePrintedAtTheirSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A song in two columns: chord lines (marked as the page builder marks them)
+// over lyric lines, in a fixed-pitch font, each chord standing over the first
+// letter of a word. Chord "Kn" belongs over lyric word "lyn".
+struct ChordSong {
+    std::unique_ptr<QTextDocument> doc = std::make_unique<QTextDocument>();
+    QTextCursor cursor{doc.get()};
+    int words = 0;
+    bool first = true;
+
+    ChordSong() {
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPointSize(12);
+        doc->setDefaultFont(font);
+    }
+    void block(const QString &text, bool chord) {
+        QTextBlockFormat f;
+        if (chord)
+            f.setProperty(kChordLineProperty, true);
+        if (first)
+            cursor.setBlockFormat(f);
+        else
+            cursor.insertBlock(f);
+        first = false;
+        QTextCharFormat c;
+        c.setFontWeight(chord ? QFont::Bold : QFont::Normal);
+        cursor.insertText(text, c);
+    }
+    void plain(const QString &text) { block(text, false); }
+    // A pair of `n` words, each chord over its word.
+    void pair(int n) {
+        QString chords, lyric;
+        for (int i = 0; i < n; ++i) {
+            ++words;
+            const QString word = QStringLiteral("ly%1").arg(words, 3, 10, QLatin1Char('0'));
+            const QString chord = QStringLiteral("K%1").arg(words, 3, 10, QLatin1Char('0'));
+            chords += chord.leftJustified(word.size() + 1, QLatin1Char(' '));
+            lyric += word + QLatin1Char(' ');
+        }
+        block(chords.trimmed(), true);
+        block(lyric.trimmed(), false);
+    }
+};
+
+}  // namespace
+
+TEST_F(PageRendererTest, TwoColumnsKeepEveryChordOverItsSyllable) {
+    struct Case {
+        const char *what;
+        bool title;      // one line before the pairs shifts where columns end
+        int longPairs;   // pairs far wider than a column
+        int shortPairs;  // enough to fill more than one column
+    };
+    const Case cases[] = {
+        {"chord lines longer than the column", false, 2, 0},
+        {"pairs at a column's end, even", false, 1, 70},
+        {"pairs at a column's end, odd", true, 1, 70},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ChordSong song;
+        if (c.title)
+            song.plain(QStringLiteral("Title"));
+        for (int i = 0; i < c.longPairs; ++i)
+            song.pair(40);
+        for (int i = 0; i < c.shortPairs; ++i)
+            song.pair(2);
+        PageRenderer::Options o;
+        o.columns = PageRenderer::Columns::Two;
+        o.margins = PageRenderer::twoColumnMargins();
+        const PdfDoc out = print(*song.doc, o);
+        ASSERT_GE(out.pages(), 1);
+        const double middle = out.pageWidth / 2;
+        for (int n = 1; n <= song.words; ++n) {
+            const QString chordText = QStringLiteral("K%1").arg(n, 3, 10, QLatin1Char('0'));
+            const QString wordText = QStringLiteral("ly%1").arg(n, 3, 10, QLatin1Char('0'));
+            const PdfWord *chord = nullptr, *word = nullptr;
+            for (const PdfWord &w : out.words) {
+                if (w.text == chordText)
+                    chord = &w;
+                if (w.text == wordText)
+                    word = &w;
+            }
+            ASSERT_TRUE(chord && word) << chordText.toStdString();
+            SCOPED_TRACE(chordText.toStdString());
+            // Same sheet, same column, straight above its word, on the line just above.
+            EXPECT_EQ(chord->page, word->page);
+            EXPECT_EQ(chord->xMin < middle, word->xMin < middle);
+            EXPECT_NEAR(chord->xMin, word->xMin, 1.0);
+            const double lineHeight = word->yMax - word->yMin;
+            EXPECT_GT(word->yMin, chord->yMin);
+            EXPECT_LT(word->yMin - chord->yMin, 2 * lineHeight);
+        }
+    }
+}

@@ -187,6 +187,24 @@ TEST_F(PageStylesTest, BadSettingsRaiseTheConversionErrorAndAppendNothing) {
     EXPECT_EQ(doc.textStyle(styles.CurStyleNo).backColor, 0x000000);
 }
 
+// A hand-edited size or indent of any whole number is brought into what a
+// sheet can use, so neither the page nor its RTF computes with it unchecked.
+TEST_F(PageStylesTest, WildSizesAndIndentsAreBroughtIntoRange) {
+    struct Case { const char *size, *indent; int sizeKept, indentKept; };
+    const Case cases[] = {
+        {"2147483647", "2147483647", 500, 1000},
+        {"-2147483648", "-2147483648", 0, -1000},
+        {"12", "40", 12, 40},
+    };
+    for (const Case &c : cases) {
+        settings.SaveStr("Title", "FontSize", c.size);
+        settings.SaveStr("Title", "Indent", c.indent);
+        styles.ChangeTags("Title");
+        EXPECT_EQ(doc.textStyle(styles.CurStyleNo).size, c.sizeKept) << c.size;
+        EXPECT_EQ(doc.paraStyle(styles.CurParaNo).leftIndent, c.indentKept) << c.indent;
+    }
+}
+
 TEST_F(PageStylesTest, ColourButtonsApplyThePendingColours) {
     doc.AddNL("some words", 0, 0);
     QTextCursor c(doc.document());

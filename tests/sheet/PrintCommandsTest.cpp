@@ -289,9 +289,12 @@ TEST_F(PrintCommandsTest, TwoColumnsPrintStraightToThePrinterAsWordSheets) {
     panel.btnNextClick();
     EXPECT_EQ(panel.PageNo(), 2);
 
-    // The print button prints every sheet, no dialog, and leaves the sheet shown alone.
+    // The printer is a file: the print button asks first (every sheet
+    // offered), then prints them all and leaves the sheet shown alone.
+    service->answers.push_back(choice(PrintChoice::Range::All, 1, 3, 1, true));
     panel.btnPrintClick();
-    EXPECT_TRUE(service->requests.empty());
+    ASSERT_EQ(service->requests.size(), 1u);
+    EXPECT_EQ(service->requests[0].maxPage, 3);
     EXPECT_EQ(panel.PageNo(), 2);
     const PdfDoc out = tavrel::test::readPdf(pdf);
     EXPECT_EQ(out.title(), QStringLiteral("Word Sheets"));
@@ -313,6 +316,52 @@ TEST_F(PrintCommandsTest, TwoColumnsPrintStraightToThePrinterAsWordSheets) {
     EXPECT_EQ(TestEnv::readFile(rtf), QByteArray("mine too"));
 }
 
+TEST_F(PrintCommandsTest, TwoColumnsAskFirstUnlessADevicePrinterWasChosenInThisRun) {
+    using R = PrintChoice::Range;
+    struct Print {
+        std::optional<PrintChoice> answer;  // what the dialog answers, if it shows
+        bool asks;
+        int sheets;                         // pages in the file afterwards; 0: no file
+    };
+    struct Case {
+        const char *what;
+        bool device;
+        std::vector<Print> prints;
+    };
+    const Case cases[] = {
+        {"a file printer asks every time; cancel prints nothing", false,
+         {{std::nullopt, true, 0}, {choice(R::All, 1, 3, 1, true), true, 3}, {choice(R::Pages, 2, 3, 1, true), true, 2}}},
+        {"a device asks until it is chosen, then prints straight away", true,
+         {{std::nullopt, true, 0}, {choice(R::Pages, 3, 3, 1, true), true, 1}, {std::nullopt, false, 3}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        service = std::make_unique<PdfPrintService>(pdf);
+        service->standsForDevice = c.device;
+        commands = std::make_unique<PrintCommands>(ini, dialogs, *service);
+        PrintPreviewPanel panel(*service, dialogs);
+        const auto doc = pagesDoc({QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
+                                   QStringLiteral("P4"), QStringLiteral("P5")});
+        ASSERT_TRUE(commands->mmTwoColPrintClick(false, *doc, QStringLiteral("Song"), {}, panel));
+        for (size_t i = 0; i < c.prints.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Print &p = c.prints[i];
+            QFile::remove(pdf);
+            service->requests.clear();
+            service->answers = {p.answer};
+            panel.btnPrintClick();
+            EXPECT_EQ(service->requests.size(), p.asks ? 1u : 0u);
+            if (p.sheets == 0) {
+                EXPECT_FALSE(QFile::exists(pdf));
+            } else {
+                const PdfDoc out = tavrel::test::readPdf(pdf);
+                EXPECT_EQ(out.pages(), p.sheets);
+                EXPECT_EQ(out.title(), QStringLiteral("Word Sheets"));
+            }
+        }
+    }
+}
+
 TEST_F(PrintCommandsTest, WordSheetsGetTheirHeaderAndABadSizeStopsBeforeLayout) {
     PrintPreviewPanel panel(*service, dialogs);
     const auto first = pagesDoc({QStringLiteral("Before")});
@@ -330,6 +379,7 @@ TEST_F(PrintCommandsTest, WordSheetsGetTheirHeaderAndABadSizeStopsBeforeLayout) 
     commands->Sendtoprint(*sheet, panel);
     EXPECT_TRUE(panel.WordSheets());
     EXPECT_EQ(panel.counterText(), QStringLiteral("1 of 2"));
+    service->answers.push_back(choice(PrintChoice::Range::All, 1, 2, 1, true));
     EXPECT_EQ(panel.PrintTwoColumns(), 2);
     const PdfDoc out = tavrel::test::readPdf(pdf);
     EXPECT_EQ(out.title(), QStringLiteral("Word Sheets"));

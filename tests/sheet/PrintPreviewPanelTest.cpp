@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 
 #include "platform/Dialogs.h"
+#include "sheet/PagePreview.h"
 #include "sheet/PageRenderer.h"
 #include "sheet/PrintPreviewPanel.h"
 #include "sheet/PrintService.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(PrintPreviewPanelTest, ZoomListTakesPercentagesAndFitModes) {
-    QPrintPreviewWidget *pv = panel->preview();
+    PagePreview *pv = panel->preview();
     EXPECT_EQ(panel->zoomList()->currentText(), QStringLiteral("100%"));
     EXPECT_EQ(panel->zoomList()->count(), 9);
     struct Case {
@@ -74,14 +74,14 @@ TEST_F(PrintPreviewPanelTest, ZoomListTakesPercentagesAndFitModes) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        pv->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        pv->setZoomMode(PagePreview::CustomZoom);
         pv->setZoomFactor(2.0);
         dialogs.messages.clear();
         panel->zoomList()->setEditText(c.text);
         panel->UpdateZoom();
         if (c.zoom) {
             EXPECT_TRUE(dialogs.messages.empty());
-            EXPECT_EQ(pv->zoomMode(), QPrintPreviewWidget::CustomZoom);
+            EXPECT_EQ(pv->zoomMode(), PagePreview::CustomZoom);
             EXPECT_NEAR(pv->zoomFactor(), *c.zoom, 1e-9);
         } else {
             ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -94,17 +94,17 @@ TEST_F(PrintPreviewPanelTest, ZoomListTakesPercentagesAndFitModes) {
 
     panel->zoomList()->setEditText(QStringLiteral("Full page"));
     panel->UpdateZoom();
-    EXPECT_EQ(pv->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(pv->zoomMode(), PagePreview::FitInView);
     panel->zoomList()->setEditText(QStringLiteral("Page width"));
     panel->UpdateZoom();
-    EXPECT_EQ(pv->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    EXPECT_EQ(pv->zoomMode(), PagePreview::FitToWidth);
 
     // The buttons set the mode and show its name in the list.
     panel->btnFullPageClick();
-    EXPECT_EQ(pv->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(pv->zoomMode(), PagePreview::FitInView);
     EXPECT_EQ(panel->zoomList()->currentText(), QStringLiteral("Full page"));
     panel->btnPageWidthClick();
-    EXPECT_EQ(pv->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    EXPECT_EQ(pv->zoomMode(), PagePreview::FitToWidth);
     EXPECT_EQ(panel->zoomList()->currentText(), QStringLiteral("Page width"));
     EXPECT_EQ(panel->FindString(QStringLiteral("page width")), 9); // letter case counts
     EXPECT_EQ(panel->zoomList()->currentIndex(), -1);
@@ -113,7 +113,7 @@ TEST_F(PrintPreviewPanelTest, ZoomListTakesPercentagesAndFitModes) {
     panel->zoomList()->setEditText(QStringLiteral("50"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(panel->zoomList()->lineEdit(), &enter);
-    EXPECT_EQ(pv->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_EQ(pv->zoomMode(), PagePreview::CustomZoom);
     EXPECT_NEAR(pv->zoomFactor(), 0.5, 1e-9);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(panel->zoomList()->count(), 9); // nothing typed is added to the list
@@ -179,3 +179,32 @@ TEST_F(PrintPreviewPanelTest, TwoColumnNavigationStopsAtBothEnds) {
 }
 
 }  // namespace
+
+// However long the document, the preview paints the pages in view, when they
+// come into view, and they carry what the paper will.
+TEST_F(PrintPreviewPanelTest, PaintsThePagesInViewWhenTheyComeIntoView) {
+    const auto doc = pagesDoc(40);
+    panel->show();
+    panel->showDocument(*doc, columns(PageRenderer::Columns::One));
+    PagePreview *pv = panel->preview();
+    EXPECT_EQ(pv->pageCount(), 40);
+    EXPECT_EQ(pv->pagesPainted(), 0);  // nothing before it is seen
+
+    const auto darkPixels = [pv] {
+        const QImage shot = pv->viewport()->grab().toImage();
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark += qGray(shot.pixel(x, y)) < 60;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(), 0) << "the first page shows no text";
+    EXPECT_GE(pv->pagesPainted(), 1);
+    EXPECT_LE(pv->pagesPainted(), 2);
+
+    panel->btnLastClick();
+    EXPECT_EQ(pv->currentPage(), 40);
+    EXPECT_EQ(panel->counterText(), QStringLiteral("40 of 40"));
+    EXPECT_GT(darkPixels(), 0) << "the last page shows no text";
+    EXPECT_LE(pv->pagesPainted(), 4);
+}

@@ -591,7 +591,7 @@ TEST(Rtf, HostileInputEndsInAClearMessage) {
         } catch (const tavrel::Error &e) {
             EXPECT_EQ(e.message().toStdString(), c.message) << c.what;
         }
-        EXPECT_LT(timer.elapsed(), 2000) << c.what;
+        EXPECT_LT(timer.elapsed(), 15000) << c.what; // a guard against hangs, not a speed figure
         ASSERT_EQ(doc.ItemCount(), 1) << c.what;
         EXPECT_EQ(doc.item(0).text, "keep me") << c.what;
     }

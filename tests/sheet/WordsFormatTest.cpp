@@ -93,6 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                    L({"words"})},
         FilterCase{"BarLinesStayWithoutAnyDirective", L({"a | b", "plain"}), none(), L({"a | b", "plain"})},
         FilterCase{"LiteralEmptyBracketsAreRemoved", L({"sing [] loud"}), none(), L({"sing  loud"})},
+        // Chords right after one another, at the start and inside the line.
+        FilterCase{"AdjacentChordsAllGo",
+                   L({"[G][C]la [D]la", "[Am][G/B]Sing [C]out", "rest [F][G][Am]here", "[D][D]twice"}), none(),
+                   L({"la la", "Sing out", "rest here", "twice"})},
+        FilterCase{"AdjacentChordsGoAlsoWhenLabelsStay", L({"{c:Verse 1}", "[Em][D/F#]Walk [G]on"}),
+                   with({&WordSheetChoices::verse}), L({"Verse 1", "Walk on"})},
+        FilterCase{"AnUnclosedBracketIsText", L({"[G]one [two", "x]y [C]z"}), none(), L({"one [two", "x]y z"})},
         FilterCase{"BlankLinesGoUnlessTheirBoxIsChecked", L({"one", "", "two"}), none(), L({"one", "two"})},
         FilterCase{"BlankLinesStayWithTheirBox", L({"one", "", "two"}), with({&WordSheetChoices::blankLines}),
                    L({"one", "", "two"})},
@@ -121,10 +128,24 @@ TEST(WordsFormat, ScanFindsChordsAndTheDirectivesAfterTheLastChord) {
     EXPECT_EQ(t.chords.count("[G]"), 1);
 }
 
-TEST(WordsFormat, EndMarkerWithoutStartDeletesEverythingAbove) {
-    QStringList lines = L({"a", "b", "{eot}", "c"});
-    WF::DeleteTabBlocks(lines);
-    EXPECT_EQ(lines, L({"c"}));
+TEST(WordsFormat, AnEndMarkerWithoutAStartAboveGoesAloneAndTheSongStays) {
+    const struct {
+        QStringList song, expected;
+    } cases[] = {
+        {L({"a", "b", "{eot}", "c"}), L({"a", "b", "c"})},
+        {L({"a", "{eot}", "b", "{sot}", "e|-3-|", "{eot}", "c"}), L({"a", "b", "{sot}", "c"})},
+        {L({"a", "{sot}", "e|-3-|", "{eot}", "b", "{eot}", "c"}), L({"a", "{sot}", "b", "c"})},
+        // A start without an end opens nothing.
+        {L({"a", "{sot}", "b"}), L({"a", "{sot}", "b"})},
+    };
+    for (const auto &c : cases) {
+        QStringList lines = c.song;
+        WF::DeleteTabBlocks(lines);
+        EXPECT_EQ(lines, c.expected) << c.song.join(" / ").toStdString();
+    }
+    QStringList vars = L({"words", "{ecv}", "more"});
+    WF::DeleteChordVarBlocks(vars);
+    EXPECT_EQ(vars, L({"words", "more"}));
 }
 
 TEST(WordsFormat, NothingLeftIsReportedWithTheTitleInTheMessage) {

@@ -124,6 +124,7 @@ TEST(SongCommands, CancelledOrFailedOpenChangesNothing)
         {"binary file", TestEnv::fixture("song-binary-nul.dbt"), true},
         {"vanished file", TestEnv::home() + "/gone.dbt", true},
         {"a folder", TestEnv::home(), true},
+        {"a line too long", TestEnv::writeFile(TestEnv::home() + "/long.dbt", QByteArray(70000, 'a')), true},
     };
     for (const Case &c : cases) {
         FakeSongHost host;

@@ -92,6 +92,29 @@ TEST(SongFile, RefusesBinaryAndMissingFilesWithAClearMessage)
     EXPECT_THROW(SongFile::readLines(TestEnv::home() + "/absent.dbt"), tavrel::Error);
 }
 
+// A line too long for the editor to lay out is refused with its number and
+// length, and the file stays as it was; one at the limit opens whole.
+TEST(SongFile, RefusesALineTooLongForTheEditor)
+{
+    const qsizetype max = SongFile::MaxLineLength;
+    struct Case { qsizetype length; bool refused; };
+    const Case cases[] = {{max, false}, {max + 1, true}, {20 * 1024 * 1024, true}};
+    for (const Case &c : cases) {
+        const QByteArray bytes = "{t:Long}\r\n" + QByteArray(c.length, 'a') + "\r\nlast\r\n";
+        const QString path = TestEnv::writeFile(TestEnv::home() + "/long.dbt", bytes);
+        try {
+            const QStringList lines = SongFile::readLines(path);
+            EXPECT_FALSE(c.refused) << c.length;
+            EXPECT_EQ(lines, QStringList({"{t:Long}", QString(c.length, 'a'), "last"}));
+        } catch (const tavrel::Error &e) {
+            EXPECT_TRUE(c.refused) << c.length;
+            EXPECT_EQ(e.message(), QString("\"%1\" cannot be opened: line 2 holds %2 characters, and a song's "
+                                           "lines may hold at most 65536.").arg(path).arg(c.length));
+        }
+        EXPECT_EQ(TestEnv::readFile(path), bytes);
+    }
+}
+
 TEST(SongFile, TextOutsideTheCodePageSurvivesSaveAndReopen)
 {
     SongHeader h;

@@ -1,6 +1,8 @@
 #include "TestEnv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,6 +15,15 @@ class EnvListener : public ::testing::EmptyTestEventListener {
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Windows are kept on screen: give the tests a desktop-sized one rather
+    // than the off-screen platform's small square.
+    QTemporaryFile screens(QDir::tempPath() + "/tavrel-screens-XXXXXX.json");
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+        screens.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                      R"( "logicalDpi": 96}]})");
+        screens.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new EnvListener);

@@ -1,0 +1,152 @@
+// Print to PDF and Print Preview of a processed page of 5, 50 and 500 pages:
+// the page built by Process from a long song (chord lines over lyric lines,
+// coloured blocks), printed through the print dialog's "all pages" into a
+// PDF file at the printer's resolution, and shown in the print preview up to
+// its first page. The baseline in the same run is Qt printing the same
+// document by itself (QTextDocument::print), which lays it out and paints
+// every page with none of our footers or page logic.
+#include "BenchSupport.h"
+
+#include "app/ProcessWiring.h"
+#include "app/Provision.h"
+#include "app/frmMain.h"
+#include "platform/Dialogs.h"
+#include "sheet/PageBuilder.h"
+#include "sheet/PrintCommands.h"
+#include "sheet/PrintPreviewPanel.h"
+#include "sheet/PrintService.h"
+#include "sheet/RichDoc.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace tavrel;
+
+namespace {
+
+struct Fixture {
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<app::TMain> main;  // for its settings, as Process uses them
+    QString pdf;
+    std::unique_ptr<sheet::RichDoc> built;                 // five pages, as Process makes them
+    std::map<int, std::unique_ptr<QTextDocument>> pages;  // by page count asked for
+};
+Fixture *g = nullptr;
+
+// About this many song lines fill one page; the document made is measured,
+// and its real page count is reported with every row.
+constexpr int kLinesPerPage = 38;
+constexpr int kBuiltPages = 5;
+
+// Five pages built by Process's page builder, then copied one after the
+// other up to the size asked for: a songbook's worth of processed pages
+// without waiting for the builder on a song of thousands of lines.
+const QTextDocument &documentOf(int pages) {
+    if (!g->built) {
+        g->built = std::make_unique<sheet::RichDoc>();
+        sheet::PageBuilder builder(*g->built, *g->main->IniS1);
+        sheet::PageHeader header;
+        header.title = QStringLiteral("Long Road");
+        builder.build(bench::longSong(kBuiltPages * kLinesPerPage).split(u'\n'), header,
+                      g->main->process().pageOrder().order);
+    }
+    auto &doc = g->pages[pages];
+    if (!doc) {
+        doc.reset(g->built->document()->clone());
+        const QTextDocumentFragment all(g->built->document());
+        QTextCursor end(doc.get());
+        end.movePosition(QTextCursor::End);
+        for (int copy = kBuiltPages; copy < pages; copy += kBuiltPages)
+            end.insertFragment(all);
+    }
+    return *doc;
+}
+
+void reportPages(benchmark::State &state, int pages) {
+    state.counters["pages"] = pages;
+    if (pages <= 0)
+        state.SkipWithError("nothing was printed");
+}
+
+void BM_PrintToPdf(benchmark::State &state) {
+    const QTextDocument &doc = documentOf(int(state.range(0)));
+    sheet::PdfPrintService service(g->pdf);
+    sheet::PrintCommands commands(*g->main->IniS1, g->dialogs, service);
+    int sent = 0;
+    for (auto _ : state) {
+        service.answers.push_back(sheet::PrintChoice{});
+        sent = commands.PrintLyrics(doc, QStringLiteral("Long Road"), nullptr);
+        if (sent <= 0 || !g->dialogs.messages.empty())
+            break;
+    }
+    if (!g->dialogs.messages.empty())
+        state.SkipWithError(qPrintable(g->dialogs.messages.front().text));
+    else
+        reportPages(state, sent);
+    state.counters["pdf_kB"] = QFileInfo(g->pdf).size() / 1024.0;
+}
+
+void BM_QtPrintBaseline(benchmark::State &state) {
+    const QTextDocument &doc = documentOf(int(state.range(0)));
+    sheet::PdfPrintService service(g->pdf);
+    for (auto _ : state)
+        doc.print(&service.printer());
+    if (QFileInfo(g->pdf).size() <= 0)
+        state.SkipWithError("nothing was printed");
+}
+
+// From the command to the preview's first page ready to be seen.
+void BM_PrintPreviewFirstPage(benchmark::State &state) {
+    const QTextDocument &doc = documentOf(int(state.range(0)));
+    sheet::PdfPrintService service(g->pdf);
+    sheet::PrintCommands commands(*g->main->IniS1, g->dialogs, service);
+    sheet::PrintPreviewPanel panel(service, g->dialogs);
+    panel.resize(900, 700);
+    panel.show();
+    sheet::ScreenMargins screen;
+    for (auto _ : state) {
+        commands.btnPrintPreviewClick(doc, QStringLiteral("Long Road"), screen, QPoint(), panel);
+        panel.repaint();
+        QCoreApplication::processEvents();
+    }
+    if (!g->dialogs.messages.empty())
+        state.SkipWithError(qPrintable(g->dialogs.messages.front().text));
+    else
+        reportPages(state, panel.HowManyPages());
+}
+
+}  // namespace
+
+BENCHMARK(BM_PrintToPdf)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPrintBaseline)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPreviewFirstPage)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+    QTemporaryDir home;
+    tavrel::bench::useHome(home.path());
+    tavrel::bench::offscreenUnlessChosen();
+    QApplication app(argc, argv);
+    const QString data = home.path() + "/data/Tavrelpad/";
+    QDir().mkpath(data);
+    if (!app::provisionDataFolder(app::shippedRoot(), data).failed.isEmpty()) {
+        std::fprintf(stderr, "could not provision the data folder\n");
+        return 1;
+    }
+    Fixture f;
+    f.main = std::make_unique<app::TMain>(f.dialogs);
+    f.dialogs.messages.clear();
+    f.pdf = home.path() + "/print.pdf";
+    g = &f;
+    const int rc = tavrel::bench::runBenchmarks(argc, argv);
+    g = nullptr;
+    return rc;
+}

@@ -1,0 +1,114 @@
+// Building a word sheet the way a user does: songs listed in the Word
+// Sheets window, Save As Text clicked (the save dialog then cancelled, so
+// what is measured is the build), every song read, filtered to its lyrics
+// and added to the sheet as a table cell. Lists of 10, 100 and 1,000 songs,
+// so the growth with size shows. The baseline in the same run reads and
+// filters the same songs without building a document.
+#include "BenchSupport.h"
+
+#include "app/Program.h"
+#include "app/frmMain.h"
+#include "app/frmWords.h"
+#include "platform/Dialogs.h"
+#include "platform/LineFile.h"
+#include "settings/Inisave.h"
+#include "sheet/RichDoc.h"
+#include "sheet/WordsFormat.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+using namespace tavrel;
+
+namespace {
+
+QString g_dir;
+platform::ScriptedDialogs *g_dialogs = nullptr;
+
+QString songFile(int n) {
+    const QString path = QStringLiteral("%1/songs/Song %2.dbt").arg(g_dir).arg(n, 4, 10, QLatin1Char('0'));
+    if (QFile::exists(path))
+        return path;
+    QDir().mkpath(g_dir + QStringLiteral("/songs"));
+    QStringList lines = {QStringLiteral("{t:Song number %1}").arg(n), QStringLiteral("{st:Somebody}"),
+                         QStringLiteral("{k:G}"), QStringLiteral("{cdb:Chord.dat|6str}")};
+    for (int verse = 0; verse < 3; ++verse) {
+        lines << QStringLiteral("{c:Verse %1}").arg(verse + 1);
+        for (int line = 0; line < 4; ++line)
+            lines << QStringLiteral("[G]Down the long [C]road walking, [G][D]dust upon my [G]shoes");
+        lines << QStringLiteral("{soc}") << QStringLiteral("[C]Sing it [G]loud, [D]sing it [Em]low")
+              << QStringLiteral("{eoc}") << QString();
+    }
+    platform::LineFile::save(path, lines);
+    return path;
+}
+
+QStringList songs(int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << songFile(i);
+    return out;
+}
+
+void BM_BuildWordSheet(benchmark::State &state) {
+    const QStringList files = songs(int(state.range(0)));
+    app::TWords &words = *app::Words;
+    words.ListBox1.clear();
+    g_dialogs->filesAnswers.push_back(files);
+    words.btnAdd->click();
+    if (words.ListBox1.count() != files.size()) {
+        state.SkipWithError("the songs were not listed");
+        return;
+    }
+    for (auto _ : state) {
+        g_dialogs->fileAnswers.push_back(QString());  // the save dialog cancelled
+        words.btnSaveTxt->click();
+        state.PauseTiming();
+        const int blocks = words.RichViewEdit1().document()->blockCount();
+        state.ResumeTiming();
+        if (!g_dialogs->messages.empty() || blocks < files.size() * 10) {
+            state.SkipWithError(("the word sheet was not built: " + g_dialogs->lastText()).toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["songs"] = double(files.size());
+}
+
+void BM_FilterSongsOnly(benchmark::State &state) {
+    const QStringList files = songs(int(state.range(0)));
+    const sheet::WordSheetChoices choices = app::Words->ReadChoices();
+    for (auto _ : state) {
+        int lines = 0;
+        for (const QString &f : files)
+            lines += int(sheet::WordsFormat::FilterSong(platform::LineFile::load(f), f, choices).lines.size());
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+BENCHMARK(BM_BuildWordSheet)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterSongsOnly)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    bench::offscreenUnlessChosen();
+    QTemporaryDir home;
+    bench::useHome(home.path());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    g_dir = home.path();
+    QApplication app(argc, argv);
+    platform::ScriptedDialogs dialogs;
+    g_dialogs = &dialogs;
+    app::Program program(dialogs);
+    program.provision();
+    program.createWindows();
+    program.showMain();
+    app::Main->IniS1->SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
+    app::Main->IniS1->SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("10"));
+    app::Main->IniS1->SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Title"), QStringLiteral("1"));
+    app::Main->IniS1->SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Chorus"), QStringLiteral("1"));
+    const int rc = bench::runBenchmarks(argc, argv);
+    program.shutdown();
+    return rc;
+}

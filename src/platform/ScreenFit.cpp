@@ -1,0 +1,46 @@
+#include "ScreenFit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
+
+namespace tavrel::platform {
+
+QRect fitOnScreen(qint64 x, qint64 y, qint64 width, qint64 height, const QSize &minimum,
+                  const QMargins &frame, const QRect &available) {
+    // 64-bit throughout: the numbers may be anything an int holds, and a
+    // rectangle's far edge is its origin plus its size.
+    const qint64 frameW = qint64(frame.left()) + frame.right();
+    const qint64 frameH = qint64(frame.top()) + frame.bottom();
+    const qint64 roomW = std::max<qint64>(available.width() - frameW, 1);
+    const qint64 roomH = std::max<qint64>(available.height() - frameH, 1);
+    const qint64 w = std::clamp<qint64>(std::max<qint64>(width, minimum.width()), 1, std::max<qint64>(roomW, minimum.width()));
+    const qint64 h = std::clamp<qint64>(std::max<qint64>(height, minimum.height()), 1, std::max<qint64>(roomH, minimum.height()));
+    // A window larger than the screen (its minimum forbids less) keeps its
+    // top-left corner, where the title bar is, on screen.
+    const qint64 lastX = std::max<qint64>(qint64(available.x()) + available.width() - (w + frameW), available.x());
+    const qint64 lastY = std::max<qint64>(qint64(available.y()) + available.height() - (h + frameH), available.y());
+    const qint64 left = std::clamp<qint64>(x, available.x(), lastX);
+    const qint64 top = std::clamp<qint64>(y, available.y(), lastY);
+    return QRect(int(left), int(top), int(std::min<qint64>(w, INT_MAX / 2)), int(std::min<qint64>(h, INT_MAX / 2)));
+}
+
+QRect placeOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 width, qint64 height) {
+    QScreen *screen = nullptr;
+    if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX)
+        screen = QGuiApplication::screenAt(QPoint(int(x), int(y)));
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QMargins frame;
+    if (const QWindow *handle = window->windowHandle())
+        frame = handle->frameMargins();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    return fitOnScreen(x, y, width, height, window->minimumSize(), frame, available);
+}
+
+}  // namespace tavrel::platform

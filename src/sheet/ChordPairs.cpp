@@ -1,0 +1,215 @@
+#include "sheet/ChordPairs.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <cmath>
+#include <optional>
+
+namespace tavrel::sheet {
+
+namespace {
+
+// Marks a page break this pass added, so a later pass can take it back.
+constexpr int kKeptTogetherBreak = 0x100000 + 5;
+
+// One unwrapped line of a paragraph, in document coordinates.
+struct Line {
+    QTextBlock block;
+    QString text;
+    qreal origin = 0;  // x of the layout's coordinate system
+    QTextLine line;
+
+    explicit Line(const QTextBlock &b) : block(b), text(b.text()) {
+        const QTextLayout *tl = b.layout();
+        origin = tl->position().x();
+        if (tl->lineCount() > 0)
+            line = tl->lineAt(0);
+    }
+    bool valid() const { return line.isValid(); }
+    qreal xAt(int index) const { return origin + line.cursorToX(index); }
+    qreal right() const { return origin + line.x() + line.naturalTextWidth(); }
+    qreal limit(qreal pageWidth) const { return pageWidth - block.blockFormat().rightMargin(); }
+    // The last position whose x is not beyond `x`.
+    int indexAtOrBefore(qreal x) const {
+        int i = line.xToCursor(x - origin, QTextLine::CursorBetweenCharacters);
+        while (i > 0 && xAt(i) > x + 0.5)
+            --i;
+        return i;
+    }
+    // A cut at `index` parts no word (or chord name).
+    bool cleanAt(int index) const {
+        return index <= 0 || index >= text.size() || text.at(index - 1).isSpace() || text.at(index).isSpace();
+    }
+};
+
+void setNoWrap(const QTextBlock &block) {
+    QTextBlockFormat f = block.blockFormat();
+    if (f.nonBreakableLines())
+        return;
+    f.setNonBreakableLines(true);
+    QTextCursor(block).setBlockFormat(f);
+}
+
+// Where a pair too wide for the page is cut: the chord and lyric indices.
+std::optional<std::pair<int, int>> cutOf(const Line &chord, const std::optional<Line> &lyric, qreal limit) {
+    auto lyricIndex = [&](qreal x) { return lyric ? lyric->indexAtOrBefore(x) : 0; };
+    // Candidates: where a word of either line starts, from the right.
+    std::vector<qreal> xs;
+    auto starts = [&](const Line &l) {
+        for (int i = 1; i < l.text.size(); ++i)
+            if (l.text.at(i - 1).isSpace() && !l.text.at(i).isSpace())
+                xs.push_back(l.xAt(i));
+    };
+    starts(chord);
+    if (lyric)
+        starts(*lyric);
+    std::sort(xs.begin(), xs.end(), std::greater<>());
+    const qreal left = std::min(chord.xAt(0), lyric ? lyric->xAt(0) : chord.xAt(0));
+    std::optional<std::pair<int, int>> chordClean;
+    for (qreal x : xs) {
+        if (x > limit + 0.5 || x <= left + 0.5)
+            continue;
+        const int j = chord.indexAtOrBefore(x), i = lyricIndex(x);
+        if (j == 0 && i == 0)
+            continue;
+        if (!chord.cleanAt(j))
+            continue;
+        if (!lyric || lyric->cleanAt(i))
+            return std::make_pair(j, i);
+        if (!chordClean)
+            chordClean = std::make_pair(j, i);
+    }
+    if (chordClean)
+        return chordClean;
+    // No place between words: cut where the page ends.
+    const int j = chord.indexAtOrBefore(limit), i = lyricIndex(limit);
+    if (j == 0 && i == 0)
+        return std::nullopt;
+    return std::make_pair(j, i);
+}
+
+// Moves the text of `block` from `index` on into a fragment.
+QTextDocumentFragment takeRest(const QTextBlock &block, int index) {
+    QTextCursor c(block);
+    c.setPosition(block.position() + index);
+    c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment rest = c.selection();
+    c.removeSelectedText();
+    return rest;
+}
+
+QTextBlockFormat continuation(QTextBlockFormat f) {
+    f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    f.clearProperty(kKeptTogetherBreak);
+    return f;
+}
+
+// Cuts the pair once when it is wider than the page; true when it did.
+bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBlock &lyricBlock) {
+    doc.documentLayout()->blockBoundingRect(chordBlock);  // lays the blocks out
+    const Line chord(chordBlock);
+    std::optional<Line> lyric;
+    if (lyricBlock.isValid())
+        lyric.emplace(lyricBlock);
+    if (!chord.valid() || (lyric && !lyric->valid()))
+        return false;
+    const qreal width = doc.pageSize().width();
+    qreal limit = chord.limit(width);
+    if (lyric)
+        limit = std::min(limit, lyric->limit(width));
+    if (chord.right() <= limit + 0.5 && (!lyric || lyric->right() <= limit + 0.5))
+        return false;
+    const auto cut = cutOf(chord, lyric, limit);
+    if (!cut)
+        return false;
+    const QTextBlockFormat chordFormat = continuation(chordBlock.blockFormat());
+    const QTextCharFormat chordChars = chordBlock.charFormat();
+    const QTextDocumentFragment chordRest = takeRest(chordBlock, cut->first);
+    QTextBlock last = chordBlock;
+    QTextDocumentFragment lyricRest;
+    QTextBlockFormat lyricFormat;
+    QTextCharFormat lyricChars;
+    if (lyric) {
+        lyricFormat = continuation(lyricBlock.blockFormat());
+        lyricChars = lyricBlock.charFormat();
+        lyricRest = takeRest(lyricBlock, cut->second);
+        last = lyricBlock;
+    }
+    QTextCursor c(&doc);
+    c.setPosition(last.position() + last.length() - 1);
+    c.insertBlock(chordFormat, chordChars);
+    c.insertFragment(chordRest);
+    if (lyric) {
+        c.insertBlock(lyricFormat, lyricChars);
+        c.insertFragment(lyricRest);
+    }
+    return true;
+}
+
+// The page a y coordinate falls on, from 0.
+int pageOf(qreal y, qreal pageHeight) { return int(std::floor(y / pageHeight)); }
+
+}  // namespace
+
+bool isChordLine(const QTextBlock &block) {
+    return block.isValid() && block.blockFormat().boolProperty(kChordLineProperty);
+}
+
+void keepChordPairsTogether(QTextDocument &doc) {
+    const qreal pageHeight = doc.pageSize().height();
+    if (doc.pageSize().width() <= 0 || pageHeight <= 0)
+        return;
+    // Breaks an earlier pass added were for another page size.
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().boolProperty(kKeptTogetherBreak)) {
+            QTextBlockFormat f = b.blockFormat();
+            f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            f.clearProperty(kKeptTogetherBreak);
+            QTextCursor(b).setBlockFormat(f);
+        }
+    }
+    auto lyricOf = [](const QTextBlock &chord) {
+        const QTextBlock next = chord.next();
+        return next.isValid() && !isChordLine(next) ? next : QTextBlock();
+    };
+    // Neither line wraps; what is too wide becomes a further pair.
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!isChordLine(b))
+            continue;
+        setNoWrap(b);
+        if (const QTextBlock lyric = lyricOf(b); lyric.isValid())
+            setNoWrap(lyric);
+        for (int guard = 0; guard < 1000 && splitOnce(doc, b, lyricOf(b)); ++guard) {
+        }
+    }
+    // A pair that straddles a page's bottom starts the next page.
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlock lyric = lyricOf(b);
+        if (!isChordLine(b) || !lyric.isValid())
+            continue;
+        const QRectF chordBox = layout->blockBoundingRect(b);
+        const QRectF lyricBox = layout->blockBoundingRect(lyric);
+        const QTextLayout *ct = b.layout();
+        const QTextLayout *lt = lyric.layout();
+        if (!ct || !lt || ct->lineCount() == 0 || lt->lineCount() == 0)
+            continue;
+        const qreal top = chordBox.top() + ct->lineAt(0).y();
+        const QTextLine lyricLine = lt->lineAt(lt->lineCount() - 1);
+        const qreal bottom = lyricBox.top() + lyricLine.y() + lyricLine.height();
+        if (pageOf(top, pageHeight) == pageOf(bottom - 0.01, pageHeight))
+            continue;
+        QTextBlockFormat f = b.blockFormat();
+        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            continue;  // already at a page's top: taller than a page
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        f.setProperty(kKeptTogetherBreak, true);
+        QTextCursor(b).setBlockFormat(f);
+    }
+}
+
+}  // namespace tavrel::sheet

@@ -1,0 +1,69 @@
+// Feeds an arbitrary chord database line (and, after a line break, a capo
+// item) to the line readers, the diagram of both families and the notes the
+// chord plays. Any input must end in a drawing or in tavrel::Error.
+#include "chords/ChordDatabase.h"
+#include "chords/ChordDiagram.h"
+#include "chords/ChordLine.h"
+#include "platform/Error.h"
+#include "platform/LineFile.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+tavrel::chords::ChordDatabase *g_db = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    static QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("6str"));
+    if (!dir.isValid() || !QDir().mkpath(folder))
+        abort();
+    tavrel::platform::LineFile::save(folder + QStringLiteral("/Chord.dat"), {QStringLiteral("3:X,3,2,0,1,0<C>11")});
+    tavrel::platform::LineFile::save(folder + QStringLiteral("/Chord.note"), {QStringLiteral("E3,A3,D4,G4,B4,E5")});
+    static tavrel::chords::ChordDatabase db;
+    db.LoadSortChords(folder + QStringLiteral("/Chord.dat"));
+    g_db = &db;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    using namespace tavrel::chords;
+    const QStringList parts = tavrel::platform::LineFile::decode(
+        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QString line = parts.value(0);
+    const QString capo = parts.value(1);
+    const ChordLine c = ChordLine::ReadLast(line);
+    ChordLine::FirstName(line);
+    ChordLine::FirstPreferred(line);
+    ChordLine::PreferredKey(line);
+    ChordLine::VariationKey(line);
+    for (const char *family : {"6str", "4str"}) {
+        ChordDiagram d;
+        QImage window = ChordDiagram::CreateImage(QLatin1String(family), DiagramTarget::Window);
+        QImage page = ChordDiagram::CreateImage(QLatin1String(family), DiagramTarget::Page);
+        try {
+            d.NotesForImg(window, QLatin1String(family), line, capo);
+        } catch (const tavrel::Error &) {
+        }
+        try {
+            d.DrawPageLine(page, QLatin1String(family), line, capo);
+        } catch (const tavrel::Error &) {
+        }
+    }
+    try {
+        const int capoFret = capo.isEmpty() ? 0 : ChordDatabase::CapoFromItem(capo);
+        for (int k = 1; k <= 6; ++k)
+            g_db->SoundingNote(k, c.Value(k), capoFret);
+    } catch (const tavrel::Error &) {
+    }
+    try {
+        ChordDatabase::CheckFrets(c.Values.split(QLatin1Char(',')));
+    } catch (const tavrel::Error &) {
+    }
+    return 0;
+}
