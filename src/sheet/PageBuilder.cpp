@@ -297,6 +297,7 @@ void PageBuilder::InsertText() {
     if (line.startsWith(QLatin1String("{ll:{c:"), Qt::CaseInsensitive) && line.endsWith(QLatin1String("}}")))
         line = line.mid(4, line.size() - 5);
     bool add = true;
+    bool comment = false;
     auto has = [&line](const char *text) { return line.contains(QLatin1String(text)); };
 
     if (has("{c:;line}") || has("{c:line}") || has("{np}") || has("{c:np}")) {
@@ -358,6 +359,7 @@ void PageBuilder::InsertText() {
         line.remove(open, 3);
         if (close >= 0)
             line.remove(close - 3, 1);
+        comment = true;
     }
     if (has("{cl:")) {
         m_styles.ChangeCL(flags);
@@ -390,6 +392,15 @@ void PageBuilder::InsertText() {
     if (has("{comment:")) {
         m_styles.ChangeComment();
         line = removeFirst(removeFirst(line, QStringLiteral("{comment:")), QStringLiteral("}"));
+        comment = true;
+    }
+    // "{comment: Slowly}", as ChordPro files write it: the blank after the
+    // colon is no part of the label.
+    if (comment) {
+        qsizetype lead = 0;
+        while (lead < line.size() && (line[lead] == u' ' || line[lead] == u'\t'))
+            ++lead;
+        line.remove(0, lead);
     }
     if (has("{ll:")) {
         m_styles.ChangeLL(flags);

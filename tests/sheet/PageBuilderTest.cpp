@@ -303,6 +303,8 @@ TEST_F(PageBuilderTest, BodyLinesBecomeTheirParagraphs) {
         {"lyrics keep their words", {"{ll:x}", "the chorus of angels", "universe"},
          {"x", "the chorus of angels", "universe"}, 1},
         {"comment", {"{comment:slowly}"}, {"slowly"}, 1},
+        {"a comment written as ChordPro writes it, with a blank", {"{comment: slowly}", "{c: Coda}"},
+         {"slowly", "Coda"}, 2},
         {"lyric-only line", {"{ll:la la}"}, {"la la"}, 1},
         {"chord-only line", {"{cl:G C}"}, {"G C"}, 1},
         {"long block labels", {"{soc}", "{eoc}", "{sot}", "e|--0--|", "{eot}"},
