@@ -209,7 +209,7 @@ const QHash<QString, Rule> &rules()
             t.insert(name, Rule{Kind::Drop, nullptr});
         }
         add({"new_song", "ns", "sorttitle", "sortartist", "lyricist", "arranger", "tag", "titles",
-             "columns", "col", "column_break", "colb", "cb", "pagetype", "diagrams", "grid", "g",
+             "columns", "col", "column_break", "colb", "pagetype", "diagrams", "grid", "g",
              "no_grid", "ng", "image", "chord", "transpose", "cf", "cs", "tf", "ts"},
             Kind::Drop, nullptr);
         for (const char *element :
@@ -235,7 +235,11 @@ const QHash<QString, Rule> &rules()
         add({"end_of_verse", "eov"}, Kind::BlockEnd, "eov");
         add({"end_of_bridge", "eob"}, Kind::BlockEnd, "eob");
         add({"end_of_tab", "eot", "end_of_grid", "eog"}, Kind::BlockEnd, "eot");
-        add({"c", "comment", "gc", "guitar_comment", "highlight"}, Kind::Comment, nullptr);
+        // An italic or boxed comment is still the writer's words: it prints as
+        // a plain comment rather than vanishing with the layout directives.
+        add({"c", "comment", "gc", "guitar_comment", "highlight", "ci", "comment_italic", "cb",
+             "comment_box"},
+            Kind::Comment, nullptr);
         add({"chorus"}, Kind::ChorusHere, nullptr);
         add({"pre"}, Kind::PreChorus, nullptr);
         add({"meta"}, Kind::Meta, nullptr);
