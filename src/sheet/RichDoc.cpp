@@ -1,4 +1,5 @@
 #include "RichDoc.h"
+#include "sheet/RecentResults.h"
 
 #include "platform/Error.h"
 
@@ -299,8 +300,13 @@ Picture RichDoc::decodePicture(const QByteArray &bytes, bool png) {
     p.png = png;
     const bool magicOk = png ? bytes.startsWith("\x89PNG\r\n\x1a\n")
                              : bytes.startsWith("\xFF\xD8\xFF");
-    if (magicOk)
-        p.image = QImage::fromData(bytes, png ? "PNG" : "JPEG");
+    if (magicOk) {
+        // Decoding always gives the same picture for the same bytes.
+        static RecentResults<QByteArray, QImage> recentJpeg(64), recentPng(64);
+        p.image = (png ? recentPng : recentJpeg).get(bytes, [&] {
+            return QImage::fromData(bytes, png ? "PNG" : "JPEG");
+        });
+    }
     if (p.image.isNull())
         throw Error(png ? QStringLiteral("The picture is not a valid PNG image.")
                         : QStringLiteral("The picture is not a valid JPEG image."));
