@@ -87,6 +87,7 @@ private:
     void headerElement(const QString &tag, const QString &text, bool shown);
     void addElement(const QString &name, const PageHeader &header);
     void chordLine(const QString &line);
+    void labelWithChords(const QString &shown, const songtext::SplitChordLine &split);
     void markChordLine();
     songtext::TextWidth widthFor(const TextStyle &style);
 
