@@ -1,4 +1,5 @@
 #include "RichDoc.h"
+#include "sheet/RecentResults.h"
 
 #include "platform/Error.h"
 
@@ -134,32 +135,56 @@ const ParaStyle &RichDoc::paraStyle(int index) const {
     return m_paraStyles[size_t(index)];
 }
 
+// Keys are built by appending: a chain of arg() calls makes a string per
+// field, and would also read a "%1" inside a font name as a place to fill.
 QString RichDoc::textKey(const TextStyle &s) const {
-    return QStringLiteral("%1|%2|%3|%4|%5%6%7%8|%9")
-        .arg(s.fontName).arg(s.size).arg(s.color).arg(s.backColor)
-        .arg(int(s.bold)).arg(int(s.italic)).arg(int(s.underline)).arg(int(s.jump))
-        .arg(QStringLiteral("%1%2%3").arg(int(s.halfPoint)).arg(int(s.strike)).arg(int(s.script)));
+    const QChar bar = u'|';
+    QString key;
+    key.reserve(s.fontName.size() + 48);
+    key += s.fontName;
+    key += bar;
+    key += QString::number(s.size);
+    key += bar;
+    key += QString::number(s.color);
+    key += bar;
+    key += QString::number(s.backColor);
+    key += bar;
+    for (const bool b : {s.bold, s.italic, s.underline, s.jump})
+        key += QChar(b ? u'1' : u'0');
+    key += bar;
+    key += QChar(s.halfPoint ? u'1' : u'0');
+    key += QChar(s.strike ? u'1' : u'0');
+    key += QString::number(int(s.script));
+    return key;
 }
 
 QString RichDoc::paraKey(const ParaStyle &s) const {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(int(s.align)).arg(s.leftIndent).arg(s.rightIndent).arg(s.borderSides)
-        .arg(s.borderLeftOffset).arg(s.borderTopOffset).arg(s.borderRightOffset)
-        .arg(s.borderBottomOffset)
-        + QStringLiteral("|%1|%2|%3").arg(s.firstIndent).arg(s.spaceBefore).arg(s.spaceAfter);
+    QString key;
+    key.reserve(64);
+    const int fields[] = {int(s.align),          s.leftIndent,          s.rightIndent,      s.borderSides,
+                          s.borderLeftOffset,    s.borderTopOffset,     s.borderRightOffset, s.borderBottomOffset,
+                          s.firstIndent,         s.spaceBefore,         s.spaceAfter};
+    for (const int f : fields) {
+        if (!key.isEmpty())
+            key += u'|';
+        key += QString::number(f);
+    }
+    return key;
 }
 
 int RichDoc::addTextStyle(const TextStyle &style) {
     m_textStyles.push_back(style);
     const int index = textStyleCount() - 1;
-    m_textIndex.insert(textKey(style), std::min(m_textIndex.value(textKey(style), index), index));
+    const QString key = textKey(style);
+    m_textIndex.insert(key, std::min(m_textIndex.value(key, index), index));
     return index;
 }
 
 int RichDoc::addParaStyle(const ParaStyle &style) {
     m_paraStyles.push_back(style);
     const int index = paraStyleCount() - 1;
-    m_paraIndex.insert(paraKey(style), std::min(m_paraIndex.value(paraKey(style), index), index));
+    const QString key = paraKey(style);
+    m_paraIndex.insert(key, std::min(m_paraIndex.value(key, index), index));
     return index;
 }
 
@@ -299,8 +324,13 @@ Picture RichDoc::decodePicture(const QByteArray &bytes, bool png) {
     p.png = png;
     const bool magicOk = png ? bytes.startsWith("\x89PNG\r\n\x1a\n")
                              : bytes.startsWith("\xFF\xD8\xFF");
-    if (magicOk)
-        p.image = QImage::fromData(bytes, png ? "PNG" : "JPEG");
+    if (magicOk) {
+        // Decoding always gives the same picture for the same bytes.
+        static RecentResults<QByteArray, QImage> recentJpeg(64), recentPng(64);
+        p.image = (png ? recentPng : recentJpeg).get(bytes, [&] {
+            return QImage::fromData(bytes, png ? "PNG" : "JPEG");
+        });
+    }
     if (p.image.isNull())
         throw Error(png ? QStringLiteral("The picture is not a valid PNG image.")
                         : QStringLiteral("The picture is not a valid JPEG image."));
