@@ -138,10 +138,14 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::TIniSav
 }
 
 PageRenderer::PageRenderer(const QTextDocument &document, Options options)
-    : m_options(std::move(options)), m_document(document.clone()) {
-    m_document->setUndoRedoEnabled(false);  // a print copy: edits made for the paper need no undo
+    : m_options(std::move(options)), m_original(document.clone()), m_document(freshCopy()) {}
+
+QTextDocument *PageRenderer::freshCopy() const {
+    QTextDocument *copy = m_original->clone();
+    copy->setUndoRedoEnabled(false);  // a print copy: edits made for the paper need no undo
     // The sheet's own margins place the text; the document adds none.
-    m_document->setDocumentMargin(0);
+    copy->setDocumentMargin(0);
+    return copy;
 }
 
 PageRenderer::~PageRenderer() = default;
@@ -167,13 +171,20 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
     if (two && (m_options.header || m_options.footer))
         placeSheetBands(device, bodyBottom);
     m_docPage = QSize(two ? twoColumnWidth(m_area.width()) : m_area.width(), std::max(0, bodyBottom - m_bodyTop));
+    // Keeping pairs together cuts and breaks the copy for one page size; a
+    // layout for another starts again from the document as it was given, so
+    // every layout is the one a fresh print for that paper would make.
+    if (m_laidOut)
+        m_document.reset(freshCopy());
     m_document->documentLayout()->setPaintDevice(device);
     // A finite page height makes the layout paginate: lines and pictures that
     // would cross a page's bottom move to the next page, and a paragraph that
     // asks for a break before it starts one.
     m_document->setPageSize(QSizeF(std::max(1, m_docPage.width()), std::max(1, m_docPage.height())));
-    if (two)
-        keepChordPairsTogether(*m_document);
+    // On any page a chord line stays with its lyric line: a pair that would
+    // straddle a page's bottom starts the next page, and one wider than the
+    // page is cut into pairs rather than wrapped apart.
+    keepChordPairsTogether(*m_document);
     m_laidOut = true;
 }
 

@@ -127,8 +127,12 @@ private:
     void paintTwoColumnFooter(QPainter &painter, int sheetNo) const;
     void paintHeader(QPainter &painter) const;
 
+    // A copy of the original to lay out and edit for the paper.
+    QTextDocument *freshCopy() const;
+
     Options m_options;
-    std::unique_ptr<QTextDocument> m_document;
+    std::unique_ptr<QTextDocument> m_original; // as given, never laid out
+    std::unique_ptr<QTextDocument> m_document; // laid out for the paper
     DeviceGeometry m_geometry;
     QRect m_area;
     QSize m_docPage; // one page of the laid-out document

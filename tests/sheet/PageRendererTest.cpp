@@ -4,12 +4,17 @@
 #include "platform/Error.h"
 #include "settings/Inisave.h"
 #include "sheet/ChordPairs.h"
+#include "sheet/PageBuilder.h"
 #include "sheet/PageRenderer.h"
 #include "sheet/PrintService.h"
+#include "sheet/RichDoc.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlockFormat>
@@ -515,17 +520,24 @@ struct ChordSong {
 
 }  // namespace
 
-TEST_F(PageRendererTest, TwoColumnsKeepEveryChordOverItsSyllable) {
+TEST_F(PageRendererTest, ChordLinesStayOverTheirSyllablesOnOnePage) {
+    using Columns = PageRenderer::Columns;
     struct Case {
         const char *what;
-        bool title;      // one line before the pairs shifts where columns end
-        int longPairs;   // pairs far wider than a column
-        int shortPairs;  // enough to fill more than one column
+        Columns columns;
+        bool title;      // one line before the pairs shifts where pages end
+        int longPairs;   // pairs far wider than a page or column
+        int shortPairs;  // enough to fill more than one page or column
     };
+    // Pairs of equal height: with or without the title line, one of the
+    // page ends falls between a chord line and its lyric line.
     const Case cases[] = {
-        {"chord lines longer than the column", false, 2, 0},
-        {"pairs at a column's end, even", false, 1, 70},
-        {"pairs at a column's end, odd", true, 1, 70},
+        {"two columns, chord lines longer than the column", Columns::Two, false, 2, 0},
+        {"two columns, pairs at a column's end, even", Columns::Two, false, 1, 70},
+        {"two columns, pairs at a column's end, odd", Columns::Two, true, 1, 70},
+        {"one column, chord lines longer than the page", Columns::One, false, 2, 0},
+        {"one column, pairs at a page's foot, even", Columns::One, false, 0, 80},
+        {"one column, pairs at a page's foot, odd", Columns::One, true, 0, 80},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -537,10 +549,10 @@ TEST_F(PageRendererTest, TwoColumnsKeepEveryChordOverItsSyllable) {
         for (int i = 0; i < c.shortPairs; ++i)
             song.pair(2);
         PageRenderer::Options o;
-        o.columns = PageRenderer::Columns::Two;
-        o.margins = PageRenderer::twoColumnMargins();
+        o.columns = c.columns;
+        o.margins = c.columns == Columns::Two ? PageRenderer::twoColumnMargins() : MarginsMm{20, 20, 20, 20};
         const PdfDoc out = print(*song.doc, o);
-        ASSERT_GE(out.pages(), 1);
+        ASSERT_GE(out.pages(), c.shortPairs > 0 ? 2 : 1);
         const double middle = out.pageWidth / 2;
         for (int n = 1; n <= song.words; ++n) {
             const QString chordText = QStringLiteral("K%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -556,12 +568,113 @@ TEST_F(PageRendererTest, TwoColumnsKeepEveryChordOverItsSyllable) {
             SCOPED_TRACE(chordText.toStdString());
             // Same sheet, same column, straight above its word, on the line just above.
             EXPECT_EQ(chord->page, word->page);
-            EXPECT_EQ(chord->xMin < middle, word->xMin < middle);
+            if (c.columns == Columns::Two) {
+                EXPECT_EQ(chord->xMin < middle, word->xMin < middle);
+            }
             EXPECT_NEAR(chord->xMin, word->xMin, 1.0);
             const double lineHeight = word->yMax - word->yMin;
             EXPECT_GT(word->yMin, chord->yMin);
             EXPECT_LT(word->yMin - chord->yMin, 2 * lineHeight);
         }
+    }
+}
+
+TEST_F(PageRendererTest, PrintAndPreviewOfOneColumnPaginateAlike) {
+    // The preview lays the pages out once for its printer; a print after the
+    // paper changed lays them out again. Each layout must be what a fresh
+    // renderer makes for that paper, with nothing left from the other.
+    ChordSong song;
+    song.plain(QStringLiteral("Title"));
+    for (int i = 0; i < 3; ++i)
+        song.pair(24);
+    for (int i = 0; i < 80; ++i)
+        song.pair(2);
+    PageRenderer::Options o;
+    o.margins = MarginsMm{20, 20, 20, 20};
+    PdfPrintService service(pdf, 600);
+    auto pagesFor = [&](PageRenderer &renderer, QPageLayout::Orientation turn) {
+        service.printer().setPageOrientation(turn);
+        renderer.layout(service.printer());
+        sendToPrinter(renderer, service.printer(), QStringLiteral("Tavrel"), 1, renderer.pageCount());
+        return tavrel::test::readPdf(pdf);
+    };
+    auto sameText = [](const PdfDoc &a, const PdfDoc &b) {
+        ASSERT_EQ(a.pages(), b.pages());
+        for (int page = 1; page <= a.pages(); ++page)
+            EXPECT_EQ(a.pageText(page), b.pageText(page)) << "page " << page;
+    };
+    PageRenderer again(*song.doc, o);
+    const PdfDoc narrowFirst = pagesFor(again, QPageLayout::Portrait);
+    const PdfDoc wideAfter = pagesFor(again, QPageLayout::Landscape);
+    const PdfDoc narrowAgain = pagesFor(again, QPageLayout::Portrait);
+    PageRenderer fresh(*song.doc, o);
+    const PdfDoc wideFresh = pagesFor(fresh, QPageLayout::Landscape);
+    sameText(wideAfter, wideFresh);
+    sameText(narrowFirst, narrowAgain);
+}
+
+TEST_F(PageRendererTest, ALongLabelKeepsItsChordsOverItsWordsInTwoColumns) {
+    // The page builder sets a label's chords in the chord font over the
+    // label's words in the label font: a large proportional label under small
+    // fixed-pitch chords, far wider than a column, so it must be cut.
+    Settings settings;
+    const char *const looks[][3] = {
+        {"Tags", "FontName", "DejaVu Sans"},           {"Tags", "FontSize", "16"},
+        {"Tags", "FontBold", "1"},                     {"Tags", "FontItalics", "1"},
+        {"ChordLyrics", "FontName", "DejaVu Sans Mono"}, {"ChordLyrics", "FontSize", "9"},
+        {"Chords", "FontBold", "1"},
+    };
+    for (const auto &look : looks)
+        settings.ini.SaveStr(QLatin1String(look[0]), QLatin1String(look[1]), QLatin1String(look[2]));
+    struct Case {
+        const char *what;
+        const char *opening;  // the label's directive and first words
+        const char *chordAndWord;  // %1: the number shared by a chord and its word
+        const char *closing;
+    };
+    const Case cases[] = {
+        {"chords over words", "{c:Intro: ", "[Q%1]wa%1 ", "}"},
+        {"chords over a comment's words", "{comment:Slowly ", "[Q%1]wa%1 ", "}"},
+        {"chords over a wrapped label's words", "{ll:{c:Strophe 2 ", "[Q%1]wa%1 ", "}}"},
+    };
+    constexpr int kWords = 30;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString line = QLatin1String(c.opening);
+        for (int n = 1; n <= kWords; ++n)
+            line += QString::fromLatin1(c.chordAndWord).arg(n, 2, 10, QLatin1Char('0'));
+        line = line.trimmed() + QLatin1String(c.closing);
+        RichDoc page;
+        PageBuilder builder(page, settings.ini);
+        builder.build({QStringLiteral("{ll:Before}"), line, QStringLiteral("{ll:After}")}, PageHeader{},
+                      {PageBuilder::kSongBody});
+        PageRenderer::Options o;
+        o.columns = PageRenderer::Columns::Two;
+        o.margins = PageRenderer::twoColumnMargins();
+        const PdfDoc narrow = print(*page.document(), o);
+        ASSERT_EQ(narrow.pages(), 1);
+        QFont chordFont(QStringLiteral("DejaVu Sans Mono"));
+        chordFont.setPointSize(9);
+        chordFont.setBold(true);
+        // The builder places a chord to the nearest blank of the chord font.
+        const double blank = QFontMetricsF(chordFont).horizontalAdvance(QLatin1Char(' '));
+        double columnRight = 0;
+        std::set<double> rows;
+        for (int n = 1; n <= kWords; ++n) {
+            const QString chordText = QStringLiteral("Q%1").arg(n, 2, 10, QLatin1Char('0'));
+            const QString wordText = QStringLiteral("wa%1").arg(n, 2, 10, QLatin1Char('0'));
+            const PdfWord *chord = narrow.find(1, chordText), *word = narrow.find(1, wordText);
+            ASSERT_TRUE(chord && word) << n;
+            SCOPED_TRACE(n);
+            EXPECT_NEAR(chord->xMin, word->xMin, blank);
+            EXPECT_GT(word->yMin, chord->yMin);
+            EXPECT_LT(word->yMin - chord->yMin, 2 * (word->yMax - word->yMin));
+            columnRight = std::max(columnRight, std::max(word->xMax, chord->xMax));
+            rows.insert(word->yMin);
+        }
+        // The label was cut to the column, not printed past it.
+        EXPECT_LT(columnRight, narrow.pageWidth / 2);
+        EXPECT_GT(rows.size(), 2u);
     }
 }
 
