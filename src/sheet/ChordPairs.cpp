@@ -15,6 +15,8 @@ namespace {
 
 // Marks a page break this pass added, so a later pass can take it back.
 constexpr int kKeptTogetherBreak = 0x100000 + 5;
+// How far a cut moved a continuation line in from the paragraph's own indent.
+constexpr int kCutShift = 0x100000 + 6;
 
 // One unwrapped line of a paragraph, in document coordinates.
 struct Line {
@@ -102,9 +104,12 @@ QTextDocumentFragment takeRest(const QTextBlock &block, int index) {
     return rest;
 }
 
-QTextBlockFormat continuation(QTextBlockFormat f) {
+// The format of a line's rest, starting `shift` in from the paragraph's indent.
+QTextBlockFormat continuation(QTextBlockFormat f, qreal shift) {
     f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
     f.clearProperty(kKeptTogetherBreak);
+    f.setTextIndent(f.textIndent() - f.doubleProperty(kCutShift) + shift);
+    f.setProperty(kCutShift, shift);
     return f;
 }
 
@@ -126,7 +131,12 @@ bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBloc
     const auto cut = cutOf(chord, lyric, limit);
     if (!cut)
         return false;
-    const QTextBlockFormat chordFormat = continuation(chordBlock.blockFormat());
+    // In two fonts the cut falls at two slightly different places: each rest
+    // keeps its distance from the other, so no chord moves off its syllable.
+    const qreal chordCut = chord.xAt(cut->first);
+    const qreal lyricCut = lyric ? lyric->xAt(cut->second) : chordCut;
+    const qreal cutLeft = std::min(chordCut, lyricCut);
+    const QTextBlockFormat chordFormat = continuation(chordBlock.blockFormat(), chordCut - cutLeft);
     const QTextCharFormat chordChars = chordBlock.charFormat();
     const QTextDocumentFragment chordRest = takeRest(chordBlock, cut->first);
     QTextBlock last = chordBlock;
@@ -134,7 +144,7 @@ bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBloc
     QTextBlockFormat lyricFormat;
     QTextCharFormat lyricChars;
     if (lyric) {
-        lyricFormat = continuation(lyricBlock.blockFormat());
+        lyricFormat = continuation(lyricBlock.blockFormat(), lyricCut - cutLeft);
         lyricChars = lyricBlock.charFormat();
         lyricRest = takeRest(lyricBlock, cut->second);
         last = lyricBlock;

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -615,25 +614,27 @@ TEST_F(PageRendererTest, PrintAndPreviewOfOneColumnPaginateAlike) {
 
 TEST_F(PageRendererTest, ALongLabelKeepsItsChordsOverItsWordsInTwoColumns) {
     // The page builder sets a label's chords in the chord font over the
-    // label's words in the label font: a large proportional label under small
-    // fixed-pitch chords, far wider than a column, so it must be cut.
+    // label's words in the label font (here the shipped look: a bold italic
+    // proportional label under bold fixed-pitch chords), and a label far
+    // wider than a column is cut. Each chord must stand where it stands over
+    // the label uncut.
     Settings settings;
     const char *const looks[][3] = {
-        {"Tags", "FontName", "DejaVu Sans"},           {"Tags", "FontSize", "16"},
+        {"Tags", "FontName", "Liberation Sans"},       {"Tags", "FontSize", "11"},
         {"Tags", "FontBold", "1"},                     {"Tags", "FontItalics", "1"},
-        {"ChordLyrics", "FontName", "DejaVu Sans Mono"}, {"ChordLyrics", "FontSize", "9"},
+        {"ChordLyrics", "FontName", "DejaVu Sans Mono"}, {"ChordLyrics", "FontSize", "11"},
         {"Chords", "FontBold", "1"},
     };
     for (const auto &look : looks)
         settings.ini.SaveStr(QLatin1String(look[0]), QLatin1String(look[1]), QLatin1String(look[2]));
     struct Case {
         const char *what;
-        const char *opening;  // the label's directive and first words
-        const char *chordAndWord;  // %1: the number shared by a chord and its word
+        const char *opening;       // the label's directive and first words
+        const char *chordAndWord;  // %1: the number a chord shares with its word
         const char *closing;
     };
     const Case cases[] = {
-        {"chords over words", "{c:Intro: ", "[Q%1]wa%1 ", "}"},
+        {"chords over a label's words", "{c:Intro: ", "[Q%1]wa%1 ", "}"},
         {"chords over a comment's words", "{comment:Slowly ", "[Q%1]wa%1 ", "}"},
         {"chords over a wrapped label's words", "{ll:{c:Strophe 2 ", "[Q%1]wa%1 ", "}}"},
     };
@@ -648,28 +649,37 @@ TEST_F(PageRendererTest, ALongLabelKeepsItsChordsOverItsWordsInTwoColumns) {
         PageBuilder builder(page, settings.ini);
         builder.build({QStringLiteral("{ll:Before}"), line, QStringLiteral("{ll:After}")}, PageHeader{},
                       {PageBuilder::kSongBody});
+        // Uncut: one column on paper wide enough for the whole label.
+        PdfDoc wide;
+        {
+            PdfPrintService service(pdf, 600);
+            service.printer().setPageSize(QPageSize(QSizeF(1000, 297), QPageSize::Millimeter));
+            PageRenderer renderer(*page.document(), oneColumn({20, 20, 20, 20}));
+            renderer.layout(service.printer());
+            sendToPrinter(renderer, service.printer(), QStringLiteral("Tavrel"), 1, renderer.pageCount());
+            wide = tavrel::test::readPdf(pdf);
+        }
         PageRenderer::Options o;
         o.columns = PageRenderer::Columns::Two;
         o.margins = PageRenderer::twoColumnMargins();
         const PdfDoc narrow = print(*page.document(), o);
         ASSERT_EQ(narrow.pages(), 1);
-        QFont chordFont(QStringLiteral("DejaVu Sans Mono"));
-        chordFont.setPointSize(9);
-        chordFont.setBold(true);
-        // The builder places a chord to the nearest blank of the chord font.
-        const double blank = QFontMetricsF(chordFont).horizontalAdvance(QLatin1Char(' '));
+        const PdfWord *firstWide = wide.find(1, QStringLiteral("wa01"));
+        ASSERT_TRUE(firstWide);
         double columnRight = 0;
         std::set<double> rows;
         for (int n = 1; n <= kWords; ++n) {
             const QString chordText = QStringLiteral("Q%1").arg(n, 2, 10, QLatin1Char('0'));
             const QString wordText = QStringLiteral("wa%1").arg(n, 2, 10, QLatin1Char('0'));
             const PdfWord *chord = narrow.find(1, chordText), *word = narrow.find(1, wordText);
-            ASSERT_TRUE(chord && word) << n;
+            const PdfWord *wideChord = wide.find(1, chordText), *wideWord = wide.find(1, wordText);
+            ASSERT_TRUE(chord && word && wideChord && wideWord) << n;
             SCOPED_TRACE(n);
-            EXPECT_NEAR(chord->xMin, word->xMin, blank);
+            ASSERT_EQ(wideWord->yMin, firstWide->yMin);  // the wide print cut nothing
+            EXPECT_NEAR(chord->xMin - word->xMin, wideChord->xMin - wideWord->xMin, 1.0);
             EXPECT_GT(word->yMin, chord->yMin);
             EXPECT_LT(word->yMin - chord->yMin, 2 * (word->yMax - word->yMin));
-            columnRight = std::max(columnRight, std::max(word->xMax, chord->xMax));
+            columnRight = std::max({columnRight, word->xMax, chord->xMax});
             rows.insert(word->yMin);
         }
         // The label was cut to the column, not printed past it.
