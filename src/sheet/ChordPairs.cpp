@@ -48,12 +48,14 @@ struct Line {
     }
 };
 
-void setNoWrap(const QTextBlock &block) {
+// True when the block's format had to change.
+bool setNoWrap(const QTextBlock &block) {
     QTextBlockFormat f = block.blockFormat();
     if (f.nonBreakableLines())
-        return;
+        return false;
     f.setNonBreakableLines(true);
     QTextCursor(block).setBlockFormat(f);
+    return true;
 }
 
 // Where a pair too wide for the page is cut: the chord and lyric indices.
@@ -186,18 +188,39 @@ void keepChordPairsTogether(QTextDocument &doc) {
         const QTextBlock next = chord.next();
         return next.isValid() && !isChordLine(next) ? next : QTextBlock();
     };
-    // Neither line wraps; what is too wide becomes a further pair.
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (!isChordLine(b))
-            continue;
-        setNoWrap(b);
-        if (const QTextBlock lyric = lyricOf(b); lyric.isValid())
-            setNoWrap(lyric);
-        for (int guard = 0; guard < 1000 && splitOnce(doc, b, lyricOf(b)); ++guard) {
-        }
-    }
-    // A pair that straddles a page's bottom starts the next page.
+    // Neither line wraps; what is too wide becomes a further pair. Every
+    // format change lays out the rest of the document again, so only the
+    // pairs the page is too narrow for are touched.
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    // A line that wraps, or one that may not (a rest of an earlier cut) and
+    // may still be too wide.
+    auto tooWide = [layout](const QTextBlock &block) {
+        if (!block.isValid())
+            return false;
+        if (block.blockFormat().nonBreakableLines())
+            return true;
+        layout->blockBoundingRect(block);  // lays it out
+        return block.layout() && block.layout()->lineCount() > 1;
+    };
+    // The layout follows edits only in part (a page count that stays short,
+    // pages left out of the print): once edited, the whole document is laid
+    // out again before anything is measured or printed.
+    auto layOutAgain = [&doc] { doc.markContentsDirty(0, doc.characterCount()); };
+    bool edited = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextBlock lyric = lyricOf(b);
+        if (!isChordLine(b) || (!tooWide(b) && !tooWide(lyric)))
+            continue;
+        edited |= setNoWrap(b);
+        if (lyric.isValid())
+            edited |= setNoWrap(lyric);
+        for (int guard = 0; guard < 1000 && splitOnce(doc, b, lyricOf(b)); ++guard)
+            edited = true;
+    }
+    if (edited)
+        layOutAgain();
+    edited = false;
+    // A pair that straddles a page's bottom starts the next page.
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextBlock lyric = lyricOf(b);
         if (!isChordLine(b) || !lyric.isValid())
@@ -219,7 +242,10 @@ void keepChordPairsTogether(QTextDocument &doc) {
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         f.setProperty(kKeptTogetherBreak, true);
         QTextCursor(b).setBlockFormat(f);
+        edited = true;
     }
+    if (edited)
+        layOutAgain();
 }
 
 }  // namespace tavrel::sheet
