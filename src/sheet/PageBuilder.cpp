@@ -149,7 +149,7 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
     ExtraChordList = PageChords::FindExtraChords(SheetLines);
     // A block one song left open must not colour the next song's page.
     flags = BlockFlags{};
-    m_pairLyricItem = -1;
+    m_pairLyricBlock = -1;
     QTextDocument *qdoc = m_doc.document();
     // The build is never undone step by step: keeping no history while it
     // runs saves its memory and time, and leaves the history empty after it.
@@ -166,6 +166,13 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
     });
     // Clear keeps the page's screen margins, read just before the build.
     m_doc.Clear();
+    // One edit for the whole page: the document and the editor showing it
+    // report and handle a change once, not once for every paragraph added.
+    // The change report at its end is the build's own, not typing to restyle.
+    const RichDoc::ProgramEdit quiet(m_doc);
+    QTextCursor edit(qdoc);
+    edit.beginEditBlock();
+    const auto endEdit = qScopeGuard([&] { edit.endEditBlock(); });
     for (const QString &name : order)
         addElement(name, header);
 }
@@ -257,7 +264,22 @@ void PageBuilder::chordLine(const QString &line) {
     m_doc.AddNL(m_ft.Crd, chordStyle, chordPara);
     markChordLine();
     addCurrent(m_ft.LL);
-    m_pairLyricItem = m_doc.ItemCount() - 1;
+    m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();
+}
+
+void PageBuilder::breakPageBeforeLast() {
+    // Asking the document for its items walks all of it; a long song with
+    // many page breaks would walk it once per break. The paragraphs the
+    // build appends are found from the end instead.
+    if (m_doc.hasNoItems())
+        return;
+    QTextBlock target = m_doc.document()->lastBlock();
+    if (target.blockNumber() == m_pairLyricBlock && target.previous().isValid())
+        target = target.previous();
+    QTextBlockFormat f = target.blockFormat();
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    const RichDoc::ProgramEdit quiet(m_doc);
+    QTextCursor(target).setBlockFormat(f);
 }
 
 void PageBuilder::InsertText() {
@@ -289,11 +311,7 @@ void PageBuilder::InsertText() {
         // The paragraph above the directive starts the new page; with nothing
         // above it there is no page to break. A chord line and its lyric
         // stay together: the break goes before the chord line.
-        int last = m_doc.ItemCount() - 1;
-        if (last >= 1 && last == m_pairLyricItem)
-            --last;
-        if (last >= 0)
-            m_doc.setPageBreakBeforeItem(last);
+        breakPageBeforeLast();
         add = false;
     }
 

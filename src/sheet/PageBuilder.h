@@ -88,6 +88,9 @@ private:
     void addElement(const QString &name, const PageHeader &header);
     void chordLine(const QString &line);
     void markChordLine();
+    // The page break a directive asks for, before the last paragraph, or
+    // before the chord line over it when that paragraph is its lyric.
+    void breakPageBeforeLast();
     songtext::TextWidth widthFor(const TextStyle &style);
 
     RichDoc &m_doc;
@@ -95,7 +98,7 @@ private:
     PageStyles m_styles;
     songtext::TFormatText m_ft;
     QHash<QString, songtext::TextWidth> m_widths;
-    int m_pairLyricItem = -1;  // item of the last chord/lyric pair's lyric line
+    int m_pairLyricBlock = -1;  // paragraph of the last chord/lyric pair's lyric line
 };
 
 }  // namespace tavrel::sheet

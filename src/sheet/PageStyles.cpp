@@ -42,7 +42,7 @@ void PageStyles::ChangeFonts(const QString &TheFont, const QString &TheSize,
     // Everything is converted before anything is appended, so a bad setting
     // leaves the style table and the current pair as they were.
     TextStyle t;
-    t.name = QStringLiteral("Text %1").arg(m_doc.textStyleCount());
+    t.name = QStringLiteral("Text ") + QString::number(m_doc.textStyleCount());
     t.fontName = TheFont;
     t.size = std::clamp(wholeNumber(TheSize), 0, kMaxFontSize);
     t.color = platform::StringToColor(TheColor);
@@ -52,7 +52,7 @@ void PageStyles::ChangeFonts(const QString &TheFont, const QString &TheSize,
     t.underline = U == QLatin1String("1");
 
     ParaStyle p;
-    p.name = QStringLiteral("Paragraph %1").arg(m_doc.paraStyleCount());
+    p.name = QStringLiteral("Paragraph ") + QString::number(m_doc.paraStyleCount());
     if (P == QLatin1String("1"))
         p.align = ParaAlign::Center;
     else if (P == QLatin1String("2"))

@@ -134,32 +134,55 @@ const ParaStyle &RichDoc::paraStyle(int index) const {
     return m_paraStyles[size_t(index)];
 }
 
+namespace {
+// Style keys are built for every style a page adds, so they are cheap to
+// make: each number as two fixed-width UTF-16 units, never shown to anyone.
+void appendKey(QString &key, qint32 value) {
+    key += QChar(char16_t(quint32(value) & 0xFFFFu));
+    key += QChar(char16_t(quint32(value) >> 16));
+}
+}  // namespace
+
 QString RichDoc::textKey(const TextStyle &s) const {
-    return QStringLiteral("%1|%2|%3|%4|%5%6%7%8|%9")
-        .arg(s.fontName).arg(s.size).arg(s.color).arg(s.backColor)
-        .arg(int(s.bold)).arg(int(s.italic)).arg(int(s.underline)).arg(int(s.jump))
-        .arg(QStringLiteral("%1%2%3").arg(int(s.halfPoint)).arg(int(s.strike)).arg(int(s.script)));
+    // The numbers have a fixed width, so the font name before them is told
+    // apart from them by the key's length alone.
+    QString key;
+    key.reserve(s.fontName.size() + 8);
+    key += s.fontName;
+    appendKey(key, s.size);
+    appendKey(key, s.color);
+    appendKey(key, s.backColor);
+    appendKey(key, int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2 | int(s.jump) << 3 |
+                       int(s.halfPoint) << 4 | int(s.strike) << 5 | int(s.script) << 6);
+    return key;
 }
 
 QString RichDoc::paraKey(const ParaStyle &s) const {
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-        .arg(int(s.align)).arg(s.leftIndent).arg(s.rightIndent).arg(s.borderSides)
-        .arg(s.borderLeftOffset).arg(s.borderTopOffset).arg(s.borderRightOffset)
-        .arg(s.borderBottomOffset)
-        + QStringLiteral("|%1|%2|%3").arg(s.firstIndent).arg(s.spaceBefore).arg(s.spaceAfter);
+    QString key;
+    key.reserve(24);
+    for (const int n : {int(s.align), s.leftIndent, s.rightIndent, s.borderSides, s.borderLeftOffset,
+                        s.borderTopOffset, s.borderRightOffset, s.borderBottomOffset, s.firstIndent,
+                        s.spaceBefore, s.spaceAfter})
+        appendKey(key, n);
+    return key;
 }
 
 int RichDoc::addTextStyle(const TextStyle &style) {
     m_textStyles.push_back(style);
     const int index = textStyleCount() - 1;
-    m_textIndex.insert(textKey(style), std::min(m_textIndex.value(textKey(style), index), index));
+    // Indices only grow: a look already listed keeps its first index.
+    const QString key = textKey(style);
+    if (!m_textIndex.contains(key))
+        m_textIndex.insert(key, index);
     return index;
 }
 
 int RichDoc::addParaStyle(const ParaStyle &style) {
     m_paraStyles.push_back(style);
     const int index = paraStyleCount() - 1;
-    m_paraIndex.insert(paraKey(style), std::min(m_paraIndex.value(paraKey(style), index), index));
+    const QString key = paraKey(style);
+    if (!m_paraIndex.contains(key))
+        m_paraIndex.insert(key, index);
     return index;
 }
 
