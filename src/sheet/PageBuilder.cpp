@@ -6,6 +6,7 @@
 #include "sheet/PageBuilderChords.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QScopeGuard>
 #include <QTextBlock>
@@ -216,8 +217,15 @@ void PageBuilder::addElement(const QString &name, const PageHeader &h) {
     } else if (name == kSongBody) {
         CapTags(SheetLines);
         const qsizetype lines = SheetLines.size();
-        for (qsizetype i = 0; i < lines; ++i)
+        QElapsedTimer sinceReport;
+        sinceReport.start();
+        for (qsizetype i = 0; i < lines; ++i) {
             InsertText();
+            if (stillWorking && sinceReport.elapsed() >= 100) {
+                stillWorking();
+                sinceReport.restart();
+            }
+        }
     } else if (name == kDiagrams) {
         if (read(allowLS, QStringLiteral("Chords used (text)")) == QLatin1String("1"))
             m_doc.AddNL(kChordsUsedCaption, kChordsUsedText, kNormalPara);

@@ -46,6 +46,9 @@ public:
 
     // The diagram batch; without one the diagram element adds only its paragraphs.
     InsertTheChordsFn insertTheChords;
+    // Called about every tenth of a second while a long song body is added,
+    // for a window to keep painting meanwhile.
+    std::function<void()> stillWorking;
 
     // The whole build on `songLines` (the editor's text): ReadAllowLS, then
     // the removal of the paragraph holding item 0. ExtraChordList is filled
