@@ -205,6 +205,10 @@ QString ChordDatabase::SoundingNote(int column, const QString &value, int capo, 
 }
 
 int ChordDatabase::CapoFromItem(const QString &item) {
+    // No item chosen (a song's capo the list does not hold, or none at all)
+    // is no capo; that is what the empty capo box shows.
+    if (item.mid(5).trimmed().isEmpty())
+        return 0;
     return settings::StrToInt(item.mid(5));
 }
 

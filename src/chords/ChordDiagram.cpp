@@ -139,7 +139,7 @@ void ChordDiagram::UBlockCapo(QImage &image) { grid(image, 45, true); }
 
 void ChordDiagram::capoGrid(QImage &image, const QString &capoItem, bool sixStrings) {
     ImageClear(image);
-    if (capoItem == QLatin1String("Capo 0")) {
+    if (capoItem == QLatin1String("Capo 0") || ChordDatabase::CapoFromItem(capoItem) == 0) {
         DrawCapo = 0;
         sixStrings ? Block(image) : UBlock(image);
         return;

@@ -23,9 +23,10 @@ public:
     // A white picture of that size.
     static QImage CreateImage(const QString &family, DiagramTarget target);
 
-    // The window's selected line (six strings for "6str", else four). Throws a
-    // conversion error for a capo item without a number, or a value or
-    // HighFret that is not a number; what was drawn before stays.
+    // The window's selected line (six strings for "6str", else four); no capo
+    // item chosen draws as "Capo 0". Throws a conversion error for a capo
+    // item with text that is no number, or a value or HighFret that is not a
+    // number; what was drawn before stays.
     void NotesForImg(QImage &Image1, const QString &family, const QString &line, const QString &capoItem);
     // One page diagram on the off-screen picture.
     void DrawPageLine(QImage &Image2, const QString &family, const QString &line, const QString &capoItem);

@@ -13,6 +13,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <algorithm>
+#include <optional>
 
 namespace tavrel::sheet {
 
@@ -295,14 +297,26 @@ void PageBuilder::InsertText() {
         return;
     const bool HideExtraChords = read(QStringLiteral("ExCrds"), QStringLiteral("On")) != QLatin1String("0");
     QString line = SheetLines.takeFirst();
+    std::optional<songtext::SplitChordLine> labelChords;
     if (line.contains(u'[')) {
-        if (!songtext::SplitChords(line).chords.isEmpty()) {
-            chordLine(line);
-            return;
-        }
-        // A "[" that is never closed holds no chord: the line is a lyric,
-        // with no empty chord line over it.
-        if (!line.startsWith(QLatin1String("{ll:"))) {
+        songtext::SplitChordLine split = songtext::SplitChords(line);
+        if (!split.chords.isEmpty()) {
+            const bool label = line.startsWith(QLatin1String("{c:"), Qt::CaseInsensitive) ||
+                               line.startsWith(QLatin1String("{comment:")) ||
+                               line.startsWith(QLatin1String("{ll:{c:"), Qt::CaseInsensitive);
+            if (!label) {
+                // A lyric-only line someone put chords in is a pair like any other.
+                const bool wrapped = line.startsWith(QLatin1String("{ll:")) && line.endsWith(u'}');
+                chordLine(wrapped ? line.mid(4, line.size() - 5) : line);
+                return;
+            }
+            // A label with chords in it ("{c:Intro: [G] [C]}") is still a
+            // label: its chords go over it, its braces nowhere.
+            labelChords = std::move(split);
+            line = labelChords->lyric;
+        } else if (!line.startsWith(QLatin1String("{ll:"))) {
+            // A "[" that is never closed holds no chord: the line is a lyric,
+            // with no empty chord line over it.
             m_styles.ChangeLL(flags);
             addCurrent(line);
             return;
@@ -313,6 +327,7 @@ void PageBuilder::InsertText() {
     if (line.startsWith(QLatin1String("{ll:{c:"), Qt::CaseInsensitive) && line.endsWith(QLatin1String("}}")))
         line = line.mid(4, line.size() - 5);
     bool add = true;
+    bool comment = false;
     auto has = [&line](const char *text) { return line.contains(QLatin1String(text)); };
 
     if (has("{c:;line}") || has("{c:line}") || has("{np}") || has("{c:np}")) {
@@ -370,6 +385,7 @@ void PageBuilder::InsertText() {
         line.remove(open, 3);
         if (close >= 0)
             line.remove(close - 3, 1);
+        comment = true;
     }
     if (has("{cl:")) {
         m_styles.ChangeCL(flags);
@@ -402,13 +418,48 @@ void PageBuilder::InsertText() {
     if (has("{comment:")) {
         m_styles.ChangeComment();
         line = removeFirst(removeFirst(line, QStringLiteral("{comment:")), QStringLiteral("}"));
+        comment = true;
+    }
+    // "{comment: Slowly}", as ChordPro files write it: the blank after the
+    // colon is no part of the label.
+    if (comment) {
+        qsizetype lead = 0;
+        while (lead < line.size() && (line[lead] == u' ' || line[lead] == u'\t'))
+            ++lead;
+        line.remove(0, lead);
     }
     if (has("{ll:")) {
         m_styles.ChangeLL(flags);
         line = removeFirst(removeFirst(line, QStringLiteral("{ll:")), QStringLiteral("}"));
     }
-    if (add)
+    if (add && labelChords)
+        labelWithChords(line, *labelChords);
+    else if (add)
         addCurrent(line);
+}
+
+void PageBuilder::labelWithChords(const QString &shown, const songtext::SplitChordLine &split) {
+    // The chords stood in the directive's text; what the page shows starts
+    // where the directive's opening ended.
+    const qsizetype offset = std::max<qsizetype>(0, split.lyric.indexOf(shown));
+    QList<songtext::ChordMark> marks;
+    for (const songtext::ChordMark &c : split.chords)
+        marks.append({c.name, int(std::clamp<qsizetype>(c.position - offset, 0, shown.size()))});
+    const int labelStyle = m_styles.CurStyleNo;
+    const int labelPara = m_styles.CurParaNo;
+    m_styles.ChangeCL(flags);
+    const int chordStyle = m_styles.CurStyleNo;
+    QString chords;
+    // Chords and label are measured each in its own font, and share the
+    // label's paragraph so that both start at the same indent.
+    songtext::PlaceChords(shown, chords, marks, widthFor(m_doc.textStyle(chordStyle)),
+                          widthFor(m_doc.textStyle(labelStyle)));
+    m_doc.AddNL(chords, chordStyle, labelPara);
+    markChordLine();
+    m_doc.AddNL(shown, labelStyle, labelPara);
+    m_styles.CurStyleNo = labelStyle;
+    m_styles.CurParaNo = labelPara;
+    m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();
 }
 
 }  // namespace tavrel::sheet

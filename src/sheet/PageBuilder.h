@@ -90,6 +90,7 @@ private:
     void headerElement(const QString &tag, const QString &text, bool shown);
     void addElement(const QString &name, const PageHeader &header);
     void chordLine(const QString &line);
+    void labelWithChords(const QString &shown, const songtext::SplitChordLine &split);
     void markChordLine();
     // The page break a directive asks for, before the last paragraph, or
     // before the chord line over it when that paragraph is its lyric.

@@ -22,7 +22,8 @@ void PageChords::GetUnSortedList(QStringList &editorLines, QStringList &Unsorted
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     QStringList sorted;
     for (const QString &name : grabbed) {
-        if (name.isEmpty())
+        // "[*rit.]" is a ChordPro annotation: text over the lyric, no chord.
+        if (name.isEmpty() || name.startsWith(u'*'))
             continue;
         UnsortedChords.append(name);
         const auto at = std::lower_bound(sorted.begin(), sorted.end(), name,

@@ -5,6 +5,7 @@
 #include "sheet/RichDoc.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +19,44 @@ namespace tavrel::sheet {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+
+// The code page a font's character set (\fcharset) stands for; 0 for the
+// document's own (\ansicpg), as for a font that names none.
+int codePageOfCharset(qint64 charset) {
+    switch (charset) {
+    case 0: case 2: return 1252;  // Western, and Symbol as it has always been read
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 254: return 437;
+    case 255: return 850;
+    default: return 0;
+    }
+}
+
+QByteArray codecNameOf(int codePage) {
+    switch (codePage) {
+    case 932: return "windows-31j";
+    case 936: return "GBK";
+    case 949: return "windows-949";
+    case 950: return "Big5";
+    case 10000: return "macintosh";
+    case 437: case 850: case 852: case 866: return "IBM" + QByteArray::number(codePage);
+    default: return "windows-" + QByteArray::number(codePage);
+    }
+}
+
 constexpr int kMaxPixels = 20000;  // indents and picture sizes beyond this are nonsense
 constexpr int kMaxTwips = kMaxPixels * 15;
 
@@ -209,7 +248,10 @@ private:
     // ------------------------------------------------------------ control words
 
     void controlWord() {
-        flushBytes();
+        // A byte written as \'hh joins the bytes before it: the two halves of
+        // a Japanese or Chinese character are written that way.
+        if (m_p >= m_end || *m_p != '\'')
+            flushBytes();
         if (m_p >= m_end)
             throw rtfError(QStringLiteral("The RTF file is incomplete: it ends inside a group."));
         const char c = *m_p;
@@ -389,6 +431,9 @@ private:
             if (w == "f") {
                 commitFont();
                 m_fontNo = clampInt(param, 0, 1 << 20);
+            } else if (w == "fcharset" && m_fontNo >= 0) {
+                if (const int cp = codePageOfCharset(param))
+                    m_fontCodePages.emplace_back(m_fontNo, cp);
             }
             return;
         }
@@ -406,6 +451,7 @@ private:
         }
 
         if (w == "rtf" || w == "ansi") return;
+        if (w == "ansicpg") { m_codePage = hasParam && param > 0 ? clampInt(param, 1, 65535) : 1252; return; }
         if (w == "deff") { m_defaultFont = clampInt(param, 0, 1 << 20); return; }
         if (w == "uc") { g.uc = clampInt(param, 0, 16); return; }
         if (w == "u") {
@@ -625,7 +671,27 @@ private:
             return;
         const QByteArray bytes = m_byteText;
         m_byteText.clear();
-        appendText(platform::fromWindows1252(bytes));
+        appendText(decodeBytes(bytes));
+    }
+
+    // Bytes are text in the code page of their font's character set, or of
+    // the document where the font names none: WordPad and Word write Russian,
+    // Greek or Polish that way, and Japanese or Chinese as byte pairs.
+    QString decodeBytes(const QByteArray &bytes) {
+        const int font = m_stack.empty() || m_stack.back().ch.font < 0 ? m_defaultFont : m_stack.back().ch.font;
+        int codePage = m_codePage;
+        for (const auto &[number, cp] : m_fontCodePages)
+            if (number == font)
+                codePage = cp;
+        if (codePage == 1252)
+            return platform::fromWindows1252(bytes);
+        if (codePage != m_decoderCodePage) {
+            m_decoder = QStringDecoder(codecNameOf(codePage).constData(), QStringConverter::Flag::Stateless);
+            m_decoderCodePage = codePage;
+        }
+        if (!m_decoder.isValid())
+            return platform::fromWindows1252(bytes);
+        return m_decoder.decode(bytes);
     }
 
     void controlSymbolText(const QString &s) {
@@ -866,6 +932,10 @@ private:
     QByteArray m_propName;
     int m_fontNo = -1;
     int m_defaultFont = 0;
+    std::vector<std::pair<int, int>> m_fontCodePages;  // font number, code page of its character set
+    int m_codePage = 1252;
+    int m_decoderCodePage = 0;
+    QStringDecoder m_decoder;
     QByteArray m_byteText;
     PictState m_pict;
     int m_ucPending = 0;

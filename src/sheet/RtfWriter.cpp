@@ -44,6 +44,11 @@ public:
         // and then stretch runs of spaces the way Word does; named, the file
         // keeps the spacing our chord lines are measured for.
         out += "{\\*\\generator Tavrel;}\n";
+        // A tab in a lyric moves the text to our tab stop, and the chords over
+        // it are set for that stop; the reader's own default would move them.
+        const double tabStop = m_doc.document()->defaultTextOption().tabStopDistance();
+        if (tabStop > 0)
+            out += "\\deftab" + QByteArray::number(qint64(std::lround(tabStop * kTwipsPerPixel))) + "\n";
         if (m_page) {
             auto twips = [](double mm) { return QByteArray::number(qint64(std::lround(mm * 1440 / 25.4))); };
             if (m_page->paperMm.width() > 0 && m_page->paperMm.height() > 0)

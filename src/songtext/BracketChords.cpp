@@ -121,6 +121,8 @@ void ConvertChordsBack(QStringList &lines, const LabelKind &kind) {
     for (QString &line : lines) {
         if (labelStart(line, kind) < 0)
             continue;
+        // Two names the user bracketed side by side stay two names.
+        line.replace(QLatin1StringView("]["), QLatin1StringView(" "));
         line.remove(u'[');
         line.remove(u']');
     }
@@ -169,9 +171,16 @@ QString TFormatText::GetIntro(const QString &line) {
         } else {
             while (j < line.size() && line[j] != u' ')
                 ++j;
-            out.append(u'[');
-            out.append(QStringView(line).mid(i, j - i));
-            out.append(u']');
+            // A word the user bracketed already ("[G]") is a chord as it
+            // stands: a second pair would make its name "[G".
+            const QStringView word = QStringView(line).mid(i, j - i);
+            if (word.contains(u'[')) {
+                out.append(word);
+            } else {
+                out.append(u'[');
+                out.append(word);
+                out.append(u']');
+            }
         }
         i = j;
     }

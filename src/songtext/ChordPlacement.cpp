@@ -158,13 +158,18 @@ int spacesBefore(const QString &chordLine, double p, double spaceWidth, int lyri
 
 void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
                  const TextWidth &width) {
+    PlaceChords(lyric, chordLine, chords, width, width);
+}
+
+void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
+                 const TextWidth &chordWidth, const TextWidth &lyricWidth) {
     if (chords.isEmpty())
         return;
-    const double spaceWidth = width(QStringLiteral(" "));
+    const double spaceWidth = chordWidth(QStringLiteral(" "));
     for (const ChordMark &chord : chords) {
         const int position = std::clamp(chord.position, 0, int(lyric.size()));
-        const double p = width(QString::fromRawData(lyric.constData(), position));
-        const int spaces = spacesBefore(chordLine, p, spaceWidth, position, width);
+        const double p = lyricWidth(QString::fromRawData(lyric.constData(), position));
+        const int spaces = spacesBefore(chordLine, p, spaceWidth, position, chordWidth);
         chordLine.append(QString(spaces, u' '));
         if (!chordLine.isEmpty() && !chordLine.endsWith(u' '))
             chordLine.append(u' ');

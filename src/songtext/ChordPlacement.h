@@ -38,5 +38,9 @@ SplitChordLine SplitChords(QStringView line);
 // chord.
 void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
                  const TextWidth &width);
+// The same where the chord line is shown in another font than the text under
+// it (chords over a label): each is measured in its own font.
+void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
+                 const TextWidth &chordWidth, const TextWidth &lyricWidth);
 
 }  // namespace tavrel::songtext

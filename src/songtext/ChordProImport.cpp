@@ -209,7 +209,7 @@ const QHash<QString, Rule> &rules()
             t.insert(name, Rule{Kind::Drop, nullptr});
         }
         add({"new_song", "ns", "sorttitle", "sortartist", "lyricist", "arranger", "tag", "titles",
-             "columns", "col", "column_break", "colb", "cb", "pagetype", "diagrams", "grid", "g",
+             "columns", "col", "column_break", "colb", "pagetype", "diagrams", "grid", "g",
              "no_grid", "ng", "image", "chord", "transpose", "cf", "cs", "tf", "ts"},
             Kind::Drop, nullptr);
         for (const char *element :
@@ -235,7 +235,11 @@ const QHash<QString, Rule> &rules()
         add({"end_of_verse", "eov"}, Kind::BlockEnd, "eov");
         add({"end_of_bridge", "eob"}, Kind::BlockEnd, "eob");
         add({"end_of_tab", "eot", "end_of_grid", "eog"}, Kind::BlockEnd, "eot");
-        add({"c", "comment", "gc", "guitar_comment", "highlight"}, Kind::Comment, nullptr);
+        // An italic or boxed comment is still the writer's words: it prints as
+        // a plain comment rather than vanishing with the layout directives.
+        add({"c", "comment", "gc", "guitar_comment", "highlight", "ci", "comment_italic", "cb",
+             "comment_box"},
+            Kind::Comment, nullptr);
         add({"chorus"}, Kind::ChorusHere, nullptr);
         add({"pre"}, Kind::PreChorus, nullptr);
         add({"meta"}, Kind::Meta, nullptr);
@@ -278,6 +282,12 @@ public:
     // Appends what the line becomes to `out`.
     void map(const QString &line, QStringList &out, int depth = 0)
     {
+        // A line the format marks as a comment is the file writer's note to
+        // self: no ChordPro program prints it, so neither does the page here.
+        if (m_source == ChordProImport::Source::ChordPro && line.startsWith(u'#')) {
+            drop(QStringLiteral("#"));
+            return;
+        }
         const std::optional<Directive> d = parseDirective(line);
         if (!d) {
             out.append(line);
@@ -295,6 +305,14 @@ public:
         switch (rule->kind) {
         case Kind::Header: {
             const QString value = ours ? d->rest : unquoted(d->rest);
+            const QLatin1StringView target(rule->target);
+            if (m_laterSong && (target == QLatin1StringView("t") || target == QLatin1StringView("st"))) {
+                // The header fields are the first song's; a later song of the
+                // file keeps its title and subtitle as labels of its own.
+                if (const QStringView text = trimmedView(value); !text.isEmpty())
+                    out.append(QStringLiteral("{comment:") + text.toString() + u'}');
+                return;
+            }
             out.append(u'{' + QLatin1StringView(rule->target) + u':' + value + u'}');
             return;
         }
@@ -363,6 +381,8 @@ public:
             out.append(line);
             return;
         case Kind::Drop:
+            if (d->name == QLatin1StringView("new_song") || d->name == QLatin1StringView("ns"))
+                m_laterSong = true;
             drop(d->name);
             return;
         }
@@ -407,6 +427,7 @@ private:
 
     ChordProImport::Source m_source;
     QList<DroppedDirective> m_dropped;
+    bool m_laterSong = false;  // past a "{new_song}": the file holds more than one song
 };
 
 }  // namespace
@@ -438,8 +459,12 @@ QString ChordProImport::droppedMessage(const QList<DroppedDirective> &dropped)
     if (dropped.isEmpty())
         return QString();
     QStringList items;
-    for (const DroppedDirective &d : dropped)
-        items << QStringLiteral("{%1} %2\u00D7").arg(d.name).arg(d.count);
+    for (const DroppedDirective &d : dropped) {
+        if (d.name == u'#')
+            items << QStringLiteral("\"#\" comment lines %1\u00D7").arg(d.count);
+        else
+            items << QStringLiteral("{%1} %2\u00D7").arg(d.name).arg(d.count);
+    }
     return QStringLiteral("These directives have no place in a song here and were left out:\r\n") +
            items.join(QStringLiteral(", "));
 }

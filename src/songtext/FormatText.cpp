@@ -261,9 +261,17 @@ QStringList TFormatText::UnFormatFile(const QStringList &formattedLines) {
         } else if (d.isEmpty() || d.startsWith(u'{') || d.startsWith(u'|')) {
             emit(i++, 1, d);
         } else {
-            // A chord line; the line below it is its lyric, taken as it is.
+            // A chord line; the line below it is its lyric, taken as it is,
+            // unless it shows a comment or a lyric-only line with chords in it:
+            // that comes back as what it was, not as a lyric starting "**".
             const qsizetype count = i + 1 < n ? 2 : 1;
-            emit(i, count, Convert(line, count == 2 ? formattedLines[i + 1] : QString()));
+            const QString lyric = count == 2 ? formattedLines[i + 1] : QString();
+            QString rebuilt = Convert(line, lyric);
+            if (lyric.startsWith(QLatin1StringView("**")) && rebuilt.startsWith(QLatin1StringView("**")))
+                rebuilt = QStringLiteral("{comment:") + rebuilt.mid(2) + u'}';
+            else if (lyric.startsWith(QLatin1StringView("##")) && rebuilt.startsWith(QLatin1StringView("##")))
+                rebuilt = QStringLiteral("{ll:") + rebuilt.mid(2) + u'}';
+            emit(i, count, std::move(rebuilt));
             i += count;
         }
     }

@@ -69,7 +69,8 @@ public:
     // Takes those brackets and recorded spaces out again and empties
     // bracketList, so no stale record can touch a later song.
     static void UnBracketChords(QStringList &lines, QStringList &bracketList);
-    // One line with every word in brackets; runs of spaces stay as they are.
+    // One line with every word in brackets (a word holding one already stays
+    // as it is); runs of spaces stay as they are.
     static QString GetIntro(const QString &line);
     // Every bracketed name, line by line and left to right, with one empty
     // entry after the names of each line.

@@ -28,7 +28,7 @@ struct EditBoxInfo {
 // A directive a load left out because the notation has no place for it, and
 // how many lines of the file held it.
 struct DroppedDirective {
-    QString name;  // lower case, as in "define" or "x_audio"
+    QString name;  // lower case, as in "define" or "x_audio"; "#" for the format's comment lines
     int count = 0;
     bool operator==(const DroppedDirective &) const = default;
 };

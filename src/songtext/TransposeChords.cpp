@@ -54,9 +54,12 @@ int naturalIndex(QChar c) {
 }
 
 // Texts written in a chord's place that are no chord: the no-chord mark in
-// its usual spellings and the repeat and bar tokens of the tag table. Moving
-// their letters would turn "N.C." into "N.C#.".
+// its usual spellings, the repeat and bar tokens of the tag table, and the
+// annotations ChordPro files write as "[*Coda]". Moving their letters would
+// turn "N.C." into "N.C#." and "Coda" into "C#oda".
 bool isNonChordToken(QStringView chord) {
+    if (chord.startsWith(u'*'))
+        return true;
     QString plain;
     for (QChar c : chord)
         if (c != u'.' && c != u' ')
@@ -71,6 +74,49 @@ bool isNonChordToken(QStringView chord) {
     return false;
 }
 
+// True when the letter at `at` begins a note name rather than a word written
+// in a chord's place ("Chorus", "Bridge", "Coda", "D.S."): what follows the
+// letter and its accidental is nothing, a sign, or suffix words in letters.
+bool startsNote(QStringView chord, qsizetype at) {
+    qsizetype k = at + 1;
+    if (k < chord.size() && (chord[k] == u'#' || chord[k] == u'b'))
+        ++k;
+    if (k >= chord.size())
+        return true;
+    auto isWordLetter = [](QChar c) { return c >= u'a' && c <= u'z'; };
+    if (chord[k] == u'.')
+        return false;
+    if (!isWordLetter(chord[k]))
+        return true;
+    // The run of letters must be made of these words ("madd" is "m" + "add",
+    // not "ma" + "dd"); "h" is the half-diminished sign.
+    static constexpr QLatin1StringView words[] = {
+        QLatin1StringView("omit"), QLatin1StringView("maj"), QLatin1StringView("min"),
+        QLatin1StringView("dim"),  QLatin1StringView("aug"), QLatin1StringView("sus"),
+        QLatin1StringView("add"),  QLatin1StringView("alt"), QLatin1StringView("mi"),
+        QLatin1StringView("ma"),   QLatin1StringView("no"),  QLatin1StringView("m"),
+        QLatin1StringView("o"),    QLatin1StringView("h"),
+    };
+    qsizetype end = k;
+    while (end < chord.size() && isWordLetter(chord[end]))
+        ++end;
+    const QStringView run = chord.sliced(k, end - k);
+    constexpr qsizetype kLongestSuffix = 24;
+    if (run.size() > kLongestSuffix)
+        return false;
+    // reachable[i]: the first i letters split into words.
+    std::array<bool, kLongestSuffix + 1> reachable{};
+    reachable[0] = true;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        if (!reachable[size_t(i)])
+            continue;
+        for (QLatin1StringView w : words)
+            if (run.sliced(i).startsWith(w))
+                reachable[size_t(i + w.size())] = true;
+    }
+    return reachable[size_t(run.size())];
+}
+
 void appendTransposed(QString &out, QStringView chord, bool up, const NoteRow &row) {
     if (isNonChordToken(chord)) {
         out.append(chord);
@@ -82,7 +128,7 @@ void appendTransposed(QString &out, QStringView chord, bool up, const NoteRow &r
     qsizetype i = 0;
     while (i < chord.size()) {
         int note = naturalIndex(chord[i]);
-        if (note < 0) {
+        if (note < 0 || !startsNote(chord, i)) {
             out.append(chord[i]);
             ++i;
             continue;

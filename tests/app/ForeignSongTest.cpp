@@ -168,3 +168,25 @@ TEST_F(ForeignSongTest, LabelsInOtherLanguagesReachThePageWithoutBraces) {
 }
 
 }  // namespace tavrel::test
+
+namespace tavrel::test {
+
+// A capo the list does not hold ("Capo 11" from another program, or the
+// empty "{ca:}" a song without a chosen capo is saved with) leaves no item
+// chosen: the song opens, its page and its diagrams are drawn, without capo.
+TEST_F(ForeignSongTest, ACapoTheListDoesNotHoldStopsNeitherTheLibraryNorThePage) {
+    app::TMain &m = window();
+    for (const char *capo : {"{ca:Capo 11}", "{ca:}"}) {
+        SCOPED_TRACE(capo);
+        dialogs.messages.clear();
+        open(m, songFile("capo.dbt", QByteArray("{t:High}\r\n") + capo + "\r\n{cdb:Chord.dat|6str}\r\n"
+                                         "[G]Far a[C]way [D]home\r\n"),
+             false);
+        EXPECT_EQ(m.cbCapo->currentIndex(), -1);
+        m.btnProcess->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(pagePictureSizes(m).size(), 3);
+    }
+}
+
+}  // namespace tavrel::test

@@ -252,7 +252,8 @@ TEST(ChordDatabase, NotesEachStringSoundsWithAndWithoutCapo) {
     }
     EXPECT_EQ(ChordDatabase::CapoFromItem("Capo 0"), 0);
     EXPECT_EQ(ChordDatabase::CapoFromItem("Capo 10"), 10);
-    EXPECT_THROW(ChordDatabase::CapoFromItem(""), Error);
+    // No item chosen in the capo list: no capo.
+    EXPECT_EQ(ChordDatabase::CapoFromItem(""), 0);
 }
 
 TEST(ChordDatabase, BadTuningIsRefusedAndKeepsTheLoadedDatabase) {

@@ -223,10 +223,13 @@ TEST(ChordDiagram, LabelsAndDrawingState) {
 TEST(ChordDiagram, BadValuesEndTheDrawingWithAConversionError) {
     ChordDiagram d;
     QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    // No capo chosen: the grid with bar is drawn, then the error.
-    EXPECT_THROW(d.NotesForImg(img, "6str", "3:X,3,2,0,1,0<C>11", ""), Error);
-    EXPECT_EQ(img.pixel(30, 22), kBlue);
-    EXPECT_TRUE(allWhite(img, QRect(0, 0, 82, 13)));
+    // No capo chosen (a song's capo the list does not hold): drawn as
+    // without a capo, with no bar and no error.
+    QImage zero = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    d.NotesForImg(zero, "6str", "3:X,3,2,0,1,0<C>11", "Capo 0");
+    EXPECT_NO_THROW(d.NotesForImg(img, "6str", "3:X,3,2,0,1,0<C>11", ""));
+    EXPECT_EQ(img, zero);
+    EXPECT_NE(img.pixel(30, 22), kBlue);
 
     // A bad fourth value: the columns before it are drawn.
     try {

@@ -49,6 +49,7 @@ TEST(PageChordsTest, SongChordListsSortedOrInOrderOfAppearance) {
          {"G", "d", "F7"}, {"F7"}},
         {"a lone c or n is taken for part of a marker", {"[c]a [n]b [Cm]c"}, false, {}, {"Cm"}, {"Cm"}},
         {"bare chords of an intro count", {"{c:Intro: G C}", "[D]la"}, false, {}, {"G", "C", "D"}, {"G", "C", "D"}},
+        {"annotations of ChordPro files are no chords", {"[G]a [*rit.]b [*Coda]"}, false, {}, {"G"}, {"G"}},
         {"no brackets", {"la la"}, true, {}, {}, {}},
     };
     for (const Case &c : cases) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -295,13 +296,15 @@ TEST_F(PageBuilderTest, BodyLinesBecomeTheirParagraphs) {
     };
     const Case cases[] = {
         {"inline chords: chord line over lyric line", {"[G]Amazing [D]grace"}, {"G       D", "Amazing grace"}, 2},
-        {"a label holding chords takes the chord path", {"{c:Intro: [G] [C]}"}, {"          G C", "{c:Intro:  }"}, 2},
+        {"a lyric-only line holding chords is a chord/lyric pair", {"{ll:[G]la [C]la}"}, {"G  C", "la la"}, 2},
         {"section label", {"{c:Verse 2}"}, {"Verse 2"}, 1},
         {"lower-case directive reaches the label rule capitalised", {"{c:chorus}"}, {"Chorus"}, 1},
         {"pre-chorus in any spelling", {"{c:pre-chorus}"}, {"Pre-Chorus"}, 1},
         {"lyrics keep their words", {"{ll:x}", "the chorus of angels", "universe"},
          {"x", "the chorus of angels", "universe"}, 1},
         {"comment", {"{comment:slowly}"}, {"slowly"}, 1},
+        {"a comment written as ChordPro writes it, with a blank", {"{comment: slowly}", "{c: Coda}"},
+         {"slowly", "Coda"}, 2},
         {"lyric-only line", {"{ll:la la}"}, {"la la"}, 1},
         {"chord-only line", {"{cl:G C}"}, {"G C"}, 1},
         {"long block labels", {"{soc}", "{eoc}", "{sot}", "e|--0--|", "{eot}"},
@@ -352,6 +355,46 @@ TEST_F(PageBuilderTest, ChordsStandOverTheirSyllablesInTheLyricFont) {
         const double chordX = fm.horizontalAdvance(got[0].text.left(got[0].text.indexOf(chord)));
         const double syllableX = fm.horizontalAdvance(got[1].text.left(got[1].text.indexOf(syllable)));
         EXPECT_NEAR(chordX, syllableX, space) << chord;
+    }
+}
+
+TEST_F(PageBuilderTest, ALabelHoldingChordsShowsThemOverItsWordsWithoutBraces) {
+    struct Case {
+        const char *line;
+        const char *label;
+        const char *color;
+        std::vector<std::pair<const char *, const char *>> chordOver;  // chord, the word under it
+    };
+    const Case cases[] = {
+        {"{c:Intro: [G]one [C]two}", "Intro: one two", "clBlue", {{"G", "one"}, {"C", "two"}}},
+        {"{comment:Slowly, [Em]here [Am7]now}", "Slowly, here now", "clGray", {{"Em", "here"}, {"Am7", "now"}}},
+        {"{ll:{c:Estribillo [D]fuerte}}", "Estribillo fuerte", "clGray", {{"D", "fuerte"}}},
+    };
+    set("TagColors", "Intro", "clBlue");
+    set("Chords", "FontBold", "0");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<DocPara> got = bodyOnly({"{ll:x}", c.line});
+        ASSERT_EQ(got.size(), 3u);
+        const DocPara &chords = got[1], &label = got[2];
+        EXPECT_EQ(label.text, c.label);
+        EXPECT_EQ(label.color, StringToColor(c.color));
+        EXPECT_EQ(label.font, "DejaVu Sans");
+        EXPECT_EQ(chords.color, StringToColor("clRed"));
+        EXPECT_EQ(chords.indent, label.indent);
+        QFont labelFont(label.font);
+        labelFont.setPointSize(label.size);
+        labelFont.setBold(label.bold);
+        QFont chordFont(chords.font);
+        chordFont.setPointSize(chords.size);
+        const QFontMetricsF lm(labelFont), cm(chordFont);
+        for (const auto &[chord, word] : c.chordOver) {
+            const qsizetype at = chords.text.indexOf(QRegularExpression(QStringLiteral("(^| )%1( |$)").arg(chord)));
+            ASSERT_GE(at, 0) << chords.text.toStdString();
+            const double chordX = cm.horizontalAdvance(chords.text.left(at == 0 ? 0 : at + 1));
+            const double wordX = lm.horizontalAdvance(label.text.left(label.text.indexOf(word)));
+            EXPECT_NEAR(chordX, wordX, cm.horizontalAdvance(' ')) << chord;
+        }
     }
 }
 

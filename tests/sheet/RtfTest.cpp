@@ -322,6 +322,26 @@ TEST(Rtf, ReadsWhatOtherWritersWrite) {
          QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94\xC2\xA0{}\\\xE2\x80\x98\xE2\x80\x99")},
         {"tabs and line breaks stay in the paragraph",
          "{\\rtf1 a\\tab b\\line c\\par}", QString("a\tb") + QChar::LineSeparator + "c"},
+        // Bytes are read in the code page of their font's character set, or
+        // else of the document, as WordPad and Word write other languages.
+        {"a Cyrillic font in a Cyrillic document",
+         "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Calibri;}}"
+         "\\f0 \\'ca\\'e0\\'f2\\'fe\\'f8\\'e0\\par}",
+         QString::fromUtf8("\xD0\x9A\xD0\xB0\xD1\x82\xD1\x8E\xD1\x88\xD0\xB0")},
+        {"a Greek font in a Western document, then a Western font",
+         "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset161 Arial Greek;}}"
+         "\\f1 \\'ca\\'e1\\'eb\\'de\\f0  caf\\'e9\\par}",
+         QString::fromUtf8("\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xAE caf\xC3\xA9")},
+        {"the document's code page where the font names none",
+         "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\f0 za\\'bf\\'f3\\'b3\\'e6\\par}",
+         QString::fromUtf8("za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87")},
+        {"two-byte characters of a Japanese font",
+         "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 MS Mincho;}}"
+         "\\f0 \\'82\\'a0\\'93\\'fa\\'96\\'7b\\par}",
+         QString::fromUtf8("\xE3\x81\x82\xE6\x97\xA5\xE6\x9C\xAC")},
+        {"a fallback byte after a Unicode character is not read twice",
+         "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0\\uc1 \\u1050\\'ca\\'e0\\par}",
+         QString::fromUtf8("\xD0\x9A\xD0\xB0")},
     };
     for (const Case &c : cases) {
         RichDoc doc;
@@ -736,12 +756,15 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
         "That [G]saved a [Em]wretch like [D]me",
         "I [G]once was [G7]lost but [C]then am [G]found",
         "Was [Em]blind but [D]now I [G]see",
+        // Tabs stop where ours do.
+        "\tThe [C]Lord has [G]promised\tgood [D]to me",
     };
     const std::vector<ChordOnSyllable> pairs{
         {"G", "Amazing"}, {"G7", "grace,"}, {"C", "sweet"}, {"G", "sound"},
         {"G", "saved"}, {"Em", "wretch"}, {"D", "me"},
         {"G", "once"}, {"G7", "lost"}, {"C", "then"}, {"G", "found"},
         {"Em", "blind"}, {"D", "now"}, {"G", "see"},
+        {"C", "Lord"}, {"G", "promised"}, {"D", "to"},
     };
     struct Case { const char *what; const char *font; };
     const Case cases[] = {{"monospaced", "Bitstream Vera Sans Mono"}, {"proportional", "Liberation Sans"}};

@@ -30,8 +30,11 @@ const BracketCase kCases[] = {
     {"{cl:}", "{cl:}", "{cl:}"},
     // A first name in lower case gets no space and half a bracket pair.
     {"{cl:g C}", "{cl:g] [C]}", "{cl:g C}"},
-    // Brackets the user typed into a label are gone afterwards.
-    {"{c:Intro: [G] C}", "{c:Intro: [[G]] [C]}", "{c:Intro: G C}"},
+    // A name the user bracketed already is not bracketed twice; afterwards
+    // the label holds bare names like the others.
+    {"{c:Intro: [G] C}", "{c:Intro: [G] [C]}", "{c:Intro: G C}"},
+    {"{c:Outro [Am7][D] x2}", "{c:Outro: [Am7][D] [x2]}", "{c:Outro: Am7 D x2}"},
+    {"{c:Intro: [Em7] [G] [A7sus4]}", "{c:Intro: [Em7] [G] [A7sus4]}", "{c:Intro: Em7 G A7sus4}"},
     // Trailing spaces stay outside the braces and produce no empty chord.
     {"{cl:G C}  ", "{cl: [G] [C]}  ", "{cl:G C}  "},
     {"  {c:Intro: G}", "  {c:Intro: [G]}", "  {c:Intro: G}"},
@@ -99,12 +102,13 @@ TEST(BracketChords, RecordsPointingNowhereAreIgnored)
     EXPECT_TRUE(bracketList.isEmpty());
 }
 
-TEST(BracketChords, GetIntroBracketsEveryWord)
+TEST(BracketChords, GetIntroBracketsEveryWordNotBracketedYet)
 {
     EXPECT_EQ(TFormatText::GetIntro("{c:Intro: G C}"), "[{c:Intro:] [G] [C}]");
     EXPECT_EQ(TFormatText::GetIntro("a  b"), "[a]  [b]");
     EXPECT_EQ(TFormatText::GetIntro(" x "), " [x] ");
     EXPECT_EQ(TFormatText::GetIntro(""), "");
+    EXPECT_EQ(TFormatText::GetIntro("{c:Intro: [G] C [D]}"), "[{c:Intro:] [G] [C] [D]}");
 }
 
 TEST(GrabChords, NamesLineByLineWithAnEmptyEntryAfterEach)
@@ -131,13 +135,13 @@ TEST(GrabChords, NamesLineByLineWithAnEmptyEntryAfterEach)
 
 TEST(GrabChords, CollectsTheBareNamesOnceBracketed)
 {
-    QStringList lines = {"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}"};
+    QStringList lines = {"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}", "{c:Intro: [Cadd9] [D/F#]}"};
     QStringList bracketList;
     TFormatText::BracketChords(lines, bracketList);
     EXPECT_EQ(TFormatText::GrabChords(lines),
-              (QStringList{"G", "C", "", "Am", "", "F", "G", "", "E", ""}));
+              (QStringList{"G", "C", "", "Am", "", "F", "G", "", "E", "", "Cadd9", "D/F#", ""}));
     TFormatText::UnBracketChords(lines, bracketList);
-    EXPECT_EQ(lines, (QStringList{"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}"}));
+    EXPECT_EQ(lines, (QStringList{"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}", "{c:Intro: Cadd9 D/F#}"}));
 }
 
 }  // namespace

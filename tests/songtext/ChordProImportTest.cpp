@@ -89,6 +89,12 @@ TEST(ChordProImport, DirectivesMatchTheirWholeNameInAnyCase)
         {"", {""}},
         {"{", {}},
         {"{a}b}", {}},
+        // The format's own comment lines are for the file's writer, never printed.
+        {"# arranged by me", {}},
+        {"#", {}},
+        {"#{soc}", {}},
+        {"  # not at the start", {"  # not at the start"}},
+        {"[C#]Sharp [F#m]start", {"[C#]Sharp [F#m]start"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(mapped({c.in}), c.out) << c.in.toStdString();
@@ -96,13 +102,14 @@ TEST(ChordProImport, DirectivesMatchTheirWholeNameInAnyCase)
 
 TEST(ChordProImport, WhatIsLeftOutIsCountedAndNamedOnce)
 {
-    QStringList lines{"{define: A}", "{x_a}", "[G]Words", "{DEFINE: B}", "{meta: artist X}", "{define C}"};
+    QStringList lines{"{define: A}", "{x_a}", "# note", "[G]Words", "{DEFINE: B}", "{meta: artist X}",
+                      "{define C}", "# another"};
     const QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::ChordPro);
     EXPECT_EQ(lines, QStringList{"[G]Words"});
-    EXPECT_EQ(dropped, (QList<DroppedDirective>{{"define", 3}, {"x_a", 1}, {"artist", 1}}));
+    EXPECT_EQ(dropped, (QList<DroppedDirective>{{"define", 3}, {"x_a", 1}, {"#", 2}, {"artist", 1}}));
     EXPECT_EQ(ChordProImport::droppedMessage(dropped),
               QString::fromUtf8("These directives have no place in a song here and were left out:\r\n"
-                                "{define} 3\u00D7, {x_a} 1\u00D7, {artist} 1\u00D7"));
+                                "{define} 3\u00D7, {x_a} 1\u00D7, \"#\" comment lines 2\u00D7, {artist} 1\u00D7"));
     EXPECT_EQ(ChordProImport::droppedMessage({}), QString());
 }
 
@@ -111,11 +118,11 @@ TEST(ChordProImport, OwnSongFileKeepsItsSpellingsAndUnknownDirectives)
     // A song file of our own is opened from the recent-files list through the
     // same mapping, but what the user typed there stays.
     const QStringList in{"{t:Far}", "{c:Coda}", "{c: Play softly}", "{mine}", "{comment:  spaced }",
-                         "{artist: X}", "{title: New}", "{soc: Chorus 1}"};
+                         "{artist: X}", "{title: New}", "{soc: Chorus 1}", "#1 in my heart"};
     QStringList lines = in;
     const QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
     EXPECT_EQ(lines, (QStringList{"{t:Far}", "{c:Coda}", "{comment:Play softly}", "{mine}", "{comment:  spaced }",
-                                  "{t: New}", "{soc}", "{c:Chorus 1}"}));
+                                  "{t: New}", "{soc}", "{c:Chorus 1}", "#1 in my heart"}));
     EXPECT_EQ(dropped, (QList<DroppedDirective>{{"artist", 1}}));
 }
 

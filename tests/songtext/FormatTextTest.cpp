@@ -368,6 +368,10 @@ TEST(FormatTextView, EditedLinesAreRebuiltFromTheView)
         {"[G]word  ", "[G]word"},
         // An empty chord name carries nothing and is not brought back.
         {"Hello []world", "Hello world"},
+        // A comment or lyric-only line holding chords stays a comment or a
+        // lyric-only line, chords and all.
+        {"{comment:Solo [Em]vamp}", "{comment:Solo [Em]vamp}"},
+        {"{ll:[G]la [C]la}", "{ll:[G]la [C]la}"},
     };
     for (const Case &c : cases) {
         // The view is taken from one engine and turned back by another, as

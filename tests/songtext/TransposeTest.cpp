@@ -69,6 +69,35 @@ const ChordCase kChords[] = {
     {"N.C", Spelling::Normal, "N.C", "N.C"},
     {"x2", Spelling::Normal, "x2", "x2"},
     {"||:", Spelling::Normal, "||:", "||:"},
+    // Section names and cues written in a chord's place are words, not chords.
+    {"Chorus", Spelling::Normal, "Chorus", "Chorus"},
+    {"Pre-Chorus 2", Spelling::Flat, "Pre-Chorus 2", "Pre-Chorus 2"},
+    {"Bridge", Spelling::Sharp, "Bridge", "Bridge"},
+    {"Coda", Spelling::Normal, "Coda", "Coda"},
+    {"D.S. al Coda", Spelling::Flat, "D.S. al Coda", "D.S. al Coda"},
+    {"Ending", Spelling::Normal, "Ending", "Ending"},
+    {"Break", Spelling::Sharp, "Break", "Break"},
+    {"Fill", Spelling::Normal, "Fill", "Fill"},
+    // ... while every suffix spelled in letters still moves.
+    {"Emadd9", Spelling::Normal, "Fmadd9", "Ebmadd9"},
+    {"Amin7", Spelling::Flat, "Bbmin7", "Abmin7"},
+    {"Bbsus2", Spelling::Sharp, "Bsus2", "Asus2"},
+    {"Caug", Spelling::Normal, "C#aug", "Baug"},
+    {"Cdim7", Spelling::Flat, "Dbdim7", "Bdim7"},
+    {"Cm(maj7)", Spelling::Sharp, "C#m(maj7)", "Bm(maj7)"},
+    {"G7alt", Spelling::Normal, "G#7alt", "F#7alt"},
+    {"Dmi7", Spelling::Normal, "Ebmi7", "C#mi7"},
+    {"Gno3", Spelling::Flat, "Abno3", "Gbno3"},
+    {"Co7", Spelling::Normal, "C#o7", "Bo7"},
+    {"Do", Spelling::Normal, "Ebo", "C#o"},
+    {"Cmsus4/Bb", Spelling::Sharp, "C#msus4/B", "Bmsus4/A"},
+    {"Fma7", Spelling::Flat, "Gbma7", "Ema7"},
+    {"C\u00f87", Spelling::Normal, "C#\u00f87", "B\u00f87"},
+    {"Ch7", Spelling::Sharp, "C#h7", "Bh7"},
+    // An annotation in a chord's place ("[*Coda]" of a ChordPro file) is text.
+    {"*Coda", Spelling::Sharp, "*Coda", "*Coda"},
+    {"*Break, Bass only", Spelling::Flat, "*Break, Bass only", "*Break, Bass only"},
+    {"*", Spelling::Normal, "*", "*"},
     {"", Spelling::Normal, "", ""},
 };
 
@@ -127,6 +156,7 @@ TEST(TransposeLine, OnlyTextInsideBracketsMoves)
         {"[[C]x]", "[[C#]x]"},
         {"no chords", "no chords"},
         {"[N.C.] [G] [NC]", "[N.C.] [G#] [NC]"},
+        {"[Chorus] [G]la [Bridge]", "[Chorus] [G#]la [Bridge]"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TFormatText::TransposeLine(QString::fromUtf8(c.line), true, Spelling::Normal),
