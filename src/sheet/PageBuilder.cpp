@@ -149,6 +149,8 @@ void PageBuilder::removeFirstParagraph() {
 void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order) {
     // The settings are read as they stand when the build starts.
     const platform::IniFile::Hold settingsAsTheyAre(m_settings.ConfigFile());
+    m_styles.holdSettings();
+    const auto release = qScopeGuard([this] { m_styles.releaseSettings(); });
     ExtraChordList = PageChords::FindExtraChords(SheetLines);
     // A block one song left open must not colour the next song's page.
     flags = BlockFlags{};

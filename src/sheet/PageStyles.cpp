@@ -28,7 +28,22 @@ PageStyles::PageStyles(RichDoc &doc, const settings::TIniSave &settings)
     : m_doc(doc), m_settings(settings) {}
 
 QString PageStyles::read(const QString &section, const QString &key) const {
-    return m_settings.ReadStr(section, key);
+    if (!m_holding)
+        return m_settings.ReadStr(section, key);
+    QString id;
+    id.reserve(section.size() + 1 + key.size());
+    id += section;
+    id += QChar(u'\x1');
+    id += key;
+    auto it = m_held.constFind(id);
+    if (it == m_held.cend())
+        it = m_held.insert(id, m_settings.ReadStr(section, key));
+    return *it;
+}
+
+void PageStyles::releaseSettings() {
+    m_holding = false;
+    m_held.clear();
 }
 
 QString PageStyles::background(const QString &value) {
