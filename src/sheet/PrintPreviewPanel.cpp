@@ -129,8 +129,8 @@ void PrintPreviewPanel::showDocument(const QTextDocument &document, const PageRe
     m_wordSheets = options.columns == PageRenderer::Columns::Two;
     m_pageNo = 1;
     // Counting the pages of a long document means laying all of it out; its
-    // first page need not wait for that.
-    m_countPending = !m_renderer->layoutFurther(kLayoutStep);
+    // first page need not wait for that, nor for any layout past it.
+    m_countPending = document.characterCount() > kLayoutStep || !m_renderer->layoutFurther(kLayoutStep);
     m_howManyPages = m_countPending ? 0 : m_renderer->displayCount();
     m_preview->setRenderer(m_renderer.get());
     m_preview->setCurrentPage(1);
