@@ -3,15 +3,22 @@
 // Set-up the benchmarks share. Every bench/*.cpp builds as its own
 // executable, so what they share lives in this header alone.
 
+#include "app/Program.h"
+#include "app/Provision.h"
+#include "platform/Dialogs.h"
+
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QKeyEvent>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -139,6 +146,73 @@ inline int runBenchmarks(int &argc, char **argv, benchmark::BenchmarkReporter *s
     for (const std::string &line : counted.failed)
         std::fprintf(stderr, "failed: %s\n", line.c_str());
     return counted.errors == 0 ? 0 : 1;
+}
+
+// The data folder of a first start, made ready under a HOME set by useHome:
+// its path with a trailing slash, or empty (and said on stderr) when the
+// shipped files could not be copied.
+inline QString provisionedDataFolder(const QString &home) {
+    const QString data = home + QStringLiteral("/data/Tavrelpad/");
+    QDir().mkpath(data);
+    if (!app::provisionDataFolder(app::shippedRoot(), data).failed.isEmpty()) {
+        std::fprintf(stderr, "could not provision the data folder\n");
+        return {};
+    }
+    return data;
+}
+
+// main() for benchmarks over windows they make themselves: offscreen unless
+// chosen, in a HOME of its own with the data folder of a first start. The
+// benchmarks reach a Fixture through `global`, which `setUp` fills before
+// the first one runs and which is gone (with the windows it holds) before
+// the application is.
+template <class Fixture>
+int runBenchmarksWith(int &argc, char **argv, Fixture *&global,
+                      const std::function<void(Fixture &, const QString &home, const QString &data)> &setUp) {
+    offscreenUnlessChosen();
+    QTemporaryDir home;
+    useHome(home.path());
+    QApplication app(argc, argv);
+    const QString data = provisionedDataFolder(home.path());
+    if (data.isEmpty())
+        return 1;
+    Fixture fixture;
+    setUp(fixture, home.path(), data);
+    global = &fixture;
+    const int rc = runBenchmarks(argc, argv);
+    global = nullptr;
+    return rc;
+}
+
+// What the benchmarks of a running program get before the first one runs:
+// their HOME (a fresh folder for the files they make) and the dialogs, which
+// answer from a script.
+struct RunningProgram {
+    QString home;
+    platform::ScriptedDialogs &dialogs;
+};
+
+// main() for benchmarks that drive the whole program: started as a user
+// starts it (data folder provisioned, every window made, the main window
+// shown), offscreen unless chosen, in a HOME of its own, and shut down after
+// the runs. `ready` runs once before the first benchmark.
+inline int runBenchmarksInProgram(int &argc, char **argv,
+                                  const std::function<void(const RunningProgram &)> &ready = {}) {
+    offscreenUnlessChosen();
+    QTemporaryDir home;
+    useHome(home.path());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    QApplication app(argc, argv);
+    platform::ScriptedDialogs dialogs;
+    app::Program program(dialogs);
+    program.provision();
+    program.createWindows();
+    program.showMain();
+    if (ready)
+        ready(RunningProgram{home.path(), dialogs});
+    const int rc = runBenchmarks(argc, argv);
+    program.shutdown();
+    return rc;
 }
 
 }  // namespace tavrel::bench

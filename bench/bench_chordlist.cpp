@@ -5,18 +5,13 @@
 // the same database with no window at all.
 #include "BenchSupport.h"
 
-#include "app/Provision.h"
 #include "app/frmChords.h"
 #include "app/frmMain.h"
 #include "chords/ChordDatabase.h"
 #include "platform/Dialogs.h"
 #include "platform/LineFile.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <cstdio>
 #include <memory>
 
 using namespace tavrel;
@@ -129,25 +124,12 @@ BENCHMARK(BM_LoadSortBaseline)->Arg(3000)->Arg(30000)->Arg(300000)->Unit(benchma
 BENCHMARK(BM_DeleteOneChord)->Arg(3000)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    QTemporaryDir home;
-    tavrel::bench::useHome(home.path());
-    tavrel::bench::offscreenUnlessChosen();
-    QApplication app(argc, argv);
-    const QString data = home.path() + "/data/Tavrelpad/";
-    QDir().mkpath(data);
-    if (!app::provisionDataFolder(app::shippedRoot(), data).failed.isEmpty()) {
-        std::fprintf(stderr, "could not provision the data folder\n");
-        return 1;
-    }
-    Fixture f;
-    f.folder = data + QStringLiteral("6str/");
-    f.shipped = platform::LineFile::load(f.folder + QStringLiteral("Chord.dat"));
-    f.main = std::make_unique<app::TMain>(f.dialogs);
-    f.chords = std::make_unique<app::TChords>(*f.main->IniS1, f.dialogs, f.main.get());
-    f.chords->show();
-    f.dialogs.messages.clear();
-    g = &f;
-    const int rc = tavrel::bench::runBenchmarks(argc, argv);
-    g = nullptr;
-    return rc;
+    return bench::runBenchmarksWith<Fixture>(argc, argv, g, [](Fixture &f, const QString &, const QString &data) {
+        f.folder = data + QStringLiteral("6str/");
+        f.shipped = platform::LineFile::load(f.folder + QStringLiteral("Chord.dat"));
+        f.main = std::make_unique<app::TMain>(f.dialogs);
+        f.chords = std::make_unique<app::TChords>(*f.main->IniS1, f.dialogs, f.main.get());
+        f.chords->show();
+        f.dialogs.messages.clear();
+    });
 }

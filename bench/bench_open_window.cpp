@@ -5,7 +5,6 @@
 // the same run is reading the same file into lines and nothing more.
 #include "BenchSupport.h"
 
-#include "app/Program.h"
 #include "app/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/LineFile.h"
@@ -15,7 +14,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 
@@ -112,21 +110,8 @@ BENCHMARK(BM_ReadOneLineOnly)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    g_dir = home.path();
-    QApplication app(argc, argv);
-    platform::ScriptedDialogs dialogs;
-    g_dialogs = &dialogs;
-    app::Program program(dialogs);
-    program.provision();
-    program.createWindows();
-    program.showMain();
-    const int rc = tavrel::bench::runBenchmarks(argc, argv);
-    program.shutdown();
-    return rc;
+    return tavrel::bench::runBenchmarksInProgram(argc, argv, [](const tavrel::bench::RunningProgram &program) {
+        g_dir = program.home;
+        g_dialogs = &program.dialogs;
+    });
 }

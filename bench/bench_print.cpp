@@ -8,7 +8,6 @@
 #include "BenchSupport.h"
 
 #include "app/ProcessWiring.h"
-#include "app/Provision.h"
 #include "app/frmMain.h"
 #include "platform/Dialogs.h"
 #include "sheet/PageBuilder.h"
@@ -17,15 +16,11 @@
 #include "sheet/PrintService.h"
 #include "sheet/RichDoc.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -148,22 +143,9 @@ BENCHMARK_CAPTURE(BM_PrintPreviewFirstPage, first_page, 0)->Arg(5)->Arg(50)->Arg
 BENCHMARK_CAPTURE(BM_PrintPreviewFirstPage, page_count, 1)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    QTemporaryDir home;
-    tavrel::bench::useHome(home.path());
-    tavrel::bench::offscreenUnlessChosen();
-    QApplication app(argc, argv);
-    const QString data = home.path() + "/data/Tavrelpad/";
-    QDir().mkpath(data);
-    if (!app::provisionDataFolder(app::shippedRoot(), data).failed.isEmpty()) {
-        std::fprintf(stderr, "could not provision the data folder\n");
-        return 1;
-    }
-    Fixture f;
-    f.main = std::make_unique<app::TMain>(f.dialogs);
-    f.dialogs.messages.clear();
-    f.pdf = home.path() + "/print.pdf";
-    g = &f;
-    const int rc = tavrel::bench::runBenchmarks(argc, argv);
-    g = nullptr;
-    return rc;
+    return bench::runBenchmarksWith<Fixture>(argc, argv, g, [](Fixture &f, const QString &home, const QString &) {
+        f.main = std::make_unique<app::TMain>(f.dialogs);
+        f.dialogs.messages.clear();
+        f.pdf = home + "/print.pdf";
+    });
 }

@@ -5,7 +5,6 @@
 // run reads the same sheets into a fresh document and nothing more.
 #include "BenchSupport.h"
 
-#include "app/Program.h"
 #include "app/frmLyrics.h"
 #include "app/frmMain.h"
 #include "platform/Dialogs.h"
@@ -14,7 +13,6 @@
 #include "sheet/RtfWriter.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextDocument>
 
 using namespace tavrel;
@@ -93,19 +91,8 @@ BENCHMARK(BM_ReadSheetsOnly)->Arg(2)->Arg(20)->Arg(200)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char **argv) {
-    bench::offscreenUnlessChosen();
-    QTemporaryDir home;
-    bench::useHome(home.path());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    g_dir = home.path();
-    QApplication app(argc, argv);
-    platform::ScriptedDialogs dialogs;
-    g_dialogs = &dialogs;
-    app::Program program(dialogs);
-    program.provision();
-    program.createWindows();
-    program.showMain();
-    const int rc = bench::runBenchmarks(argc, argv);
-    program.shutdown();
-    return rc;
+    return bench::runBenchmarksInProgram(argc, argv, [](const bench::RunningProgram &program) {
+        g_dir = program.home;
+        g_dialogs = &program.dialogs;
+    });
 }

@@ -6,7 +6,6 @@
 // filters the same songs without building a document.
 #include "BenchSupport.h"
 
-#include "app/Program.h"
 #include "app/frmMain.h"
 #include "app/frmWords.h"
 #include "platform/Dialogs.h"
@@ -16,7 +15,6 @@
 #include "sheet/WordsFormat.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextDocument>
 
 using namespace tavrel;
@@ -92,23 +90,13 @@ BENCHMARK(BM_FilterSongsOnly)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char **argv) {
-    bench::offscreenUnlessChosen();
-    QTemporaryDir home;
-    bench::useHome(home.path());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    g_dir = home.path();
-    QApplication app(argc, argv);
-    platform::ScriptedDialogs dialogs;
-    g_dialogs = &dialogs;
-    app::Program program(dialogs);
-    program.provision();
-    program.createWindows();
-    program.showMain();
-    app::Main->IniS1->SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
-    app::Main->IniS1->SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("10"));
-    app::Main->IniS1->SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Title"), QStringLiteral("1"));
-    app::Main->IniS1->SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Chorus"), QStringLiteral("1"));
-    const int rc = bench::runBenchmarks(argc, argv);
-    program.shutdown();
-    return rc;
+    return bench::runBenchmarksInProgram(argc, argv, [](const bench::RunningProgram &program) {
+        g_dir = program.home;
+        g_dialogs = &program.dialogs;
+        settings::TIniSave &ini = *app::Main->IniS1;
+        ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
+        ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("10"));
+        ini.SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Title"), QStringLiteral("1"));
+        ini.SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Chorus"), QStringLiteral("1"));
+    });
 }

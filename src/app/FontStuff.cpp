@@ -94,24 +94,23 @@ void FillFontSizes(const QString &family, QComboBox *sizes, const FontQuery &que
     sizes->setCurrentIndex(-1);
 }
 
+bool IsFixedPitchFamily(const QString &family, const FontQuery &query) {
+    if (family == QLatin1String("Terminal"))
+        return false;
+    const QStringList faces = query.styles(family);
+    if (faces.isEmpty())
+        return false;
+    for (const QString &face : faces)
+        if (!query.isFixedPitch(family, face))
+            return false;
+    return true;
+}
+
 QStringList FixedPitchFamilies(const FontQuery &query) {
     QStringList out;
-    for (const QString &family : query.families()) {
-        if (family == QLatin1String("Terminal"))
-            continue;
-        const QStringList faces = query.styles(family);
-        if (faces.isEmpty())
-            continue;
-        bool fixed = true;
-        for (const QString &face : faces) {
-            if (!query.isFixedPitch(family, face)) {
-                fixed = false;
-                break;
-            }
-        }
-        if (fixed)
+    for (const QString &family : query.families())
+        if (IsFixedPitchFamily(family, query))
             out << family;
-    }
     return out;
 }
 

@@ -46,6 +46,8 @@ void FillFontSizes(const QString &family, QComboBox *sizes, const FontQuery &que
 // Families whose faces are all fixed-pitch, in the system's order; "Terminal"
 // is never among them.
 QStringList FixedPitchFamilies(const FontQuery &query = FontQuery::system());
+// Whether `family` is one FixedPitchFamilies lists.
+bool IsFixedPitchFamily(const QString &family, const FontQuery &query = FontQuery::system());
 
 // A sample panel's own sheet: the text in `ink` on white, whatever the
 // interface style says.

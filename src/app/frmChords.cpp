@@ -448,7 +448,9 @@ void TChords::switchTo(const QString &family, const QString &fileName, bool reco
     if (fileName.isEmpty())
         throw Error(QStringLiteral("No chord database is chosen."));
     const QString path = familyFolder(family) + fileName;
-    m_db.LoadSortChords(path);
+    // Every Open of a song switches here; its database is most often the one
+    // already loaded, and reading it again would give the same lists.
+    m_db.LoadSortChordsIfChanged(path);
     InstStr = family;
     TypeStr = fileName;
     crdsPath = path;

@@ -733,7 +733,13 @@ void TSettings::GetTheFonts() {
             continue;
         const QSignalBlocker quiet(p.fn);
         p.fn->clear();
-        p.fn->addItems(families);
+        if (m_fontListsFilled) {
+            p.fn->addItems(families);
+        } else {
+            const QString name = iniSave().ReadStr(p.section, QStringLiteral("FontName"));
+            if (families.contains(name))
+                p.fn->addItem(name);
+        }
         p.fn->setCurrentIndex(-1);
     }
 }
@@ -741,8 +747,30 @@ void TSettings::GetTheFonts() {
 void TSettings::CrdLyricFonts() {
     const QSignalBlocker quiet(fnChordLyrics);
     fnChordLyrics->clear();
-    fnChordLyrics->addItems(FontStuff::FixedPitchFamilies(m_fonts));
+    if (m_fontListsFilled) {
+        fnChordLyrics->addItems(FontStuff::FixedPitchFamilies(m_fonts));
+    } else {
+        const QString name = iniSave().ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
+        if (m_fonts.families().contains(name) && FontStuff::IsFixedPitchFamily(name, m_fonts))
+            fnChordLyrics->addItem(name);
+    }
     fnChordLyrics->setCurrentIndex(-1);
+}
+
+void TSettings::fillFontLists() {
+    if (m_fontListsFilled)
+        return;
+    m_fontListsFilled = true;
+    const QStringList families = m_fonts.families();
+    const QStringList fixed = FontStuff::FixedPitchFamilies(m_fonts);
+    for (const FontPair &p : m_fontPairs) {
+        const QSignalBlocker quiet(p.fn);
+        const int chosen = p.fn->currentIndex();
+        const QString name = chosen >= 0 ? p.fn->itemText(chosen) : QString();
+        p.fn->clear();
+        p.fn->addItems(p.fn == fnChordLyrics ? fixed : families);
+        p.fn->setCurrentIndex(chosen >= 0 ? p.fn->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
+    }
 }
 
 void TSettings::GetValues() {
@@ -1005,6 +1033,7 @@ void TSettings::btnCancelClick() {
 }
 
 void TSettings::showEvent(QShowEvent *event) {
+    fillFontLists();
     ToolWindow::showEvent(event);
     if (event->spontaneous())
         return;

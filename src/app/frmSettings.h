@@ -191,6 +191,11 @@ private:
     FontQuery m_fonts;
     sheet::PageOrder m_ownOrder;
     bool m_loading = false;
+    // The font lists hold every family only once the dialog has been shown;
+    // until then each holds just its stored name (when it is one the full
+    // list would offer), which is all loading, samples and OK look at.
+    bool m_fontListsFilled = false;
+    void fillFontLists();
     bool m_dragging = false;
     std::vector<CheckEntry> m_checks;
     std::vector<RadioEntry> m_radios;

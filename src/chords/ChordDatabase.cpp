@@ -6,6 +6,7 @@
 #include "platform/LineFile.h"
 #include "settings/Inisave.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,7 +139,32 @@ QStringList ChordDatabase::ReadTuning(const QString &crdsPath, const QString &fa
     return raised;
 }
 
+ChordDatabase::FileStamp ChordDatabase::stampOf(const QString &path) {
+    const QFileInfo info(path);
+    FileStamp s;
+    s.exists = info.exists();
+    if (s.exists) {
+        s.size = info.size();
+        s.modified = info.lastModified().toMSecsSinceEpoch();
+        // The change time moves on every write and rename, and no tool sets it back.
+        s.changed = info.metadataChangeTime().toMSecsSinceEpoch();
+    }
+    return s;
+}
+
+bool ChordDatabase::LoadSortChordsIfChanged(const QString &crdsPath) {
+    if (!m_crdsPath.isEmpty() && crdsPath == m_crdsPath && m_datStamp.exists &&
+        stampOf(crdsPath) == m_datStamp && stampOf(TuningPath(crdsPath)) == m_tuningStamp)
+        return false;
+    LoadSortChords(crdsPath);
+    return true;
+}
+
 void ChordDatabase::LoadSortChords(const QString &crdsPath) {
+    // Taken before reading: a write while the files are read shows as a
+    // change next time rather than being missed.
+    const FileStamp datStamp = stampOf(crdsPath);
+    const FileStamp tuningStamp = stampOf(TuningPath(crdsPath));
     // Everything is read into temporaries first: a missing or bad file, or a
     // bad tuning, must leave the database in use untouched.
     QStringList lines = LineFile::load(crdsPath);
@@ -161,10 +187,14 @@ void ChordDatabase::LoadSortChords(const QString &crdsPath) {
     m_instStr = family;
     m_lines.swap(lines);
     m_names.swap(names);
+    m_datStamp = datStamp;
     // Another family text keeps the tuning of the previous load.
     if (knownFamily) {
         m_tuningNames.swap(tuningNames);
         m_tuningIndexes.swap(tuningIndexes);
+        m_tuningStamp = tuningStamp;
+    } else {
+        m_datStamp = FileStamp{};  // its tuning was not read: never taken as unchanged
     }
 }
 

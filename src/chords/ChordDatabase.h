@@ -51,6 +51,11 @@ public:
     // Loads, sorts and reads the tuning; the database and tuning held so far
     // stay as they were unless everything succeeds. Throws tavrel::Error.
     void LoadSortChords(const QString &crdsPath);
+    // The same, unless `crdsPath` is the database loaded last and neither it
+    // nor its tuning file has been written, replaced or removed since (size,
+    // modification and change times as they were when it was read). True
+    // when the files were read.
+    bool LoadSortChordsIfChanged(const QString &crdsPath);
     // Reads the tuning of the loaded database again; on failure the tuning
     // held so far stays.
     void GetStringNotes();
@@ -93,6 +98,16 @@ public:
 
 private:
     void checkIndex(int index) const;
+
+    // What a file looked like when it was last read.
+    struct FileStamp {
+        bool exists = false;
+        qint64 size = -1;
+        qint64 modified = 0, changed = 0;  // ms since the epoch
+        bool operator==(const FileStamp &) const = default;
+    };
+    static FileStamp stampOf(const QString &path);
+    FileStamp m_datStamp, m_tuningStamp;
 
     QString m_crdsPath;
     QString m_instStr;

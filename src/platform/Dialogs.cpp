@@ -166,13 +166,16 @@ std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &capt
 // ---- ScriptedDialogs -------------------------------------------------------
 
 namespace {
+// The answer starts as the default and takes the scripted one when there is
+// one, so it is set on every path.
 template <class T>
 T pop(std::deque<T> &q, T def) {
-    if (q.empty())
-        return def;
-    T v = std::move(q.front());
-    q.pop_front();
-    return v;
+    T answer = std::move(def);
+    if (!q.empty()) {
+        answer = std::move(q.front());
+        q.pop_front();
+    }
+    return answer;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "settings/Inisave.h"
 #include "sheet/ChordPairs.h"
 #include "sheet/PageBuilderChords.h"
+#include "sheet/RecentResults.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -107,12 +108,17 @@ void PageBuilder::CapTags(QStringList &lines) {
 }
 
 QByteArray PageBuilder::jpegBytes(const QImage &image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "JPEG"))
+    static RecentResults<QImage, QByteArray> recent(64);
+    if (image.isNull())
         throw Error(QStringLiteral("The chord diagram could not be converted to a JPEG picture."));
-    return bytes;
+    return recent.get(image, [&] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "JPEG"))
+            throw Error(QStringLiteral("The chord diagram could not be converted to a JPEG picture."));
+        return bytes;
+    });
 }
 
 void PageBuilder::InsertDiagrams(const QImage &image) { m_doc.AddPicture(jpegBytes(image), false); }

@@ -21,18 +21,20 @@ namespace tavrel::sheet {
 
 namespace {
 
-// Footer and header sit at fixed device-unit offsets from the print area, so
-// the pen and the offsets keep their proportions whatever the printer.
-constexpr int kPenWidth = 8;
-constexpr int kFooterTextGap = 32;  // one column: text below the print area
-constexpr int kFooterRuleGap = 16;  // one column: rule between area and text
-constexpr int kSheetFooterTextGap = 64;
-constexpr int kSheetFooterRuleRise = 12;
-// The header's text ends just inside the print area and its rule runs under
-// it; fixing both keeps the header in one place on every sheet, on screen and
-// on paper, whatever the painter drew before.
-constexpr int kHeaderTextDrop = 4;
-constexpr int kHeaderRuleDrop = 2 * kPenWidth - 10;
+// Footer and header offsets are in points, so they keep their place and
+// proportions on paper whatever the printer's resolution.
+constexpr qreal kPenPt = 0.96;               // the rules' thickness
+constexpr qreal kFooterTextGapPt = 3.84;     // one column: text below the print area
+constexpr qreal kFooterRuleGapPt = 1.92;     // one column: rule between area and text
+constexpr qreal kSheetFooterTextGapPt = 7.68; // two columns: text below the print area
+constexpr qreal kSheetFooterRuleRisePt = 1.44; // two columns: rule's middle above the area's bottom
+// Two columns draw their rules inside the print area; the column pages leave
+// them this much room, so no line of text touches a rule.
+constexpr qreal kRuleClearancePt = 2.0;
+// The header's text stands just above its rule, which runs along the top of
+// the print area. Fixing both keeps the header in one place on every sheet,
+// on screen and on paper, whatever the painter drew before.
+constexpr qreal kHeaderTextGapPt = 2.0;
 
 const QString kProgramTitle = QStringLiteral("Tavrel");
 
@@ -44,11 +46,19 @@ QFont footerFont() {
     return f;
 }
 
-QPen rulePen() {
+QPen rulePen(int width) {
     QPen pen(Qt::black);
-    pen.setWidth(kPenWidth);
+    pen.setWidth(std::max(1, width));
     pen.setCapStyle(Qt::FlatCap);
     return pen;
+}
+
+QFont headerFont(int pointSize) {
+    QFont f(QStringLiteral("Arial"));
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    f.setBold(true);
+    return f;
 }
 
 // Text is placed by its top-left corner, like the footers always were.
@@ -152,7 +162,11 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
     m_geometry = geometry;
     const bool two = m_options.columns == Columns::Two;
     m_area = geometry.printArea(m_options.margins);
-    m_docPage = QSize(two ? twoColumnWidth(m_area.width()) : m_area.width(), m_area.height());
+    m_bodyTop = m_area.top();
+    int bodyBottom = m_area.top() + m_area.height();
+    if (two && (m_options.header || m_options.footer))
+        placeSheetBands(device, bodyBottom);
+    m_docPage = QSize(two ? twoColumnWidth(m_area.width()) : m_area.width(), std::max(0, bodyBottom - m_bodyTop));
     m_document->documentLayout()->setPaintDevice(device);
     // A finite page height makes the layout paginate: lines and pictures that
     // would cross a page's bottom move to the next page, and a paragraph that
@@ -177,6 +191,38 @@ bool PageRenderer::layoutFurther(int characters) {
     // Asking where a paragraph stands lays the document out up to it.
     m_document->documentLayout()->blockBoundingRect(m_document->findBlock(m_layoutFront));
     return false;
+}
+
+int PageRenderer::pointsToDevice(qreal points) const {
+    return static_cast<int>(std::lround(points * m_geometry.dpiY / 72.0));
+}
+
+int PageRenderer::ruleWidth() const { return std::max(1, pointsToDevice(kPenPt)); }
+
+void PageRenderer::placeSheetBands(const QPaintDevice *device, int &bodyBottom) {
+    const int pen = ruleWidth();
+    const int clearance = pointsToDevice(kRuleClearancePt);
+    const int t = m_area.top();
+    const int b = m_area.top() + m_area.height();
+    if (m_options.header) {
+        // The text stands in the top margin; where the printer cannot reach
+        // that high, header and rule move down and the columns with them.
+        const int h = QFontMetrics(headerFont(m_options.headerPointSize), device).height();
+        const int textTop = t - pointsToDevice(kHeaderTextGapPt) - h;
+        const int shift = std::max(0, m_geometry.unprintable.top() - textTop);
+        m_sheetTextTop = textTop + shift;
+        m_sheetRuleTop = t + shift;
+        m_bodyTop = m_sheetRuleTop + pen + clearance;
+    } else {
+        // Likewise the footer's text moves up rather than off the paper.
+        const int h = QFontMetrics(footerFont(), device).height();
+        const int textTop = b + pointsToDevice(kSheetFooterTextGapPt);
+        const int printableBottom = m_geometry.paper.height() - m_geometry.unprintable.bottom();
+        const int shift = std::max(0, textTop + h - printableBottom);
+        m_sheetTextTop = textTop - shift;
+        m_sheetRuleTop = b - pointsToDevice(kSheetFooterRuleRisePt) - pen / 2 - shift;
+        bodyBottom = m_sheetRuleTop - clearance;
+    }
 }
 
 bool PageRenderer::documentEmpty() const { return m_document->isEmpty(); }
@@ -279,14 +325,23 @@ void PageRenderer::paintPage(QPainter &painter, int pageNo, bool countKnown) con
     } else {
         const int c = m_docPage.width();
         const int k = 2 * pageNo - 1;
-        paintDocumentPage(painter, k, m_area.topLeft());
-        paintDocumentPage(painter, k + 1, QPoint(m_area.left() + m_area.width() - c, m_area.top()));
+        paintDocumentPage(painter, k, QPoint(m_area.left(), m_bodyTop));
+        paintDocumentPage(painter, k + 1, QPoint(m_area.left() + m_area.width() - c, m_bodyTop));
         if (m_options.header)
             paintHeader(painter);
         else if (m_options.footer && countKnown)
             paintTwoColumnFooter(painter, pageNo);
     }
     painter.restore();
+}
+
+void PageRenderer::drawRule(QPainter &painter, int top) const {
+    const int pen = ruleWidth();
+    const int l = m_area.left();
+    const int r = m_area.left() + m_area.width();
+    const qreal y = top + pen / 2.0;
+    painter.setPen(rulePen(pen));
+    painter.drawLine(QLineF(r, y, l, y));
 }
 
 void PageRenderer::paintOneColumnFooter(QPainter &painter, int pageNo) const {
@@ -298,44 +353,38 @@ void PageRenderer::paintOneColumnFooter(QPainter &painter, int pageNo) const {
     painter.setBackgroundMode(Qt::TransparentMode);
     const QString left = m_options.documentName + QStringLiteral(" - ") +
                          QStringLiteral("%1 of %2").arg(pageNo).arg(displayCount());
-    drawTextAt(painter, l, b + kFooterTextGap, left);
-    drawTextAt(painter, r - textWidth(painter, kProgramTitle), b + kFooterTextGap, kProgramTitle);
-    painter.setPen(rulePen());
-    painter.drawLine(r, b + kFooterRuleGap, l, b + kFooterRuleGap);
+    const int textTop = b + pointsToDevice(kFooterTextGapPt);
+    drawTextAt(painter, l, textTop, left);
+    drawTextAt(painter, r - textWidth(painter, kProgramTitle), textTop, kProgramTitle);
+    const int pen = ruleWidth();
+    drawRule(painter, b + pointsToDevice(kFooterRuleGapPt) - pen / 2);
 }
 
 void PageRenderer::paintTwoColumnFooter(QPainter &painter, int sheetNo) const {
     const int l = m_area.left();
     const int r = m_area.left() + m_area.width();
-    const int b = m_area.top() + m_area.height();
     painter.setFont(footerFont());
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QString left = m_options.documentName + QStringLiteral(" - ") + QStringLiteral("Pg No: ") +
                          QString::number(sheetNo) + QStringLiteral(" of ") + QString::number(displayCount());
-    drawTextAt(painter, l, b + kSheetFooterTextGap, left);
-    drawTextAt(painter, r - textWidth(painter, kProgramTitle), b + kSheetFooterTextGap, kProgramTitle);
-    painter.setPen(rulePen());
-    painter.drawLine(r, b - kSheetFooterRuleRise, l, b - kSheetFooterRuleRise);
+    drawTextAt(painter, l, m_sheetTextTop, left);
+    drawTextAt(painter, r - textWidth(painter, kProgramTitle), m_sheetTextTop, kProgramTitle);
+    drawRule(painter, m_sheetRuleTop);
 }
 
 void PageRenderer::paintHeader(QPainter &painter) const {
     const int l = m_area.left();
     const int r = m_area.left() + m_area.width();
-    const int t = m_area.top();
-    QFont f(QStringLiteral("Arial"));
-    if (m_options.headerPointSize > 0)
-        f.setPointSize(m_options.headerPointSize);
-    f.setBold(true);
+    const QFont f = headerFont(m_options.headerPointSize);
     painter.setFont(f);
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics fm(f, painter.device());
     const QString &text = m_options.headerText;
     const int x = (l + r - fm.horizontalAdvance(text)) / 2;
-    drawTextAt(painter, x, t + kHeaderTextDrop - fm.height(), text);
-    painter.setPen(rulePen());
-    painter.drawLine(r, t + kHeaderRuleDrop, l, t + kHeaderRuleDrop);
+    drawTextAt(painter, x, m_sheetTextTop, text);
+    drawRule(painter, m_sheetRuleTop);
 }
 
 }  // namespace tavrel::sheet

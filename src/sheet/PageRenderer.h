@@ -125,6 +125,12 @@ private:
     void paintDocumentPage(QPainter &painter, int layoutPage, QPoint topLeft) const;
     // The top-level paragraph that starts above pageTop and runs on below it.
     QTextBlock runOnBlock(qreal pageTop) const;
+    int pointsToDevice(qreal points) const; // at the layout's resolution
+    int ruleWidth() const;
+    // Two columns: where the header or footer stands, and the room the
+    // column pages leave it (moves m_bodyTop or bodyBottom).
+    void placeSheetBands(const QPaintDevice *device, int &bodyBottom);
+    void drawRule(QPainter &painter, int top) const;
     void paintOneColumnFooter(QPainter &painter, int pageNo) const;
     void paintTwoColumnFooter(QPainter &painter, int sheetNo) const;
     void paintHeader(QPainter &painter) const;
@@ -134,6 +140,9 @@ private:
     DeviceGeometry m_geometry;
     QRect m_area;
     QSize m_docPage; // one page of the laid-out document
+    int m_bodyTop = 0;       // where the pages stand on the paper
+    int m_sheetRuleTop = 0;  // two columns: the header's or footer's rule
+    int m_sheetTextTop = 0;  // two columns: the header's or footer's text
     bool m_laidOut = false;
     mutable bool m_complete = false; // the layout reached the document's end
     int m_layoutFront = 0;           // how far layoutFurther() asked for

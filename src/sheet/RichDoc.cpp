@@ -1,4 +1,5 @@
 #include "RichDoc.h"
+#include "sheet/RecentResults.h"
 
 #include "platform/Error.h"
 
@@ -134,46 +135,48 @@ const ParaStyle &RichDoc::paraStyle(int index) const {
     return m_paraStyles[size_t(index)];
 }
 
-namespace {
-// Style keys are built for every style a page adds, so they are cheap to
-// make: each number as two fixed-width UTF-16 units, never shown to anyone.
-void appendKey(QString &key, qint32 value) {
-    key += QChar(char16_t(quint32(value) & 0xFFFFu));
-    key += QChar(char16_t(quint32(value) >> 16));
-}
-}  // namespace
-
+// Keys are built by appending: a chain of arg() calls makes a string per
+// field, and would also read a "%1" inside a font name as a place to fill.
 QString RichDoc::textKey(const TextStyle &s) const {
-    // The numbers have a fixed width, so the font name before them is told
-    // apart from them by the key's length alone.
+    const QChar bar = u'|';
     QString key;
-    key.reserve(s.fontName.size() + 8);
+    key.reserve(s.fontName.size() + 48);
     key += s.fontName;
-    appendKey(key, s.size);
-    appendKey(key, s.color);
-    appendKey(key, s.backColor);
-    appendKey(key, int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2 | int(s.jump) << 3 |
-                       int(s.halfPoint) << 4 | int(s.strike) << 5 | int(s.script) << 6);
+    key += bar;
+    key += QString::number(s.size);
+    key += bar;
+    key += QString::number(s.color);
+    key += bar;
+    key += QString::number(s.backColor);
+    key += bar;
+    for (const bool b : {s.bold, s.italic, s.underline, s.jump})
+        key += QChar(b ? u'1' : u'0');
+    key += bar;
+    key += QChar(s.halfPoint ? u'1' : u'0');
+    key += QChar(s.strike ? u'1' : u'0');
+    key += QString::number(int(s.script));
     return key;
 }
 
 QString RichDoc::paraKey(const ParaStyle &s) const {
     QString key;
-    key.reserve(24);
-    for (const int n : {int(s.align), s.leftIndent, s.rightIndent, s.borderSides, s.borderLeftOffset,
-                        s.borderTopOffset, s.borderRightOffset, s.borderBottomOffset, s.firstIndent,
-                        s.spaceBefore, s.spaceAfter})
-        appendKey(key, n);
+    key.reserve(64);
+    const int fields[] = {int(s.align),          s.leftIndent,          s.rightIndent,      s.borderSides,
+                          s.borderLeftOffset,    s.borderTopOffset,     s.borderRightOffset, s.borderBottomOffset,
+                          s.firstIndent,         s.spaceBefore,         s.spaceAfter};
+    for (const int f : fields) {
+        if (!key.isEmpty())
+            key += u'|';
+        key += QString::number(f);
+    }
     return key;
 }
 
 int RichDoc::addTextStyle(const TextStyle &style) {
     m_textStyles.push_back(style);
     const int index = textStyleCount() - 1;
-    // Indices only grow: a look already listed keeps its first index.
     const QString key = textKey(style);
-    if (!m_textIndex.contains(key))
-        m_textIndex.insert(key, index);
+    m_textIndex.insert(key, std::min(m_textIndex.value(key, index), index));
     return index;
 }
 
@@ -181,8 +184,7 @@ int RichDoc::addParaStyle(const ParaStyle &style) {
     m_paraStyles.push_back(style);
     const int index = paraStyleCount() - 1;
     const QString key = paraKey(style);
-    if (!m_paraIndex.contains(key))
-        m_paraIndex.insert(key, index);
+    m_paraIndex.insert(key, std::min(m_paraIndex.value(key, index), index));
     return index;
 }
 
@@ -322,8 +324,13 @@ Picture RichDoc::decodePicture(const QByteArray &bytes, bool png) {
     p.png = png;
     const bool magicOk = png ? bytes.startsWith("\x89PNG\r\n\x1a\n")
                              : bytes.startsWith("\xFF\xD8\xFF");
-    if (magicOk)
-        p.image = QImage::fromData(bytes, png ? "PNG" : "JPEG");
+    if (magicOk) {
+        // Decoding always gives the same picture for the same bytes.
+        static RecentResults<QByteArray, QImage> recentJpeg(64), recentPng(64);
+        p.image = (png ? recentPng : recentJpeg).get(bytes, [&] {
+            return QImage::fromData(bytes, png ? "PNG" : "JPEG");
+        });
+    }
     if (p.image.isNull())
         throw Error(png ? QStringLiteral("The picture is not a valid PNG image.")
                         : QStringLiteral("The picture is not a valid JPEG image."));

@@ -11,6 +11,12 @@
 
 namespace tavrel::test {
 
+// Lets posted events (layouts, shows, deferred slots) run their course.
+inline void settle() {
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
 // A main window over a settings file the test writes, with recorded dialogs.
 class AppTest : public ::testing::Test {
 protected:

@@ -24,11 +24,6 @@ using app::TMain;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The palettes are reached through their global window objects.
 struct Palettes {
     settings::TIniSave &ini;

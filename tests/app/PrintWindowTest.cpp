@@ -29,14 +29,10 @@ using sheet::PrintChoice;
 using test::kPointsPerMm;
 using test::PdfDoc;
 using test::AppTest;
+using test::settle;
 using test::TestEnv;
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
 
 PrintChoice choice(PrintChoice::Range range, int from = 1, int to = 1) {
     PrintChoice c;

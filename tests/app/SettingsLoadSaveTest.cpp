@@ -276,6 +276,7 @@ TEST_F(SettingsTest, CancelBringsBackTheStoredStateAndApplyStaysOpen) {
 TEST_F(SettingsTest, FixedPitchListIsRebuiltNotAppendedOnEveryLoad) {
     ini.CreateTheIniFile();
     dlg = std::make_unique<app::TSettings>(ini, dialogs);
+    dlg->show();  // the lists are filled for the user to choose from
     dlg->GetValues();
     dlg->GetValues();
     int mono = 0;
@@ -287,6 +288,57 @@ TEST_F(SettingsTest, FixedPitchListIsRebuiltNotAppendedOnEveryLoad) {
     }
     EXPECT_EQ(mono, 1);
     EXPECT_GE(dlg->Title.fn->findText("DejaVu Sans"), 0);
+}
+
+TEST_F(SettingsTest, FontNamesAreStoredTheSameWhetherOrNotTheListsWereEverShown) {
+    // Start-up leaves the font lists unfilled until the dialog is first shown;
+    // Apply before that must store what it would store from the full lists.
+    const QByteArray contents = "[Title]\r\nFontName=DejaVu Sans\r\n"
+                                "[Author]\r\nFontName=NoSuchFamily\r\n"
+                                "[Capo]\r\nFontName=dejavu sans\r\n"
+                                "[Key]\r\nFontName=DejaVu Sans Mono\r\n"
+                                "[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\n"
+                                "[Tab]\r\nFontName=DejaVu Sans Mono\r\n";
+    const struct {
+        const char *section, *stored;
+    } cases[] = {
+        {"Title", "DejaVu Sans"},        {"Author", ""},          {"Capo", ""},
+        {"Key", "DejaVu Sans Mono"},     {"ChordLyrics", "DejaVu Sans Mono"},
+        {"Tab", "DejaVu Sans Mono"},     {"Bpm", ""},
+    };
+    const struct {
+        const char *what;
+        bool shown;
+        const char *chordLyrics;  // a proportional family is not offered for chords and lyrics
+    } runs[] = {{"never shown", false, "DejaVu Sans Mono"},
+                {"shown", true, "DejaVu Sans Mono"},
+                {"never shown, proportional", false, "DejaVu Sans"},
+                {"shown, proportional", true, "DejaVu Sans"}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.what);
+        QByteArray file = contents;
+        file.replace("[ChordLyrics]\r\nFontName=DejaVu Sans Mono", QByteArray("[ChordLyrics]\r\nFontName=") + run.chordLyrics);
+        openWith(file);
+        if (run.shown) {
+            dlg->show();
+            EXPECT_GT(dlg->Title.fn->count(), 1);
+            EXPECT_GE(dlg->fnChordLyrics->findText("DejaVu Sans Mono"), 0);
+        }
+        dlg->btnApply->click();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.section);
+            const bool proportionalChords = QByteArray(c.section) == "ChordLyrics" &&
+                                            QByteArray(run.chordLyrics) == "DejaVu Sans";
+            EXPECT_EQ(stored(c.section, "FontName"), proportionalChords ? QString() : QString(c.stored));
+        }
+        // Shown later, the lists are whole and keep what was chosen.
+        dlg->show();
+        EXPECT_EQ(selected(dlg->Title.fn), "DejaVu Sans");
+        EXPECT_GE(dlg->Title.fn->findText("DejaVu Sans Mono"), 0);
+        EXPECT_EQ(selected(dlg->Author.fn), "<none>");
+        EXPECT_EQ(dlg->fnChordLyrics->findText("DejaVu Sans"), -1);
+        dlg->hide();
+    }
 }
 
 }  // namespace tavrel::test

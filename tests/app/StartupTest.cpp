@@ -28,11 +28,6 @@ using namespace tavrel::test;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 QStringList shippedFiles() {
     QStringList out;
     QDirIterator it(app::shippedRoot(), QDir::Files, QDirIterator::Subdirectories);

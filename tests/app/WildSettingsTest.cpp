@@ -30,11 +30,6 @@ using namespace tavrel::test;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The settings file with every whole number in it replaced by `wild`.
 QByteArray withWildNumbers(const QByteArray &ini, const QByteArray &wild) {
     QList<QByteArray> lines = ini.split('\n');

@@ -7,9 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 using namespace tavrel::chords;
 using tavrel::Error;
@@ -385,4 +387,55 @@ TEST(ChordDatabase, CreatesNewDatabaseWithTuning) {
     EXPECT_FALSE(QFile::exists(dir + "6str/Wide.dat"));
     EXPECT_FALSE(QFile::exists(dir + "6str/Flat.dat"));
     EXPECT_EQ(TestEnv::readFile(dir + "6str/Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+}
+
+TEST(ChordDatabase, LoadIfChangedReadsAgainOnlyWhatWasWrittenSince) {
+    const QString path = guitar("0:X,0,2,2,1,0<Am>11\r\n");
+    const QString other = makeDatabase("6str", "Other", "0:X,3,2,0,1,0<C>11\r\n", "E3,A3,D4,G4,B4,E5\r\n");
+    struct Case {
+        const char *what;
+        std::function<void()> change;  // done between two loads of `path`
+        bool reread;
+        QStringList lines;
+        QVector<int> tuning;
+    };
+    const QVector<int> standard{36, 41, 46, 51, 55, 60};
+    const Case cases[] = {
+        {"nothing written", [] {}, false, {"0:X,0,2,2,1,0<Am>11"}, standard},
+        // Same size, other content: only the file's times tell.
+        {"database rewritten", [&] { TestEnv::writeFile(path, "0:X,0,2,2,1,0<Em>11\r\n"); }, true,
+         {"0:X,0,2,2,1,0<Em>11"}, standard},
+        {"tuning rewritten", [&] { TestEnv::writeFile(ChordDatabase::TuningPath(path), "D3,A3,D4,G4,B4,D5\r\n"); },
+         true, {"0:X,0,2,2,1,0<Am>11"}, {34, 41, 46, 51, 55, 58}},
+        {"another database loaded between", [&] {
+             ChordDatabase scratch;
+             scratch.LoadSortChords(other);
+         }, false, {"0:X,0,2,2,1,0<Am>11"}, standard},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnv::writeFile(path, "0:X,0,2,2,1,0<Am>11\r\n");
+        TestEnv::writeFile(ChordDatabase::TuningPath(path), "E3,A3,D4,G4,B4,E5\r\n");
+        ChordDatabase db;
+        ASSERT_TRUE(db.LoadSortChordsIfChanged(path));
+        // File times have a millisecond grain: a write in the same tick as the
+        // read would look unchanged.
+        QThread::msleep(20);
+        c.change();
+        EXPECT_EQ(db.LoadSortChordsIfChanged(path), c.reread);
+        EXPECT_EQ(db.LBChords(), c.lines);
+        EXPECT_EQ(db.TuningIndexes(), c.tuning);
+    }
+
+    // Switching to another database and back reads each one.
+    ChordDatabase db;
+    db.LoadSortChords(path);
+    EXPECT_TRUE(db.LoadSortChordsIfChanged(other));
+    EXPECT_EQ(db.LBcrdNames(), QStringList({"C"}));
+    EXPECT_TRUE(db.LoadSortChordsIfChanged(path));
+    EXPECT_EQ(db.LBcrdNames(), QStringList({"Am"}));
+    // A database that is gone is reported, and the one loaded stays.
+    QFile::remove(path);
+    EXPECT_THROW(db.LoadSortChordsIfChanged(path), Error);
+    EXPECT_EQ(db.LBcrdNames(), QStringList({"Am"}));
 }

@@ -147,6 +147,24 @@ std::vector<Writer> everyWriter() {
     };
 }
 
+// The message of a write that should fail; empty when it went through.
+QString failureOf(const Writer &w, const QString &path) {
+    try {
+        w.write(path);
+    } catch (const tavrel::Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
+// After a failed write: the old file stands whole and the message names the
+// file and the reason.
+void expectOldFileAndReason(const Writer &w, const QString &path, const QString &message, const char *reason) {
+    EXPECT_EQ(TestEnv::readFile(path), w.old);
+    EXPECT_TRUE(message.startsWith("Unable to write to " + path)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(reason)) << message.toStdString();
+}
+
 }  // namespace
 
 TEST(LineFile, FailedWriteLeavesTheOldFile) {
@@ -163,15 +181,9 @@ TEST(LineFile, FailedWriteLeavesTheOldFile) {
             QString message;
             {
                 FaultyDisk disk(f.fault);
-                try {
-                    w.write(path);
-                } catch (const tavrel::Error &e) {
-                    message = e.message();
-                }
+                message = failureOf(w, path);
             }
-            EXPECT_EQ(TestEnv::readFile(path), w.old);
-            EXPECT_TRUE(message.startsWith("Unable to write to " + path)) << message.toStdString();
-            EXPECT_TRUE(message.endsWith(f.reason)) << message.toStdString();
+            expectOldFileAndReason(w, path, message, f.reason);
             EXPECT_EQ(QDir(TestEnv::home()).entryList(QDir::Files | QDir::Hidden).filter("keep-" + QString(w.name)),
                       QStringList{"keep-" + QString(w.name) + ".txt"});
             // With the device sound again the same write goes through.
@@ -207,15 +219,7 @@ TEST(LineFile, FullDiskKeepsTheOldFileAndSaysWhy) {
         while (filler.write(block) > 0) {
         }
         filler.close();
-        QString message;
-        try {
-            w.write(path);
-        } catch (const tavrel::Error &e) {
-            message = e.message();
-        }
-        EXPECT_EQ(TestEnv::readFile(path), w.old);
-        EXPECT_TRUE(message.startsWith("Unable to write to " + path)) << message.toStdString();
-        EXPECT_TRUE(message.endsWith("No space left on device")) << message.toStdString();
+        expectOldFileAndReason(w, path, failureOf(w, path), "No space left on device");
         QFile::remove(mountPoint + "/filler");
         // With room again the same write goes through.
         w.write(path);

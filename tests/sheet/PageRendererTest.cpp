@@ -564,3 +564,194 @@ TEST_F(PageRendererTest, TwoColumnsKeepEveryChordOverItsSyllable) {
         }
     }
 }
+
+namespace {
+
+struct Band {
+    double top = 0, bottom = 0; // points from the page's top
+};
+
+// The horizontal rules on every page of a printed file, within the strip
+// [fromY, toY] (points): runs of rows of the rendered strip that are dark
+// across most of [fromX, toX]. Text never darkens a whole row; a rule does.
+std::vector<std::vector<Band>> rulesOnPages(const QString &pdf, int pages, const QRectF &strip) {
+    constexpr int kDpi = 288; // four pixels to the point
+    const double scale = kDpi / 72.0;
+    const QString dir = TestEnv::home() + QStringLiteral("/rules");
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    const int x = int(strip.left() * scale), y = int(strip.top() * scale);
+    tavrel::test::runTool(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kDpi),
+                           QStringLiteral("-x"), QString::number(x), QStringLiteral("-y"), QString::number(y),
+                           QStringLiteral("-W"), QString::number(int(strip.width() * scale)), QStringLiteral("-H"),
+                           QString::number(int(strip.height() * scale)), pdf, dir + QStringLiteral("/p")});
+    const QStringList files = QDir(dir).entryList({QStringLiteral("p-*.png")}, QDir::Files, QDir::Name);
+    std::vector<std::vector<Band>> out;
+    for (const QString &file : files) {
+        const QImage image = QImage(dir + QLatin1Char('/') + file).convertToFormat(QImage::Format_Grayscale8);
+        std::vector<Band> bands;
+        bool inRule = false;
+        for (int row = 0; row < image.height(); ++row) {
+            const uchar *line = image.constScanLine(row);
+            int dark = 0;
+            for (int col = 0; col < image.width(); ++col)
+                dark += line[col] < 128;
+            const bool rule = dark > 0.9 * image.width();
+            if (rule && !inRule)
+                bands.push_back({(y + row) / scale, 0});
+            if (rule)
+                bands.back().bottom = (y + row + 1) / scale;
+            inRule = rule;
+        }
+        out.push_back(bands);
+    }
+    if (int(out.size()) != pages)
+        out.clear();
+    return out;
+}
+
+// Sixteen runs of lines, each filling a column and running over into the
+// next, each starting one point lower than the one before: whatever the
+// column's height, the last line of some column ends right at its bottom.
+std::unique_ptr<QTextDocument> columnsFilledToTheBottom(int dpi) {
+    auto doc = makeDoc({});
+    QTextCursor cursor(doc.get());
+    for (int run = 0; run < 16; ++run) {
+        for (int line = 1; line <= 60; ++line) {
+            QTextBlockFormat fmt;
+            if (line == 1) {
+                fmt.setTopMargin(run * dpi / 72.0);
+                if (run > 0)
+                    fmt.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            }
+            if (run == 0 && line == 1)
+                cursor.setBlockFormat(fmt);
+            else
+                cursor.insertBlock(fmt);
+            cursor.insertText(QStringLiteral("Line%1x%2").arg(run).arg(line));
+        }
+    }
+    return doc;
+}
+
+}  // namespace
+
+TEST_F(PageRendererTest, SheetRulesStayClearOfTheColumnsAtAnyResolution) {
+    Settings s;
+    s.ini.SaveStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QStringLiteral("1"));
+    s.ini.SaveStr(QStringLiteral("WordSheets"), QStringLiteral("Header"), QStringLiteral("Sunday Songs gypsy"));
+    s.ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("16"));
+    const double left = 5 * kPointsPerMm, right = kA4Width - 5 * kPointsPerMm;
+    const double top = 10 * kPointsPerMm, bottom = kA4Height - 10 * kPointsPerMm;
+    auto isBody = [](const PdfWord &w) { return w.text.startsWith(QLatin1String("Line")); };
+
+    for (bool header : {false, true}) {
+        SCOPED_TRACE(header ? "header" : "footer");
+        const auto options = header ? PageRenderer::twoColumnsWithHeader(s.ini)
+                                    : PageRenderer::twoColumnsWithFooter(s.ini, QStringLiteral("Song"));
+        // Where the rule may be: along the top or the bottom of the print area.
+        const QRectF strip(left, header ? 0 : bottom - 30, right - left, header ? top + 30 : kA4Height - bottom + 30);
+        std::vector<double> textTops; // the header's or footer's, per resolution
+        for (int dpi : {300, 600}) {
+            SCOPED_TRACE(dpi);
+            const auto doc = columnsFilledToTheBottom(dpi);
+            const PdfDoc out = print(*doc, options, dpi);
+            ASSERT_EQ(out.pages(), 16);
+            const auto rules = rulesOnPages(pdf, out.pages(), strip);
+            ASSERT_EQ(int(rules.size()), out.pages());
+            for (int sheet = 1; sheet <= out.pages(); ++sheet) {
+                SCOPED_TRACE(sheet);
+                ASSERT_EQ(rules[sheet - 1].size(), 1u);
+                const Band rule = rules[sheet - 1].front();
+                EXPECT_NEAR(rule.bottom - rule.top, 1.0, 0.6);
+                const auto *label = out.find(sheet, header ? QStringLiteral("Sunday") : QStringLiteral("Song"));
+                ASSERT_NE(label, nullptr);
+                if (sheet == 1)
+                    textTops.push_back(label->yMin);
+                double highest = 1e9, lowest = 0;
+                for (const PdfWord &w : out.onPage(sheet)) {
+                    if (!isBody(w))
+                        continue;
+                    highest = std::min(highest, w.yMin);
+                    lowest = std::max(lowest, w.yMax);
+                }
+                if (header) {
+                    // Rule along the top of the print area, the text wholly above it,
+                    // descenders included, and the columns wholly below it.
+                    EXPECT_NEAR(rule.top, top, 1.0);
+                    EXPECT_LT(label->yMax, rule.top);
+                    EXPECT_GT(label->yMin, 0);
+                    EXPECT_GT(highest, rule.bottom);
+                    EXPECT_LT(highest, rule.bottom + 4);
+                } else {
+                    // Rule just inside the print area's bottom, the columns above it,
+                    // the footer's text below it and well inside the paper.
+                    EXPECT_NEAR(rule.bottom, bottom, 2.0);
+                    EXPECT_LT(lowest, rule.top);
+                    EXPECT_GT(lowest, rule.top - 20); // the columns still run down to the rule
+                    EXPECT_GT(label->yMin, rule.bottom);
+                    EXPECT_LT(label->yMax, kA4Height - 2 * kPointsPerMm);
+                    EXPECT_EQ(out.visibleText(sheet, {QRectF(0, bottom, kA4Width, kA4Height - bottom)}),
+                              QStringLiteral("Song - Pg No: %1 of %2 Tavrel").arg(sheet).arg(out.pages()));
+                }
+            }
+        }
+        // The header and footer stand in the same place on paper at both resolutions.
+        ASSERT_EQ(textTops.size(), 2u);
+        EXPECT_NEAR(textTops[0], textTops[1], 1.0);
+    }
+}
+
+TEST(PageRendererBands, HeaderAndFooterStayInsideWhatThePrinterCanReach) {
+    // A printer whose unprintable edges are wider than the sheet's 10 mm
+    // margins: nothing is painted where it cannot print.
+    struct Case {
+        const char *what;
+        bool header;
+    };
+    const Case cases[] = {{"footer", false}, {"header", true}};
+    QStringList lines = numbered(QStringLiteral("Line"), 200);
+    const auto doc = makeDoc(lines);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceGeometry g;
+        g.dpiX = g.dpiY = 100;
+        g.paper = QSize(827, 1169);
+        g.unprintable = QMargins(10, 60, 10, 60); // 15 mm at the top and bottom
+        PageRenderer::Options o;
+        o.columns = PageRenderer::Columns::Two;
+        o.margins = PageRenderer::twoColumnMargins();
+        o.header = c.header;
+        o.footer = !c.header;
+        o.headerText = QStringLiteral("Sunday Songs");
+        o.headerPointSize = 16;
+        o.documentName = QStringLiteral("Song");
+        QImage img(g.paper, QImage::Format_RGB32);
+        img.setDotsPerMeterX(3937);
+        img.setDotsPerMeterY(3937);
+        img.fill(Qt::white);
+        PageRenderer renderer(*doc, o);
+        renderer.layout(&img, g);
+        {
+            QPainter p(&img);
+            renderer.paintPage(p, 1);
+        }
+        int inkTop = img.height(), inkBottom = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 200) {
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = y;
+                    break;
+                }
+        ASSERT_GE(inkBottom, 0);
+        EXPECT_GE(inkTop, 60);
+        EXPECT_LT(inkBottom, 1169 - 60);
+        // The header or footer is still there, near the printable edge.
+        if (c.header)
+            EXPECT_LT(inkTop, 60 + 10);
+        else
+            EXPECT_GT(inkBottom, 1169 - 60 - 10);
+    }
+}

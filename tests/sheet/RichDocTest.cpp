@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tavrel::sheet;
 using tavrel::platform::clNone;
 
@@ -325,4 +327,54 @@ TEST(RichDoc, TablesAreItemsOfTheirCells) {
     for (const DocItem &it : all)
         texts << it.text;
     EXPECT_EQ(texts, (QStringList{"title", "a", "b", "c", "", ""}));
+}
+
+// A style is found again only by a style that looks the same in every field,
+// whatever its font name holds.
+TEST(RichDoc, StylesAreFoundByEveryFieldOfTheirLook) {
+    RichDoc doc;
+    TextStyle base;
+    base.fontName = "X10";
+    base.size = 10;
+    const int first = doc.addTextStyle(base);
+    struct Case {
+        const char *what;
+        std::function<void(TextStyle &)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same look", [](TextStyle &) {}, true},
+        {"only the name differs", [](TextStyle &t) { t.name = "Other"; }, true},
+        {"a font name with a place mark", [](TextStyle &t) { t.fontName = "X%2"; }, false},
+        {"a font name with a bar", [](TextStyle &t) { t.fontName = "X10|10"; }, false},
+        {"size", [](TextStyle &t) { t.size = 11; }, false},
+        {"colour", [](TextStyle &t) { t.color = 0x123456; }, false},
+        {"background", [](TextStyle &t) { t.backColor = 0x654321; }, false},
+        {"bold", [](TextStyle &t) { t.bold = true; }, false},
+        {"italic", [](TextStyle &t) { t.italic = true; }, false},
+        {"underline", [](TextStyle &t) { t.underline = true; }, false},
+        {"jump", [](TextStyle &t) { t.jump = true; }, false},
+        {"half point", [](TextStyle &t) { t.halfPoint = true; }, false},
+        {"strike", [](TextStyle &t) { t.strike = true; }, false},
+        {"script", [](TextStyle &t) { t.script = TextStyle::Script::Sub; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TextStyle t = base;
+        c.change(t);
+        EXPECT_EQ(doc.FindSuchStyle(t), c.same ? first : -1);
+    }
+
+    ParaStyle para;
+    para.leftIndent = 12;
+    const int firstPara = doc.addParaStyle(para);
+    EXPECT_EQ(doc.FindSuchParaStyle(para), firstPara);
+    // Fields that swap their values are not the same look.
+    ParaStyle swapped = para;
+    swapped.leftIndent = 0;
+    swapped.rightIndent = 12;
+    EXPECT_EQ(doc.FindSuchParaStyle(swapped), -1);
+    ParaStyle spaced = para;
+    spaced.spaceAfter = 4;
+    EXPECT_EQ(doc.FindSuchParaStyle(spaced), -1);
 }

@@ -1,13 +1,13 @@
 // Feeds an arbitrary chord database line (and, after a line break, a capo
 // item) to the line readers, the diagram of both families and the notes the
 // chord plays. Any input must end in a drawing or in tavrel::Error.
+#include "FuzzSupport.h"
+
 #include "chords/ChordDatabase.h"
 #include "chords/ChordDiagram.h"
 #include "chords/ChordLine.h"
-#include "platform/Error.h"
 #include "platform/LineFile.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
@@ -17,8 +17,7 @@ tavrel::chords::ChordDatabase *g_db = nullptr;
 }
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    tavrel::fuzz::startOffscreenApplication(argc, argv);
     static QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("6str"));
     if (!dir.isValid() || !QDir().mkpath(folder))
@@ -33,8 +32,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using namespace tavrel::chords;
-    const QStringList parts = tavrel::platform::LineFile::decode(
-        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const QStringList parts = tavrel::platform::LineFile::decode(tavrel::fuzz::bytesOf(data, size));
     const QString line = parts.value(0);
     const QString capo = parts.value(1);
     const ChordLine c = ChordLine::ReadLast(line);
@@ -46,24 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ChordDiagram d;
         QImage window = ChordDiagram::CreateImage(QLatin1String(family), DiagramTarget::Window);
         QImage page = ChordDiagram::CreateImage(QLatin1String(family), DiagramTarget::Page);
-        try {
-            d.NotesForImg(window, QLatin1String(family), line, capo);
-        } catch (const tavrel::Error &) {
-        }
-        try {
-            d.DrawPageLine(page, QLatin1String(family), line, capo);
-        } catch (const tavrel::Error &) {
-        }
+        tavrel::fuzz::refusalAllowed([&] { d.NotesForImg(window, QLatin1String(family), line, capo); });
+        tavrel::fuzz::refusalAllowed([&] { d.DrawPageLine(page, QLatin1String(family), line, capo); });
     }
-    try {
+    tavrel::fuzz::refusalAllowed([&] {
         const int capoFret = capo.isEmpty() ? 0 : ChordDatabase::CapoFromItem(capo);
         for (int k = 1; k <= 6; ++k)
             g_db->SoundingNote(k, c.Value(k), capoFret);
-    } catch (const tavrel::Error &) {
-    }
-    try {
-        ChordDatabase::CheckFrets(c.Values.split(QLatin1Char(',')));
-    } catch (const tavrel::Error &) {
-    }
+    });
+    tavrel::fuzz::refusalAllowed([&] { ChordDatabase::CheckFrets(c.Values.split(QLatin1Char(','))); });
     return 0;
 }

@@ -1,24 +1,17 @@
 // Feeds arbitrary bytes to the ChordPro import. Any input must end in an
 // imported song or in tavrel::Error; anything else is a bug.
-#include "platform/Error.h"
+#include "FuzzSupport.h"
+
 #include "platform/LineFile.h"
 #include "songtext/ChordProImport.h"
 
-#include <QGuiApplication>
-#include <cstdint>
-#include <cstdlib>
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    tavrel::fuzz::startOffscreenApplication(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    try {
-        tavrel::songtext::ChordProImport::import(tavrel::platform::LineFile::decode(bytes));
-    } catch (const tavrel::Error &) {
-    }
+    const QStringList lines = tavrel::platform::LineFile::decode(tavrel::fuzz::bytesOf(data, size));
+    tavrel::fuzz::refusalAllowed([&] { tavrel::songtext::ChordProImport::import(lines); });
     return 0;
 }

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the INI reader as a settings file, reads every
 // section, writes one value and reads the file back: the written value must
 // come back and every other section must read exactly as before.
-#include "platform/Error.h"
+#include "FuzzSupport.h"
+
 #include "platform/IniFile.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using tavrel::platform::IniFile;
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray bytes = tavrel::fuzz::bytesOf(data, size);
     {
         QFile f(g_path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
