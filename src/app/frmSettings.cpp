@@ -838,9 +838,18 @@ void TSettings::writeValues() {
         SaveCheckBoxValue(c.box, c.at.section, c.at.key);
     for (const RadioEntry &r : m_radios)
         SaveRadioGroupValue(r.group, r.at.section, r.at.key);
+    // A font list shows no choice only when the stored text is not among its
+    // items (a family not installed here, a size not offered for it); the
+    // user cannot choose nothing, so the stored text stays. An empty size
+    // would stop every page build.
+    auto saveFontChoice = [&ini](const QString &section, const QString &key, const QComboBox *list) {
+        if (list->currentIndex() < 0 && ini.ConfigFile()->valueExists(section, key))
+            return;
+        ini.SaveCBValue(section, key, list);
+    };
     for (const FontPair &p : m_fontPairs) {
-        ini.SaveCBValue(p.section, QStringLiteral("FontName"), p.fn);
-        ini.SaveCBValue(p.section, QStringLiteral("FontSize"), p.fs);
+        saveFontChoice(p.section, QStringLiteral("FontName"), p.fn);
+        saveFontChoice(p.section, QStringLiteral("FontSize"), p.fs);
     }
     for (const ListEntry &l : m_lists)
         ini.SaveCBValue(l.at.section, l.at.key, l.list);

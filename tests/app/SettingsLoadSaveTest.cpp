@@ -290,6 +290,46 @@ TEST_F(SettingsTest, FixedPitchListIsRebuiltNotAppendedOnEveryLoad) {
     EXPECT_GE(dlg->Title.fn->findText("DejaVu Sans"), 0);
 }
 
+TEST_F(SettingsTest, OkKeepsStoredFontsTheListsCannotShow) {
+    // A list shows no choice only when the stored text is not among its items
+    // (a family not installed here, a size not offered): the user chose
+    // nothing there, so OK must not store an empty name or size in its place.
+    const QByteArray contents = "[Author]\r\nFontName=NoSuchFamily\r\nFontSize=11\r\n"
+                                "[Capo]\r\nFontName=dejavu sans\r\nFontSize=12\r\n"
+                                "[Title]\r\nFontName=DejaVu Sans\r\nFontSize=13\r\n"
+                                "[ChordLyrics]\r\nFontName=DejaVu Sans\r\nFontSize=12\r\n";
+    const struct {
+        const char *section, *key, *stored;
+    } cases[] = {
+        {"Author", "FontName", "NoSuchFamily"}, {"Author", "FontSize", "11"},
+        {"Capo", "FontName", "dejavu sans"},    {"Title", "FontSize", "13"},
+        {"ChordLyrics", "FontName", "DejaVu Sans"},
+    };
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "never shown");
+        openWith(contents);
+        if (shown)
+            dlg->show();
+        dlg->btnApply->click();
+        for (const auto &c : cases)
+            EXPECT_EQ(stored(c.section, c.key), QString(c.stored)) << c.section << "/" << c.key;
+        // OK again and again, untouched: they stay (an empty size read back
+        // would be shown and stored as "10").
+        for (int i = 0; i < 2; ++i) {
+            dlg->show();
+            dlg->btnOK->click();
+        }
+        for (const auto &c : cases)
+            EXPECT_EQ(stored(c.section, c.key), QString(c.stored)) << c.section << "/" << c.key;
+        // What the user picks is stored.
+        dlg->show();
+        dlg->Author.fn->setCurrentText("DejaVu Sans");
+        dlg->btnOK->click();
+        EXPECT_EQ(stored("Author", "FontName"), "DejaVu Sans");
+        EXPECT_EQ(stored("Author", "FontSize"), "11");
+    }
+}
+
 TEST_F(SettingsTest, FontNamesAreStoredTheSameWhetherOrNotTheListsWereEverShown) {
     // Start-up leaves the font lists unfilled until the dialog is first shown;
     // Apply before that must store what it would store from the full lists.
@@ -302,14 +342,14 @@ TEST_F(SettingsTest, FontNamesAreStoredTheSameWhetherOrNotTheListsWereEverShown)
     const struct {
         const char *section, *stored;
     } cases[] = {
-        {"Title", "DejaVu Sans"},        {"Author", ""},          {"Capo", ""},
+        {"Title", "DejaVu Sans"},        {"Author", "NoSuchFamily"}, {"Capo", "dejavu sans"},
         {"Key", "DejaVu Sans Mono"},     {"ChordLyrics", "DejaVu Sans Mono"},
         {"Tab", "DejaVu Sans Mono"},     {"Bpm", ""},
     };
     const struct {
         const char *what;
         bool shown;
-        const char *chordLyrics;  // a proportional family is not offered for chords and lyrics
+        const char *chordLyrics;  // a proportional family is not offered for chords and lyrics, but stays stored
     } runs[] = {{"never shown", false, "DejaVu Sans Mono"},
                 {"shown", true, "DejaVu Sans Mono"},
                 {"never shown, proportional", false, "DejaVu Sans"},
@@ -327,9 +367,8 @@ TEST_F(SettingsTest, FontNamesAreStoredTheSameWhetherOrNotTheListsWereEverShown)
         dlg->btnApply->click();
         for (const auto &c : cases) {
             SCOPED_TRACE(c.section);
-            const bool proportionalChords = QByteArray(c.section) == "ChordLyrics" &&
-                                            QByteArray(run.chordLyrics) == "DejaVu Sans";
-            EXPECT_EQ(stored(c.section, "FontName"), proportionalChords ? QString() : QString(c.stored));
+            const bool chords = QByteArray(c.section) == "ChordLyrics";
+            EXPECT_EQ(stored(c.section, "FontName"), chords ? QString(run.chordLyrics) : QString(c.stored));
         }
         // Shown later, the lists are whole and keep what was chosen.
         dlg->show();
