@@ -99,8 +99,10 @@ void BM_QtPrintBaseline(benchmark::State &state) {
         state.SkipWithError("nothing was printed");
 }
 
-// From the command to the preview's first page ready to be seen.
-void BM_PrintPreviewFirstPage(benchmark::State &state) {
+// From the command to the preview's first page ready to be seen
+// (`wholeCount` 0), or on to the page count filled in (1), which a long
+// document gets in the turns of the event loop that follow.
+void BM_PrintPreviewFirstPage(benchmark::State &state, int wholeCount) {
     const QTextDocument &doc = documentOf(int(state.range(0)));
     sheet::PdfPrintService service(g->pdf);
     sheet::PrintCommands commands(*g->main->IniS1, g->dialogs, service);
@@ -110,8 +112,22 @@ void BM_PrintPreviewFirstPage(benchmark::State &state) {
     sheet::ScreenMargins screen;
     for (auto _ : state) {
         commands.btnPrintPreviewClick(doc, QStringLiteral("Long Road"), screen, QPoint(), panel);
-        panel.repaint();
+        benchmark::DoNotOptimize(panel.preview()->viewport()->grab());
+        const bool painted = panel.preview()->pagesPainted() >= 1;
+        if (wholeCount) {
+            while (panel.pageCountPending())
+                QCoreApplication::processEvents();
+        } else {
+            state.PauseTiming();
+        }
+        if (!painted) {
+            state.SkipWithError("the first page was not painted");
+            break;
+        }
+        panel.finishLayout();
         QCoreApplication::processEvents();
+        if (!wholeCount)
+            state.ResumeTiming();
     }
     if (!g->dialogs.messages.empty())
         state.SkipWithError(qPrintable(g->dialogs.messages.front().text));
@@ -123,7 +139,8 @@ void BM_PrintPreviewFirstPage(benchmark::State &state) {
 
 BENCHMARK(BM_PrintToPdf)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtPrintBaseline)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintPreviewFirstPage)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrintPreviewFirstPage, first_page, 0)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PrintPreviewFirstPage, page_count, 1)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     return bench::runBenchmarksWith<Fixture>(argc, argv, g, [](Fixture &f, const QString &home, const QString &) {

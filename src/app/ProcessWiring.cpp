@@ -24,6 +24,41 @@
 
 namespace tavrel::app {
 
+namespace {
+
+// A long song keeps the window painting while its page is built, under the
+// busy cursor. What the user types or clicks waits until the page is done,
+// and the page itself is not painted half built.
+class LongBuild {
+public:
+    explicit LongBuild(QWidget *page) : m_page(page) {}
+    ~LongBuild() {
+        if (!m_busy)
+            return;
+        m_page->setUpdatesEnabled(m_pageUpdates);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    LongBuild(const LongBuild &) = delete;
+    LongBuild &operator=(const LongBuild &) = delete;
+
+    void stillWorking() {
+        if (!m_busy) {
+            m_busy = true;
+            m_pageUpdates = m_page->updatesEnabled();
+            m_page->setUpdatesEnabled(false);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QWidget *m_page;
+    bool m_busy = false;
+    bool m_pageUpdates = true;
+};
+
+}  // namespace
+
 using platform::MsgType;
 
 ProcessWiring *wireProcess(TMain &main) { return new ProcessWiring(main); }
@@ -177,9 +212,12 @@ void ProcessWiring::ProcessTheFile() {
     m_main.printing().SetRVPrintMars();
     m_builder.SheetLines = m_main.SheetLines;
     {
+        LongBuild busy(m_main.RVE);
+        m_builder.stillWorking = [&busy] { busy.stillWorking(); };
         // However far the build got, no part of the song is left behind for
         // Reload to mistake for the whole of it.
         const auto share = qScopeGuard([this] {
+            m_builder.stillWorking = nullptr;
             m_builder.SheetLines.clear();
             m_main.SheetLines.clear();
             m_main.ExtraChordList = m_builder.ExtraChordList;

@@ -7,6 +7,7 @@
 #include "sheet/RecentResults.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QScopeGuard>
 #include <QTextBlock>
@@ -154,10 +155,12 @@ void PageBuilder::removeFirstParagraph() {
 void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order) {
     // The settings are read as they stand when the build starts.
     const platform::IniFile::Hold settingsAsTheyAre(m_settings.ConfigFile());
+    m_styles.holdSettings();
+    const auto release = qScopeGuard([this] { m_styles.releaseSettings(); });
     ExtraChordList = PageChords::FindExtraChords(SheetLines);
     // A block one song left open must not colour the next song's page.
     flags = BlockFlags{};
-    m_pairLyricItem = -1;
+    m_pairLyricBlock = -1;
     QTextDocument *qdoc = m_doc.document();
     // The build is never undone step by step: keeping no history while it
     // runs saves its memory and time, and leaves the history empty after it.
@@ -174,6 +177,13 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
     });
     // Clear keeps the page's screen margins, read just before the build.
     m_doc.Clear();
+    // One edit for the whole page: the document and the editor showing it
+    // report and handle a change once, not once for every paragraph added.
+    // The change report at its end is the build's own, not typing to restyle.
+    const RichDoc::ProgramEdit quiet(m_doc);
+    QTextCursor edit(qdoc);
+    edit.beginEditBlock();
+    const auto endEdit = qScopeGuard([&] { edit.endEditBlock(); });
     for (const QString &name : order)
         addElement(name, header);
 }
@@ -217,8 +227,15 @@ void PageBuilder::addElement(const QString &name, const PageHeader &h) {
     } else if (name == kSongBody) {
         CapTags(SheetLines);
         const qsizetype lines = SheetLines.size();
-        for (qsizetype i = 0; i < lines; ++i)
+        QElapsedTimer sinceReport;
+        sinceReport.start();
+        for (qsizetype i = 0; i < lines; ++i) {
             InsertText();
+            if (stillWorking && sinceReport.elapsed() >= 100) {
+                stillWorking();
+                sinceReport.restart();
+            }
+        }
     } else if (name == kDiagrams) {
         if (read(allowLS, QStringLiteral("Chords used (text)")) == QLatin1String("1"))
             m_doc.AddNL(kChordsUsedCaption, kChordsUsedText, kNormalPara);
@@ -265,7 +282,22 @@ void PageBuilder::chordLine(const QString &line) {
     m_doc.AddNL(m_ft.Crd, chordStyle, chordPara);
     markChordLine();
     addCurrent(m_ft.LL);
-    m_pairLyricItem = m_doc.ItemCount() - 1;
+    m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();
+}
+
+void PageBuilder::breakPageBeforeLast() {
+    // Asking the document for its items walks all of it; a long song with
+    // many page breaks would walk it once per break. The paragraphs the
+    // build appends are found from the end instead.
+    if (m_doc.hasNoItems())
+        return;
+    QTextBlock target = m_doc.document()->lastBlock();
+    if (target.blockNumber() == m_pairLyricBlock && target.previous().isValid())
+        target = target.previous();
+    QTextBlockFormat f = target.blockFormat();
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    const RichDoc::ProgramEdit quiet(m_doc);
+    QTextCursor(target).setBlockFormat(f);
 }
 
 void PageBuilder::InsertText() {
@@ -310,11 +342,7 @@ void PageBuilder::InsertText() {
         // The paragraph above the directive starts the new page; with nothing
         // above it there is no page to break. A chord line and its lyric
         // stay together: the break goes before the chord line.
-        int last = m_doc.ItemCount() - 1;
-        if (last >= 1 && last == m_pairLyricItem)
-            --last;
-        if (last >= 0)
-            m_doc.setPageBreakBeforeItem(last);
+        breakPageBeforeLast();
         add = false;
     }
 
@@ -439,7 +467,7 @@ void PageBuilder::labelWithChords(const QString &shown, const songtext::SplitCho
     m_doc.AddNL(shown, labelStyle, labelPara);
     m_styles.CurStyleNo = labelStyle;
     m_styles.CurParaNo = labelPara;
-    m_pairLyricItem = m_doc.ItemCount() - 1;
+    m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();
 }
 
 }  // namespace tavrel::sheet

@@ -46,6 +46,9 @@ public:
 
     // The diagram batch; without one the diagram element adds only its paragraphs.
     InsertTheChordsFn insertTheChords;
+    // Called about every tenth of a second while a long song body is added,
+    // for a window to keep painting meanwhile.
+    std::function<void()> stillWorking;
 
     // The whole build on `songLines` (the editor's text): ReadAllowLS, then
     // the removal of the paragraph holding item 0. ExtraChordList is filled
@@ -89,6 +92,9 @@ private:
     void chordLine(const QString &line);
     void labelWithChords(const QString &shown, const songtext::SplitChordLine &split);
     void markChordLine();
+    // The page break a directive asks for, before the last paragraph, or
+    // before the chord line over it when that paragraph is its lyric.
+    void breakPageBeforeLast();
     songtext::TextWidth widthFor(const TextStyle &style);
 
     RichDoc &m_doc;
@@ -96,7 +102,7 @@ private:
     PageStyles m_styles;
     songtext::TFormatText m_ft;
     QHash<QString, songtext::TextWidth> m_widths;
-    int m_pairLyricItem = -1;  // item of the last chord/lyric pair's lyric line
+    int m_pairLyricBlock = -1;  // paragraph of the last chord/lyric pair's lyric line
 };
 
 }  // namespace tavrel::sheet

@@ -35,7 +35,11 @@ void PagePreview::updatePreview() {
 }
 
 int PagePreview::pageCount() const {
-    return m_renderer && m_renderer->isLaidOut() ? m_renderer->displayCount() : 0;
+    if (!m_renderer || !m_renderer->isLaidOut())
+        return 0;
+    // Counting the pages lays the whole document out: until someone has,
+    // the first page stands alone.
+    return m_renderer->layoutComplete() ? m_renderer->displayCount() : 1;
 }
 
 qreal PagePreview::paperToScreen() const {
@@ -151,7 +155,7 @@ const QImage &PagePreview::pageImage(int page) {
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.scale(s, s);
-        m_renderer->paintPage(painter, page);
+        m_renderer->paintPage(painter, page, m_renderer->layoutComplete());
     }
     ++m_painted;
     return m_cache.emplace(page, std::move(image)).first->second;

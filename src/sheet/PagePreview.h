@@ -22,9 +22,12 @@ public:
 
     // The pages to show (nullptr: none); the renderer must stay alive while shown.
     void setRenderer(const PageRenderer *renderer);
-    // The pages changed (a new layout): forget what was painted.
+    // The pages changed (a new layout, or its count now known): forget what
+    // was painted.
     void updatePreview();
 
+    // The renderer's pages once its layout is complete; before that only the
+    // first, painted without the footer that needs the count.
     int pageCount() const;
     // The page at the top of the view, from 1 (0 with no pages).
     int currentPage() const;

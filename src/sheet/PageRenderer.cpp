@@ -186,6 +186,22 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
     // page is cut into pairs rather than wrapped apart.
     keepChordPairsTogether(*m_document);
     m_laidOut = true;
+    m_complete = false;
+    m_layoutFront = 0;
+}
+
+bool PageRenderer::layoutFurther(int characters) {
+    if (!m_laidOut || m_complete)
+        return true;
+    const int end = m_document->characterCount() - 1;
+    m_layoutFront = int(std::min<qint64>(end, qint64(m_layoutFront) + std::max(1, characters)));
+    if (m_layoutFront >= end) {
+        layoutPageCount(); // the rest, and the mark that it is done
+        return true;
+    }
+    // Asking where a paragraph stands lays the document out up to it.
+    m_document->documentLayout()->blockBoundingRect(m_document->findBlock(m_layoutFront));
+    return false;
 }
 
 int PageRenderer::pointsToDevice(qreal points) const {
@@ -223,9 +239,13 @@ void PageRenderer::placeSheetBands(const QPaintDevice *device, int &bodyBottom) 
 bool PageRenderer::documentEmpty() const { return m_document->isEmpty(); }
 
 int PageRenderer::layoutPageCount() const {
-    if (!m_laidOut || documentEmpty())
+    if (!m_laidOut || documentEmpty()) {
+        m_complete = m_laidOut;
         return 0;
-    return m_document->pageCount();
+    }
+    const int pages = m_document->pageCount();
+    m_complete = true;
+    return pages;
 }
 
 int PageRenderer::pageCount() const {
@@ -259,7 +279,8 @@ QTextBlock PageRenderer::runOnBlock(qreal pageTop) const {
 }
 
 void PageRenderer::paintDocumentPage(QPainter &painter, int layoutPage, QPoint topLeft) const {
-    if (layoutPage < 1 || layoutPage > layoutPageCount())
+    // Before the layout is complete, a page past the end finds nothing to draw.
+    if (layoutPage < 1 || (m_complete && layoutPage > layoutPageCount()))
         return;
     const int h = m_docPage.height();
     const QRectF view(0, qreal(layoutPage - 1) * h, m_docPage.width(), h);
@@ -304,13 +325,13 @@ void PageRenderer::paintDocumentPage(QPainter &painter, int layoutPage, QPoint t
     painter.restore();
 }
 
-void PageRenderer::paintPage(QPainter &painter, int pageNo) const {
+void PageRenderer::paintPage(QPainter &painter, int pageNo, bool countKnown) const {
     if (!m_laidOut)
         return;
     painter.save();
     if (m_options.columns == Columns::One) {
         paintDocumentPage(painter, pageNo, m_area.topLeft());
-        if (m_options.footer)
+        if (m_options.footer && countKnown)
             paintOneColumnFooter(painter, pageNo);
     } else {
         const int c = m_docPage.width();
@@ -319,7 +340,7 @@ void PageRenderer::paintPage(QPainter &painter, int pageNo) const {
         paintDocumentPage(painter, k + 1, QPoint(m_area.left() + m_area.width() - c, m_bodyTop));
         if (m_options.header)
             paintHeader(painter);
-        else if (m_options.footer)
+        else if (m_options.footer && countKnown)
             paintTwoColumnFooter(painter, pageNo);
     }
     painter.restore();

@@ -92,6 +92,13 @@ public:
     // The device gives the font metrics; the geometry where the pages go.
     void layout(QPaintDevice *device, const DeviceGeometry &geometry);
     bool isLaidOut() const { return m_laidOut; }
+    // The layout runs as far as it is asked to: a page painted lays out the
+    // pages up to it, the page count all of them. A long document can be laid
+    // out a step at a time: each call goes about `characters` further.
+    // Returns true once the whole document is laid out.
+    bool layoutFurther(int characters);
+    // The whole document is laid out: the page count costs nothing more.
+    bool layoutComplete() const { return m_laidOut && m_complete; }
     const DeviceGeometry &geometry() const { return m_geometry; }
 
     // True when the document holds nothing to print (one empty paragraph).
@@ -110,8 +117,9 @@ public:
     // Paints page (or sheet) pageNo, counted from 1, on a painter whose
     // origin is the paper's top-left corner. The page counter printed in the
     // footer uses pageNo and pageCount(). Pages outside the layout paint only
-    // the header or footer.
-    void paintPage(QPainter &painter, int pageNo) const;
+    // the header or footer. Without `countKnown` the footer, which shows the
+    // page count, is left out, so that painting lays out no further than the page.
+    void paintPage(QPainter &painter, int pageNo, bool countKnown = true) const;
 
 private:
     void paintDocumentPage(QPainter &painter, int layoutPage, QPoint topLeft) const;
@@ -140,6 +148,8 @@ private:
     int m_sheetRuleTop = 0;  // two columns: the header's or footer's rule
     int m_sheetTextTop = 0;  // two columns: the header's or footer's text
     bool m_laidOut = false;
+    mutable bool m_complete = false; // the layout reached the document's end
+    int m_layoutFront = 0;           // how far layoutFurther() asked for
     const QPaintDevice *m_device = nullptr; // the layout's, while laid out
 };
 

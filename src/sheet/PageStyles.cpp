@@ -28,7 +28,22 @@ PageStyles::PageStyles(RichDoc &doc, const settings::TIniSave &settings)
     : m_doc(doc), m_settings(settings) {}
 
 QString PageStyles::read(const QString &section, const QString &key) const {
-    return m_settings.ReadStr(section, key);
+    if (!m_holding)
+        return m_settings.ReadStr(section, key);
+    QString id;
+    id.reserve(section.size() + 1 + key.size());
+    id += section;
+    id += QChar(u'\x1');
+    id += key;
+    auto it = m_held.constFind(id);
+    if (it == m_held.cend())
+        it = m_held.insert(id, m_settings.ReadStr(section, key));
+    return *it;
+}
+
+void PageStyles::releaseSettings() {
+    m_holding = false;
+    m_held.clear();
 }
 
 QString PageStyles::background(const QString &value) {
@@ -42,7 +57,7 @@ void PageStyles::ChangeFonts(const QString &TheFont, const QString &TheSize,
     // Everything is converted before anything is appended, so a bad setting
     // leaves the style table and the current pair as they were.
     TextStyle t;
-    t.name = QStringLiteral("Text %1").arg(m_doc.textStyleCount());
+    t.name = QStringLiteral("Text ") + QString::number(m_doc.textStyleCount());
     t.fontName = TheFont;
     t.size = std::clamp(wholeNumber(TheSize), 0, kMaxFontSize);
     t.color = platform::StringToColor(TheColor);
@@ -52,7 +67,7 @@ void PageStyles::ChangeFonts(const QString &TheFont, const QString &TheSize,
     t.underline = U == QLatin1String("1");
 
     ParaStyle p;
-    p.name = QStringLiteral("Paragraph %1").arg(m_doc.paraStyleCount());
+    p.name = QStringLiteral("Paragraph ") + QString::number(m_doc.paraStyleCount());
     if (P == QLatin1String("1"))
         p.align = ParaAlign::Center;
     else if (P == QLatin1String("2"))

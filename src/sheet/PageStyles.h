@@ -2,6 +2,7 @@
 
 #include "sheet/RichDoc.h"
 
+#include <QHash>
 #include <QString>
 
 namespace tavrel::settings {
@@ -48,6 +49,12 @@ public:
     int CurStyleNo = 0;
     int CurParaNo = 0;
 
+    // While a page is built the settings stand still (the builder holds the
+    // file as it is), so each value need be read from the file only once:
+    // between these two calls the values read are kept.
+    void holdSettings() { m_holding = true; }
+    void releaseSettings();
+
 private:
     QString read(const QString &section, const QString &key) const;
     // A lyric or chord line: the fonts of `section` over the open block's
@@ -58,6 +65,8 @@ private:
 
     RichDoc &m_doc;
     const settings::TIniSave &m_settings;
+    bool m_holding = false;
+    mutable QHash<QString, QString> m_held;  // section, U+0001, key -> value
 };
 
 }  // namespace tavrel::sheet

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,6 +31,9 @@ const QString PrintPreviewPanel::kZoomRangeMessage = QStringLiteral("Please ente
 namespace {
 const QString kPageWidth = QStringLiteral("Page width");
 const QString kFullPage = QStringLiteral("Full page");
+// Characters laid out in one turn of the event loop: a few milliseconds'
+// work, so the window keeps painting while a long document is laid out.
+constexpr int kLayoutStep = 50000;
 }  // namespace
 
 template <class F> void PrintPreviewPanel::command(F &&body) {
@@ -98,6 +102,10 @@ PrintPreviewPanel::PrintPreviewPanel(PrintService &printService, platform::Dialo
     m_preview->setZoomMode(PagePreview::CustomZoom);
     m_preview->setZoomFactor(1.0);
 
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, [this] { layoutStep(); });
+
     auto *top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
@@ -116,16 +124,54 @@ void PrintPreviewPanel::showCounter(int page, int count) {
 void PrintPreviewPanel::showDocument(const QTextDocument &document, const PageRenderer::Options &options) {
     auto renderer = std::make_unique<PageRenderer>(document, options);
     renderer->layout(m_service.printer());
+    m_layoutTimer->stop();
     m_renderer = std::move(renderer);
     m_wordSheets = options.columns == PageRenderer::Columns::Two;
     m_pageNo = 1;
-    m_howManyPages = m_renderer->displayCount();
+    // Counting the pages of a long document means laying all of it out; its
+    // first page need not wait for that, nor for any layout past it.
+    m_countPending = document.characterCount() > kLayoutStep || !m_renderer->layoutFurther(kLayoutStep);
+    m_howManyPages = m_countPending ? 0 : m_renderer->displayCount();
     m_preview->setRenderer(m_renderer.get());
     m_preview->setCurrentPage(1);
+    if (m_countPending) {
+        m_panelCount->setText(QStringLiteral("1 of ..."));
+        m_layoutTimer->start();
+    } else {
+        showCounter(m_pageNo, m_howManyPages);
+    }
+}
+
+void PrintPreviewPanel::layoutStep() {
+    if (!m_countPending || !m_renderer || m_renderer->layoutFurther(kLayoutStep))
+        countKnown();
+}
+
+void PrintPreviewPanel::finishLayout() {
+    if (m_countPending)
+        countKnown();
+}
+
+void PrintPreviewPanel::countKnown() {
+    m_layoutTimer->stop();
+    if (!m_countPending)
+        return;
+    m_countPending = false;
+    if (!m_renderer)
+        return;
+    m_howManyPages = m_renderer->displayCount();
+    // The pages painted so far lack the footer that shows the count.
+    m_preview->updatePreview();
     showCounter(m_pageNo, m_howManyPages);
 }
 
+int PrintPreviewPanel::HowManyPages() {
+    finishLayout();
+    return m_howManyPages;
+}
+
 void PrintPreviewPanel::btnPrintClick() {
+    finishLayout();
     if (m_wordSheets)
         PrintTwoColumns();
     else
@@ -135,6 +181,7 @@ void PrintPreviewPanel::btnPrintClick() {
 int PrintPreviewPanel::PrintTwoColumns() {
     if (!m_renderer || !m_wordSheets)
         return 0;
+    finishLayout();
     const int remembered = m_pageNo;
     QPrinter &printer = m_service.printer();
     int from = 1, to = m_renderer->pageCount(), copies = 1;
@@ -254,6 +301,7 @@ void PrintPreviewPanel::twoColumnGo(int sheet) {
 
 void PrintPreviewPanel::btnFirstClick() {
     setFocus();
+    finishLayout();
     if (m_wordSheets)
         twoColumnGo(1);
     else
@@ -262,6 +310,7 @@ void PrintPreviewPanel::btnFirstClick() {
 
 void PrintPreviewPanel::btnPreviousClick() {
     setFocus();
+    finishLayout();
     if (m_wordSheets) {
         if (m_pageNo > 1)
             twoColumnGo(m_pageNo - 1);
@@ -272,6 +321,7 @@ void PrintPreviewPanel::btnPreviousClick() {
 
 void PrintPreviewPanel::btnNextClick() {
     setFocus();
+    finishLayout();
     if (m_wordSheets) {
         if (m_pageNo < m_howManyPages)
             twoColumnGo(m_pageNo + 1);
@@ -282,6 +332,7 @@ void PrintPreviewPanel::btnNextClick() {
 
 void PrintPreviewPanel::btnLastClick() {
     setFocus();
+    finishLayout();
     if (m_wordSheets)
         twoColumnGo(m_howManyPages);
     else

@@ -9,6 +9,7 @@
 class QComboBox;
 class QLabel;
 class QPrinter;
+class QTimer;
 class QTextDocument;
 class QToolButton;
 
@@ -35,15 +36,22 @@ public:
 
     // Lays a copy of the document out once for the current printer and shows
     // it from its first page; the options' column count sets the mode. Layout
-    // errors leave the panel as it was.
+    // errors leave the panel as it was. A long document shows its first page
+    // at once and is laid out in the following turns of the event loop; the
+    // page count fills in when that is done.
     void showDocument(const QTextDocument &document, const PageRenderer::Options &options);
+    // The layout of a long document is still under way: the count is not known.
+    bool pageCountPending() const { return m_countPending; }
+    // Completes that layout now; nothing that needs the count acts before it.
+    void finishLayout();
 
     // Two-column mode is on.
     bool WordSheets() const { return m_wordSheets; }
     // Current page or sheet, from 1.
     int PageNo() const { return m_pageNo; }
     // Pages or sheets of the layout shown; at least 1 once something was shown.
-    int HowManyPages() const { return m_howManyPages; }
+    // Asking while the layout is under way completes it.
+    int HowManyPages();
     QString counterText() const;
     const PageRenderer *renderer() const { return m_renderer.get(); }
 
@@ -83,6 +91,8 @@ protected:
 
 private:
     void showCounter(int page, int count);
+    void layoutStep();
+    void countKnown();
     void cmbExit();
     void oneColumnGo(int page);
     void twoColumnGo(int sheet);
@@ -94,6 +104,8 @@ private:
     bool m_wordSheets = false;
     int m_pageNo = 0;
     int m_howManyPages = 0;
+    bool m_countPending = false;
+    QTimer *m_layoutTimer = nullptr;
 
     PagePreview *m_preview = nullptr;
     QComboBox *m_cmb = nullptr;

@@ -511,6 +511,18 @@ TEST_F(PageBuilderTest, BlockColoursStartClearedForEveryBuild) {
     EXPECT_EQ(got[1].back, clNone);
 }
 
+// A build reads each setting once, but every build reads them afresh.
+TEST_F(PageBuilderTest, EveryBuildReadsTheSettingsAsTheyStandWhenItStarts) {
+    for (const char *size : {"12", "20", "9"}) {
+        SCOPED_TRACE(size);
+        set("ChordLyrics", "FontSize", size);
+        const std::vector<DocPara> got = bodyOnly({"{ll:one}", "[G]two", "{ll:three}"});
+        ASSERT_EQ(got.size(), 4u);
+        for (const DocPara &p : got)
+            EXPECT_EQ(p.size, QByteArray(size).toInt()) << p.text.toStdString();
+    }
+}
+
 TEST_F(PageBuilderTest, BadSettingStopsTheBuildAndKeepsWhatWasAdded) {
     set("Tags", "FontSize", "12pt");
     try {

@@ -21,7 +21,8 @@ using tavrel::test::TestEnv;
 
 namespace {
 
-std::unique_ptr<QTextDocument> pagesDoc(int pages) {
+// `filler` words after each page's name make a long document of few pages.
+std::unique_ptr<QTextDocument> pagesDoc(int pages, int filler = 0) {
     auto doc = std::make_unique<QTextDocument>();
     QTextCursor cursor(doc.get());
     for (int i = 0; i < pages; ++i) {
@@ -30,7 +31,7 @@ std::unique_ptr<QTextDocument> pagesDoc(int pages) {
             fmt.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             cursor.insertBlock(fmt);
         }
-        cursor.insertText(QStringLiteral("Page %1").arg(i + 1));
+        cursor.insertText(QStringLiteral("Page %1").arg(i + 1) + QStringLiteral(" word").repeated(filler));
     }
     return doc;
 }
@@ -207,4 +208,70 @@ TEST_F(PrintPreviewPanelTest, PaintsThePagesInViewWhenTheyComeIntoView) {
     EXPECT_EQ(panel->counterText(), QStringLiteral("40 of 40"));
     EXPECT_GT(darkPixels(), 0) << "the last page shows no text";
     EXPECT_LE(pv->pagesPainted(), 4);
+}
+
+// A long document shows its first page before it is laid out to the end; the
+// count fills in over the following turns of the event loop, and the page is
+// painted again with the footer that shows it.
+TEST_F(PrintPreviewPanelTest, LongDocumentShowsItsFirstPageBeforeItsCount) {
+    const auto doc = pagesDoc(60, 300);  // 60 pages of 1,500 characters
+    panel->show();
+    panel->btnFullPageClick();
+    panel->showDocument(*doc, columns(PageRenderer::Columns::One));
+    PagePreview *pv = panel->preview();
+    ASSERT_TRUE(panel->pageCountPending());
+    EXPECT_EQ(panel->counterText(), QStringLiteral("1 of ..."));
+    EXPECT_EQ(pv->pageCount(), 1);
+    EXPECT_FALSE(panel->renderer()->layoutComplete());
+
+    const auto inkPixels = [pv] {
+        const QImage shot = pv->viewport()->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ink += qGray(shot.pixel(x, y)) < 200 && shot.pixel(x, y) != shot.pixel(0, 0);
+        return ink;
+    };
+    const int withoutFooter = inkPixels();
+    EXPECT_GT(withoutFooter, 0) << "the first page shows no text";
+    EXPECT_EQ(pv->pagesPainted(), 1);
+    EXPECT_FALSE(panel->renderer()->layoutComplete()) << "painting the first page laid out the whole document";
+
+    for (int turn = 0; turn < 1000 && panel->pageCountPending(); ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(panel->pageCountPending());
+    EXPECT_EQ(panel->counterText(), QStringLiteral("1 of 60"));
+    EXPECT_EQ(pv->pageCount(), 60);
+    EXPECT_EQ(pv->currentPage(), 1);
+    EXPECT_GT(inkPixels(), withoutFooter) << "the footer did not come with the count";
+    EXPECT_EQ(panel->HowManyPages(), 60);
+}
+
+// Before the count is known, whatever needs it completes the layout first
+// and then acts on the true count.
+TEST_F(PrintPreviewPanelTest, NavigationWaitsForTheCountOfALongDocument) {
+    const auto doc = pagesDoc(60, 300);
+    struct Case {
+        PageRenderer::Columns columns;
+        void (PrintPreviewPanel::*button)();
+        QString counter;
+        int howMany;
+    };
+    const Case cases[] = {
+        {PageRenderer::Columns::One, &PrintPreviewPanel::btnLastClick, QStringLiteral("60 of 60"), 60},
+        {PageRenderer::Columns::One, &PrintPreviewPanel::btnNextClick, QStringLiteral("2 of 60"), 60},
+        {PageRenderer::Columns::Two, &PrintPreviewPanel::btnLastClick, QStringLiteral("30 of 30"), 30},
+        {PageRenderer::Columns::Two, &PrintPreviewPanel::btnNextClick, QStringLiteral("2 of 30"), 30},
+    };
+    panel->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.counter.toStdString());
+        panel->showDocument(*doc, columns(c.columns));
+        ASSERT_TRUE(panel->pageCountPending());
+        (panel.get()->*c.button)();
+        EXPECT_FALSE(panel->pageCountPending());
+        EXPECT_EQ(panel->counterText(), c.counter);
+        EXPECT_EQ(panel->preview()->pageCount(), c.howMany);
+        EXPECT_EQ(panel->HowManyPages(), c.howMany);
+    }
 }
