@@ -7,6 +7,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace tavrel::sheet {
@@ -171,81 +172,113 @@ bool isChordLine(const QTextBlock &block) {
     return block.isValid() && block.blockFormat().boolProperty(kChordLineProperty);
 }
 
-void keepChordPairsTogether(QTextDocument &doc) {
-    const qreal pageHeight = doc.pageSize().height();
-    if (doc.pageSize().width() <= 0 || pageHeight <= 0)
-        return;
-    // Breaks an earlier pass added were for another page size.
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (b.blockFormat().boolProperty(kKeptTogetherBreak)) {
-            QTextBlockFormat f = b.blockFormat();
-            f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-            f.clearProperty(kKeptTogetherBreak);
-            QTextCursor(b).setBlockFormat(f);
-        }
+namespace {
+
+QTextBlock lyricOf(const QTextBlock &chord) {
+    const QTextBlock next = chord.next();
+    return next.isValid() && !isChordLine(next) ? next : QTextBlock();
+}
+
+// A line that wraps, or one that may not (a rest of an earlier cut) and may
+// still be too wide.
+bool tooWide(QAbstractTextDocumentLayout *layout, const QTextBlock &block) {
+    if (!block.isValid())
+        return false;
+    if (block.blockFormat().nonBreakableLines())
+        return true;
+    layout->blockBoundingRect(block);  // lays it out
+    return block.layout() && block.layout()->lineCount() > 1;
+}
+
+// Part-way through a long document, the layout follows an edit only as far
+// as it had got, and what lies beyond that would keep no height at all (a
+// page count that stays short, pages left out of the print). So each edit
+// is one step that marks everything from it on to be laid out again; the
+// layout then goes as far as it is asked, no further. Returns what `edit` does.
+template <class Edit>
+bool editFrom(QTextDocument &doc, int from, Edit &&edit) {
+    QTextCursor step(&doc);
+    step.beginEditBlock();
+    const bool changed = edit();
+    if (changed)
+        doc.markContentsDirty(from, doc.characterCount() - from);
+    step.endEditBlock();
+    return changed;
+}
+
+}  // namespace
+
+ChordPairKeeper::ChordPairKeeper(QTextDocument &doc) : m_doc(doc), m_next(doc.begin()) {
+    if (doc.pageSize().width() <= 0 || doc.pageSize().height() <= 0)
+        m_next = QTextBlock();  // no pages: nothing to keep together
+}
+
+void ChordPairKeeper::settleAbove(qreal y) { settle(std::numeric_limits<int>::max(), y); }
+
+void ChordPairKeeper::settleBefore(int position) { settle(position, std::numeric_limits<qreal>::infinity()); }
+
+void ChordPairKeeper::settleAll() {
+    settle(std::numeric_limits<int>::max(), std::numeric_limits<qreal>::infinity());
+}
+
+void ChordPairKeeper::settle(int position, qreal y) {
+    QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
+    const bool byY = std::isfinite(y);
+    while (m_next.isValid()) {
+        const QTextBlock b = m_next;
+        if (b.position() >= position)
+            return;
+        // Asking where a paragraph stands lays the document out up to it,
+        // after every edit before it.
+        if (byY && layout->blockBoundingRect(b).top() >= y)
+            return;
+        if (isChordLine(b))
+            settlePair(b);
+        m_next = b.next();
     }
-    auto lyricOf = [](const QTextBlock &chord) {
-        const QTextBlock next = chord.next();
-        return next.isValid() && !isChordLine(next) ? next : QTextBlock();
-    };
-    // Neither line wraps; what is too wide becomes a further pair. Every
-    // format change lays out the rest of the document again, so only the
+}
+
+void ChordPairKeeper::settlePair(const QTextBlock &b) {
+    QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
+    const qreal pageHeight = m_doc.pageSize().height();
+    // Neither line wraps; what is too wide becomes a further pair. Only the
     // pairs the page is too narrow for are touched.
-    QAbstractTextDocumentLayout *layout = doc.documentLayout();
-    // A line that wraps, or one that may not (a rest of an earlier cut) and
-    // may still be too wide.
-    auto tooWide = [layout](const QTextBlock &block) {
-        if (!block.isValid())
-            return false;
-        if (block.blockFormat().nonBreakableLines())
-            return true;
-        layout->blockBoundingRect(block);  // lays it out
-        return block.layout() && block.layout()->lineCount() > 1;
-    };
-    // The layout follows edits only in part (a page count that stays short,
-    // pages left out of the print): once edited, the whole document is laid
-    // out again before anything is measured or printed.
-    auto layOutAgain = [&doc] { doc.markContentsDirty(0, doc.characterCount()); };
-    bool edited = false;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        const QTextBlock lyric = lyricOf(b);
-        if (!isChordLine(b) || (!tooWide(b) && !tooWide(lyric)))
-            continue;
-        edited |= setNoWrap(b);
-        if (lyric.isValid())
-            edited |= setNoWrap(lyric);
-        for (int guard = 0; guard < 1000 && splitOnce(doc, b, lyricOf(b)); ++guard)
-            edited = true;
+    if (tooWide(layout, b) || tooWide(layout, lyricOf(b))) {
+        editFrom(m_doc, b.position(), [&] {
+            const QTextBlock lyric = lyricOf(b);
+            bool changed = setNoWrap(b);
+            if (lyric.isValid())
+                changed |= setNoWrap(lyric);
+            return changed;
+        });
+        for (int guard = 0; guard < 1000; ++guard)
+            if (!editFrom(m_doc, b.position(), [&] { return splitOnce(m_doc, b, lyricOf(b)); }))
+                break;
     }
-    if (edited)
-        layOutAgain();
-    edited = false;
     // A pair that straddles a page's bottom starts the next page.
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        const QTextBlock lyric = lyricOf(b);
-        if (!isChordLine(b) || !lyric.isValid())
-            continue;
-        const QRectF chordBox = layout->blockBoundingRect(b);
-        const QRectF lyricBox = layout->blockBoundingRect(lyric);
-        const QTextLayout *ct = b.layout();
-        const QTextLayout *lt = lyric.layout();
-        if (!ct || !lt || ct->lineCount() == 0 || lt->lineCount() == 0)
-            continue;
-        const qreal top = chordBox.top() + ct->lineAt(0).y();
-        const QTextLine lyricLine = lt->lineAt(lt->lineCount() - 1);
-        const qreal bottom = lyricBox.top() + lyricLine.y() + lyricLine.height();
-        if (pageOf(top, pageHeight) == pageOf(bottom - 0.01, pageHeight))
-            continue;
-        QTextBlockFormat f = b.blockFormat();
-        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            continue;  // already at a page's top: taller than a page
-        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        f.setProperty(kKeptTogetherBreak, true);
+    const QTextBlock lyric = lyricOf(b);
+    if (!lyric.isValid())
+        return;
+    const QRectF chordBox = layout->blockBoundingRect(b);
+    const QRectF lyricBox = layout->blockBoundingRect(lyric);
+    const QTextLayout *ct = b.layout();
+    const QTextLayout *lt = lyric.layout();
+    if (!ct || !lt || ct->lineCount() == 0 || lt->lineCount() == 0)
+        return;
+    const qreal top = chordBox.top() + ct->lineAt(0).y();
+    const QTextLine lyricLine = lt->lineAt(lt->lineCount() - 1);
+    const qreal bottom = lyricBox.top() + lyricLine.y() + lyricLine.height();
+    if (pageOf(top, pageHeight) == pageOf(bottom - 0.01, pageHeight))
+        return;
+    QTextBlockFormat f = b.blockFormat();
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        return;  // already at a page's top: taller than a page
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    f.setProperty(kKeptTogetherBreak, true);
+    editFrom(m_doc, b.position(), [&] {
         QTextCursor(b).setBlockFormat(f);
-        edited = true;
-    }
-    if (edited)
-        layOutAgain();
+        return true;
+    });
 }
 
 }  // namespace tavrel::sheet

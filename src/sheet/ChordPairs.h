@@ -1,6 +1,8 @@
 #pragma once
 
-class QTextBlock;
+#include <QTextBlock>
+#include <QtGlobal>
+
 class QTextDocument;
 
 namespace tavrel::sheet {
@@ -15,9 +17,30 @@ bool isChordLine(const QTextBlock &block);
 // wrap apart and never part across pages. A pair wider than the page is cut
 // at the same place in both lines, between words where it can be, and goes on as a
 // further pair below, so every chord stays over its syllable; a pair that
-// would straddle a page's bottom starts the next page. The document must have
-// its page size and paint device set; it is edited (a print copy, not the
-// user's document). Running it again for another page size starts afresh.
-void keepChordPairsTogether(QTextDocument &doc);
+// would straddle a page's bottom starts the next page.
+//
+// That is done a part of the document at a time, from its start: a long
+// document shows its first page without waiting for the rest. Each pair is
+// settled once the layout has reached it; a break or a cut only pushes what
+// follows it down, so the part already settled stays as it is.
+class ChordPairKeeper {
+public:
+    // The document must have its page size and paint device set and outlive
+    // the keeper; it is edited (a print copy, not the user's document).
+    explicit ChordPairKeeper(QTextDocument &doc);
+    // Settles every pair that starts above y (document coordinates).
+    void settleAbove(qreal y);
+    // Settles every pair that starts before the character position.
+    void settleBefore(int position);
+    void settleAll();
+    bool done() const { return !m_next.isValid(); }
+
+private:
+    void settle(int position, qreal y);
+    void settlePair(const QTextBlock &chord);
+
+    QTextDocument &m_doc;
+    QTextBlock m_next; // the first paragraph not yet looked at
+};
 
 }  // namespace tavrel::sheet

@@ -138,14 +138,25 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::TIniSav
 }
 
 PageRenderer::PageRenderer(const QTextDocument &document, Options options)
-    : m_options(std::move(options)), m_original(document.clone()), m_document(freshCopy()) {}
+    : m_options(std::move(options)), m_document(printCopy(document)) {}
 
-QTextDocument *PageRenderer::freshCopy() const {
-    QTextDocument *copy = m_original->clone();
-    copy->setUndoRedoEnabled(false);  // a print copy: edits made for the paper need no undo
+QTextDocument *PageRenderer::printCopy(const QTextDocument &document) {
+    // Copying a long document costs about what laying it out does: it is
+    // copied once, and the edits made for one paper are undone for another.
+    QTextDocument *copy = document.clone();
     // The sheet's own margins place the text; the document adds none.
     copy->setDocumentMargin(0);
+    copy->setUndoRedoEnabled(true);
+    copy->clearUndoRedoStacks();  // the copy as made is where undoing stops
     return copy;
+}
+
+void PageRenderer::undoPaperEdits() {
+    // Without a page size nothing is laid out while the edits are undone.
+    m_document->setPageSize(QSizeF(0, 0));
+    for (int guard = m_document->availableUndoSteps(); guard > 0 && m_document->isUndoAvailable(); --guard)
+        m_document->undo();
+    m_document->clearUndoRedoStacks();
 }
 
 PageRenderer::~PageRenderer() = default;
@@ -174,8 +185,9 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
     // Keeping pairs together cuts and breaks the copy for one page size; a
     // layout for another starts again from the document as it was given, so
     // every layout is the one a fresh print for that paper would make.
+    m_pairs.reset();
     if (m_laidOut)
-        m_document.reset(freshCopy());
+        undoPaperEdits();
     m_document->documentLayout()->setPaintDevice(device);
     // A finite page height makes the layout paginate: lines and pictures that
     // would cross a page's bottom move to the next page, and a paragraph that
@@ -183,8 +195,9 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
     m_document->setPageSize(QSizeF(std::max(1, m_docPage.width()), std::max(1, m_docPage.height())));
     // On any page a chord line stays with its lyric line: a pair that would
     // straddle a page's bottom starts the next page, and one wider than the
-    // page is cut into pairs rather than wrapped apart.
-    keepChordPairsTogether(*m_document);
+    // page is cut into pairs rather than wrapped apart. That is done page by
+    // page, as the layout goes on.
+    m_pairs = std::make_unique<ChordPairKeeper>(*m_document);
     m_laidOut = true;
     m_complete = false;
     m_layoutFront = 0;
@@ -200,6 +213,7 @@ bool PageRenderer::layoutFurther(int characters) {
         return true;
     }
     // Asking where a paragraph stands lays the document out up to it.
+    m_pairs->settleBefore(m_layoutFront);
     m_document->documentLayout()->blockBoundingRect(m_document->findBlock(m_layoutFront));
     return false;
 }
@@ -243,6 +257,7 @@ int PageRenderer::layoutPageCount() const {
         m_complete = m_laidOut;
         return 0;
     }
+    m_pairs->settleAll();
     const int pages = m_document->pageCount();
     m_complete = true;
     return pages;
@@ -283,6 +298,8 @@ void PageRenderer::paintDocumentPage(QPainter &painter, int layoutPage, QPoint t
     if (layoutPage < 1 || (m_complete && layoutPage > layoutPageCount()))
         return;
     const int h = m_docPage.height();
+    // Every pair that starts on this page or before stands where it stays.
+    m_pairs->settleAbove(qreal(layoutPage) * h);
     const QRectF view(0, qreal(layoutPage - 1) * h, m_docPage.width(), h);
     QAbstractTextDocumentLayout *docLayout = m_document->documentLayout();
 

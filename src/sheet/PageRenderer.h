@@ -19,6 +19,8 @@ class TIniSave;
 
 namespace tavrel::sheet {
 
+class ChordPairKeeper;
+
 // Page margins in whole millimetres, measured from the edge of the paper.
 struct MarginsMm {
     int left = 20;
@@ -135,12 +137,18 @@ private:
     void paintTwoColumnFooter(QPainter &painter, int sheetNo) const;
     void paintHeader(QPainter &painter) const;
 
-    // A copy of the original to lay out and edit for the paper.
-    QTextDocument *freshCopy() const;
+    // A copy of the document to lay out and edit for the paper.
+    static QTextDocument *printCopy(const QTextDocument &document);
+    // Back to the copy as it was made, for a layout on other paper.
+    void undoPaperEdits();
 
     Options m_options;
-    std::unique_ptr<QTextDocument> m_original; // as given, never laid out
-    std::unique_ptr<QTextDocument> m_document; // laid out for the paper
+    // The document as given, laid out for the paper and edited for it; the
+    // undo history holds those edits.
+    std::unique_ptr<QTextDocument> m_document;
+    // Keeps chord lines with their lyric lines in m_document, as far as the
+    // pages asked for so far.
+    std::unique_ptr<ChordPairKeeper> m_pairs;
     DeviceGeometry m_geometry;
     QRect m_area;
     QSize m_docPage; // one page of the laid-out document

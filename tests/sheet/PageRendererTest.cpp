@@ -612,6 +612,73 @@ TEST_F(PageRendererTest, PrintAndPreviewOfOneColumnPaginateAlike) {
     sameText(narrowFirst, narrowAgain);
 }
 
+TEST_F(PageRendererTest, PagesSettledAStepAtATimeMatchAWholePrint) {
+    // The preview paints its first page, then lays out the rest a step at a
+    // time while pairs are kept together; the pages it ends with must be
+    // those of a print that settles the whole document at once, every pair
+    // still together.
+    using Columns = PageRenderer::Columns;
+    struct Case {
+        const char *what;
+        Columns columns;
+        int step;  // characters laid out per step
+    };
+    const Case cases[] = {
+        {"one column, small steps", Columns::One, 40},
+        {"one column, steps of about a page", Columns::One, 1500},
+        {"two columns, small steps", Columns::Two, 40},
+    };
+    ChordSong song;
+    song.plain(QStringLiteral("Title"));
+    for (int round = 0; round < 4; ++round) {
+        song.pair(30);
+        for (int i = 0; i < 45; ++i)
+            song.pair(2);
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PageRenderer::Options o;
+        o.columns = c.columns;
+        o.margins = c.columns == Columns::Two ? PageRenderer::twoColumnMargins() : MarginsMm{20, 20, 20, 20};
+        int wholeCount = 0;
+        const PdfDoc whole = print(*song.doc, o, 600, &wholeCount);
+
+        PdfPrintService service(pdf, 600);
+        PageRenderer stepped(*song.doc, o);
+        stepped.layout(service.printer());
+        QImage screen(200, 280, QImage::Format_RGB32);
+        {
+            QPainter painter(&screen);
+            stepped.paintPage(painter, 1, false);
+        }
+        int steps = 0;
+        while (!stepped.layoutFurther(c.step))
+            ++steps;
+        EXPECT_GT(steps, 2) << "the layout was not done in steps";
+        ASSERT_TRUE(stepped.layoutComplete());
+        ASSERT_EQ(stepped.pageCount(), wholeCount);
+        sendToPrinter(stepped, service.printer(), QStringLiteral("Tavrel"), 1, stepped.pageCount());
+        const PdfDoc out = tavrel::test::readPdf(pdf);
+        ASSERT_EQ(out.pages(), whole.pages());
+        for (int page = 1; page <= out.pages(); ++page)
+            EXPECT_EQ(out.pageText(page), whole.pageText(page)) << "page " << page;
+        for (int n = 1; n <= song.words; ++n) {
+            const QString chordText = QStringLiteral("K%1").arg(n, 3, 10, QLatin1Char('0'));
+            const QString wordText = QStringLiteral("ly%1").arg(n, 3, 10, QLatin1Char('0'));
+            const PdfWord *chord = nullptr, *word = nullptr;
+            for (const PdfWord &w : out.words) {
+                if (w.text == chordText)
+                    chord = &w;
+                if (w.text == wordText)
+                    word = &w;
+            }
+            ASSERT_TRUE(chord && word) << chordText.toStdString();
+            EXPECT_EQ(chord->page, word->page) << chordText.toStdString();
+            EXPECT_NEAR(chord->xMin, word->xMin, 1.0) << chordText.toStdString();
+        }
+    }
+}
+
 TEST_F(PageRendererTest, ALongLabelKeepsItsChordsOverItsWordsInTwoColumns) {
     // The page builder sets a label's chords in the chord font over the
     // label's words in the label font (here the shipped look: a bold italic
