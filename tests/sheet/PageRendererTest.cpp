@@ -517,6 +517,20 @@ struct ChordSong {
     }
 };
 
+// The printed chord and word of pair word `n`; null where the PDF lacks one.
+std::pair<const PdfWord *, const PdfWord *> chordAndWord(const PdfDoc &out, int n) {
+    const QString chordText = QStringLiteral("K%1").arg(n, 3, 10, QLatin1Char('0'));
+    const QString wordText = QStringLiteral("ly%1").arg(n, 3, 10, QLatin1Char('0'));
+    const PdfWord *chord = nullptr, *word = nullptr;
+    for (const PdfWord &w : out.words) {
+        if (w.text == chordText)
+            chord = &w;
+        if (w.text == wordText)
+            word = &w;
+    }
+    return {chord, word};
+}
+
 }  // namespace
 
 TEST_F(PageRendererTest, ChordLinesStayOverTheirSyllablesOnOnePage) {
@@ -555,14 +569,7 @@ TEST_F(PageRendererTest, ChordLinesStayOverTheirSyllablesOnOnePage) {
         const double middle = out.pageWidth / 2;
         for (int n = 1; n <= song.words; ++n) {
             const QString chordText = QStringLiteral("K%1").arg(n, 3, 10, QLatin1Char('0'));
-            const QString wordText = QStringLiteral("ly%1").arg(n, 3, 10, QLatin1Char('0'));
-            const PdfWord *chord = nullptr, *word = nullptr;
-            for (const PdfWord &w : out.words) {
-                if (w.text == chordText)
-                    chord = &w;
-                if (w.text == wordText)
-                    word = &w;
-            }
+            const auto [chord, word] = chordAndWord(out, n);
             ASSERT_TRUE(chord && word) << chordText.toStdString();
             SCOPED_TRACE(chordText.toStdString());
             // Same sheet, same column, straight above its word, on the line just above.
@@ -664,14 +671,7 @@ TEST_F(PageRendererTest, PagesSettledAStepAtATimeMatchAWholePrint) {
             EXPECT_EQ(out.pageText(page), whole.pageText(page)) << "page " << page;
         for (int n = 1; n <= song.words; ++n) {
             const QString chordText = QStringLiteral("K%1").arg(n, 3, 10, QLatin1Char('0'));
-            const QString wordText = QStringLiteral("ly%1").arg(n, 3, 10, QLatin1Char('0'));
-            const PdfWord *chord = nullptr, *word = nullptr;
-            for (const PdfWord &w : out.words) {
-                if (w.text == chordText)
-                    chord = &w;
-                if (w.text == wordText)
-                    word = &w;
-            }
+            const auto [chord, word] = chordAndWord(out, n);
             ASSERT_TRUE(chord && word) << chordText.toStdString();
             EXPECT_EQ(chord->page, word->page) << chordText.toStdString();
             EXPECT_NEAR(chord->xMin, word->xMin, 1.0) << chordText.toStdString();
