@@ -127,12 +127,10 @@ TEST(IniFile, UnreadableFileIsReportedAndNeverWrittenOver) {
     ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0777), 0);
     const QString path = dir.path() + "/Settings.ini";
     const QByteArray old = "[Main]\r\nLeft=40\r\n[Style]\r\nName=Nightfall\r\n";
-    TestEnv::writeFile(path, old);
-    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0), 0);
+    TestEnv::writeUnreadableFile(path, old);
 
     const auto asUserWithoutRights = [&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            std::_Exit(2);
+        TestEnv::dropRootRights();
         QStringList said;
         IniFile ini(path);
         try {

@@ -217,12 +217,10 @@ TEST(Inisave, UnreadableSettingsAreReportedWhenOpened) {
     ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
     const QString path = dir.path() + "/Tavrelpad/Settings.ini";
     const QByteArray old = "[Main]\r\nWidth=900\r\n";
-    TestEnv::writeFile(path, old);
-    ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0), 0);
+    TestEnv::writeUnreadableFile(path, old);
     const auto openAsUserWithoutRights = [&] {
         qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit());
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            std::_Exit(2);
+        TestEnv::dropRootRights();
         TIniSave s;
         s.setProgramName("Tavrelpad");
         s.setIniFileName("Settings.ini");

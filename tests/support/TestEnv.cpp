@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavrel::test {
 namespace {
@@ -50,6 +52,19 @@ QByteArray TestEnv::readFile(const QString &path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QString TestEnv::writeUnreadableFile(const QString &path, const QByteArray &bytes) {
+    writeFile(path, bytes);
+    if (::chmod(path.toLocal8Bit().constData(), 0) != 0)
+        qFatal("cannot take the rights to %s away", qPrintable(path));
+    return path;
+}
+
+void TestEnv::dropRootRights() {
+    constexpr unsigned nobody = 65534;
+    if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+        std::_Exit(2);
 }
 
 }  // namespace tavrel::test

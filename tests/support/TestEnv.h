@@ -26,6 +26,12 @@ public:
     // Writes bytes to a file (creating folders); returns the path.
     static QString writeFile(const QString &path, const QByteArray &bytes);
     static QByteArray readFile(const QString &path);
+
+    // Writes bytes to a file and takes every right to it away; returns the path.
+    static QString writeUnreadableFile(const QString &path, const QByteArray &bytes);
+    // Root reads everything, so a test of an unreadable file reads it in a
+    // child that calls this first; the child exits with 2 if it cannot drop.
+    static void dropRootRights();
 };
 
 }  // namespace tavrel::test
