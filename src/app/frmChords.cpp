@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrel::app {
 
@@ -119,10 +120,9 @@ template <class F> void TChords::command(F &&body) { platform::runCommand(dialog
 
 void TChords::buildControls() {
     // The window has a fixed size; its controls are laid out for the small
-    // dialog font, the name and tab fields use their own.
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
+    // dialog font, the name and tab fields use their own (see applyFonts).
+    m_smallFont = font();
+    m_smallFont.setPointSize(8);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
@@ -140,7 +140,6 @@ void TChords::buildControls() {
     left->addWidget(LBcrdNames, 1);
     AddChordsMemo = new QPlainTextEdit(this);
     AddChordsMemo->setObjectName(QStringLiteral("AddChordsMemo"));
-    AddChordsMemo->setFont(tahoma());
     AddChordsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     AddChordsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AddChordsMemo->setFixedSize(118, 64);
@@ -174,10 +173,8 @@ void TChords::buildControls() {
 
     Name = new QLineEdit(this);
     Name->setObjectName(QStringLiteral("Name"));
-    Name->setFont(tahoma());
     EditTab = new QLineEdit(this);
     EditTab->setObjectName(QStringLiteral("EditTab"));
-    EditTab->setFont(tahoma());
     auto *fields = new QGridLayout;
     fields->setVerticalSpacing(2);
     fields->addWidget(caption(this, QStringLiteral("Name:"), Name), 0, 0);
@@ -322,6 +319,16 @@ void TChords::buildControls() {
     connect(rgTransOptions, &QButtonGroup::idClicked, this, [this] { command([this] { rgTransOptionsClick(); }); });
 }
 
+void TChords::applyFonts() {
+    if (m_fontsApplied)
+        return;
+    m_fontsApplied = true;
+    setFont(m_smallFont);
+    for (QWidget *w : {static_cast<QWidget *>(AddChordsMemo), static_cast<QWidget *>(Name),
+                       static_cast<QWidget *>(EditTab)})
+        w->setFont(tahoma());
+}
+
 // ---- life cycle --------------------------------------------------------------------------
 
 void TChords::FormCreate() {
@@ -347,6 +354,17 @@ void TChords::FormCreate() {
     });
     setLabel();
     showImage();
+}
+
+bool TChords::event(QEvent *event) {
+    // Every new widget asks to be polished at the next turn of the event
+    // loop; a window nobody has shown yet is polished when it is shown (or
+    // measured), before its first layout and paint.
+    if (event->type() == QEvent::PolishRequest && !isVisible())
+        return true;
+    if (event->type() == QEvent::Polish)
+        applyFonts();
+    return ToolWindow::event(event);
 }
 
 void TChords::showEvent(QShowEvent *event) {
@@ -395,7 +413,7 @@ void TChords::Image1MouseEnter() {
 
 QMimeData *TChords::diagramMimeData() const {
     auto *data = new QMimeData;
-    data->setImageData(Image1);
+    data->setImageData(image1());
     data->setData(DiagramMimeType, QByteArray());
     return data;
 }
@@ -416,6 +434,7 @@ void TChords::diagramMouse(QEvent *event) {
             (m->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
             break;
         m_pressAt = QPoint(-1, -1);
+        drawPending();
         auto *drag = new QDrag(imgPanel);
         drag->setMimeData(diagramMimeData());
         drag->setPixmap(QPixmap::fromImage(Image1));
@@ -619,6 +638,7 @@ void TChords::LBcrdNamesClick() {
 
 void TChords::drawSelected() {
     m_drawn = false;
+    m_pending.reset();
     const int row = LBChords->currentRow();
     if (row < 0 || row >= m_db.LBChords().size() || Image1.isNull()) {
         // Nothing to draw (an empty database): the bare grid.
@@ -633,11 +653,28 @@ void TChords::drawSelected() {
         showImage();
         return;
     }
-    try {
-        m_diagram.NotesForImg(Image1, InstStr, m_db.LBChords().at(row), capoItem());
-    } catch (...) {
-        showImage();
-        throw;
+    const QString &line = m_db.LBChords().at(row);
+    const QString capo = capoItem();
+    bool drawn = isVisible();
+    if (!drawn) {
+        // A hidden window reads the chord now, so its fields and any error
+        // are what they always were, and leaves the picture (whose text loads
+        // fonts) to whoever first looks at it. A chord that cannot be read is
+        // drawn now: it fails the same way and leaves the same picture.
+        try {
+            m_diagram.ReadForImg(InstStr, line, capo);
+            m_pending = PendingDrawing{InstStr, line, capo};
+        } catch (...) {
+            drawn = true;
+        }
+    }
+    if (drawn) {
+        try {
+            m_diagram.NotesForImg(Image1, InstStr, line, capo);
+        } catch (...) {
+            showImage();
+            throw;
+        }
     }
     m_drawn = true;
     Name->setText(m_diagram.Name);
@@ -647,7 +684,24 @@ void TChords::drawSelected() {
     showImage();
 }
 
-void TChords::showImage() {
+void TChords::drawPending() const {
+    if (!m_pending)
+        return;
+    const PendingDrawing p = *std::exchange(m_pending, std::nullopt);
+    // The line was read without error: drawing it cannot fail.
+    chords::ChordDiagram().NotesForImg(Image1, p.family, p.line, p.capoItem);
+    showImage();
+}
+
+const QImage &TChords::image1() const {
+    drawPending();
+    return Image1;
+}
+
+void TChords::showImage() const {
+    // The panel follows the picture when it is drawn.
+    if (m_pending)
+        return;
     QPixmap panel(kPanelSide, kPanelSide);
     panel.fill(Qt::white);
     if (!Image1.isNull()) {

@@ -7,10 +7,12 @@
 #include "chords/ChordDiagram.h"
 #include "chords/DiagramQueue.h"
 
+#include <QFont>
 #include <QImage>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -105,7 +107,9 @@ public:
     // The capo item of the main window ("Capo 0" without one).
     QString capoItem() const;
     chords::TMidiGen *midi() const { return MG1; }
-    const QImage &image1() const { return Image1; }
+    // The picture of the chosen chord; a window not shown yet draws it here,
+    // the first time it is asked for.
+    const QImage &image1() const;
     const chords::ChordDiagram &diagram() const { return m_diagram; }
     chords::DiagramQueue &pageDiagrams() { return m_page; }
 
@@ -163,6 +167,7 @@ Q_SIGNALS:
     void chordLinesChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -185,7 +190,12 @@ private:
     // The first chord chosen in both lists and drawn (nothing: the bare grid).
     void showFirstChord();
     void drawSelected();
-    void showImage();
+    // Draws the chord a hidden window only read, if any.
+    void drawPending() const;
+    void showImage() const;
+    // The window's own fonts, set when it is first polished (shown, or
+    // measured): resolving them is a good part of what the window costs.
+    void applyFonts();
     void setLabel();
     void takeFocus();
     void diagramMouse(QEvent *event);
@@ -197,8 +207,15 @@ private:
     chords::ChordDatabase m_db;
     chords::ChordDiagram m_diagram;
     chords::DiagramQueue m_page;
-    QImage Image1;
-    bool m_drawn = false;  // a chord is on Image1 (what Play plays)
+    mutable QImage Image1;
+    // What a hidden window read but has not drawn yet.
+    struct PendingDrawing {
+        QString family, line, capoItem;
+    };
+    mutable std::optional<PendingDrawing> m_pending;
+    bool m_drawn = false;  // a chord is chosen and read (what Play plays)
+    QFont m_smallFont;
+    bool m_fontsApplied = false;
     QString m_listFamily;  // family whose folder cbFiles lists
     bool m_diagramDrag = false;
     QPoint m_pressAt{-1, -1};

@@ -46,6 +46,15 @@ TDBCreate::TDBCreate(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
     setObjectName(QStringLiteral("DBCreate"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setClosesOnEscape(true);
+}
+
+void TDBCreate::buildControls() {
+    // Built when the dialog is first opened (or polished, or a command asks):
+    // forty controls are a noticeable part of start-up, and most sessions
+    // never create a database.
+    if (m_built)
+        return;
+    m_built = true;
     auto *capitals = new CapitalFirst(this);
     auto *root = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
@@ -155,6 +164,17 @@ TDBCreate::TDBCreate(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
     connect(btnCreate, &QPushButton::clicked, this, [this] { command([this] { btnCreateClick(); }); });
 }
 
+bool TDBCreate::event(QEvent *event) {
+    // Every new widget asks to be polished at the next turn of the event
+    // loop; this one is polished, and built, when it is shown (or measured),
+    // before its first layout.
+    if (event->type() == QEvent::PolishRequest && !isVisible())
+        return true;
+    if (event->type() == QEvent::Polish)
+        buildControls();
+    return ToolWindow::event(event);
+}
+
 template <class F> void TDBCreate::command(F &&body) {
     platform::runCommand(dialogs(), this, std::forward<F>(body));
 }
@@ -167,6 +187,7 @@ void TDBCreate::takeFocus() {
 }
 
 QString TDBCreate::family() const {
+    const_cast<TDBCreate *>(this)->buildControls();
     return rgSelectInst->checkedId() == 1 ? QStringLiteral("4str") : QStringLiteral("6str");
 }
 int TDBCreate::strings() const { return rgSelectInst->checkedId() == 1 ? 4 : 6; }
@@ -175,6 +196,7 @@ QList<QLineEdit *> TDBCreate::tuningFields() const { return Tuning.mid(6 - strin
 
 void TDBCreate::Open(TChords &lib, const ButtonEdges &button) {
     m_library = &lib;
+    buildControls();
     if (isVisible())
         hide();
     adjustSize();
@@ -191,10 +213,14 @@ void TDBCreate::showEvent(QShowEvent *event) {
 
 void TDBCreate::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
+    // Never opened, nothing was chosen: the stored family stays as it is.
+    if (!m_built)
+        return;
     command([this] { iniSave().SaveIntRG(kKindSection, kKind, rgSelectInst->checkedId()); });
 }
 
 void TDBCreate::FormShow() {
+    buildControls();
     {
         const QSignalBlocker quiet(rgSelectInst);
         iniSave().ReadRGInt(kKindSection, kKind, rgSelectInst);
@@ -228,13 +254,17 @@ void TDBCreate::fillTunings() {
 }
 
 void TDBCreate::rgSelectInstClick() {
+    buildControls();
     applyFamily();
     fillTunings();
     iniSave().SaveIntRG(kKindSection, kKind, rgSelectInst->checkedId());
     ShowNotes();
 }
 
-void TDBCreate::cbSelectTuningCloseUp() { ShowNotes(); }
+void TDBCreate::cbSelectTuningCloseUp() {
+    buildControls();
+    ShowNotes();
+}
 
 void TDBCreate::ShowNotes() {
     if (cbSelectTuning->currentIndex() < 0)
@@ -251,11 +281,13 @@ void TDBCreate::ShowNotes() {
 }
 
 void TDBCreate::KeyChange(int tag) {
+    buildControls();
     QLineEdit *field = Tuning.at(tag / 2);
     field->setText(ChordForms::StepNote(field->text(), tag % 2 == 0));
 }
 
 void TDBCreate::btnPlayClick() {
+    buildControls();
     takeFocus();
     QStringList tuning;
     for (QLineEdit *e : tuningFields())
@@ -267,6 +299,7 @@ void TDBCreate::btnPlayClick() {
 }
 
 void TDBCreate::btnCreateClick() {
+    buildControls();
     takeFocus();
     auto say = [this](const QString &text) {
         dialogs().messageCentred(text, platform::MsgType::Custom, platform::mbOK);

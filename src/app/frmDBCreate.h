@@ -32,6 +32,7 @@ public:
     // "6str" or "4str" as the family choice stands.
     QString family() const;
 
+    // The controls exist from the first opening, polish or command on.
     QPlainTextEdit *Memo1 = nullptr;
     QGroupBox *rgSelectInstBox = nullptr;
     QButtonGroup *rgSelectInst = nullptr;
@@ -55,10 +56,12 @@ public:
     void btnCreateClick();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildControls();
     TChords &library() const;
     QString familyFolder() const;
     int strings() const;
@@ -70,6 +73,7 @@ private:
     template <class F> void command(F &&body);
 
     TChords *m_library = nullptr;
+    bool m_built = false;
 };
 
 extern TDBCreate *DBCreate;

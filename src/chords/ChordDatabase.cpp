@@ -77,22 +77,32 @@ int ChordDatabase::CompareChordLines(const QString &a, const QString &b) {
 }
 
 void ChordDatabase::SortChordLines(QStringList &lines) {
-    // Keys are taken once; a stable sort keeps a name's lines in file order,
-    // which is the order their variations were written in.
-    std::vector<QString> keys;
-    keys.reserve(static_cast<size_t>(lines.size()));
+    QStringList names;
+    sortWithNames(lines, names);
+}
+
+void ChordDatabase::sortWithNames(QStringList &lines, QStringList &names) {
+    // Keys are taken once, and are the names list afterwards; a stable sort
+    // keeps a name's lines in file order, which is the order their variations
+    // were written in.
+    QStringList keys;
+    keys.reserve(lines.size());
     for (const QString &l : lines)
-        keys.push_back(ChordLine::FirstName(l));
-    std::vector<qsizetype> order(keys.size());
+        keys.append(ChordLine::FirstName(l));
+    std::vector<qsizetype> order(static_cast<size_t>(keys.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
-        return CompareNames(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](qsizetype a, qsizetype b) { return CompareNames(keys.at(a), keys.at(b)) < 0; });
     QStringList sorted;
+    QStringList sortedNames;
     sorted.reserve(lines.size());
-    for (const qsizetype i : order)
+    sortedNames.reserve(lines.size());
+    for (const qsizetype i : order) {
         sorted.append(lines.at(i));
+        sortedNames.append(keys.at(i));
+    }
     lines.swap(sorted);
+    names.swap(sortedNames);
 }
 
 FretCheck ChordDatabase::CheckFrets(const QStringList &values) {
@@ -168,7 +178,8 @@ void ChordDatabase::LoadSortChords(const QString &crdsPath) {
     // Everything is read into temporaries first: a missing or bad file, or a
     // bad tuning, must leave the database in use untouched.
     QStringList lines = LineFile::load(crdsPath);
-    SortChordLines(lines);
+    QStringList names;
+    sortWithNames(lines, names);
     const QString family = FamilyOf(crdsPath);
     const bool knownFamily = StringCount(family) > 0;
     QStringList tuningNames;
@@ -178,11 +189,6 @@ void ChordDatabase::LoadSortChords(const QString &crdsPath) {
         for (const QString &n : tuningNames)
             tuningIndexes.append(NoteList::NoteListIndex(n));
     }
-    QStringList names;
-    names.reserve(lines.size());
-    for (const QString &l : lines)
-        names.append(ChordLine::FirstName(l));
-
     m_crdsPath = crdsPath;
     m_instStr = family;
     m_lines.swap(lines);

@@ -98,6 +98,8 @@ public:
 
 private:
     void checkIndex(int index) const;
+    // SortChordLines, giving the lines' names in the sorted order too.
+    static void sortWithNames(QStringList &lines, QStringList &names);
 
     // What a file looked like when it was last read.
     struct FileStamp {

@@ -228,6 +228,23 @@ void ChordDiagram::NotesForImg(QImage &Image1, const QString &family, const QStr
         DrawColumn(k, Image1);
 }
 
+void ChordDiagram::ReadForImg(const QString &family, const QString &line, const QString &capoItem) {
+    const int strings = family == QLatin1String("6str") ? 6 : 4;
+    // The checks of the drawing, in its order, so the first error is the same.
+    const int capo = capoItem == QLatin1String("Capo 0") ? 0 : ChordDatabase::CapoFromItem(capoItem);
+    DrawCapo = capo;
+    const ChordLine c = ChordLine::ReadLast(line);
+    VarLabel = QStringLiteral("Variation: ") + c.Variation;
+    PreferLabel = c.Preferred == QLatin1String("1") ? QStringLiteral("Preferred") : QStringLiteral("Not Preferred");
+    takeLine(line, strings);
+    FretNum();
+    for (int k = 1; k <= strings; ++k) {
+        const QString &v = ColumnValues.at(k - 1);
+        if (v != QLatin1String("X") && v != QLatin1String("0"))
+            settings::StrToInt(v);
+    }
+}
+
 void ChordDiagram::DrawPageLine(QImage &Image2, const QString &family, const QString &line,
                                 const QString &capoItem) {
     const bool six = family == QLatin1String("6str");

@@ -28,6 +28,11 @@ public:
     // item with text that is no number, or a value or HighFret that is not a
     // number; what was drawn before stays.
     void NotesForImg(QImage &Image1, const QString &family, const QString &line, const QString &capoItem);
+    // The drawing state NotesForImg leaves (labels, fields, capo, base fret,
+    // values) without drawing, failing with the error it would fail with: a
+    // window that is not shown can read its chord now and draw it when the
+    // picture is asked for.
+    void ReadForImg(const QString &family, const QString &line, const QString &capoItem);
     // One page diagram on the off-screen picture.
     void DrawPageLine(QImage &Image2, const QString &family, const QString &line, const QString &capoItem);
 

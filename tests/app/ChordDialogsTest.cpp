@@ -792,6 +792,23 @@ TEST_F(ChordDialogsTest, FourStringDatabaseAndTheRememberedFamily) {
     EXPECT_EQ(items(create->cbSelectTuning).contains("Chord.note"), true);
 }
 
+// Shown without its button, the creation dialog is as complete as when the
+// button opens it; one never opened leaves the remembered family alone.
+TEST_F(ChordDialogsTest, CreationDialogShownAnyWayStartsFromTheRememberedFamily) {
+    open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    setting("6strOr4str", "Kind", "1");
+    create->close();
+    EXPECT_EQ(read("6strOr4str", "Kind"), "1");
+
+    create->show();
+    pump();
+    noMessages();
+    EXPECT_EQ(create->rgSelectInst->checkedId(), 1);
+    EXPECT_EQ(items(create->cbSelectTuning), QStringList({"Ukulele.note"}));
+    EXPECT_EQ(texts(create->Tuning), QStringList({"X", "X", "G4", "C4", "E4", "A4"}));
+    EXPECT_TRUE(create->Tab.at(5)->isHidden());
+}
+
 TEST_F(ChordDialogsTest, SwitchingTheDatabaseClosesTheDialogsOpenOnIt) {
     TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
     w.btnNewChord->click();

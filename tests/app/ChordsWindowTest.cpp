@@ -6,6 +6,7 @@
 #include "app/frmUChord.h"
 #include "chords/ChordLine.h"
 #include "chords/MidiGen.h"
+#include "platform/Error.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -107,6 +108,77 @@ TEST_F(ChordsTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
     EXPECT_EQ(w.image1().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the symbols stay
     EXPECT_EQ(w.diagram().DrawCapo, 2);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+// A window not shown yet reads the chosen chord at once and draws its
+// picture when it is asked for: the picture is the chord as it was chosen,
+// capo and family included; shown, the window draws it again with the capo
+// of the moment and the panel shows it.
+TEST_F(ChordsTest, APictureAskedForLaterIsTheChordAsChosen) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    TChords &w = make();
+    auto drawing = [](const QString &family, const QString &line, const QString &capo) {
+        QImage img = ChordDiagram::CreateImage(family, DiagramTarget::Window);
+        ChordDiagram().NotesForImg(img, family, line, capo);
+        return img;
+    };
+    main->cbCapo->setCurrentText("Capo 2");
+    click(2);
+    main->cbCapo->setCurrentText("Capo 0");
+    EXPECT_EQ(w.Name->text(), "C");
+    EXPECT_EQ(w.diagram().DrawCapo, 2);
+    EXPECT_EQ(w.image1(), drawing("6str", sortedSmall().at(2), "Capo 2"));
+
+    // Another family's database, chosen while hidden.
+    ASSERT_TRUE(w.InfoFromMain("Ukulele", "4str"));
+    EXPECT_EQ(w.image1(), drawing("4str", w.chordLines().first(), "Capo 0"));
+
+    ASSERT_TRUE(w.InfoFromMain("Small", "6str"));
+    click(2);
+    main->cbCapo->setCurrentText("Capo 2");
+    w.show();
+    pump();
+    const QImage now = drawing("6str", sortedSmall().at(2), "Capo 2");
+    EXPECT_EQ(w.image1(), now);
+    const QRect at = ChordDiagram::ImageGeometry("6str", DiagramTarget::Window);
+    EXPECT_EQ(w.imgPanel->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(at), now);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+// The first chord of a database that cannot be drawn is reported when the
+// window is created, as a drawn one would be, and its picture is what the
+// failed drawing left.
+TEST_F(ChordsTest, AFirstChordThatCannotBeDrawnIsReportedAtCreation) {
+    writeDatabase("6str", "Bad.dat", "2:X,0,q,2,2,0<A>11\r\n3:X,3,2,0,1,0<C>11\r\n");
+    setting("Instrument", "6strDB", "Bad.dat");
+    TChords &w = make();
+    EXPECT_EQ(messageTexts(), QStringList({"'q' is not a valid integer value"}));
+    QImage left = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    EXPECT_THROW(ChordDiagram().NotesForImg(left, "6str", "2:X,0,q,2,2,0<A>11", "Capo 0"), Error);
+    EXPECT_EQ(w.image1(), left);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// The window's fonts are in place for its first layout and paint, however
+// long after its creation that comes.
+TEST_F(ChordsTest, FirstShownWindowHasItsFonts) {
+    TChords &w = make();
+    pump();
+    w.show();
+    pump();
+    EXPECT_EQ(w.font().pointSize(), 8);
+    for (const QWidget *list : {static_cast<QWidget *>(w.LBcrdNames), static_cast<QWidget *>(w.cbFiles),
+                                static_cast<QWidget *>(w.btnDelete)})
+        EXPECT_EQ(list->font().pointSize(), 8) << list->objectName().toStdString();
+    for (const QWidget *field : {static_cast<QWidget *>(w.Name), static_cast<QWidget *>(w.EditTab),
+                                 static_cast<QWidget *>(w.AddChordsMemo)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(field->font().family(), "Tahoma");
+        EXPECT_EQ(field->font().pointSize(), 9);
+    }
+    // Laid out with them: the name field is as tall as its font asks.
+    EXPECT_EQ(w.Name->height(), w.Name->sizeHint().height());
 }
 
 TEST_F(ChordsTest, NameAndTabSearches) {

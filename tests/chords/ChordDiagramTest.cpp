@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 using namespace tavrel::chords;
 using tavrel::Error;
@@ -241,6 +242,51 @@ TEST(ChordDiagram, BadValuesEndTheDrawingWithAConversionError) {
     EXPECT_TRUE(symbolAt(img, 31, 34, kDot));
     EXPECT_FALSE(symbolAt(img, 51, 24, kDot));  // the column after it is not
     EXPECT_THROW(d.NotesForImg(img, "6str", "x:X,3,2,0,1,0<C>11", "Capo 0"), Error);
+}
+
+// Reading a chord without drawing it leaves the state drawing leaves, and
+// fails where drawing fails, with the same first error.
+TEST(ChordDiagram, ReadingAChordAgreesWithDrawingIt) {
+    struct Case {
+        const char *what, *family, *line, *capo;
+    };
+    const Case cases[] = {
+        {"six strings", "6str", "3:X,3,2,0,1,0<C>03", "Capo 0"},
+        {"four strings ignore the fifth value", "4str", "5:2,4,5,X,q<Bbmaj7>12", "Capo 0"},
+        {"high up the neck", "6str", "8:X,5,7,8,0,X<F#m7/C#>11", "Capo 3"},
+        {"no capo chosen", "6str", "3:X,3,2,0,1,0<C>11", ""},
+        {"capo that is no number", "6str", "3:X,3,2,0,1,0<C>11", "Capo x"},
+        {"high fret that is no number", "6str", "x:X,3,2,0,1,0<C>11", "Capo 0"},
+        {"fourth value that is no number", "6str", "3:X,3,2,q,1,0<C>11", "Capo 2"},
+        {"both bad: the capo is read first", "6str", "x:X,q,2,0,1,0<C>11", "Capo y"},
+    };
+    auto outcome = [](const std::function<void()> &f) {
+        try {
+            f();
+            return QString();
+        } catch (const Error &e) {
+            return e.message();
+        }
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ChordDiagram drawn, read;
+        // Both start from another chord, as the window's diagram does.
+        QImage img = ChordDiagram::CreateImage(c.family, DiagramTarget::Window);
+        drawn.NotesForImg(img, "6str", "5:X,0,2,2,2,5<A>02", "Capo 1");
+        read = drawn;
+        const QString drawError = outcome([&] { drawn.NotesForImg(img, c.family, c.line, c.capo); });
+        const QString readError = outcome([&] { read.ReadForImg(c.family, c.line, c.capo); });
+        EXPECT_EQ(readError, drawError);
+        EXPECT_EQ(read.Name, drawn.Name);
+        EXPECT_EQ(read.EditTab, drawn.EditTab);
+        EXPECT_EQ(read.VarLabel, drawn.VarLabel);
+        EXPECT_EQ(read.PreferLabel, drawn.PreferLabel);
+        EXPECT_EQ(read.HighFret, drawn.HighFret);
+        EXPECT_EQ(read.BaseFret, drawn.BaseFret);
+        EXPECT_EQ(read.DrawCapo, drawn.DrawCapo);
+        EXPECT_EQ(read.ColumnValues, drawn.ColumnValues);
+    }
 }
 
 // A strip of diagrams compared with the committed reference picture. Set
