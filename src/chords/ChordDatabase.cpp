@@ -89,6 +89,15 @@ void ChordDatabase::sortWithNames(QStringList &lines, QStringList &names) {
     keys.reserve(lines.size());
     for (const QString &l : lines)
         keys.append(ChordLine::FirstName(l));
+    // Databases are mostly stored in order (the shipped ones are; a chord
+    // just added is one line out of place): then nothing moves.
+    bool inOrder = true;
+    for (qsizetype i = 1; inOrder && i < keys.size(); ++i)
+        inOrder = CompareNames(keys.at(i - 1), keys.at(i)) <= 0;
+    if (inOrder) {
+        names.swap(keys);
+        return;
+    }
     std::vector<qsizetype> order(static_cast<size_t>(keys.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),

@@ -195,6 +195,39 @@ TEST(ChordDatabase, LoadSortsOrdinallyKeepsNamesAlignedAndReadsTuning) {
     EXPECT_EQ(db.TuningNames(), QStringList({"D4", "A4", "D5", "G5", "B5", "D6"}));
 }
 
+// Lines already in order stay as they are, equal names included; one out
+// of place moves, and lines of one name keep their file order either way.
+TEST(ChordDatabase, SortKeepsTheFileOrderOfEqualNames) {
+    struct Case {
+        const char *what;
+        QStringList lines, sorted;
+    };
+    const Case cases[] = {
+        {"in order", {"1:0<A>11", "2:0<A>02", "3:0<B>11", "4:0<a>11"}, {"1:0<A>11", "2:0<A>02", "3:0<B>11", "4:0<a>11"}},
+        {"an added line at the end",
+         {"1:0<A>11", "3:0<B>11", "4:0<a>11", "2:0<A>02"},
+         {"1:0<A>11", "2:0<A>02", "3:0<B>11", "4:0<a>11"}},
+        {"equal names apart", {"5:0<C>11", "1:0<A>11", "6:0<C>02", "2:0<A>02"},
+         {"1:0<A>11", "2:0<A>02", "5:0<C>11", "6:0<C>02"}},
+        {"one line", {"1:0<A>11"}, {"1:0<A>11"}},
+        {"none", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines = c.lines;
+        ChordDatabase::SortChordLines(lines);
+        EXPECT_EQ(lines, c.sorted);
+        const QString path = guitar(c.lines.join("\r\n").toLatin1());
+        ChordDatabase db;
+        db.LoadSortChords(path);
+        EXPECT_EQ(db.LBChords(), c.sorted);
+        QStringList names;
+        for (const QString &l : c.sorted)
+            names << ChordLine::FirstName(l);
+        EXPECT_EQ(db.LBcrdNames(), names);
+    }
+}
+
 TEST(ChordDatabase, NotesEachStringSoundsWithAndWithoutCapo) {
     ChordDatabase db;
     db.LoadSortChords(guitar("3:X,3,2,0,1,0<C>11\r\n"));
