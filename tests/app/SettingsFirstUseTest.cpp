@@ -173,8 +173,9 @@ TEST_F(SettingsTest, TheOrderIsCompletedWhenTheDialogIsMadeAndAFailureIsToldThen
         const QStringList order = dlg->pageOrder().order;
         EXPECT_EQ(order.size(), 12);
         EXPECT_EQ(order.mid(0, 2), (QStringList{"Title", "Blank Line"}));
+        // A file that can't take the completed order still has its switches read.
+        EXPECT_TRUE(dlg->pageOrder().sorted);
         if (c.writable) {
-            EXPECT_TRUE(dlg->pageOrder().sorted);
             EXPECT_TRUE(dialogs.messages.empty());
             EXPECT_EQ(stored("Order", "12"), order.last());
         } else {
