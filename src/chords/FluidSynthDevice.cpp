@@ -67,9 +67,11 @@ bool FluidSynthDevice::ensureSynth(QString *reason) {
 
     m_settings = m_fs->new_fluid_settings();
     for (const auto &[name, value] : m_options.settings)
-        m_fs->fluid_settings_setstr(m_settings, name.toUtf8().constData(), value.toUtf8().constData());
+        m_fs->fluid_settings_setstr(m_settings, name.toUtf8().constData(),
+                                    value.toUtf8().constData());
     m_synth = m_fs->new_fluid_synth(m_settings);
-    if (!m_synth || m_fs->fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
+    if (!m_synth ||
+        m_fs->fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
         if (reason)
             *reason = QStringLiteral("The sound font \"%1\" could not be loaded for MIDI playback.").arg(font);
         if (m_synth) m_fs->delete_fluid_synth(m_synth);
