@@ -19,6 +19,7 @@
 #include "BenchSupport.h"
 
 #include "chords/FluidSynthDevice.h"
+#include "chords/FluidSynthLibrary.h"
 #include "chords/MidiGen.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,6 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fluidsynth.h>
 #include <memory>
 
 using namespace tavrel::chords;
@@ -73,8 +73,8 @@ struct Player {
     void quiet() {
         gen->Stop();
         settle([&] { return !gen->IsPlaying(); });
-        fluid_synth_all_sounds_off(dev->synth(), -1);
-        settle([&] { return fluid_synth_get_active_voice_count(dev->synth()) == 0; });
+        dev->library()->fluid_synth_all_sounds_off(dev->synth(), -1);
+        settle([&] { return dev->library()->fluid_synth_get_active_voice_count(dev->synth()) == 0; });
     }
 };
 
@@ -138,7 +138,7 @@ void PlayToFirstVoice(benchmark::State &state) {
             state.SkipWithError("play request refused");
             return;
         }
-        while (fluid_synth_get_active_voice_count(p.dev->synth()) == 0 &&
+        while (p.dev->library()->fluid_synth_get_active_voice_count(p.dev->synth()) == 0 &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
         }
         const auto end = std::chrono::steady_clock::now();

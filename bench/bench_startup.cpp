@@ -14,8 +14,18 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -35,13 +45,67 @@ void settle() {
 
 // ---- child processes -----------------------------------------------------------
 
+// Qt's own part of a window like ours, with none of the program behind it: a
+// menu bar, a tab control whose first page has the song's header fields, a
+// row of tool buttons (text, where ours have drawn pictures), the editor in
+// its bold fixed-pitch font and a status bar; the second page a rich-text
+// view. What the widgets alone cost to show, for scale against the bare
+// window and against the program.
+void buildPlainWidgets(QMainWindow &w) {
+    const char *const menus[] = {"&File", "&Edit", "F&ormat", "&Chords", "&Tools", "&Help"};
+    for (const char *m : menus) {
+        QMenu *menu = w.menuBar()->addMenu(QString::fromLatin1(m));
+        for (int i = 0; i < 8; ++i)
+            menu->addAction(QStringLiteral("Command %1").arg(i + 1));
+    }
+    auto *tabs = new QTabWidget(&w);
+    auto *editor = new QWidget(tabs);
+    auto *outer = new QVBoxLayout(editor);
+    auto *grid = new QGridLayout;
+    const char *const fields[] = {"Title:", "Author:", "CCLI:", "Key:", "Bpm:", "Copyright:"};
+    int column = 0;
+    for (const char *f : fields) {
+        grid->addWidget(new QLabel(QString::fromLatin1(f), editor), 0, column);
+        grid->addWidget(new QLineEdit(editor), 1, column++);
+    }
+    auto *capo = new QComboBox(editor);
+    capo->addItems({QStringLiteral("No Capo"), QStringLiteral("Capo 1"), QStringLiteral("Capo 2")});
+    grid->addWidget(capo, 1, column);
+    outer->addLayout(grid);
+    auto *buttons = new QHBoxLayout;
+    for (int i = 0; i < 22; ++i) {
+        auto *b = new QToolButton(editor);
+        b->setText(QStringLiteral("B%1").arg(i));
+        b->setAutoRaise(true);
+        b->setToolTip(QStringLiteral("Button %1").arg(i));
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    auto *text = new QPlainTextEdit(editor);
+    QFont mono(QStringLiteral("Bitstream Vera Sans Mono"));
+    mono.setPointSize(10);
+    mono.setBold(true);
+    text->setFont(mono);
+    outer->addWidget(text, 1);
+    auto *status = new QStatusBar(editor);
+    for (int i = 0; i < 4; ++i)
+        status->addWidget(new QLabel(QStringLiteral("Panel %1").arg(i), status));
+    outer->addWidget(status);
+    tabs->addTab(editor, QStringLiteral("Editor"));
+    tabs->addTab(new QTextEdit(tabs), QStringLiteral("Preview"));
+    w.setCentralWidget(tabs);
+}
+
 int runChild(const char *mode, int argc, char **argv) {
     QApplication app(argc, argv);
     int rc = 0;
-    if (std::strcmp(mode, "bare") == 0 || std::strcmp(mode, "label") == 0) {
+    if (std::strcmp(mode, "bare") == 0 || std::strcmp(mode, "label") == 0 || std::strcmp(mode, "widgets") == 0) {
         QMainWindow w;
         if (std::strcmp(mode, "label") == 0)
             w.setCentralWidget(new QLabel(QStringLiteral("Tavrel for Windows")));
+        if (std::strcmp(mode, "widgets") == 0)
+            buildPlainWidgets(w);
         w.setWindowTitle(QStringLiteral("Tavrel for Windows"));
         w.resize(1062, 645);
         w.show();
@@ -80,6 +144,7 @@ void BM_Process_TavrelStartup(benchmark::State &state) { runProcess(state, "tavr
 // For scale: the same bare window with one line of text, which is what first
 // wakes the font system up.
 void BM_Process_BareWindowWithLabel(benchmark::State &state) { runProcess(state, "label"); }
+void BM_Process_PlainWidgetsLikeOurs(benchmark::State &state) { runProcess(state, "widgets"); }
 
 // ---- in process --------------------------------------------------------------------
 
@@ -117,6 +182,8 @@ BENCHMARK(BM_Process_BareMainWindow)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_Process_TavrelStartup)->Unit(benchmark::kMillisecond)->Iterations(tavrel::bench::count(10))->Repetitions(tavrel::bench::count(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Process_BareWindowWithLabel)->Unit(benchmark::kMillisecond)->Iterations(tavrel::bench::count(10))->Repetitions(tavrel::bench::count(5))
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Process_PlainWidgetsLikeOurs)->Unit(benchmark::kMillisecond)->Iterations(tavrel::bench::count(10))->Repetitions(tavrel::bench::count(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_InProcess_BareMainWindow)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(7))->ReportAggregatesOnly(true);
 BENCHMARK(BM_InProcess_TavrelStartup)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(7))->ReportAggregatesOnly(true);

@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-  libjpeg-dev libfluidsynth-dev timgm6mb-soundfont
+  libjpeg-dev libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation ttf-bitstream-vera
   poppler-utils xvfb xauth libreoffice-writer-nogui

@@ -109,10 +109,10 @@ TSettings::TSettings(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
     setObjectName(QStringLiteral("Settings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    buildPages();
-    buildSchema();
-    PCSettings->setCurrentIndex(0);
-    platform::runCommand(this->dialogs(), this, [&] { GetValues(); });
+    // Process reads the element order from the start, and completing it may
+    // write the settings: that, and any failure to, belongs to start-up. The
+    // pages wait for first use.
+    platform::runCommand(this->dialogs(), this, [&] { loadOrder(); });
     // The chord library outlives this dialog at shutdown.
     if (Chords)
         Chords->SetScales = [self = QPointer<TSettings>(this)] {
@@ -122,6 +122,23 @@ TSettings::TSettings(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
 }
 
 // ---- building --------------------------------------------------------------------
+
+void TSettings::ensurePages() {
+    if (pagesBuilt())
+        return;
+    buildPages();
+    buildSchema();
+    PCSettings->setCurrentIndex(0);
+    // The order was read when the dialog was made; it is only shown here.
+    platform::runCommand(dialogs(), this, [&] { loadValues(false); });
+}
+
+void TSettings::setVisible(bool visible) {
+    // Before the window shows its children: pages added later would stay hidden.
+    if (visible)
+        ensurePages();
+    ToolWindow::setVisible(visible);
+}
 
 TKQZshape *TSettings::swatch(QWidget *parent, const QString &name) {
     auto *s = new TKQZshape(parent);
@@ -711,14 +728,20 @@ void TSettings::showOrder(int selected) {
         lbOrderList->setCurrentRow(selected);
 }
 
-void TSettings::ReadInsertOrder() {
+void TSettings::loadOrder() {
     pageOrder().load(iniSave());
     if (Main)
         Main->process().setPageOrderLoaded();
+}
+
+void TSettings::ReadInsertOrder() {
+    ensurePages();
+    loadOrder();
     showOrder(-1);
 }
 
 void TSettings::AddToOrderList() {
+    ensurePages();
     if (pageOrder().AddToOrderList())
         WriteInsertOrder();
     showOrder(lbOrderList->currentRow());
@@ -727,6 +750,7 @@ void TSettings::AddToOrderList() {
 void TSettings::WriteInsertOrder() { pageOrder().WriteInsertOrder(iniSave()); }
 
 void TSettings::GetTheFonts() {
+    ensurePages();
     const QStringList families = m_fonts.families();
     for (const FontPair &p : m_fontPairs) {
         if (p.fn == fnChordLyrics)
@@ -745,6 +769,7 @@ void TSettings::GetTheFonts() {
 }
 
 void TSettings::CrdLyricFonts() {
+    ensurePages();
     const QSignalBlocker quiet(fnChordLyrics);
     fnChordLyrics->clear();
     if (m_fontListsFilled) {
@@ -774,6 +799,11 @@ void TSettings::fillFontLists() {
 }
 
 void TSettings::GetValues() {
+    ensurePages();
+    loadValues(true);
+}
+
+void TSettings::loadValues(bool readOrder) {
     settings::TIniSave &ini = iniSave();
     const bool wasLoading = m_loading;
     m_loading = true;
@@ -784,7 +814,9 @@ void TSettings::GetValues() {
 
     CrdLyricFonts();
     GetTheFonts();
-    ReadInsertOrder();
+    if (readOrder)
+        loadOrder();
+    showOrder(-1);
     GetFolders(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"), EditSEOpen);
     GetFolders(QStringLiteral("SESave"), QStringLiteral("SaveDir"), EditSESave);
     GetFolders(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), EditLEOpen);
@@ -824,6 +856,7 @@ void TSettings::GetValues() {
 }
 
 void TSettings::SetValues() {
+    ensurePages();
     // One write of the whole file: a failure leaves every stored value as it
     // was, and nothing the values drive is applied.
     iniSave().WriteTogether([&] { writeValues(); });
@@ -957,6 +990,7 @@ void TSettings::refreshSample(int page) {
 }
 
 void TSettings::TwoPanels() {
+    ensurePages();
     FontStuff::ShowFontSample(LyricsPanel, fnChordLyrics, fsChordLyrics, LYRICScOLOR, ckbLLBold, ckbLyricsItalics,
                               ckbLyricsUnderline);
     FontStuff::ShowFontSample(ChordPanel, fnChordLyrics, fsChordLyrics, ChordColor, ckbCrdBold, ckbChordItalics,
@@ -964,6 +998,7 @@ void TSettings::TwoPanels() {
 }
 
 void TSettings::StateChanged() {
+    ensurePages();
     if (m_loading)
         return;  // loading refreshes every sample once it is done
     refreshSample(PCSettings->currentIndex());
@@ -990,7 +1025,8 @@ void TSettings::ckbSaveOnSendClick() {
     pageOrder().saveOnProcess = ckbSaveOnSend->isChecked();
 }
 
-sheet::WordSheetChoices TSettings::wordSheetChoices() const {
+sheet::WordSheetChoices TSettings::wordSheetChoices() {
+    ensurePages();
     sheet::WordSheetChoices c;
     c.author = ckbAuthorWords->isChecked();
     c.title = ckbTitleWords->isChecked();
@@ -1012,6 +1048,7 @@ sheet::WordSheetChoices TSettings::wordSheetChoices() const {
 void TSettings::closeDialog() { close(); }
 
 void TSettings::btnOKClick() {
+    ensurePages();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     // The values and the place the dialog closes at, in one write; closing
@@ -1026,6 +1063,7 @@ void TSettings::btnOKClick() {
 }
 
 void TSettings::btnApplyClick() {
+    ensurePages();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     SetValues();
@@ -1033,6 +1071,7 @@ void TSettings::btnApplyClick() {
 }
 
 void TSettings::btnCancelClick() {
+    ensurePages();
     if (QWidget *f = focusWidget())
         f->clearFocus();
     GetValues();
@@ -1065,6 +1104,7 @@ void TSettings::showEvent(QShowEvent *event) {
 // ---- the element order -----------------------------------------------------------
 
 void TSettings::editOrder(const std::function<void(OrderListEdit &)> &gesture) {
+    ensurePages();
     int selected = lbOrderList->currentRow();
     OrderListEdit edit(pageOrder().order, selected);
     gesture(edit);
@@ -1140,18 +1180,23 @@ void TSettings::browse(QLineEdit *edit, const QString &section, const QString &k
 }
 
 void TSettings::btnBrowseSEOpenClick() {
+    ensurePages();
     browse(EditSEOpen, QStringLiteral("SEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Words"));
 }
 void TSettings::btnBrowseSESaveClick() {
+    ensurePages();
     browse(EditSESave, QStringLiteral("SESave"), QStringLiteral("SaveDir"), QStringLiteral("Words"));
 }
 void TSettings::btnBrowseLEOpenClick() {
+    ensurePages();
     browse(EditLEOpen, QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
 }
 void TSettings::btnBrowseLESaveClick() {
+    ensurePages();
     browse(EditLESave, QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
 }
 void TSettings::btnBrowseWSSaveClick() {
+    ensurePages();
     browse(EditWSSave, QStringLiteral("WSSave"), QStringLiteral("SaveDir"), QStringLiteral("WordSheets"));
 }
 

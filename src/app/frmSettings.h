@@ -23,9 +23,14 @@ namespace tavrel::app {
 class TKQZshape;
 
 // The settings dialog. Every control holds its setting for the whole run:
-// loaded when the dialog is made and on Cancel, written by OK and Apply. The
+// loaded when the pages are built and on Cancel, written by OK and Apply. The
 // element order, the chord sort, save-on-process and the word-sheet boxes act
 // at once, before they are stored.
+//
+// Start-up makes the dialog without its pages: they are built, and loaded,
+// when it is first shown or when a member that works on them is first called
+// (ensurePages). Until then the control members below are null; the element
+// order, which Process shares, is read when the dialog is made.
 class TSettings : public ToolWindow {
     Q_OBJECT
 public:
@@ -37,6 +42,11 @@ public:
 
     TSettings(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr,
               FontQuery fonts = FontQuery::system());
+
+    // Builds the pages and loads them from the settings, once.
+    void ensurePages();
+    bool pagesBuilt() const { return PCSettings != nullptr; }
+    void setVisible(bool visible) override;
 
     void GetValues();
     void SetValues();
@@ -75,7 +85,7 @@ public:
     // the main window's when there is one, else the dialog's own.
     sheet::PageOrder &pageOrder();
     // The word-sheet boxes as they stand now, stored or not.
-    sheet::WordSheetChoices wordSheetChoices() const;
+    sheet::WordSheetChoices wordSheetChoices();
     // The colour dialog's last colour (shared with the Preview's colour buttons).
     QColor CD1Color;
     QString customColorsPath() const;
@@ -168,6 +178,10 @@ private:
 
     void buildPages();
     void buildSchema();
+    // The stored values into the controls; the element order is read again
+    // from the settings or only shown as it stands.
+    void loadValues(bool readOrder);
+    void loadOrder();
     TKQZshape *swatch(QWidget *parent, const QString &name);
     void ReadCheckBoxValue(QCheckBox *CKB, const QString &sec, const QString &val);
     void SaveCheckBoxValue(QCheckBox *CKB, const QString &sec, const QString &val);

@@ -1,7 +1,8 @@
 #include "chords/FluidSynthDevice.h"
 
+#include "chords/FluidSynthLibrary.h"
+
 #include <QFileInfo>
-#include <fluidsynth.h>
 
 namespace tavrel::chords {
 
@@ -23,13 +24,13 @@ FluidSynthDevice::FluidSynthDevice(Options options, QObject *parent)
 FluidSynthDevice::~FluidSynthDevice() {
     // The audio thread goes first, so no sequencer callback can reach a half
     // destroyed device.
-    if (m_audio) delete_fluid_audio_driver(m_audio);
+    if (m_audio) m_fs->delete_fluid_audio_driver(m_audio);
     if (m_sequencer) {
-        if (m_ownClient >= 0) fluid_sequencer_unregister_client(m_sequencer, m_ownClient);
-        delete_fluid_sequencer(m_sequencer);
+        if (m_ownClient >= 0) m_fs->fluid_sequencer_unregister_client(m_sequencer, m_ownClient);
+        m_fs->delete_fluid_sequencer(m_sequencer);
     }
-    if (m_synth) delete_fluid_synth(m_synth);
-    if (m_settings) delete_fluid_settings(m_settings);
+    if (m_synth) m_fs->delete_fluid_synth(m_synth);
+    if (m_settings) m_fs->delete_fluid_settings(m_settings);
 }
 
 QStringList FluidSynthDevice::soundFontCandidates() {
@@ -41,6 +42,10 @@ QStringList FluidSynthDevice::soundFontCandidates() {
 
 bool FluidSynthDevice::ensureSynth(QString *reason) {
     if (m_synth) return true;
+    if (!m_fs) {
+        m_fs = FluidSynthLibrary::get(m_options.library, reason);
+        if (!m_fs) return false;
+    }
     QString font = m_options.soundFont;
     if (font.isEmpty()) {
         for (const QString &candidate : soundFontCandidates()) {
@@ -60,28 +65,30 @@ bool FluidSynthDevice::ensureSynth(QString *reason) {
         return false;
     }
 
-    m_settings = new_fluid_settings();
+    m_settings = m_fs->new_fluid_settings();
     for (const auto &[name, value] : m_options.settings)
-        fluid_settings_setstr(m_settings, name.toUtf8().constData(), value.toUtf8().constData());
-    m_synth = new_fluid_synth(m_settings);
-    if (!m_synth || fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
+        m_fs->fluid_settings_setstr(m_settings, name.toUtf8().constData(),
+                                    value.toUtf8().constData());
+    m_synth = m_fs->new_fluid_synth(m_settings);
+    if (!m_synth ||
+        m_fs->fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
         if (reason)
             *reason = QStringLiteral("The sound font \"%1\" could not be loaded for MIDI playback.").arg(font);
-        if (m_synth) delete_fluid_synth(m_synth);
-        delete_fluid_settings(m_settings);
+        if (m_synth) m_fs->delete_fluid_synth(m_synth);
+        m_fs->delete_fluid_settings(m_settings);
         m_synth = nullptr;
         m_settings = nullptr;
         return false;
     }
     // Timed by the synthesizer's own sample clock, so notes land where the
     // audio is, whatever the GUI thread is doing.
-    m_sequencer = new_fluid_sequencer2(0);
-    m_synthClient = fluid_sequencer_register_fluidsynth(m_sequencer, m_synth);
-    m_ownClient = fluid_sequencer_register_client(m_sequencer, "tavrel", &sequencerCallback, this);
+    m_sequencer = m_fs->new_fluid_sequencer2(0);
+    m_synthClient = m_fs->fluid_sequencer_register_fluidsynth(m_sequencer, m_synth);
+    m_ownClient = m_fs->fluid_sequencer_register_client(m_sequencer, "tavrel", &sequencerCallback, this);
     // Changing the scale is not guarded against the audio thread, so the
     // scale every stream uses is set before any audio runs.
     m_scale = 2.0 * 50;
-    fluid_sequencer_set_time_scale(m_sequencer, m_scale);
+    m_fs->fluid_sequencer_set_time_scale(m_sequencer, m_scale);
     return true;
 }
 
@@ -92,8 +99,8 @@ bool FluidSynthDevice::ensureAudio(QString *reason) {
         return true;
     }
     for (const QString &driver : m_options.audioDrivers) {
-        fluid_settings_setstr(m_settings, "audio.driver", driver.toUtf8().constData());
-        m_audio = new_fluid_audio_driver(m_settings, m_synth);
+        m_fs->fluid_settings_setstr(m_settings, "audio.driver", driver.toUtf8().constData());
+        m_audio = m_fs->new_fluid_audio_driver(m_settings, m_synth);
         if (m_audio) {
             m_audioReady = true;
             return true;
@@ -136,8 +143,8 @@ bool FluidSynthDevice::reset(quint32 stream) {
     if (stream == 0 || stream != m_stream) return false;
     // Pedal up first, or sustained notes would outlive the reset.
     for (int ch = 0; ch < 16; ++ch) {
-        fluid_synth_cc(m_synth, ch, 64, 0);
-        fluid_synth_all_notes_off(m_synth, ch);
+        m_fs->fluid_synth_cc(m_synth, ch, 64, 0);
+        m_fs->fluid_synth_all_notes_off(m_synth, ch);
     }
     return true;
 }
@@ -149,7 +156,7 @@ bool FluidSynthDevice::setTimeDivision(quint32 stream, int ticksPerQuarter) {
     const double scale = 2.0 * ticksPerQuarter;
     if (scale != m_scale) {
         m_scale = scale;
-        fluid_sequencer_set_time_scale(m_sequencer, scale);
+        m_fs->fluid_sequencer_set_time_scale(m_sequencer, scale);
     }
     return true;
 }
@@ -165,57 +172,57 @@ bool FluidSynthDevice::restart(quint32 stream) {
     if (stream == 0 || stream != m_stream || !m_queued) return false;
     m_queued = false;
     m_playing.store(stream);
-    fluid_event_t *ev = new_fluid_event();
-    fluid_event_set_source(ev, -1);
-    const unsigned int base = fluid_sequencer_get_tick(m_sequencer);
+    fluid_event_t *ev = m_fs->new_fluid_event();
+    m_fs->fluid_event_set_source(ev, -1);
+    const unsigned int base = m_fs->fluid_sequencer_get_tick(m_sequencer);
     unsigned int at = base;
     for (const MidiStreamEvent &e : std::as_const(m_buffer)) {
         at += e.deltaTime;
         if (e.wantsCallback()) {
-            fluid_event_timer(ev, reinterpret_cast<void *>(timerData(stream, Position)));
-            fluid_event_set_dest(ev, m_ownClient);
-            fluid_sequencer_send_at(m_sequencer, ev, at, 1);
+            m_fs->fluid_event_timer(ev, reinterpret_cast<void *>(timerData(stream, Position)));
+            m_fs->fluid_event_set_dest(ev, m_ownClient);
+            m_fs->fluid_sequencer_send_at(m_sequencer, ev, at, 1);
         }
         const int channel = e.status() & 0x0F;
         bool known = true;
         switch (e.status() & 0xF0) {
         case 0x80:
-            fluid_event_noteoff(ev, channel, e.data1());
+            m_fs->fluid_event_noteoff(ev, channel, e.data1());
             break;
         case 0x90:
             if (e.data2() == 0)
-                fluid_event_noteoff(ev, channel, e.data1());
+                m_fs->fluid_event_noteoff(ev, channel, e.data1());
             else
-                fluid_event_noteon(ev, channel, e.data1(), e.data2());
+                m_fs->fluid_event_noteon(ev, channel, e.data1(), e.data2());
             break;
         case 0xB0:
-            fluid_event_control_change(ev, channel, e.data1(), e.data2());
+            m_fs->fluid_event_control_change(ev, channel, e.data1(), e.data2());
             break;
         case 0xC0:
-            fluid_event_program_change(ev, channel, e.data1());
+            m_fs->fluid_event_program_change(ev, channel, e.data1());
             break;
         case 0xE0:
-            fluid_event_pitch_bend(ev, channel, e.data1() | (e.data2() << 7));
+            m_fs->fluid_event_pitch_bend(ev, channel, e.data1() | (e.data2() << 7));
             break;
         default:
             known = false;
             break;
         }
         if (known) {
-            fluid_event_set_dest(ev, m_synthClient);
-            fluid_sequencer_send_at(m_sequencer, ev, at, 1);
+            m_fs->fluid_event_set_dest(ev, m_synthClient);
+            m_fs->fluid_sequencer_send_at(m_sequencer, ev, at, 1);
         }
     }
-    fluid_event_timer(ev, reinterpret_cast<void *>(timerData(stream, Done)));
-    fluid_event_set_dest(ev, m_ownClient);
-    fluid_sequencer_send_at(m_sequencer, ev, at, 1);
-    delete_fluid_event(ev);
+    m_fs->fluid_event_timer(ev, reinterpret_cast<void *>(timerData(stream, Done)));
+    m_fs->fluid_event_set_dest(ev, m_ownClient);
+    m_fs->fluid_sequencer_send_at(m_sequencer, ev, at, 1);
+    m_fs->delete_fluid_event(ev);
     return true;
 }
 
 bool FluidSynthDevice::stop(quint32 stream) {
     if (stream == 0 || stream != m_stream) return false;
-    fluid_sequencer_remove_events(m_sequencer, -1, -1, -1);
+    m_fs->fluid_sequencer_remove_events(m_sequencer, -1, -1, -1);
     bool wasOut = m_queued;
     m_queued = false;
     quint32 expected = stream;
@@ -226,7 +233,7 @@ bool FluidSynthDevice::stop(quint32 stream) {
 
 bool FluidSynthDevice::close(quint32 stream) {
     if (stream == 0 || stream != m_stream) return false;
-    fluid_sequencer_remove_events(m_sequencer, -1, -1, -1);
+    m_fs->fluid_sequencer_remove_events(m_sequencer, -1, -1, -1);
     m_playing.store(0);
     m_current.store(0);
     m_stream = 0;
@@ -238,9 +245,9 @@ bool FluidSynthDevice::close(quint32 stream) {
 
 void FluidSynthDevice::sequencerCallback(unsigned int, fluid_event_t *event, fluid_sequencer_t *,
                                          void *data) {
-    if (fluid_event_get_type(event) != FLUID_SEQ_TIMER) return;
-    static_cast<FluidSynthDevice *>(data)->onTimer(
-        reinterpret_cast<quintptr>(fluid_event_get_data(event)));
+    auto *self = static_cast<FluidSynthDevice *>(data);
+    if (self->m_fs->fluid_event_get_type(event) != FLUID_SEQ_TIMER) return;
+    self->onTimer(reinterpret_cast<quintptr>(self->m_fs->fluid_event_get_data(event)));
 }
 
 // Runs on the audio thread (or whoever renders); only announces, the player

@@ -13,6 +13,8 @@ typedef struct _fluid_event_t fluid_event_t;
 
 namespace tavrel::chords {
 
+class FluidSynthLibrary;
+
 // The default MIDI output: a FluidSynth synthesizer with a General MIDI sound
 // font, whose sequencer times the stream's events against the audio clock.
 // The synthesizer and its audio output are created on first use and kept for
@@ -22,6 +24,8 @@ class FluidSynthDevice : public MidiStreamDevice {
     Q_OBJECT
 public:
     struct Options {
+        // The FluidSynth library (a soname or a path), opened on first use.
+        QString library = QStringLiteral("libfluidsynth.so.3");
         // Empty: the first General MIDI sound font found in Debian's folder.
         QString soundFont;
         // Audio drivers to try in turn. Empty: no audio output at all, the
@@ -48,10 +52,12 @@ public:
     bool stop(quint32 stream) override;
     bool close(quint32 stream) override;
 
-    // For rendering without a sound card: the synthesizer and its settings
-    // (null until a probe or open succeeded).
+    // For rendering without a sound card: the synthesizer, its settings and
+    // the library's functions to drive them (null until a probe or open
+    // succeeded).
     fluid_synth_t *synth() const { return m_synth; }
     fluid_settings_t *settings() const { return m_settings; }
+    const FluidSynthLibrary *library() const { return m_synth ? m_fs : nullptr; }
 
 private:
     bool ensureSynth(QString *reason);
@@ -61,6 +67,7 @@ private:
                                   void *data);
 
     Options m_options;
+    const FluidSynthLibrary *m_fs = nullptr;
     fluid_settings_t *m_settings = nullptr;
     fluid_synth_t *m_synth = nullptr;
     fluid_audio_driver_t *m_audio = nullptr;

@@ -50,10 +50,12 @@ void PageOrder::load(settings::TIniSave &ini) {
     order.clear();
     for (const QString &line : configOf(ini).readSectionValues(kOrder))
         order.append(line.mid(line.indexOf(u'=') + 1));
-    if (AddToOrderList())
-        WriteInsertOrder(ini);
+    // The switches are read before the completed order is written back: a
+    // settings file that can't be written must not leave them off for the run.
     sorted = ini.ReadStr(QStringLiteral("Chords"), QStringLiteral("Sorted")) == QLatin1String("1");
     saveOnProcess = ini.ReadStr(QStringLiteral("Send"), QStringLiteral("Save")) == QLatin1String("1");
+    if (AddToOrderList())
+        WriteInsertOrder(ini);
 }
 
 }  // namespace tavrel::sheet

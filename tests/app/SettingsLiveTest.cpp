@@ -92,6 +92,7 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     open();
     app::TTags tags(*main->IniS1, dialogs);
     app::Tags = &tags;
+    dlg->ensurePages();  // controls used before any show
     dlg->ckbStayOnTop->setChecked(true);
     dlg->btnApplyClick();
     EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -245,6 +246,7 @@ TEST_F(SettingsTest, BrowseStartsAtTheDefaultFolderAndStoresTheAnswerAtOnce) {
     const QString chosen = TestEnv::home() + "/Songs";
     QDir().mkpath(chosen);
     dialogs.folderAnswers.push_back(chosen);
+    dlg->ensurePages();  // controls used before any show
     dlg->btnBrowseSEOpen->click();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Please Select a Folder");
@@ -280,6 +282,7 @@ TEST_F(SettingsTest, BrowseStartsAtTheDefaultFolderAndStoresTheAnswerAtOnce) {
 
 TEST_F(SettingsTest, SamplesKeepTheirColoursOnWhiteUnderEveryShippedStyle) {
     openWith("[Chords]\r\nColor=clRed\r\n[Lyrics]\r\nColor=clBlue\r\n");
+    dlg->ensurePages();  // the page is chosen before the first show
     dlg->PCSettings->setCurrentIndex(9);
     dlg->show();
     struct Case {
@@ -315,6 +318,7 @@ TEST_F(SettingsTest, SamplesKeepTheirColoursOnWhiteUnderEveryShippedStyle) {
 
 TEST_F(SettingsTest, ReopenedOnAFarPageItsTabIsInView) {
     openWith("");
+    dlg->ensurePages();  // controls used before any show
     QTabBar *bar = dlg->PCSettings->tabBar();
     for (int page : {14, 0, 12}) {
         SCOPED_TRACE(page);
@@ -381,6 +385,7 @@ TEST(SettingsColorTest, SwatchClickUsesAndKeepsTheCustomColours) {
     ColorDialogs dialogs;
     app::TSettings dlg(ini, dialogs);
     const QString clr = ini.PathToAppData() + "colors.clr";
+    dlg.ensurePages();  // controls used before any show
 
     // No file yet: sixteen empty slots; the dialog's set is written back.
     dialogs.colorAnswers.push_back(QColor(255, 0, 0));

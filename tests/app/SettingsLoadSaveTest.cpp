@@ -49,6 +49,7 @@ const QByteArray kStored =
 
 TEST_F(SettingsTest, LoadingPutsEveryKindOfStoredValueIntoItsControl) {
     openWith(kStored);
+    dlg->ensurePages();  // controls used before any show
     auto &d = *dlg;
 
     // Font names and sizes: exact names only; size "-1" and a missing size read as 10.
@@ -121,6 +122,7 @@ TEST_F(SettingsTest, LoadingPutsEveryKindOfStoredValueIntoItsControl) {
 TEST_F(SettingsTest, AMissingSettingsFileLoadsTheDefaultsAndWritesTheOrder) {
     ini.CreateTheIniFile();
     dlg = std::make_unique<app::TSettings>(ini, dialogs);
+    dlg->ensurePages();  // controls used before any show
     auto &d = *dlg;
     const QStringList defaults{"Title",      "Author",   "Key",         "CCLI Member#", "CCLI Song#", "Song Body",
                                "Diagrams",   "User Define", "Copyright", "Bpm",         "Capo"};
@@ -141,6 +143,7 @@ TEST_F(SettingsTest, AMissingSettingsFileLoadsTheDefaultsAndWritesTheOrder) {
 
 TEST_F(SettingsTest, OrderCompletionIgnoresLetterCaseAndKeepsWhatIsThere) {
     openWith("[Order]\r\n1=Song Body\r\n2=title\r\n3=Blank Line\r\n");
+    dlg->ensurePages();  // controls used before any show
     const QStringList items = orderItems();
     EXPECT_EQ(items.mid(0, 3), (QStringList{"Song Body", "title", "Blank Line"}));
     EXPECT_EQ(items.size(), 12);
@@ -308,6 +311,7 @@ TEST_F(SettingsTest, OkKeepsStoredFontsTheListsCannotShow) {
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "shown" : "never shown");
         openWith(contents);
+        dlg->ensurePages();  // Apply's button, before any show
         if (shown)
             dlg->show();
         dlg->btnApply->click();
@@ -359,6 +363,7 @@ TEST_F(SettingsTest, FontNamesAreStoredTheSameWhetherOrNotTheListsWereEverShown)
         QByteArray file = contents;
         file.replace("[ChordLyrics]\r\nFontName=DejaVu Sans Mono", QByteArray("[ChordLyrics]\r\nFontName=") + run.chordLyrics);
         openWith(file);
+        dlg->ensurePages();  // Apply's button, before any show
         if (run.shown) {
             dlg->show();
             EXPECT_GT(dlg->Title.fn->count(), 1);

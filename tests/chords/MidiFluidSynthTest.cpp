@@ -1,4 +1,5 @@
 #include "chords/FluidSynthDevice.h"
+#include "chords/FluidSynthLibrary.h"
 #include "chords/MidiGen.h"
 #include "platform/Error.h"
 #include "support/TestEnv.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fluidsynth.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -97,7 +97,9 @@ TEST(MidiFluidSynth, StrumOfCMajorRendersItsNotes) {
     TMidiGen gen(nullptr, std::move(owned));
     QString reason;
     ASSERT_TRUE(dev->probe(-1, &reason)) << reason.toStdString();
-    fluid_file_renderer_t *renderer = new_fluid_file_renderer(dev->synth());
+    const FluidSynthLibrary *fs = dev->library();
+    ASSERT_NE(fs, nullptr);
+    fluid_file_renderer_t *renderer = fs->new_fluid_file_renderer(dev->synth());
     ASSERT_NE(renderer, nullptr);
 
     // As the chord library plays a C major chord: nylon guitar, strum delay 12.
@@ -111,20 +113,20 @@ TEST(MidiFluidSynth, StrumOfCMajorRendersItsNotes) {
     ASSERT_TRUE(gen.PlayString(QStringLiteral("12,,C4,E4,G4,C5,E5")));
 
     double rate = 0;
-    fluid_settings_getnum(dev->settings(), "synth.sample-rate", &rate);
+    fs->fluid_settings_getnum(dev->settings(), "synth.sample-rate", &rate);
     int period = 0;
-    fluid_settings_getint(dev->settings(), "audio.period-size", &period);
+    fs->fluid_settings_getint(dev->settings(), "audio.period-size", &period);
     ASSERT_GT(rate, 0);
     ASSERT_GT(period, 0);
     const int blocks = int(2.0 * rate / period);
     for (int i = 0; i < blocks; ++i) {
-        ASSERT_EQ(fluid_file_renderer_process_block(renderer), FLUID_OK);
+        ASSERT_EQ(fs->fluid_file_renderer_process_block(renderer), FLUID_OK);
         if (i % 16 == 0) QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(gen.canPlay()) << "the first event's position notification arrived";
     EXPECT_TRUE(gen.IsPlaying()) << "4.4 s notes are still sounding";
-    delete_fluid_file_renderer(renderer);
+    fs->delete_fluid_file_renderer(renderer);
 
     const Wave w = readWave(wavPath);
     ASSERT_EQ(w.rate, int(rate));
@@ -255,5 +257,45 @@ TEST(MidiFluidSynth, NoAudioOutputIsAClearError) {
     } catch (const tavrel::Error &e) {
         EXPECT_EQ(e.className(), "EMidiError");
         EXPECT_TRUE(e.message().contains("/nonexistent/none.sf2")) << e.what();
+    }
+}
+
+// The synthesizer library is opened only when first played through; one that
+// is missing or is not FluidSynth fails like any output that cannot open,
+// every time it is tried, and needs no sound font to say so.
+TEST(MidiFluidSynth, UnusableLibraryIsAClearError) {
+    struct Case {
+        const char *library;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"libtavrel-no-such-synth.so.3", "could not be loaded"},
+        // Present on every system, but has none of FluidSynth's functions.
+        {"libc.so.6", "has no function new_fluid_settings"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.library);
+        FluidSynthDevice::Options options;
+        options.library = QString::fromLatin1(c.library);
+        options.soundFont = QStringLiteral("/nonexistent/none.sf2");
+        auto owned = std::make_unique<FluidSynthDevice>(options);
+        FluidSynthDevice *dev = owned.get();
+        TMidiGen gen(nullptr, std::move(owned));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                gen.PlayString(QStringLiteral("12,C4,E4,G4"));
+                ADD_FAILURE() << "playing through an unusable library did not fail";
+            } catch (const tavrel::Error &e) {
+                EXPECT_EQ(e.className(), "EMidiError");
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.library))) << e.what();
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << e.what();
+                EXPECT_TRUE(e.message().contains(QLatin1String("libfluidsynth3"))) << e.what();
+            }
+            EXPECT_TRUE(gen.canPlay());
+            EXPECT_FALSE(gen.IsPlaying());
+            EXPECT_FALSE(gen.MidiAvailable());
+            EXPECT_EQ(dev->library(), nullptr);
+            EXPECT_EQ(dev->synth(), nullptr);
+        }
     }
 }

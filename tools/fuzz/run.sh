@@ -23,7 +23,7 @@ cmake --build "$OUT/core" --target tavrel_core >/dev/null
 # Each fuzzer links on its own, so that several can be built and run at once.
 clang++ -std=c++20 -g -O1 $SAN -fsanitize=fuzzer -fPIC -DQT_NO_KEYWORDS \
   -I"$ROOT/src" $(pkg-config --cflags Qt6Widgets Qt6PrintSupport) "${TARGET}_fuzz.cpp" \
-  "$OUT/core/libtavrel_core.a" $(pkg-config --libs Qt6Widgets Qt6PrintSupport fluidsynth) \
+  "$OUT/core/libtavrel_core.a" $(pkg-config --libs Qt6Widgets Qt6PrintSupport) \
   -o "$OUT/${TARGET}_fuzz.tmp"
 mv "$OUT/${TARGET}_fuzz.tmp" "$OUT/${TARGET}_fuzz"
 CORPUS=corpus/$TARGET CRASHES=crashes/$TARGET
