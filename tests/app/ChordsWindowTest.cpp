@@ -168,9 +168,9 @@ TEST_F(ChordsTest, FirstShownWindowHasItsFonts) {
     w.show();
     pump();
     EXPECT_EQ(w.font().pointSize(), 8);
-    for (const QWidget *list : {static_cast<QWidget *>(w.LBcrdNames), static_cast<QWidget *>(w.cbFiles),
-                                static_cast<QWidget *>(w.btnDelete)})
-        EXPECT_EQ(list->font().pointSize(), 8) << list->objectName().toStdString();
+    for (const QWidget *control : {static_cast<QWidget *>(w.LBcrdNames), static_cast<QWidget *>(w.cbFiles),
+                                   static_cast<QWidget *>(w.btnDelete)})
+        EXPECT_EQ(control->font().pointSize(), 8) << control->objectName().toStdString();
     for (const QWidget *field : {static_cast<QWidget *>(w.Name), static_cast<QWidget *>(w.EditTab),
                                  static_cast<QWidget *>(w.AddChordsMemo)}) {
         SCOPED_TRACE(field->objectName().toStdString());
