@@ -797,6 +797,7 @@ TEST_F(ChordDialogsTest, FourStringDatabaseAndTheRememberedFamily) {
 TEST_F(ChordDialogsTest, CreationDialogShownAnyWayStartsFromTheRememberedFamily) {
     open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
     setting("6strOr4str", "Kind", "1");
+    pump();
     create->close();
     EXPECT_EQ(read("6strOr4str", "Kind"), "1");
 
