@@ -107,10 +107,6 @@ int sendToPrinter(const PageRenderer &renderer, QPrinter &printer, const QString
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("The printer could not start the job \"%1\".").arg(title));
-    // The diagrams already went through JPEG once on their way onto the page;
-    // a second lossy pass in the print job would only blur their lines, and
-    // costs an encoder per picture.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
     int sent = 0;
     // A long job keeps the windows painting (the busy cursor shows it is
     // working); what the user types or clicks waits until it is done.

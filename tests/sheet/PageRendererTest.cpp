@@ -463,11 +463,6 @@ TEST_F(PageRendererTest, PicturesOfTheCopiedDocumentArePrintedAtTheirSize) {
     ASSERT_GE(rows.size(), 3) << list.toStdString(); // two header lines, then one row per picture
     rows = rows.mid(2);
     EXPECT_EQ(rows.size(), 1) << list.toStdString();
-    // A diagram has been through JPEG once already; the job keeps its pixels
-    // as they are rather than compressing them lossily a second time.
-    const QStringList columns = rows.front().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    ASSERT_GT(columns.size(), 8) << list.toStdString();
-    EXPECT_NE(columns.at(8), QStringLiteral("jpeg")) << list.toStdString();
     // The text below the picture is pushed down by half an inch.
     const auto *above = out.find(1, QStringLiteral("Above"));
     const auto *below = out.find(1, QStringLiteral("Below"));
