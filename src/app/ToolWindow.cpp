@@ -48,6 +48,16 @@ void ToolWindow::storePlace() {
         m_ini.SaveFormPos(m_place.section, this);
 }
 
+bool ToolWindow::event(QEvent *event) {
+    if (m_onPolish) {
+        if (event->type() == QEvent::PolishRequest && !isVisible())
+            return true;
+        if (event->type() == QEvent::Polish)
+            m_onPolish();
+    }
+    return QWidget::event(event);
+}
+
 void ToolWindow::showEvent(QShowEvent *event) {
     // Only the window's own show, not a minimised window coming back.
     if (!event->spontaneous() && m_place.readOnShow)

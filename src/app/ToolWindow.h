@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QAbstractButton;
 
@@ -44,6 +45,12 @@ public:
     platform::Dialogs &dialogs() const { return m_dialogs; }
 
 protected:
+    // Every new widget asks to be polished at the next turn of the event
+    // loop. A window that calls this is polished only when it is shown (or
+    // measured), before its first layout and paint, and `onPolish` runs then:
+    // work a hidden window does not need waits for it.
+    void polishWhenShown(std::function<void()> onPolish) { m_onPolish = std::move(onPolish); }
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -60,6 +67,7 @@ private:
     SavedPlace m_place;
     QPointer<QAbstractButton> m_escapeButton;
     bool m_closesOnEscape = false;
+    std::function<void()> m_onPolish;
     settings::TIniSave &m_ini;
     platform::Dialogs &m_dialogs;
 };

@@ -102,6 +102,7 @@ TChords::TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, TMain *mai
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     MG1 = new chords::TMidiGen(this);
+    polishWhenShown([this] { applyFonts(); });
     buildControls();
     setFixedSize(358, 507);
     FormCreate();
@@ -354,17 +355,6 @@ void TChords::FormCreate() {
     });
     setLabel();
     showImage();
-}
-
-bool TChords::event(QEvent *event) {
-    // Every new widget asks to be polished at the next turn of the event
-    // loop; a window nobody has shown yet is polished when it is shown (or
-    // measured), before its first layout and paint.
-    if (event->type() == QEvent::PolishRequest && !isVisible())
-        return true;
-    if (event->type() == QEvent::Polish)
-        applyFonts();
-    return ToolWindow::event(event);
 }
 
 void TChords::showEvent(QShowEvent *event) {

@@ -46,6 +46,7 @@ TDBCreate::TDBCreate(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
     setObjectName(QStringLiteral("DBCreate"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setClosesOnEscape(true);
+    polishWhenShown([this] { buildControls(); });
 }
 
 void TDBCreate::buildControls() {
@@ -162,17 +163,6 @@ void TDBCreate::buildControls() {
     connect(cbSelectTuning, &QComboBox::activated, this, [this] { command([this] { cbSelectTuningCloseUp(); }); });
     connect(btnPlay, &QPushButton::clicked, this, [this] { command([this] { btnPlayClick(); }); });
     connect(btnCreate, &QPushButton::clicked, this, [this] { command([this] { btnCreateClick(); }); });
-}
-
-bool TDBCreate::event(QEvent *event) {
-    // Every new widget asks to be polished at the next turn of the event
-    // loop; this one is polished, and built, when it is shown (or measured),
-    // before its first layout.
-    if (event->type() == QEvent::PolishRequest && !isVisible())
-        return true;
-    if (event->type() == QEvent::Polish)
-        buildControls();
-    return ToolWindow::event(event);
 }
 
 template <class F> void TDBCreate::command(F &&body) {

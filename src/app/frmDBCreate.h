@@ -56,7 +56,6 @@ public:
     void btnCreateClick();
 
 protected:
-    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
