@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace tavrel::chords {
 
@@ -164,8 +165,23 @@ void ChordDiagram::Fretpos(QImage &image, bool sixStrings) const {
     Canvas c(image);
     c.text(0, 17, DrawCapo == 0 ? QString() : QString::number(DrawCapo), numberFont());
     const int x = sixStrings ? 71 : 48;
-    for (int i = 0; i < 4; ++i)
-        c.text(x, 19 + 12 * i, QString::number(qint64(BaseFret) + DrawCapo + i), numberFont());
+    const int afterGrid = (sixStrings ? 65 : 45) + 1;
+    for (int i = 0; i < 4; ++i) {
+        // The room right of the grid holds one digit with ease. A number too
+        // wide for it, rather than losing its last digit at the picture's
+        // edge, is drawn a little smaller, then moved left up to the grid
+        // (the first one stays clear of a capo bar's end), and only then
+        // made smaller still.
+        const QString number = QString::number(qint64(BaseFret) + DrawCapo + i);
+        QFont font = numberFont();
+        const int leftmost = i == 0 && DrawCapo != 0 ? x : afterGrid;
+        const auto inkRight = [&] { return QFontMetrics(font).boundingRect(number).right(); };
+        while (x + inkRight() >= image.width() && font.pixelSize() > 9)
+            font.setPixelSize(font.pixelSize() - 1);
+        while (leftmost + inkRight() >= image.width() && font.pixelSize() > 7)
+            font.setPixelSize(font.pixelSize() - 1);
+        c.text(std::max(leftmost, std::min(x, image.width() - 1 - inkRight())), 19 + 12 * i, number, font);
+    }
 }
 
 void ChordDiagram::TabName(QImage &image, int strings) const {

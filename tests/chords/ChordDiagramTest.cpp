@@ -132,6 +132,32 @@ TEST(ChordDiagram, CapoDrawsBlueBarRaisesFretNumbersAndKeepsSymbols) {
     EXPECT_EQ(fretLabel(base2, 71, 0), fretLabel(base1capo1, 71, 0));
 }
 
+TEST(ChordDiagram, TwoDigitFretNumbersKeepTheirLastDigit) {
+    // Base fret 9 labels the spaces 9 10 11 12; a capo pushes the labels to
+    // 16..19 and 13..16. Each label is whole: its ink stops short of the
+    // picture's right edge, and the grid beside it stays as drawn.
+    const struct {
+        const char *family, *line, *capo;
+        int gridRight;  // first column right of the grid
+    } cases[] = {
+        {"6str", "12:X,12,11,9,10,9<Gx>11", "Capo 0", 65},
+        {"6str", "12:X,12,11,9,10,9<Gx>11", "Capo 7", 65},
+        {"4str", "12:9,9,10,12<Gy>11", "Capo 4", 45},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + c.capo);
+        const QImage img = draw(c.family, c.line, c.capo);
+        const int edge = img.width() - 1;
+        EXPECT_EQ(blackCount(img, QRect(c.gridRight - 1, 24, 1, 38)), 38) << "the grid's right side is whole";
+        for (int i = 0; i < 4; ++i) {
+            const int top = 19 + 12 * i;
+            EXPECT_EQ(blackCount(img, QRect(edge, top, 1, 12)), 0) << "label " << i << " is cut";
+            EXPECT_GT(blackCount(img, QRect(c.gridRight + 1, top, edge - c.gridRight - 1, 12)), 0)
+                << "label " << i;
+        }
+    }
+}
+
 TEST(ChordDiagram, HighFretPlacesDotsInTheFourSpaces) {
     struct Case {
         int fret, high, top;
