@@ -888,6 +888,10 @@ void TMain::FormCreate() {
     });
     step([&] {
         aStyleName = IniS1->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
+        // No name stored (or a file that can't be read): the built-in look,
+        // not a search for a style called "0".
+        if (!IniS1->ConfigFile() || !IniS1->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
+            aStyleName = StyleManager::kBuiltIn;
         try {
             m_styles.SetStyle(aStyleName);
         } catch (...) {

@@ -205,6 +205,11 @@ QByteArray IniFile::encodeLine(const QString &text) const {
     return m_utf8 ? text.toUtf8() : toWindows1252(text);
 }
 
+bool IniFile::readable() const {
+    refresh();
+    return m_readFailure.isEmpty();
+}
+
 void IniFile::requireReadable() const {
     refresh();
     if (!m_readFailure.isEmpty())

@@ -24,6 +24,8 @@ public:
     // Throws tavrel::Error when the file is there but cannot be read. Reads
     // then see it as empty, and every write is refused rather than replace it.
     void requireReadable() const;
+    // False while the file is there but cannot be read.
+    bool readable() const;
 
     QString readString(const QString &section, const QString &key, const QString &def) const;
     void writeString(const QString &section, const QString &key, const QString &value);

@@ -54,7 +54,9 @@ void PageOrder::load(settings::TIniSave &ini) {
     // settings file that can't be written must not leave them off for the run.
     sorted = ini.ReadStr(QStringLiteral("Chords"), QStringLiteral("Sorted")) == QLatin1String("1");
     saveOnProcess = ini.ReadStr(QStringLiteral("Send"), QStringLiteral("Save")) == QLatin1String("1");
-    if (AddToOrderList())
+    // A file that can't be read has been reported as such when it was
+    // opened; it would refuse the write, and saying so again tells nothing new.
+    if (AddToOrderList() && configOf(ini).readable())
         WriteInsertOrder(ini);
 }
 
