@@ -279,7 +279,7 @@ void PageBuilder::chordLine(const QString &line) {
     // shown in, not the editor's: that is what has to line up on the page.
     m_ft.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
     m_ft.Sendline(line);
-    m_doc.AddNL(m_ft.Crd, chordStyle, chordPara);
+    m_doc.AddNL(songtext::ChordLineOver(m_ft.LL, m_ft.Crd), chordStyle, chordPara);
     markChordLine();
     addCurrent(m_ft.LL);
     m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();
@@ -462,7 +462,7 @@ void PageBuilder::labelWithChords(const QString &shown, const songtext::SplitCho
     // label's paragraph so that both start at the same indent.
     songtext::PlaceChords(shown, chords, marks, widthFor(m_doc.textStyle(chordStyle)),
                           widthFor(m_doc.textStyle(labelStyle)));
-    m_doc.AddNL(chords, chordStyle, labelPara);
+    m_doc.AddNL(songtext::ChordLineOver(shown, chords), chordStyle, labelPara);
     markChordLine();
     m_doc.AddNL(shown, labelStyle, labelPara);
     m_styles.CurStyleNo = labelStyle;

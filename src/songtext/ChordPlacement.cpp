@@ -177,4 +177,32 @@ void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark
     }
 }
 
+QString ChordLineOver(const QString &lyric, const QString &chordLine) {
+    if (!lyric.isRightToLeft())
+        return chordLine;
+    constexpr QChar leftToRight(0x200E), rightToLeft(0x200F);
+    // A leading right-to-left mark sets the paragraph's direction. Each name
+    // is held between left-to-right marks, so a sign at its edge ("#", "(")
+    // stays with it; the right-to-left mark after it makes the spaces that
+    // follow run leftwards to the next name.
+    QString out;
+    out.reserve(chordLine.size() * 2 + 1);
+    out.append(rightToLeft);
+    qsizetype i = 0;
+    while (i < chordLine.size()) {
+        if (chordLine[i].isSpace()) {
+            out.append(chordLine[i++]);
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < chordLine.size() && !chordLine[i].isSpace())
+            ++i;
+        out.append(leftToRight);
+        out.append(QStringView(chordLine).sliced(start, i - start));
+        out.append(leftToRight);
+        out.append(rightToLeft);
+    }
+    return out;
+}
+
 }  // namespace tavrel::songtext

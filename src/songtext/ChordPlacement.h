@@ -43,4 +43,12 @@ void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark
 void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
                  const TextWidth &chordWidth, const TextWidth &lyricWidth);
 
+// The chord line as it must be shown over `lyric`. A lyric written right to
+// left (Hebrew, Arabic) starts at the right edge, so its chord line has to run
+// right to left too: invisible direction marks make the line's first name the
+// rightmost, and keep every name reading left to right ("C#m7", "D/F#"). The
+// spaces between the names are unchanged, so each still stands as far from
+// the line's start as its syllable. Any other chord line comes back as it is.
+QString ChordLineOver(const QString &lyric, const QString &chordLine);
+
 }  // namespace tavrel::songtext

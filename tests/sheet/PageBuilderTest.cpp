@@ -4,6 +4,7 @@
 #include "platform/LineFile.h"
 #include "settings/Inisave.h"
 #include "sheet/ChordPairs.h"
+#include "songtext/ChordPlacement.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/PageBuilderChords.h"
 #include "sheet/RichDoc.h"
@@ -16,6 +17,9 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +399,79 @@ TEST_F(PageBuilderTest, ALabelHoldingChordsShowsThemOverItsWordsWithoutBraces) {
             const double wordX = lm.horizontalAdvance(label.text.left(label.text.indexOf(word)));
             EXPECT_NEAR(chordX, wordX, cm.horizontalAdvance(' ')) << chord;
         }
+    }
+}
+
+namespace {
+
+// Where the laid-out document draws characters [from, from + length) of a
+// paragraph: left and right edge, in document coordinates.
+std::pair<double, double> drawnSpan(const QTextBlock &block, int from, int length) {
+    const QTextLayout *layout = block.layout();
+    QRectF span;
+    for (const QGlyphRun &run : layout->glyphRuns(from, length))
+        span = span.united(run.boundingRect());
+    const double x = layout->position().x();
+    return {x + span.left(), x + span.right()};
+}
+
+}  // namespace
+
+TEST_F(PageBuilderTest, ChordsStandOverTheirSyllablesInRightToLeftLyrics) {
+    // Words wider than the chords over them, so no chord has to give way to
+    // the one before it.
+    const char *const lines[] = {
+        "[Dm]\u05D4\u05D1\u05D4 \u05E0\u05D2\u05D9\u05DC\u05D4 [C#m7]\u05D5\u05E0\u05E9\u05DE\u05D7\u05D4 "
+        "\u05D4\u05D1\u05D4 [D/F#]\u05E0\u05E8\u05E0\u05E0\u05D4",
+        "\u064A\u0627 \u0644\u064A\u0644 [Am]\u064A\u0627 \u0639\u064A\u0646 [(E7)]\u064A\u0627 \u0644\u064A\u0644",
+        "{c:\u05E4\u05D6\u05DE\u05D5\u05DF [G]\u05D5\u05E0\u05E9\u05DE\u05D7\u05D4 [Bb]\u05E0\u05E8\u05E0\u05E0\u05D4}",
+        // Left-to-right lyrics keep their chord lines as they were.
+        "[G]Wide [C#m7]wonderful [D/F#]words",
+    };
+    set("ChordLyrics", "FontName", "DejaVu Sans");
+    set("Chords", "FontBold", "0");
+    for (const char *text : lines) {
+        const QString line = QString::fromUtf8(text);
+        SCOPED_TRACE(line.toStdString());
+        bodyOnly({line});
+        doc.document()->setTextWidth(600);
+        const QTextBlock chords = doc.document()->begin();
+        const QTextBlock lyric = chords.next();
+        ASSERT_TRUE(tavrel::sheet::isChordLine(chords));
+        ASSERT_TRUE(lyric.isValid());
+        doc.document()->documentLayout()->blockBoundingRect(lyric);
+        const bool rightToLeft = lyric.text().isRightToLeft();
+        EXPECT_EQ(rightToLeft, line[1] != u'G');
+        // What the reader sees of the chord line is its names and blanks.
+        QString seen = chords.text();
+        seen.remove(QChar(0x200E)).remove(QChar(0x200F));
+        const tavrel::songtext::SplitChordLine split = tavrel::songtext::SplitChords(line);
+        const qsizetype offset = split.lyric.indexOf(lyric.text());  // a label's text starts after "{c:"
+        ASSERT_GE(offset, 0) << lyric.text().toStdString();
+        const double space = QFontMetricsF(chords.charFormat().font()).horizontalAdvance(u' ');
+        QStringList names;
+        qsizetype from = 0;
+        for (const tavrel::songtext::ChordMark &mark : split.chords) {
+            names << mark.name;
+            const qsizetype at = chords.text().indexOf(mark.name, from);
+            ASSERT_GE(at, 0) << mark.name.toStdString() << " in " << chords.text().toStdString();
+            from = at + mark.name.size();
+            const auto [chordLeft, chordRight] = drawnSpan(chords, int(at), int(mark.name.size()));
+            const auto [wordLeft, wordRight] = drawnSpan(lyric, int(mark.position - offset), 1);
+            // The chord starts where its syllable does: at the syllable's
+            // right edge when the lyric runs right to left.
+            if (rightToLeft)
+                EXPECT_NEAR(chordRight, wordRight, space) << mark.name.toStdString();
+            else
+                EXPECT_NEAR(chordLeft, wordLeft, space) << mark.name.toStdString();
+            // The name itself still reads left to right.
+            if (mark.name.size() > 1) {
+                EXPECT_LT(drawnSpan(chords, int(at), 1).first,
+                          drawnSpan(chords, int(at + mark.name.size() - 1), 1).first)
+                    << mark.name.toStdString();
+            }
+        }
+        EXPECT_EQ(seen.simplified(), names.join(u' '));
     }
 }
 
