@@ -91,6 +91,7 @@ struct ParaState {
     int spacing[4] = {0, 0, 0, 0};  // left, top, right, bottom, twips
     bool inTable = false;
     bool pageBreakBefore = false;
+    bool rightToLeft = false;  // \rtlpar: the alignment words name the page's sides
 };
 
 struct PictState {
@@ -506,6 +507,8 @@ private:
         // Paragraph formatting.
         ParaState &pa = g.para;
         if (w == "pard") { pa = ParaState(); return; }
+        if (w == "rtlpar") { pa.rightToLeft = true; return; }
+        if (w == "ltrpar") { pa.rightToLeft = false; return; }
         if (w == "ql") { pa.align = ParaAlign::Left; return; }
         if (w == "qr") { pa.align = ParaAlign::Right; return; }
         if (w == "qc") { pa.align = ParaAlign::Center; return; }
@@ -823,6 +826,22 @@ private:
         m_runs.push_back(std::move(r));
     }
 
+    // The style of the paragraph made of `runs`. A right-to-left paragraph's
+    // \ql is the page's left side, where a paragraph shown right to left
+    // here ends: its alignment is turned to what it means here.
+    ParaStyle paraStyleOf(const std::vector<IrRun> &runs) const {
+        ParaStyle s = currentParaStyle();
+        const ParaState &pa = m_stack.empty() ? ParaState() : m_stack.back().para;
+        if (!pa.rightToLeft || (s.align != ParaAlign::Left && s.align != ParaAlign::Right))
+            return s;
+        QString text;
+        for (const IrRun &r : runs)
+            text += r.text;
+        if (text.isRightToLeft())
+            s.align = s.align == ParaAlign::Left ? ParaAlign::Right : ParaAlign::Left;
+        return s;
+    }
+
     ParaStyle currentParaStyle() const {
         const ParaState &pa = m_stack.empty() ? ParaState() : m_stack.back().para;
         ParaStyle s;
@@ -880,7 +899,7 @@ private:
             return;  // the file's last paragraph mark already ended the last paragraph
         if (!m_side.empty()) {
             IrPara p;
-            p.style = currentParaStyle();
+            p.style = paraStyleOf(m_runs);
             p.markStyle = currentTextStyle();
             p.runs = std::move(m_runs);
             m_runs.clear();
@@ -888,7 +907,7 @@ private:
             return;
         }
         IrPara p;
-        p.style = currentParaStyle();
+        p.style = paraStyleOf(m_runs);
         const ParaState &pa = m_stack.empty() ? ParaState() : m_stack.back().para;
         p.pageBreakBefore = m_pendingPageBreak || pa.pageBreakBefore;
         p.markStyle = currentTextStyle();

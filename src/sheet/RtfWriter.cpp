@@ -127,9 +127,17 @@ private:
             out += "\\intbl";
         if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\pagebb";
+        // A paragraph shown right to left starts at the page's right side,
+        // where its "left" alignment puts it; RTF names the sides as they
+        // are on the page, and other programs lay it out right to left only
+        // when told.
+        const bool rightToLeft = bf.layoutDirection() == Qt::RightToLeft ||
+                                 (bf.layoutDirection() != Qt::LeftToRight && b.text().isRightToLeft());
+        if (rightToLeft)
+            out += "\\rtlpar";
         switch (p.align) {
-        case ParaAlign::Left: out += "\\ql"; break;
-        case ParaAlign::Right: out += "\\qr"; break;
+        case ParaAlign::Left: out += rightToLeft ? "\\qr" : "\\ql"; break;
+        case ParaAlign::Right: out += rightToLeft ? "\\ql" : "\\qr"; break;
         case ParaAlign::Center: out += "\\qc"; break;
         case ParaAlign::Justify: out += "\\qj"; break;
         }

@@ -12,7 +12,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -680,6 +682,66 @@ TEST(Rtf, LibreOfficeReadsOurPagesWhenAvailable) {
 }
 
 // Text pasted a moment ago, before it has its style index, is saved as it looks.
+// Hebrew and Arabic paragraphs run from the page's right side: the file says
+// so, naming that side as RTF does, and reads back with the sides it had.
+TEST(Rtf, RightToLeftParagraphsKeepTheirSideBothWays) {
+    const QString hebrew = QString::fromUtf8("\u05D4\u05D1\u05D4 \u05E0\u05D2\u05D9\u05DC\u05D4");
+    const QString arabic = QString::fromUtf8("\u064A\u0627 \u0644\u064A\u0644");
+    struct Case {
+        QString text;
+        int para;               // our paragraph style: left, right or centred
+        const char *written;    // its direction and alignment words in the file
+        ParaAlign expectedBack;
+    };
+    RichDoc doc;
+    ParaStyle right;
+    right.align = ParaAlign::Right;
+    ParaStyle centre;
+    centre.align = ParaAlign::Center;
+    const int rightNo = doc.findOrAddParaStyle(right);
+    const int centreNo = doc.findOrAddParaStyle(centre);
+    ASSERT_EQ(doc.paraStyle(0).align, ParaAlign::Left);
+    const Case cases[] = {
+        {hebrew, 0, "\\rtlpar\\qr ", ParaAlign::Left},
+        {arabic, rightNo, "\\rtlpar\\ql ", ParaAlign::Right},
+        {hebrew, centreNo, "\\rtlpar\\qc ", ParaAlign::Center},
+        // A chord line over such a lyric starts with a right-to-left mark.
+        {QString(QChar(0x200F)) + "   " + QChar(0x200E) + "Dm" + QChar(0x200E) + QChar(0x200F), 0, "\\rtlpar\\qr ",
+         ParaAlign::Left},
+        {"Amazing grace", 0, "\\pard\\ql ", ParaAlign::Left},
+        {"Amazing grace", rightNo, "\\pard\\qr ", ParaAlign::Right},
+    };
+    for (const Case &c : cases)
+        doc.AddNL(c.text, 0, c.para);
+    const QByteArray rtf = RtfWriter::toRtf(doc);
+    RichDoc back;
+    RtfReader::load(back, rtf);
+    ASSERT_EQ(back.ItemCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(back.item(i).text, c.text);
+        EXPECT_EQ(back.paraStyle(back.item(i).paraNo).align, c.expectedBack);
+    }
+    // The words, in the file's order.
+    qsizetype from = 0;
+    for (const Case &c : cases) {
+        const qsizetype at = rtf.indexOf(c.written, from);
+        EXPECT_GE(at, 0) << c.written << " after " << from << " in " << rtf.toStdString();
+        if (at >= 0)
+            from = at + 1;
+    }
+    // A file whose right-to-left paragraph is put at the page's left side
+    // ("\ql", as LibreOffice writes that side) shows it there.
+    RichDoc other;
+    RtfReader::load(other, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\rtlpar\\ql \\u1492?\\u1489?\\u1492?\\par"
+                           "\\pard\\rtlpar\\ql Latin first\\par}");
+    ASSERT_EQ(other.ItemCount(), 2);
+    EXPECT_EQ(other.paraStyle(other.item(0).paraNo).align, ParaAlign::Right);
+    // A paragraph laid out left to right here keeps its alignment word.
+    EXPECT_EQ(other.paraStyle(other.item(1).paraNo).align, ParaAlign::Left);
+}
+
 TEST(Rtf, WritesUnindexedTextAsItLooks) {
     RichDoc doc;
     doc.AddNL("indexed", 0, 0);
@@ -758,6 +820,8 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
         "Was [Em]blind but [D]now I [G]see",
         // Tabs stop where ours do.
         "\tThe [C]Lord has [G]promised\tgood [D]to me",
+        // A lyric written right to left runs from the page's right side, and so do its chords.
+        "[Dm]\u05D4\u05D1\u05D4 \u05E0\u05D2\u05D9\u05DC\u05D4 [Gm]\u05D5\u05E0\u05E9\u05DE\u05D7\u05D4",
     };
     const std::vector<ChordOnSyllable> pairs{
         {"G", "Amazing"}, {"G7", "grace,"}, {"C", "sweet"}, {"G", "sound"},
@@ -766,8 +830,16 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
         {"Em", "blind"}, {"D", "now"}, {"G", "see"},
         {"C", "Lord"}, {"G", "promised"}, {"D", "to"},
     };
+    // Over a right-to-left lyric each chord ends where its syllable starts,
+    // at the syllable's right edge. (The PDF's text gives such a word in the
+    // order it is drawn.)
+    const std::vector<ChordOnSyllable> rightToLeft{
+        {"Dm", "\u05D4\u05D1\u05D4"}, {"Gm", "\u05D4\u05D7\u05DE\u05E9\u05E0\u05D5"},
+    };
     struct Case { const char *what; const char *font; };
-    const Case cases[] = {{"monospaced", "Bitstream Vera Sans Mono"}, {"proportional", "Liberation Sans"}};
+    const Case cases[] = {{"monospaced", "Bitstream Vera Sans Mono"},
+                          {"proportional", "Liberation Sans"},
+                          {"proportional, with Hebrew letters", "DejaVu Sans"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
@@ -823,6 +895,20 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
         for (size_t i = 0; i < pairs.size(); ++i)
             EXPECT_NEAR(got[i], want[i], charWidth) << pairs[i].chord.toStdString() << " over "
                                                     << pairs[i].syllable.toStdString();
+        // A font this machine lacks, or one without Hebrew letters, leaves
+        // them to each program's own stand-in font, whose widths differ: then
+        // only the first chord, at the line's start, can be held to its place.
+        const bool hebrewInFont = QFontInfo(font).family() == c.font &&
+                                  QRawFont::fromFont(font).supportsCharacter(QChar(0x05D4));
+        const size_t heldRightToLeft = hebrewInFont ? rightToLeft.size() : 1;
+        for (size_t i = 0; i < heldRightToLeft; ++i) {
+            const ChordOnSyllable &p = rightToLeft[i];
+            const tavrel::test::PdfWord *syllable = theirs.find(1, p.syllable);
+            const tavrel::test::PdfWord *chord = theirs.find(1, p.chord);
+            ASSERT_TRUE(syllable && chord) << p.chord.toStdString();
+            EXPECT_NEAR(chord->xMax, syllable->xMax, charWidth) << p.chord.toStdString();
+            EXPECT_LT(chord->yMax, syllable->yMax);
+        }
     }
 }
 
