@@ -306,12 +306,29 @@ public:
         case Kind::Header: {
             const QString value = ours ? d->rest : unquoted(d->rest);
             const QLatin1StringView target(rule->target);
-            if (m_laterSong && (target == QLatin1StringView("t") || target == QLatin1StringView("st"))) {
+            const bool title = target == QLatin1StringView("t") || target == QLatin1StringView("st");
+            if (m_laterSong && title) {
                 // The header fields are the first song's; a later song of the
                 // file keeps its title and subtitle as labels of its own.
                 if (const QStringView text = trimmedView(value); !text.isEmpty())
                     out.append(QStringLiteral("{comment:") + text.toString() + u'}');
                 return;
+            }
+            if (!ours) {
+                // A header field holds one value, and the song keeps only the
+                // topmost line of each; but a song may change key or tempo on
+                // the way ("{key: A}" before the last chorus). A later value
+                // stays where it stands, as a label; an empty one, or one
+                // repeating the value, says nothing and never hides a later value.
+                const QStringView text = trimmedView(value);
+                if (const auto seen = m_headerSeen.constFind(QString(target)); seen != m_headerSeen.cend()) {
+                    if (!text.isEmpty() && text != *seen)
+                        out.append(QStringLiteral("{comment:") + laterHeaderLabel(target, text) + u'}');
+                    return;
+                }
+                if (text.isEmpty())
+                    return;
+                m_headerSeen.insert(QString(target), text.toString());
             }
             out.append(u'{' + QLatin1StringView(rule->target) + u':' + value + u'}');
             return;
@@ -414,6 +431,19 @@ private:
         return QStringLiteral("{comment:") + text.toString() + u'}';
     }
 
+    static QString laterHeaderLabel(QLatin1StringView target, QStringView text)
+    {
+        static const QHash<QString, QString> captions = {
+            {QStringLiteral("k"), QStringLiteral("Key")},
+            {QStringLiteral("b"), QStringLiteral("Tempo")},
+            {QStringLiteral("ca"), QStringLiteral("Capo")},
+            {QStringLiteral("cr"), QStringLiteral("Copyright")},
+            {QStringLiteral("ccli"), QStringLiteral("CCLI")},
+        };
+        const QString caption = captions.value(QString(target));
+        return caption.isEmpty() ? text.toString() : caption + QStringLiteral(": ") + text.toString();
+    }
+
     void drop(const QString &name)
     {
         for (DroppedDirective &d : m_dropped) {
@@ -428,6 +458,7 @@ private:
     ChordProImport::Source m_source;
     QList<DroppedDirective> m_dropped;
     bool m_laterSong = false;  // past a "{new_song}": the file holds more than one song
+    QHash<QString, QString> m_headerSeen;  // each header field given a value so far, and its value
 };
 
 }  // namespace

@@ -162,14 +162,57 @@ TEST(ChordProImport, WholeSongGivesHeaderFieldsAndBody)
 
 TEST(ChordProImport, ImportDoesNotTrimAndKeepsAnOwnDatabaseLine)
 {
-    // Both title lines are titles; the upper one wins.
+    // The upper title is the title; the lower one stays in the song, as a label.
     const LoadedSong song = ChordProImport::import(
         {"{title:Song}", "1", "2", "3", "4", "5", "{cdb:G-C-E-A}", "words  ", "{Title: X}"});
     EXPECT_EQ(song.header.title, "Song");
     EXPECT_EQ(song.database, QString("GCEA.dat|4str"));
     EXPECT_EQ(song.header.capo, "Capo 0");
     EXPECT_EQ(song.body, (QStringList{"{ll:1}", "{ll:2}", "{ll:3}", "{ll:4}", "{ll:5}",
-                                      "{ll:words  }"}));
+                                      "{ll:words  }", "{comment:X}"}));
+}
+
+// Songs that change key or tempo on the way: the header takes the first value,
+// and every later one stays where it was written, as a label.
+TEST(ChordProImport, ALaterKeyTempoOrTitleStaysInTheSongAsALabel)
+{
+    struct Case {
+        const char *what;
+        QStringList file;
+        SongHeader header;
+        QStringList body;
+    };
+    SongHeader changing;
+    changing.title = "Rising";
+    changing.key = "G";
+    changing.tempo = "90";
+    changing.capo = "Capo 2";
+    SongHeader latest = changing;
+    latest.key = "D";
+    latest.tempo = "";
+    const Case cases[] = {
+        {"key, tempo and capo change",
+         {"{title: Rising}", "{key: G}", "{tempo: 90}", "{capo: 2}", "[G]Low [C]verse", "{key: A}", "{tempo: 100}",
+          "{capo: 4}", "[A]High [D]chorus"},
+         changing,
+         {"[G]Low [C]verse", "{comment:Key: A}", "{comment:Tempo: 100}", "{comment:Capo: 4}", "[A]High [D]chorus"}},
+        {"a second title without a new song",
+         {"{title: Rising}", "{key: G}", "{tempo: 90}", "{capo: 2}", "[G]Low", "{title: Rising, reprise}", "[G]Again"},
+         changing,
+         {"[G]Low", "{comment:Rising, reprise}", "[G]Again"}},
+        // An empty value names nothing; a repeated value changes nothing.
+        {"an empty key before the real one, a repeated tempo",
+         {"{title: Rising}", "{key:}", "{capo: 2}", "{key: D}", "[D]Words", "{key: D}", "{tempo:}"},
+         latest,
+         {"[D]Words"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LoadedSong song = ChordProImport::import(c.file);
+        EXPECT_EQ(song.header, c.header) << song.header.key.toStdString() << " " << song.header.tempo.toStdString();
+        EXPECT_EQ(song.body, c.body);
+        EXPECT_TRUE(song.dropped.isEmpty());
+    }
 }
 
 }  // namespace
