@@ -43,7 +43,10 @@ QByteArray LineFile::encode(const QStringList &lines) {
     const QString text = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     bool fits = false;
     QByteArray bytes = toWindows1252(text, &fits);
-    if (fits)
+    // The reader takes well-formed multi-byte UTF-8 for UTF-8; 8-bit text
+    // that happens to look like it ("\xC9\xBB" for "É»") goes out as UTF-8,
+    // with its mark, so it opens as it was saved.
+    if (fits && !isMultiByteUtf8(bytes))
         return bytes;
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }

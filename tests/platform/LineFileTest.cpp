@@ -66,6 +66,29 @@ TEST(LineFile, WritesWindows1252CrlfOrUtf8WhenNeeded) {
     EXPECT_EQ(LineFile::load(dir + "/b.txt"), greek);
 }
 
+// Text that fits the 8-bit code page may still come out as bytes a reader
+// takes for UTF-8 ("É»" is 0xC9 0xBB): such a file is written as UTF-8, with
+// its mark, so every line opens as it was saved.
+TEST(LineFile, WhatIsSavedOpensTheSame) {
+    const QString dir = TestEnv::home();
+    struct Case { const char *what; const char *utf8; bool marked; };
+    const Case cases[] = {
+        {"accents of the code page", "caf\xC3\xA9 cr\xC3\xA8me \xE2\x80\x9Cq\xE2\x80\x9D", false},
+        {"a capital before a closing guillemet", "OL\xC3\x89\xC2\xBB", true},
+        {"an umlaut before a closing quote", "[C]\xC3\x96\xE2\x80\x9C la", true},
+        {"text pasted from a page that mis-read UTF-8", "caf\xC3\x83\xC2\xA9", true},
+        {"plain ASCII", "[G]Far away", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList lines{QString::fromUtf8(c.utf8), "[G]la"};
+        const QString path = dir + "/same.txt";
+        LineFile::save(path, lines);
+        EXPECT_EQ(TestEnv::readFile(path).startsWith("\xEF\xBB\xBF"), c.marked);
+        EXPECT_EQ(LineFile::load(path), lines);
+    }
+}
+
 TEST(LineFile, EveryByteSurvivesARoundTrip) {
     QByteArray all;
     for (int b = 1; b < 256; ++b)
