@@ -314,7 +314,15 @@ public:
                     out.append(QStringLiteral("{comment:") + text.toString() + u'}');
                 return;
             }
-            if (!ours) {
+            if (ours) {
+                // Our own file gives each field at its top; a later line is
+                // the user's, and stays as it was written, as Open keeps it.
+                if (m_headerSeen.contains(QString(target))) {
+                    out.append(line);
+                    return;
+                }
+                m_headerSeen.insert(QString(target), QString());
+            } else {
                 // A header field holds one value, and the song keeps only the
                 // topmost line of each; but a song may change key or tempo on
                 // the way ("{key: A}" before the last chorus). A later value

@@ -116,13 +116,14 @@ TEST(ChordProImport, WhatIsLeftOutIsCountedAndNamedOnce)
 TEST(ChordProImport, OwnSongFileKeepsItsSpellingsAndUnknownDirectives)
 {
     // A song file of our own is opened from the recent-files list through the
-    // same mapping, but what the user typed there stays.
+    // same mapping, but what the user typed there stays; so does a title below
+    // the song's own, which as "{t:" would give way to the topmost one.
     const QStringList in{"{t:Far}", "{c:Coda}", "{c: Play softly}", "{mine}", "{comment:  spaced }",
                          "{artist: X}", "{title: New}", "{soc: Chorus 1}", "#1 in my heart"};
     QStringList lines = in;
     const QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
     EXPECT_EQ(lines, (QStringList{"{t:Far}", "{c:Coda}", "{comment:Play softly}", "{mine}", "{comment:  spaced }",
-                                  "{t: New}", "{soc}", "{c:Chorus 1}", "#1 in my heart"}));
+                                  "{title: New}", "{soc}", "{c:Chorus 1}", "#1 in my heart"}));
     EXPECT_EQ(dropped, (QList<DroppedDirective>{{"artist", 1}}));
 }
 

@@ -263,6 +263,25 @@ TEST(RecentPipeline, MapsChordProKeepsCapoAndLeavesBarLinesUnwrapped)
     EXPECT_EQ(song.dropped, (QList<DroppedDirective>{{"artist", 1}}));
 }
 
+// A line the user wrote in the format's own spelling below the header
+// ("{key: A}" before the last chorus) stays through the recent list just as
+// Open keeps it; the header is the saved one.
+TEST(RecentPipeline, ALaterHeaderLineOfTheUserStays)
+{
+    const QStringList file{"{t:Rising}", "{st:}", "{cr:}", "{ccli:}", "{k:}", "{b:90}", "{ca:Capo 0}",
+                           "{cdb:Chord.dat|6str}", "[G]Low [C]verse", "{key: A}", "{tempo: 100}",
+                           "{title: Rising, reprise}", "[A]High"};
+    const LoadedSong opened = SongLoader::open(file);
+    const LoadedSong recent = SongLoader::openRecent(file, SongHeader{});
+    EXPECT_EQ(recent.header, opened.header);
+    EXPECT_EQ(recent.header.title, "Rising");
+    EXPECT_EQ(recent.header.key, "");
+    EXPECT_EQ(recent.header.tempo, "90");
+    EXPECT_EQ(recent.body, (QStringList{"[G]Low [C]verse", "{ll:{key: A}}", "{ll:{tempo: 100}}",
+                                        "{ll:{title: Rising, reprise}}", "[A]High"}));
+    EXPECT_EQ(recent.body, opened.body);
+}
+
 TEST(HostileInput, EmptyHugeAndControlFilledInputsStayWhole)
 {
     const LoadedSong empty = SongLoader::open({});
