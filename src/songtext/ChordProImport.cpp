@@ -466,7 +466,7 @@ private:
     ChordProImport::Source m_source;
     QList<DroppedDirective> m_dropped;
     bool m_laterSong = false;  // past a "{new_song}": the file holds more than one song
-    QHash<QString, QString> m_headerSeen;  // each header field given a value so far, and its value
+    QHash<QString, QString> m_headerSeen;  // the header fields met so far (an import: with their value)
 };
 
 }  // namespace
