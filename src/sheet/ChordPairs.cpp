@@ -242,8 +242,11 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
     const qreal pageHeight = m_doc.pageSize().height();
     // Neither line wraps; what is too wide becomes a further pair. Only the
-    // pairs the page is too narrow for are touched.
-    if (tooWide(layout, b) || tooWide(layout, lyricOf(b))) {
+    // pairs the page is too narrow for are touched. The cut is found from
+    // the left, where a line written right to left ends: such a pair wraps
+    // as it is, so no chord and no word is lost.
+    const bool rightToLeft = b.text().isRightToLeft() || lyricOf(b).text().isRightToLeft();
+    if (!rightToLeft && (tooWide(layout, b) || tooWide(layout, lyricOf(b)))) {
         editFrom(m_doc, b.position(), [&] {
             const QTextBlock lyric = lyricOf(b);
             bool changed = setNoWrap(b);

@@ -8,6 +8,7 @@
 #include "sheet/PageRenderer.h"
 #include "sheet/PrintService.h"
 #include "sheet/RichDoc.h"
+#include "songtext/ChordPlacement.h"
 
 #include <QDir>
 #include <QFile>
@@ -582,6 +583,55 @@ TEST_F(PageRendererTest, ChordLinesStayOverTheirSyllablesOnOnePage) {
             EXPECT_GT(word->yMin, chord->yMin);
             EXPECT_LT(word->yMin - chord->yMin, 2 * lineHeight);
         }
+    }
+}
+
+// A Hebrew pair far wider than the page or column: its lines go on below,
+// every letter printed inside the page or its column, none cut off at the edge.
+TEST_F(PageRendererTest, ARightToLeftPairWiderThanThePagePrintsWhole) {
+    using Columns = PageRenderer::Columns;
+    const QString words = QString::fromUtf8("\u05D4\u05D1\u05D4 \u05E0\u05D2\u05D9\u05DC\u05D4 "
+                                            "\u05D5\u05E0\u05E9\u05DE\u05D7\u05D4 ");
+    QString lyric;
+    for (int i = 0; i < 12; ++i)
+        lyric += words;
+    lyric = lyric.trimmed();
+    QString chords;
+    for (int i = 0; i < 12; ++i)
+        chords += QStringLiteral("Dm   C#m7  D/F#     ");
+    const auto hebrewLetters = [](const QString &text) {
+        int n = 0;
+        for (QChar c : text)
+            n += c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA;
+        return n;
+    };
+    for (const Columns columns : {Columns::One, Columns::Two}) {
+        SCOPED_TRACE(columns == Columns::One ? "one column" : "two columns");
+        ChordSong song;
+        song.block(tavrel::songtext::ChordLineOver(lyric, chords.trimmed()), true);
+        song.block(lyric, false);
+        PageRenderer::Options o;
+        o.columns = columns;
+        o.margins = columns == Columns::Two ? PageRenderer::twoColumnMargins() : MarginsMm{20, 20, 20, 20};
+        const PdfDoc out = print(*song.doc, o);
+        ASSERT_GE(out.pages(), 1);
+        const double middle = out.pageWidth / 2;
+        int printed = 0;
+        int printedChords = 0;
+        for (const PdfWord &w : out.words) {
+            printedChords += w.text == "Dm" || w.text == "C#m7" || w.text == "D/F#";
+            const int letters = hebrewLetters(w.text);
+            if (letters == 0)
+                continue;
+            printed += letters;
+            EXPECT_GE(w.xMin, 0.0) << w.text.toStdString();
+            EXPECT_LE(w.xMax, out.pageWidth) << w.text.toStdString();
+            if (columns == Columns::Two) {
+                EXPECT_EQ(w.xMin < middle, w.xMax < middle + 1) << w.text.toStdString() << " straddles the columns";
+            }
+        }
+        EXPECT_EQ(printed, hebrewLetters(lyric));
+        EXPECT_EQ(printedChords, 36);
     }
 }
 
