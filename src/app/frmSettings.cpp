@@ -853,14 +853,52 @@ void TSettings::loadValues(bool readOrder) {
     pageOrder().saveOnProcess = ckbSaveOnSend->isChecked();
     for (int page = 0; page <= 11; ++page)
         refreshSample(page);
+    m_read = storedValues();
 }
 
 void TSettings::SetValues() {
     ensurePages();
     // One write of the whole file: a failure leaves every stored value as it
     // was, and nothing the values drive is applied.
-    iniSave().WriteTogether([&] { writeValues(); });
+    StoredValues written;
+    iniSave().WriteTogether([&] { written = writeKeepingValuesStoredElsewhere(); });
+    m_read = written;
     applyStayOnTop();
+}
+
+TSettings::StoredValues TSettings::storedValues() const {
+    StoredValues out;
+    const platform::IniFile &file = *iniSave().ConfigFile();
+    for (const QString &section : file.readSections()) {
+        const QString folded = section.toCaseFolded() + u'\n';
+        for (const QString &line : file.readSectionValues(section)) {
+            const qsizetype eq = line.indexOf(u'=');
+            const QString key = line.left(eq);
+            // The first of a repeated section or key is the one read.
+            if (!out.contains(folded + key.toCaseFolded()))
+                out.insert(folded + key.toCaseFolded(), {section, key, line.mid(eq + 1)});
+        }
+    }
+    return out;
+}
+
+TSettings::StoredValues TSettings::writeKeepingValuesStoredElsewhere() {
+    platform::IniFile &file = *iniSave().ConfigFile();
+    const StoredValues before = storedValues();
+    writeValues();
+    const StoredValues after = storedValues();
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        // The element order is the dialog's and Process's live list, written whole.
+        if (it->section.compare(QLatin1String("Order"), Qt::CaseInsensitive) == 0)
+            continue;
+        const auto read = m_read.constFind(it.key());
+        const auto now = before.constFind(it.key());
+        if (read == m_read.cend() || now == before.cend())
+            continue;
+        if (it->value == read->value && now->value != read->value)
+            file.writeString(now->section, now->key, now->value);
+    }
+    return after;
 }
 
 void TSettings::writeValues() {
@@ -1053,10 +1091,12 @@ void TSettings::btnOKClick() {
         f->clearFocus();
     // The values and the place the dialog closes at, in one write; closing
     // then finds its place already stored.
+    StoredValues written;
     iniSave().WriteTogether([&] {
-        writeValues();
+        written = writeKeepingValuesStoredElsewhere();
         storePlace();
     });
+    m_read = written;
     applyStayOnTop();
     SetMainRE();
     closeDialog();
