@@ -932,7 +932,5 @@ TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThr
             EXPECT_TRUE(now.contains(c.written)) << now.join(" | ").toStdString();
         EXPECT_EQ(items(w.LBChords), w.database().LBChords());
         w.close();
-        TearDown();
-        SetUp();
     }
 }
