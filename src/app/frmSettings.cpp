@@ -854,6 +854,7 @@ void TSettings::loadValues(bool readOrder) {
     for (int page = 0; page <= 11; ++page)
         refreshSample(page);
     m_read = storedValues();
+    m_readOrder = pageOrder().order;
 }
 
 void TSettings::SetValues() {
@@ -863,6 +864,7 @@ void TSettings::SetValues() {
     StoredValues written;
     iniSave().WriteTogether([&] { written = writeKeepingValuesStoredElsewhere(); });
     m_read = written;
+    m_readOrder = pageOrder().order;
     applyStayOnTop();
 }
 
@@ -885,10 +887,18 @@ TSettings::StoredValues TSettings::storedValues() const {
 TSettings::StoredValues TSettings::writeKeepingValuesStoredElsewhere() {
     platform::IniFile &file = *iniSave().ConfigFile();
     const StoredValues before = storedValues();
+    QStringList orderBefore;
+    for (const QString &line : file.readSectionValues(QStringLiteral("Order")))
+        orderBefore << line.mid(line.indexOf(u'=') + 1);
+    // The element order is one list, Process's as well as the dialog's: left
+    // as it was read here, it follows the file's whole.
+    if (pageOrder().order == m_readOrder && !orderBefore.isEmpty() && orderBefore != m_readOrder) {
+        pageOrder().order = orderBefore;
+        showOrder(lbOrderList->currentRow());
+    }
     writeValues();
     const StoredValues after = storedValues();
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        // The element order is the dialog's and Process's live list, written whole.
         if (it->section.compare(QLatin1String("Order"), Qt::CaseInsensitive) == 0)
             continue;
         const auto read = m_read.constFind(it.key());
@@ -1097,6 +1107,7 @@ void TSettings::btnOKClick() {
         storePlace();
     });
     m_read = written;
+    m_readOrder = pageOrder().order;
     applyStayOnTop();
     SetMainRE();
     closeDialog();

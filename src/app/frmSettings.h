@@ -215,6 +215,7 @@ private:
     // The values as the dialog's controls hold them, when it last loaded or
     // stored them.
     StoredValues m_read;
+    QStringList m_readOrder;
     void closeDialog();
 
     FontQuery m_fonts;

@@ -401,7 +401,9 @@ TEST_F(SettingsTest, OkAndApplyKeepSettingsAnotherCopyStoredMeanwhile) {
                  "[AllowWS]\r\nChorus=0\r\n[Send]\r\nSave=0\r\n");
         auto &d = *dlg;
         d.show();
-        // The other copy: an editor size, a title colour and a word-sheet
+        QStringList otherOrder = orderItems();
+        otherOrder.move(0, otherOrder.size() - 1);
+        // The other copy: its own element order, an editor size, a title colour and a word-sheet
         // box of its own, and the size this user is about to change.
         {
             QThread::msleep(20);  // file times have a millisecond grain
@@ -411,6 +413,9 @@ TEST_F(SettingsTest, OkAndApplyKeepSettingsAnotherCopyStoredMeanwhile) {
             other.writeString("Editor", "FontSize", "14");
             other.writeString("AllowWS", "Chorus", "1");
             other.writeString("Author", "FontSize", "14");
+            other.eraseSection("Order");
+            for (int i = 0; i < otherOrder.size(); ++i)
+                other.writeString("Order", QString::number(i + 1), otherOrder.at(i));
             other.commitBatch();
         }
         d.Title.bold->setChecked(true);
@@ -427,6 +432,9 @@ TEST_F(SettingsTest, OkAndApplyKeepSettingsAnotherCopyStoredMeanwhile) {
         EXPECT_EQ(stored("Editor", "FontSize"), "14");
         EXPECT_EQ(stored("AllowWS", "Chorus"), "1");
         EXPECT_EQ(stored("Send", "Save"), "0");
+        EXPECT_EQ(d.pageOrder().order, otherOrder);
+        EXPECT_EQ(stored("Order", "1"), otherOrder.first());
+        EXPECT_EQ(stored("Order", QString::number(otherOrder.size())), otherOrder.last());
 
         // A later change here is stored over the other copy's value.
         if (!d.isVisible())
