@@ -198,7 +198,9 @@ void AddChordWindow::btnAddClick() {
         return;
     }
     const QString line = ChordForms::NewChordLine(db.LBcrdNames(), values, name);
-    if (!db.AddChord(values, name))
+    bool added = false;
+    lib.writeDatabase([&] { added = db.AddChord(values, name); });
+    if (!added)
         return;
     lib.GetDatFile();
     SelectWrittenLine(lib, line);

@@ -370,6 +370,10 @@ void MainCommands::RDFind() {
 void MainCommands::RDReplace(bool all) {
     QPlainTextEdit *re = m_main.MainRE;
     TReplaceDialog *rd = m_main.RD;
+    // A dialog left open when transposition began: the song is read-only
+    // until Done, and the cursor would write into it regardless.
+    if (re->isReadOnly())
+        return;
     TMain::SetCaretPos(re, 0, 0);
     const QString what = rd->FindText();
     // An empty search text would put the replacement between every two

@@ -34,7 +34,7 @@ bool PaletteDrop::accepts(QObject *source) const {
 }
 
 bool PaletteDrop::MainREDragOver(QObject *source, QPoint pos) {
-    const bool accept = accepts(source);
+    const bool accept = accepts(source) && !m_main.MainRE->isReadOnly();
     QTextCursor c = m_main.MainRE->textCursor();
     c.setPosition(TMain::CharFromPos(m_main.MainRE, pos.x(), pos.y()));
     m_main.MainRE->setTextCursor(c);

@@ -139,10 +139,14 @@ void TadpMRU::SaveMRUList() {
     if (m_registryPath.isEmpty())
         return;
     platform::Registry registry;
+    // One write: a store that fails part way keeps the last run's list whole.
+    QStringList stored;
     for (qint64 n = 1; registry.valueExists(m_registryPath, valueName(n)); ++n)
-        registry.deleteValue(m_registryPath, valueName(n));
+        stored << valueName(n);
+    QList<QPair<QString, QString>> items;
     for (qsizetype i = 0; i < m_items.size(); ++i)
-        registry.writeString(m_registryPath, valueName(i + 1), m_items[i]);
+        items.append({valueName(i + 1), m_items[i]});
+    registry.replaceValues(m_registryPath, stored, items);
 }
 
 void TadpMRU::RebuildMRUMenu() {

@@ -199,6 +199,9 @@ void TChordVars::select(int row) {
 void TChordVars::btnInsertClick() {
     command([&] {
         dropFocus();
+        // A read-only song (being transposed) takes nothing.
+        if (TMain *m = mainOf(); m && m->MainRE->isReadOnly())
+            return;
         Memo1->clear();
         QStringList checked;
         for (int i = 0; i < ChordsLB->count(); ++i)

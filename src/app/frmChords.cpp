@@ -489,6 +489,21 @@ void TChords::GetDatFile() {
     showLoaded();
 }
 
+void TChords::writeDatabase(const std::function<void()> &write) {
+    try {
+        write();
+    } catch (const Error &e) {
+        if (e.className() == ChordDatabase::ChangedOutsideClass) {
+            try {
+                GetDatFile();
+            } catch (...) {
+                // The refusal is what the user needs to hear.
+            }
+        }
+        throw;
+    }
+}
+
 void TChords::showLoaded() {
     Image1 = ChordDiagram::CreateImage(InstStr, DiagramTarget::Window);
     m_page.CreateImage(InstStr);
@@ -766,7 +781,7 @@ void TChords::btnDeleteClick() {
     if (dialogs().messageAt(kDeleteQuestion, platform::MsgType::Warning, platform::mbYesNo, anchor()) !=
         platform::ModalResult::Yes)
         return;
-    m_db.DeleteChord(row);
+    writeDatabase([&] { m_db.DeleteChord(row); });
     // Only the deleted row leaves the lists.
     {
         const QSignalBlocker quiet(LBcrdNames);

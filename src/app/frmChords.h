@@ -68,6 +68,10 @@ public:
     bool SetNewDB(const QString &family, const QString &dbName);
     // Reloads the current database and its pictures. Throws on failure.
     void GetDatFile();
+    // Runs a write to the current database. When it is refused because the
+    // file was written elsewhere since it was read, the database is read
+    // again before the refusal goes on, so that the change can be repeated.
+    void writeDatabase(const std::function<void()> &write);
     // Draws the chord chosen in LBcrdNames (nothing chosen: an empty grid).
     void LBcrdNamesClick();
     // Drops the empty lines and the chords just added from the missing list.

@@ -164,7 +164,8 @@ void TCrdNames::btnInsertCrdNamesClick() {
     command([&] {
         dropFocus();
         TMain *m = mainOf();
-        if (!m || m->PC1->currentIndex() != 0)
+        // A read-only song (being transposed) takes nothing.
+        if (!m || m->PC1->currentIndex() != 0 || m->MainRE->isReadOnly())
             return;
         const int row = selectedRow(ChordList);
         if (row < 0) {

@@ -166,7 +166,7 @@ void TEditChords::btnOkClick() {
         noEdit = true;
         return say(ChordDatabase::FourFretEditMessage);
     }
-    db.WriteAndReload(r.lines);
+    lib.writeDatabase([&] { db.WriteAndReload(r.lines); });
     Namecrd = r.line;
     lib.GetDatFile();
     SelectWrittenLine(lib, Namecrd);

@@ -853,14 +853,62 @@ void TSettings::loadValues(bool readOrder) {
     pageOrder().saveOnProcess = ckbSaveOnSend->isChecked();
     for (int page = 0; page <= 11; ++page)
         refreshSample(page);
+    m_read = storedValues();
+    m_readOrder = pageOrder().order;
 }
 
 void TSettings::SetValues() {
     ensurePages();
     // One write of the whole file: a failure leaves every stored value as it
     // was, and nothing the values drive is applied.
-    iniSave().WriteTogether([&] { writeValues(); });
+    StoredValues written;
+    iniSave().WriteTogether([&] { written = writeKeepingValuesStoredElsewhere(); });
+    m_read = written;
+    m_readOrder = pageOrder().order;
     applyStayOnTop();
+}
+
+TSettings::StoredValues TSettings::storedValues() const {
+    StoredValues out;
+    const platform::IniFile &file = *iniSave().ConfigFile();
+    for (const QString &section : file.readSections()) {
+        const QString folded = section.toCaseFolded() + u'\n';
+        for (const QString &line : file.readSectionValues(section)) {
+            const qsizetype eq = line.indexOf(u'=');
+            const QString key = line.left(eq);
+            // The first of a repeated section or key is the one read.
+            if (!out.contains(folded + key.toCaseFolded()))
+                out.insert(folded + key.toCaseFolded(), {section, key, line.mid(eq + 1)});
+        }
+    }
+    return out;
+}
+
+TSettings::StoredValues TSettings::writeKeepingValuesStoredElsewhere() {
+    platform::IniFile &file = *iniSave().ConfigFile();
+    const StoredValues before = storedValues();
+    QStringList orderBefore;
+    for (const QString &line : file.readSectionValues(QStringLiteral("Order")))
+        orderBefore << line.mid(line.indexOf(u'=') + 1);
+    // The element order is one list, Process's as well as the dialog's: left
+    // as it was read here, it follows the file's whole.
+    if (pageOrder().order == m_readOrder && !orderBefore.isEmpty() && orderBefore != m_readOrder) {
+        pageOrder().order = orderBefore;
+        showOrder(lbOrderList->currentRow());
+    }
+    writeValues();
+    const StoredValues after = storedValues();
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (it->section.compare(QLatin1String("Order"), Qt::CaseInsensitive) == 0)
+            continue;
+        const auto read = m_read.constFind(it.key());
+        const auto now = before.constFind(it.key());
+        if (read == m_read.cend() || now == before.cend())
+            continue;
+        if (it->value == read->value && now->value != read->value)
+            file.writeString(now->section, now->key, now->value);
+    }
+    return after;
 }
 
 void TSettings::writeValues() {
@@ -1053,10 +1101,13 @@ void TSettings::btnOKClick() {
         f->clearFocus();
     // The values and the place the dialog closes at, in one write; closing
     // then finds its place already stored.
+    StoredValues written;
     iniSave().WriteTogether([&] {
-        writeValues();
+        written = writeKeepingValuesStoredElsewhere();
         storePlace();
     });
+    m_read = written;
+    m_readOrder = pageOrder().order;
     applyStayOnTop();
     SetMainRE();
     closeDialog();

@@ -200,6 +200,22 @@ private:
     void refreshSample(int page);
     void applyStayOnTop();
     void writeValues();
+    // Every value of the settings file, by case-folded section and key.
+    struct StoredValue {
+        QString section, key, value;
+    };
+    using StoredValues = QHash<QString, StoredValue>;
+    StoredValues storedValues() const;
+    // writeValues, inside a write of the whole file, except that a value the
+    // dialog would write back as it holds it, but which the file no longer
+    // holds (another copy of the program, or another window, stored it
+    // since), stays as the file has it now. What the user changed here is
+    // stored. Returns the values as the dialog's controls hold them.
+    StoredValues writeKeepingValuesStoredElsewhere();
+    // The values as the dialog's controls hold them, when it last loaded or
+    // stored them.
+    StoredValues m_read;
+    QStringList m_readOrder;
     void closeDialog();
 
     FontQuery m_fonts;

@@ -74,7 +74,9 @@ void TTags::btnInsertTagsClick() {
         if (QWidget *w = focusWidget())
             w->clearFocus();
         TMain *m = mainOf();
-        if (!m || m->PC1->currentIndex() != 0)
+        // A read-only song (being transposed) takes nothing: Done puts its
+        // chord lines back by what they hold.
+        if (!m || m->PC1->currentIndex() != 0 || m->MainRE->isReadOnly())
             return;
         const int row = TCrdNames::selectedRow(TagsBox);
         if (row < 0)

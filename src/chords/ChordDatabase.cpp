@@ -21,6 +21,7 @@ namespace tavrel::chords {
 using platform::LineFile;
 
 const QString ChordDatabase::DatabasePattern = QStringLiteral("*.dat");
+const QString ChordDatabase::ChangedOutsideClass = QStringLiteral("EChangedOutside");
 
 const QString ChordDatabase::FourFretCreateMessage =
     QStringLiteral("You have exceded the four fret\rstretch. Please enter another.");
@@ -265,6 +266,17 @@ void ChordDatabase::checkIndex(int index) const {
 void ChordDatabase::WriteAndReload(const QStringList &lines) {
     if (!IsLoaded())
         throw Error(QStringLiteral("No chord database is loaded."));
+    // Another program (or a second copy of this one) may have written the
+    // file since it was read: the lines in memory would throw its changes
+    // away. A file that is gone is written again whole, losing nothing.
+    if (m_datStamp.exists) {
+        const FileStamp now = stampOf(m_crdsPath);
+        if (now.exists && !(now == m_datStamp))
+            throw Error(QStringLiteral("The chord database \"%1\" was changed by another program since it "
+                                       "was read. Nothing was written; read it again and repeat the change.")
+                            .arg(QFileInfo(m_crdsPath).fileName()),
+                        ChangedOutsideClass);
+    }
     QFile original(m_crdsPath);
     const bool hadFile = original.open(QIODevice::ReadOnly);
     const QByteArray before = hadFile ? original.readAll() : QByteArray();

@@ -89,7 +89,11 @@ public:
     // Replaces line `index` of LBChords, keeping its variation number.
     bool EditChord(int index, const QStringList &values, const QString &name, bool preferred);
     void DeleteChord(int index);
+    // Writes `lines` as the whole file and reads it back. Refused (an Error of
+    // class ChangedOutsideClass) when the file was written by someone else
+    // since it was read: read it again first.
     void WriteAndReload(const QStringList &lines);
+    static const QString ChangedOutsideClass;
 
     // A new database holding one preferred line with variation "0", and its
     // tuning file beside it. Neither file may exist yet.

@@ -87,6 +87,19 @@ bool Registry::deleteValue(const QString &key, const QString &name) {
     return true;
 }
 
+void Registry::replaceValues(const QString &key, const QStringList &removed,
+                             const QList<QPair<QString, QString>> &written) {
+    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    IniFile ini(m_fileName);
+    const QString section = sectionOf(key);
+    IniBatch batch(ini);
+    for (const QString &name : removed)
+        ini.deleteKey(section, name);
+    for (const auto &[name, value] : written)
+        ini.writeString(section, name, quoteForStore(value));
+    batch.commit();
+}
+
 QStringList Registry::valueNames(const QString &key) const {
     return IniFile(m_fileName).readSection(sectionOf(key));
 }

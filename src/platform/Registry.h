@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,11 @@ public:
     void writeString(const QString &key, const QString &name, const QString &value);
     // True when the value was there.
     bool deleteValue(const QString &key, const QString &name);
+    // Deletes the values `removed`, then writes `written` in order, in one
+    // write of the store: all of it reaches the file, or none. Throws
+    // tavrel::Error when the store cannot be written.
+    void replaceValues(const QString &key, const QStringList &removed,
+                       const QList<QPair<QString, QString>> &written);
     // Names of the key's values, in the order they were first written.
     QStringList valueNames(const QString &key) const;
 

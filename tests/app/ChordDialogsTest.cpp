@@ -15,7 +15,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -855,4 +858,79 @@ TEST_F(ChordDialogsTest, AnAddDialogWithoutItsKindOfDatabaseReportsAndCloses) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.contains("no tuning file")) << dialogs.lastText().toStdString();
     EXPECT_FALSE(create->isVisible());
+}
+
+// A second copy of the program adds a chord to the same database while this
+// one has it open. Adding, editing or deleting here is refused with the
+// reason instead of writing the old lines over it; the library shows the
+// file as it now is, and the same change made again keeps both.
+TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThrough) {
+    const QByteArray original = "2:X,0,2,2,2,0<A>11\r\n3:3,2,0,0,0,3<G>11\r\n";
+    const QString theirLine = "2:0,2,2,1,0,0<E>11";
+    struct Case {
+        const char *what;
+        std::function<void(TChords &)> change;
+        QString written;  // a line only this change writes ("" : a line it removes)
+    };
+    const Case cases[] = {
+        {"add", [this](TChords &w) {
+             if (!gchord->isVisible()) {
+                 w.btnNewChord->click();
+                 pump();
+             }
+             fill(gchord->Strs, {"X", "3", "2", "0", "1", "0"});
+             gchord->EditName->setText("C");
+             gchord->btnAdd->click();
+         }, "3:X,3,2,0,1,0<C>11"},
+        {"edit", [this](TChords &w) {
+             if (!edit->isVisible()) {
+                 click(0);
+                 w.btnEditChord->click();
+                 pump();
+             }
+             fill(edit->Strs, {"5", "7", "7", "6", "5", "5"});
+             edit->btnOK->click();
+         }, "7:5,7,7,6,5,5<A>11"},
+        {"delete", [this](TChords &w) {
+             const int row = int(w.database().LBcrdNames().indexOf("G"));
+             click(row);
+             dialogs.answers = {platform::ModalResult::Yes};
+             w.btnDelete->click();
+         }, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TChords &w = open("6str", "Shared.dat", original);
+        w.show();
+        pump();
+        QThread::msleep(20);  // file times have a millisecond grain
+        ChordDatabase elsewhere;
+        elsewhere.LoadSortChords(folder("6str") + "Shared.dat");
+        ASSERT_TRUE(elsewhere.AddChord({"0", "2", "2", "1", "0", "0"}, "E"));
+        const QByteArray withTheirs = file("6str", "Shared.dat");
+        dialogs.messages.clear();
+
+        c.change(w);
+        pump();
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_TRUE(dialogs.messages.back().text.contains("\"Shared.dat\" was changed by another program"))
+            << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(file("6str", "Shared.dat"), withTheirs);
+        EXPECT_TRUE(items(w.LBChords).contains(theirLine)) << items(w.LBChords).join(" | ").toStdString();
+
+        dialogs.messages.clear();
+        c.change(w);
+        pump();
+        if (!dialogs.messages.empty() && dialogs.messages.front().buttons == platform::mbYesNo)
+            dialogs.messages.erase(dialogs.messages.begin());  // the delete question
+        noMessages();
+        const QStringList now = lines("6str", "Shared.dat");
+        EXPECT_TRUE(now.contains(theirLine)) << now.join(" | ").toStdString();
+        if (c.written.isEmpty())
+            EXPECT_EQ(now.size(), 2) << now.join(" | ").toStdString();
+        else
+            EXPECT_TRUE(now.contains(c.written)) << now.join(" | ").toStdString();
+        EXPECT_EQ(items(w.LBChords), w.database().LBChords());
+        w.close();
+    }
 }

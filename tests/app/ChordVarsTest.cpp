@@ -5,6 +5,7 @@
 #include "app/frmChordVars.h"
 #include "app/rsUndo.h"
 
+#include <QToolButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -240,6 +241,25 @@ TEST_F(ChordVarsTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksTheSongModi
     EXPECT_FALSE(main->Undo1->CanUndo());
     main->Undo1->Redo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
+}
+
+}  // namespace
+
+namespace {
+
+// While the song is being transposed its editor is read-only: Add To Editor
+// changes nothing, and the variation block already there stays whole.
+TEST_F(ChordVarsTest, AddingLeavesASongBeingTransposedAlone) {
+    setSong("{c:Intro: G C}\n[G]la\n{scv}\ncv:G 3 2 0 0 0 3\n{ecv}", 0);
+    main->EditKey->setText("G");
+    main->btnTranspose->click();
+    ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    const QString transposing = main->MainRE->toPlainText();
+    check("Am");
+    vars->btnInsert->click();
+    EXPECT_EQ(main->MainRE->toPlainText(), transposing);
+    main->btnTranspose->click();
+    EXPECT_EQ(lines(), QStringList({"{c:Intro: G C}", "[G]la", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}"}));
 }
 
 }  // namespace

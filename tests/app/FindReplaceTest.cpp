@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QToolButton>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -307,4 +308,31 @@ TEST(FindReplaceDialogs, TabWalksEachDialogInReadingOrder) {
     replace.setFindText(QStringLiteral("grace"));
     EXPECT_TRUE(replace.btnFindNext->isEnabled());
     EXPECT_TRUE(replace.btnReplace->isEnabled());
+}
+
+// A Replace dialog left open when transposition starts finds, but changes
+// nothing in the read-only song; after Done it replaces again.
+TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
+    load("{c:Intro: G C}\n[G]Amazing [C]grace");
+    main->EditKey->setText("G");
+    main->btnReplace->click();
+    ASSERT_TRUE(main->RD->isVisible());
+    main->btnTranspose->click();
+    ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    const QString transposing = songText();
+    main->RD->setFindText(QStringLiteral("grace"));
+    main->RD->setReplaceText(QStringLiteral("mercy"));
+    main->RD->btnFindNext->click();
+    EXPECT_EQ(selectedText(), "grace");
+    main->RD->btnReplace->click();
+    EXPECT_EQ(songText(), transposing);
+    main->RD->btnReplaceAll->click();
+    EXPECT_EQ(songText(), transposing);
+
+    main->btnTranspose->click();
+    EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]grace");
+    main->btnReplace->click();
+    main->RD->btnReplaceAll->click();
+    EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]mercy");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

@@ -1,4 +1,5 @@
 #include "app/adpMRU.h"
+#include "platform/LineFile.h"
 #include "platform/Registry.h"
 #include "support/TestEnv.h"
 
@@ -249,4 +250,67 @@ TEST(MRU, MaxItemsLimits) {
     mru->setMaxItems(0);
     mru->AddItem("/songs/d.dbt");
     EXPECT_EQ(mru->FItems(), paths({"d"}));
+}
+
+namespace {
+
+// A disk that takes the first `room` whole writes and then is full.
+class FillingDisk final : public tavrel::platform::LineFile::Target {
+public:
+    FillingDisk(QString path, int &room) : m_path(std::move(path)), m_room(room) {}
+    bool open() override { return true; }
+    qint64 write(const QByteArray &bytes) override {
+        m_bytes += bytes;
+        return bytes.size();
+    }
+    bool flush() override { return true; }
+    bool commit() override {
+        if (m_room <= 0)
+            return false;
+        --m_room;
+        TestEnv::writeFile(m_path, m_bytes);
+        return true;
+    }
+    void cancel() override {}
+    QString errorString() const override { return QStringLiteral("No space left on device"); }
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    int &m_room;
+};
+
+}  // namespace
+
+// The list is stored at exit in one write: a disk that fills up part way
+// leaves the list of the last run whole, never a list with its newest
+// entries gone.
+TEST(MRU, AListStoredOnAFillingDiskIsTheOldOneOrTheNewOne) {
+    using tavrel::platform::LineFile;
+    Registry reg;
+    reg.writeString(kKey, "MRU1", "/s/a.dbt");
+    reg.writeString(kKey, "MRU2", "/s/b.dbt");
+    reg.writeString(kKey, "MRU3", "/s/c.dbt");
+    const QByteArray old = TestEnv::readFile(Registry::defaultFileName());
+    for (int room = 0; room < 3; ++room) {
+        SCOPED_TRACE(room);
+        TestEnv::writeFile(Registry::defaultFileName(), old);
+        QMenu recent;
+        auto mru = mainWindowList(&recent);
+        mru->setRegistryPath(kKey);
+        mru->AddItem("/s/d.dbt");
+        int left = room;
+        const LineFile::TargetFactory previous = LineFile::setTargetFactory(
+            [&left](const QString &path) { return std::make_unique<FillingDisk>(path, left); });
+        mru.reset();
+        LineFile::setTargetFactory(previous);
+
+        QMenu again;
+        auto next = mainWindowList(&again);
+        next->setRegistryPath(kKey);
+        const QStringList before{"/s/a.dbt", "/s/b.dbt", "/s/c.dbt"};
+        const QStringList after{"/s/d.dbt", "/s/a.dbt", "/s/b.dbt", "/s/c.dbt"};
+        EXPECT_TRUE(next->FItems() == before || next->FItems() == after) << next->FItems().join(" | ").toStdString();
+        EXPECT_EQ(next->FItems() == after, room > 0);
+    }
 }

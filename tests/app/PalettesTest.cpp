@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QToolButton>
 #include <functional>
 
 using namespace tavrel;
@@ -460,3 +461,48 @@ TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
 }
 
 }  // namespace
+
+// While the song is being transposed the editor is read-only: nothing a
+// palette offers goes into it, by button, double click or drop, and Done
+// gives back the song with only the transposition's changes.
+TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
+    main->EditKey->setText("G");
+    setText("{c:Intro: G C}\n[G]Amazing [C]grace", 0);
+    main->btnTranspose->click();
+    ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    const QString transposing = text();
+    struct Case {
+        const char *what;
+        std::function<void()> gesture;
+    };
+    const Case cases[] = {
+        {"tag button", [&] { chooseTag("Chorus Block"); tags->btnInsertTags->click(); }},
+        {"tag double click", [&] {
+             chooseTag("Verse");
+             Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem());
+         }},
+        {"chord name button", [&] { setChordList({"Am"}, 0); names->btnInsertCrdNames->click(); }},
+        {"tag drop", [&] {
+             tags->TagsBoxMouseDown();
+             chooseTag("Verse Block");
+             if (drop->MainREDragOver(tags->TagsBox, pointAt(3)))
+                 drop->MainREDragDrop(tags->TagsBox, pointAt(3));
+         }},
+        {"chord name drop", [&] {
+             names->ChordListMouseDown();
+             setChordList({"Am"}, 0);
+             if (drop->MainREDragOver(names->ChordList, pointAt(3)))
+                 drop->MainREDragDrop(names->ChordList, pointAt(3));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.gesture();
+        EXPECT_EQ(text(), transposing);
+    }
+    main->btnUp->click();
+    main->btnTranspose->click();
+    EXPECT_FALSE(main->MainRE->isReadOnly());
+    EXPECT_EQ(text(), "{c:Intro: G# C#}\n[G#]Amazing [C#]grace") << text().toStdString();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}

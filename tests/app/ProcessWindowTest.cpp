@@ -187,6 +187,32 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
     EXPECT_EQ(memo(chords->AddChordsMemo), "Zz");
 }
 
+// The library draws its own picture only once shown; the page's diagrams
+// are the same whether it was ever shown or not, with the song's capo.
+TEST_F(ProcessTest, DiagramsAreTheSameBeforeAndAfterTheLibraryIsFirstShown) {
+    app::TMain &m = window();
+    auto pictures = [&] {
+        QList<QByteArray> out;
+        for (const sheet::DocItem &it : m.rveDoc().items())
+            if (it.isPicture)
+                out << m.rveDoc().picture(it.pictureId)->bytes;
+        return out;
+    };
+    m.cbCapo->setCurrentText("Capo 2");
+    song({"[G]one [C]two [D7]three [Em]four"});
+    ASSERT_FALSE(chords->isVisible());
+    m.btnProcess->click();
+    const QList<QByteArray> hidden = pictures();
+    ASSERT_EQ(hidden.size(), 4);
+
+    chords->show();
+    pump();
+    song({"[G]one [C]two [D7]three [Em]four"});
+    m.btnProcess->click();
+    EXPECT_EQ(pictures(), hidden);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
 TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
     app::TMain &m = window();
     struct Case {

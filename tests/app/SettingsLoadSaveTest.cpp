@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QThread>
 
 using namespace tavrel;
 
@@ -382,6 +383,68 @@ TEST_F(SettingsTest, FontNamesAreStoredTheSameWhetherOrNotTheListsWereEverShown)
         EXPECT_EQ(selected(dlg->Author.fn), "<none>");
         EXPECT_EQ(dlg->fnChordLyrics->findText("DejaVu Sans"), -1);
         dlg->hide();
+    }
+}
+
+}  // namespace tavrel::test
+
+namespace tavrel::test {
+
+// A second copy of the program stores its own settings in the same file
+// while this dialog holds the values it loaded. OK and Apply store what the
+// user changed here; a setting changed only by the other copy keeps its
+// value, and one changed on both sides takes this dialog's.
+TEST_F(SettingsTest, OkAndApplyKeepSettingsAnotherCopyStoredMeanwhile) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Apply");
+        openWith("[Title]\r\nFontBold=0\r\nColor=clNavy\r\n[Author]\r\nFontSize=12\r\n[Editor]\r\nFontSize=10\r\n"
+                 "[AllowWS]\r\nChorus=0\r\n[Send]\r\nSave=0\r\n");
+        auto &d = *dlg;
+        d.show();
+        QStringList otherOrder = orderItems();
+        otherOrder.move(0, otherOrder.size() - 1);
+        // The other copy: its own element order, an editor size, a title colour and a word-sheet
+        // box of its own, and the size this user is about to change.
+        {
+            QThread::msleep(20);  // file times have a millisecond grain
+            platform::IniFile other(settingsPath());
+            other.beginBatch();
+            other.writeString("Title", "Color", "clRed");
+            other.writeString("Editor", "FontSize", "14");
+            other.writeString("AllowWS", "Chorus", "1");
+            other.writeString("Author", "FontSize", "14");
+            other.eraseSection("Order");
+            for (int i = 0; i < otherOrder.size(); ++i)
+                other.writeString("Order", QString::number(i + 1), otherOrder.at(i));
+            other.commitBatch();
+        }
+        d.Title.bold->setChecked(true);
+        // Changed and changed back: no change of the user's.
+        d.ckbSaveOnSend->setChecked(true);
+        d.ckbSaveOnSend->setChecked(false);
+        d.Author.fs->setCurrentText("16");
+        (ok ? d.btnOK : d.btnApply)->click();
+
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(stored("Title", "FontBold"), "1");
+        EXPECT_EQ(stored("Author", "FontSize"), "16");
+        EXPECT_EQ(stored("Title", "Color"), "clRed");
+        EXPECT_EQ(stored("Editor", "FontSize"), "14");
+        EXPECT_EQ(stored("AllowWS", "Chorus"), "1");
+        EXPECT_EQ(stored("Send", "Save"), "0");
+        EXPECT_EQ(d.pageOrder().order, otherOrder);
+        EXPECT_EQ(stored("Order", "1"), otherOrder.first());
+        EXPECT_EQ(stored("Order", QString::number(otherOrder.size())), otherOrder.last());
+
+        // A later change here is stored over the other copy's value.
+        if (!d.isVisible())
+            d.show();
+        d.Title.color->setBrushColor(0x00FF00);
+        d.btnApply->click();
+        EXPECT_EQ(stored("Title", "Color"), "clLime");
+        EXPECT_EQ(stored("Editor", "FontSize"), "14");
+        d.close();
+        dlg.reset();
     }
 }
 

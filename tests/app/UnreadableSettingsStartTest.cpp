@@ -1,56 +1,43 @@
-// Start-up over a settings file that is there but can't be read (another
-// user's, or rights taken away): one clear message, a window with the
-// built-in look, and the file left as it was. Root reads everything, so the
-// start runs in a child without rights.
+// Start-up over a settings file that is there but can't be read: one clear
+// message, a window with the built-in look, and nothing written in its place.
+// Root reads every file, so what stands in the settings file's place here is
+// a folder of that name, which nobody can read as a file.
 #include "AppFixture.h"
 
 #include "app/Program.h"
 
-#include <QDirIterator>
-#include <QRegularExpression>
-#include <cstdio>
-#include <sys/stat.h>
+#include <QDir>
+#include <QFileInfo>
 
 namespace tavrel::test {
 namespace {
 
 TEST_F(AppTest, UnreadableSettingsAreToldOnceAndStartUpGoesOn) {
-    const QByteArray old = kPlainSettings;
-    writeSettings(old);
+    writeSettings(kPlainSettings);
     {
-        // The data folder as a first start leaves it, then the settings out of reach.
+        // The data folder as a first start leaves it.
         app::Program first(dialogs);
         first.provision();
     }
-    ASSERT_EQ(::chmod(settingsPath().toLocal8Bit().constData(), 0), 0);
-    // The rest of the tree stays open to the child's user.
-    const QString root = QFileInfo(TestEnv::home()).path();
-    ::chmod(root.toLocal8Bit().constData(), 0755);
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        if (p != settingsPath())
-            ::chmod(p.toLocal8Bit().constData(), QFileInfo(p).isDir() ? 0777 : 0666);
-    }
+    ASSERT_TRUE(QFile::remove(settingsPath()));
+    ASSERT_TRUE(QDir().mkpath(settingsPath()));
+    const QStringList before = QDir(dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    const auto startWithoutRights = [&] {
-        TestEnv::dropRootRights();
-        dialogs.messages.clear();
-        app::Program program(dialogs);
-        program.createWindows();
-        program.showMain();
-        settle();
-        for (const auto &m : dialogs.messages)
-            std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
-        const bool shown = app::Main && app::Main->isVisible();
-        std::fflush(nullptr);
-        std::_Exit(shown && dialogs.messages.size() == 1 ? 0 : 3);
-    };
-    EXPECT_EXIT(startWithoutRights(), ::testing::ExitedWithCode(0),
-                "message: Cannot open file \"" + QRegularExpression::escape(settingsPath()).toStdString() +
-                    "\"\\. Permission denied\n$");
-    ASSERT_EQ(::chmod(settingsPath().toLocal8Bit().constData(), 0600), 0);
-    EXPECT_EQ(settingsBytes(), old);
+    dialogs.messages.clear();
+    app::Program program(dialogs);
+    program.createWindows();
+    program.showMain();
+    settle();
+    ASSERT_NE(app::Main, nullptr);
+    EXPECT_TRUE(app::Main->isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Cannot open file \"" + QDir::toNativeSeparators(settingsPath())))
+        << dialogs.messages[0].text.toStdString();
+    program.shutdown();
+
+    // Closing wrote nothing in its place and left no temporary files behind.
+    EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 }
 
 }  // namespace

@@ -472,3 +472,59 @@ TEST(ChordDatabase, LoadIfChangedReadsAgainOnlyWhatWasWrittenSince) {
     EXPECT_THROW(db.LoadSortChordsIfChanged(path), Error);
     EXPECT_EQ(db.LBcrdNames(), QStringList({"Am"}));
 }
+
+// Two programs, or a program and a hand with a text editor, may hold the same
+// database: a write over a file changed since it was read would throw the
+// other side's lines away. The write is refused, the file keeps every line,
+// and a change made after reading the database again goes through.
+TEST(ChordDatabase, WriteOverAFileChangedSinceItWasReadIsRefused) {
+    const QByteArray original = "3:X,3,2,0,1,0<C>11\r\n"
+                                "0:X,0,2,2,1,0<Am>11\r\n";
+    struct Case {
+        const char *what;
+        std::function<void(ChordDatabase &)> write;
+    };
+    const Case cases[] = {
+        {"add", [](ChordDatabase &db) { db.AddChord({"X", "X", "0", "2", "3", "2"}, "D"); }},
+        {"edit", [](ChordDatabase &db) { db.EditChord(0, {"5", "7", "7", "5", "5", "5"}, "Am", true); }},
+        {"delete", [](ChordDatabase &db) { db.DeleteChord(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = guitar(original);
+        ChordDatabase mine;
+        mine.LoadSortChords(path);
+        const QStringList shown = mine.LBChords();
+        QThread::msleep(20);  // file times have a millisecond grain
+        ChordDatabase theirs;
+        theirs.LoadSortChords(path);
+        ASSERT_TRUE(theirs.AddChord({"0", "2", "2", "1", "0", "0"}, "E"));
+        const QByteArray withTheirs = TestEnv::readFile(path);
+        ASSERT_TRUE(withTheirs.contains("<E>"));
+
+        try {
+            c.write(mine);
+            ADD_FAILURE() << "the write went through";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains("Guitar.dat")) << e.what();
+            EXPECT_TRUE(e.message().contains("changed")) << e.what();
+        }
+        EXPECT_EQ(TestEnv::readFile(path), withTheirs);
+        EXPECT_EQ(mine.LBChords(), shown);
+
+        // Read again, the same change keeps the other side's line.
+        mine.LoadSortChords(path);
+        c.write(mine);
+        EXPECT_TRUE(TestEnv::readFile(path).contains("<E>")) << TestEnv::readFile(path).toStdString();
+        EXPECT_NE(TestEnv::readFile(path), withTheirs);
+    }
+
+    // A database deleted behind the program's back is written again whole,
+    // with the change: nothing the program holds is lost.
+    const QString path = guitar(original);
+    ChordDatabase db;
+    db.LoadSortChords(path);
+    QFile::remove(path);
+    ASSERT_TRUE(db.AddChord({"X", "X", "0", "2", "3", "2"}, "D"));
+    EXPECT_EQ(db.LBcrdNames(), QStringList({"Am", "C", "D"}));
+}
