@@ -995,14 +995,18 @@ void TSettings::WriteTab() {
     if (name != QLatin1String("0") && !name.isEmpty())
         return;
     const QString tab = QStringLiteral("Tab");
-    ini.SaveStr(tab, QStringLiteral("FontName"), QStringLiteral("Bitstream Vera Sans Mono"));
-    ini.SaveStr(tab, QStringLiteral("FontSize"), QStringLiteral("12"));
-    ini.SaveStr(tab, QStringLiteral("FontBold"), kOne);
-    ini.SaveStr(tab, QStringLiteral("FontItalics"), QStringLiteral("0"));
-    ini.SaveStr(tab, QStringLiteral("FontUnderline"), QStringLiteral("0"));
-    ini.SaveStr(tab, QStringLiteral("Position"), QStringLiteral("0"));
-    ini.SaveStr(tab, QStringLiteral("Tab"), QStringLiteral("clGreen"));
-    ini.SaveStr(tab, QStringLiteral("Back"), QStringLiteral("clWhite"));
+    // One write: a section cut short would have its font name and so never
+    // be completed.
+    ini.WriteTogether([&] {
+        ini.SaveStr(tab, QStringLiteral("FontName"), QStringLiteral("Bitstream Vera Sans Mono"));
+        ini.SaveStr(tab, QStringLiteral("FontSize"), QStringLiteral("12"));
+        ini.SaveStr(tab, QStringLiteral("FontBold"), kOne);
+        ini.SaveStr(tab, QStringLiteral("FontItalics"), QStringLiteral("0"));
+        ini.SaveStr(tab, QStringLiteral("FontUnderline"), QStringLiteral("0"));
+        ini.SaveStr(tab, QStringLiteral("Position"), QStringLiteral("0"));
+        ini.SaveStr(tab, QStringLiteral("Tab"), QStringLiteral("clGreen"));
+        ini.SaveStr(tab, QStringLiteral("Back"), QStringLiteral("clWhite"));
+    });
 }
 
 QPoint TSettings::SetLeftTopPosition() const { return platform::thirdOf(this); }

@@ -103,6 +103,23 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     app::Tags = nullptr;
 }
 
+TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMissing) {
+    open();
+    const int before = main->IniS1->ConfigFile()->commits();
+    dlg->WriteTab();
+    EXPECT_EQ(main->IniS1->ConfigFile()->commits() - before, 1);
+    const QStringList keys = main->IniS1->ConfigFile()->readSection("Tab");
+    EXPECT_EQ(keys, (QStringList{"FontName", "FontSize", "FontBold", "FontItalics", "FontUnderline", "Position",
+                                 "Tab", "Back"}));
+    EXPECT_EQ(stored("Tab", "FontName"), "Bitstream Vera Sans Mono");
+    EXPECT_EQ(stored("Tab", "FontSize"), "12");
+    // A section that has its font name is the user's: it is left alone.
+    main->IniS1->SaveStr("Tab", "FontSize", "20");
+    const QByteArray bytes = settingsBytes();
+    dlg->WriteTab();
+    EXPECT_EQ(settingsBytes(), bytes);
+}
+
 TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     open();
     app::TTags tags(*main->IniS1, dialogs);
