@@ -164,8 +164,7 @@ void TCrdNames::btnInsertCrdNamesClick() {
     command([&] {
         dropFocus();
         TMain *m = mainOf();
-        // A read-only song (being transposed) takes nothing.
-        if (!m || m->PC1->currentIndex() != 0 || m->MainRE->isReadOnly())
+        if (!m || !m->songTakesPaletteText())
             return;
         const int row = selectedRow(ChordList);
         if (row < 0) {

@@ -1008,6 +1008,8 @@ void TMain::ShowTagChord() {
     }
 }
 
+bool TMain::songTakesPaletteText() const { return PC1->currentIndex() == 0 && !MainRE->isReadOnly(); }
+
 bool TMain::FormCloseQuery() {
     QString failure;
     try {

@@ -155,6 +155,10 @@ public:
                 *btnWords = nullptr;
 
     QPlainTextEdit *MainRE = nullptr;
+    // Whether the palettes may put text into the song: its tab is showing and
+    // it is not read-only (a song being transposed takes nothing; Done puts
+    // its chord lines back by what they hold).
+    bool songTakesPaletteText() const;
     QStatusBar *REStatusBar = nullptr;
     QLabel *REPanels[4] = {};
 

@@ -859,13 +859,21 @@ void TSettings::loadValues(bool readOrder) {
 
 void TSettings::SetValues() {
     ensurePages();
+    storeValues();
+    applyStayOnTop();
+}
+
+void TSettings::storeValues(const std::function<void()> &alsoWrite) {
     // One write of the whole file: a failure leaves every stored value as it
     // was, and nothing the values drive is applied.
     StoredValues written;
-    iniSave().WriteTogether([&] { written = writeKeepingValuesStoredElsewhere(); });
+    iniSave().WriteTogether([&] {
+        written = writeKeepingValuesStoredElsewhere();
+        if (alsoWrite)
+            alsoWrite();
+    });
     m_read = written;
     m_readOrder = pageOrder().order;
-    applyStayOnTop();
 }
 
 TSettings::StoredValues TSettings::storedValues() const {
@@ -887,9 +895,7 @@ TSettings::StoredValues TSettings::storedValues() const {
 TSettings::StoredValues TSettings::writeKeepingValuesStoredElsewhere() {
     platform::IniFile &file = *iniSave().ConfigFile();
     const StoredValues before = storedValues();
-    QStringList orderBefore;
-    for (const QString &line : file.readSectionValues(QStringLiteral("Order")))
-        orderBefore << line.mid(line.indexOf(u'=') + 1);
+    const QStringList orderBefore = sheet::PageOrder::stored(iniSave());
     // The element order is one list, Process's as well as the dialog's: left
     // as it was read here, it follows the file's whole.
     if (pageOrder().order == m_readOrder && !orderBefore.isEmpty() && orderBefore != m_readOrder) {
@@ -1105,13 +1111,7 @@ void TSettings::btnOKClick() {
         f->clearFocus();
     // The values and the place the dialog closes at, in one write; closing
     // then finds its place already stored.
-    StoredValues written;
-    iniSave().WriteTogether([&] {
-        written = writeKeepingValuesStoredElsewhere();
-        storePlace();
-    });
-    m_read = written;
-    m_readOrder = pageOrder().order;
+    storeValues([this] { storePlace(); });
     applyStayOnTop();
     SetMainRE();
     closeDialog();

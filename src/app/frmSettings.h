@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QList>
+#include <functional>
 #include <vector>
 
 class QButtonGroup;
@@ -212,6 +213,9 @@ private:
     // since), stays as the file has it now. What the user changed here is
     // stored. Returns the values as the dialog's controls hold them.
     StoredValues writeKeepingValuesStoredElsewhere();
+    // The values (and whatever `alsoWrite` writes) in one write of the whole
+    // file; on success they are what the dialog last stored.
+    void storeValues(const std::function<void()> &alsoWrite = {});
     // The values as the dialog's controls hold them, when it last loaded or
     // stored them.
     StoredValues m_read;

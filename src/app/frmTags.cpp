@@ -74,9 +74,7 @@ void TTags::btnInsertTagsClick() {
         if (QWidget *w = focusWidget())
             w->clearFocus();
         TMain *m = mainOf();
-        // A read-only song (being transposed) takes nothing: Done puts its
-        // chord lines back by what they hold.
-        if (!m || m->PC1->currentIndex() != 0 || m->MainRE->isReadOnly())
+        if (!m || !m->songTakesPaletteText())
             return;
         const int row = TCrdNames::selectedRow(TagsBox);
         if (row < 0)

@@ -73,8 +73,10 @@ QString Registry::readString(const QString &key, const QString &name, const QStr
     return def;
 }
 
+void Registry::makeFolder() const { QDir().mkpath(QFileInfo(m_fileName).absolutePath()); }
+
 void Registry::writeString(const QString &key, const QString &name, const QString &value) {
-    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    makeFolder();
     IniFile(m_fileName).writeString(sectionOf(key), name, quoteForStore(value));
 }
 
@@ -89,7 +91,7 @@ bool Registry::deleteValue(const QString &key, const QString &name) {
 
 void Registry::replaceValues(const QString &key, const QStringList &removed,
                              const QList<QPair<QString, QString>> &written) {
-    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    makeFolder();
     IniFile ini(m_fileName);
     const QString section = sectionOf(key);
     IniBatch batch(ini);

@@ -43,6 +43,8 @@ public:
     QStringList valueNames(const QString &key) const;
 
 private:
+    // Writes need the file's folder; it is made when missing.
+    void makeFolder() const;
     QString m_fileName;
 };
 

@@ -46,10 +46,15 @@ void PageOrder::WriteInsertOrder(settings::TIniSave &ini) const {
     batch.commit();
 }
 
-void PageOrder::load(settings::TIniSave &ini) {
-    order.clear();
+QStringList PageOrder::stored(const settings::TIniSave &ini) {
+    QStringList names;
     for (const QString &line : configOf(ini).readSectionValues(kOrder))
-        order.append(line.mid(line.indexOf(u'=') + 1));
+        names.append(line.mid(line.indexOf(u'=') + 1));
+    return names;
+}
+
+void PageOrder::load(settings::TIniSave &ini) {
+    order = stored(ini);
     // The switches are read before the completed order is written back: a
     // settings file that can't be written must not leave them off for the run.
     sorted = ini.ReadStr(QStringLiteral("Chords"), QStringLiteral("Sorted")) == QLatin1String("1");

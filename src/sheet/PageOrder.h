@@ -23,6 +23,8 @@ public:
     // When any was missing the section is rewritten at once. Also loads the
     // two check boxes ([Chords] Sorted, [Send] Save: ticked for "1").
     void load(settings::TIniSave &ini);
+    // The section "Order" as the file holds it now, without the defaults.
+    static QStringList stored(const settings::TIniSave &ini);
 
     // Appends every default that no entry equals (letter case ignored).
     // Returns true when something was appended.
