@@ -32,6 +32,8 @@ TFindDialog::TFindDialog(QWidget *parent) : SearchDialog(QStringLiteral("FD"), Q
     grid->addWidget(btnCancel, 1, 3);
     grid->addWidget(cbMatchCase, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+    // A fixed dialog: a larger one only spreads its controls apart.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool TFindDialog::Down() const { return rbDown->isChecked(); }

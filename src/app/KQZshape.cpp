@@ -1,6 +1,9 @@
 #include "KQZshape.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -42,6 +45,8 @@ void fillBox(QPainter &p, int l, int t, int r, int b, const QColor &c) {
 TKQZshape::TKQZshape(QWidget *parent) : QWidget(parent) {
     resize(25, 25);
     setMinimumSize(0, 0);
+    // Reached by Tab and changed by Space or Enter, as a button is.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TKQZshape::setBrushColor(platform::TColor color) {
@@ -372,6 +377,36 @@ void TKQZshape::paintEvent(QPaintEvent *) {
     } else {
         drawCaption(p, l);
     }
+    if (hasFocus()) {
+        // Where the keyboard is, over the colour, as the style marks a button.
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(2, 2, -2, -2);
+        focus.backgroundColor = qcolor(m_brush);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
+}
+
+void TKQZshape::keyPressEvent(QKeyEvent *event) {
+    // The keys of a button: the swatch is changed as a click changes it.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (mods == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TKQZshape::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TKQZshape::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TKQZshape::mousePressEvent(QMouseEvent *event) {

@@ -89,9 +89,14 @@ MainCommands::MainCommands(TMain &main)
         if (main.MRU1)
             main.MRU1->AddItem(path);
     };
-    main.clearSongUndo = [&main] {
-        if (main.Undo1)
-            main.Undo1->ClearQueue();
+    main.clearSongUndo = [this, &main] {
+        if (!main.Undo1)
+            return;
+        main.Undo1->ClearQueue();
+        // The queue reports changes only, and the one it reported while the
+        // program rewrote the text did not reach the buttons.
+        Undo1UndoStateChange(main.Undo1, main.Undo1->CanUndo());
+        Undo1RedoStateChange(main.Undo1, main.Undo1->CanRedo());
     };
 
     wire();
@@ -124,6 +129,19 @@ void MainCommands::wire() {
         bind(o, &MainCommands::btnDeleteClick);
     for (QObject *o : Sources{m.mmSelectAll, m.SelectAll1, m.SelectAll2})
         bind(o, &MainCommands::SelectAll1Click);
+
+    // The menus offer Redo only with something to redo: the song's, or on the
+    // Preview tab the page's. Asked as a menu opens, since the buttons' state
+    // events skip the program's own rewrites of the text.
+    auto offerRedo = [&m] {
+        const bool songRedo = m.Undo1 && m.Undo1->CanRedo();
+        const bool onPreview = m.PC1->currentIndex() == 1;
+        m.mmRedo->setEnabled(onPreview ? m.RVE->document()->isRedoAvailable() : songRedo);
+        m.Redo1->setEnabled(songRedo);
+    };
+    if (auto *edit = m.findChild<QMenu *>(QStringLiteral("Edit1")))
+        connect(edit, &QMenu::aboutToShow, this, offerRedo);
+    connect(m.MainREPopUp, &QMenu::aboutToShow, this, offerRedo);
 
     bind(m.mmFind, &MainCommands::btnFindClick);
     bind(m.btnFind, &MainCommands::btnFindClick);

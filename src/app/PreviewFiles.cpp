@@ -45,8 +45,9 @@ QString PreviewFiles::shownName(const QString &fileName) {
     return name;
 }
 
-QString PreviewFiles::saveQuestion(const QString &name) {
-    return QStringLiteral("Save changes to\r\n\"%1.rtf\"\r\nfrom the Preview tab?").arg(name);
+QString PreviewFiles::saveQuestion(const QString &name, bool hasFile) {
+    return QStringLiteral("Save changes to\r\n\"%1\"\r\nfrom the Preview tab?")
+        .arg(hasFile ? name + QStringLiteral(".rtf") : name);
 }
 
 QString PreviewFiles::setting(const QString &section, const QString &key) const {
@@ -210,9 +211,9 @@ bool PreviewFiles::RVESaveAs() {
 bool PreviewFiles::RVECheckFileSave() {
     if (!m_main.RVEModified)
         return true;
-    const ModalResult answer =
-        m_main.dialogs().messageAt(saveQuestion(m_main.RVEPanels[2]->text()), MsgType::Confirmation,
-                                   platform::mbYesNoCancel, QPoint(m_main.DlgLeft, m_main.DlgTop));
+    const QString question = saveQuestion(m_main.RVEPanels[2]->text(), !m_main.RVEFileName.isEmpty());
+    const ModalResult answer = m_main.dialogs().messageAt(question, MsgType::Confirmation, platform::mbYesNoCancel,
+                                                          QPoint(m_main.DlgLeft, m_main.DlgTop));
     switch (answer) {
     case ModalResult::Yes: {
         // A save that did not happen must stop the caller like Cancel, or the

@@ -23,8 +23,9 @@ public:
 
     // The name the status bar shows for a file: no folder, no ".rtf".
     static QString shownName(const QString &fileName);
-    // The save question's text for a document shown as `name`.
-    static QString saveQuestion(const QString &name);
+    // The save question's text for a document shown as `name`; one that was
+    // never saved has no file to name, only its name.
+    static QString saveQuestion(const QString &name, bool hasFile = true);
 
     void btnLENewClick();
     void btnLEOpenClick();

@@ -49,7 +49,12 @@ bool TavrelApplication::notify(QObject *receiver, QEvent *event) {
     return deliverOrReport(m_dialogs, [&] { return QApplication::notify(receiver, event); });
 }
 
-Program::Program(platform::Dialogs &dialogs) : m_dialogs(dialogs) {}
+Program::Program(platform::Dialogs &dialogs) : m_dialogs(dialogs) {
+    // Unset, Qt titles message boxes and file dialogs with the binary's name.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrel"));
+    // Lets the desktop match the windows to the installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrel"));
+}
 
 Program::~Program() {
     try {

@@ -33,6 +33,8 @@ TReplaceDialog::TReplaceDialog(QWidget *parent)
     grid->addWidget(cbMatchCase, 3, 0, 1, 2);
     grid->addWidget(btnCancel, 3, 2);
     grid->setColumnStretch(1, 1);
+    // A fixed dialog: a larger one only spreads its controls apart.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     // Replacing needs something to look for, as finding does.
     auto follow = [this](const QString &text) {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +55,7 @@ TLyrics::TLyrics(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *p
     Label1 = new QLabel(QStringLiteral("Search List:"), this);
     EditSearch = new QLineEdit(this);
     EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    EditSearch->installEventFilter(this);
     LBPanel = new QWidget(this);
     ListBox2 = new QListWidget(LBPanel);
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
@@ -102,6 +104,7 @@ TLyrics::TLyrics(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *p
     bind(btnMoveup, &TLyrics::btnMoveupClick);
     bind(btnMoveDown, &TLyrics::btnMoveDownClick);
     bind(btnExit, &TLyrics::btnExitClick);
+    setEscapeButton(btnExit);
 }
 
 TMain *TLyrics::mainWindow() const {
@@ -121,6 +124,19 @@ void TLyrics::showEvent(QShowEvent *event) {
 void TLyrics::closeEvent(QCloseEvent *event) {
     platform::runCommand(dialogs(), this, [this] { FormClose(); });
     ToolWindow::closeEvent(event);
+}
+
+bool TLyrics::eventFilter(QObject *watched, QEvent *event) {
+    // Alt with a letter is a button's key (or nothing, while that button is
+    // off), never a search; Ctrl+Alt stays with the keyboard layout.
+    if (watched == EditSearch && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !key->text().isEmpty() &&
+            key->text().at(0).isPrint())
+            return true;
+    }
+    return ToolWindow::eventFilter(watched, event);
 }
 
 void TLyrics::FormShow() {
@@ -157,6 +173,7 @@ void TLyrics::LoopNames() { showNames(); }
 void TLyrics::btnAddSongsClick() {
     setFocus();
     platform::FileRequest request;
+    request.title = QStringLiteral("Add Songs");
     request.directory = StartFolder;
     request.filter = QStringLiteral("Lyric Files (.rtf) (*.rtf)");
     OpenDir = SongListBox::addChosen(ListBox1, dialogs().openFiles(this, request), m_lastDialogFile);

@@ -22,6 +22,7 @@
 #include "platform/ScreenFit.h"
 #include "settings/Inisave.h"
 #include "sheet/RichDoc.h"
+#include "songtext/SongCommands.h"
 
 #include <QAction>
 #include <optional>
@@ -478,7 +479,7 @@ void clearWorkLists(TMain &m) {
 
 TMain::TMain(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("Main"));
-    setWindowTitle(QStringLiteral("Tavrel for Windows"));
+    setWindowTitle(songtext::SongCommands::Caption);
     // The design asks for 834 x 678 including the frame; what matters here is
     // that the tab control's 816 pixels always fit in the client area.
     setMinimumSize(818, 560);
@@ -540,92 +541,94 @@ TMain::~TMain() {
 }
 
 void TMain::buildMenus() {
+    // Each item has a letter of its own within its menu ("&"), so an open
+    // menu can be driven from the keyboard; what the menu shows is unchanged.
     QMenuBar *bar = createMenuBar(*this);
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    mmOpen = menuItem(file, "mmOpen", QStringLiteral("Open Song File"), {}, Pic::Open);
-    mmChordPro = menuItem(file, "mmChordPro", QStringLiteral("Open Chord Pro File"));
-    mmProFile = menuItem(file, "mmProFile", QStringLiteral("Open Pro File"));
+    mmOpen = menuItem(file, "mmOpen", QStringLiteral("&Open Song File"), {}, Pic::Open);
+    mmChordPro = menuItem(file, "mmChordPro", QStringLiteral("Open &Chord Pro File"));
+    mmProFile = menuItem(file, "mmProFile", QStringLiteral("Open P&ro File"));
     file->addSeparator();
-    mmNew = menuItem(file, "mmNew", QStringLiteral("New Song File"), {}, Pic::New);
+    mmNew = menuItem(file, "mmNew", QStringLiteral("&New Song File"), {}, Pic::New);
     file->addSeparator();
-    mmSave = menuItem(file, "mmSave", QStringLiteral("Save"), {}, Pic::Save);
-    mmSaveAs = menuItem(file, "mmSaveAs", QStringLiteral("SaveAs"), {}, Pic::SaveAs);
+    mmSave = menuItem(file, "mmSave", QStringLiteral("&Save"), {}, Pic::Save);
+    mmSaveAs = menuItem(file, "mmSaveAs", QStringLiteral("Save&As"), {}, Pic::SaveAs);
     file->addSeparator();
-    mmPrintPreview = menuItem(file, "mmPrintPreview", QStringLiteral("Print Preview"), {}, Pic::PrintPreview);
-    mmPrint = menuItem(file, "mmPrint", QStringLiteral("Print"), {}, Pic::Print);
-    mmTwoColPrint = menuItem(file, "mmTwoColPrint", QStringLiteral("Print two column"));
+    mmPrintPreview = menuItem(file, "mmPrintPreview", QStringLiteral("Print Pre&view"), {}, Pic::PrintPreview);
+    mmPrint = menuItem(file, "mmPrint", QStringLiteral("&Print"), {}, Pic::Print);
+    mmTwoColPrint = menuItem(file, "mmTwoColPrint", QStringLiteral("Print &two column"));
     file->addSeparator();
-    mmExit = menuItem(file, "mmExit", QStringLiteral("Exit Tavrel"), {}, Pic::Exit);
+    mmExit = menuItem(file, "mmExit", QStringLiteral("E&xit Tavrel"), {}, Pic::Exit);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    mmUndo = menuItem(edit, "mmUndo", QStringLiteral("Undo"), {}, Pic::Undo);
-    mmRedo = menuItem(edit, "mmRedo", QStringLiteral("Redo"), {}, Pic::Redo);
+    mmUndo = menuItem(edit, "mmUndo", QStringLiteral("&Undo"), {}, Pic::Undo);
+    mmRedo = menuItem(edit, "mmRedo", QStringLiteral("&Redo"), {}, Pic::Redo);
     edit->addSeparator();
-    mmCut = menuItem(edit, "mmCut", QStringLiteral("Cut"), {}, Pic::Cut);
-    mmCopy = menuItem(edit, "mmCopy", QStringLiteral("Copy"), {}, Pic::Copy);
-    mmPaste = menuItem(edit, "mmPaste", QStringLiteral("Paste"), {}, Pic::Paste);
-    mmDelete = menuItem(edit, "mmDelete", QStringLiteral("Delete"), {}, Pic::Delete);
+    mmCut = menuItem(edit, "mmCut", QStringLiteral("Cu&t"), {}, Pic::Cut);
+    mmCopy = menuItem(edit, "mmCopy", QStringLiteral("&Copy"), {}, Pic::Copy);
+    mmPaste = menuItem(edit, "mmPaste", QStringLiteral("&Paste"), {}, Pic::Paste);
+    mmDelete = menuItem(edit, "mmDelete", QStringLiteral("&Delete"), {}, Pic::Delete);
     edit->addSeparator();
-    mmSelectAll = menuItem(edit, "mmSelectAll", QStringLiteral("SelectAll"));
+    mmSelectAll = menuItem(edit, "mmSelectAll", QStringLiteral("Select&All"));
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
-    mmFormat = menuItem(view, "mmFormat", QStringLiteral("Format"), {}, Pic::Format);
-    mmUnFormat = menuItem(view, "mmUnFormat", QStringLiteral("UnFormat"));
+    mmFormat = menuItem(view, "mmFormat", QStringLiteral("&Format"), {}, Pic::Format);
+    mmUnFormat = menuItem(view, "mmUnFormat", QStringLiteral("&UnFormat"));
     mmUnFormat->setEnabled(false);
     view->addSeparator();
-    mmWordWrap = menuItem(view, "mmWordWrap", QStringLiteral("Word Wrap"));
+    mmWordWrap = menuItem(view, "mmWordWrap", QStringLiteral("&Word Wrap"));
     mmWordWrap->setCheckable(true);
 
     QMenu *insert = bar->addMenu(QStringLiteral("&Insert"));
     insert->setObjectName(QStringLiteral("Insert1"));
-    mmChordNames = menuItem(insert, "mmChordNames", QStringLiteral("Chord Names"), {}, Pic::ChordNames);
-    mmTags = menuItem(insert, "mmTags", QStringLiteral("Tags"), {}, Pic::Tags);
+    mmChordNames = menuItem(insert, "mmChordNames", QStringLiteral("&Chord Names"), {}, Pic::ChordNames);
+    mmTags = menuItem(insert, "mmTags", QStringLiteral("&Tags"), {}, Pic::Tags);
     insert->addSeparator();
-    mmCrdVars = menuItem(insert, "mmCrdVars", QStringLiteral("Chord Variations"), {}, Pic::Chords);
+    mmCrdVars = menuItem(insert, "mmCrdVars", QStringLiteral("Chord &Variations"), {}, Pic::Chords);
     insert->addSeparator();
-    mmPgBreak = menuItem(insert, "mmPgBreak", QStringLiteral("Insert Page Break (Preview)"), {}, Pic::PageBreak);
-    mmNoPgBreak = menuItem(insert, "mmNoPgBreak", QStringLiteral("Remove Page Break (Preview)"));
+    mmPgBreak = menuItem(insert, "mmPgBreak", QStringLiteral("&Insert Page Break (Preview)"), {}, Pic::PageBreak);
+    mmNoPgBreak = menuItem(insert, "mmNoPgBreak", QStringLiteral("&Remove Page Break (Preview)"));
 
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("Search1"));
-    mmFind = menuItem(search, "mmFind", QStringLiteral("Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
-    FindNext1 = menuItem(search, "FindNext1", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3));
+    mmFind = menuItem(search, "mmFind", QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
+    FindNext1 = menuItem(search, "FindNext1", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
     search->addSeparator();
-    mmReplace = menuItem(search, "mmReplace", QStringLiteral("Replace"), QKeySequence(QStringLiteral("Ctrl+R")),
+    mmReplace = menuItem(search, "mmReplace", QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+R")),
                          Pic::Replace);
 
     QMenu *go = bar->addMenu(QStringLiteral("&Go To"));
     go->setObjectName(QStringLiteral("GoTo1"));
-    Settings1 = menuItem(go, "Settings1", QStringLiteral("Settings"), {}, Pic::Settings);
-    mmChordEditor = menuItem(go, "mmChordEditor", QStringLiteral("Chord Editor"), {}, Pic::Chords);
+    Settings1 = menuItem(go, "Settings1", QStringLiteral("&Settings"), {}, Pic::Settings);
+    mmChordEditor = menuItem(go, "mmChordEditor", QStringLiteral("&Chord Editor"), {}, Pic::Chords);
     go->addSeparator();
-    mmWordSheets = menuItem(go, "mmWordSheets", QStringLiteral("Word Sheets"), {}, Pic::Words);
-    mmFakeBook = menuItem(go, "mmFakeBook", QStringLiteral("Fake Book"), {}, Pic::Fakebook);
+    mmWordSheets = menuItem(go, "mmWordSheets", QStringLiteral("&Word Sheets"), {}, Pic::Words);
+    mmFakeBook = menuItem(go, "mmFakeBook", QStringLiteral("&Fake Book"), {}, Pic::Fakebook);
     go->addSeparator();
-    mmStyles = menuItem(go, "mmStyles", QStringLiteral("Styles"), {}, Pic::Styles);
+    mmStyles = menuItem(go, "mmStyles", QStringLiteral("St&yles"), {}, Pic::Styles);
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    mmHelpContents = menuItem(help, "mmHelpContents", QStringLiteral("Help Contents"), {}, Pic::Help);
+    mmHelpContents = menuItem(help, "mmHelpContents", QStringLiteral("&Help Contents"), {}, Pic::Help);
     help->addSeparator();
-    mmHowto = menuItem(help, "mmHowto", QStringLiteral("How to...(Internet)"), {}, Pic::Web);
-    mmQuickStart = menuItem(help, "mmQuickStart", QStringLiteral("Quick Start PDF"));
+    mmHowto = menuItem(help, "mmHowto", QStringLiteral("How &to...(Internet)"), {}, Pic::Web);
+    mmQuickStart = menuItem(help, "mmQuickStart", QStringLiteral("&Quick Start PDF"));
     help->addSeparator();
-    mmContact = menuItem(help, "mmContact", QStringLiteral("Contact Us"), {}, Pic::Mail);
+    mmContact = menuItem(help, "mmContact", QStringLiteral("&Contact Us"), {}, Pic::Mail);
     help->addSeparator();
-    mmUpgrade = menuItem(help, "mmUpgrade", QStringLiteral("Check for upgrade"), {}, Pic::Web);
+    mmUpgrade = menuItem(help, "mmUpgrade", QStringLiteral("Check for &upgrade"), {}, Pic::Web);
 
     auto popup = [this](const char *name, QAction **items, const char *const *names) {
         auto *m = new QMenu(this);
         m->setObjectName(QLatin1String(name));
-        const QString captions[] = {QStringLiteral("Undo"),  QStringLiteral("Redo"),   QStringLiteral("Cut"),
-                                    QStringLiteral("Copy"),  QStringLiteral("Paste"),  QStringLiteral("Delete"),
-                                    QStringLiteral("SelectAll")};
+        const QString captions[] = {QStringLiteral("&Undo"), QStringLiteral("&Redo"),  QStringLiteral("Cu&t"),
+                                    QStringLiteral("&Copy"), QStringLiteral("&Paste"), QStringLiteral("&Delete"),
+                                    QStringLiteral("Select&All")};
         const Pic pics[] = {Pic::Undo, Pic::Redo, Pic::Cut, Pic::Copy, Pic::Paste, Pic::Delete, Pic::Format};
         for (int i = 0; i < 7; ++i) {
             if (i == 2 || i == 6)
@@ -656,7 +659,7 @@ void TMain::buildMenus() {
 
     MRUPopup = new QMenu(this);
     MRUPopup->setObjectName(QStringLiteral("MRUPopup"));
-    Recent1 = MRUPopup->addMenu(QStringLiteral("Recent"));
+    Recent1 = MRUPopup->addMenu(QStringLiteral("&Recent"));
     Recent1->setObjectName(QStringLiteral("Recent1"));
 }
 
@@ -788,7 +791,7 @@ void TMain::buildEditorTab() {
     REPanels[0] = statusPanel(REStatusBar, "REPanel0", 120);
     REPanels[1] = statusPanel(REStatusBar, "REPanel1", 260);
     REPanels[2] = statusPanel(REStatusBar, "REPanel2", 260);
-    REPanels[3] = statusPanel(REStatusBar, "REPanel3", 0, QStringLiteral("Tavrel for Windows"));
+    REPanels[3] = statusPanel(REStatusBar, "REPanel3", 0, songtext::SongCommands::Caption);
     outer->addWidget(REStatusBar);
 }
 

@@ -11,6 +11,8 @@ TPreviewPrint *PreviewPrint = nullptr;
 TPreviewPrint::TPreviewPrint(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Print Preview"), SavedPlace{QStringLiteral("PrintPreview"), false, true, true, true}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("PreviewPrint"));
+    // As the Exit button does.
+    setClosesOnEscape(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

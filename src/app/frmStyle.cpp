@@ -3,6 +3,7 @@
 #include "app/StylePreview.h"
 #include "app/frmMain.h"
 #include "platform/Command.h"
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "settings/Inisave.h"
 
@@ -43,8 +44,10 @@ TStyleSelect::TStyleSelect(settings::TIniSave &ini, platform::Dialogs &dialogs, 
     setObjectName(QStringLiteral("StyleSelect"));
     setWindowFlag(Qt::Tool);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // A small tool window of fixed size: nothing to minimise or maximise.
+    platform::keepOnlyCloseBox(this);
     setClosesOnEscape(true);
-    resize(300, 300);
+    setFixedSize(300, 300);
 
     auto *label = new QLabel(QStringLiteral("Current Style:"), this);
     label->setGeometry(12, 12, 276, 18);

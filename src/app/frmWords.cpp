@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QDir>
 #include <QVBoxLayout>
 
 namespace tavrel::app {
@@ -31,8 +32,9 @@ TWords *Words = nullptr;
 namespace {
 
 const QString kSection = QStringLiteral("Words");
-const QString kSaveFilter =
-    QStringLiteral("Word Sheet File (rtf) (*.rtf);;Word Sheet File (txt) (*.txt);;Word Sheet File (all) (*.*)");
+const QString kRtfFilter = QStringLiteral("Word Sheet File (rtf) (*.rtf)");
+const QString kTxtFilter = QStringLiteral("Word Sheet File (txt) (*.txt)");
+const QString kAllFilter = QStringLiteral("Word Sheet File (all) (*.*)");
 
 }  // namespace
 
@@ -97,6 +99,7 @@ TWords::TWords(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *par
     bind(btnSaveRTF, &TWords::btnSaveRTFClick);
     bind(btnSaveTxt, &TWords::btnSaveTxtClick);
     bind(btnExit, &TWords::btnExitClick);
+    setEscapeButton(btnExit);
 }
 
 TWords::~TWords() = default;
@@ -171,6 +174,7 @@ void TWords::LoopNames() { showNames(); }
 void TWords::btnAddClick() {
     setFocus();
     platform::FileRequest request;
+    request.title = QStringLiteral("Add Songs");
     request.directory = aPath;
     request.filter = QStringLiteral("Song Files (*.dbt)");
     OpenDir = SongListBox::addChosen(ListBox1, dialogs().openFiles(this, request), m_lastDialogFile);
@@ -252,7 +256,15 @@ void TWords::saveAs(bool rtf) {
     m_doc->Clear();
     Send();
     platform::FileRequest request;
-    request.filter = kSaveFilter;
+    request.title = QStringLiteral("Save Word Sheet");
+    // The dialog shows the first filter chosen: the kind being saved.
+    const QStringList filters = rtf ? QStringList{kRtfFilter, kTxtFilter, kAllFilter}
+                                    : QStringList{kTxtFilter, kRtfFilter, kAllFilter};
+    request.filter = filters.join(QStringLiteral(";;"));
+    // The program's own word-sheet folder; without one the dialog would
+    // open wherever the program was started from.
+    request.directory = iniSave().PathToDocs() + QStringLiteral("WordSheets");
+    QDir().mkpath(request.directory);
     request.defaultName = rtf ? QStringLiteral("WordSheet.rtf") : QStringLiteral("WordSheet.txt");
     request.defaultSuffix = rtf ? QStringLiteral("rtf") : QStringLiteral("txt");
     const QString path = dialogs().saveFile(this, request);

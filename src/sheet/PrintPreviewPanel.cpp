@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygonF>
+#include <QPixmap>
+#include <QIcon>
 #include <QPrinter>
 #include <QStyle>
 #include <QTimer>
@@ -34,6 +37,30 @@ const QString kFullPage = QStringLiteral("Full page");
 // Characters laid out in one turn of the event loop: a few milliseconds'
 // work, so the window keeps painting while a long document is laid out.
 constexpr int kLayoutStep = 50000;
+
+// A page with an arrow from edge to edge: the page as wide as the view. The
+// styles have no such picture; their nearest looks like a toolbar's overflow.
+QIcon pageWidthIcon() {
+    QIcon icon;
+    for (int side : {16, 24, 32}) {
+        QPixmap pm(side, side);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal u = side / 16.0;
+        p.setPen(QPen(QColor(0x3a, 0x4a, 0x6b), u));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3 * u, 1.5 * u, 10 * u, 13 * u));
+        p.setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 1.5 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal y = 8 * u;
+        p.drawLine(QPointF(1 * u, y), QPointF(15 * u, y));
+        p.drawPolyline(QPolygonF({QPointF(3.5 * u, y - 2.5 * u), QPointF(1 * u, y), QPointF(3.5 * u, y + 2.5 * u)}));
+        p.drawPolyline(QPolygonF({QPointF(12.5 * u, y - 2.5 * u), QPointF(15 * u, y), QPointF(12.5 * u, y + 2.5 * u)}));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
 }  // namespace
 
 template <class F> void PrintPreviewPanel::command(F &&body) {
@@ -56,8 +83,8 @@ PrintPreviewPanel::PrintPreviewPanel(PrintService &printService, platform::Dialo
         return b;
     };
     button("btnPrint", QStringLiteral("Print file"), QStyle::SP_DialogSaveButton, &PrintPreviewPanel::btnPrintClick);
-    button("btnPageWidth", QStringLiteral("Page width"), QStyle::SP_ToolBarHorizontalExtensionButton,
-           &PrintPreviewPanel::btnPageWidthClick);
+    button("btnPageWidth", QStringLiteral("Page width"), QStyle::SP_CustomBase, &PrintPreviewPanel::btnPageWidthClick)
+        ->setIcon(pageWidthIcon());
     button("btnFullPage", QStringLiteral("Full page"), QStyle::SP_TitleBarMaxButton,
            &PrintPreviewPanel::btnFullPageClick);
 

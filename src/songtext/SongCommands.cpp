@@ -24,7 +24,8 @@ const QString SongCommands::FileNoLongerExists =
     QStringLiteral("This file no longer\r\nexists at this location.");
 const QString SongCommands::NoLyricsOrChords =
     QStringLiteral("There are no Lyrics\r\nor Chords in this file.");
-const QString SongCommands::CaptionPrefix = QStringLiteral("Tavrel for Windows - ");
+const QString SongCommands::Caption = QStringLiteral("Tavrel");
+const QString SongCommands::CaptionPrefix = QStringLiteral("Tavrel - ");
 
 void SongCommands::message(const QString &text)
 {
@@ -202,6 +203,7 @@ void SongCommands::newSong()
     }
     m_host.setHeader(SongHeader{});
     m_host.setEditorLines({});
+    m_host.setCaption(Caption);  // the last song's name must not stay in the title
     setName(QString());
     m_savePath.clear();
     m_standIn.reset();

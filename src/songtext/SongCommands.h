@@ -27,6 +27,8 @@ public:
     static const QString NewSongQuestion;
     static const QString FileNoLongerExists;
     static const QString NoLyricsOrChords;
+    // The main window's caption with no song, and before a song's name.
+    static const QString Caption;
     static const QString CaptionPrefix;
 
     enum class ChordProKind { ChordPro, Pro };  // ".chopro" or ".pro"

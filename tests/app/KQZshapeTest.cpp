@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -186,4 +187,26 @@ TEST(KQZshapeTest, ClickAndColourChangeSignals) {
     QApplication::sendEvent(&s, &press);
     QApplication::sendEvent(&s, &away);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(KQZshapeTest, TakesTheFocusAndSpaceOrEnterClicksIt) {
+    TKQZshape s;
+    EXPECT_TRUE(s.focusPolicy() & Qt::TabFocus);
+    int clicks = 0;
+    QObject::connect(&s, &TKQZshape::clicked, [&] { ++clicks; });
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int clicks;
+    };
+    const Case cases[] = {{Qt::Key_Space, Qt::NoModifier, 1}, {Qt::Key_Return, Qt::NoModifier, 1},
+                          {Qt::Key_Enter, Qt::KeypadModifier, 1}, {Qt::Key_A, Qt::NoModifier, 0},
+                          {Qt::Key_Space, Qt::ControlModifier, 0}, {Qt::Key_Tab, Qt::NoModifier, 0}};
+    for (const Case &c : cases) {
+        clicks = 0;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(&s, &press);
+        EXPECT_EQ(clicks, c.clicks) << c.key;
+        EXPECT_EQ(press.isAccepted(), c.clicks == 1) << c.key;  // other keys go on to the window
+    }
 }

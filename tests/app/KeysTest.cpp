@@ -6,12 +6,15 @@
 #include "app/frmDBCreate.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
+#include "app/frmLyrics.h"
+#include "app/frmPreviewPrint.h"
 #include "app/frmRegEdit.h"
 #include "app/frmSettings.h"
 #include "app/frmStyle.h"
 #include "app/frmTags.h"
 #include "app/frmUChord.h"
 #include "app/frmWords.h"
+#include "app/KQZshape.h"
 #include "platform/Dialogs.h"
 #include "settings/Inisave.h"
 
@@ -27,6 +30,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QSet>
 #include <QTest>
 
 using namespace tavrel;
@@ -144,6 +148,19 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"tags", [&] { return std::make_unique<app::TTags>(ini, dialogs); }},
         {"find", [&] { return std::make_unique<app::TFindDialog>(main.get()); }},
         {"replace", [&] { return std::make_unique<app::TReplaceDialog>(main.get()); }},
+        {"print preview", [&] { return std::make_unique<app::TPreviewPrint>(ini, dialogs); }},
+        {"word sheets",
+         [&] {
+             auto w = std::make_unique<app::TWords>(ini, dialogs);
+             w->setMain(main.get());
+             return w;
+         }},
+        {"set list",
+         [&] {
+             auto w = std::make_unique<app::TLyrics>(ini, dialogs);
+             w->setMain(main.get());
+             return w;
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +271,110 @@ TEST_F(KeysTest, WindowsWithOnlyACloseBoxOfferNoMinimiseOrMaximise) {
     platform::QtDialogs real;
     real.messageAt("Saved.", platform::MsgType::Information, platform::mbOK, QPoint(40, 40));
     EXPECT_TRUE(checked);
+}
+
+TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
+    std::vector<QMenu *> menus;
+    for (QAction *a : main->menuBar()->actions())
+        menus.push_back(a->menu());
+    menus.insert(menus.end(), {main->MainREPopUp, main->RVEPopup, main->MRUPopup});
+    for (QMenu *menu : menus) {
+        ASSERT_NE(menu, nullptr);
+        SCOPED_TRACE(menu->objectName().toStdString());
+        QSet<int> letters;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(mnemonic.isEmpty()) << a->text().toStdString();
+            if (!mnemonic.isEmpty()) {
+                EXPECT_FALSE(letters.contains(mnemonic[0].toCombined())) << "shared: " << a->text().toStdString();
+                letters.insert(mnemonic[0].toCombined());
+            }
+        }
+    }
+    // The captions read as before and the shortcuts stay.
+    EXPECT_EQ(QString(main->mmSelectAll->text()).remove('&'), "SelectAll");
+    EXPECT_EQ(QString(main->mmHowto->text()).remove('&'), "How to...(Internet)");
+    EXPECT_EQ(main->mmFind->shortcut().toString(), "Ctrl+F");
+
+    // Alt+E, then A: Select All from the keyboard alone.
+    main->PC1->setCurrentIndex(0);
+    main->MainRE->setPlainText("Amazing grace\nhow sweet the sound");
+    main->MainRE->setFocus();
+    QTest::keyClick(main->MainRE, Qt::Key_E, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openMenu(), "Edit1");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openMenu(), "");
+    EXPECT_EQ(main->MainRE->textCursor().selectedText().size(), main->MainRE->toPlainText().size());
+}
+
+TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
+    app::TFindDialog find(main.get());
+    app::TReplaceDialog replace(main.get());
+    app::TStyleSelect styles(*main->IniS1, dialogs);
+    styles.mainWindow = main.get();
+    for (QWidget *w : std::initializer_list<QWidget *>{&find, &replace, &styles}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->size(), w->maximumSize());
+        const Qt::WindowFlags f = w->windowFlags();
+        EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
+        w->close();
+    }
+    // The style chooser stays a small tool window on top.
+    EXPECT_TRUE(styles.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(styles.windowType(), Qt::Tool);
+}
+
+TEST_F(KeysTest, ColourSwatchesTakeTheFocusByTabAndOpenTheColourDialogByKey) {
+    app::TSettings dlg(*main->IniS1, dialogs);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    // Tab from the control before a swatch lands on the swatch.
+    app::TKQZshape *swatch = nullptr;
+    for (auto *s : dlg.findChildren<app::TKQZshape *>())
+        if (s->isVisible()) {
+            swatch = s;
+            break;
+        }
+    ASSERT_NE(swatch, nullptr);
+    QWidget *before = swatch->previousInFocusChain();
+    while (before != swatch && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+        before = before->previousInFocusChain();
+    ASSERT_NE(before, swatch);
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), swatch)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+
+    struct Case {
+        Qt::Key key;
+        QColor answer;
+        bool opens;
+    };
+    const Case cases[] = {{Qt::Key_Space, QColor(0x12, 0x34, 0x56), true},
+                          {Qt::Key_Return, QColor(0x65, 0x43, 0x21), true},
+                          {Qt::Key_Enter, QColor(0x0A, 0x0B, 0x0C), true},
+                          {Qt::Key_X, QColor(0x99, 0x99, 0x99), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        const platform::TColor was = swatch->brushColor();
+        dialogs.colorAnswers.clear();
+        dialogs.colorAnswers.push_back(c.answer);
+        QTest::keyClick(swatch, c.key);
+        EXPECT_EQ(dialogs.colorAnswers.empty(), c.opens);
+        EXPECT_EQ(swatch->brushColor(), c.opens ? platform::fromQColor(c.answer) : was);
+        EXPECT_TRUE(dlg.isVisible());  // Enter on a swatch is not the dialog's OK
+    }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <QApplication>
 #include <QFileInfo>
+#include <QTest>
+#include <QToolButton>
 
 using namespace tavrel;
 using test::TestEnv;
@@ -349,7 +351,8 @@ TEST_F(LyricsWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListR
             sheet::RtfReader::loadFile(saved, pageFile);
             EXPECT_EQ(saved.document()->toPlainText(), "My unsaved page");
         }
-        EXPECT_TRUE(dialogs.messages[0].text.contains("page.rtf")) << dialogs.messages[0].text.toStdString();
+        // Never saved: the page is named, not a file it does not have.
+        EXPECT_TRUE(dialogs.messages[0].text.contains("\"page\"")) << dialogs.messages[0].text.toStdString();
         if (c.made) {
             EXPECT_EQ(preview(), QStringList{"Alpha"});
             EXPECT_FALSE(lyrics->isVisible());
@@ -363,6 +366,50 @@ TEST_F(LyricsWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListR
             EXPECT_EQ(main->RVEPanels[2]->text(), "page");
         }
     }
+}
+
+TEST_F(LyricsWindowTest, AltWithALetterNeverTypesIntoTheSearchField) {
+    add({sheet("Amazing", {"a"}), sheet("Blessed", {"b"})});
+    lyrics->ListBox2->setCurrentRow(-1);
+    QApplication::setActiveWindow(lyrics.get());
+    struct Case {
+        bool createOn;
+        Qt::Key key;
+    };
+    // Alt+C with Create off, and a letter no button has.
+    const Case cases[] = {{false, Qt::Key_C}, {false, Qt::Key_Z}, {true, Qt::Key_Z}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | Qt::AltModifier).toString().toStdString());
+        lyrics->btnInsert->setEnabled(c.createOn);
+        lyrics->EditSearch->clear();
+        lyrics->EditSearch->setFocus();
+        QTest::keyClick(lyrics->EditSearch, c.key, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lyrics->EditSearch->text(), "");
+        EXPECT_TRUE(lyrics->isVisible());
+    }
+    // Plain letters still search.
+    QTest::keyClick(lyrics->EditSearch, Qt::Key_B);
+    EXPECT_EQ(lyrics->EditSearch->text(), "b");
+    EXPECT_EQ(lyrics->ListBox2->currentRow(), 1);
+}
+
+TEST_F(LyricsWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFile) {
+    add({sheet("A", {"Alpha"})});
+    ASSERT_FALSE(dialogs.fileRequests.empty());
+    EXPECT_EQ(dialogs.fileRequests.back().title, "Add Songs");
+
+    lyrics->btnInsert->click();
+    ASSERT_EQ(main->RVEPanels[2]->text(), "Set List");
+    ASSERT_TRUE(main->RVEFileName.isEmpty());
+    QTextCursor(main->rveDoc().document()).insertText("edited ");
+    ASSERT_TRUE(main->RVEModified);
+    dialogs.messages.clear();
+    dialogs.answers.push_back(platform::ModalResult::Cancel);
+    main->PC1->setCurrentIndex(1);
+    main->btnLENew->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"Set List\"\r\nfrom the Preview tab?");
 }
 
 }  // namespace

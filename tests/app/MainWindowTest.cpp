@@ -47,7 +47,7 @@ TEST_F(AppTest, CreationBuildsTheFrameAndRestoresGeometry) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(main->windowTitle(), "Tavrel for Windows");
+    EXPECT_EQ(main->windowTitle(), "Tavrel");
     EXPECT_EQ(main->pos(), QPoint(150, 90));
     EXPECT_EQ(main->size(), QSize(900, 700));
 
@@ -60,7 +60,7 @@ TEST_F(AppTest, CreationBuildsTheFrameAndRestoresGeometry) {
     EXPECT_EQ(main->cbCapo->itemText(10), "Capo 10");
     EXPECT_EQ(main->cbCapo->currentText(), "Capo 0");
     EXPECT_EQ(main->LabelCrdDB->text(), "Database:");
-    EXPECT_EQ(main->REPanels[3]->text(), "Tavrel for Windows");
+    EXPECT_EQ(main->REPanels[3]->text(), "Tavrel");
     EXPECT_EQ(main->MainRE->font().family(), "Bitstream Vera Sans Mono");
     EXPECT_EQ(main->MainRE->font().pointSize(), 10);
     EXPECT_TRUE(main->MainRE->font().bold());
@@ -91,15 +91,15 @@ TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
                           {main->mmSaveAs, "SaveAs", ""},           {main->mmHowto, "How to...(Internet)", ""},
                           {main->mmPgBreak, "Insert Page Break (Preview)", ""}};
     for (const Item &i : items) {
-        EXPECT_EQ(i.action->text(), i.caption);
+        EXPECT_EQ(QString(i.action->text()).remove('&'), i.caption);  // as shown, without the mnemonic mark
         EXPECT_EQ(i.action->shortcut().toString(), i.shortcut) << i.caption;
     }
     QStringList popup;
     for (QAction *a : main->MainREPopUp->actions())
-        popup << (a->isSeparator() ? "-" : a->text());
+        popup << (a->isSeparator() ? "-" : QString(a->text()).remove('&'));
     EXPECT_EQ(popup, QStringList({"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "-", "SelectAll"}));
     EXPECT_EQ(main->btnOpen->menu(), main->MRUPopup);
-    EXPECT_EQ(main->Recent1->title(), "Recent");
+    EXPECT_EQ(QString(main->Recent1->title()).remove('&'), "Recent");
 }
 
 TEST_F(AppTest, DamagedWindowSizeStartsAtTheDesignSize) {

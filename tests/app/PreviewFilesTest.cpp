@@ -210,8 +210,9 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
 
         ASSERT_GE(dialogs.messages.size(), 1u);
         const platform::MessageRequest &q = dialogs.messages[0];
-        EXPECT_EQ(q.text, QString("Save changes to\r\n\"%1.rtf\"\r\nfrom the Preview tab?")
-                              .arg(c.named == Unnamed ? "Amazing Grace" : "Mine"));
+        // A page never saved is named without a file's extension.
+        EXPECT_EQ(q.text, QString("Save changes to\r\n\"%1\"\r\nfrom the Preview tab?")
+                              .arg(c.named == Unnamed ? "Amazing Grace" : "Mine.rtf"));
         EXPECT_EQ(q.type, MsgType::Confirmation);
         EXPECT_EQ(q.buttons, platform::mbYesNoCancel);
         EXPECT_EQ(q.pos, QPoint(m.DlgLeft, m.DlgTop));

@@ -23,6 +23,8 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QToolButton>
+#include <QTest>
+#include <QStyle>
 
 using namespace tavrel;
 using sheet::PrintChoice;
@@ -268,6 +270,33 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     EXPECT_EQ(preview->size(), QSize(700, 560));
     EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
     EXPECT_EQ(counter(), "1 of 3");
+}
+
+TEST_F(PrintWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAPictureOfItsOwn) {
+    fillPreview({"One", "Two"});
+    main->btnPrintPreview->click();
+    settle();
+    ASSERT_TRUE(preview->isVisible());
+
+    // Not the toolbar's overflow arrows, which mean something else.
+    const QIcon pageWidth = previewButton("btnPageWidth")->icon();
+    ASSERT_FALSE(pageWidth.isNull());
+    const QIcon overflow = preview->style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    for (int side : {16, 24})
+        EXPECT_NE(pageWidth.pixmap(side).toImage(), overflow.pixmap(side).toImage()) << side;
+
+    // Escape with the focus in the zoom list: closed, and the place written.
+    QApplication::setActiveWindow(preview.get());
+    QComboBox *zoom = preview->panel()->zoomList();
+    zoom->lineEdit()->setFocus();
+    preview->move(150, 96);
+    settle();
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(main->IniS1->ReadStr("PrintPreview", "Left"), "150");
+    EXPECT_EQ(main->IniS1->ReadStr("PrintPreview", "Top"), "96");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(PrintWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePrintingToAFile) {

@@ -88,7 +88,7 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(main->EditTitle->text(), "Rock");
     EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Rock"}));
-    EXPECT_EQ(main->windowTitle(), "Tavrel for Windows - Rock");
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Rock");
 }
 
 TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {

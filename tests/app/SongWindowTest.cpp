@@ -4,6 +4,9 @@
 #include "songtext/SongCommands.h"
 
 #include <QFile>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QFileInfo>
 #include <functional>
 
@@ -41,7 +44,7 @@ TEST_F(SongWindowTest, OpenFillsTheHeaderEditorPanelsAndLabel) {
 
     const QStringList body = fixtureBody(kSongRoundTrip);
     EXPECT_EQ(editorLines(*main), body);
-    EXPECT_EQ(main->windowTitle(), "Tavrel for Windows - Far Away");
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Far Away");
     EXPECT_EQ(main->REPanels[0]->text(), QString::number(body.size()) + ": Lines");
     EXPECT_EQ(mark(*main), "");
     EXPECT_EQ(main->REPanels[2]->text(), "song-round-trip");
@@ -279,7 +282,7 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     EXPECT_FALSE(dialogs.fileRequests[0].defaultName.contains('/'));
     const QString saved = songDir + "/Road Song.dbt";
     ASSERT_TRUE(QFileInfo::exists(saved));
-    EXPECT_EQ(main->windowTitle(), "Tavrel for Windows - Road Song");
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Road Song");
     EXPECT_EQ(main->REPanels[2]->text(), "Road Song");
     EXPECT_EQ(mark(*main), "");
     EXPECT_EQ(TestEnv::readFile(saved), "{t:Road/Song}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
@@ -290,6 +293,43 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     main->btnSave->click();
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(TestEnv::readFile(saved).endsWith("[G]new words\r\nmore\r\n"));
+}
+
+TEST_F(SongWindowTest, NewSongFileNamesNoSongInTheTitleAndLeavesNothingToRedo) {
+    auto main = songMain();
+    openSong(*main, songCopy(kSongRoundTrip));
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Far Away");
+    // Redo as the Edit menu and the editor's menu offer it when they open.
+    auto redoOffered = [&](QMenu *menu, QAction *redo) {
+        menu->popup(main->mapToGlobal(QPoint(40, 40)));
+        QCoreApplication::processEvents();
+        const bool on = redo->isEnabled();
+        menu->close();
+        return on;
+    };
+    auto *editMenu = main->findChild<QMenu *>("Edit1");
+    ASSERT_NE(editMenu, nullptr);
+    EXPECT_FALSE(redoOffered(editMenu, main->mmRedo));
+    typeAtEnd(*main, "\nla la");
+    main->btnUndo->click();
+    ASSERT_TRUE(main->btnRedo->isEnabled());
+    EXPECT_TRUE(redoOffered(editMenu, main->mmRedo));
+    EXPECT_TRUE(redoOffered(main->MainREPopUp, main->Redo1));
+
+    dialogs.answers.push_back(ModalResult::No);  // do not save the change
+    main->mmNew->trigger();
+    EXPECT_TRUE(editorLines(*main).isEmpty());
+    EXPECT_EQ(main->windowTitle(), "Tavrel");
+    EXPECT_FALSE(main->btnRedo->isEnabled());
+    EXPECT_FALSE(redoOffered(editMenu, main->mmRedo));
+    EXPECT_FALSE(redoOffered(main->MainREPopUp, main->Redo1));
+
+    // On the Preview tab the Edit menu's Redo is the page's.
+    main->PC1->setCurrentIndex(1);
+    QTextCursor(main->RVE->document()).insertText("page");
+    main->RVE->undo();
+    ASSERT_TRUE(main->RVE->document()->isRedoAvailable());
+    EXPECT_TRUE(redoOffered(editMenu, main->mmRedo));
 }
 
 TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
@@ -329,7 +369,7 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     EXPECT_EQ(mark(*main), "");
     // No earlier song's name is left for Save to overwrite.
     EXPECT_EQ(main->REPanels[2]->text(), "");
-    EXPECT_EQ(main->windowTitle(), "Tavrel for Windows - Morning Road");
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Morning Road");
 
     const QByteArray earlier = TestEnv::readFile(songDir + "/song-round-trip.dbt");
     typeAtEnd(*main, "\nmine");
@@ -362,7 +402,7 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     EXPECT_EQ(chosen[1], (QPair<QString, QString>{"Mine", "6str"}));
     EXPECT_EQ(main->EditTitle->text(), "Recent");
     EXPECT_EQ(main->cbCapo->currentText(), "Capo 3");
-    EXPECT_EQ(main->windowTitle(), "Tavrel for Windows - Recent");
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Recent");
     EXPECT_EQ(editorLines(*main), QStringList{"[Am]words"});
 
     // Save writes the file that was opened. The library did not take the

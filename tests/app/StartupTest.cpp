@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -102,6 +103,17 @@ TEST_F(AppTest, UnwritableDataFolderDoesNotStopStartOrExit) {
     EXPECT_EQ(messageTexts(), QStringList({"Unable to write to " + data + "Settings.ini"}));
 }
 
+TEST_F(AppTest, TheProgramCallsItselfTavrelInDialogsAndToTheDesktop) {
+    // Unset, Qt falls back to the binary's name, which every message box
+    // and file dialog would then carry.
+    QGuiApplication::setApplicationDisplayName(QString());
+    QGuiApplication::setDesktopFileName(QString());
+    ASSERT_NE(QGuiApplication::applicationDisplayName(), "Tavrel");
+    app::Program program(dialogs);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tavrel");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "tavrel");
+}
+
 TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
     writeSettings(kPlainSettings + "[Style]\r\nName=Windows\r\n[Settings]\r\nLeft=61\r\nTop=62\r\n"
                                    "[RegEdit]\r\nLeft=63\r\nTop=64\r\n[Crds]\r\nLeft=65\r\nTop=66\r\n");
@@ -109,7 +121,7 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
     program.createWindows();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     const std::vector<std::pair<QWidget *, const char *>> windows = {
-        {app::Main, "Tavrel for Windows"},        {app::Chords, "Chord Editor"},
+        {app::Main, "Tavrel"},        {app::Chords, "Chord Editor"},
         {app::DBCreate, "Create Chord Database"}, {app::EditChords, "Edit Chords"},
         {app::Settings, "Settings"},              {app::CrdNames, "Chord Names"},
         {app::Tags, "Tags"},                      {app::StyleSelect, "Select Interface Style"},

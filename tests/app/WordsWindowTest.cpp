@@ -300,4 +300,32 @@ TEST_F(WordsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
     main->printing().setPreviewWindow(nullptr);
 }
 
+TEST_F(WordsWindowTest, SaveDialogsOfferTheirOwnKindInTheWordSheetsFolderUnderATitle) {
+    add({song("words-verse-chorus-tab.dbt", "amazing.dbt")});
+    ASSERT_FALSE(dialogs.fileRequests.empty());
+    EXPECT_EQ(dialogs.fileRequests.back().title, "Add Songs");
+    struct Case {
+        QPushButton *button;
+        const char *name;
+        const char *firstFilter;  // the filter the dialog shows chosen
+    };
+    const Case cases[] = {{words->btnSaveTxt, "WordSheet.txt", "Word Sheet File (txt) (*.txt)"},
+                          {words->btnSaveRTF, "WordSheet.rtf", "Word Sheet File (rtf) (*.rtf)"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.fileRequests.clear();
+        c.button->click();  // cancelled: nothing written
+        ASSERT_EQ(dialogs.fileRequests.size(), 1u) << messageTexts().join(" | ").toStdString();
+        const platform::FileRequest &r = dialogs.fileRequests[0];
+        EXPECT_EQ(r.title, "Save Word Sheet");
+        EXPECT_EQ(r.defaultName, c.name);
+        const QStringList filters = r.filter.split(";;");
+        ASSERT_EQ(filters.size(), 3);
+        EXPECT_EQ(filters[0], c.firstFilter);
+        EXPECT_TRUE(filters.contains("Word Sheet File (all) (*.*)"));
+        EXPECT_EQ(r.directory, main->IniS1->PathToDocs() + "WordSheets");
+        EXPECT_TRUE(QFileInfo(r.directory).isDir());
+    }
+}
+
 }  // namespace

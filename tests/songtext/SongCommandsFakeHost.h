@@ -97,7 +97,7 @@ public:
         fields.capo = "Capo 3";
         modified = true;
         namePanel = "mine";
-        caption = "Tavrel for Windows - Mine";
+        caption = "Tavrel - Mine";
     }
     struct Snapshot {
         QStringList editor;

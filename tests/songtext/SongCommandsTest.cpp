@@ -60,7 +60,7 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
     EXPECT_EQ(host.fields.tempo, "92");
     EXPECT_EQ(host.fields.capo, "Capo 2");
     EXPECT_EQ(host.namePanel, "My.Song.v2");
-    EXPECT_EQ(host.caption, "Tavrel for Windows - Far Away");
+    EXPECT_EQ(host.caption, "Tavrel - Far Away");
     EXPECT_EQ(host.undoClears, 1);
     EXPECT_FALSE(host.modified);
     EXPECT_FALSE(host.reloadEnabled);
@@ -244,7 +244,7 @@ TEST(SongCommands, SaveAsNamesAndLaterSaves)
         EXPECT_EQ(r.directory, "/songs/save");
         EXPECT_TRUE(QFileInfo::exists(c.written)) << c.written.toStdString();
         EXPECT_EQ(host.namePanel, c.name);
-        EXPECT_EQ(host.caption, "Tavrel for Windows - " + c.name);
+        EXPECT_EQ(host.caption, "Tavrel - " + c.name);
         EXPECT_FALSE(host.modified);
 
         // The next Save writes that same file without asking.
@@ -399,7 +399,7 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     EXPECT_EQ(host.fields.title, "Far Away");
     EXPECT_EQ(host.fields.capo, "Capo 4");
     EXPECT_EQ(host.editor, (QStringList{"{ll:Words   }", "| G | C |"}));  // trimmed only after wrapping
-    EXPECT_EQ(host.caption, "Tavrel for Windows - Far Away");
+    EXPECT_EQ(host.caption, "Tavrel - Far Away");
     // As Open does, the library gets the song's database and family.
     ASSERT_EQ(host.handOffs.size(), 1);
     // The name as the song spells it; a library falls back on "GCEA".
@@ -525,7 +525,7 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
     EXPECT_EQ(host.undoClears, 2);
     EXPECT_FALSE(host.modified);
     EXPECT_EQ(host.namePanel, "");
-    EXPECT_EQ(host.caption, "Tavrel for Windows - Morning Road");
+    EXPECT_EQ(host.caption, "Tavrel - Morning Road");
     EXPECT_EQ(cmd.crdDb(), "Chord.dat|6str");
     EXPECT_EQ(host.handOffs.size(), 1);  // only the earlier Open switched the library
 
