@@ -392,11 +392,11 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
 
     cmd.openRecent(path);
 
-    ASSERT_EQ(host.dlg.messages.size(), 1u);
-    EXPECT_EQ(host.dlg.messages[0].text,
-              QString::fromUtf8("These directives have no place in a song here and were left out:\r\n{artist} 1\u00D7"));
+    // The artist is the song's author: nothing was left out.
+    EXPECT_TRUE(host.dlg.messages.empty());
     EXPECT_EQ(host.previewChecks, 1);
     EXPECT_EQ(host.fields.title, "Far Away");
+    EXPECT_EQ(host.fields.author, "Nobody");
     EXPECT_EQ(host.fields.capo, "Capo 4");
     EXPECT_EQ(host.editor, (QStringList{"{ll:Words   }", "| G | C |"}));  // trimmed only after wrapping
     EXPECT_EQ(host.caption, "Tavrel for Windows - Far Away");
@@ -414,7 +414,7 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     EXPECT_TRUE(host.dlg.fileRequests.empty());
     EXPECT_FALSE(QFileInfo::exists(songsDir() + "/Far Away.dbt"));
     const QByteArray saved = TestEnv::readFile(path);
-    EXPECT_TRUE(saved.startsWith("{t:Far Away}\r\n{st:}\r\n"));
+    EXPECT_TRUE(saved.startsWith("{t:Far Away}\r\n{st:Nobody}\r\n"));
     // The database is not installed and the library shows the family's
     // database instead; Save keeps the song's own name and family.
     EXPECT_EQ(host.libraryItem, "Ukulele.dat");
