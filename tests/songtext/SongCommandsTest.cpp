@@ -82,9 +82,8 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
 
 TEST(SongCommands, UnmarkedUtf8IsReadAsUtf8AndSavedWithoutLoss)
 {
-    // A song file another program wrote as UTF-8 without a byte-order mark.
-    // Saving follows the usual rules: Windows-1252 when every character fits
-    // it, UTF-8 with a byte-order mark when one does not.
+    // A song file another program wrote as UTF-8 without a byte-order mark
+    // is saved that way again, whether its characters fit Windows-1252 or not.
     const QByteArray header = "{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n";
     struct Case {
         QByteArray body;
@@ -93,9 +92,9 @@ TEST(SongCommands, UnmarkedUtf8IsReadAsUtf8AndSavedWithoutLoss)
     };
     const Case cases[] = {
         {"[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n", QString::fromUtf8("[G]Stra\xc3\x9f" "e \xe2\x99\xab"),
-         "\xEF\xBB\xBF{t:Caf\xc3\xa9}\r\n" + header + "[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n"},
+         "{t:Caf\xc3\xa9}\r\n" + header + "[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n"},
         {"[G]Stra\xc3\x9f" "e\r\n", QString::fromUtf8("[G]Stra\xc3\x9f" "e"),
-         "{t:Caf\xe9}\r\n" + header + "[G]Stra\xdf" "e\r\n"},
+         "{t:Caf\xc3\xa9}\r\n" + header + "[G]Stra\xc3\x9f" "e\r\n"},
     };
     for (const Case &c : cases) {
         const QString path = TestEnv::writeFile(songsDir() + "/utf8.dbt", "{t:Caf\xc3\xa9}\r\n" + header + c.body);
