@@ -232,21 +232,11 @@ void ProcessWiring::ProcessTheFile() {
 }
 
 void ProcessWiring::ListTheChords() {
-    const QStringList before = MainSongHost::linesOf(m_main.MainRE);
-    QStringList lines = before;
+    // The chords are collected from a copy: the bracketing round trip gives
+    // intro and outro labels a colon and drops brackets the user typed there,
+    // and the song's own text is not the page builder's to change.
+    QStringList lines = MainSongHost::linesOf(m_main.MainRE);
     sheet::PageChords::GetUnSortedList(lines, m_main.UnsortedChords, m_main.SortedChords);
-    if (lines != before) {
-        // The editor holds the text as the bracketing round trip leaves it,
-        // and the song keeps its modified state whichever that was.
-        const bool wasModified = m_main.MainRE->document()->isModified();
-        {
-            FlagScope quiet(m_main.NotModified, true);
-            MainSongHost::putLines(m_main.MainRE, lines);
-            m_main.MainREChange();
-        }
-        m_main.MainRE->document()->setModified(wasModified);
-        m_main.MainRESetModified(wasModified);
-    }
     const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_main.UnsortedChords,
                                                               m_main.SortedChords);
     if (TChords *chords = library()) {

@@ -323,6 +323,7 @@ void SongWiring::startTransposition() {
 
     TTransposeMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
     const QStringList original = song.lines;
+    m_modifiedBeforeTransposition = m_host.editorModified();
     const QString position = m_main.IniS1->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
     const QString refusal = m_transposer.start(song, m_main.isFormatted, position, before, m_main.BracketList);
     if (!refusal.isEmpty()) {
@@ -335,7 +336,8 @@ void SongWiring::startTransposition() {
     m_main.MenusEnabled = false;
     if (song.lines != original)
         replaceEditorText(song.lines);
-    m_main.EditKey->setText(song.key);
+    // Bracketing the bare chords is the mode's own doing, not a change to the song.
+    m_host.setModified(m_modifiedBeforeTransposition);
     m_main.btnTranspose->setText(TTransposeMode::CaptionOn);
     m_main.btnUp->setEnabled(true);
     m_main.btnDown->setEnabled(true);
@@ -357,6 +359,10 @@ void SongWiring::endTransposition() {
     m_main.BracketList.clear();
     if (song.lines != before)
         replaceEditorText(song.lines);
+    if (m_transposer.gaveBack()) {
+        m_main.EditKey->setText(song.key);
+        m_host.setModified(m_modifiedBeforeTransposition);
+    }
     m_main.btnTranspose->setText(TTransposeMode::CaptionOff);
     m_main.btnTranspose->setToolTip(TTransposeMode::HintAfterDone);
     for (QWidget *b : {m_main.btnUp, m_main.btnDown, m_main.btnUndo, m_main.btnRedo})
@@ -367,12 +373,9 @@ void SongWiring::endTransposition() {
 }
 
 void SongWiring::transposeStep(bool up) {
-    if (m_transposer.active()) {
-        // The transposer works on what the editor shows, so nothing that
-        // reached the editor by another way during the mode is undone.
-        m_ft.LoadSong(m_host.editorLines());
-    }
-    TTransposeMode::Song song{QStringList(), m_main.EditKey->text()};
+    // The transposer works on what the editor shows, so nothing that reached
+    // the editor by another way during the mode is undone.
+    TTransposeMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
     const QString refusal = m_transposer.step(song, up);
     if (!refusal.isEmpty()) {
         message(refusal);

@@ -79,6 +79,9 @@ private:
     songtext::SongCommands m_commands;
     songtext::TFormatText m_ft;
     songtext::TTransposeMode m_transposer;
+    // The modified mark before the mode: a transposition that gives the
+    // song back leaves it as it was.
+    bool m_modifiedBeforeTransposition = false;
     QIcon m_formatIcon;
     QIcon m_unformatIcon;
     // Menu items that would put another song under the transposer.

@@ -29,37 +29,35 @@ QStringList LineFile::splitLines(const QString &text) {
     return lines;
 }
 
-QStringList LineFile::decode(const QByteArray &bytes) {
+QStringList LineFile::decode(const QByteArray &bytes, TextEncoding *found) {
     // Most programs of today write UTF-8 without a byte-order mark; read in
     // the 8-bit code page such a file would turn every accent into two signs.
     // (A UTF-16 mark is never valid UTF-8, so only the UTF-8 mark needs
     // leaving to decodeText, which strips it.)
-    if (!bytes.startsWith("\xEF\xBB\xBF") && isMultiByteUtf8(bytes))
+    if (!bytes.startsWith("\xEF\xBB\xBF") && isMultiByteUtf8(bytes)) {
+        if (found)
+            *found = TextEncoding::Utf8;
         return splitLines(QString::fromUtf8(bytes));
-    return splitLines(decodeText(bytes));
+    }
+    return splitLines(decodeText(bytes, found));
 }
 
-QByteArray LineFile::encode(const QStringList &lines) {
+QByteArray LineFile::encode(const QStringList &lines, TextEncoding encoding) {
     const QString text = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    bool fits = false;
-    QByteArray bytes = toWindows1252(text, &fits);
-    // The reader takes well-formed multi-byte UTF-8 for UTF-8; 8-bit text
-    // that happens to look like it ("\xC9\xBB" for "É»") goes out as UTF-8,
-    // with its mark, so it opens as it was saved.
-    if (fits && !isMultiByteUtf8(bytes))
-        return bytes;
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return encodeText(text, encoding);
 }
 
-QStringList LineFile::load(const QString &path) {
+QStringList LineFile::load(const QString &path, TextEncoding *found) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()),
                     QStringLiteral("EFOpenError"));
-    return decode(f.readAll());
+    return decode(f.readAll(), found);
 }
 
-void LineFile::save(const QString &path, const QStringList &lines) { writeWhole(path, encode(lines)); }
+void LineFile::save(const QString &path, const QStringList &lines, TextEncoding encoding) {
+    writeWhole(path, encode(lines, encoding));
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextCodec.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,16 +16,19 @@ namespace tavrel::platform {
 // bytes are UTF-8 with at least one multi-byte sequence, otherwise as
 // Windows-1252 (UTF-16 with its mark). Written as Windows-1252 with CRLF, or as UTF-8 with a
 // byte-order mark when the text holds characters Windows-1252 cannot, so
-// nothing is ever lost. Writes are whole or not at all.
+// nothing is ever lost; or, when asked, in the encoding a file was read in.
+// Writes are whole or not at all.
 class LineFile {
 public:
     static QStringList splitLines(const QString &text);
-    static QStringList decode(const QByteArray &bytes);
-    static QByteArray encode(const QStringList &lines);
+    // `found` receives the encoding the bytes were read in.
+    static QStringList decode(const QByteArray &bytes, TextEncoding *found = nullptr);
+    static QByteArray encode(const QStringList &lines, TextEncoding encoding = TextEncoding::Windows1252);
 
     // Throw tavrel::Error with a message naming the file.
-    static QStringList load(const QString &path);
-    static void save(const QString &path, const QStringList &lines);
+    static QStringList load(const QString &path, TextEncoding *found = nullptr);
+    static void save(const QString &path, const QStringList &lines,
+                     TextEncoding encoding = TextEncoding::Windows1252);
 
     // Writes bytes to path through a temporary file that replaces the old
     // file only once every byte has reached the disk; on any failure the old

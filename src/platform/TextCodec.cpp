@@ -1,6 +1,7 @@
 #include "TextCodec.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <array>
 
 namespace tavrel::platform {
@@ -78,6 +79,31 @@ QString decodeText(const QByteArray &bytes, TextEncoding *found) {
     if (found)
         *found = TextEncoding::Windows1252;
     return fromWindows1252(bytes);
+}
+
+QByteArray encodeText(const QString &text, TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return text.toUtf8();
+    case TextEncoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        QStringEncoder enc(encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::WriteBom);
+        return enc.encode(text);
+    }
+    case TextEncoding::Windows1252:
+        break;
+    }
+    bool fits = false;
+    QByteArray bytes = toWindows1252(text, &fits);
+    // The reader takes well-formed multi-byte UTF-8 for UTF-8; 8-bit text
+    // that happens to look like it ("\xC9\xBB" for "É»") goes out as UTF-8,
+    // with its mark, so it opens as it was saved.
+    if (fits && !isMultiByteUtf8(bytes))
+        return bytes;
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 bool isMultiByteUtf8(QByteArrayView bytes) {

@@ -14,7 +14,9 @@ QString fromWindows1252(QByteArrayView bytes);
 QByteArray toWindows1252(QStringView text, bool *ok = nullptr);
 bool fitsWindows1252(QStringView text);
 
-enum class TextEncoding { Windows1252, Utf8Bom, Utf16LE, Utf16BE };
+// How a text file was written. Windows1252 also stands for a file of plain
+// ASCII, which reads the same in every one of them.
+enum class TextEncoding { Windows1252, Utf8, Utf8Bom, Utf16LE, Utf16BE };
 
 // Honours a UTF-8 or UTF-16 byte-order mark, otherwise Windows-1252.
 QString decodeText(const QByteArray &bytes, TextEncoding *found = nullptr);
@@ -25,5 +27,10 @@ QString decodeText(const QByteArray &bytes, TextEncoding *found = nullptr);
 // and plain ASCII reads the same either way, so this tells a UTF-8 file
 // written without a byte-order mark from one in the 8-bit code page.
 bool isMultiByteUtf8(QByteArrayView bytes);
+
+// The text in the encoding, with the byte-order mark the encoding carries.
+// Windows1252 is the code page where every character fits and UTF-8 with
+// its mark otherwise, so nothing is ever lost.
+QByteArray encodeText(const QString &text, TextEncoding encoding);
 
 }  // namespace tavrel::platform

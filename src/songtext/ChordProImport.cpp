@@ -180,6 +180,7 @@ enum class Kind {
     ChorusHere,  // "play the chorus here": a label
     PreChorus,   // "{pre chorus}"
     Meta,        // "{meta: name value}" stands for "{name: value}"
+    Author,      // an artist or composer: the author field, unless a subtitle gives it
     OtherStart,  // a section of a kind the notation lacks: its label stays
     Own,         // written only by this program: kept as it stands
     Drop,        // no place in the notation
@@ -244,6 +245,7 @@ const QHash<QString, Rule> &rules()
         add({"pre"}, Kind::PreChorus, nullptr);
         add({"meta"}, Kind::Meta, nullptr);
         add({"cdb", "ll", "cl", "solb", "eolb", "scv", "ecv"}, Kind::Own, nullptr);
+        add({"artist", "composer"}, Kind::Author, nullptr);
         return t;
     }();
     return table;
@@ -280,7 +282,43 @@ public:
     explicit Mapper(ChordProImport::Source source) : m_source(source) {}
 
     // Appends what the line becomes to `out`.
-    void map(const QString &line, QStringList &out, int depth = 0)
+    void map(const QString &line, QStringList &out)
+    {
+        const qsizetype before = out.size();
+        mapLine(line, out, 0);
+        for (qsizetype i = before; i < out.size() && !m_songStarted; ++i)
+            m_songStarted = !trimmedView(out.at(i)).isEmpty();
+    }
+
+    // After the last line: the authors become the author field when the
+    // song gives no subtitle; with one, they are left out like the rest.
+    void finish(QStringList &out)
+    {
+        if (m_authors.isEmpty())
+            return;
+        if (m_subtitleGiven)
+            return;
+        // They were counted as left out when met, so that the message keeps
+        // the order of the file; they are not left out after all.
+        for (const auto &[name, value] : std::as_const(m_authors)) {
+            for (qsizetype i = 0; i < m_dropped.size(); ++i) {
+                if (m_dropped[i].name == name) {
+                    if (--m_dropped[i].count == 0)
+                        m_dropped.removeAt(i);
+                    break;
+                }
+            }
+        }
+        QStringList names;
+        for (const auto &[name, value] : std::as_const(m_authors))
+            if (!names.contains(value))
+                names << value;
+        // At the top, where the topmost author line is the one the header takes.
+        out.prepend(QStringLiteral("{st:") + names.join(QStringLiteral(", ")) + u'}');
+    }
+
+private:
+    void mapLine(const QString &line, QStringList &out, int depth)
     {
         // A line the format marks as a comment is the file writer's note to
         // self: no ChordPro program prints it, so neither does the page here.
@@ -314,6 +352,9 @@ public:
                     out.append(QStringLiteral("{comment:") + text.toString() + u'}');
                 return;
             }
+            if (target == QLatin1StringView("st") && !m_headerSeen.contains(QStringLiteral("st")) &&
+                !trimmedView(value).isEmpty())
+                m_subtitleGiven = true;
             if (ours) {
                 // Our own file gives each field at its top; a later line is
                 // the user's, and stays as it was written, as Open keeps it.
@@ -399,20 +440,33 @@ public:
             if (item.isEmpty() || depth > 0)
                 drop(d->name);
             else
-                map(u'{' + item.toString() + u'}', out, depth + 1);
+                mapLine(u'{' + item.toString() + u'}', out, depth + 1);
+            return;
+        }
+        case Kind::Author: {
+            // A later song's authors are not this song's.
+            const QString value = trimmedView(unquoted(d->rest)).toString();
+            if (m_laterSong || !value.isEmpty())
+                drop(d->name);
+            if (!m_laterSong && !value.isEmpty())
+                m_authors.append({d->name, value});
+            m_songStarted = true;
             return;
         }
         case Kind::Own:
             out.append(line);
             return;
         case Kind::Drop:
-            if (d->name == QLatin1StringView("new_song") || d->name == QLatin1StringView("ns"))
+            // A file may open with the marker; only one after some of a
+            // song starts a later song.
+            if ((d->name == QLatin1StringView("new_song") || d->name == QLatin1StringView("ns")) && m_songStarted)
                 m_laterSong = true;
             drop(d->name);
             return;
         }
     }
 
+public:
     QList<DroppedDirective> dropped() const { return m_dropped; }
 
 private:
@@ -466,6 +520,9 @@ private:
     ChordProImport::Source m_source;
     QList<DroppedDirective> m_dropped;
     bool m_laterSong = false;  // past a "{new_song}": the file holds more than one song
+    bool m_songStarted = false;  // a line or directive of the first song has been met
+    bool m_subtitleGiven = false;
+    QList<std::pair<QString, QString>> m_authors;  // directive name and value, in file order
     QHash<QString, QString> m_headerSeen;  // the header fields met so far (an import: with their value)
 };
 
@@ -478,6 +535,7 @@ QList<DroppedDirective> ChordProImport::MapDirectives(QStringList &lines, Source
     out.reserve(lines.size());
     for (const QString &line : std::as_const(lines))
         mapper.map(line, out);
+    mapper.finish(out);
     lines = std::move(out);
     return mapper.dropped();
 }

@@ -86,6 +86,9 @@ public:
     const QStringList &Song() const { return m_fileData; }
     // Moves every bracketed chord of the song one half step.
     void Transpose(bool up);
+    // Moves every bracketed chord by any number of half steps, down when
+    // negative. No step leaves every chord as written; twelve respell it.
+    void TransposeBy(int steps);
 
     static QString TransposeChordN(const QString &chord, bool up);
     static QString TransposeChordS(const QString &chord, bool up);
@@ -94,6 +97,8 @@ public:
     // One line: every chord text between "[" and the next "]" (or the line's
     // end when the bracket is never closed) is moved.
     static QString TransposeLine(const QString &line, bool up, Spelling spelling);
+    // The same by `shift` half steps up, 0 to 11; 0 respells each note.
+    static QString ShiftLine(const QString &line, int shift, Spelling spelling);
 
 private:
     void Pullchords(const QString &line);

@@ -63,13 +63,23 @@ bool SongCommands::writeSong(const QString &path)
         family = m_standIn->songFamily;
     }
     try {
-        SongFile::write(path, m_host.header(), item, family, m_host.editorLines());
+        SongFile::write(path, m_host.header(), item, family, m_host.editorLines(), m_encoding);
     } catch (const Error &e) {
         m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
                                    m_host.messagePosition());
         return false;
     }
     return true;
+}
+
+QString SongCommands::leftOutMessage(const QString &path, const SongFile::Read &file, const LoadedSong &song)
+{
+    QStringList parts;
+    if (file.strayNuls > 0)
+        parts << SongFile::strayNulMessage(path, file.strayNuls);
+    if (!song.dropped.isEmpty())
+        parts << ChordProImport::droppedMessage(song.dropped);
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }
 
 void SongCommands::handOffDatabase(const LoadedSong &song)
@@ -207,6 +217,7 @@ void SongCommands::newSong()
     setName(QString());
     m_savePath.clear();
     m_standIn.reset();
+    m_encoding = platform::TextEncoding::Windows1252;
     m_host.setModified(false);
     m_host.setLineCountPanel(QString());
     m_host.setUnformattedView();
@@ -232,8 +243,10 @@ void SongCommands::open()
         return;
 
     LoadedSong song;
+    SongFile::Read file;
     try {
-        song = SongLoader::open(SongFile::readLines(path));
+        file = SongFile::read(path);
+        song = SongLoader::open(file.lines);
     } catch (const Error &e) {
         m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
                                    m_host.messagePosition());
@@ -252,6 +265,9 @@ void SongCommands::open()
     m_host.setCaption(CaptionPrefix + song.header.title);
     m_host.addRecentFile(path);
     m_host.updateMenus();
+    m_encoding = file.encoding;
+    if (file.strayNuls > 0)
+        message(SongFile::strayNulMessage(path, file.strayNuls));
 }
 
 void SongCommands::openRecent(const QString &fileName)
@@ -262,8 +278,10 @@ void SongCommands::openRecent(const QString &fileName)
         return;
 
     LoadedSong song;
+    SongFile::Read file;
     try {
-        song = SongLoader::openRecent(SongFile::readLines(fileName), m_host.header());
+        file = SongFile::read(fileName);
+        song = SongLoader::openRecent(file.lines, m_host.header());
     } catch (const Error &e) {
         if (!QFileInfo::exists(fileName)) {
             const ModalResult answer = m_host.dialogs().messageAt(
@@ -279,6 +297,7 @@ void SongCommands::openRecent(const QString &fileName)
 
     m_songFileName = fileName;
     m_savePath = fileName;
+    m_encoding = file.encoding;
     m_host.setHeader(song.header);
     m_host.setEditorLines(song.body);
     m_host.setModified(false);
@@ -290,8 +309,8 @@ void SongCommands::openRecent(const QString &fileName)
     handOffDatabase(song);
     if (song.body.isEmpty())
         m_host.dialogs().messageCentred(NoLyricsOrChords, MsgType::Custom, platform::mbOK);
-    if (!song.dropped.isEmpty())
-        message(ChordProImport::droppedMessage(song.dropped));
+    if (const QString told = leftOutMessage(fileName, file, song); !told.isEmpty())
+        message(told);
 }
 
 // ---- ChordPro import -------------------------------------------------------
@@ -314,8 +333,10 @@ void SongCommands::importChordPro(ChordProKind kind)
         return;
 
     LoadedSong song;
+    SongFile::Read file;
     try {
-        song = ChordProImport::import(SongFile::readLines(path));
+        file = SongFile::read(path);
+        song = ChordProImport::import(file.lines);
     } catch (const Error &e) {
         m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
                                    m_host.messagePosition());
@@ -335,10 +356,11 @@ void SongCommands::importChordPro(ChordProKind kind)
     if (song.database)
         m_crdDb = *song.database;
     m_standIn.reset();
+    m_encoding = file.encoding;
     m_host.updateMenus();
     // Nothing leaves the file unnoticed: say once what had no place here.
-    if (!song.dropped.isEmpty())
-        message(ChordProImport::droppedMessage(song.dropped));
+    if (const QString told = leftOutMessage(path, file, song); !told.isEmpty())
+        message(told);
 }
 
 }  // namespace tavrel::songtext

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/TextCodec.h"
 #include "songtext/CommandMessages.h"
+#include "songtext/SongFile.h"
 #include "songtext/SongHost.h"
 #include "songtext/SongLoader.h"
 
@@ -74,6 +76,8 @@ private:
     void setName(const QString &name);
     // Hands the song's database and instrument to the chord library.
     void handOffDatabase(const LoadedSong &song);
+    // One message for all that a load left out of the file; empty when nothing was.
+    static QString leftOutMessage(const QString &path, const SongFile::Read &file, const LoadedSong &song);
 
     SongHost &m_host;
     QString m_songFileName;
@@ -82,6 +86,9 @@ private:
     QString m_crdDb;
     QString m_insStr;
     QString m_lastOpenFolder;
+    // The encoding the song was read in, which Save keeps; a new song's is
+    // the 8-bit code page where the text fits.
+    platform::TextEncoding m_encoding = platform::TextEncoding::Windows1252;
     // The song named a database the library could not load, so another one
     // stands in. Until the user picks another, a save keeps the song's own.
     struct StandIn {

@@ -27,19 +27,49 @@ QStringList SongFile::build(const SongHeader &header, const QString &databaseIte
 }
 
 void SongFile::write(const QString &path, const SongHeader &header, const QString &databaseItem,
-                     const QString &instrument, const QStringList &body)
+                     const QString &instrument, const QStringList &body, platform::TextEncoding encoding)
 {
-    platform::LineFile::save(path, build(header, databaseItem, instrument, body));
+    platform::LineFile::save(path, build(header, databaseItem, instrument, body), encoding);
 }
 
-QStringList SongFile::readLines(const QString &path)
+namespace {
+
+// A control character no text file holds, even by accident: not tab, form
+// feed, vertical tab, escape or the old end-of-file mark.
+bool isBinaryControl(char16_t c)
 {
-    QStringList lines = platform::LineFile::load(path);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        if (line.contains(QChar(u'\0')))
-            throw Error(QStringLiteral("\"%1\" is not a song file: it holds binary data.")
-                            .arg(QDir::toNativeSeparators(path)));
+    return c < 0x20 && c != u'\t' && c != 0x0B && c != 0x0C && c != 0x1A && c != 0x1B;
+}
+
+}  // namespace
+
+SongFile::Read SongFile::read(const QString &path)
+{
+    Read r;
+    r.lines = platform::LineFile::load(path, &r.encoding);
+    // A NUL in text is a stray left by a broken copy or editor; in a picture
+    // or an archive it comes with other control bytes, and in text written
+    // as UTF-16 without a mark it is every other character.
+    qsizetype nuls = 0, others = 0, chars = 0;
+    for (const QString &line : std::as_const(r.lines)) {
+        chars += line.size() + 1;
+        for (QChar c : line) {
+            if (c.unicode() == 0)
+                ++nuls;
+            else if (isBinaryControl(c.unicode()))
+                ++others;
+        }
+    }
+    if (nuls > 0 && (others > 0 || nuls * 4 > chars))
+        throw Error(QStringLiteral("\"%1\" is not a song file: it holds binary data.")
+                        .arg(QDir::toNativeSeparators(path)));
+    if (nuls > 0) {
+        for (QString &line : r.lines)
+            line.remove(QChar(u'\0'));
+        r.strayNuls = nuls;
+    }
+    for (qsizetype i = 0; i < r.lines.size(); ++i) {
+        const QString &line = r.lines.at(i);
         if (line.size() > MaxLineLength)
             throw Error(QStringLiteral("\"%1\" cannot be opened: line %2 holds %3 characters, and a song's lines "
                                        "may hold at most %4.")
@@ -48,7 +78,15 @@ QStringList SongFile::readLines(const QString &path)
                             .arg(line.size())
                             .arg(MaxLineLength));
     }
-    return lines;
+    return r;
+}
+
+QString SongFile::strayNulMessage(const QString &path, qsizetype count)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    if (count == 1)
+        return QStringLiteral("\"%1\" held 1 stray NUL byte; it was left out.").arg(file);
+    return QStringLiteral("\"%1\" held %2 stray NUL bytes; they were left out.").arg(file).arg(count);
 }
 
 QString SongFile::nameOf(const QString &path)

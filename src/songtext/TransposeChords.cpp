@@ -117,7 +117,8 @@ bool startsNote(QStringView chord, qsizetype at) {
     return reachable[size_t(run.size())];
 }
 
-void appendTransposed(QString &out, QStringView chord, bool up, const NoteRow &row) {
+// `shift` half steps up, 0 to 11.
+void appendTransposed(QString &out, QStringView chord, int shift, const NoteRow &row) {
     if (isNonChordToken(chord)) {
         out.append(chord);
         return;
@@ -141,7 +142,7 @@ void appendTransposed(QString &out, QStringView chord, bool up, const NoteRow &r
             note += 11;
             ++i;
         }
-        out.append(row[(note + (up ? 1 : 11)) % 12]);
+        out.append(row[(note + shift) % 12]);
     }
 }
 
@@ -150,7 +151,7 @@ void appendTransposed(QString &out, QStringView chord, bool up, const NoteRow &r
 QString TFormatText::TransposeChord(const QString &chord, bool up, Spelling spelling) {
     QString out;
     out.reserve(chord.size() + 4);
-    appendTransposed(out, chord, up, rowOf(spelling));
+    appendTransposed(out, chord, up ? 1 : 11, rowOf(spelling));
     return out;
 }
 
@@ -165,6 +166,10 @@ QString TFormatText::TransposeChordF(const QString &chord, bool up) {
 }
 
 QString TFormatText::TransposeLine(const QString &line, bool up, Spelling spelling) {
+    return ShiftLine(line, up ? 1 : 11, spelling);
+}
+
+QString TFormatText::ShiftLine(const QString &line, int shift, Spelling spelling) {
     const NoteRow &row = rowOf(spelling);
     QString out;
     out.reserve(line.size() + 8);
@@ -179,7 +184,7 @@ QString TFormatText::TransposeLine(const QString &line, bool up, Spelling spelli
         out.append(v.mid(from, open + 1 - from));
         const qsizetype close = v.indexOf(u']', open + 1);
         const qsizetype end = close < 0 ? v.size() : close;
-        appendTransposed(out, v.mid(open + 1, end - open - 1), up, row);
+        appendTransposed(out, v.mid(open + 1, end - open - 1), shift, row);
         if (close < 0)
             break;
         out.append(u']');
@@ -192,6 +197,15 @@ void TFormatText::Transpose(bool up) {
     for (QString &line : m_fileData)
         if (line.contains(u'['))
             line = TransposeLine(line, up, m_spelling);
+}
+
+void TFormatText::TransposeBy(int steps) {
+    if (steps == 0)
+        return;
+    const int shift = ((steps % 12) + 12) % 12;
+    for (QString &line : m_fileData)
+        if (line.contains(u'['))
+            line = ShiftLine(line, shift, m_spelling);
 }
 
 }  // namespace tavrel::songtext

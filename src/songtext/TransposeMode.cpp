@@ -6,11 +6,26 @@ namespace tavrel::songtext {
 
 namespace {
 
-bool isBlankLine(const QString &line) {
-    for (QChar c : line)
-        if (c.unicode() > u' ')
-            return false;
-    return true;
+constexpr QLatin1StringView kColonKeywords[] = {QLatin1StringView("{c:Intro"), QLatin1StringView("{c:Outro")};
+
+qsizetype indentOf(const QString &line) {
+    qsizetype s = 0;
+    while (s < line.size() && line[s] == u' ')
+        ++s;
+    return s;
+}
+
+// Where the bracketing will put a colon after an intro or outro keyword that
+// has none, or -1.
+qsizetype missingColonAt(const QString &line) {
+    const qsizetype s = indentOf(line);
+    for (QLatin1StringView keyword : kColonKeywords) {
+        if (!QStringView(line).sliced(s).startsWith(keyword))
+            continue;
+        const qsizetype p = s + keyword.size();
+        return p < line.size() && line[p] == u':' ? -1 : p;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -26,12 +41,21 @@ QString TTransposeMode::start(Song &song, bool isFormatted, const QString &posit
 
     const Spelling spelling = SpellingFromPosition(position);
     m_ft.setSpelling(spelling);
+    m_keySpelling = spelling;
     m_keyNames = KeyNamesOf(spelling);
     m_saved = enabledBefore;
 
+    m_original = song;
     TFormatText::BracketChords(song.lines, bracketList);
-    song.lines = ChangeTheKey(song.lines, spelling);
-    song.key = ChangeEditKey(song.key, spelling);
+    m_colonAdded.clear();
+    for (qsizetype i = 0; i < song.lines.size() && i < m_original.lines.size(); ++i)
+        if (song.lines[i] != m_original.lines[i] && missingColonAt(m_original.lines[i]) >= 0)
+            m_colonAdded.append(i);
+    m_base = song;
+    m_shown = song;
+    m_net = 0;
+    m_rebased = false;
+    m_gaveBack = false;
     m_ft.LoadSong(song.lines);
     m_active = true;
     return {};
@@ -40,22 +64,59 @@ QString TTransposeMode::start(Song &song, bool isFormatted, const QString &posit
 QString TTransposeMode::step(Song &song, bool up) {
     if (!m_active)
         return MsgNotStarted;
-    song.key = KeyChange(song.key, up ? u'+' : u'-', m_keyNames);
-    m_ft.Transpose(up);
+    if (song.lines != m_shown.lines || song.key != m_shown.key) {
+        // Something reached the editor or the key field by another way: the
+        // steps go on from what stands there now, and nothing of it is undone.
+        m_base = song;
+        m_net = 0;
+        m_rebased = true;
+    }
+    m_net += up ? 1 : -1;
+    m_ft.LoadSong(m_base.lines);
+    m_ft.TransposeBy(m_net);
     song.lines = m_ft.Song();
-    while (!song.lines.isEmpty() && isBlankLine(song.lines.last()))
-        song.lines.removeLast();
+    if (m_net == 0) {
+        song.key = m_base.key;
+    } else {
+        QString key = ChangeEditKey(m_base.key, m_keySpelling);
+        for (int k = ((m_net % 12) + 12) % 12; k > 0; --k)
+            key = KeyChange(key, u'+', m_keyNames);
+        song.key = key;
+    }
+    m_shown = song;
     return {};
 }
 
 TTransposeMode::ButtonStates TTransposeMode::done(Song &song, QStringList &bracketList) {
-    // Ending is never refused: a song whose blank lines were all trimmed away
-    // must not leave the editor locked in the mode.
+    // Ending is never refused: whatever the editor holds, the mode must not
+    // leave it locked.
     if (!m_active)
         return {};
-    TFormatText::UnBracketChords(song.lines, bracketList);
+    m_gaveBack = !m_rebased && m_net == 0 && song.lines == m_shown.lines && song.key == m_shown.key;
+    if (m_gaveBack) {
+        song = m_original;
+        bracketList.clear();
+    } else {
+        TFormatText::UnBracketChords(song.lines, bracketList);
+        // The colon was the bracketing's, not the user's.
+        if (song.lines.size() == m_original.lines.size()) {
+            for (qsizetype i : std::as_const(m_colonAdded)) {
+                QString &line = song.lines[i];
+                const qsizetype s = indentOf(line);
+                for (QLatin1StringView keyword : kColonKeywords) {
+                    const qsizetype p = s + keyword.size();
+                    if (QStringView(line).sliced(s).startsWith(keyword) && p < line.size() && line[p] == u':') {
+                        line.remove(p, 1);
+                        break;
+                    }
+                }
+            }
+        }
+    }
     m_active = false;
     m_ft.LoadSong({});
+    m_original = m_base = m_shown = Song{};
+    m_colonAdded.clear();
     ButtonStates restored;
     restored.swap(m_saved);
     return restored;

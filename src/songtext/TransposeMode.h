@@ -13,6 +13,10 @@ namespace tavrel::songtext {
 // hands in the editor's lines, the key field and its buttons' enabled states,
 // and applies what comes back. The song is moved in memory, never through a
 // temporary file.
+//
+// Every step counts from the song as it stood at the start, so steps that
+// cancel out give back exactly what was there: a chord is spelled anew only
+// when it has been moved, and nothing outside the chords changes.
 class TTransposeMode {
 public:
     static inline const QString MsgNoSong = QStringLiteral("Sorry, you need to\r\nhave a file loaded");
@@ -41,23 +45,25 @@ public:
     QString caption() const { return m_active ? CaptionOn : CaptionOff; }
     const QStringList &keyNames() const { return m_keyNames; }
 
-    // Starts the mode: brackets the bare chords, respells song and key into
-    // the spelling that position names, and keeps the file buttons' states
-    // for Done. Returns the message to show when the mode cannot start (then
+    // Starts the mode: brackets the bare chords, so that they move with the
+    // others, and keeps the file buttons' states for Done. Returns the message to show when the mode cannot start (then
     // nothing has changed), or an empty text. The window then disables the
     // file buttons and empties the undo queue.
     QString start(Song &song, bool isFormatted, const QString &position,
                   const ButtonStates &enabledBefore, QStringList &bracketList);
 
-    // One half step of key and chords. Returns MsgNotStarted when the mode is
-    // off (nothing changes), or an empty text.
+    // One half step of key and chords; `song` is what the editor and the key
+    // field hold. Returns MsgNotStarted when the mode is off (nothing
+    // changes), or an empty text.
     QString step(Song &song, bool up);
 
     // Ends the mode: the bare chords lose their brackets (bracketList is
     // emptied) and the buttons' states from the start come back. Undo and
     // Redo follow the undo queue, which the window empties, so they end
-    // disabled whatever they were before.
+    // disabled whatever they were before. With no net step the song comes
+    // back as it was at the start, and gaveBack() says so.
     ButtonStates done(Song &song, QStringList &bracketList);
+    bool gaveBack() const { return m_gaveBack; }
 
     // The spelling can change while the mode is on (from the chord library's
     // option group); the chords follow it, the key names chosen at the start
@@ -68,7 +74,16 @@ private:
     TFormatText &m_ft;
     bool m_active = false;
     QStringList m_keyNames;
+    Spelling m_keySpelling = Spelling::Normal;
     ButtonStates m_saved;
+    Song m_original;  // the song before the start
+    Song m_base;      // what the steps count from: the song with its bare chords bracketed
+    Song m_shown;     // what the start or the last step handed out
+    int m_net = 0;    // half steps up from m_base
+    bool m_rebased = false;  // the song changed by another way during the mode
+    bool m_gaveBack = false;
+    // Lines whose intro or outro keyword the bracketing gave a colon of its own.
+    QList<qsizetype> m_colonAdded;
 };
 
 }  // namespace tavrel::songtext

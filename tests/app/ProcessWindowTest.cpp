@@ -94,6 +94,22 @@ TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
     EXPECT_EQ(QString(ProcessWiring::MsgNoChords).toLatin1(), "You need to have at least\n\rone lyric line with a chord.");
 }
 
+// Collecting the chords brackets the bare ones of intro, outro and
+// chord-only lines on a copy: the song's own text, its labels included,
+// stays as the user wrote it, and its chords are still collected.
+TEST_F(ProcessTest, ProcessLeavesTheSongsLabelsAsWritten) {
+    app::TMain &m = window();
+    const QStringList lines{"{c:Intro}", "{c:Outro Am}", "{cl:Em}", "[G]Amazing [C]grace"};
+    song(lines);
+    m.btnProcess->click();
+    pump();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), lines);
+    EXPECT_FALSE(m.MainRE->document()->isModified());
+    for (const char *chord : {"Am", "Em", "G", "C"})
+        EXPECT_TRUE(m.UnsortedChords.contains(chord)) << chord << " " << m.UnsortedChords.join(',').toStdString();
+}
+
 TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
     app::TMain &m = window();
     const QStringList lines{"{c:Intro: G C}", "[G]Amazing [C]grace how [Zz9]sweet", "{soc}", "[D]the sound", "{eoc}"};

@@ -2,8 +2,12 @@
 
 #include "songtext/TransposeMode.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <functional>
+#include <vector>
 
 using namespace tavrel;
 using namespace tavrel::test;
@@ -54,7 +58,7 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     EXPECT_EQ(main->KeyNames.size(), 12);
 
     main->btnUp->click();
-    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace"}));
+    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", ""}));
     EXPECT_EQ(main->EditKey->text(), "G#");
     EXPECT_EQ(mark(*main), "File has been modified");
     // A step is no edit of the user's: undoing it would leave the editor
@@ -62,20 +66,20 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     for (QToolButton *b : {main->btnUndo, main->btnRedo})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     main->mmUndo->trigger();
-    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace"}));
+    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", ""}));
 
     for (int i = 0; i < 11; ++i)
         main->btnUp->click();
-    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace"}));
+    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", ""}));
     EXPECT_EQ(main->EditKey->text(), "G");
     main->btnDown->click();
-    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [F#] [B]}", "[F#]Amazing [C#7/F]grace"}));
+    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [F#] [B]}", "[F#]Amazing [C#7/F]grace", ""}));
     EXPECT_EQ(main->EditKey->text(), "F#");
     main->btnUp->click();
 
     main->btnTranspose->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: G C}", "[G]Amazing [D7/F#]grace"}));
+    EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: G C}", "[G]Amazing [D7/F#]grace", ""}));
     EXPECT_EQ(main->btnTranspose->text(), "Transpose");
     EXPECT_EQ(main->btnTranspose->toolTip(), "Click to transpose");
     EXPECT_FALSE(main->MainRE->isReadOnly());
@@ -98,9 +102,10 @@ TEST_F(SongWindowTest, TranspositionSpellsAsTheSettingSays) {
         QString up, keyUp;
         QString down, keyDown;
     } cases[] = {
-        {"0", "Dbm", "[G]Amazing [D7/F#]grace", "C#m", "[G#]Amazing [Eb7/G]grace", "Dm",
+        // The start spells nothing anew: only a moved chord or key is.
+        {"0", "Dbm", "[G]Amazing [D7/F#]grace", "Dbm", "[G#]Amazing [Eb7/G]grace", "Dm",
          "[F#]Amazing [C#7/F]grace", "Cm"},
-        {"1", "G", "[G]Amazing [D7/Gb]grace", "G", "[Ab]Amazing [Eb7/G]grace", "Ab", "[Gb]Amazing [Db7/F]grace",
+        {"1", "G", "[G]Amazing [D7/F#]grace", "G", "[Ab]Amazing [Eb7/G]grace", "Ab", "[Gb]Amazing [Db7/F]grace",
          "Gb"},
         {"2", "C#", "[G]Amazing [D7/F#]grace", "C#", "[G#]Amazing [D#7/G]grace", "D",
          "[F#]Amazing [C#7/F]grace", "C"},
@@ -228,4 +233,131 @@ TEST_F(SongWindowTest, UpAndDownStayUnderTheMouseWhenTheModeChanges) {
         }
     }
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+// Transpose and Done, or steps that cancel out, leave the song as it was:
+// no respelling, no label or blank line touched, and the modified mark as
+// it stood before.
+TEST_F(SongWindowTest, TranspositionWithNoNetStepGivesTheSongBack) {
+    const struct {
+        const char *position;
+        QByteArray key, body;
+    } songs[] = {
+        {"0", "Eb", "[Ab]x [Gb]y [Db]z\r\n{c:Intro}\r\n{c:Outro Ab Db}\r\n\r\n\r\n"},
+        {"1", "D", "[D/F#]x [Am/G#]y\r\n{cl:F# G#}\r\n"},
+        {"2", "Eb", "[Ebmaj7]x [Bb]y\r\n{c:Intro: Eb}\r\n  \r\n"},
+    };
+    const std::vector<std::vector<bool>> walks = {{}, {true, false}, {false, true}, {true, true, false, false}};
+    for (const auto &s : songs) {
+        for (const bool typed : {false, true}) {
+            for (const std::vector<bool> &walk : walks) {
+                SCOPED_TRACE(std::string(s.position) + " typed " + std::to_string(typed) + " steps " +
+                             std::to_string(walk.size()));
+                auto main = songMain(s.position);
+                openSong(*main, songFile("back.dbt", songBytes(s.key, s.body)));
+                if (typed)
+                    typeAtEnd(*main, "x");
+                const QString text = main->MainRE->toPlainText();
+                const QString markBefore = mark(*main);
+                main->btnTranspose->click();
+                for (const bool up : walk)
+                    (up ? main->btnUp : main->btnDown)->click();
+                main->btnTranspose->click();
+                EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+                EXPECT_EQ(main->MainRE->toPlainText(), text);
+                EXPECT_EQ(main->EditKey->text(), QString(s.key));
+                EXPECT_EQ(mark(*main), markBefore);
+                EXPECT_EQ(main->MainRE->document()->isModified(), typed);
+            }
+        }
+    }
+}
+
+// A step moves the chords, and only a moved chord is spelled anew, in the
+// mode's spelling; labels and blank lines stay as they are.
+TEST_F(SongWindowTest, AStepMovesTheChordsAndLeavesLabelsAndBlankLines) {
+    const struct {
+        const char *position;
+        QByteArray key, line;
+        QString up, keyUp;
+    } cases[] = {
+        {"0", "Eb", "[Ab]x [Gb]y [Db]z", "[A]x [G]y [D]z", "E"},
+        {"1", "D", "[D/F#]x [Am/G#]y", "[Eb/G]x [Bbm/A]y", "Eb"},
+        {"2", "Eb", "[Ebmaj7]x [Db]y", "[Emaj7]x [D]y", "E"},
+        {"2", "F", "[F]x [Bb]y", "[F#]x [B]y", "F#"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        auto main = songMain(c.position);
+        openSong(*main, songFile("step.dbt", songBytes(c.key, "{c:Intro}\r\n{c:Outro E}\r\n" + c.line +
+                                                                  "\r\n{cl:E}\r\n\r\n\r\n")));
+        main->btnTranspose->click();
+        main->btnUp->click();
+        main->btnTranspose->click();
+        EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro}", "{c:Outro F}", c.up, "{cl:F}", "", ""}));
+        EXPECT_EQ(main->EditKey->text(), c.keyUp);
+        EXPECT_EQ(mark(*main), "File has been modified");
+    }
+}
+
+// Every song of the tests, opened or imported, in every spelling: Transpose,
+// Up, Down, Done gives it back byte for byte, and so does Down before Up.
+TEST_F(SongWindowTest, TranspositionRoundTripGivesEverySongBackByteForByte) {
+    QStringList songs, imports;
+    for (const QString &folder : {QString(), QString("view-round-trip")}) {
+        const QDir dir(TestEnv::fixture(folder));
+        for (const QString &f : dir.entryList({"*.dbt"}, QDir::Files, QDir::Name))
+            if (f != "song-binary-nul.dbt")
+                songs << dir.filePath(f);
+    }
+    const QDir chordPro(TestEnv::fixture("chordpro"));
+    for (const QString &f : chordPro.entryList(QDir::Files, QDir::Name))
+        imports << chordPro.filePath(f);
+    imports << TestEnv::fixture("chordpro-full-song.chopro");
+    ASSERT_GE(songs.size(), 5);
+    ASSERT_GE(imports.size(), 20);
+
+    int walked = 0;
+    for (const char *position : {"0", "1", "2"}) {
+        auto main = songMain(position);
+        for (const QString &file : songs + imports) {
+            SCOPED_TRACE(std::string(position) + " " + file.toStdString());
+            const bool isImport = imports.contains(file);
+            const QString path = songDir + "/" + QFileInfo(file).fileName();
+            QFile::remove(path);
+            QFile::copy(file, path);
+            dialogs.fileAnswers.push_back(path);
+            if (isImport)
+                main->mmChordPro->trigger();
+            else
+                main->btnOpen->click();
+            dialogs.messages.clear();
+            if (editorLines(*main).isEmpty())
+                continue;
+            QByteArray savedBefore;
+            if (!isImport) {
+                main->btnSave->click();
+                savedBefore = TestEnv::readFile(path);
+            }
+            const QString text = main->MainRE->toPlainText();
+            const QString key = main->EditKey->text();
+            const QString markBefore = mark(*main);
+            for (const bool upFirst : {true, false}) {
+                main->btnTranspose->click();
+                (upFirst ? main->btnUp : main->btnDown)->click();
+                (upFirst ? main->btnDown : main->btnUp)->click();
+                main->btnTranspose->click();
+                ASSERT_EQ(main->MainRE->toPlainText(), text);
+                EXPECT_EQ(main->EditKey->text(), key);
+                EXPECT_EQ(mark(*main), markBefore);
+            }
+            if (!isImport) {
+                main->btnSave->click();
+                EXPECT_EQ(TestEnv::readFile(path), savedBefore);
+            }
+            EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+            ++walked;
+        }
+    }
+    EXPECT_GE(walked, 3 * 25);
 }

@@ -69,12 +69,12 @@ const Case corpus[] = {
     {.file = "section-comments.chopro", .title = "Section Comments", .bodyLines = 11,
      .lines = {"{c:Verse 1}", "{c:Chorus}", "{c:Intro}", "{c:Pre-Chorus}", "{c:Pre-Chorus 2}",
                "{c:Outro: G C D}", "{c:Refrain}", "[G]Re[D]frain"}},
-    {.file = "meta-long-names.chopro", .title = "Meta Song", .key = "F", .bodyLines = 2,
-     .lines = {"[F]Waltzing [C]slowly", "[Bb]Round and [F]round"},
-     .dropped = "sorttitle:1 artist:1 sortartist:1 composer:1 lyricist:1 arranger:1 album:1 year:1 time:1 "
-                "duration:1 tag:1"},
-    {.file = "meta-directive.chopro", .title = "Meta Title", .key = "D", .capo = "Capo 2", .bodyLines = 1,
-     .lines = {"[D]Line with [A]chords"}, .dropped = "artist:1 album:1 composer:1"},
+    // Without a subtitle the artist and the composer are the author.
+    {.file = "meta-long-names.chopro", .title = "Meta Song", .author = "The Examples, C. Composer", .key = "F",
+     .bodyLines = 2, .lines = {"[F]Waltzing [C]slowly", "[Bb]Round and [F]round"},
+     .dropped = "sorttitle:1 sortartist:1 lyricist:1 arranger:1 album:1 year:1 time:1 duration:1 tag:1"},
+    {.file = "meta-directive.chopro", .title = "Meta Title", .author = "Some Artist, Someone", .key = "D",
+     .capo = "Capo 2", .bodyLines = 1, .lines = {"[D]Line with [A]chords"}, .dropped = "album:1"},
     {.file = "define-chords.chopro", .title = "Defined Chords", .bodyLines = 2,
      .lines = {"[G]Strum the [Asus4]chords", "[D7]All night [G]long"}, .dropped = "define:3 chord:2"},
     {.file = "fonts-long.chopro", .title = "Font Changes", .bodyLines = 2,

@@ -70,10 +70,10 @@ TEST(ChordProImport, DirectivesMatchTheirWholeNameInAnyCase)
         {"{highlight: Loud}", {"{comment:Loud}"}},
         {"{pre chorus}", {"{c:Pre-Chorus}"}},
         {"{c: pre chorus 2}", {"{c:Pre-Chorus 2}"}},
-        {"{meta: artist Someone}", {}},
+        {"{meta: artist Someone}", {"{st:Someone}"}},
         {"{meta:key G}", {"{k: G}"}},
         {"{meta: title Song}", {"{t: Song}"}},
-        {"{artist: Someone}", {}},
+        {"{artist: Someone}", {"{st:Someone}"}},
         {"{define: G base-fret 1 frets 3 2 0 0 0 3}", {}},
         {"{textsize-ukulele: 12}", {}},
         {"{x_audio: a.mp3}", {}},
@@ -105,11 +105,12 @@ TEST(ChordProImport, WhatIsLeftOutIsCountedAndNamedOnce)
     QStringList lines{"{define: A}", "{x_a}", "# note", "[G]Words", "{DEFINE: B}", "{meta: artist X}",
                       "{define C}", "# another"};
     const QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::ChordPro);
-    EXPECT_EQ(lines, QStringList{"[G]Words"});
-    EXPECT_EQ(dropped, (QList<DroppedDirective>{{"define", 3}, {"x_a", 1}, {"#", 2}, {"artist", 1}}));
+    // The artist is the author, so it is not among what was left out.
+    EXPECT_EQ(lines, (QStringList{"{st:X}", "[G]Words"}));
+    EXPECT_EQ(dropped, (QList<DroppedDirective>{{"define", 3}, {"x_a", 1}, {"#", 2}}));
     EXPECT_EQ(ChordProImport::droppedMessage(dropped),
               QString::fromUtf8("These directives have no place in a song here and were left out:\r\n"
-                                "{define} 3\u00D7, {x_a} 1\u00D7, \"#\" comment lines 2\u00D7, {artist} 1\u00D7"));
+                                "{define} 3\u00D7, {x_a} 1\u00D7, \"#\" comment lines 2\u00D7"));
     EXPECT_EQ(ChordProImport::droppedMessage({}), QString());
 }
 
@@ -122,9 +123,9 @@ TEST(ChordProImport, OwnSongFileKeepsItsSpellingsAndUnknownDirectives)
                          "{artist: X}", "{title: New}", "{soc: Chorus 1}", "#1 in my heart"};
     QStringList lines = in;
     const QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
-    EXPECT_EQ(lines, (QStringList{"{t:Far}", "{c:Coda}", "{comment:Play softly}", "{mine}", "{comment:  spaced }",
-                                  "{title: New}", "{soc}", "{c:Chorus 1}", "#1 in my heart"}));
-    EXPECT_EQ(dropped, (QList<DroppedDirective>{{"artist", 1}}));
+    EXPECT_EQ(lines, (QStringList{"{st:X}", "{t:Far}", "{c:Coda}", "{comment:Play softly}", "{mine}",
+                                  "{comment:  spaced }", "{title: New}", "{soc}", "{c:Chorus 1}", "#1 in my heart"}));
+    EXPECT_TRUE(dropped.isEmpty());
 }
 
 TEST(ChordProImport, WholeSongGivesHeaderFieldsAndBody)

@@ -259,8 +259,9 @@ TEST(RecentPipeline, MapsChordProKeepsCapoAndLeavesBarLinesUnwrapped)
     EXPECT_EQ(song.header.title, "New");
     EXPECT_EQ(song.header.capo, "Capo 4");
     EXPECT_EQ(song.database, QString("Chord.dat|6str"));
+    EXPECT_EQ(song.header.author, "Someone");
     EXPECT_EQ(song.body, (QStringList{"| G | C |", "{ll:words  }", "{soc}", "{eoc}"}));
-    EXPECT_EQ(song.dropped, (QList<DroppedDirective>{{"artist", 1}}));
+    EXPECT_TRUE(song.dropped.isEmpty());
 }
 
 // A line the user wrote in the format's own spelling below the header

@@ -82,9 +82,8 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
 
 TEST(SongCommands, UnmarkedUtf8IsReadAsUtf8AndSavedWithoutLoss)
 {
-    // A song file another program wrote as UTF-8 without a byte-order mark.
-    // Saving follows the usual rules: Windows-1252 when every character fits
-    // it, UTF-8 with a byte-order mark when one does not.
+    // A song file another program wrote as UTF-8 without a byte-order mark
+    // is saved that way again, whether its characters fit Windows-1252 or not.
     const QByteArray header = "{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n";
     struct Case {
         QByteArray body;
@@ -93,9 +92,9 @@ TEST(SongCommands, UnmarkedUtf8IsReadAsUtf8AndSavedWithoutLoss)
     };
     const Case cases[] = {
         {"[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n", QString::fromUtf8("[G]Stra\xc3\x9f" "e \xe2\x99\xab"),
-         "\xEF\xBB\xBF{t:Caf\xc3\xa9}\r\n" + header + "[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n"},
+         "{t:Caf\xc3\xa9}\r\n" + header + "[G]Stra\xc3\x9f" "e \xe2\x99\xab\r\n"},
         {"[G]Stra\xc3\x9f" "e\r\n", QString::fromUtf8("[G]Stra\xc3\x9f" "e"),
-         "{t:Caf\xe9}\r\n" + header + "[G]Stra\xdf" "e\r\n"},
+         "{t:Caf\xc3\xa9}\r\n" + header + "[G]Stra\xc3\x9f" "e\r\n"},
     };
     for (const Case &c : cases) {
         const QString path = TestEnv::writeFile(songsDir() + "/utf8.dbt", "{t:Caf\xc3\xa9}\r\n" + header + c.body);
@@ -392,11 +391,11 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
 
     cmd.openRecent(path);
 
-    ASSERT_EQ(host.dlg.messages.size(), 1u);
-    EXPECT_EQ(host.dlg.messages[0].text,
-              QString::fromUtf8("These directives have no place in a song here and were left out:\r\n{artist} 1\u00D7"));
+    // The artist is the song's author: nothing was left out.
+    EXPECT_TRUE(host.dlg.messages.empty());
     EXPECT_EQ(host.previewChecks, 1);
     EXPECT_EQ(host.fields.title, "Far Away");
+    EXPECT_EQ(host.fields.author, "Nobody");
     EXPECT_EQ(host.fields.capo, "Capo 4");
     EXPECT_EQ(host.editor, (QStringList{"{ll:Words   }", "| G | C |"}));  // trimmed only after wrapping
     EXPECT_EQ(host.caption, "Tavrel - Far Away");
@@ -414,7 +413,7 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     EXPECT_TRUE(host.dlg.fileRequests.empty());
     EXPECT_FALSE(QFileInfo::exists(songsDir() + "/Far Away.dbt"));
     const QByteArray saved = TestEnv::readFile(path);
-    EXPECT_TRUE(saved.startsWith("{t:Far Away}\r\n{st:}\r\n"));
+    EXPECT_TRUE(saved.startsWith("{t:Far Away}\r\n{st:Nobody}\r\n"));
     // The database is not installed and the library shows the family's
     // database instead; Save keeps the song's own name and family.
     EXPECT_EQ(host.libraryItem, "Ukulele.dat");

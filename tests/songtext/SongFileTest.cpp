@@ -92,6 +92,36 @@ TEST(SongFile, RefusesBinaryAndMissingFilesWithAClearMessage)
     EXPECT_THROW(SongFile::readLines(TestEnv::home() + "/absent.dbt"), tavrel::Error);
 }
 
+// Stray NULs in text are dropped and counted; NULs that come with other
+// control bytes, or make up much of the file (UTF-16 without its mark), still
+// mark a file that is no song.
+TEST(SongFile, StrayNulsAreDroppedAndBinaryFilesRefused)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool refused;
+        QStringList lines;
+        qsizetype nuls;
+    } cases[] = {
+        {"stray NULs", QByteArray("{t:A}\r\n[G]Wo\0rds\0\r\n", 19), false, {"{t:A}", "[G]Words"}, 2},
+        {"no NUL, a control byte", "{t:A}\r\n[G]x\x01\r\n", false, {"{t:A}", "[G]x\x01"}, 0},
+        {"NUL and other control bytes", QByteArray("{t:A}\r\n[G]x\0\x03\r\n", 15), true, {}, 0},
+        {"UTF-16 without its mark", QByteArray("{\0t\0:\0A\0}\0\r\0\n\0x\0", 16), true, {}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = TestEnv::writeFile(TestEnv::home() + "/nul.dbt", c.bytes);
+        if (c.refused) {
+            EXPECT_THROW(SongFile::read(path), tavrel::Error);
+            continue;
+        }
+        const SongFile::Read r = SongFile::read(path);
+        EXPECT_EQ(r.lines, c.lines);
+        EXPECT_EQ(r.strayNuls, c.nuls);
+    }
+}
+
 // A line too long for the editor to lay out is refused with its number and
 // length, and the file stays as it was; one at the limit opens whole.
 TEST(SongFile, RefusesALineTooLongForTheEditor)

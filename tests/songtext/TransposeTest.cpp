@@ -265,62 +265,62 @@ struct TransposeModeFixture : ::testing::Test {
 
 TEST_F(TransposeModeFixture, OneStepInEachSpellingAndBackAtDone)
 {
+    // The start only brackets the bare chords; nothing is spelled anew.
+    const QStringList started{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", "{cl: [Em] [D]}", "{c:Outro: [G]}",
+                              "", "  "};
     struct Case {
         const char *position;
-        QStringList startLines;
-        const char *startKey;
         QStringList upLines;
         const char *upKey;
+        QStringList doneAfterUp;
     };
     const Case cases[] = {
         {"0",
-         {"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", "{cl: [Em] [D]}", "{c:Outro: [G]}", "", "  "},
-         "G",
-         {"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", "{cl: [Fm] [Eb]}", "{c:Outro: [G#]}"},
-         "G#"},
+         {"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", "{cl: [Fm] [Eb]}", "{c:Outro: [G#]}", "", "  "},
+         "G#",
+         {"{c:Intro:G# C#}", "[G#]Amazing [Eb7/G]grace", "{cl:Fm Eb}", "{c:Outro: G#}", "", "  "}},
         {"1",
-         {"{c:Intro: [G] [C]}", "[G]Amazing [D7/Gb]grace", "{cl: [Em] [D]}", "{c:Outro: [G]}", "", "  "},
-         "G",
-         {"{c:Intro: [Ab] [Db]}", "[Ab]Amazing [Eb7/G]grace", "{cl: [Fm] [Eb]}", "{c:Outro: [Ab]}"},
-         "Ab"},
+         {"{c:Intro: [Ab] [Db]}", "[Ab]Amazing [Eb7/G]grace", "{cl: [Fm] [Eb]}", "{c:Outro: [Ab]}", "", "  "},
+         "Ab",
+         {"{c:Intro:Ab Db}", "[Ab]Amazing [Eb7/G]grace", "{cl:Fm Eb}", "{c:Outro: Ab}", "", "  "}},
         {"2",
-         {"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", "{cl: [Em] [D]}", "{c:Outro: [G]}", "", "  "},
-         "G",
-         {"{c:Intro: [G#] [C#]}", "[G#]Amazing [D#7/G]grace", "{cl: [Fm] [D#]}", "{c:Outro: [G#]}"},
-         "G#"},
+         {"{c:Intro: [G#] [C#]}", "[G#]Amazing [D#7/G]grace", "{cl: [Fm] [D#]}", "{c:Outro: [G#]}", "", "  "},
+         "G#",
+         {"{c:Intro:G# C#}", "[G#]Amazing [D#7/G]grace", "{cl:Fm D#}", "{c:Outro: G#}", "", "  "}},
     };
     for (const Case &c : cases) {
-        TFormatText engine;
-        TTransposeMode m(engine);
-        QStringList records;
-        TTransposeMode::Song song{kSong, "G"};
-        ASSERT_EQ(m.start(song, false, c.position, buttons, records), "") << c.position;
-        EXPECT_TRUE(m.active());
-        EXPECT_EQ(m.caption(), "Done");
-        EXPECT_EQ(song.lines, c.startLines) << c.position;
-        EXPECT_EQ(song.key, c.startKey);
+        for (const bool back : {true, false}) {
+            SCOPED_TRACE(std::string(c.position) + (back ? " up and down" : " up"));
+            TFormatText engine;
+            TTransposeMode m(engine);
+            QStringList records;
+            TTransposeMode::Song song{kSong, "G"};
+            ASSERT_EQ(m.start(song, false, c.position, buttons, records), "");
+            EXPECT_TRUE(m.active());
+            EXPECT_EQ(m.caption(), "Done");
+            EXPECT_EQ(song.lines, started);
+            EXPECT_EQ(song.key, "G");
 
-        ASSERT_EQ(m.step(song, true), "");
-        // The trailing blank lines are gone after the first step.
-        EXPECT_EQ(song.lines, c.upLines) << c.position;
-        EXPECT_EQ(song.key, c.upKey) << c.position;
+            ASSERT_EQ(m.step(song, true), "");
+            // Blank lines stay where they are.
+            EXPECT_EQ(song.lines, c.upLines);
+            EXPECT_EQ(song.key, c.upKey);
+            if (back) {
+                ASSERT_EQ(m.step(song, false), "");
+                EXPECT_EQ(song.lines, started);
+                EXPECT_EQ(song.key, "G");
+            }
 
-        ASSERT_EQ(m.step(song, false), "");
-        EXPECT_EQ(song.key, "G");
-
-        EXPECT_EQ(m.done(song, records), buttons);
-        EXPECT_FALSE(m.active());
-        EXPECT_EQ(m.caption(), "Transpose");
-        EXPECT_TRUE(records.isEmpty());
-        // The inserted colon and the sharps' spelling of the start stay;
-        // the rest is as it was.
-        if (QByteArray(c.position) == "1")
-            EXPECT_EQ(song.lines.at(1), "[G]Amazing [D7/Gb]grace");
-        else
-            EXPECT_EQ(song.lines.at(1), "[G]Amazing [D7/F#]grace");
-        EXPECT_EQ(song.lines.at(0), "{c:Intro:G C}");
-        EXPECT_EQ(song.lines.at(2), "{cl:Em D}");
-        EXPECT_EQ(song.lines.at(3), "{c:Outro: G}");
+            EXPECT_EQ(m.done(song, records), buttons);
+            EXPECT_FALSE(m.active());
+            EXPECT_EQ(m.caption(), "Transpose");
+            EXPECT_TRUE(records.isEmpty());
+            EXPECT_EQ(m.gaveBack(), back);
+            // Steps that cancel out give the song back as it was; one step
+            // moves the chords and leaves each label's spelling alone.
+            EXPECT_EQ(song.lines, back ? kSong : c.doneAfterUp);
+            EXPECT_EQ(song.key, back ? "G" : c.upKey);
+        }
     }
 }
 
@@ -332,12 +332,13 @@ TEST_F(TransposeModeFixture, TwelveStepsUpGiveBackTheSong)
     const TTransposeMode::Song started = song;
     for (int i = 0; i < 12; ++i)
         mode.step(song, true);
+    // Every chord was moved, so each is in the row's spelling, as the key is.
     EXPECT_EQ(song.lines, started.lines);
-    EXPECT_EQ(song.key, started.key);
     EXPECT_EQ(song.key, "C#m");
     for (int i = 0; i < 12; ++i)
         mode.step(song, false);
     EXPECT_EQ(song.lines, started.lines);
+    EXPECT_EQ(song.key, "Dbm");
     mode.done(song, bracketList);
     EXPECT_EQ(song.lines,
               (QStringList{"[G]Amazing [D7/F#]grace", "[Bbm7]how [C#]sweet [N.C.]", "{cl:A B}"}));
@@ -397,12 +398,12 @@ TEST_F(TransposeModeFixture, SpellingChangedDuringTheModeMovesChordsNotKeyNames)
 
 TEST_F(TransposeModeFixture, DoneAlwaysEndsTheMode)
 {
-    // A song of blank lines loses them all at the first step; Done must
-    // still end the mode rather than find "no file loaded".
+    // A song of blank lines keeps them through a step, and Done ends the
+    // mode whatever the editor holds.
     TTransposeMode::Song song{{"", " "}, ""};
     ASSERT_EQ(mode.start(song, false, "0", buttons, bracketList), "");
     mode.step(song, true);
-    EXPECT_TRUE(song.lines.isEmpty());
+    EXPECT_EQ(song.lines, (QStringList{"", " "}));
     EXPECT_EQ(mode.done(song, bracketList), buttons);
     EXPECT_FALSE(mode.active());
 }
