@@ -303,10 +303,14 @@ void SongCommands::importChordPro(ChordProKind kind)
 
     platform::FileRequest request;
     request.title = QStringLiteral("Open Song Files");
-    request.filter = kind == ChordProKind::ChordPro
-                         ? QStringLiteral("ChordPro Files (*.chopro) (*.chopro);;All Files (*)")
-                         : QStringLiteral("Pro Files (*.pro) (*.pro)");
-    request.directory = m_lastOpenFolder;
+    // ChordPro files go by many extensions; both commands show them all, so
+    // none of them needs "All Files" to be found.
+    request.filter = QStringLiteral("ChordPro Files (*.cho *.crd *.chopro *.chordpro *.pro) "
+                                    "(*.cho *.crd *.chopro *.chordpro *.pro);;All Files (*)");
+    // Where Open last looked, or the songs folder before any Open.
+    request.directory = m_lastOpenFolder.isEmpty()
+                            ? m_host.readFolder(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"))
+                            : m_lastOpenFolder;
     const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
     if (path.isEmpty())
         return;

@@ -29,7 +29,7 @@ public:
     static const QString NoLyricsOrChords;
     static const QString CaptionPrefix;
 
-    enum class ChordProKind { ChordPro, Pro };  // ".chopro" or ".pro"
+    enum class ChordProKind { ChordPro, Pro };  // the two menu items; both take any ChordPro file
 
     explicit SongCommands(SongHost &host) : m_host(host) {}
 
