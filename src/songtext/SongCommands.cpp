@@ -68,6 +68,7 @@ bool SongCommands::writeSong(const QString &path)
                                    m_host.messagePosition());
         return false;
     }
+    m_savedStamp = platform::FileStamp::of(path);
     return true;
 }
 
@@ -102,6 +103,19 @@ bool SongCommands::FileSave()
     }
     if (m_savePath.isEmpty())
         return FileSaveAs();
+    // Another copy of the program (or another program) saved this file after
+    // we read it: its change is not overwritten unasked.
+    if (m_savedStamp.changedOnDisk(m_savePath)) {
+        switch (m_host.dialogs().messageAt(platform::FileStamp::changedQuestion(m_savePath), MsgType::Warning,
+                                           platform::mbYesNoCancel, m_host.messagePosition())) {
+        case ModalResult::Yes:
+            return FileSaveAs();
+        case ModalResult::No:
+            break;
+        default:
+            return false;
+        }
+    }
     if (!writeSong(m_savePath))
         return false;
     m_host.setModified(false);
@@ -229,6 +243,8 @@ void SongCommands::open()
     if (path.isEmpty())
         return;
 
+    // Taken before the read: a save landing in between makes the next Save ask.
+    const platform::FileStamp stamp = platform::FileStamp::of(path);
     LoadedSong song;
     try {
         song = SongLoader::open(SongFile::readLines(path));
@@ -245,6 +261,7 @@ void SongCommands::open()
     setName(SongFile::nameOf(path));
     m_songFileName = path;
     m_savePath = path;
+    m_savedStamp = stamp;
     m_host.clearUndo();
     handOffDatabase(song);
     m_host.setCaption(CaptionPrefix + song.header.title);
@@ -259,6 +276,7 @@ void SongCommands::openRecent(const QString &fileName)
     if (!MainRECheckFileSave() || !m_host.previewCheckFileSave())
         return;
 
+    const platform::FileStamp stamp = platform::FileStamp::of(fileName);
     LoadedSong song;
     try {
         song = SongLoader::openRecent(SongFile::readLines(fileName), m_host.header());
@@ -277,6 +295,7 @@ void SongCommands::openRecent(const QString &fileName)
 
     m_songFileName = fileName;
     m_savePath = fileName;
+    m_savedStamp = stamp;
     m_host.setHeader(song.header);
     m_host.setEditorLines(song.body);
     m_host.setModified(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileStamp.h"
 #include "songtext/CommandMessages.h"
 #include "songtext/SongHost.h"
 #include "songtext/SongLoader.h"
@@ -50,7 +51,9 @@ public:
     // caller may go on: the song was not modified, the user said No, or the
     // save succeeded.
     bool MainRECheckFileSave();
-    // True when the song was written.
+    // True when the song was written. A file changed on disk since this
+    // window read or wrote it is not overwritten without asking: Yes saves
+    // under another name (FileSaveAs), No overwrites, Cancel writes nothing.
     bool FileSave();
     bool FileSaveAs();
 
@@ -76,6 +79,9 @@ private:
     SongHost &m_host;
     QString m_songFileName;
     QString m_savePath;
+    // The song's file as this window last read or wrote it: another copy of
+    // the program may have saved over it since.
+    platform::FileStamp m_savedStamp;
     QString m_name;
     QString m_crdDb;
     QString m_insStr;
