@@ -149,3 +149,21 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
         EXPECT_EQ(TestEnv::readFile(path), original);
     }
 }
+
+// Building the page is no way out: a header change stays marked after it.
+TEST_F(SongWindowTest, AHeaderChangeStaysMarkedThroughFormatAndProcess) {
+    auto main = songMain();
+    openSong(*main, songCopy(kSong));
+    headerEdits().front().edit(*main);
+    main->btnFormat->click();
+    EXPECT_EQ(mark(*main), "File has been modified");
+    main->btnFormat->click();
+    EXPECT_EQ(mark(*main), "File has been modified");
+    dialogs.messages.clear();
+    main->btnProcess->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(main->PC1->currentIndex(), 1) << "the page was built";
+    main->PC1->setCurrentIndex(0);
+    EXPECT_EQ(mark(*main), "File has been modified");
+    EXPECT_TRUE(main->MainRE->document()->isModified());
+}
