@@ -81,6 +81,8 @@ songtext::SongHeader MainSongHost::header() const {
 }
 
 void MainSongHost::setHeader(const songtext::SongHeader &header) {
+    // Filling the fields is no edit of the song.
+    FlagScope notModified(m_main.NotModified, true);
     m_main.EditTitle->setText(header.title);
     m_main.EditAuthor->setText(header.author);
     m_main.EditCopyright->setText(header.copyright);

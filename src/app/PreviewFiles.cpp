@@ -107,6 +107,7 @@ void PreviewFiles::RVESaveNo() {
         m_main.rveDoc().Clear();
     }
     m_main.RVEFileName.clear();
+    m_stamp = {};
     m_main.RVEPanels[2]->clear();
     RVESetModified(false);
     m_main.RVEPanels[0]->clear();
@@ -127,6 +128,8 @@ void PreviewFiles::btnLEOpenClick() {
         return;
 
     QTextDocument *doc = m_main.RVS->document();
+    // Taken before the read: a save landing in between makes the next Save ask.
+    const platform::FileStamp stamp = platform::FileStamp::of(path);
     try {
         Quiet quiet(*this);
         sheet::RtfReader::loadFile(m_main.rveDoc(), path);
@@ -140,6 +143,7 @@ void PreviewFiles::btnLEOpenClick() {
     }
     RVESetFileName(path);
     m_main.RVEFileName = path;
+    m_stamp = stamp;
     m_main.RVE->moveCursor(QTextCursor::Start);
     m_main.RVE->setFocus();
     m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
@@ -170,6 +174,24 @@ bool PreviewFiles::RVESave() {
     const QString path = m_main.RVEFileName;
     if (path.isEmpty() || path == QLatin1String("Untitled"))
         return RVESaveAs();
+    // Another copy of the program saved this file after we read it: its
+    // change is not overwritten unasked.
+    if (m_stamp.changedOnDisk(path)) {
+        switch (m_main.dialogs().messageAt(platform::FileStamp::changedQuestion(path), MsgType::Warning,
+                                           platform::mbYesNoCancel, QPoint(m_main.DlgLeft, m_main.DlgTop))) {
+        case ModalResult::Yes:
+            return RVESaveAs();
+        case ModalResult::No:
+            break;
+        default:
+            return false;
+        }
+    }
+    writeDocument(path);
+    return true;
+}
+
+void PreviewFiles::writeDocument(const QString &path) {
     // The file names the page our print uses, so a word processor opening it
     // lays out the same page.
     sheet::RtfPage page;
@@ -177,10 +199,10 @@ bool PreviewFiles::RVESave() {
     page.margins = m_main.printing().commands().printMargins();
     // Written first: a failed write leaves the document marked modified.
     sheet::RtfWriter::save(m_main.rveDoc(), path, page);
+    m_stamp = platform::FileStamp::of(path);
     RVESetFileName(path);
     RVESetModified(false);
     m_main.RVEModified = false;
-    return true;
 }
 
 bool PreviewFiles::RVESaveAs() {
@@ -200,7 +222,9 @@ bool PreviewFiles::RVESaveAs() {
     const QString previous = m_main.RVEFileName;
     m_main.RVEFileName = chosen;
     try {
-        return RVESave();
+        // The dialog asked before replacing the chosen file.
+        writeDocument(chosen);
+        return true;
     } catch (...) {
         // The document is not in the chosen file; it keeps the name it had.
         m_main.RVEFileName = previous;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QObject>
 #include <QString>
 
@@ -32,8 +34,10 @@ public:
     void btnLESaveClick();
     void btnLESaveASClick();
 
-    // Saves under the current name (asks for one when there is none). False
-    // when nothing was saved: the dialog was cancelled. A failed write throws
+    // Saves under the current name (asks for one when there is none, and
+    // asks before overwriting a file changed on disk since this window read
+    // or wrote it). False when nothing was saved: a question or the dialog
+    // was cancelled. A failed write throws
     // and leaves the modified mark and the name as they were.
     bool RVESave();
     bool RVESaveAs();
@@ -67,9 +71,13 @@ private:
     void clearFocus();
     void message(const QString &text);
     QString setting(const QString &section, const QString &key) const;
+    // Writes the whole document to path and makes it the document's file.
+    void writeDocument(const QString &path);
 
     TMain &m_main;
     int m_quiet = 0;
+    // The document's file as this window last read or wrote it.
+    platform::FileStamp m_stamp;
 };
 
 }  // namespace tavrel::app

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +168,22 @@ SongWiring::SongWiring(TMain &main)
     on(m_main.btnDown, &QToolButton::clicked, [this] { btnDownClick(); });
 
     connect(m_main.MainRE, &QPlainTextEdit::textChanged, this, [this] { command([&] { m_main.MainREChange(); }); });
+
+    // The header is as much the song as its text. Only the user's own edits
+    // count: a load fills the fields by program (under NotModified for the
+    // capo list, whose change signal cannot tell the two apart).
+    for (QLineEdit *field : {m_main.EditTitle, m_main.EditAuthor, m_main.EditCopyright, m_main.EditCCLI,
+                             m_main.EditKey, m_main.EditBpm})
+        connect(field, &QLineEdit::textEdited, this, [this] { headerEdited(); });
+    connect(m_main.cbCapo, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_main.NotModified)
+            headerEdited();
+    });
+}
+
+void SongWiring::headerEdited() {
+    m_main.MainRE->document()->setModified(true);
+    m_main.MainRESetModified(true);
 }
 
 template <class F> void SongWiring::command(F &&body) {

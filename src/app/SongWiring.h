@@ -68,6 +68,8 @@ private:
     void message(const QString &text);
     void clearFocus();
     void replaceEditorText(const QStringList &lines);
+    // A header field or the capo changed by the user: the song is modified.
+    void headerEdited();
     void transposeStep(bool up);
     void startTransposition();
     void endTransposition();

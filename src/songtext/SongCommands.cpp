@@ -69,6 +69,7 @@ bool SongCommands::writeSong(const QString &path)
                                    m_host.messagePosition());
         return false;
     }
+    m_savedStamp = platform::FileStamp::of(path);
     return true;
 }
 
@@ -113,6 +114,19 @@ bool SongCommands::FileSave()
     }
     if (m_savePath.isEmpty())
         return FileSaveAs();
+    // Another copy of the program (or another program) saved this file after
+    // we read it: its change is not overwritten unasked.
+    if (m_savedStamp.changedOnDisk(m_savePath)) {
+        switch (m_host.dialogs().messageAt(platform::FileStamp::changedQuestion(m_savePath), MsgType::Warning,
+                                           platform::mbYesNoCancel, m_host.messagePosition())) {
+        case ModalResult::Yes:
+            return FileSaveAs();
+        case ModalResult::No:
+            break;
+        default:
+            return false;
+        }
+    }
     if (!writeSong(m_savePath))
         return false;
     m_host.setModified(false);
@@ -242,6 +256,8 @@ void SongCommands::open()
     if (path.isEmpty())
         return;
 
+    // Taken before the read: a save landing in between makes the next Save ask.
+    const platform::FileStamp stamp = platform::FileStamp::of(path);
     LoadedSong song;
     SongFile::Read file;
     try {
@@ -260,6 +276,7 @@ void SongCommands::open()
     setName(SongFile::nameOf(path));
     m_songFileName = path;
     m_savePath = path;
+    m_savedStamp = stamp;
     m_host.clearUndo();
     handOffDatabase(song);
     m_host.setCaption(CaptionPrefix + song.header.title);
@@ -277,6 +294,7 @@ void SongCommands::openRecent(const QString &fileName)
     if (!MainRECheckFileSave() || !m_host.previewCheckFileSave())
         return;
 
+    const platform::FileStamp stamp = platform::FileStamp::of(fileName);
     LoadedSong song;
     SongFile::Read file;
     try {
@@ -298,6 +316,7 @@ void SongCommands::openRecent(const QString &fileName)
     m_songFileName = fileName;
     m_savePath = fileName;
     m_encoding = file.encoding;
+    m_savedStamp = stamp;
     m_host.setHeader(song.header);
     m_host.setEditorLines(song.body);
     m_host.setModified(false);
@@ -324,10 +343,14 @@ void SongCommands::importChordPro(ChordProKind kind)
 
     platform::FileRequest request;
     request.title = QStringLiteral("Open Song Files");
-    request.filter = kind == ChordProKind::ChordPro
-                         ? QStringLiteral("ChordPro Files (*.chopro) (*.chopro);;All Files (*)")
-                         : QStringLiteral("Pro Files (*.pro) (*.pro)");
-    request.directory = m_lastOpenFolder;
+    // ChordPro files go by many extensions; both commands show them all, so
+    // none of them needs "All Files" to be found.
+    request.filter = QStringLiteral("ChordPro Files (*.cho *.crd *.chopro *.chordpro *.pro) "
+                                    "(*.cho *.crd *.chopro *.chordpro *.pro);;All Files (*)");
+    // Where Open last looked, or the songs folder before any Open.
+    request.directory = m_lastOpenFolder.isEmpty()
+                            ? m_host.readFolder(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"))
+                            : m_lastOpenFolder;
     const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
     if (path.isEmpty())
         return;

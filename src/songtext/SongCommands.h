@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/TextCodec.h"
+#include "platform/FileStamp.h"
 #include "songtext/CommandMessages.h"
 #include "songtext/SongFile.h"
 #include "songtext/SongHost.h"
@@ -33,7 +34,7 @@ public:
     static const QString Caption;
     static const QString CaptionPrefix;
 
-    enum class ChordProKind { ChordPro, Pro };  // ".chopro" or ".pro"
+    enum class ChordProKind { ChordPro, Pro };  // the two menu items; both take any ChordPro file
 
     explicit SongCommands(SongHost &host) : m_host(host) {}
 
@@ -54,7 +55,9 @@ public:
     // caller may go on: the song was not modified, the user said No, or the
     // save succeeded.
     bool MainRECheckFileSave();
-    // True when the song was written.
+    // True when the song was written. A file changed on disk since this
+    // window read or wrote it is not overwritten without asking: Yes saves
+    // under another name (FileSaveAs), No overwrites, Cancel writes nothing.
     bool FileSave();
     bool FileSaveAs();
 
@@ -82,6 +85,9 @@ private:
     SongHost &m_host;
     QString m_songFileName;
     QString m_savePath;
+    // The song's file as this window last read or wrote it: another copy of
+    // the program may have saved over it since.
+    platform::FileStamp m_savedStamp;
     QString m_name;
     QString m_crdDb;
     QString m_insStr;

@@ -339,7 +339,7 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     dialogs.fileAnswers.push_back(pro);
     main->mmProFile->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fileRequests[0].filter, "Pro Files (*.pro) (*.pro)");
+    EXPECT_TRUE(dialogs.fileRequests[0].filter.contains("*.pro"));
     EXPECT_EQ(main->EditTitle->text(), "Short");
     EXPECT_EQ(editorLines(*main), QStringList{"[A]la"});
 

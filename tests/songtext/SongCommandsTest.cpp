@@ -516,7 +516,8 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
                                 "{time} 1\u00D7, {unknown_thing} 1\u00D7"));
     EXPECT_EQ(host.dlg.messages[1].pos, QPoint(100, 50));
     ASSERT_EQ(host.dlg.fileRequests.size(), 2u);
-    EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.chopro) (*.chopro);;All Files (*)");
+    EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.cho *.crd *.chopro *.chordpro *.pro) "
+                                               "(*.cho *.crd *.chopro *.chordpro *.pro);;All Files (*)");
     EXPECT_EQ(host.dlg.fileRequests[1].directory, "/songs/open");
     EXPECT_EQ(host.fields.title, "Morning Road");
     EXPECT_EQ(host.fields.capo, "Capo 2");
@@ -539,7 +540,10 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
     SongCommands proCmd(proHost);
     proCmd.importChordPro(SongCommands::ChordProKind::Pro);
     ASSERT_EQ(proHost.dlg.fileRequests.size(), 1u);
-    EXPECT_EQ(proHost.dlg.fileRequests[0].filter, "Pro Files (*.pro) (*.pro)");
+    EXPECT_EQ(proHost.dlg.fileRequests[0].filter, host.dlg.fileRequests[1].filter);
+    // The first import after start opens in the songs folder.
+    EXPECT_EQ(proHost.dlg.fileRequests[0].directory, proHost.readFolder("SEOpen", "OpenDir"));
+    EXPECT_FALSE(proHost.dlg.fileRequests[0].directory.isEmpty());
     EXPECT_EQ(proHost.undoClears, 0);  // cancelled: nothing happened
 }
 

@@ -1,0 +1,138 @@
+#include "PreviewFixture.h"
+
+#include "songtext/TransposeMode.h"
+
+#include <QFile>
+#include <algorithm>
+#include <QRegularExpression>
+
+using namespace tavrel;
+using namespace tavrel::test;
+using app::TMain;
+
+namespace {
+
+// The README's section that teaches the notation, up to the next section.
+QString writingSongsSection() {
+    QFile f(QStringLiteral(TAVREL_DATA_SOURCE "/../README.md"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype start = text.indexOf("\n## Writing songs\n");
+    if (start < 0)
+        return {};
+    const qsizetype end = text.indexOf("\n## ", start + 1);
+    return text.mid(start, end < 0 ? -1 : end - start);
+}
+
+// The rows of the directive table: the code spans of each row's first cell,
+// as a user would type them (a table writes "|" as "\|").
+QList<QStringList> tableRows(const QString &section) {
+    QList<QStringList> rows;
+    static const QRegularExpression code("`([^`]+)`");
+    for (const QString &line : section.split('\n')) {
+        if (!line.startsWith("| `"))
+            continue;
+        const qsizetype cellEnd = line.indexOf(" | ", 2);
+        const QString cell = line.mid(2, cellEnd - 2);
+        QStringList spans;
+        for (auto it = code.globalMatch(cell); it.hasNext();)
+            spans << it.next().captured(1).replace("\\|", "|");
+        rows << spans;
+    }
+    return rows;
+}
+
+// The first fenced block of the section: the example song.
+QStringList exampleSong(const QString &section) {
+    const qsizetype open = section.indexOf("\n```\n");
+    if (open < 0)
+        return {};
+    const qsizetype close = section.indexOf("\n```", open + 5);
+    return section.mid(open + 5, close - open - 5).split('\n');
+}
+
+bool isHeaderLine(const QString &line) {
+    for (const char *tag : {"{t:", "{st:", "{cr:", "{ccli:", "{k:", "{b:", "{ca:", "{cdb:"})
+        if (line.contains(tag))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+class ReadmeNotationTest : public PreviewTest {
+protected:
+    // Opens a song file through the window and builds its page; the page's
+    // paragraphs.
+    QStringList openAndProcess(TMain &m, const QString &name, const QStringList &lines) {
+        const QString path = TestEnv::writeFile(TestEnv::home() + "/" + name, (lines.join("\r\n") + "\r\n").toUtf8());
+        m.PC1->setCurrentIndex(0);
+        m.RVEModified = false;
+        dialogs.answers.assign({platform::ModalResult::No});
+        dialogs.fileAnswers.push_back(path);
+        m.btnOpen->click();
+        m.btnProcess->click();
+        pump();
+        return paragraphs();
+    }
+};
+
+// Every directive the README teaches is one the program understands: a song
+// made of a row of the table opens and builds a page that shows no directive.
+TEST_F(ReadmeNotationTest, EveryDirectiveTheReadmeTeachesBuildsAPage) {
+    TMain &m = window();
+    const QString section = writingSongsSection();
+    ASSERT_FALSE(section.isEmpty()) << "README.md has no \"Writing songs\" section";
+    const QList<QStringList> rows = tableRows(section);
+    ASSERT_GE(rows.size(), 15);
+
+    QStringList taught;
+    for (const QStringList &row : rows) {
+        SCOPED_TRACE(row.join(' ').toStdString());
+        taught += row;
+        dialogs.messages.clear();
+        const QStringList page = openAndProcess(m, "row.dbt", QStringList{"[G]la"} + row);
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        ASSERT_FALSE(page.isEmpty());
+        for (const QString &p : page)
+            EXPECT_FALSE(p.contains('{') || p.contains('}')) << "the page shows a directive: " << p.toStdString();
+    }
+    // The notation's whole vocabulary is there, as the program writes it.
+    for (const char *directive : {"{soc}", "{eoc}", "{sov}", "{eov}", "{sob}", "{eob}", "{sot}", "{eot}", "{solb}",
+                                  "{eolb}", "{scv}", "{ecv}", "{c:;line}", "{c:Verse 1:}", "{c:Intro: G C D}"}) {
+        EXPECT_TRUE(taught.contains(directive)) << directive;
+    }
+    for (const char *prefix : {"{t:", "{st:", "{cr:", "{ccli:", "{k:", "{b:", "{ca:", "{cdb:", "{comment:", "{ll:",
+                               "{cl:", "cv:"}) {
+        EXPECT_TRUE(std::any_of(taught.begin(), taught.end(), [&](const QString &t) { return t.startsWith(prefix); }))
+            << prefix;
+    }
+    // The transposition mode is told by the captions its button shows.
+    EXPECT_TRUE(section.contains("Transpose is a mode"));
+    EXPECT_TRUE(section.contains(songtext::TTransposeMode::CaptionOn));
+    EXPECT_TRUE(section.contains("Chord Editor"));
+    EXPECT_TRUE(section.contains("\"Select Transpose Option:\""));
+}
+
+// The example song opens with nothing wrapped or lost and builds a page.
+TEST_F(ReadmeNotationTest, TheReadmeExampleSongOpensAsWritten) {
+    TMain &m = window();
+    const QStringList song = exampleSong(writingSongsSection());
+    ASSERT_GE(song.size(), 8);
+    QStringList body;
+    for (const QString &line : song)
+        if (!isHeaderLine(line))
+            body << line;
+
+    const QStringList page = openAndProcess(m, "Far Away.dbt", song);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), body);
+    EXPECT_FALSE(m.EditTitle->text().isEmpty());
+    EXPECT_FALSE(m.EditKey->text().isEmpty());
+    EXPECT_NE(m.cbCapo->currentText(), "Capo 0");
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_TRUE(page.contains(m.EditTitle->text()));
+    for (const QString &p : page)
+        EXPECT_FALSE(p.contains('{') || p.contains('}')) << p.toStdString();
+}
