@@ -342,3 +342,38 @@ TEST(ChordPairPages, LibreOfficeSetsRightToLeftLyricsInOurFont) {
     EXPECT_NEAR(theirTitle.left(), ourTitle.left(), oneChar);
     EXPECT_NEAR(theirTitle.right(), ourTitle.right(), oneChar);
 }
+
+// A 300-line song of short pairs under labels in LibreOffice: no page ends
+// on a chord line or on a label.
+TEST(ChordPairPages, LibreOfficeEndsNoPageOnAChordLineOrALabel) {
+    if (!haveLibreOffice())
+        GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui and poppler-utils installed";
+    auto ini = shippedSettings();
+    QStringList song;
+    constexpr int kSections = 25;
+    for (int s = 1; s <= kSections; ++s) {
+        song << QStringLiteral("{c:Verse %1:}").arg(s);
+        for (int l = 1; l <= 6; ++l)
+            song << QStringLiteral("[G]v%1l%2a la [C]v%1l%2b la [D]v%1l%2c").arg(s).arg(l);
+    }
+    RichDoc doc;
+    buildSheet(doc, *ini, song);
+    const QString dir = dirFor("lo-short");
+    RtfWriter::save(doc, dir + "/song.rtf", a4());
+    const PdfDoc ours = printed(*doc.document(), dir + "/ours.pdf");
+    const PdfDoc theirs = readPdf(libreOffice(dir + "/song.rtf", "pdf"));
+    ASSERT_GE(theirs.pages(), 4);
+    EXPECT_EQ(partedPairs(ours, theirs, charWidth()).join("; ").toStdString(), "");
+    for (int s = 1; s <= kSections; ++s) {
+        const PdfWord *label = nullptr;
+        const PdfWord *first = nullptr;
+        for (const PdfWord &w : theirs.words) {
+            if (w.text == QStringLiteral("%1:").arg(s))
+                label = &w;
+            if (w.text == QStringLiteral("v%1l1a").arg(s))
+                first = &w;
+        }
+        ASSERT_TRUE(label && first) << s;
+        EXPECT_EQ(label->page, first->page) << "Verse " << s;
+    }
+}
