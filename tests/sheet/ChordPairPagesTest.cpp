@@ -168,6 +168,29 @@ TEST(ChordPairPages, ThePreviewTabNeverWrapsAPairApart) {
     }
 }
 
+// Typing into a chord line or its lyric line on the Preview tab leaves the
+// pair a pair, and takes no new paragraph style.
+TEST(ChordPairPages, TypingIntoAPairKeepsIt) {
+    auto ini = shippedSettings();
+    RichDoc doc;
+    buildSheet(doc, *ini, {"{c:Verse 1:}", "[G]v1l1w1 and [C]more words"});
+    QTextBlock label = doc.document()->begin();
+    const QTextBlock chords = label.next();
+    ASSERT_TRUE(isChordLine(chords));
+    const int paraStyles = doc.paraStyleCount();
+    for (const QTextBlock &b : {label, chords, chords.next()}) {
+        QTextCursor c(b);
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.insertText(" x");
+        doc.restyleRange(c.position() - 2, c.position());
+    }
+    EXPECT_TRUE(keepsWithNext(doc.document()->begin()));
+    EXPECT_TRUE(isChordLine(chords));
+    EXPECT_TRUE(chords.blockFormat().nonBreakableLines());
+    EXPECT_TRUE(chords.next().blockFormat().nonBreakableLines());
+    EXPECT_EQ(doc.paraStyleCount(), paraStyles);
+}
+
 // A label never ends a page or a column: it goes with the first line or
 // pair of its section. A hundred sections of seven lines put labels at
 // every place on a page.
