@@ -28,7 +28,7 @@ void markChordPair(const QTextBlock &chord);
 bool isCutRest(const QTextBlock &block);
 
 // Cuts every pair wider than `width` as a print on pages that wide would;
-// the document is edited and keeps its page size of no height.
+// the document is edited and left without a page size.
 void cutWidePairs(QTextDocument &doc, qreal width);
 
 // For a sheet that lost its pair marks (one another program saved, or one
