@@ -5,7 +5,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -172,6 +174,109 @@ bool isChordLine(const QTextBlock &block) {
     return block.isValid() && block.blockFormat().boolProperty(kChordLineProperty);
 }
 
+bool keepsWithNext(const QTextBlock &block) {
+    return block.isValid() && block.blockFormat().boolProperty(kKeepWithNextProperty);
+}
+
+bool isCutRest(const QTextBlock &block) {
+    return block.isValid() && block.blockFormat().hasProperty(kCutShift);
+}
+
+void cutWidePairs(QTextDocument &doc, qreal width) {
+    if (width <= 0)
+        return;
+    // One page taller than any sheet: nothing is moved to a next page.
+    doc.setPageSize(QSizeF(width, 1e9));
+    ChordPairKeeper(doc).settleAll();
+    doc.setPageSize(QSizeF(0, 0));
+}
+
+void markChordPair(const QTextBlock &chord) {
+    if (!chord.isValid())
+        return;
+    const QTextBlock lyric = chord.next();
+    const bool rightToLeft = chord.text().isRightToLeft() || (lyric.isValid() && lyric.text().isRightToLeft());
+    QTextBlockFormat f = chord.blockFormat();
+    f.setProperty(kChordLineProperty, true);
+    f.clearProperty(kKeepWithNextProperty);  // a pair keeps together on its own terms
+    if (!rightToLeft)
+        f.setNonBreakableLines(true);
+    if (f != chord.blockFormat())
+        QTextCursor(chord).setBlockFormat(f);
+    if (!rightToLeft && lyric.isValid())
+        setNoWrap(lyric);
+}
+
+namespace {
+
+// A chord name as songs write them (G, F#m7, Bbsus4, C/E, (Am)), or a mark
+// chord lines hold between them (bars, repeats, "N.C.").
+bool chordToken(const QString &token) {
+    static const QRegularExpression chord(QStringLiteral(
+        "^\\(?[A-G](#|b|\u266F|\u266D)?(m|maj|min|dim|aug|sus|add|M|\\+|-|\u00B0|\u00F8|\\d|#|b|\\(|\\))*"
+        "(/[A-G](#|b|\u266F|\u266D)?)?\\)?$"));
+    return chord.match(token).hasMatch();
+}
+
+bool chordsOnly(const QString &text) {
+    static const QRegularExpression filler(QStringLiteral("^(\\|+|/|-|%|N\\.?C\\.?|\\(?x\\d+\\)?)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    bool any = false;
+    for (const QString &t : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (chordToken(t))
+            any = true;
+        else if (!filler.match(t).hasMatch())
+            return false;
+    }
+    return any;
+}
+
+// What a reader tells lines apart by: font, size, weight, slant and colour.
+// Empty when the paragraph mixes looks, as no chord line does.
+QString lookOf(const QTextBlock &block, bool firstOnly) {
+    QString look;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (it.fragment().text().trimmed().isEmpty())
+            continue;
+        const QString one = QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(f.fontFamilies().toStringList().join(u','))
+                                .arg(f.fontPointSize())
+                                .arg(f.fontWeight())
+                                .arg(int(f.fontItalic()))
+                                .arg(f.foreground().color().name());
+        if (firstOnly)
+            return one;
+        if (!look.isEmpty() && look != one)
+            return {};
+        look = one;
+    }
+    return look;
+}
+
+bool inRootFrame(const QTextDocument &doc, const QTextBlock &block) {
+    return doc.frameAt(block.position()) == doc.rootFrame();
+}
+
+}  // namespace
+
+void rebuildChordPairs(QTextDocument &doc, const QTextBlock &from) {
+    for (QTextBlock b = from; b.isValid(); b = b.next()) {
+        const QTextBlock next = b.next();
+        if (isChordLine(b) || !next.isValid() || next.text().trimmed().isEmpty() || isChordLine(next))
+            continue;
+        if (!inRootFrame(doc, b) || !inRootFrame(doc, next))
+            continue;
+        if (!chordsOnly(b.text()) || chordsOnly(next.text()))
+            continue;
+        const QString look = lookOf(b, false);
+        if (look.isEmpty() || look == lookOf(next, true))
+            continue;
+        markChordPair(b);
+        b = next;  // a lyric line is no chord line
+    }
+}
+
 namespace {
 
 QTextBlock lyricOf(const QTextBlock &chord) {
@@ -234,13 +339,14 @@ void ChordPairKeeper::settle(int position, qreal y) {
             return;
         if (isChordLine(b))
             settlePair(b);
+        else if (keepsWithNext(b))
+            keepWithNext(b);
         m_next = b.next();
     }
 }
 
-void ChordPairKeeper::settlePair(const QTextBlock &b) {
+void ChordPairKeeper::cutPair(const QTextBlock &b) {
     QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
-    const qreal pageHeight = m_doc.pageSize().height();
     // Neither line wraps; what is too wide becomes a further pair. Only the
     // pairs the page is too narrow for are touched. The cut is found from
     // the left, where a line written right to left ends: such a pair wraps
@@ -258,6 +364,12 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
             if (!editFrom(m_doc, b.position(), [&] { return splitOnce(m_doc, b, lyricOf(b)); }))
                 break;
     }
+}
+
+void ChordPairKeeper::settlePair(const QTextBlock &b) {
+    QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
+    const qreal pageHeight = m_doc.pageSize().height();
+    cutPair(b);
     // A pair that straddles a page's bottom starts the next page.
     const QTextBlock lyric = lyricOf(b);
     if (!lyric.isValid())
@@ -280,6 +392,51 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     f.setProperty(kKeptTogetherBreak, true);
     editFrom(m_doc, b.position(), [&] {
         QTextCursor(b).setBlockFormat(f);
+        return true;
+    });
+}
+
+void ChordPairKeeper::keepWithNext(const QTextBlock &label) {
+    QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
+    const qreal pageHeight = m_doc.pageSize().height();
+    // A label that is the lower line of a pair (chords over "Intro:") moves
+    // with its chord line.
+    QTextBlock head = label;
+    if (isChordLine(label.previous()) && lyricOf(label.previous()) == label)
+        head = label.previous();
+    // What it keeps with: the next line that is not itself kept with the
+    // next (labels in a row go together) and not empty, or the whole pair.
+    QTextBlock last = label.next();
+    while (last.isValid() && !isChordLine(last) && (keepsWithNext(last) || last.text().isEmpty()))
+        last = last.next();
+    if (!last.isValid())
+        return;
+    if (isChordLine(last)) {
+        cutPair(last);
+        if (lyricOf(last).isValid())
+            last = lyricOf(last);
+    }
+    const QTextLayout *ht = head.layout();
+    const QRectF headBox = layout->blockBoundingRect(head);
+    const QRectF lastBox = layout->blockBoundingRect(last);
+    const QTextLayout *lt = last.layout();
+    if (!ht || !lt || ht->lineCount() == 0 || lt->lineCount() == 0)
+        return;
+    // Of a pair, all of it; of a plain paragraph, its first line.
+    const QTextLine lastLine = lt->lineAt(isChordLine(last.previous()) ? lt->lineCount() - 1 : 0);
+    const qreal top = headBox.top() + ht->lineAt(0).y();
+    const qreal bottom = lastBox.top() + lastLine.y() + lastLine.height();
+    if (pageOf(top, pageHeight) == pageOf(bottom - 0.01, pageHeight))
+        return;
+    QTextBlockFormat f = head.blockFormat();
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        return;  // already at a page's top: the section is taller than a page
+    if (bottom - top > pageHeight)
+        return;
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    f.setProperty(kKeptTogetherBreak, true);
+    editFrom(m_doc, head.position(), [&] {
+        QTextCursor(head).setBlockFormat(f);
         return true;
     });
 }

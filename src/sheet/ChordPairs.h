@@ -11,13 +11,39 @@ namespace tavrel::sheet {
 // paragraph after it is the lyric line the chords stand over.
 constexpr int kChordLineProperty = 0x100000 + 4;  // QTextFormat::UserProperty + 4
 
+// A paragraph that stays on the page (or column) of the paragraph after it:
+// a section label with the first line of its section.
+constexpr int kKeepWithNextProperty = 0x100000 + 7;
+
 bool isChordLine(const QTextBlock &block);
+bool keepsWithNext(const QTextBlock &block);
+
+// Marks `chord` as the chord line over the paragraph after it. Neither line
+// wraps on its own: a pair is shown whole, and the print cuts one wider than
+// its page into pairs. A pair written right to left is left to wrap, as the
+// print does with it.
+void markChordPair(const QTextBlock &chord);
+
+// A paragraph that goes on a line cut off the pair above it.
+bool isCutRest(const QTextBlock &block);
+
+// Cuts every pair wider than `width` as a print on pages that wide would;
+// the document is edited and left without a page size.
+void cutWidePairs(QTextDocument &doc, qreal width);
+
+// For a sheet that lost its pair marks (one another program saved, or one
+// saved before the marks were written): from `from` on, a paragraph holding
+// nothing but chord names, in another look than the paragraph directly below
+// it, becomes that paragraph's chord line.
+void rebuildChordPairs(QTextDocument &doc, const QTextBlock &from);
 
 // On every page, one column or two: a chord line and its lyric line never
 // wrap apart and never part across pages. A pair wider than the page is cut
 // at the same place in both lines, between words where it can be, and goes on as a
 // further pair below, so every chord stays over its syllable; a pair that
-// would straddle a page's bottom starts the next page.
+// would straddle a page's bottom starts the next page. A paragraph kept with
+// the next (a section label) starts the next page with it, unless it already
+// stands at a page's top.
 //
 // That is done a part of the document at a time, from its start: a long
 // document shows its first page without waiting for the rest. Each pair is
@@ -38,6 +64,8 @@ public:
 private:
     void settle(int position, qreal y);
     void settlePair(const QTextBlock &chord);
+    void cutPair(const QTextBlock &chord);
+    void keepWithNext(const QTextBlock &label);
 
     QTextDocument &m_doc;
     QTextBlock m_next; // the first paragraph not yet looked at

@@ -262,10 +262,17 @@ songtext::TextWidth PageBuilder::widthFor(const TextStyle &style) {
 }
 
 void PageBuilder::markChordLine() {
-    // Narrow pages keep the chord line with the lyric line that follows it.
+    // Any page keeps the chord line with the lyric line that follows it.
+    const QTextBlock lyric = m_doc.document()->lastBlock();
+    const RichDoc::ProgramEdit quiet(m_doc);
+    markChordPair(lyric.previous());
+}
+
+void PageBuilder::markKeepWithNext() {
+    // A label never ends a page: it goes where what it names goes.
     const QTextBlock last = m_doc.document()->lastBlock();
     QTextBlockFormat f = last.blockFormat();
-    f.setProperty(kChordLineProperty, true);
+    f.setProperty(kKeepWithNextProperty, true);
     const RichDoc::ProgramEdit quiet(m_doc);
     QTextCursor(last).setBlockFormat(f);
 }
@@ -280,8 +287,8 @@ void PageBuilder::chordLine(const QString &line) {
     m_ft.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
     m_ft.Sendline(line);
     m_doc.AddNL(songtext::ChordLineOver(m_ft.LL, m_ft.Crd), chordStyle, chordPara);
-    markChordLine();
     addCurrent(m_ft.LL);
+    markChordLine();
     m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();
 }
 
@@ -336,6 +343,7 @@ void PageBuilder::InsertText() {
         line = line.mid(4, line.size() - 5);
     bool add = true;
     bool comment = false;
+    bool namesNext = false;  // a label: it names what follows it
     auto has = [&line](const char *text) { return line.contains(QLatin1String(text)); };
 
     if (has("{c:;line}") || has("{c:line}") || has("{np}") || has("{c:np}")) {
@@ -374,6 +382,7 @@ void PageBuilder::InsertText() {
             m_styles.ChangeTab(QLatin1String(m.name));
         line = HideStartOf(line, QLatin1String(m.tag), QLatin1String(m.longLabel), QLatin1String(m.shortLabel));
         flags.*m.flag = m.on;
+        namesNext = namesNext || m.on;
     }
 
     static const char *const labels[] = {"Verse", "Bridge", "Intro", "Outro", "Refrain", "Chorus", "Pre-Chorus"};
@@ -383,6 +392,7 @@ void PageBuilder::InsertText() {
             continue;
         m_styles.ChangeElements(QLatin1String(label));
         line = removeFirst(ReplaceFirst(line, directive, QLatin1String(label)), QStringLiteral("}"));
+        namesNext = true;
     }
 
     if (const qsizetype open = line.indexOf(QLatin1String("{c:"), 0, Qt::CaseInsensitive); add && open >= 0) {
@@ -394,6 +404,7 @@ void PageBuilder::InsertText() {
         if (close >= 0)
             line.remove(close - 3, 1);
         comment = true;
+        namesNext = true;
     }
     if (has("{cl:")) {
         m_styles.ChangeCL(flags);
@@ -444,6 +455,8 @@ void PageBuilder::InsertText() {
         labelWithChords(line, *labelChords);
     else if (add)
         addCurrent(line);
+    if (add && namesNext && !line.trimmed().isEmpty())
+        markKeepWithNext();
 }
 
 void PageBuilder::labelWithChords(const QString &shown, const songtext::SplitChordLine &split) {
@@ -463,8 +476,8 @@ void PageBuilder::labelWithChords(const QString &shown, const songtext::SplitCho
     songtext::PlaceChords(shown, chords, marks, widthFor(m_doc.textStyle(chordStyle)),
                           widthFor(m_doc.textStyle(labelStyle)));
     m_doc.AddNL(songtext::ChordLineOver(shown, chords), chordStyle, labelPara);
-    markChordLine();
     m_doc.AddNL(shown, labelStyle, labelPara);
+    markChordLine();
     m_styles.CurStyleNo = labelStyle;
     m_styles.CurParaNo = labelPara;
     m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();

@@ -91,7 +91,9 @@ private:
     void addElement(const QString &name, const PageHeader &header);
     void chordLine(const QString &line);
     void labelWithChords(const QString &shown, const songtext::SplitChordLine &split);
+    // Marks the last two paragraphs as a chord line and its lyric line.
     void markChordLine();
+    void markKeepWithNext();
     // The page break a directive asks for, before the last paragraph, or
     // before the chord line over it when that paragraph is its lyric.
     void breakPageBeforeLast();

@@ -1,4 +1,5 @@
 #include "RichDoc.h"
+#include "sheet/ChordPairs.h"
 #include "sheet/RecentResults.h"
 
 #include "platform/Error.h"
@@ -41,6 +42,16 @@ QTextCharFormat withoutObject(QTextCharFormat f) {
 }
 QTextBlockFormat withoutObject(QTextBlockFormat f) {
     f.setObjectIndex(-1);
+    return f;
+}
+
+// What keeps a paragraph with its neighbours on the page (a chord line, its
+// lyric line, a label) is no part of its look or style.
+constexpr int kPageMarks[] = {kChordLineProperty, kKeepWithNextProperty, QTextFormat::BlockNonBreakableLines};
+
+QTextBlockFormat withoutPageMarks(QTextBlockFormat f) {
+    for (int property : kPageMarks)
+        f.clearProperty(property);
     return f;
 }
 
@@ -617,7 +628,7 @@ TextStyle RichDoc::textStyleFromFormat(const QTextCharFormat &f) const {
 ParaStyle RichDoc::paraStyleFromFormat(const QTextBlockFormat &f) const {
     const int stamped = stampOf(f, kParaStyleProperty);
     if (f.hasProperty(kParaStyleProperty) && stamped >= 0 && stamped < paraStyleCount() &&
-        blockFormat(stamped, pageBreakOf(f)) == withoutObject(f))
+        blockFormat(stamped, pageBreakOf(f)) == withoutObject(withoutPageMarks(f)))
         return m_paraStyles[size_t(stamped)];
     ParaStyle s;
     const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
@@ -767,11 +778,14 @@ void RichDoc::restyleRange(int from, int to) {
         const int para = stampOf(bf, kParaStyleProperty);
         const bool pb = pageBreakOf(bf);
         if (!bf.hasProperty(kParaStyleProperty) || para >= paraStyleCount() ||
-            blockFormat(para, pb) != withoutObject(bf)) {
+            blockFormat(para, pb) != withoutObject(withoutPageMarks(bf))) {
             const int n = findOrAddParaStyle(paraStyleFromFormat(bf));
             QTextCharFormat holder;
             holder.setProperty(kParaStyleProperty, n);
             holder.setProperty(kPictureProperty, int(pb));
+            for (int property : kPageMarks)
+                if (bf.hasProperty(property))
+                    holder.setProperty(property, bf.property(property));
             work.push_back({b.position(), b.position(), holder, 2});
         }
         if (b.length() == 1) {
@@ -826,8 +840,12 @@ void RichDoc::restyleRange(int from, int to) {
         for (const Restyle &w : work) {
             c.setPosition(w.a);
             if (w.kind == 2) {
-                c.setBlockFormat(blockFormat(w.f.intProperty(kParaStyleProperty),
-                                             w.f.intProperty(kPictureProperty) != 0));
+                QTextBlockFormat f = blockFormat(w.f.intProperty(kParaStyleProperty),
+                                                 w.f.intProperty(kPictureProperty) != 0);
+                for (int property : kPageMarks)
+                    if (w.f.hasProperty(property))
+                        f.setProperty(property, w.f.property(property));
+                c.setBlockFormat(f);
             } else if (w.kind == 1) {
                 c.setBlockCharFormat(w.f);
             } else {

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/TextCodec.h"
+#include "sheet/ChordPairs.h"
 #include "sheet/RichDoc.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -92,6 +95,7 @@ struct ParaState {
     bool inTable = false;
     bool pageBreakBefore = false;
     bool rightToLeft = false;  // \rtlpar: the alignment words name the page's sides
+    bool keepWithNext = false;
 };
 
 struct PictState {
@@ -131,6 +135,9 @@ struct IrPara {
     bool endsRow = false;
     std::vector<int> cellWidths;  // twips, on a row's last paragraph
     int borderWidth = 0;          // twips, the cell borders of that row; 0 for none
+    bool keepWithNext = false;
+    bool chordLine = false;  // our mark: the chord line over the next paragraph
+    bool cutRest = false;    // our mark: goes on the line of its kind above it
 };
 
 int clampInt(qint64 v, int lo, int hi) { return int(std::clamp<qint64>(v, lo, hi)); }
@@ -138,6 +145,9 @@ int clampInt(qint64 v, int lo, int hi) { return int(std::clamp<qint64>(v, lo, hi
 class Parser {
 public:
     explicit Parser(const QByteArray &data) : m_p(data.constData()), m_end(data.constData() + data.size()) {}
+
+    // The file marks every chord line it has (our writer says so).
+    bool pairsMarked() const { return m_pairsMarked; }
 
     std::vector<IrPara> run() {
         skipLeadingSpace();
@@ -348,6 +358,17 @@ private:
             return;
 
         // Destinations.
+        if (w == "tavrelpairs") {
+            m_pairsMarked = true;
+            g.dest = Dest::Skip;
+            return;
+        }
+        if (w == "tavrelchords" || w == "tavrelrest") {
+            if (g.dest == Dest::Normal && m_side.empty())
+                (w == "tavrelchords" ? m_pendingChordLine : m_pendingCutRest) = true;
+            g.dest = Dest::Skip;
+            return;
+        }
         if (w == "fonttbl") { setDest(Dest::FontTable); return; }
         if (w == "colortbl") { setDest(Dest::ColorTable); return; }
         if (w == "pict") {
@@ -543,6 +564,7 @@ private:
         }
         if (w == "intbl") { pa.inTable = true; return; }
         if (w == "pagebb") { pa.pageBreakBefore = on; return; }
+        if (w == "keepn") { pa.keepWithNext = on; return; }
         if (w == "brdrt" || w == "brdrl" || w == "brdrb" || w == "brdrr" || w == "box")
             m_row.cellBorderOpen = false;
         if (w == "brdrt") { pa.currentSide = BorderTop; pa.borderSides |= BorderTop; return; }
@@ -915,6 +937,10 @@ private:
         m_runs.clear();
         p.inTable = pa.inTable || cell;
         p.endsCell = cell;
+        p.keepWithNext = pa.keepWithNext;
+        p.chordLine = m_pendingChordLine && !p.inTable;
+        p.cutRest = m_pendingCutRest && !p.inTable;
+        m_pendingChordLine = m_pendingCutRest = false;
         m_pendingPageBreak = false;
         const bool inTable = p.inTable;
         m_paras.push_back(std::move(p));
@@ -960,6 +986,9 @@ private:
     int m_ucPending = 0;
     bool m_skipDestPending = false;
     bool m_pendingPageBreak = false;
+    bool m_pendingChordLine = false;
+    bool m_pendingCutRest = false;
+    bool m_pairsMarked = false;
     std::vector<std::vector<IrRun>> m_side;  // the holding paragraphs' runs, per open note or box
     std::vector<IrPara> m_sideParas;
     QString m_sidePrefix;
@@ -974,11 +1003,13 @@ class Builder {
 public:
     Builder(RichDoc &doc) : m_doc(doc), m_cursor(doc.document()) {}
 
-    void build(std::vector<IrPara> &paras) {
+    void build(std::vector<IrPara> &paras, bool pairsMarked) {
+        joinCutRests(paras);
         RichDoc::ProgramEdit edit(m_doc);
         m_cursor.beginEditBlock();
         m_cursor.movePosition(QTextCursor::End);
         m_reuseBlock = m_doc.hasNoItems();
+        const int firstBlock = m_cursor.block().blockNumber() + (m_reuseBlock ? 0 : 1);
         size_t i = 0;
         while (i < paras.size()) {
             if (!paras[i].inTable) {
@@ -992,12 +1023,50 @@ public:
             addTable(paras, i, j);
             i = j;
         }
+        // A sheet we saved names its pairs; one that lost the marks on the
+        // way (another program saved it) has them found again.
+        if (!pairsMarked && m_chordLines.empty()) {
+            const QTextBlock first = m_doc.document()->findBlockByNumber(firstBlock);
+            if (first.isValid())
+                rebuildChordPairs(*m_doc.document(), first);
+        }
+        for (int n : m_chordLines)
+            markChordPair(m_doc.document()->findBlockByNumber(n));
         m_cursor.endEditBlock();
     }
 
 private:
+    // A pair our print cut goes back to one pair: the print cuts it for its
+    // own paper.
+    static void joinCutRests(std::vector<IrPara> &paras) {
+        std::vector<IrPara> out;
+        out.reserve(paras.size());
+        std::ptrdiff_t chord = -1, lyric = -1;
+        for (IrPara &p : paras) {
+            const std::ptrdiff_t into = p.chordLine ? chord : lyric;
+            if (p.cutRest && into >= 0) {
+                std::vector<IrRun> &runs = out[size_t(into)].runs;
+                runs.insert(runs.end(), std::make_move_iterator(p.runs.begin()), std::make_move_iterator(p.runs.end()));
+                continue;
+            }
+            const auto at = std::ptrdiff_t(out.size());
+            if (p.chordLine) {
+                chord = at;
+                lyric = -1;
+            } else if (chord >= 0 && chord == at - 1) {
+                lyric = at;
+            } else {
+                chord = lyric = -1;
+            }
+            out.push_back(std::move(p));
+        }
+        paras = std::move(out);
+    }
+
     void startBlock(const IrPara &p) {
-        const QTextBlockFormat bf = m_doc.blockFormat(m_doc.findOrAddParaStyle(p.style), p.pageBreakBefore);
+        QTextBlockFormat bf = m_doc.blockFormat(m_doc.findOrAddParaStyle(p.style), p.pageBreakBefore);
+        if (p.keepWithNext && !p.chordLine && !p.inTable)
+            bf.setProperty(kKeepWithNextProperty, true);
         const QTextCharFormat cf = m_doc.charFormat(m_doc.findOrAddTextStyle(p.markStyle));
         if (m_reuseBlock) {
             m_cursor.setBlockFormat(bf);
@@ -1022,6 +1091,8 @@ private:
 
     void addPara(const IrPara &p) {
         startBlock(p);
+        if (p.chordLine)
+            m_chordLines.push_back(m_cursor.block().blockNumber());
         addRuns(p);
     }
 
@@ -1099,16 +1170,18 @@ private:
     RichDoc &m_doc;
     QTextCursor m_cursor;
     bool m_reuseBlock = false;
+    std::vector<int> m_chordLines;  // block numbers
 };
 
 }  // namespace
 
 void RtfReader::load(RichDoc &doc, const QByteArray &rtf, Mode mode) {
     // Everything is parsed and checked before the document is touched.
-    std::vector<IrPara> paras = Parser(rtf).run();
+    Parser parser(rtf);
+    std::vector<IrPara> paras = parser.run();
     if (mode == Mode::Replace)
         doc.Clear();
-    Builder(doc).build(paras);
+    Builder(doc).build(paras, parser.pairsMarked());
 }
 
 void RtfReader::loadFile(RichDoc &doc, const QString &path, Mode mode) {

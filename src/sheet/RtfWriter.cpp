@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/LineFile.h"
 #include "platform/TextCodec.h"
+#include "sheet/ChordPairs.h"
 #include "sheet/RichDoc.h"
 
 #include <QTextBlock>
@@ -10,6 +11,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <cmath>
+#include <memory>
 
 namespace tavrel::sheet {
 
@@ -20,13 +22,16 @@ constexpr int kTwipsPerPixel = 15;
 
 class Writer {
 public:
-    Writer(const RichDoc &doc, const std::optional<RtfPage> &page) : m_doc(doc), m_page(page) {}
+    Writer(const RichDoc &doc, const std::optional<RtfPage> &page)
+        : m_doc(doc), m_page(page), m_text(doc.document()) {
+        cutWidePairs();
+    }
 
     QByteArray run() {
         QByteArray body;
         body.reserve(1 << 16);
         if (!m_doc.hasNoItems())
-            writeFrame(m_doc.document()->rootFrame(), body);
+            writeFrame(m_text->rootFrame(), body);
         QByteArray out;
         out.reserve(body.size() + 1024);
         out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
@@ -44,9 +49,12 @@ public:
         // and then stretch runs of spaces the way Word does; named, the file
         // keeps the spacing our chord lines are measured for.
         out += "{\\*\\generator Tavrel;}\n";
+        // Says that every chord line is marked: a file without this is one
+        // whose pairs are found again from the way its lines look.
+        out += "{\\*\\tavrelpairs}\n";
         // A tab in a lyric moves the text to our tab stop, and the chords over
         // it are set for that stop; the reader's own default would move them.
-        const double tabStop = m_doc.document()->defaultTextOption().tabStopDistance();
+        const double tabStop = m_text->defaultTextOption().tabStopDistance();
         if (tabStop > 0)
             out += "\\deftab" + QByteArray::number(qint64(std::lround(tabStop * kTwipsPerPixel))) + "\n";
         if (m_page) {
@@ -63,6 +71,29 @@ public:
     }
 
 private:
+    // A word processor wraps a chord line and its lyric line each on its own,
+    // so a pair wider than the page would stand as chord lines over lyric
+    // lines. Such a pair is written cut as our print cuts it, a little
+    // narrower than the page, since another program measures text a little
+    // differently; each rest says so, and our reader joins the rests back.
+    void cutWidePairs() {
+        if (!m_page || m_doc.hasNoItems())
+            return;
+        const double widthMm = m_page->paperMm.width() - m_page->margins.left - m_page->margins.right;
+        if (m_page->paperMm.width() <= 0 || widthMm <= 0)
+            return;
+        bool pairs = false;
+        for (QTextBlock b = m_text->begin(); b.isValid() && !pairs; b = b.next())
+            pairs = isChordLine(b);
+        if (!pairs)
+            return;
+        constexpr double kRoom = 0.96;
+        m_cut.reset(m_text->clone());
+        m_cut->setDocumentMargin(0);
+        tavrel::sheet::cutWidePairs(*m_cut, widthMm / 25.4 * 96 * kRoom);
+        m_text = m_cut.get();
+    }
+
     // Fonts are told apart by the name as written, so two names that write
     // the same never make two table entries.
     int fontIndex(const QString &name) {
@@ -127,6 +158,10 @@ private:
             out += "\\intbl";
         if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\pagebb";
+        // Other programs keep a chord line on the page of its lyric line,
+        // and a label on the page of what it names.
+        if (!inTable && (isChordLine(b) || keepsWithNext(b)))
+            out += "\\keepn";
         // A paragraph shown right to left starts at the page's right side,
         // where its "left" alignment puts it; RTF names the sides as they
         // are on the page, and other programs lay it out right to left only
@@ -168,8 +203,17 @@ private:
 
     void runProps(const QTextCharFormat &format, QByteArray &out) {
         const TextStyle s = m_doc.textStyleFromFormat(format);
-        out += "\\plain\\f" + QByteArray::number(fontIndex(s.fontName));
-        out += "\\fs" + QByteArray::number(qint64(s.size) * 2 + (s.halfPoint ? 1 : 0));
+        const QByteArray font = QByteArray::number(fontIndex(s.fontName));
+        const QByteArray size = QByteArray::number(qint64(s.size) * 2 + (s.halfPoint ? 1 : 0));
+        // The font for right-to-left text first, as Word writes it: without
+        // it a word processor sets such words, and the blanks between chords
+        // over them, in its own font for those scripts.
+        out += "\\plain\\rtlch\\af" + font + "\\afs" + size;
+        if (s.bold)
+            out += "\\ab";
+        if (s.italic)
+            out += "\\ai";
+        out += "\\ltrch\\f" + font + "\\fs" + size;
         if (s.bold)
             out += "\\b";
         if (s.italic)
@@ -307,6 +351,11 @@ private:
             }
             const QTextBlock b = it.currentBlock();
             paraProps(b, false, out);
+            // Marks only our reader knows: other programs skip them.
+            if (isChordLine(b))
+                out += "{\\*\\tavrelchords}";
+            if (isCutRest(b))
+                out += "{\\*\\tavrelrest}";
             writeBlockContent(b, out);
             out += "\\par\n";
         }
@@ -314,6 +363,8 @@ private:
 
     const RichDoc &m_doc;
     std::optional<RtfPage> m_page;
+    const QTextDocument *m_text;  // the document, or m_cut
+    std::unique_ptr<QTextDocument> m_cut;
     QList<QByteArray> m_fonts;
     QList<QColor> m_colors;
 };

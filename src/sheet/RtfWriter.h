@@ -18,8 +18,10 @@ struct RtfPage {
     MarginsMm margins;
 };
 
-// Writes the Preview document as RTF. The output depends only on the document,
-// so saving the same document twice gives the same bytes.
+// Writes the Preview document as RTF. The output depends only on the document
+// (and the page), so saving the same document twice gives the same bytes.
+// Chord lines carry marks only our reader knows, and keep-with-next for
+// other programs; with a page, a pair wider than it is written cut into pairs.
 class RtfWriter {
 public:
     static QByteArray toRtf(const RichDoc &doc, const std::optional<RtfPage> &page = std::nullopt);

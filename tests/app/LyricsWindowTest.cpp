@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "../sheet/PairSheets.h"
 
 #include "app/frmLyrics.h"
 #include "app/frmMain.h"
@@ -411,5 +412,36 @@ TEST_F(LyricsWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFil
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"Set List\"\r\nfrom the Preview tab?");
 }
+
+// Sheets whose chord pairs are wider than the page: the set list prints each
+// sheet page for page as its fresh print did, every chord over its syllable.
+TEST_F(LyricsWindowTest, ASetListPrintsEverySheetAsItsFreshPrint) {
+    // The shipped settings: a sheet as a user first sees it.
+    writeSettings(TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
+    sheet::RichDoc fresh;
+    test::buildSheet(fresh, *main->IniS1, test::wideSong(13));
+    const test::PdfDoc one = test::printed(*fresh.document(), sheetDir + "/fresh.pdf");
+    ASSERT_GE(one.pages(), 4);
+    sheet::RtfPage page;
+    page.margins = {20, 15, 20, 15};
+    QStringList paths;
+    for (const char *name : {"First", "Second", "Third"}) {
+        paths << sheetDir + "/" + name + ".rtf";
+        sheet::RtfWriter::save(fresh, paths.back(), page);
+    }
+    add(paths);
+    lyrics->btnInsert->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    const test::PdfDoc all = test::printed(*main->rveDoc().document(), sheetDir + "/setlist.pdf");
+    EXPECT_EQ(all.pages(), 3 * one.pages());
+    for (int i = 0; i < 3; ++i) {
+        test::PdfDoc part;
+        for (const test::PdfWord &w : all.words)
+            if (w.page > i * one.pages() && w.page <= (i + 1) * one.pages())
+                part.words.push_back(w);
+        EXPECT_EQ(test::differences(one, part, i * one.pages()).join("; ").toStdString(), "") << "sheet " << i;
+    }
+}
+
 
 }  // namespace

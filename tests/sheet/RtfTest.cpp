@@ -901,12 +901,16 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
         const bool hebrewInFont = QFontInfo(font).family() == c.font &&
                                   QRawFont::fromFont(font).supportsCharacter(QChar(0x05D4));
         const size_t heldRightToLeft = hebrewInFont ? rightToLeft.size() : 1;
+        // Our PDF gives such a word letter by letter: the chord is held to
+        // where our print puts it.
         for (size_t i = 0; i < heldRightToLeft; ++i) {
             const ChordOnSyllable &p = rightToLeft[i];
             const tavrel::test::PdfWord *syllable = theirs.find(1, p.syllable);
             const tavrel::test::PdfWord *chord = theirs.find(1, p.chord);
-            ASSERT_TRUE(syllable && chord) << p.chord.toStdString();
-            EXPECT_NEAR(chord->xMax, syllable->xMax, charWidth) << p.chord.toStdString();
+            const tavrel::test::PdfWord *ourChord = ours.find(1, p.chord);
+            ASSERT_TRUE(syllable && chord && ourChord) << p.chord.toStdString();
+            EXPECT_NEAR(chord->xMax, syllable->xMax, 2 * charWidth) << p.chord.toStdString();
+            EXPECT_NEAR(chord->xMax, ourChord->xMax, charWidth) << p.chord.toStdString();
             EXPECT_LT(chord->yMax, syllable->yMax);
         }
     }

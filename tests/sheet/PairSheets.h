@@ -1,0 +1,107 @@
+#pragma once
+
+// Songs whose chord/lyric pairs are easy to lose on paper, and their prints
+// read back word by word.
+
+#include "PrintPdfReader.h"
+#include "settings/Inisave.h"
+#include "sheet/PageBuilder.h"
+#include "sheet/PageRenderer.h"
+#include "sheet/PrintService.h"
+#include "sheet/RichDoc.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace tavrel::test {
+
+// Settings as shipped, with the chord/lyric font `font`.
+inline std::unique_ptr<settings::TIniSave> shippedSettings(const QString &font = QStringLiteral("Liberation Sans")) {
+    QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
+    TestEnv::writeFile(TestEnv::dataHome() + "/Tavrelpad/Settings.ini",
+                       TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
+    auto ini = std::make_unique<settings::TIniSave>();
+    ini->setProgramName("Tavrelpad");
+    ini->setIniFileName("Settings.ini");
+    ini->CreateTheIniFile();
+    ini->SaveStr("ChordLyrics", "FontName", font);
+    return ini;
+}
+
+// A song of `verses` verses under labels: every verse has short pairs and
+// one pair of 8 chords over a lyric three times as wide as the page. Every
+// lyric word is unique ("v3l2w7"), so a print shows where each one went.
+inline QStringList wideSong(int verses) {
+    static const char *const chords[] = {"G", "C", "D", "Em", "Am", "F", "Bm", "D7"};
+    QStringList song;
+    for (int v = 1; v <= verses; ++v) {
+        song << QStringLiteral("{c:Verse %1:}").arg(v);
+        for (int l = 1; l <= 5; ++l) {
+            const int words = l == 3 ? 30 : 6;
+            QString line;
+            for (int w = 1; w <= words; ++w) {
+                if (l == 3 ? w % 4 == 1 : (w == 1 || w == 4))
+                    line += QStringLiteral("[%1]").arg(chords[(v + l + w) % 8]);
+                line += QStringLiteral("v%1l%2w%3 ").arg(v).arg(l).arg(w);
+            }
+            song << line.trimmed();
+        }
+        song << QString();
+    }
+    return song;
+}
+
+inline void buildSheet(sheet::RichDoc &doc, const settings::TIniSave &ini, const QStringList &song) {
+    sheet::PageBuilder builder(doc, ini);
+    builder.build(song, sheet::PageHeader{}, {"Song Body"});
+}
+
+inline sheet::PageRenderer::Options printOptions(sheet::PageRenderer::Columns columns) {
+    sheet::PageRenderer::Options o;
+    o.columns = columns;
+    o.margins = columns == sheet::PageRenderer::Columns::Two ? sheet::PageRenderer::twoColumnMargins()
+                                                             : sheet::MarginsMm{20, 15, 20, 15};
+    return o;
+}
+
+// Prints the document to `path` as the print command does and reads it back.
+inline PdfDoc printed(const QTextDocument &doc, const QString &path,
+                      sheet::PageRenderer::Columns columns = sheet::PageRenderer::Columns::One) {
+    {
+        sheet::PdfPrintService service(path);
+        sheet::PageRenderer renderer(doc, printOptions(columns));
+        renderer.layout(service.printer());
+        const int pages = renderer.pageCount();
+        EXPECT_EQ(sheet::sendToPrinter(renderer, service.printer(), "Tavrel", 1, pages), pages);
+    }
+    return readPdf(path);
+}
+
+// Every word of `want` stands in `got` on the same page (shifted by
+// `pageOffset`), within `tolerance` points; returns what differs.
+inline QStringList differences(const PdfDoc &want, const PdfDoc &got, int pageOffset = 0, double tolerance = 1) {
+    QStringList out;
+    for (const PdfWord &w : want.words) {
+        bool found = false;
+        for (const PdfWord &g : got.words)
+            if (g.text == w.text && g.page == w.page + pageOffset && std::abs(g.xMin - w.xMin) <= tolerance &&
+                std::abs(g.yMin - w.yMin) <= tolerance) {
+                found = true;
+                break;
+            }
+        if (!found)
+            out << QStringLiteral("%1 (page %2 at %3,%4)").arg(w.text).arg(w.page).arg(w.xMin).arg(w.yMin);
+        if (out.size() > 10)
+            break;
+    }
+    return out;
+}
+
+}  // namespace tavrel::test
