@@ -192,7 +192,35 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
         fields.append(settings::TIniSave::StringSplit(EditTab, k, QLatin1Char(',')));
     const QString text = fields.join(QLatin1Char(' '));
     const int width = QFontMetrics(numberFont()).horizontalAdvance(text);
-    Canvas(image).text((image.width() - width) / 2, 69, text, numberFont());
+    if (width <= image.width()) {
+        Canvas(image).text((image.width() - width) / 2, 69, text, numberFont());
+        return;
+    }
+    // Two-digit frets on every string are wider than the picture, which
+    // keeps its size: the values move closer, then get smaller type, until
+    // every one of them fits.
+    QFont font = numberFont();
+    auto spread = [&fields](const QFontMetrics &fm, int gap) {
+        int total = gap * (static_cast<int>(fields.size()) - 1);
+        for (const QString &f : fields)
+            total += fm.horizontalAdvance(f);
+        return total;
+    };
+    int gap = 2;
+    for (int px = font.pixelSize(); px >= 6; --px) {
+        font.setPixelSize(px);
+        const QFontMetrics fm(font);
+        gap = spread(fm, 2) <= image.width() - 2 ? 2 : 1;
+        if (spread(fm, gap) <= image.width() - 2)
+            break;
+    }
+    Canvas canvas(image);
+    const QFontMetrics fm(font);
+    int x = (image.width() - spread(fm, gap)) / 2;
+    for (const QString &f : fields) {
+        canvas.text(x, 69, f, font);
+        x += fm.horizontalAdvance(f) + gap;
+    }
 }
 
 void ChordDiagram::FretNum() {

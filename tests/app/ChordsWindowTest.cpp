@@ -272,7 +272,9 @@ TEST_F(ChordsTest, DeleteAsksThenRewritesTheFileAndReloads) {
     dialogs.answers = {platform::ModalResult::No};
     w.btnDelete->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Are you sure you want to delete this chord?");
+    // The question names the chord, its variation and fingering.
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Are you sure you want to delete this chord?\r\n\r\n\"C\", Variation: 1 (X,3,2,0,1,0)");
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Warning);
     EXPECT_EQ(dialogs.messages[0].buttons, platform::mbYesNo);
     EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
@@ -689,7 +691,8 @@ TEST_F(ChordsTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
     EXPECT_EQ(w.LBcrdNames->count(), before - 1);
     EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
     check("deleted");
-    EXPECT_EQ(messageTexts(), QStringList({"Are you sure you want to delete this chord?"}));
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().first().startsWith("Are you sure you want to delete this chord?\r\n\r\n\""));
 }
 
 TEST_F(ChordsTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
