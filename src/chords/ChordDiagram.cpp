@@ -197,8 +197,9 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
         return;
     }
     // Two-digit frets on every string are wider than the picture, which
-    // keeps its size: the values move closer, then get smaller type, until
-    // every one of them fits.
+    // keeps its size: the values get smaller type with a narrower space
+    // between them, and only at the smallest readable size do they move
+    // closer than that, until every one of them fits.
     QFont font = numberFont();
     auto spread = [&fields](const QFontMetrics &fm, int gap) {
         int total = gap * (static_cast<int>(fields.size()) - 1);
@@ -206,13 +207,15 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
             total += fm.horizontalAdvance(f);
         return total;
     };
-    int gap = 2;
-    for (int px = font.pixelSize(); px >= 6; --px) {
+    const int room = image.width() - 2;
+    constexpr int kSmallest = 7;
+    int gap = 3;
+    for (int px = font.pixelSize(); px >= kSmallest; --px) {
         font.setPixelSize(px);
-        const QFontMetrics fm(font);
-        gap = spread(fm, 2) <= image.width() - 2 ? 2 : 1;
-        if (spread(fm, gap) <= image.width() - 2)
+        if (spread(QFontMetrics(font), gap) <= room)
             break;
+    }
+    for (; gap > 1 && spread(QFontMetrics(font), gap) > room; --gap) {
     }
     Canvas canvas(image);
     const QFontMetrics fm(font);
