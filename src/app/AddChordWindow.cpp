@@ -176,15 +176,17 @@ void AddChordWindow::btnResetClick() {
 
 void AddChordWindow::btnAddClick() {
     takeFocus();
+    // A stray blank would store a second "A" that songs never use, or a
+    // fret " 3" that no tab search finds.
     QStringList values;
     for (QLineEdit *e : Strs)
-        values << e->text();
+        values << e->text().trimmed();
     for (const QString &v : values)
         if (v.isEmpty()) {
             dialogs().messageAt(ChordForms::MissingNotesMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
             return;
         }
-    const QString name = EditName->text();
+    const QString name = EditName->text().trimmed();
     if (name.isEmpty()) {
         dialogs().messageAt(ChordForms::NameTheChordMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
         return;
@@ -193,6 +195,11 @@ void AddChordWindow::btnAddClick() {
     ChordDatabase &db = lib.database();
     if (db.InstStr() != m_family)
         throw Error(QStringLiteral("The open chord database is not a %1 database.").arg(m_family));
+    if (const QString twin = ChordForms::BlankOnlyTwin(db.LBcrdNames(), name); !twin.isEmpty()) {
+        dialogs().messageAt(ChordForms::BlankOnlyMessage(name, twin), platform::MsgType::Custom, platform::mbOK,
+                            m_anchor);
+        return;
+    }
     if (!ChordDatabase::CheckFrets(values).Passes) {
         dialogs().messageAt(ChordDatabase::FourFretAddMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
         return;

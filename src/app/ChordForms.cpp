@@ -73,6 +73,27 @@ QStringList TuningFields(const QString &firstLine, int strings) {
     return out;
 }
 
+QString BlankOnlyTwin(const QStringList &names, const QString &name) {
+    auto bare = [](const QString &s) {
+        QString out;
+        for (const QChar c : s)
+            if (!c.isSpace())
+                out += c;
+        return out;
+    };
+    const QString wanted = bare(name);
+    for (const QString &n : names)
+        if (n != name && bare(n) == wanted)
+            return n;
+    return {};
+}
+
+QString BlankOnlyMessage(const QString &name, const QString &stored) {
+    return QStringLiteral("The chord name \"%1\" differs from the chord \"%2\" only by blanks.\r\n"
+                          "Name it \"%2\", or give it a name of its own.")
+        .arg(name, stored);
+}
+
 QString NewChordLine(const QStringList &names, const QStringList &values, const QString &name) {
     const chords::FretCheck check = ChordDatabase::CheckFrets(values);
     const int variation = 1 + static_cast<int>(names.count(name));

@@ -42,6 +42,11 @@ QString StepNote(const QString &note, bool up);
 // fields are empty.
 QStringList TuningFields(const QString &firstLine, int strings);
 
+// A name that differs from one of `names` only by blanks ("Am 7" beside
+// "Am7"): that stored name, else "". Songs never use such a second spelling.
+QString BlankOnlyTwin(const QStringList &names, const QString &name);
+QString BlankOnlyMessage(const QString &name, const QString &stored);
+
 // The new line for an add: variation 1 + the lines already under exactly this
 // name, preferred when it is the first.
 QString NewChordLine(const QStringList &names, const QStringList &values, const QString &name);

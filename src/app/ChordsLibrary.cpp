@@ -2,6 +2,9 @@
 
 #include "chords/ChordLine.h"
 #include "chords/MidiGen.h"
+#include "chords/ChordDatabase.h"
+#include "settings/Inisave.h"
+#include "songtext/SongFile.h"
 #include "songtext/SongLoader.h"
 
 #include <QFileInfo>
@@ -58,6 +61,32 @@ QString SongDatabaseName(const QString &familyFolder, const QString &nameAsWritt
     if (QFileInfo(familyFolder + nameAsWritten + QStringLiteral(".dat")).isFile())
         return nameAsWritten;
     return songtext::SongLoader::cleanedDatabaseName(nameAsWritten);
+}
+
+bool SongFindsDatabase(const QString &familyFolder, const QString &family, const QString &fileName) {
+    // A file system that tells letter case apart has no "Upper.dat" beside
+    // "Upper.DAT", and a song names its database with ".dat".
+    static const QString ext = QStringLiteral(".dat");
+    if (!fileName.endsWith(ext, Qt::CaseSensitive) || fileName.size() == ext.size())
+        return false;
+    // The song's own line, written and read back as Save and Open do.
+    const songtext::LoadedSong song =
+        songtext::SongLoader::open(songtext::SongFile::build(songtext::SongHeader{}, fileName, family, {}));
+    if (!song.database || !song.databaseAsWritten ||
+        songtext::SongLoader::splitDatabase(*song.database).instrument != family)
+        return false;
+    const QString named = songtext::SongLoader::splitDatabase(*song.databaseAsWritten).database;
+    return SongDatabaseName(familyFolder, named) + ext == fileName;
+}
+
+QStringList ListDatabases(const QString &familyFolder, const QString &family) {
+    QStringList files;
+    settings::TIniSave::ListFileDir(chords::ChordDatabase::DatabasePattern, familyFolder, files);
+    QStringList found;
+    for (const QString &f : files)
+        if (SongFindsDatabase(familyFolder, family, f))
+            found << f;
+    return found;
 }
 
 SearchResult NameSearch(const QStringList &lines, const QString &text) {

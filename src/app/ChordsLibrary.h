@@ -24,6 +24,13 @@ QString DatabaseLabel(const QString &fileName);
 // read by, without blanks, commas and dashes ("Open D", else "OpenD").
 QString SongDatabaseName(const QString &familyFolder, const QString &nameAsWritten);
 
+// True when a song saved with this database file of the family folder
+// finds it again when it is opened (on a file system where letter case counts).
+bool SongFindsDatabase(const QString &familyFolder, const QString &family, const QString &fileName);
+// The databases of a family folder that a song can name and find again, in
+// the order the file system lists them: all the library ever offers.
+QStringList ListDatabases(const QString &familyFolder, const QString &family);
+
 enum class Hit {
     None,       // nothing matched; nothing changes
     WholeLine,  // the text is a whole database line

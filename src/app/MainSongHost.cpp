@@ -135,6 +135,10 @@ QString MainSongHost::libraryDatabaseItem() const {
     return m_main.chordLibraryDatabase ? m_main.chordLibraryDatabase() : QString();
 }
 
+QString MainSongHost::libraryFamily() const {
+    return m_main.chordLibraryFamily ? m_main.chordLibraryFamily() : SongHost::libraryFamily();
+}
+
 void MainSongHost::handOffDatabase(const QString &database, const QString &instrument) {
     if (m_main.songDatabaseChosen)
         m_main.songDatabaseChosen(database, instrument);

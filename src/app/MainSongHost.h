@@ -58,6 +58,7 @@ public:
     QString readFolder(const QString &section, const QString &name) const override;
 
     QString libraryDatabaseItem() const override;
+    QString libraryFamily() const override;
     void handOffDatabase(const QString &database, const QString &instrument) override;
     void setDatabaseLabel(const QString &text) override;
 

@@ -93,7 +93,8 @@ void Program::createWindows() {
             if (Chords)
                 Chords->InfoFromMain(db, inst);
         };
-        Main->chordLibraryDatabase = [] { return Chords ? Chords->chosenDatabaseItem() : QString(); };
+        Main->chordLibraryDatabase = [] { return Chords ? Chords->songDatabaseItem() : QString(); };
+        Main->chordLibraryFamily = [] { return Chords ? Chords->songFamily() : QString(); };
     });
     guard("DBCreate", [&] { DBCreate = new TDBCreate(ini, m_dialogs); });
     guard("EditChords", [&] { EditChords = new TEditChords(ini, m_dialogs); });

@@ -6,6 +6,7 @@
 #include "app/frmGChord.h"
 #include "app/frmMain.h"
 #include "app/frmUChord.h"
+#include "chords/ChordLine.h"
 #include "chords/MidiGen.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
@@ -352,6 +353,7 @@ void TChords::FormCreate() {
             return;
         // The settings already say this; nothing to record.
         switchTo(family, file, false);
+        m_song = SongDatabase{family, file, file};
     });
     setLabel();
     showImage();
@@ -444,9 +446,7 @@ void TChords::fillFiles(const QString &family) {
     cbFiles->clear();
     Crdpath = familyFolder(family);
     m_listFamily = family;
-    QStringList files;
-    settings::TIniSave::ListFileDir(ChordDatabase::DatabasePattern, Crdpath, files);
-    cbFiles->addItems(files);
+    cbFiles->addItems(ListDatabases(Crdpath, family));
     cbFiles->setCurrentIndex(-1);
 }
 
@@ -467,7 +467,6 @@ void TChords::switchTo(const QString &family, const QString &fileName, bool reco
         iniSave().SaveStr(kInstrument, kInstrument, family);
         iniSave().SaveStr(kInstrument, family + QStringLiteral("DB"), fileName);
     }
-    setLabel();
     showLoaded();
 }
 
@@ -493,18 +492,56 @@ void TChords::writeDatabase(const std::function<void()> &write) {
     try {
         write();
     } catch (const Error &e) {
-        if (e.className() == ChordDatabase::ChangedOutsideClass) {
-            try {
-                GetDatFile();
-            } catch (...) {
-                // The refusal is what the user needs to hear.
-            }
+        if (e.className() != ChordDatabase::ChangedOutsideClass)
+            throw;
+        // The user repeats the change on what the window shows, so the
+        // chosen line must still be the one chosen, or none at all: never
+        // another chord that happens to stand at its row now.
+        const int row = LBChords->currentRow();
+        const QString chosen = row >= 0 && row < m_db.LBChords().size() && LBcrdNames->currentRow() == row
+                                   ? m_db.LBChords().at(row)
+                                   : QString();
+        try {
+            m_db.LoadSortChords(crdsPath);
+        } catch (...) {
+            // The refusal is what the user needs to hear.
+            throw e;
         }
-        throw;
+        showLoaded(false);
+        chooseLineAgain(chosen);
+        throw Error(QStringLiteral("The chord database \"%1\" was changed by another program since it was "
+                                   "read. Nothing was written.\r\nThe Chord Editor now shows the database as it "
+                                   "is; check it, and repeat the change if it is still wanted.")
+                        .arg(QFileInfo(crdsPath).fileName()),
+                    ChordDatabase::ChangedOutsideClass);
     }
 }
 
-void TChords::showLoaded() {
+void TChords::chooseLineAgain(const QString &line) {
+    int found = -1;
+    if (!line.isEmpty()) {
+        const QStringList &lines = m_db.LBChords();
+        found = static_cast<int>(lines.indexOf(line));
+        if (found < 0) {
+            // The same chord with its flag or variation changed elsewhere.
+            const chords::ChordLine was = chords::ChordLine::ReadLast(line);
+            for (int i = 0; i < lines.size() && found < 0; ++i) {
+                const chords::ChordLine now = chords::ChordLine::ReadLast(lines.at(i));
+                if (now.Name == was.Name && now.Values == was.Values)
+                    found = i;
+            }
+        }
+    }
+    {
+        const QSignalBlocker quiet(LBcrdNames);
+        LBcrdNames->setCurrentRow(found);
+        if (found < 0)
+            LBcrdNames->clearSelection();
+    }
+    LBcrdNamesClick();
+}
+
+void TChords::showLoaded(bool firstChord) {
     Image1 = ChordDiagram::CreateImage(InstStr, DiagramTarget::Window);
     m_page.CreateImage(InstStr);
     {
@@ -513,7 +550,10 @@ void TChords::showLoaded() {
         LBChords->lines().showLines(&m_db.LBChords());
         LBcrdNames->lines().showLines(&m_db.LBcrdNames());
     }
-    showFirstChord();
+    if (firstChord)
+        showFirstChord();
+    // Whoever lists the lines (the chord variations tool) follows the load.
+    Q_EMIT chordLinesChanged();
 }
 
 void TChords::showFirstChord() {
@@ -540,6 +580,7 @@ void TChords::cbInstCloseUp() {
         restoreChoices(false);
         throw;
     }
+    songUses(family, file, file);
 }
 
 void TChords::cbFilesCloseUp() {
@@ -552,6 +593,7 @@ void TChords::cbFilesCloseUp() {
         restoreChoices(false);
         throw;
     }
+    songUses(InstStr, file, file);
 }
 
 bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
@@ -562,7 +604,40 @@ bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
         standInFor(db + QStringLiteral(".dat"), instrument);
         return false;
     }
-    return SetNewDB(instrument, name);
+    if (!SetNewDB(instrument, name))
+        return false;
+    songUses(instrument, name + QStringLiteral(".dat"), name + QStringLiteral(".dat"));
+    return true;
+}
+
+void TChords::songUses(const QString &family, const QString &item, const QString &diagrams) {
+    m_song = SongDatabase{family, item, diagrams};
+    setLabel();
+}
+
+QString TChords::songDatabaseItem() const { return m_song.family.isEmpty() ? chosenDatabaseItem() : m_song.item; }
+
+QString TChords::songFamily() const {
+    return m_song.family.isEmpty() ? iniSave().ReadStr(kInstrument, kInstrument) : m_song.family;
+}
+
+const ChordDatabase *TChords::pageDatabase() {
+    // Before any song or choice, the page takes what the library shows.
+    if (m_song.family.isEmpty())
+        return &m_db;
+    if (m_song.diagrams.isEmpty())
+        return nullptr;
+    const QString path = familyFolder(m_song.family) + m_song.diagrams;
+    if (m_db.IsLoaded() && m_db.crdsPath() == path)
+        return &m_db;
+    // The library shows a database made since; the song's own is read for
+    // its page. Gone meanwhile, the page gets no diagrams of another.
+    try {
+        m_songDb.LoadSortChordsIfChanged(path);
+    } catch (const Error &) {
+        return nullptr;
+    }
+    return &m_songDb;
 }
 
 void TChords::standInFor(const QString &missing, const QString &family) {
@@ -571,8 +646,7 @@ void TChords::standInFor(const QString &missing, const QString &family) {
     // from the settings (or the first one installed), and the user hears once
     // what stands in for what.
     platform::runCommand(dialogs(), this, [&] {
-        QStringList installed;
-        settings::TIniSave::ListFileDir(ChordDatabase::DatabasePattern, familyFolder(family), installed);
+        const QStringList installed = ListDatabases(familyFolder(family), family);
         QString used = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
         if (!installed.contains(used))
             used = installed.isEmpty() ? QString() : installed.first();
@@ -580,8 +654,11 @@ void TChords::standInFor(const QString &missing, const QString &family) {
                                                              : QStringLiteral("six-string");
         const QPoint at = m_main ? QPoint(m_main->DlgLeft, m_main->DlgTop) : anchor();
         if (used.isEmpty()) {
+            // The library keeps what it shows, but none of it is this song's.
+            songUses(family, missing, QString());
             dialogs().messageAt(QStringLiteral("This song's chord database \"%1\" is not installed,\r\n"
-                                               "and no other %2 database is installed.")
+                                               "and no other %2 database is installed.\r\n"
+                                               "The page will show no chord diagrams.")
                                     .arg(missing, kind),
                                 platform::MsgType::Warning, platform::mbOK, at);
             return;
@@ -595,6 +672,7 @@ void TChords::standInFor(const QString &missing, const QString &family) {
             restoreChoices(true);
             throw;
         }
+        songUses(family, missing, used);
         dialogs().messageAt(QStringLiteral("This song's chord database \"%1\" is not installed.\r\n"
                                            "The %2 database \"%3\" is used instead.")
                                 .arg(missing, kind, used),
@@ -717,8 +795,9 @@ void TChords::showImage() const {
 }
 
 void TChords::setLabel() {
+    // The header names the database whose diagrams the song's page shows.
     if (m_main && m_main->LabelCrdDB)
-        m_main->LabelCrdDB->setText(DatabaseLabel(TypeStr));
+        m_main->LabelCrdDB->setText(DatabaseLabel(m_song.diagrams.isEmpty() ? m_song.item : m_song.diagrams));
 }
 
 QString TChords::chosenDatabaseItem() const {
@@ -778,7 +857,12 @@ void TChords::btnDeleteClick() {
         dialogs().messageCentred(kSelectChord, platform::MsgType::Custom, platform::mbOK);
         return;
     }
-    if (dialogs().messageAt(kDeleteQuestion, platform::MsgType::Warning, platform::mbYesNo, anchor()) !=
+    // The question names what goes: the answer is about that chord.
+    const chords::ChordLine chord = chords::ChordLine::ReadLast(m_db.LBChords().value(row));
+    const QString question = kDeleteQuestion + QStringLiteral("\r\n\r\n\"") + chord.Name +
+                             QStringLiteral("\", Variation: ") + chord.Variation + QStringLiteral(" (") +
+                             chord.Values + QLatin1Char(')');
+    if (dialogs().messageAt(question, platform::MsgType::Warning, platform::mbYesNo, anchor()) !=
         platform::ModalResult::Yes)
         return;
     writeDatabase([&] { m_db.DeleteChord(row); });
@@ -879,7 +963,12 @@ void TChords::DeleteFromAddChords(const QString &sixStringName, const QString &f
 
 void TChords::InsertTheChords(const QStringList &extraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert) {
     m_page.InsertDiagrams = insert;
-    m_page.InsertTheChords(iniSave(), songChordNames(), extraChordList, m_db.LBChords(), InstStr, capoItem());
+    const ChordDatabase *db = pageDatabase();
+    if (!db)
+        return;
+    if (m_page.Image2.size() != ChordDiagram::ImageGeometry(db->InstStr(), DiagramTarget::Page).size())
+        m_page.CreateImage(db->InstStr());
+    m_page.InsertTheChords(iniSave(), songChordNames(), extraChordList, db->LBChords(), db->InstStr(), capoItem());
 }
 
 }  // namespace tavrel::app

@@ -105,9 +105,13 @@ public:
     // The song's chords missing from the database.
     QStringList missingChords() const;
     void setMissingChords(const QStringList &names);
-    // The database list's chosen item ("Chord.dat"), empty when none: what a
-    // saved song records as its database.
+    // The database list's chosen item ("Chord.dat"), empty when none.
     QString chosenDatabaseItem() const;
+    // What a saved song records: the database and family it was opened with
+    // or the user last picked in the library. Creating a database picks
+    // nothing for the song.
+    QString songDatabaseItem() const;
+    QString songFamily() const;
     // The capo item of the main window ("Capo 0" without one).
     QString capoItem() const;
     chords::TMidiGen *midi() const { return MG1; }
@@ -189,7 +193,14 @@ private:
     // is loaded, and the user told which.
     void standInFor(const QString &missing, const QString &family);
     QString familyFolder(const QString &family) const;
-    void showLoaded();
+    void showLoaded(bool firstChord = true);
+    // After the database was read again: the line chosen before (same name
+    // and fingering), else nothing.
+    void chooseLineAgain(const QString &line);
+    // The song's database from now on, and the file its page's diagrams
+    // come from (empty: none installed of its family).
+    void songUses(const QString &family, const QString &item, const QString &diagrams);
+    const chords::ChordDatabase *pageDatabase();
     // The first chord chosen in both lists and drawn (nothing: the bare grid).
     void showFirstChord();
     void drawSelected();
@@ -208,6 +219,11 @@ private:
     template <class F> void command(F &&body);
 
     chords::ChordDatabase m_db;
+    struct SongDatabase {
+        QString family, item, diagrams;
+    };
+    SongDatabase m_song;
+    chords::ChordDatabase m_songDb;  // the song's, while the library shows another
     chords::ChordDiagram m_diagram;
     chords::DiagramQueue m_page;
     mutable QImage Image1;

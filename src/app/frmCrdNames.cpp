@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -64,7 +65,7 @@ TCrdNames::TCrdNames(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
     ChordList->setUniformItemSizes(true);
     ChordList->setDragEnabled(true);
     ChordList->setDragDropMode(QAbstractItemView::DragOnly);
-    ChordList->setMinimumHeight(170);
+    ChordList->setMinimumHeight(kChordListHeight);
     top->addWidget(ChordList);
     btnInsertCrdNames = button(CrdNamePanel, "btnInsertCrdNames", QStringLiteral("Insert Chord Names"),
                                QStringLiteral("Insert chord name"));
@@ -92,7 +93,7 @@ TCrdNames::TCrdNames(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidge
     CrdNameCLB = new QListWidget(ChkCrdNamePanel);
     CrdNameCLB->setObjectName(QStringLiteral("CrdNameCLB"));
     CrdNameCLB->setFont(tahoma);
-    CrdNameCLB->setMinimumHeight(150);
+    CrdNameCLB->setMinimumHeight(kPickListHeight);
     pick->addWidget(CrdNameCLB);
     auto *searchRow = new QHBoxLayout;
     Edit1 = new QLineEdit(ChkCrdNamePanel);
@@ -152,10 +153,42 @@ void TCrdNames::dropFocus() {
 void TCrdNames::fitHeight() {
     // The window's client area follows the panels; the frame is the window
     // manager's.
+    // Each fit starts from the lists' full heights.
+    ChordList->setMinimumHeight(kChordListHeight);
+    CrdNameCLB->setMinimumHeight(kPickListHeight);
+    for (QListWidget *list : {ChordList, CrdNameCLB})
+        list->setMaximumHeight(QWIDGETSIZE_MAX);
     CrdNamePanel->adjustSize();
-    int h = CrdNamePanel->sizeHint().height();
-    if (ChkCrdNamePanel->isVisibleTo(this))
-        h += ChkCrdNamePanel->sizeHint().height();
+    const bool picking = ChkCrdNamePanel->isVisibleTo(this);
+    auto needed = [this, picking] {
+        return CrdNamePanel->sizeHint().height() + (picking ? ChkCrdNamePanel->sizeHint().height() : 0);
+    };
+    int h = needed();
+    if (picking) {
+        // The pick panel opens below the buttons: where the palette then
+        // reaches past the screen's bottom, its lists give up rows (the pick
+        // list first, down to a few rows each), and only then does the
+        // palette move up, so "Add To List" can always be reached.
+        const QRect avail = screen()->availableGeometry();
+        const QRect frame = frameGeometry();
+        const int decoration = frame.height() - height();
+        const int room = avail.bottom() + 1 - frame.top() - decoration;
+        for (QListWidget *list : {CrdNameCLB, ChordList}) {
+            if (h <= room)
+                break;
+            const int rows = 4 * list->fontMetrics().height() + 2 * list->frameWidth() + 4;
+            const int now = qMax(list->sizeHint().height(), list->minimumHeight());
+            const int keep = qMax(rows, now - (h - room));
+            if (keep < now) {
+                list->setMinimumHeight(keep);
+                list->setMaximumHeight(keep);
+                CrdNamePanel->adjustSize();
+                h = needed();
+            }
+        }
+        if (h > room)
+            move(x(), qMax(avail.top(), avail.bottom() + 1 - decoration - h));
+    }
     setFixedWidth(qMax(kClientWidth, CrdNamePanel->sizeHint().width()));
     setFixedHeight(h);
 }

@@ -28,6 +28,9 @@ public:
     static inline const QString MsgCutChord = QStringLiteral("Are you sure you want to delete this chord?");
     static inline const QString MsgClearList = QStringLiteral("Are you sure you want to clear these chords?");
     static constexpr int kClientWidth = 149;
+    // The lists' heights while there is room for them.
+    static constexpr int kChordListHeight = 170;
+    static constexpr int kPickListHeight = 150;
 
     TCrdNames(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 

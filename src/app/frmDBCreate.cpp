@@ -295,7 +295,7 @@ void TDBCreate::btnCreateClick() {
         dialogs().messageCentred(text, platform::MsgType::Custom, platform::mbOK);
     };
     const QString dbName = ChordForms::TypedDatabaseName(EditDBName->text());
-    const QString chordName = ChordNameEdit->text();
+    const QString chordName = ChordNameEdit->text().trimmed();
     if (dbName.isEmpty())
         return say(ChordForms::NameTheDatabaseMessage);
     if (const QString problem = ChordForms::DatabaseNameProblem(dbName, family()); !problem.isEmpty())
@@ -304,7 +304,7 @@ void TDBCreate::btnCreateClick() {
         return say(ChordForms::NameTheChordMessage);
     QStringList values;
     for (QLineEdit *e : Tab.mid(0, strings()))
-        values << e->text();
+        values << e->text().trimmed();
     for (const QString &v : values)
         if (v.isEmpty())
             return say(ChordForms::StringsNeedValueMessage);

@@ -161,6 +161,10 @@ void TEditChords::btnOkClick() {
     const QString name = EditName->text().trimmed();
     if (name.isEmpty())
         return say(ChordForms::NameTheChordMessage);
+    QStringList others = db.LBcrdNames();
+    others.removeAt(index);
+    if (const QString twin = ChordForms::BlankOnlyTwin(others, name); !twin.isEmpty())
+        return say(ChordForms::BlankOnlyMessage(name, twin));
     const ChordForms::EditResult r = ChordForms::EditLines(lines, index, values, name, ckbPre->isChecked());
     if (!r.passes) {
         noEdit = true;

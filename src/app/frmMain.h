@@ -113,11 +113,13 @@ public:
     PrintWiring &printing() const { return *m_printing; }
 
     // Where the song meets the chord library: Open hands over the song's
-    // database ("Chord") and instrument ("6str"); Save writes the library's
-    // selected database file ("Chord.dat"). Until the chord library fills
-    // them in, the header label shows the song's database and Save names it.
+    // database ("Chord") and instrument ("6str"); Save writes the database
+    // file ("Chord.dat") and family ("6str") the library holds for the song.
+    // Until the chord library fills them in, the header label shows the
+    // song's database and Save names it with the family of the settings.
     std::function<void(const QString &db, const QString &instrument)> songDatabaseChosen;
     std::function<QString()> chordLibraryDatabase;
+    std::function<QString()> chordLibraryFamily;
     // The recent-files list: every song opened joins it; its editor is shown
     // when a recent song no longer exists.
     std::function<void(const QString &path)> addRecentFile;

@@ -117,13 +117,23 @@ void ChordDatabase::sortWithNames(QStringList &lines, QStringList &names) {
 
 FretCheck ChordDatabase::CheckFrets(const QStringList &values) {
     std::vector<int> frets;
+    bool open = false;
     for (const QString &v : values) {
+        if (v == QLatin1String("0"))
+            open = true;
         if (v.isEmpty() || v == QLatin1String("X") || v == QLatin1String("0"))
             continue;
         frets.push_back(fretNumber(v));
     }
-    if (frets.empty())
-        throw Error(QStringLiteral("A chord needs at least one fretted string."));
+    // The tonic of an open tuning is every string open: a chord with no dot
+    // in its diagram. A line with no string played at all is no chord.
+    if (frets.empty()) {
+        if (!open)
+            throw Error(QStringLiteral("A chord needs at least one open or fretted string."));
+        FretCheck check;
+        check.Passes = true;
+        return check;
+    }
     const auto [low, high] = std::minmax_element(frets.begin(), frets.end());
     FretCheck check;
     check.HighFret = *high;

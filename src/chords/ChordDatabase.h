@@ -44,8 +44,9 @@ public:
     static void SortChordLines(QStringList &lines);
 
     // Four-fret rule over a line's values: the fretted ones (neither "X", "0"
-    // nor empty) must lie within three frets of each other. Throws when there
-    // is no fretted value, or a conversion error when one is not a fret number.
+    // nor empty) must lie within three frets of each other. Open strings
+    // alone pass with HighFret 0. Throws when no string is played (every
+    // value "X" or empty), or a conversion error when one is not a fret number.
     static FretCheck CheckFrets(const QStringList &values);
 
     // Loads, sorts and reads the tuning; the database and tuning held so far

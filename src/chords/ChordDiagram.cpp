@@ -192,7 +192,38 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
         fields.append(settings::TIniSave::StringSplit(EditTab, k, QLatin1Char(',')));
     const QString text = fields.join(QLatin1Char(' '));
     const int width = QFontMetrics(numberFont()).horizontalAdvance(text);
-    Canvas(image).text((image.width() - width) / 2, 69, text, numberFont());
+    if (width <= image.width()) {
+        Canvas(image).text((image.width() - width) / 2, 69, text, numberFont());
+        return;
+    }
+    // Two-digit frets on every string are wider than the picture, which
+    // keeps its size: the values get smaller type with a narrower space
+    // between them, and only at the smallest readable size do they move
+    // closer than that, until every one of them fits.
+    QFont font = numberFont();
+    auto spread = [&fields](const QFontMetrics &fm, int gap) {
+        int total = gap * (static_cast<int>(fields.size()) - 1);
+        for (const QString &f : fields)
+            total += fm.horizontalAdvance(f);
+        return total;
+    };
+    const int room = image.width() - 2;
+    constexpr int kSmallest = 7;
+    int gap = 3;
+    for (int px = font.pixelSize(); px >= kSmallest; --px) {
+        font.setPixelSize(px);
+        if (spread(QFontMetrics(font), gap) <= room)
+            break;
+    }
+    for (; gap > 1 && spread(QFontMetrics(font), gap) > room; --gap) {
+    }
+    Canvas canvas(image);
+    const QFontMetrics fm(font);
+    int x = (image.width() - spread(fm, gap)) / 2;
+    for (const QString &f : fields) {
+        canvas.text(x, 69, f, font);
+        x += fm.horizontalAdvance(f) + gap;
+    }
 }
 
 void ChordDiagram::FretNum() {

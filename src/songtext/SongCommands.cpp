@@ -57,7 +57,7 @@ void SongCommands::setName(const QString &name)
 bool SongCommands::writeSong(const QString &path)
 {
     QString item = m_host.libraryDatabaseItem();
-    QString family = m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument"));
+    QString family = m_host.libraryFamily();
     if (m_standIn && item == m_standIn->usedItem && family == m_standIn->usedFamily) {
         item = m_standIn->songItem;
         family = m_standIn->songFamily;
@@ -99,7 +99,7 @@ void SongCommands::handOffDatabase(const LoadedSong &song)
     if (m_insStr != QLatin1String("6str") && m_insStr != QLatin1String("4str"))
         return;
     StandIn used{named + QStringLiteral(".dat"), m_insStr, m_host.libraryDatabaseItem(),
-                 m_host.readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument"))};
+                 m_host.libraryFamily()};
     if (used.usedItem != used.songItem || used.usedFamily != used.songFamily)
         m_standIn = used;
 }

@@ -64,6 +64,11 @@ public:
     // switch to a song's database (named as the song spells it) and
     // instrument, and the header label.
     virtual QString libraryDatabaseItem() const = 0;
+    // The family that goes with it: the chosen one of the settings, unless
+    // the library keeps the song's own.
+    virtual QString libraryFamily() const {
+        return readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument"));
+    }
     virtual void handOffDatabase(const QString &database, const QString &instrument) = 0;
     virtual void setDatabaseLabel(const QString &text) = 0;
 

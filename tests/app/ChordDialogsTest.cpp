@@ -180,7 +180,7 @@ TEST_F(ChordDialogsTest, AddRefusalsLeaveFileAndDialogAsTheyWere) {
         {"a spread of four frets", {"1", "5", "X", "0", "0", "0"}, "F", ChordDatabase::FourFretAddMessage, {}},
         {"a name the readers would split", {"X", "3", "2", "0", "1", "0"}, "C<2>", {}, "may not contain"},
         {"a comma in the name", {"X", "3", "2", "0", "1", "0"}, "C,2", {}, "may not contain"},
-        {"nothing fretted", {"0", "0", "0", "0", "0", "0"}, "E5", {}, "fretted"},
+        {"no string played", {"X", "X", "X", "X", "X", "X"}, "E5", {}, "fretted"},
         {"a value that is no fret", {"X", "3", "q", "0", "1", "0"}, "C", {}, "not a valid integer"},
     };
     for (const auto &c : cases) {
@@ -522,7 +522,8 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     EXPECT_EQ(w.chosenDatabaseItem(), "Open.dat");
     EXPECT_EQ(items(w.LBChords), QStringList({"3:0,0,0,2,3,2<D>10"}));
     EXPECT_EQ(read("Instrument", "6strDB"), "Open.dat");
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Open");
+    // The header names the song's database, which creating one does not change.
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Test");
 
     // The same name in another letter case is refused and nothing is touched.
     w.btnCreatDB->click();
@@ -559,7 +560,7 @@ TEST_F(ChordDialogsTest, CreationRefusalsKeepWhatWasEntered) {
         {"a tab field empty", "New", "D", {"0", "0", "", "2", "3", "2"}, Forms::StringsNeedValueMessage, {}, {}},
         {"four frets", "New", "D", {"1", "5", "X", "X", "X", "X"},
          "You have exceded the four fret\rstretch. Please enter another.", "Sorry!", {}},
-        {"nothing fretted", "New", "E5", {"0", "0", "0", "0", "0", "0"}, {}, {}, "fretted"},
+        {"no string played", "New", "E5", {"X", "X", "X", "X", "X", "X"}, {}, {}, "fretted"},
         {"a chord name the readers would split", "New", "D>1", {"0", "0", "0", "2", "3", "2"}, {}, {},
          "may not contain"},
         {"a database name that is a path", "../New", "D", {"0", "0", "0", "2", "3", "2"}, {}, {}, "database name"},
@@ -610,7 +611,7 @@ TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.dat"));
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.note"));
     EXPECT_EQ(w.chosenDatabaseItem(), "Open D.dat");
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Open D");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Test");
 
     // A typed extension in capitals names the same database.
     makeDatabase("OPEN D.DAT");
@@ -660,9 +661,11 @@ TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
 
 TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWithIt) {
     TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
-    // Wired as the program wires them: Open switches the library, Save names it.
+    // Wired as the program wires them: Open switches the library, Save names
+    // the database the library holds for the song.
     main->songDatabaseChosen = [&w](const QString &db, const QString &ins) { w.InfoFromMain(db, ins); };
-    main->chordLibraryDatabase = [&w] { return w.chosenDatabaseItem(); };
+    main->chordLibraryDatabase = [&w] { return w.songDatabaseItem(); };
+    main->chordLibraryFamily = [&w] { return w.songFamily(); };
     const QString songs = TestEnv::home() + "/songs/";
     QDir().mkpath(songs);
 
@@ -700,6 +703,9 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         }
         noMessages();
         ASSERT_EQ(w.crdsPath, folder(c.family) + c.file);
+        // Made, it is the song's once the user picks it in the list.
+        w.cbFiles->setCurrentText(c.file);
+        w.cbFilesCloseUp();
 
         // A song saved now names the database; opened while the library
         // shows another one, it brings the library back to it.
@@ -933,4 +939,231 @@ TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThr
         EXPECT_EQ(items(w.LBChords), w.database().LBChords());
         w.close();
     }
+}
+
+// A second copy of the program changes the database between the question and
+// the write. The refused Delete leaves the chosen chord chosen after the
+// database is read again, so repeating it deletes that chord and no other;
+// a chord that is gone from the file leaves nothing chosen.
+TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother) {
+    const QByteArray original =
+        "2:X,0,2,2,2,0<A>11\r\n5:X,0,2,2,2,5<A>02\r\n4:X,0,2,4,2,0<Atest>11\r\n3:3,2,0,0,0,3<G>11\r\n";
+    TChords &w = open("6str", "Shared.dat", original);
+    w.show();
+    pump();
+    click(int(w.database().LBChords().indexOf("4:X,0,2,4,2,0<Atest>11")));
+    ASSERT_EQ(w.Name->text(), "Atest");
+    QThread::msleep(20);  // file times have a millisecond grain
+    {
+        ChordDatabase elsewhere;
+        elsewhere.LoadSortChords(folder("6str") + "Shared.dat");
+        ASSERT_TRUE(elsewhere.AddChord({"0", "2", "2", "1", "0", "0"}, "E"));
+    }
+    const QByteArray withTheirs = file("6str", "Shared.dat");
+
+    dialogs.messages.clear();
+    dialogs.answers = {platform::ModalResult::Yes};
+    w.btnDelete->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 2u) << messageTexts().join(" | ").toStdString();
+    // The question says which chord goes.
+    EXPECT_EQ(dialogs.messages[0].buttons, platform::mbYesNo);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Are you sure you want to delete this chord?"));
+    EXPECT_TRUE(dialogs.messages[0].text.contains("\"Atest\"")) << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Variation: 1")) << dialogs.messages[0].text.toStdString();
+    // The refusal tells what happened, not to do what was done already.
+    EXPECT_TRUE(dialogs.messages[1].text.contains("\"Shared.dat\" was changed by another program"));
+    EXPECT_FALSE(dialogs.messages[1].text.contains("read it again")) << dialogs.messages[1].text.toStdString();
+    EXPECT_EQ(file("6str", "Shared.dat"), withTheirs);
+    EXPECT_TRUE(items(w.LBChords).contains("2:0,2,2,1,0,0<E>11"));
+    EXPECT_EQ(selectedLine(), "4:X,0,2,4,2,0<Atest>11");
+    EXPECT_EQ(w.Name->text(), "Atest");
+
+    // Repeated: Atest goes, everything else stays.
+    dialogs.messages.clear();
+    dialogs.answers = {platform::ModalResult::Yes};
+    w.btnDelete->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(lines("6str", "Shared.dat"),
+              QStringList({"2:X,0,2,2,2,0<A>11", "5:X,0,2,2,2,5<A>02", "2:0,2,2,1,0,0<E>11", "3:3,2,0,0,0,3<G>11"}));
+
+    // The chosen chord deleted elsewhere: nothing is chosen, nothing more goes.
+    click(int(w.database().LBChords().indexOf("3:3,2,0,0,0,3<G>11")));
+    QThread::msleep(20);
+    TestEnv::writeFile(folder("6str") + "Shared.dat", "2:X,0,2,2,2,0<A>11\r\n5:X,0,2,2,2,5<A>02\r\n2:0,2,2,1,0,0<E>11\r\n");
+    const QByteArray withoutG = file("6str", "Shared.dat");
+    dialogs.messages.clear();
+    dialogs.answers = {platform::ModalResult::Yes, platform::ModalResult::Yes};
+    w.btnDelete->click();
+    pump();
+    EXPECT_EQ(w.LBcrdNames->currentRow(), -1);
+    EXPECT_EQ(w.Name->text(), "");
+    dialogs.messages.clear();
+    w.btnDelete->click();
+    pump();
+    EXPECT_EQ(messageTexts(), QStringList({"You must select a chord"}));
+    EXPECT_EQ(file("6str", "Shared.dat"), withoutG);
+    w.close();
+}
+
+// "A " and " 3" are what a stray blank makes of "A" and "3": every dialog
+// that writes a line stores them as the chord and fret they are, and a name
+// that only blanks tell from a stored one is refused.
+TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferOnlyByBlanks) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n3:X,0,2,0,1,3<Am7>11\r\n");
+    w.btnNewChord->click();
+    pump();
+    fill(gchord->Strs, {"X", " 3", "2 ", "0", "1", "0"});
+    gchord->EditName->setText("C ");
+    gchord->btnAdd->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(lines("6str", "Test.dat").last(), "3:X,3,2,0,1,0<C>11");
+
+    w.btnNewChord->click();
+    pump();
+    fill(gchord->Strs, {"5", "7", "7", "6", "5", "5"});
+    gchord->EditName->setText(" A ");
+    gchord->btnAdd->click();
+    pump();
+    noMessages();
+    EXPECT_TRUE(lines("6str", "Test.dat").contains("7:5,7,7,6,5,5<A>02"));
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "A", "Am7", "C"}));
+    // A tab search for the trimmed values finds the chord.
+    w.EditTab->setText("X,3,2");
+    w.btnTabSearch->click();
+    EXPECT_EQ(w.Name->text(), "C");
+
+    // Only blanks tell "Am 7" from "Am7": refused by Add and by Edit.
+    const QByteArray before = file("6str", "Test.dat");
+    w.btnNewChord->click();
+    pump();
+    fill(gchord->Strs, {"X", "0", "2", "0", "1", "0"});
+    gchord->EditName->setText("Am 7");
+    gchord->btnAdd->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("only by blanks")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(gchord->isVisible());
+    EXPECT_EQ(file("6str", "Test.dat"), before);
+    gchord->close();
+    dialogs.messages.clear();
+    click(0);
+    w.btnEditChord->click();
+    pump();
+    edit->EditName->setText("Am 7");
+    edit->btnOK->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("only by blanks")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(file("6str", "Test.dat"), before);
+    edit->close();
+
+    // Create: the first chord's name and values trimmed too.
+    dialogs.messages.clear();
+    w.btnCreatDB->click();
+    pump();
+    create->EditDBName->setText("Trim");
+    create->ChordNameEdit->setText(" G ");
+    fill(create->Tab, {" 3", "2", "0 ", "0", "0", "3"});
+    create->btnCreate->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(file("6str", "Trim.dat"), "3:3,2,0,0,0,3<G>10\r\n");
+}
+
+// A database the list offers is one a song saved with it opens again:
+// "Upper.DAT" is no ".dat" file on a case-sensitive file system, a "|" in
+// the name would end the song's database name early, and a song reads a
+// database name up to its first ".".
+TEST_F(ChordDialogsTest, TheDatabaseListOffersOnlyWhatASongCanNameAndFindAgain) {
+    TChords &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    main->songDatabaseChosen = [&w](const QString &db, const QString &ins) { w.InfoFromMain(db, ins); };
+    main->chordLibraryDatabase = [&w] { return w.songDatabaseItem(); };
+    main->chordLibraryFamily = [&w] { return w.songFamily(); };
+    for (const char *name : {"Upper.DAT", "Bar|Line.dat", "Brace}.dat", "My.G.dat", "Open D.dat"})
+        writeDatabase("6str", name, "3:X,3,2,0,1,0<C>11\r\n");
+    ASSERT_TRUE(w.InfoFromMain("Test", "6str"));
+    QStringList listed = items(w.cbFiles);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Brace}.dat", "Chord.dat", "Open D.dat", "Test.dat"}));
+
+    const QString songs = TestEnv::home() + "/songs/";
+    QDir().mkpath(songs);
+    for (const QString &item : listed) {
+        SCOPED_TRACE(item.toStdString());
+        dialogs.messages.clear();
+        w.cbFiles->setCurrentText(item);
+        w.cbFilesCloseUp();
+        const QString song = songs + "list.dbt";
+        main->MainRE->setPlainText("[C]words");
+        dialogs.fileAnswers.push_back(song);
+        main->btnSaveAs->click();
+        ASSERT_TRUE(w.InfoFromMain(item == "Test.dat" ? "Chord" : "Test", "6str"));
+        dialogs.fileAnswers.push_back(song);
+        main->btnOpen->click();
+        pump();
+        noMessages();
+        EXPECT_EQ(w.crdsPath, folder("6str") + item);
+    }
+}
+
+// The tonic of an open tuning has every string open: stored by every dialog
+// and drawn with no dot; a line with no string played stays refused.
+TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneIsNot) {
+    TChords &w = open("6str", "OpenD.dat", "3:0,0,0,2,3,2<Dsus>11\r\n", "D3,A3,D4,F#4,A4,D5\r\n");
+    w.show();
+    pump();
+    w.btnNewChord->click();
+    pump();
+    fill(gchord->Strs, {"0", "0", "0", "0", "0", "0"});
+    gchord->EditName->setText("D");
+    gchord->btnAdd->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(lines("6str", "OpenD.dat").last(), "0:0,0,0,0,0,0<D>11");
+    EXPECT_EQ(selectedLine(), "0:0,0,0,0,0,0<D>11");
+    const QImage img = w.image1();
+    for (int k = 0; k < 6; ++k) {
+        const int x = 11 + 10 * k;
+        EXPECT_EQ(img.pixel(x, 18), qRgb(0, 0, 0)) << "a ring over string " << k + 1;
+        EXPECT_EQ(img.pixel(x + 3, 18), qRgb(255, 255, 255)) << "a ring over string " << k + 1;
+        for (int y : {24, 34, 44, 54})
+            EXPECT_EQ(img.pixel(x + 1, y + 3), qRgb(255, 255, 255)) << "no dot on string " << k + 1 << " at " << y;
+    }
+
+    // Edited into an all-open chord.
+    click(int(w.database().LBChords().indexOf("3:0,0,0,2,3,2<Dsus>11")));
+    w.btnEditChord->click();
+    pump();
+    fill(edit->Strs, {"0", "0", "0", "0", "0", "0"});
+    edit->btnOK->click();
+    pump();
+    noMessages();
+    EXPECT_TRUE(lines("6str", "OpenD.dat").contains("0:0,0,0,0,0,0<Dsus>11"));
+
+    // Every string muted is no chord.
+    const QByteArray before = file("6str", "OpenD.dat");
+    w.btnNewChord->click();
+    pump();
+    fill(gchord->Strs, {"X", "X", "X", "X", "X", "X"});
+    gchord->EditName->setText("N");
+    gchord->btnAdd->click();
+    pump();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(file("6str", "OpenD.dat"), before);
+    gchord->close();
+
+    // A new database whose first chord is all open.
+    dialogs.messages.clear();
+    w.btnCreatDB->click();
+    pump();
+    create->EditDBName->setText("OpenE");
+    create->ChordNameEdit->setText("E");
+    fill(create->Tab, {"0", "0", "0", "0", "0", "0"});
+    create->btnCreate->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(file("6str", "OpenE.dat"), "0:0,0,0,0,0,0<E>10\r\n");
 }

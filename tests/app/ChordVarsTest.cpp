@@ -263,3 +263,26 @@ TEST_F(ChordVarsTest, AddingLeavesASongBeingTransposedAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list is the library's database, whichever way the library comes to
+// another one while the tool is open: no fingering of another instrument
+// can be inserted.
+TEST_F(ChordVarsTest, TheListFollowsTheLibraryToAnotherDatabase) {
+    writeDatabase("6str", "Open.dat", "3:0,0,0,2,3,2<D>11\r\n", "D3,A3,D4,G4,B4,D5\r\n");
+    ASSERT_EQ(vars->lines(), chords->chordLines());
+    ASSERT_TRUE(chords->InfoFromMain("Ukulele", "4str"));
+    EXPECT_EQ(vars->lines(), chords->chordLines());
+    EXPECT_EQ(vars->lines(), platform::LineFile::load(folder("4str") + "Ukulele.dat"));
+
+    chords->cbInst->setCurrentText("6str");
+    chords->cbInstCloseUp();
+    EXPECT_EQ(vars->lines(), chords->chordLines());
+    chords->cbFiles->setCurrentText("Open.dat");
+    chords->cbFilesCloseUp();
+    EXPECT_EQ(vars->lines(), QStringList({"3:0,0,0,2,3,2<D>11"}));
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+}  // namespace

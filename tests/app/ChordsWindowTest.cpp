@@ -272,7 +272,9 @@ TEST_F(ChordsTest, DeleteAsksThenRewritesTheFileAndReloads) {
     dialogs.answers = {platform::ModalResult::No};
     w.btnDelete->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Are you sure you want to delete this chord?");
+    // The question names the chord, its variation and fingering.
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Are you sure you want to delete this chord?\r\n\r\n\"C\", Variation: 1 (X,3,2,0,1,0)");
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Warning);
     EXPECT_EQ(dialogs.messages[0].buttons, platform::mbYesNo);
     EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
@@ -689,7 +691,8 @@ TEST_F(ChordsTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
     EXPECT_EQ(w.LBcrdNames->count(), before - 1);
     EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
     check("deleted");
-    EXPECT_EQ(messageTexts(), QStringList({"Are you sure you want to delete this chord?"}));
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().first().startsWith("Are you sure you want to delete this chord?\r\n\r\n\""));
 }
 
 TEST_F(ChordsTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
@@ -758,4 +761,37 @@ TEST_F(ChordsTest, DiagramDragsOntoThePreviewOnly) {
     std::unique_ptr<QMimeData> data(w.diagramMimeData());
     EXPECT_TRUE(data->hasFormat(TChords::DiagramMimeType));
     EXPECT_EQ(qvariant_cast<QImage>(data->imageData()), w.image1());
+}
+
+// A shipped kind of line, six two-digit frets: in the window every value is
+// drawn inside the diagram, each one telling its chord from its neighbour's.
+TEST_F(ChordsTest, TwoDigitValuesAllShowUnderTheWindowsDiagram) {
+    writeDatabase("6str", "High.dat", "12:10,10,12,10,11,10<D>11\r\n12:10,10,12,10,11,12<D>02\r\n"
+                                      "12:12,10,12,10,11,10<D>03\r\n");
+    setting("Instrument", "6strDB", "High.dat");
+    TChords &w = make();
+    w.show();
+    pump();
+    QList<QImage> rows;
+    for (int i = 0; i < 3; ++i) {
+        click(i);
+        const QImage img = w.image1();
+        ASSERT_EQ(img.size(), QSize(82, 82));
+        const QImage row = img.copy(0, 68, 82, 14);
+        int left = 82, right = -1;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x)
+                if (row.pixel(x, y) == qRgb(0, 0, 0)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GT(left, 0) << "line " << i << " is cut at the left";
+        EXPECT_LT(right, 81) << "line " << i << " is cut at the right";
+        EXPECT_LT(left, 20) << "line " << i;
+        EXPECT_GT(right, 61) << "line " << i;
+        rows << row;
+    }
+    EXPECT_NE(rows.at(0), rows.at(1)) << "the last value does not show";
+    EXPECT_NE(rows.at(0), rows.at(2)) << "the first value does not show";
+    w.close();
 }

@@ -4,12 +4,17 @@
 #include "ChordsFixture.h"
 
 #include "app/ProcessWiring.h"
+#include "app/frmDBCreate.h"
 #include "sheet/RichDoc.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -25,7 +30,8 @@ protected:
         make();
         // Joined as the program joins them.
         main->songDatabaseChosen = [this](const QString &db, const QString &ins) { chords->InfoFromMain(db, ins); };
-        main->chordLibraryDatabase = [this] { return chords->chosenDatabaseItem(); };
+        main->chordLibraryDatabase = [this] { return chords->songDatabaseItem(); };
+        main->chordLibraryFamily = [this] { return chords->songFamily(); };
         main->process().chordLibrary = chords.get();
         main->resize(900, 1000);
         main->show();
@@ -187,6 +193,83 @@ TEST_F(ForeignSongTest, ACapoTheListDoesNotHoldStopsNeitherTheLibraryNorThePage)
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(pagePictureSizes(m).size(), 3);
     }
+}
+
+}  // namespace tavrel::test
+
+namespace tavrel::test {
+
+// A guitar song is open when a four-string database is created: the library
+// shows the new database, but the song keeps its own until the user picks
+// another for it, in its saved file and on its page.
+TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
+    writeDatabase("6str", "Open.dat", "3:0,0,0,2,3,2<D>11\r\n2:0,0,2,2,2,0<A>11\r\n", "D3,A3,D4,G4,B4,D5\r\n");
+    app::TMain &m = window();
+    app::TDBCreate create(*m.IniS1, dialogs);
+    app::DBCreate = &create;
+    const auto forget = qScopeGuard([] { app::DBCreate = nullptr; });
+    const QString path = songFile("open.dbt", "{t:Open}\r\n{cdb:Open.dat|6str}\r\n[D]Far a[A]way\r\n");
+    open(m, path, false);
+    m.btnProcess->click();
+    const QList<QSize> guitar = pagePictureSizes(m);
+    ASSERT_EQ(guitar, QList<QSize>({QSize(82, 82), QSize(82, 82)}));
+
+    chords->btnCreatDB->click();
+    QCoreApplication::processEvents();
+    create.rgSelectInst->button(1)->click();
+    create.EditDBName->setText("Banjo");
+    create.ChordNameEdit->setText("D");
+    const QStringList tab = {"0", "2", "3", "2"};
+    for (int i = 0; i < 4; ++i)
+        create.Tab.at(i)->setText(tab.at(i));
+    create.btnCreate->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_EQ(chords->crdsPath, folder("4str") + "Banjo.dat");
+    EXPECT_EQ(m.LabelCrdDB->text(), "Database: Open");
+
+    m.PC1->setCurrentIndex(0);
+    m.MainRE->document()->setModified(true);
+    m.MainRESetModified(true);
+    m.btnSave->click();
+    EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Open.dat|6str}\r\n")) << TestEnv::readFile(path).toStdString();
+    m.RVEModified = false;
+    m.btnProcess->click();
+    EXPECT_EQ(pagePictureSizes(m), guitar);
+
+    // Picked in the library, the new database is the song's.
+    m.PC1->setCurrentIndex(0);
+    chords->cbFiles->setCurrentText("Banjo.dat");
+    chords->cbFilesCloseUp();
+    EXPECT_EQ(m.LabelCrdDB->text(), "Database: Banjo");
+    m.MainRE->document()->setModified(true);
+    m.MainRESetModified(true);
+    m.btnSave->click();
+    EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Banjo.dat|4str}\r\n")) << TestEnv::readFile(path).toStdString();
+}
+
+// No database of the song's family is installed: the page shows no diagrams
+// of the other family, and the message says so.
+TEST_F(ForeignSongTest, WithoutADatabaseOfItsFamilyASongGetsNoDiagramsOfTheOther) {
+    app::TMain &m = window();
+    QFile::remove(folder("4str") + "Ukulele.dat");
+    const QString path = songFile("banjo.dbt", "{t:Banjo}\r\n{cdb:Banjo.dat|4str}\r\n[G]Far a[C]way [D]home\r\n");
+    open(m, path, false);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.messages[0].text, "This song's chord database \"Banjo.dat\" is not installed,\r\n"
+                                        "and no other four-string database is installed.\r\n"
+                                        "The page will show no chord diagrams.");
+    dialogs.messages.clear();
+    m.btnProcess->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(pageTexts(m).join("\n").contains("home"));
+    EXPECT_EQ(pagePictureSizes(m), QList<QSize>());
+
+    m.PC1->setCurrentIndex(0);
+    m.MainRE->document()->setModified(true);
+    m.MainRESetModified(true);
+    m.btnSave->click();
+    EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Banjo.dat|4str}\r\n")) << TestEnv::readFile(path).toStdString();
 }
 
 }  // namespace tavrel::test

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
@@ -506,3 +507,37 @@ TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
     EXPECT_EQ(text(), "{c:Intro: G# C#}\n[G#]Amazing [C#]grace") << text().toStdString();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
+
+namespace {
+
+// Opening the pick panel low on the screen keeps the whole palette, its
+// "Add To List" button included, on the screen.
+TEST_F(PalettesTest, ThePickPanelNeverPushesThePaletteOffTheScreen) {
+    names->show();
+    pump();
+    const QRect avail = names->screen()->availableGeometry();
+    // Low enough that the closed palette fits and the grown one would not.
+    names->move(avail.left() + 40, avail.bottom() + 1 - names->frameGeometry().height() - 40);
+    pump();
+    const QRect closed = names->frameGeometry();
+    ASSERT_LE(closed.bottom(), avail.bottom());
+
+    names->btnGetCrdName->click();
+    pump();
+    ASSERT_TRUE(names->ChkCrdNamePanel->isVisible());
+    const QRect grown = names->frameGeometry();
+    EXPECT_GE(grown.top(), avail.top());
+    EXPECT_LE(grown.bottom(), avail.bottom()) << "grown to " << grown.height() << " at " << grown.top();
+    const QRect add(names->btnAddNames->mapToGlobal(QPoint(0, 0)), names->btnAddNames->size());
+    EXPECT_TRUE(avail.contains(add)) << add.top() << ".." << add.bottom();
+    EXPECT_GE(names->CrdNameCLB->height(), 3 * names->CrdNameCLB->fontMetrics().height());
+    EXPECT_GT(names->CrdNameCLB->count(), 0);
+
+    names->btnAddNames->click();
+    pump();
+    EXPECT_FALSE(names->ChkCrdNamePanel->isVisible());
+    EXPECT_LE(names->frameGeometry().bottom(), avail.bottom());
+    names->close();
+}
+
+}  // namespace

@@ -124,13 +124,16 @@ TEST(FourFretRule, SpreadOfThreeFretsPassesFourIsRefused) {
         {{"1", "5"}, false, 5},
         {{"12", "10", "9"}, true, 12},  // numeric, not text, order
         {{"2"}, true, 2},
+        {{"X", "0", "0", "0"}, true, 0},  // open strings alone: the tonic of an open tuning
+        {{"0", "0", "0", "0", "0", "0"}, true, 0},
     };
     for (const Case &c : cases) {
         const FretCheck r = ChordDatabase::CheckFrets(c.values);
         EXPECT_EQ(r.Passes, c.passes) << c.values.join(",").toStdString();
         EXPECT_EQ(r.HighFret, c.high) << c.values.join(",").toStdString();
     }
-    EXPECT_THROW(ChordDatabase::CheckFrets({"X", "0", "0", "0"}), Error);   // nothing fretted
+    EXPECT_THROW(ChordDatabase::CheckFrets({"X", "X", "X", "X"}), Error);   // no string played
+    EXPECT_THROW(ChordDatabase::CheckFrets({"X", "", "X", ""}), Error);
     EXPECT_THROW(ChordDatabase::CheckFrets({"X", "a", "2", "0"}), Error);   // not a fret number
     EXPECT_THROW(ChordDatabase::CheckFrets({"X", "-1", "2", "0"}), Error);
 }
@@ -357,7 +360,7 @@ TEST(ChordDatabase, RefusedWritesLeaveFileAndListsAsTheyWere) {
     EXPECT_FALSE(db.AddChord({"X", "5", "9", "0", "0", "0"}, "Wide"));
     EXPECT_FALSE(db.EditChord(0, {"X", "1", "7", "0", "0", "0"}, "C", true));
     EXPECT_THROW(db.AddChord({"X", "3", "2", "0", "1", "0"}, "C:7"), Error);
-    EXPECT_THROW(db.AddChord({"X", "0", "0", "0", "0", "0"}, "Open"), Error);
+    EXPECT_THROW(db.AddChord({"X", "X", "X", "X", "X", "X"}, "Mute"), Error);
     EXPECT_THROW(db.EditChord(3, {"X", "3", "2", "0", "1", "0"}, "C", true), Error);
     EXPECT_THROW(db.DeleteChord(-1), Error);
     EXPECT_EQ(TestEnv::readFile(path), original);

@@ -355,3 +355,35 @@ TEST(ChordDiagram, MatchesReferencePicture) {
     if (differing)
         strip.save(QDir::tempPath() + "/chords-diagrams-actual.png");
 }
+
+// Six two-digit frets are wider than the picture in the label's own type:
+// they are drawn closer or smaller, every one of them whole inside the
+// picture, which keeps its size. Each value can be told by its pixels.
+TEST(ChordDiagram, EveryStringValueShowsUnderTheGrid) {
+    const struct {
+        const char *family;
+        QStringList values;
+    } cases[] = {
+        {"6str", {"10", "10", "12", "10", "11", "10"}},
+        {"6str", {"X", "12", "14", "15", "13", "X"}},
+        {"4str", {"10", "10", "12", "11"}},
+    };
+    for (const auto &c : cases) {
+        for (const DiagramTarget target : {DiagramTarget::Window, DiagramTarget::Page}) {
+            SCOPED_TRACE(c.values.join(",").toStdString() + (target == DiagramTarget::Window ? " window" : " page"));
+            auto line = [](const QStringList &values) { return "15:" + values.join(",") + "<Q>11"; };
+            const QImage img = draw(c.family, line(c.values), "Capo 0", target);
+            EXPECT_EQ(img.size(), ChordDiagram::CreateImage(c.family, target).size());
+            const QRect row(0, 68, img.width(), img.height() - 68);
+            EXPECT_GT(blackCount(img, row), 0);
+            EXPECT_EQ(blackCount(img, QRect(0, 68, 1, row.height())), 0) << "cut at the left";
+            EXPECT_EQ(blackCount(img, QRect(img.width() - 1, 68, 1, row.height())), 0) << "cut at the right";
+            for (int k = 0; k < c.values.size(); ++k) {
+                QStringList other = c.values;
+                other[k] = other[k] == "X" ? "0" : other[k].left(1) + "7";
+                const QImage changed = draw(c.family, line(other), "Capo 0", target);
+                EXPECT_NE(img.copy(row), changed.copy(row)) << "value " << k + 1 << " does not show";
+            }
+        }
+    }
+}
