@@ -92,9 +92,10 @@ private:
     void chordLine(const QString &line);
     void labelWithChords(const QString &shown, const songtext::SplitChordLine &split);
     void markChordLine();
-    // The page break a directive asks for, before the last paragraph, or
-    // before the chord line over it when that paragraph is its lyric.
-    void breakPageBeforeLast();
+    // A page-break directive ends the page where it stands: the break waits
+    // for the next paragraph the build adds, which starts the new page.
+    void breakPageBeforeNext();
+    void placeWaitingBreak();
     songtext::TextWidth widthFor(const TextStyle &style);
 
     RichDoc &m_doc;
@@ -102,7 +103,7 @@ private:
     PageStyles m_styles;
     songtext::TFormatText m_ft;
     QHash<QString, songtext::TextWidth> m_widths;
-    int m_pairLyricBlock = -1;  // paragraph of the last chord/lyric pair's lyric line
+    int m_breakAfterBlock = -1;  // a waiting page break goes before the paragraph after this one
 };
 
 }  // namespace tavrel::sheet
