@@ -2,6 +2,7 @@
 #include "../sheet/PrintPdfReader.h"
 
 #include "app/PrintWiring.h"
+#include "app/frmLyrics.h"
 #include "app/frmPreviewPrint.h"
 #include "sheet/PrintService.h"
 
@@ -162,6 +163,65 @@ TEST_F(PreviewPageTest, PrintPreviewAddsNoStepToTheHistoryOfAnEditedPage) {
     // The screen's margins come in with the next page.
     m.btnLENew->click();
     EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9}));
+}
+
+// A page made in one go, by Process, Open or Create Set List, is one step:
+// there is nothing in it to undo piece by piece, and the status bar's line
+// count stays the page's.
+TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
+    app::TMain &m = ready();
+    QStringList sheets;
+    for (const char *name : {"A", "B", "C"}) {
+        process(kSong, name);
+        sheets << lyricDir + "/" + name + ".rtf";
+        saveAs(sheets.last());
+    }
+    app::TLyrics lyrics(*m.IniS1, dialogs);
+    lyrics.setMain(&m);
+
+    struct Build {
+        const char *what;
+        std::function<void()> run;
+        int pages;
+    };
+    const Build builds[] = {
+        {"Process", [&] { process(kSong); }, 2},
+        {"Open", [&] {
+             dialogs.answers.push_back(platform::ModalResult::No);  // the page Process made is given up
+             dialogs.fileAnswers.push_back(sheets[0]);
+             m.btnLEOpen->click();
+             pump();
+             dialogs.messages.clear();
+             ASSERT_EQ(m.RVEFileName, sheets[0]);
+         }, 2},
+        {"Create Set List", [&] {
+             m.RVEModified = false;
+             lyrics.show();
+             dialogs.filesAnswers.push_back(sheets);
+             lyrics.btnAddSongs->click();
+             lyrics.btnInsert->click();
+             pump();
+         }, 6},
+    };
+    for (const Build &b : builds) {
+        SCOPED_TRACE(b.what);
+        b.run();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        const QStringList built = paragraphs();
+        const QString lines = m.RVEPanels[0]->text();
+        EXPECT_EQ(lines, "Lines in file: " + QString::number(doc().lineCount()));
+        EXPECT_FALSE(m.btnLEUndo->isEnabled());
+        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
+        m.RVE->setFocus();
+        m.RVE->undo();  // as Ctrl+Z would
+        pump();
+        EXPECT_EQ(paragraphs(), built);
+
+        pdf->answers.push_back(sheet::PrintChoice{});
+        m.btnPrint->click();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        EXPECT_EQ(readPdf(pdfPath).pages(), b.pages);
+    }
 }
 
 // A page-break directive ends the page where it stands: the next page starts
