@@ -266,6 +266,7 @@ private:
     void buildPreviewTab();
     void applyWordWrap();
     void exemptSongEditor();
+    void keepPaperLook();
     void restoreGeometry();
     template <class F> void step(F &&body);
     void reportWriteFailure(const QString &text);
