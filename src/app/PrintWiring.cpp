@@ -8,6 +8,7 @@
 #include "settings/Inisave.h"
 #include "sheet/PrintPreviewPanel.h"
 #include "sheet/PrintService.h"
+#include "sheet/RichDoc.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,31 +17,17 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTextFrame>
 #include <QToolButton>
 
 namespace tavrel::app {
 
-sheet::ScreenMargins screenMarginsOf(const QTextDocument &document) {
-    const QTextFrameFormat format = document.rootFrame()->frameFormat();
-    return {qRound(format.topMargin()), qRound(format.bottomMargin()), qRound(format.leftMargin()),
-            qRound(format.rightMargin())};
+sheet::ScreenMargins screenMarginsOf(const sheet::RichDoc &document) {
+    const QMarginsF m = document.screenMargins();
+    return {qRound(m.top()), qRound(m.bottom()), qRound(m.left()), qRound(m.right())};
 }
 
-void applyScreenMargins(QTextDocument &document, const sheet::ScreenMargins &margins) {
-    QTextFrameFormat format = document.rootFrame()->frameFormat();
-    if (format.topMargin() == margins.top && format.bottomMargin() == margins.bottom &&
-        format.leftMargin() == margins.left && format.rightMargin() == margins.right)
-        return;
-    // A frame format change is an edit to the document; margins are not the
-    // user's content, so the modified mark stays as it was.
-    const bool modified = document.isModified();
-    format.setTopMargin(margins.top);
-    format.setBottomMargin(margins.bottom);
-    format.setLeftMargin(margins.left);
-    format.setRightMargin(margins.right);
-    document.rootFrame()->setFrameFormat(format);
-    document.setModified(modified);
+void applyScreenMargins(sheet::RichDoc &document, const sheet::ScreenMargins &margins) {
+    document.setScreenMargins(QMarginsF(margins.left, margins.top, margins.right, margins.bottom));
 }
 
 PrintWiring *wirePrinting(TMain &main) { return new PrintWiring(main); }
@@ -132,7 +119,7 @@ QString PrintWiring::documentName() const { return m_main.RVEPanels[2]->text(); 
 QPoint PrintWiring::messagePos() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
 
 void PrintWiring::SetRVPrintMars() {
-    QTextDocument &doc = *m_main.RVE->document();
+    sheet::RichDoc &doc = m_main.rveDoc();
     sheet::ScreenMargins screen = screenMarginsOf(doc);
     // The sides read before a bad value keep their new values, on screen too.
     auto apply = qScopeGuard([&] { applyScreenMargins(doc, screen); });
@@ -158,10 +145,10 @@ void PrintWiring::PrintLyrics(QWidget *dialogParent) {
 void PrintWiring::btnPrintPreviewClick() {
     clearFocus();
     TPreviewPrint &window = requirePreview();
-    sheet::ScreenMargins screen = screenMarginsOf(*m_main.RVE->document());
+    sheet::ScreenMargins screen = screenMarginsOf(m_main.rveDoc());
     bool show = false;
     {
-        auto apply = qScopeGuard([&] { applyScreenMargins(*m_main.RVE->document(), screen); });
+        auto apply = qScopeGuard([&] { applyScreenMargins(m_main.rveDoc(), screen); });
         show = commands().btnPrintPreviewClick(*m_main.RVE->document(), documentName(), screen, messagePos(),
                                                *window.panel());
     }

@@ -10,6 +10,7 @@ class QTextDocument;
 
 namespace tavrel::sheet {
 class PrintService;
+class RichDoc;
 }
 
 namespace tavrel::app {
@@ -71,11 +72,10 @@ private:
     bool m_previewGiven = false;
 };
 
-// The Preview document's margins on screen, in pixels. Applying them leaves
-// the document's modified mark alone and changes nothing when they are
-// already in place.
-sheet::ScreenMargins screenMarginsOf(const QTextDocument &document);
-void applyScreenMargins(QTextDocument &document, const sheet::ScreenMargins &margins);
+// The Preview document's margins on screen, in pixels. Applying them is no
+// edit of the page (see RichDoc::setScreenMargins).
+sheet::ScreenMargins screenMarginsOf(const sheet::RichDoc &document);
+void applyScreenMargins(sheet::RichDoc &document, const sheet::ScreenMargins &margins);
 
 // Builds the print commands into the main window.
 PrintWiring *wirePrinting(TMain &main);

@@ -267,13 +267,17 @@ void TLyrics::btnInsertClick() {
     if (main->checkPreviewSave && !main->checkPreviewSave())
         return;
     m_failures.clear();
+    QTextDocument *page = main->rveDoc().document();
     {
         // Whatever happens on the way, repainting comes back and the list
         // shows what it holds: everything when the set list was not made.
         struct Rest {
             TLyrics *w;
             TMain *main;
+            QTextDocument *page;
+            bool undo;
             ~Rest() {
+                page->setUndoRedoEnabled(undo);
                 w->ListBox2->setUpdatesEnabled(true);
                 main->RVE->setUpdatesEnabled(true);
                 w->m_building = false;
@@ -281,7 +285,11 @@ void TLyrics::btnInsertClick() {
                 w->updateCreate();
                 QApplication::restoreOverrideCursor();
             }
-        } rest{this, main};
+        } rest{this, main, page, page->isUndoRedoEnabled()};
+        // The set list is made in one go from files: like an opened sheet it
+        // starts the page's history, and no Undo takes it apart sheet by
+        // sheet or break by break.
+        page->setUndoRedoEnabled(false);
         m_building = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ListBox2->setUpdatesEnabled(false);

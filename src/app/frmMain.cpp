@@ -902,12 +902,14 @@ void TMain::FormCreate() {
             m_styles.SetStyle(StyleManager::kBuiltIn);
             m_styles.applyToApplication();
             exemptSongEditor();
+            keepPaperLook();
             throw;
         }
         m_styles.applyToApplication();
     });
     step([&] { PC1->setCurrentIndex(0); });
     step([&] { exemptSongEditor(); });
+    step([&] { keepPaperLook(); });
     step([&] { applyWordWrap(); });
     step([&] {
         MenusEnabled = true;
@@ -977,6 +979,18 @@ void TMain::exemptSongEditor() {
             .arg(bg, base.color(QPalette::Text).name(), base.color(QPalette::Mid).name(),
                  base.color(QPalette::Highlight).name(), base.color(QPalette::HighlightedText).name(), groove,
                  handle));
+}
+
+void TMain::keepPaperLook() {
+    // The Preview page is paper: whatever the interface style, it shows the
+    // page's own colours on the ground a printed page has, as the song
+    // editor keeps its text readable.
+    const QPalette base = QApplication::style()->standardPalette();
+    RVE->setStyleSheet(QStringLiteral("QTextEdit#RVE { background-color: %1; color: %2;"
+                                      " selection-background-color: %3; selection-color: %4; }")
+                           .arg(base.color(QPalette::Base).name(), base.color(QPalette::Text).name(),
+                                base.color(QPalette::Highlight).name(),
+                                base.color(QPalette::HighlightedText).name()));
 }
 
 void TMain::FormShow() {

@@ -268,6 +268,7 @@ private:
     void buildPreviewTab();
     void applyWordWrap();
     void exemptSongEditor();
+    void keepPaperLook();
     void restoreGeometry();
     template <class F> void step(F &&body);
     void reportWriteFailure(const QString &text);

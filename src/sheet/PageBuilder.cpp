@@ -145,10 +145,17 @@ void PageBuilder::removeFirstParagraph() {
     qdoc->setUndoRedoEnabled(false);
     const auto restore = qScopeGuard([&] { qdoc->setUndoRedoEnabled(undo); });
     m_doc.DeleteParas(0, 0);
+    const QTextBlock first = qdoc->begin();
+    // A break before the page's first paragraph would only leave a blank page.
+    if (first.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+        QTextBlockFormat f = first.blockFormat();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        const RichDoc::ProgramEdit quiet(m_doc);
+        QTextCursor(first).setBlockFormat(f);
+    }
     // When a page is built over an earlier one, the title that moves up into the
     // removed paragraph's place can keep an empty line layout: its room stays
     // on the page but nothing is drawn there. Laying it out again shows it.
-    const QTextBlock first = qdoc->begin();
     qdoc->markContentsDirty(first.position(), first.length());
 }
 
@@ -160,7 +167,7 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
     ExtraChordList = PageChords::FindExtraChords(SheetLines);
     // A block one song left open must not colour the next song's page.
     flags = BlockFlags{};
-    m_pairLyricBlock = -1;
+    m_breakAfterBlock = -1;
     QTextDocument *qdoc = m_doc.document();
     // The build is never undone step by step: keeping no history while it
     // runs saves its memory and time, and leaves the history empty after it.
@@ -184,8 +191,10 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
     QTextCursor edit(qdoc);
     edit.beginEditBlock();
     const auto endEdit = qScopeGuard([&] { edit.endEditBlock(); });
-    for (const QString &name : order)
+    for (const QString &name : order) {
         addElement(name, header);
+        placeWaitingBreak();
+    }
 }
 
 void PageBuilder::addElement(const QString &name, const PageHeader &h) {
@@ -231,6 +240,7 @@ void PageBuilder::addElement(const QString &name, const PageHeader &h) {
         sinceReport.start();
         for (qsizetype i = 0; i < lines; ++i) {
             InsertText();
+            placeWaitingBreak();
             if (stillWorking && sinceReport.elapsed() >= 100) {
                 stillWorking();
                 sinceReport.restart();
@@ -289,18 +299,25 @@ void PageBuilder::chordLine(const QString &line) {
     m_doc.AddNL(songtext::ChordLineOver(m_ft.LL, m_ft.Crd), chordStyle, chordPara);
     addCurrent(m_ft.LL);
     markChordLine();
-    m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();
 }
 
-void PageBuilder::breakPageBeforeLast() {
-    // Asking the document for its items walks all of it; a long song with
-    // many page breaks would walk it once per break. The paragraphs the
-    // build appends are found from the end instead.
+void PageBuilder::breakPageBeforeNext() {
+    // With nothing above the directive there is no page to end.
     if (m_doc.hasNoItems())
         return;
-    QTextBlock target = m_doc.document()->lastBlock();
-    if (target.blockNumber() == m_pairLyricBlock && target.previous().isValid())
-        target = target.previous();
+    m_breakAfterBlock = m_doc.document()->lastBlock().blockNumber();
+}
+
+void PageBuilder::placeWaitingBreak() {
+    if (m_breakAfterBlock < 0)
+        return;
+    // The build only appends, so the first paragraph after the directive is
+    // the one that follows the last paragraph before it. A chord line comes
+    // before its lyric, so a pair starts the new page whole.
+    const QTextBlock target = m_doc.document()->findBlockByNumber(m_breakAfterBlock + 1);
+    if (!target.isValid())
+        return;
+    m_breakAfterBlock = -1;
     QTextBlockFormat f = target.blockFormat();
     f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     const RichDoc::ProgramEdit quiet(m_doc);
@@ -347,10 +364,9 @@ void PageBuilder::InsertText() {
     auto has = [&line](const char *text) { return line.contains(QLatin1String(text)); };
 
     if (has("{c:;line}") || has("{c:line}") || has("{np}") || has("{c:np}")) {
-        // The paragraph above the directive starts the new page; with nothing
-        // above it there is no page to break. A chord line and its lyric
-        // stay together: the break goes before the chord line.
-        breakPageBeforeLast();
+        // The page ends here: what the song goes on with starts the next one,
+        // and the section above stays whole on this one.
+        breakPageBeforeNext();
         add = false;
     }
 
@@ -480,7 +496,6 @@ void PageBuilder::labelWithChords(const QString &shown, const songtext::SplitCho
     markChordLine();
     m_styles.CurStyleNo = labelStyle;
     m_styles.CurParaNo = labelPara;
-    m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();
 }
 
 }  // namespace tavrel::sheet

@@ -94,9 +94,10 @@ private:
     // Marks the last two paragraphs as a chord line and its lyric line.
     void markChordLine();
     void markKeepWithNext();
-    // The page break a directive asks for, before the last paragraph, or
-    // before the chord line over it when that paragraph is its lyric.
-    void breakPageBeforeLast();
+    // A page-break directive ends the page where it stands: the break waits
+    // for the next paragraph the build adds, which starts the new page.
+    void breakPageBeforeNext();
+    void placeWaitingBreak();
     songtext::TextWidth widthFor(const TextStyle &style);
 
     RichDoc &m_doc;
@@ -104,7 +105,7 @@ private:
     PageStyles m_styles;
     songtext::TFormatText m_ft;
     QHash<QString, songtext::TextWidth> m_widths;
-    int m_pairLyricBlock = -1;  // paragraph of the last chord/lyric pair's lyric line
+    int m_breakAfterBlock = -1;  // a waiting page break goes before the paragraph after this one
 };
 
 }  // namespace tavrel::sheet

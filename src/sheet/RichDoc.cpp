@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -283,7 +284,14 @@ void RichDoc::Clear() {
     BuildGuard guard(m_building);
     // Emptying resets the document's frame too; its margins belong to the
     // page, not to the content, and must survive a New or an Open.
-    const QTextFrameFormat frame = m_doc->rootFrame()->frameFormat();
+    QTextFrameFormat frame = m_doc->rootFrame()->frameFormat();
+    if (m_waitingMargins) {
+        frame.setLeftMargin(m_waitingMargins->left());
+        frame.setTopMargin(m_waitingMargins->top());
+        frame.setRightMargin(m_waitingMargins->right());
+        frame.setBottomMargin(m_waitingMargins->bottom());
+        m_waitingMargins.reset();
+    }
     m_doc->clear();
     const bool undo = m_doc->isUndoRedoEnabled();
     const bool modified = m_doc->isModified();
@@ -294,6 +302,39 @@ void RichDoc::Clear() {
     m_pictures.clear();
     m_caret = QTextCursor(m_doc);
     m_caret.setKeepPositionOnInsert(true);
+}
+
+QMarginsF RichDoc::screenMargins() const {
+    if (m_waitingMargins)
+        return *m_waitingMargins;
+    const QTextFrameFormat f = m_doc->rootFrame()->frameFormat();
+    return {f.leftMargin(), f.topMargin(), f.rightMargin(), f.bottomMargin()};
+}
+
+void RichDoc::setScreenMargins(const QMarginsF &margins) {
+    m_waitingMargins.reset();
+    QTextFrameFormat f = m_doc->rootFrame()->frameFormat();
+    if (QMarginsF(f.leftMargin(), f.topMargin(), f.rightMargin(), f.bottomMargin()) == margins)
+        return;
+    // A frame format change goes into the history like typing would, and
+    // turning the history off to avoid that empties it.
+    if (m_doc->isUndoAvailable() || m_doc->isRedoAvailable()) {
+        m_waitingMargins = margins;
+        return;
+    }
+    f.setLeftMargin(margins.left());
+    f.setTopMargin(margins.top());
+    f.setRightMargin(margins.right());
+    f.setBottomMargin(margins.bottom());
+    const bool undo = m_doc->isUndoRedoEnabled();
+    const bool modified = m_doc->isModified();
+    // The editor showing the page follows its layout, which is told directly;
+    // the change reports would only tell the program the page was edited.
+    const QSignalBlocker quiet(m_doc);
+    m_doc->setUndoRedoEnabled(false);
+    m_doc->rootFrame()->setFrameFormat(f);
+    m_doc->setUndoRedoEnabled(undo);
+    m_doc->setModified(modified);
 }
 
 bool RichDoc::hasNoItems() const {

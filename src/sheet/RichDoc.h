@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QMarginsF>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include <QTextCursor>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextDocument;
@@ -138,8 +140,16 @@ public:
     QTextBlockFormat blockFormat(int paraNo, bool pageBreakBefore = false) const;
 
     // --- the items the page builder adds -------------------------------------
-    // Empties the document; the style table stays as it is.
+    // Empties the document; the style table and the screen margins stay.
     void Clear();
+
+    // The page's margins on screen, in pixels. They belong to the view, not
+    // to the content: setting them is no edit (no undo step, no modified
+    // mark, no change report). A document with an undo or redo history would
+    // lose it to the change, so there the margins wait for the next Clear.
+    void setScreenMargins(const QMarginsF &margins);
+    // As last set, whether in place or waiting.
+    QMarginsF screenMargins() const;
     void AddNL(const QString &text, int styleNo, int paraNo);
     // Appends a picture to the last paragraph. Throws tavrel::Error when the
     // bytes are not an image of the named kind. Returns the picture's id.
@@ -222,6 +232,7 @@ private:
     QString paraKey(const ParaStyle &s) const;
 
     QTextDocument *m_doc = nullptr;
+    std::optional<QMarginsF> m_waitingMargins;
     QTextCursor m_caret;
     std::vector<TextStyle> m_textStyles;
     std::vector<ParaStyle> m_paraStyles;

@@ -82,6 +82,8 @@ protected:
             }
             cursor.insertText(pages[i]);
         }
+        // As Process or Open leave a page: unmodified, with no history.
+        doc->clearUndoRedoStacks();
         doc->setModified(false);
     }
     void showTab(int index) { main->PC1->setCurrentIndex(index); }

@@ -211,9 +211,9 @@ TEST_F(PageBuilderTest, SmallSongGivesEveryParagraphInOrder) {
         {"Start of Chorus", t(8), p(8), tagFont, 12, blue, yellow, true, L, 20},
         {"D             G", t(9), p(9), chordFont, 11, red, yellow, true, L, 8},
         {"How sweet the sound", t(10), p(10), chordFont, 11, black, yellow, false, L, 8},
-        // The page breaks before the paragraph above the directive.
-        {"End of Chorus", t(11), p(11), tagFont, 12, blue, yellow, true, L, 20, true},
-        {"slowly", t(12), p(12), tagFont, 12, gray, clNone, true, L, 20},
+        {"End of Chorus", t(11), p(11), tagFont, 12, blue, yellow, true, L, 20},
+        // The page breaks before what follows the directive.
+        {"slowly", t(12), p(12), tagFont, 12, gray, clNone, true, L, 20, true},
         {"the chorus of angels", t(12), p(12), tagFont, 12, gray, clNone, true, L, 20},
         {"Extra Chords", t(13), p(13), chordFont, 11, black, clNone, false, L, 8},
         {"G 3 2 0 0 0 3", t(14), p(14), chordFont, 11, black, clNone, false, L, 8},
@@ -499,28 +499,46 @@ TEST_F(PageBuilderTest, EveryLabelShowsAsALabelWhateverItsLanguage) {
     }
 }
 
-TEST_F(PageBuilderTest, PageBreakNeverPartsAChordLineFromItsLyric) {
-    const std::vector<DocPara> got = bodyOnly({"[G]one", "{np}", "[C]two", "{ll:three}", "{c:;line}", "{ll:four}"});
-    ASSERT_EQ(got.size(), 6u);
-    EXPECT_TRUE(got[0].pageBreak);   // chord line "G" goes with its lyric "one"
-    EXPECT_FALSE(got[1].pageBreak);
-    EXPECT_FALSE(got[2].pageBreak);
-    EXPECT_TRUE(got[4].pageBreak);   // a lyric-only line above: where it always goes
-    EXPECT_FALSE(got[5].pageBreak);
-}
-
-TEST_F(PageBuilderTest, PageBreaksGoBeforeTheParagraphAboveTheDirective) {
-    std::vector<DocPara> got = bodyOnly({"{ll:one}", "two", "{np}", "three", "{c:np}", "{c:line}", "four"});
-    ASSERT_EQ(got.size(), 4u);
-    EXPECT_FALSE(got[0].pageBreak);
-    EXPECT_TRUE(got[1].pageBreak);   // "two"
-    EXPECT_TRUE(got[2].pageBreak);   // "three", marked twice
-    EXPECT_FALSE(got[3].pageBreak);
-    // Nothing above it: nothing to mark, and the build goes on.
-    got = bodyOnly({"{np}", "{ll:first}"});
-    ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].text, "first");
-    EXPECT_FALSE(got[0].pageBreak);
+// A page-break directive ends the page where it stands: the new page starts
+// with whatever comes after it, never with a line of the section above.
+TEST_F(PageBuilderTest, PageBreaksGoBeforeWhatFollowsTheDirective) {
+    struct Case {
+        const char *what;
+        QStringList song;
+        QStringList broken;  // the paragraphs a page break comes before
+    };
+    const Case cases[] = {
+        {"a lyric block, then a new section",
+         {"{solb}", "first block line", "second block line", "{eolb}", "{c:;line}", "{c:Verse 2:}", "[G]sing"},
+         {"Verse 2:"}},
+        {"every spelling of the directive",
+         {"{ll:one}", "two", "{np}", "three", "{c:np}", "{c:line}", "four"},
+         {"three", "four"}},
+        {"two directives in a row break once",
+         {"{ll:one}", "{np}", "{c:np}", "two"},
+         {"two"}},
+        {"a pair after the break keeps its chord line on the new page",
+         {"[G]one", "{np}", "[C]two", "{ll:three}"},
+         {"C"}},
+        {"a pair above the break stays on the old page",
+         {"[G]one", "{c:;line}", "{ll:two}"},
+         {"two"}},
+        {"nothing above it: no break",
+         {"{np}", "{ll:first}", "second"},
+         {}},
+        {"nothing after it: no break",
+         {"{ll:one}", "two", "{np}"},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.Clear();
+        QStringList broken;
+        for (const DocPara &p : bodyOnly(c.song))
+            if (p.pageBreak)
+                broken << p.text.trimmed();
+        EXPECT_EQ(broken, c.broken);
+    }
 }
 
 TEST_F(PageBuilderTest, HeaderElementsFollowTheirSwitches) {
