@@ -179,6 +179,38 @@ TEST_F(AppTest, SongEditorKeepsItsOwnLookUnderAStyle) {
     EXPECT_LT(field.pixelColor(field.width() / 2, field.height() / 2).lightness(), 60) << "the sheet does apply";
 }
 
+// The song editor starts in the font the settings hold, whole or in part;
+// with none stored it keeps its own.
+TEST_F(AppTest, StoredEditorFontAppliesAtStart) {
+    struct Case {
+        const char *ini;
+        const char *family;
+        int size;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\n[Editor]\r\nFontSize=20\r\n[CrdLL]\r\nFontBold=0\r\n",
+         "DejaVu Sans Mono", 20, false},
+        {"[Editor]\r\nFontSize=14\r\n[CrdLL]\r\nFontBold=1\r\n", "Bitstream Vera Sans Mono", 14, true},
+        {"[CrdLL]\r\nFontBold=0\r\n", "Bitstream Vera Sans Mono", 10, false},
+        // A size list left without a choice stores nothing: the size stays, unreported.
+        {"[Editor]\r\nFontSize=\r\n[CrdLL]\r\nFontBold=1\r\n", "Bitstream Vera Sans Mono", 10, true},
+        {"", "Bitstream Vera Sans Mono", 10, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ini);
+        writeSettings(kPlainSettings + c.ini);
+        auto main = makeMain();
+        main->show();
+        settle();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(main->MainRE->font().family(), c.family);
+        EXPECT_EQ(main->MainRE->font().pointSize(), c.size);
+        EXPECT_EQ(main->MainRE->font().bold(), c.bold);
+        EXPECT_EQ(main->REPanels[1]->text(), "");
+    }
+}
+
 TEST_F(AppTest, WordWrapFollowsOnlyExactValues) {
     struct Case {
         const char *value;  // nullptr: key missing
