@@ -516,6 +516,7 @@ TMain::TMain(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
     FormResize();
 
     FormCreate();
+    platform::keepOnScreenWhenShown(this);
 }
 
 TMain::~TMain() {
@@ -936,10 +937,8 @@ void TMain::restoreGeometry() {
                        ? v
                        : def;
         };
-        const QRect r = platform::placeOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
-                                                num("Height", kDesignHeight));
-        move(r.topLeft());
-        resize(r.size());
+        setGeometry(platform::placeInsideOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
+                                                  num("Height", kDesignHeight)));
     }
 }
 

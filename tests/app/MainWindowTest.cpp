@@ -264,10 +264,10 @@ TEST_F(AppTest, PalettesReopenOnlyOnAnExactYes) {
         EXPECT_EQ(p.tags->isVisible(), c.tagsVisible);
         EXPECT_EQ(p.crdNames->isVisible(), c.crdVisible);
         if (c.tagsVisible) {
-            EXPECT_EQ(p.tags->pos(), QPoint(300, 310));
+            EXPECT_EQ(p.tags->geometry().topLeft(), QPoint(300, 310));
         }
         if (c.crdVisible) {
-            EXPECT_EQ(p.crdNames->pos(), QPoint(500, 510));
+            EXPECT_EQ(p.crdNames->geometry().topLeft(), QPoint(500, 510));
         }
         EXPECT_EQ(p.tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTopAfter);
         EXPECT_EQ(p.crdNames->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTopAfter);
@@ -318,7 +318,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     Palettes p(*main->IniS1, dialogs);
     main->show();
     settle();
-    p.tags->move(420, 430);
+    p.tags->setGeometry(QRect(QPoint(420, 430), p.tags->size()));
     p.crdNames->hide();
     main->move(170, 100);
     main->resize(950, 690);
@@ -334,7 +334,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     EXPECT_EQ(s.ReadStr("CrdNames", "Show"), "No");
     EXPECT_EQ(s.ReadStr("Main", "Width"), "950");
     EXPECT_EQ(s.ReadStr("Main", "Height"), "690");
-    EXPECT_EQ(s.ReadStr("Main", "Left"), QString::number(main->x()));
+    EXPECT_EQ(s.ReadStr("Main", "Left"), QString::number(main->geometry().x()));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
