@@ -197,8 +197,8 @@ void TWords::btnRemoveClick() {
     if (!checkSelection(DeleteSelectMessage))
         return;
     const int row = selectedRow();
-    if (dialogs().messageAt(DeleteQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos(), this) !=
-        platform::ModalResult::OK)
+    if (dialogs().messageAt(DeleteQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos(),
+                            this) != platform::ModalResult::OK)
         return;
     ListBox1Index = row;
     ListBox1.removeAt(row);

@@ -89,7 +89,8 @@ public:
     explicit ShownFitter(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_window && event->type() == QEvent::Show) {
+        // Only the program's own show, not a minimised window coming back.
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
             fitShown(m_window);
             // The frame arrives with the first exposure after the show.
             if (QWindow *handle = m_window->windowHandle(); handle && handle != m_handle) {
@@ -99,7 +100,8 @@ public:
                 handle->installEventFilter(this);
             }
             m_waitingForFrame = true;
-        } else if (watched == m_handle && m_waitingForFrame && event->type() == QEvent::Expose && m_handle->isExposed()) {
+        } else if (watched == m_handle && m_waitingForFrame && event->type() == QEvent::Expose &&
+                   m_handle->isExposed()) {
             m_waitingForFrame = false;
             fitShown(m_window);
         }

@@ -38,6 +38,7 @@ TEST(Dialogs, FailingCommandShowsItsTextAndReportsFailure) {
     EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
     ASSERT_TRUE(dialogs.messages[0].pos.has_value());
     EXPECT_EQ(*dialogs.messages[0].pos, thirdOf(&owner));
+    EXPECT_EQ(dialogs.messages[0].asker, &owner);  // the box stands above the window whose command failed
     EXPECT_EQ(dialogs.messages[1].text, "std failure");
     EXPECT_FALSE(dialogs.messages[1].pos.has_value());
 
