@@ -8,7 +8,7 @@ PKGS=(
   libjpeg-dev libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation ttf-bitstream-vera
-  poppler-utils xvfb xauth libreoffice-writer-nogui desktop-file-utils
+  poppler-utils xvfb xauth x11-utils openbox libreoffice-writer-nogui desktop-file-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -20,6 +20,15 @@ ToolWindow::ToolWindow(const QString &caption, SavedPlace place, settings::TIniS
     resize(420, 300);
     if (m_place.readOnCreate)
         readPlace();
+    platform::keepOnScreenWhenShown(this);
+}
+
+void ToolWindow::setVisible(bool visible) {
+    // A window kind set after the place was read makes Qt take the place as
+    // the frame's; it is the inside's, as the settings keep it.
+    if (visible && isWindow() && !testAttribute(Qt::WA_WState_Created))
+        setGeometry(geometry());
+    QWidget::setVisible(visible);
 }
 
 void ToolWindow::readPlace() {
@@ -73,17 +82,12 @@ void ToolWindow::showEvent(QShowEvent *event) {
 }
 
 void ToolWindow::keepOnScreen() {
-    // From the inside rectangle and the window's frame margins: asking for
-    // pos() here would make Qt settle the frame earlier than it otherwise
-    // does, and a place set while hidden would shift by the frame.
+    // By the inside rectangle, the one the settings keep: asking for pos()
+    // here would make Qt settle the frame earlier than it otherwise does.
     const QRect inside = geometry();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QPoint framePos = inside.topLeft() - QPoint(frame.left(), frame.top());
-    const QRect r = platform::placeOnScreen(this, framePos.x(), framePos.y(), inside.width(), inside.height());
-    if (r.topLeft() != framePos)
-        move(r.topLeft());
-    if (r.size() != inside.size())
-        resize(r.size());
+    const QRect r = platform::placeInsideOnScreen(this, inside.x(), inside.y(), inside.width(), inside.height());
+    if (r != inside)
+        setGeometry(r);
 }
 
 void ToolWindow::closeEvent(QCloseEvent *event) {

@@ -36,6 +36,7 @@ public:
                platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     const SavedPlace &savedPlace() const { return m_place; }
+    void setVisible(bool visible) override;
 
     // Escape does what this button does (a window's Cancel or Close)...
     void setEscapeButton(QAbstractButton *button);

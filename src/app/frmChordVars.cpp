@@ -208,7 +208,7 @@ void TChordVars::btnInsertClick() {
             if (ChordsLB->item(i)->checkState() == Qt::Checked)
                 checked << ChordsLB->item(i)->text();
         if (checked.isEmpty()) {
-            dialogs().messageAt(MsgNoChord, platform::MsgType::Custom, platform::mbOK, platform::thirdOf(this));
+            dialogs().messageAt(MsgNoChord, platform::MsgType::Custom, platform::mbOK, platform::thirdOf(this), this);
             return;
         }
         Memo1->setPlainText(ChordVarsBlock::blockOf(checked).join(QLatin1Char('\n')));
@@ -269,7 +269,7 @@ void TChordVars::btnTabClick() {
         if (text.size() < 2)
             return;
         if (!text.contains(QLatin1Char(','))) {
-            dialogs().messageAt(MsgTabFormat, platform::MsgType::Custom, platform::mbOK, platform::thirdOf(this));
+            dialogs().messageAt(MsgTabFormat, platform::MsgType::Custom, platform::mbOK, platform::thirdOf(this), this);
             return;
         }
         const QStringList all = lines();

@@ -201,7 +201,7 @@ void TCrdNames::btnInsertCrdNamesClick() {
             return;
         const int row = selectedRow(ChordList);
         if (row < 0) {
-            dialogs().messageAt(MsgNoName, platform::MsgType::Custom, platform::mbOK, messagePos());
+            dialogs().messageAt(MsgNoName, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
             return;
         }
         const QString name = ChordList->item(row)->text();
@@ -218,7 +218,7 @@ void TCrdNames::btnGrabChordsClick() {
         if (!m)
             return;
         if (m->isFormatted) {
-            dialogs().messageAt(MsgFormatted, platform::MsgType::Custom, platform::mbOK, messagePos());
+            dialogs().messageAt(MsgFormatted, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
             return;
         }
         if (m->MainRE->document()->isEmpty())
@@ -285,7 +285,7 @@ void TCrdNames::btnClearItemClick() {
         const int row = selectedRow(ChordList);
         if (row < 0)
             return;
-        if (dialogs().messageAt(MsgCutChord, platform::MsgType::Confirmation, platform::mbYesNo, messagePos()) ==
+        if (dialogs().messageAt(MsgCutChord, platform::MsgType::Confirmation, platform::mbYesNo, messagePos(), this) ==
             platform::ModalResult::Yes)
             delete ChordList->takeItem(row);
     });
@@ -296,7 +296,7 @@ void TCrdNames::btnClearListClick() {
         dropFocus();
         if (ChordList->count() == 0)
             return;
-        if (dialogs().messageAt(MsgClearList, platform::MsgType::Confirmation, platform::mbYesNo, messagePos()) ==
+        if (dialogs().messageAt(MsgClearList, platform::MsgType::Confirmation, platform::mbYesNo, messagePos(), this) ==
             platform::ModalResult::Yes)
             ChordList->clear();
     });

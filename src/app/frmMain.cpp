@@ -517,6 +517,7 @@ TMain::TMain(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent),
     FormResize();
 
     FormCreate();
+    platform::keepOnScreenWhenShown(this);
 }
 
 TMain::~TMain() {
@@ -911,6 +912,15 @@ void TMain::FormCreate() {
     step([&] { exemptSongEditor(); });
     step([&] { keepPaperLook(); });
     step([&] { applyWordWrap(); });
+    // The font the user chose last time, not the design font until the next
+    // Settings OK; with none stored the editor keeps its own.
+    step([&] {
+        const platform::IniFile *f = IniS1->ConfigFile();
+        if (f && (f->valueExists(QStringLiteral("ChordLyrics"), QStringLiteral("FontName")) ||
+                  f->valueExists(QStringLiteral("Editor"), QStringLiteral("FontSize")) ||
+                  f->valueExists(QStringLiteral("CrdLL"), QStringLiteral("FontBold"))))
+            SetMainRE();
+    });
     step([&] {
         MenusEnabled = true;
         UpDateMenus();
@@ -932,10 +942,8 @@ void TMain::restoreGeometry() {
                        ? v
                        : def;
         };
-        const QRect r = platform::placeOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
-                                                num("Height", kDesignHeight));
-        move(r.topLeft());
-        resize(r.size());
+        setGeometry(platform::placeInsideOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
+                                                  num("Height", kDesignHeight)));
     }
 }
 
@@ -1158,12 +1166,17 @@ void TMain::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
 
 void TMain::SetMainRE() {
     const QString name = IniS1->ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-    // Up to 500 points; 0 or less keeps the editor's own size.
-    const int size =
-        settings::StrToIntIn(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), 0, 500);
+    // Up to 500 points; 0 or less, or no number (a size list left without a
+    // choice stores nothing), keeps the editor's own size.
+    int size = 0;
+    if (!platform::parseInteger(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), &size))
+        size = 0;
+    size = std::clamp(size, 0, 500);
     const bool bold = IniS1->ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
     QFont f = MainRE->font();
-    f.setFamily(name);
+    // "0" is a name never stored, not a family.
+    if (!name.isEmpty() && name != QLatin1String("0"))
+        f.setFamily(name);
     if (size > 0)
         f.setPointSize(size);
     f.setBold(bold);

@@ -874,6 +874,11 @@ void TSettings::storeValues(const std::function<void()> &alsoWrite) {
     });
     m_read = written;
     m_readOrder = pageOrder().order;
+    // The file may now hold a value another copy of the program stored and
+    // this dialog kept: the controls show the file, not what they held.
+    const int row = lbOrderList->currentRow();
+    loadValues(false);
+    showOrder(row);
 }
 
 TSettings::StoredValues TSettings::storedValues() const {

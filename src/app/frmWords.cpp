@@ -201,8 +201,8 @@ void TWords::btnRemoveClick() {
     if (!checkSelection(DeleteSelectMessage))
         return;
     const int row = selectedRow();
-    if (dialogs().messageAt(DeleteQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos()) !=
-        platform::ModalResult::OK)
+    if (dialogs().messageAt(DeleteQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos(),
+                            this) != platform::ModalResult::OK)
         return;
     ListBox1Index = row;
     ListBox1.removeAt(row);
@@ -210,7 +210,7 @@ void TWords::btnRemoveClick() {
 }
 
 void TWords::btnClearClick() {
-    if (dialogs().messageAt(ClearQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos()) !=
+    if (dialogs().messageAt(ClearQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos(), this) !=
         platform::ModalResult::OK)
         return;
     ListBox1.clear();
@@ -221,7 +221,7 @@ void TWords::btnClearClick() {
 bool TWords::checkSelection(const QString &message) {
     setFocus();
     if (ListBox1.isEmpty() || selectedRow() < 0) {
-        dialogs().messageAt(message, platform::MsgType::Custom, platform::mbOK, messagePos());
+        dialogs().messageAt(message, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
         return false;
     }
     return true;
@@ -230,7 +230,7 @@ bool TWords::checkSelection(const QString &message) {
 bool TWords::checkNotEmpty() {
     setFocus();
     if (ListBox1.isEmpty()) {
-        dialogs().messageAt(NoSongsMessage, platform::MsgType::Custom, platform::mbOK, messagePos());
+        dialogs().messageAt(NoSongsMessage, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
         return false;
     }
     return true;
@@ -346,7 +346,7 @@ void TWords::Insert() {
     fontSizeSetting(iniSave());
     if (Current.nothingLeft)
         dialogs().messageAt(sheet::WordsFormat::TransExcept(EditTitle), platform::MsgType::Custom, platform::mbOK,
-                            messagePos());
+                            messagePos(), this);
     MakeCells();
 }
 

@@ -24,7 +24,8 @@ bool runCommand(Dialogs &dialogs, const QWidget *owner, F &&body) noexcept {
     }
     try {
         dialogs.message(MessageRequest{text, MsgType::Error, mbOK,
-                                       owner ? std::optional<QPoint>(thirdOf(owner)) : std::nullopt, {}});
+                                       owner ? std::optional<QPoint>(thirdOf(owner)) : std::nullopt, {},
+                                       const_cast<QWidget *>(owner)});
     } catch (...) {
     }
     return false;

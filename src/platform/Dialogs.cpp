@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -9,11 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace tavrel::platform {
 
-ModalResult Dialogs::messageAt(const QString &text, MsgType type, unsigned buttons, QPoint pos) {
-    return message(MessageRequest{text, type, buttons, pos, {}});
+ModalResult Dialogs::messageAt(const QString &text, MsgType type, unsigned buttons, QPoint pos, QWidget *asker) {
+    return message(MessageRequest{text, type, buttons, pos, {}, asker});
 }
 
 ModalResult Dialogs::messageCentred(const QString &text, MsgType type, unsigned buttons) {
@@ -51,9 +53,29 @@ void keepOnlyCloseBox(QWidget *window) {
 
 // ---- QtDialogs -------------------------------------------------------------
 
+QWidget *QtDialogs::askingWindow(QWidget *given) {
+    if (given)
+        return given->window();
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+void QtDialogs::standAbove(QWidget *dialog) {
+    // A box left in the normal layer opens under a window that stays on top
+    // and covers it, and the program looks frozen behind its modal box.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool anyOnTop = std::any_of(windows.cbegin(), windows.cend(), [dialog](const QWidget *w) {
+        return w != dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+    if (anyOnTop)
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 ModalResult QtDialogs::message(const MessageRequest &r) {
-    QMessageBox box;
+    QMessageBox box(askingWindow(r.asker));
     keepOnlyCloseBox(&box);
+    standAbove(&box);
     switch (r.type) {
     case MsgType::Information: box.setIcon(QMessageBox::Information); break;
     case MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -78,9 +100,14 @@ ModalResult QtDialogs::message(const MessageRequest &r) {
             box.addButton(m.qt);
     if (r.buttons == 0)
         box.addButton(QMessageBox::Ok);
+    box.adjustSize();
     if (r.pos) {
-        box.adjustSize();
         box.move(*r.pos);
+    } else {
+        // Centred on the screen, not on the window it belongs to.
+        QScreen *screen = box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            box.move(screen->availableGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
     }
     const int res = box.exec();
     for (const Map &m : map)
@@ -97,7 +124,8 @@ void QtDialogs::prepare(QFileDialog &dlg, const FileRequest &r) {
 }
 
 QString QtDialogs::openFile(QWidget *parent, const FileRequest &r) {
-    QFileDialog dlg(parent);
+    QFileDialog dlg(askingWindow(parent));
+    standAbove(&dlg);
     prepare(dlg, r);
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -106,7 +134,8 @@ QString QtDialogs::openFile(QWidget *parent, const FileRequest &r) {
 }
 
 QStringList QtDialogs::openFiles(QWidget *parent, const FileRequest &r) {
-    QFileDialog dlg(parent);
+    QFileDialog dlg(askingWindow(parent));
+    standAbove(&dlg);
     prepare(dlg, r);
     dlg.setFileMode(QFileDialog::ExistingFiles);
     if (dlg.exec() != QDialog::Accepted)
@@ -115,7 +144,8 @@ QStringList QtDialogs::openFiles(QWidget *parent, const FileRequest &r) {
 }
 
 QString QtDialogs::saveFile(QWidget *parent, const FileRequest &r) {
-    QFileDialog dlg(parent);
+    QFileDialog dlg(askingWindow(parent));
+    standAbove(&dlg);
     prepare(dlg, r);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     if (!r.defaultSuffix.isEmpty())
@@ -128,14 +158,22 @@ QString QtDialogs::saveFile(QWidget *parent, const FileRequest &r) {
 }
 
 QString QtDialogs::chooseFolder(QWidget *parent, const QString &title, const QString &start) {
-    return QFileDialog::getExistingDirectory(parent, title, start);
+    QFileDialog dlg(askingWindow(parent), title, start);
+    standAbove(&dlg);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().first();
 }
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget *parent, const QColor &initial, QList<QColor> *custom) {
     if (custom)
         for (int i = 0; i < QColorDialog::customCount() && i < custom->size(); ++i)
             QColorDialog::setCustomColor(i, custom->at(i));
-    const QColor c = QColorDialog::getColor(initial, parent);
+    QColorDialog dlg(initial, askingWindow(parent));
+    standAbove(&dlg);
+    const QColor c = dlg.exec() == QDialog::Accepted ? dlg.selectedColor() : QColor();
     if (custom) {
         custom->clear();
         for (int i = 0; i < QColorDialog::customCount(); ++i)
@@ -147,20 +185,23 @@ std::optional<QColor> QtDialogs::chooseColor(QWidget *parent, const QColor &init
 }
 
 std::optional<QFont> QtDialogs::chooseFont(QWidget *parent, const QFont &initial) {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
+    QFontDialog dlg(initial, askingWindow(parent));
+    standAbove(&dlg);
+    if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return f;
+    return dlg.selectedFont();
 }
 
 std::optional<QString> QtDialogs::inputText(QWidget *parent, const QString &caption, const QString &prompt,
                                             const QString &initial) {
-    bool ok = false;
-    const QString t = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dlg(askingWindow(parent));
+    standAbove(&dlg);
+    dlg.setWindowTitle(caption);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(initial);
+    if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return t;
+    return dlg.textValue();
 }
 
 // ---- ScriptedDialogs -------------------------------------------------------

@@ -38,6 +38,9 @@ struct MessageRequest {
     unsigned buttons = mbOK;
     std::optional<QPoint> pos; // top-left corner; empty means centred on the screen
     QString caption;           // empty: the application's default title
+    // The window that asks: the box stands above it. Empty: the window the
+    // user is working in.
+    QWidget *asker = nullptr;
 };
 
 struct FileRequest {
@@ -70,13 +73,22 @@ public:
                                              const QString &prompt, const QString &initial) = 0;
 
     // Shorthands.
-    ModalResult messageAt(const QString &text, MsgType type, unsigned buttons, QPoint pos);
+    ModalResult messageAt(const QString &text, MsgType type, unsigned buttons, QPoint pos,
+                          QWidget *asker = nullptr);
     ModalResult messageCentred(const QString &text, MsgType type, unsigned buttons);
 };
 
 // The real dialogs: QMessageBox, QFileDialog, QColorDialog, QFontDialog.
+// Each is a child of the window that asked (or of the window the user is
+// working in) and stays on top when a window of the program does, so a
+// modal box is never hidden under the window that waits for it.
 class QtDialogs : public Dialogs {
 public:
+    // The window a dialog for `given` belongs to.
+    static QWidget *askingWindow(QWidget *given);
+    // Lifts a dialog above every window of the program that stays on top.
+    static void standAbove(QWidget *dialog);
+
     // Title, folder and filters of a file dialog; the filter list shows only
     // the captions, so they read as the program names them.
     static void prepare(QFileDialog &dialog, const FileRequest &request);

@@ -227,6 +227,10 @@ void IniFile::store() {
         out = "\xEF\xBB\xBF";
     for (const Line &l : m_lines)
         out += l.raw + l.eol;
+    // Changes that came back to what the file holds (a section erased and
+    // written again as it was) are no change.
+    if (m_loaded && out == m_raw && QFileInfo::exists(m_path))
+        return;
     const QFileInfo info(m_path);
     if (!QFileInfo(info.absolutePath()).isDir()) {
         m_loaded = false;  // what failed to reach the file is not kept

@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -41,6 +43,94 @@ QRect placeOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 width, qin
         frame = handle->frameMargins();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
     return fitOnScreen(x, y, width, height, window->minimumSize(), frame, available);
+}
+
+namespace {
+
+// The frame windows of this program get: a window not yet framed will most
+// likely get the same.
+QMargins &lastFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+QMargins frameOf(const QWidget *window) {
+    const QWindow *handle = window->windowHandle();
+    const QMargins own = handle ? handle->frameMargins() : QMargins();
+    if (!own.isNull()) {
+        lastFrame() = own;
+        return own;
+    }
+    return lastFrame();
+}
+
+QScreen *screenFor(const QWidget *window, qint64 x, qint64 y) {
+    QScreen *screen = nullptr;
+    if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX)
+        screen = QGuiApplication::screenAt(QPoint(int(x), int(y)));
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen;
+}
+
+void fitShown(QWidget *window) {
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect inside = window->geometry();
+    const QRect r = placeInsideOnScreen(window, inside.x(), inside.y(), inside.width(), inside.height());
+    if (r != inside)
+        window->setGeometry(r);
+}
+
+class ShownFitter : public QObject {
+public:
+    explicit ShownFitter(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // Only the program's own show, not a minimised window coming back.
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+            fitShown(m_window);
+            // The frame arrives with the first exposure after the show.
+            if (QWindow *handle = m_window->windowHandle(); handle && handle != m_handle) {
+                if (m_handle)
+                    m_handle->removeEventFilter(this);
+                m_handle = handle;
+                handle->installEventFilter(this);
+            }
+            m_waitingForFrame = true;
+        } else if (watched == m_handle && m_waitingForFrame && event->type() == QEvent::Expose &&
+                   m_handle->isExposed()) {
+            m_waitingForFrame = false;
+            fitShown(m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<QWindow> m_handle;
+    bool m_waitingForFrame = false;
+};
+
+}  // namespace
+
+QRect placeInsideOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 width, qint64 height) {
+    const QMargins frame = frameOf(window);
+    QScreen *screen = screenFor(window, x, y);
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    const QRect outer =
+        fitOnScreen(x - frame.left(), y - frame.top(), width, height, window->minimumSize(), frame, available);
+    return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), outer.size());
+}
+
+void keepOnScreenWhenShown(QWidget *window) {
+    static const char *const kFitted = "tavrelKeptOnScreen";
+    if (!window || window->property(kFitted).toBool())
+        return;
+    window->setProperty(kFitted, true);
+    new ShownFitter(window);
 }
 
 }  // namespace tavrel::platform

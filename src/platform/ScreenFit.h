@@ -21,4 +21,20 @@ QRect fitOnScreen(qint64 x, qint64 y, qint64 width, qint64 height, const QSize &
 // own screen when none does; the frame is the window's when it has one yet.
 QRect placeOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 width, qint64 height);
 
+// A window's place in the settings is its inside (its client area): the
+// window system puts the inside exactly where asked, framed or not, while
+// the frame's place is known only once the window manager has framed the
+// window. Storing one and restoring the other shifts a window by its frame
+// on every run.
+//
+// Where a window's inside goes, given the inside's place and size: as
+// placeOnScreen, with x and y the inside's top-left, and the result the
+// inside's rectangle. The frame is the window's own, or before the window
+// manager has framed it, the last frame seen on any window.
+QRect placeInsideOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 width, qint64 height);
+
+// Fits a shown window, frame included, onto its screen: when it shows, and
+// again once the window manager has framed it and the frame's size is known.
+void keepOnScreenWhenShown(QWidget *window);
+
 }  // namespace tavrel::platform

@@ -19,11 +19,10 @@ using platform::IniFile;
 
 namespace {
 
-// A place read from the file, kept on screen whatever its numbers.
+// A place read from the file, kept on screen whatever its numbers. The
+// numbers are the window's inside, as they were stored.
 void placeOnScreen(QWidget *w, qint64 x, qint64 y, qint64 width, qint64 height) {
-    const QRect r = platform::placeOnScreen(w, x, y, width, height);
-    w->move(r.topLeft());
-    w->resize(r.size());
+    w->setGeometry(platform::placeInsideOnScreen(w, x, y, width, height));
 }
 
 }  // namespace
@@ -90,20 +89,20 @@ void TIniSave::SaveTheValues(const QString &s, const QString &n, const QString &
 void TIniSave::ReadForm(const QString &Form, QWidget *w) const {
     IniFile &f = file();
     const int left = StrToInt(f.readString(Form, QStringLiteral("Left"), QStringLiteral("200")));
-    placeOnScreen(w, left, w->y(), w->width(), w->height());
+    placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
     const int top = StrToInt(f.readString(Form, QStringLiteral("Top"), QStringLiteral("200")));
-    placeOnScreen(w, w->x(), top, w->width(), w->height());
+    placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
     const int width = StrToInt(f.readString(Form, QStringLiteral("Width"), QString()));
-    placeOnScreen(w, w->x(), w->y(), width, w->height());
+    placeOnScreen(w, w->geometry().x(), w->geometry().y(), width, w->height());
     const int height = StrToInt(f.readString(Form, QStringLiteral("Height"), QString()));
-    placeOnScreen(w, w->x(), w->y(), w->width(), height);
+    placeOnScreen(w, w->geometry().x(), w->geometry().y(), w->width(), height);
 }
 
 void TIniSave::SaveForm(const QString &Form, const QWidget *w) {
     IniFile &f = file();
     platform::IniBatch batch(f);
-    f.writeInteger(Form, QStringLiteral("Left"), w->x());
-    f.writeInteger(Form, QStringLiteral("Top"), w->y());
+    f.writeInteger(Form, QStringLiteral("Left"), w->geometry().x());
+    f.writeInteger(Form, QStringLiteral("Top"), w->geometry().y());
     f.writeInteger(Form, QStringLiteral("Width"), w->width());
     f.writeInteger(Form, QStringLiteral("Height"), w->height());
     batch.commit();
@@ -112,16 +111,16 @@ void TIniSave::SaveForm(const QString &Form, const QWidget *w) {
 void TIniSave::ReadFormPos(const QString &Form, QWidget *w) const {
     IniFile &f = file();
     const int left = StrToInt(f.readString(Form, QStringLiteral("Left"), QStringLiteral("100")));
-    placeOnScreen(w, left, w->y(), w->width(), w->height());
+    placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
     const int top = StrToInt(f.readString(Form, QStringLiteral("Top"), QStringLiteral("100")));
-    placeOnScreen(w, w->x(), top, w->width(), w->height());
+    placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
 }
 
 void TIniSave::SaveFormPos(const QString &Form, const QWidget *w) {
     IniFile &f = file();
     platform::IniBatch batch(f);
-    f.writeInteger(Form, QStringLiteral("Left"), w->x());
-    f.writeInteger(Form, QStringLiteral("Top"), w->y());
+    f.writeInteger(Form, QStringLiteral("Left"), w->geometry().x());
+    f.writeInteger(Form, QStringLiteral("Top"), w->geometry().y());
     batch.commit();
 }
 

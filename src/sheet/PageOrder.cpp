@@ -39,6 +39,14 @@ bool PageOrder::AddToOrderList() {
 void PageOrder::WriteInsertOrder(settings::TIniSave &ini) const {
     // Erased and rewritten in one write: a failure keeps the old order whole.
     platform::IniFile &file = configOf(ini);
+    // The order already stored as it would be written: nothing to write, so
+    // a file that cannot be written is no obstacle and the section stays
+    // where it stands.
+    QStringList lines;
+    for (int i = 0; i < order.size(); ++i)
+        lines.append(QString::number(i + 1) + QLatin1Char('=') + order.at(i));
+    if (file.sectionExists(kOrder) && file.readSectionValues(kOrder) == lines)
+        return;
     platform::IniBatch batch(file);
     file.eraseSection(kOrder);
     for (int i = 0; i < order.size(); ++i)

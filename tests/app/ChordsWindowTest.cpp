@@ -575,7 +575,7 @@ TEST_F(ChordsTest, ChoicesAreReadOnShowAndWrittenWhenMade) {
     EXPECT_EQ(w.rgTransOptions->checkedId(), 2);
     EXPECT_EQ(w.rgInstruments->checkedId(), 3);
     EXPECT_EQ(w.cbNotes->currentText(), "14");
-    EXPECT_EQ(w.pos(), QPoint(210, 130));
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(210, 130));
 
     w.rgTransOptions->button(1)->click();
     EXPECT_EQ(scales, 1);
@@ -591,8 +591,8 @@ TEST_F(ChordsTest, ChoicesAreReadOnShowAndWrittenWhenMade) {
     w.cbNotes->setCurrentText("30");
     w.close();
     EXPECT_EQ(read("Notes", "Duration"), "30");
-    EXPECT_EQ(read("Crds", "Left"), QString::number(w.frameGeometry().left()));
-    EXPECT_EQ(read("Crds", "Top"), QString::number(w.frameGeometry().top()));
+    EXPECT_EQ(read("Crds", "Left"), QString::number(w.geometry().left()));
+    EXPECT_EQ(read("Crds", "Top"), QString::number(w.geometry().top()));
     EXPECT_EQ(read("Duration", "Value"), "22");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

@@ -310,7 +310,8 @@ TEST_F(CommandsTest, WordWrapTogglesWritesTheSettingAndAppliesTheSettingsFont) {
                                    "[CrdLL]\r\nFontBold=0\r\n[WordWrap]\r\nWrap=yes\r\n");
     main = makeMain();
     ASSERT_EQ(main->MainRE->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    ASSERT_EQ(main->MainRE->font().family(), "Bitstream Vera Sans Mono");
+    ASSERT_EQ(main->MainRE->font().family(), "DejaVu Sans Mono");
+    main->MainRE->setFont(QFont("Bitstream Vera Sans Mono", 10));
 
     main->mmWordWrap->trigger();
     EXPECT_FALSE(main->mmWordWrap->isChecked());

@@ -116,14 +116,14 @@ TEST_F(EditRegTest, PlaceIsReadWhenCreatedAndWrittenOnClose) {
     writeSettings(kPlainSettings + "[RegEdit]\r\nLeft=210\r\nTop=170\r\n");
     main = makeMain();
     openEditor();
-    EXPECT_EQ(reg->pos(), QPoint(210, 170));
-    reg->move(250, 190);
+    EXPECT_EQ(reg->geometry().topLeft(), QPoint(210, 170));
+    reg->setGeometry(QRect(QPoint(250, 190), reg->size()));
     reg->close();
     EXPECT_EQ(main->IniS1->ReadStr("RegEdit", "Left"), "250");
     // A later show keeps wherever the window was left.
-    reg->move(260, 200);
+    reg->setGeometry(QRect(QPoint(260, 200), reg->size()));
     reg->show();
-    EXPECT_EQ(reg->pos(), QPoint(260, 200));
+    EXPECT_EQ(reg->geometry().topLeft(), QPoint(260, 200));
 }
 
 }  // namespace

@@ -179,6 +179,38 @@ TEST_F(AppTest, SongEditorKeepsItsOwnLookUnderAStyle) {
     EXPECT_LT(field.pixelColor(field.width() / 2, field.height() / 2).lightness(), 60) << "the sheet does apply";
 }
 
+// The song editor starts in the font the settings hold, whole or in part;
+// with none stored it keeps its own.
+TEST_F(AppTest, StoredEditorFontAppliesAtStart) {
+    struct Case {
+        const char *ini;
+        const char *family;
+        int size;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\n[Editor]\r\nFontSize=20\r\n[CrdLL]\r\nFontBold=0\r\n",
+         "DejaVu Sans Mono", 20, false},
+        {"[Editor]\r\nFontSize=14\r\n[CrdLL]\r\nFontBold=1\r\n", "Bitstream Vera Sans Mono", 14, true},
+        {"[CrdLL]\r\nFontBold=0\r\n", "Bitstream Vera Sans Mono", 10, false},
+        // A size list left without a choice stores nothing: the size stays, unreported.
+        {"[Editor]\r\nFontSize=\r\n[CrdLL]\r\nFontBold=1\r\n", "Bitstream Vera Sans Mono", 10, true},
+        {"", "Bitstream Vera Sans Mono", 10, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ini);
+        writeSettings(kPlainSettings + c.ini);
+        auto main = makeMain();
+        main->show();
+        settle();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(main->MainRE->font().family(), c.family);
+        EXPECT_EQ(main->MainRE->font().pointSize(), c.size);
+        EXPECT_EQ(main->MainRE->font().bold(), c.bold);
+        EXPECT_EQ(main->REPanels[1]->text(), "");
+    }
+}
+
 TEST_F(AppTest, WordWrapFollowsOnlyExactValues) {
     struct Case {
         const char *value;  // nullptr: key missing
@@ -232,10 +264,10 @@ TEST_F(AppTest, PalettesReopenOnlyOnAnExactYes) {
         EXPECT_EQ(p.tags->isVisible(), c.tagsVisible);
         EXPECT_EQ(p.crdNames->isVisible(), c.crdVisible);
         if (c.tagsVisible) {
-            EXPECT_EQ(p.tags->pos(), QPoint(300, 310));
+            EXPECT_EQ(p.tags->geometry().topLeft(), QPoint(300, 310));
         }
         if (c.crdVisible) {
-            EXPECT_EQ(p.crdNames->pos(), QPoint(500, 510));
+            EXPECT_EQ(p.crdNames->geometry().topLeft(), QPoint(500, 510));
         }
         EXPECT_EQ(p.tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTopAfter);
         EXPECT_EQ(p.crdNames->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTopAfter);
@@ -286,7 +318,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     Palettes p(*main->IniS1, dialogs);
     main->show();
     settle();
-    p.tags->move(420, 430);
+    p.tags->setGeometry(QRect(QPoint(420, 430), p.tags->size()));
     p.crdNames->hide();
     main->move(170, 100);
     main->resize(950, 690);
@@ -302,7 +334,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     EXPECT_EQ(s.ReadStr("CrdNames", "Show"), "No");
     EXPECT_EQ(s.ReadStr("Main", "Width"), "950");
     EXPECT_EQ(s.ReadStr("Main", "Height"), "690");
-    EXPECT_EQ(s.ReadStr("Main", "Left"), QString::number(main->x()));
+    EXPECT_EQ(s.ReadStr("Main", "Left"), QString::number(main->geometry().x()));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

@@ -212,7 +212,7 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     settle();
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), "Print Preview");
-    EXPECT_EQ(preview->pos(), QPoint(120, 80));
+    EXPECT_EQ(preview->geometry().topLeft(), QPoint(120, 80));
     EXPECT_EQ(preview->size(), QSize(900, 640));
     EXPECT_FALSE(preview->WordSheets());
     EXPECT_EQ(preview->HowManyPages(), 3);
@@ -255,8 +255,7 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     EXPECT_EQ(test::readPdf(pdfPath).pages(), 3);
 
     // Exit writes the place; showing again reads it and keeps the zoom.
-    preview->move(140, 95);
-    preview->resize(760, 560);
+    preview->setGeometry(140, 95, 760, 560);
     settle();
     previewButton("btnClose")->click();
     settle();
@@ -268,7 +267,7 @@ TEST_F(PrintWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) 
     ini.SaveStr("PrintPreview", "Width", "700");
     main->mmPrintPreview->trigger();
     settle();
-    EXPECT_EQ(preview->pos(), QPoint(140, 95));
+    EXPECT_EQ(preview->geometry().topLeft(), QPoint(140, 95));
     EXPECT_EQ(preview->size(), QSize(700, 560));
     EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
     EXPECT_EQ(counter(), "1 of 3");

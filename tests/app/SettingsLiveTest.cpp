@@ -6,6 +6,7 @@
 #include "app/KQZshape.h"
 #include "app/OrderListEdit.h"
 #include "app/ProcessWiring.h"
+#include "sheet/PageOrder.h"
 #include "app/frmTags.h"
 #include "platform/CustomColorFile.h"
 #include "platform/Error.h"
@@ -23,6 +24,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <sys/stat.h>
 
 using namespace tavrel;
 using app::OrderListEdit;
@@ -162,6 +164,61 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
         EXPECT_TRUE(dlg->isVisible());
     }
     app::Tags = nullptr;
+}
+
+namespace {
+ino_t inodeOf(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+}  // namespace
+
+// A setting equal to the stored one is not written, the element order
+// included, wherever its section stands: OK and Apply with nothing changed
+// leave the file alone, so they also work over a file that cannot be written.
+TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
+    // The order first in the file: a store that rewrites it moves it to the end.
+    QByteArray order = "[Order]\r\n";
+    for (int i = 0; i < 11; ++i)
+        order += QByteArray::number(i + 1) + "=" + sheet::PageOrder::defaultOrder().at(i).toUtf8() + "\r\n";
+    writeSettings(order + kPlainSettings);
+    main = makeMain();
+    app::Main = main.get();
+    dlg = std::make_unique<app::TSettings>(*main->IniS1, dialogs);
+    // Everything the dialog writes that the file did not hold yet.
+    dlg->show();
+    dlg->btnOK->click();
+    ASSERT_TRUE(dialogs.messages.empty());
+    const QByteArray settled = settingsBytes();
+    EXPECT_TRUE(settled.startsWith(order)) << settled.left(200).toStdString();
+
+    const ino_t inode = inodeOf(settingsPath());
+    const int commits = main->IniS1->ConfigFile()->commits();
+    dlg->show();
+    dlg->btnApply->click();
+    dlg->btnOK->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(settingsBytes(), settled);
+    EXPECT_EQ(inodeOf(settingsPath()), inode);
+    EXPECT_EQ(main->IniS1->ConfigFile()->commits(), commits);
+
+    // The same settings in a file that cannot be written: OK closes the dialog
+    // without a word, and a real change still reports the failure.
+    const QString unwritable = QString(250, u's') + ".ini";
+    TestEnv::writeFile(dataFolder() + unwritable, settled);
+    main->IniS1->setIniFileName(unwritable);
+    main->IniS1->CreateTheIniFile();
+    dlg->show();
+    dlg->btnOK->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_FALSE(dlg->isVisible());
+    dlg->show();
+    dlg->lbOrderList->setCurrentRow(2);
+    dlg->btnMoveUp->click();
+    dlg->btnOK->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Unable to write"));
+    EXPECT_EQ(TestEnv::readFile(dataFolder() + unwritable), settled);
 }
 
 TEST_F(SettingsWithMainTest, OrderGesturesReachProcessAtOnceAndOnlyOkStoresThem) {

@@ -448,4 +448,43 @@ TEST_F(SettingsTest, OkAndApplyKeepSettingsAnotherCopyStoredMeanwhile) {
     }
 }
 
+// After OK or Apply the controls show what the file holds, also where a
+// second copy of the program stored a value meanwhile that this dialog kept.
+TEST_F(SettingsTest, AfterOkAndApplyTheDialogShowsWhatIsStored) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Apply");
+        openWith("[Title]\r\nFontName=DejaVu Sans\r\nFontSize=20\r\nColor=clNavy\r\nAllCaps=0\r\n"
+                 "[Author]\r\nPosition=0\r\n[UserDefine]\r\nText=Mine\r\n[Editor]\r\nFontSize=10\r\n");
+        auto &d = *dlg;
+        d.show();
+        ASSERT_EQ(selected(d.Title.fs), "20");
+        {
+            QThread::msleep(20);
+            platform::IniFile other(settingsPath());
+            other.beginBatch();
+            other.writeString("Title", "FontSize", "24");
+            other.writeString("Title", "Color", "clRed");
+            other.writeString("Title", "AllCaps", "1");
+            other.writeString("Author", "Position", "2");
+            other.writeString("UserDefine", "Text", "Theirs");
+            other.commitBatch();
+        }
+        d.fsEditor->setCurrentText("12");  // a change of this user's
+        (ok ? d.btnOK : d.btnApply)->click();
+        ASSERT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(stored("Title", "FontSize"), "24");
+        EXPECT_EQ(stored("Editor", "FontSize"), "12");
+        if (!d.isVisible())
+            d.show();
+        EXPECT_EQ(selected(d.Title.fs), "24");
+        EXPECT_EQ(d.Title.color->brushColor(), platform::StringToColor("clRed"));
+        EXPECT_TRUE(d.ckbTitleAC->isChecked());
+        EXPECT_EQ(d.Author.position->checkedId(), 2);
+        EXPECT_EQ(d.EditUserDefine->text(), "Theirs");
+        EXPECT_EQ(selected(d.fsEditor), "12");
+        d.close();
+        dlg.reset();
+    }
+}
+
 }  // namespace tavrel::test

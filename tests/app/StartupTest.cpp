@@ -178,8 +178,8 @@ TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
         ini.SaveStr(c.section, "Top", "212");
         w->show();
         settle();
-        EXPECT_EQ(w->pos() == QPoint(211, 212), c.readOnShow);
-        w->move(233, 244);
+        EXPECT_EQ(w->geometry().topLeft() == QPoint(211, 212), c.readOnShow);
+        w->setGeometry(QRect(QPoint(233, 244), w->size()));
         settle();
         w->close();
         EXPECT_EQ(ini.ReadStr(c.section, "Left") == "233", c.writeOnClose);

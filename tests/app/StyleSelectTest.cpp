@@ -64,7 +64,7 @@ TEST_F(StyleSelectTest, PreviewDrawsTheChosenStyleAndNothingForTheSystemLook) {
     ASSERT_GE(sel->cbStyles->findText("Ruby Red"), 0);
     choose("Ruby Red");
     sel->show();
-    EXPECT_EQ(sel->pos(), QPoint(220, 140));
+    EXPECT_EQ(sel->geometry().topLeft(), QPoint(220, 140));
     QImage red = preview();
     ASSERT_FALSE(red.isNull());
     EXPECT_EQ(red.size(), sel->ImageVCLStyle->size());
@@ -172,7 +172,7 @@ TEST_F(StyleSelectTest, AStyleChosenWithTheKeysIsPreviewedToo) {
 TEST_F(StyleSelectTest, ApplySetsTheLookStoresTheNameAndCloses) {
     sel->show();
     choose("Ruby Red");
-    sel->move(300, 250);
+    sel->setGeometry(QRect(QPoint(300, 250), sel->size()));
     sel->btnApply->click();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(main->styles().activeStyle(), "Ruby Red");

@@ -1,10 +1,18 @@
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QFileDialog>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
 using namespace tavrel::platform;
@@ -30,6 +38,7 @@ TEST(Dialogs, FailingCommandShowsItsTextAndReportsFailure) {
     EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
     ASSERT_TRUE(dialogs.messages[0].pos.has_value());
     EXPECT_EQ(*dialogs.messages[0].pos, thirdOf(&owner));
+    EXPECT_EQ(dialogs.messages[0].asker, &owner);  // the box stands above the window whose command failed
     EXPECT_EQ(dialogs.messages[1].text, "std failure");
     EXPECT_FALSE(dialogs.messages[1].pos.has_value());
 
@@ -82,4 +91,84 @@ TEST(Dialogs, FileDialogsShowTheFilterCaptionsAsTheProgramNamesThem) {
         EXPECT_EQ(shown, c.shown) << c.filter;
         EXPECT_EQ(dialog.windowTitle(), "Open Song Files");
     }
+}
+
+namespace {
+
+// Runs `open`, which shows a modal dialog; once it is up, hands it to
+// `inspect` and dismisses it. False when nothing came up.
+bool whileModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inspect) {
+    bool seen = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box && clock.elapsed() < 5000)
+            return;
+        poll.stop();
+        if (!box)
+            return;
+        seen = true;
+        inspect(box);
+        if (auto *d = qobject_cast<QDialog *>(box))
+            d->reject();
+    });
+    poll.start();
+    open();
+    poll.stop();
+    return seen;
+}
+
+}  // namespace
+
+// A box asked for without naming its window belongs to the window the user
+// is in; while a window of the program stays on top, every box and file
+// dialog stays on top too. A box with no place is centred on the screen, not
+// on its window.
+TEST(Dialogs, BoxesAndFileDialogsStandAboveTheWindowThatAsked) {
+    QtDialogs real;
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.setGeometry(40, 50, 300, 200);
+    onTop.show();
+    // The user works in the window on top.
+    const auto activate = [&] {
+        onTop.activateWindow();
+        for (int i = 0; i < 50 && QApplication::activeWindow() != &onTop; ++i)
+            QTest::qWait(10);
+        return QApplication::activeWindow() == &onTop;
+    };
+    ASSERT_TRUE(activate());
+
+    EXPECT_TRUE(whileModal(
+        [&] { real.message(MessageRequest{"Placed", MsgType::Confirmation, mbYesNo, QPoint(140, 120), {}}); },
+        [&](QWidget *box) {
+            EXPECT_EQ(box->parentWidget(), &onTop);
+            EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_EQ(box->pos(), QPoint(140, 120));
+        }));
+    ASSERT_TRUE(activate());
+    EXPECT_TRUE(whileModal([&] { real.messageCentred("Centred", MsgType::Information, mbOK); },
+                           [&](QWidget *box) {
+                               EXPECT_EQ(box->parentWidget(), &onTop);
+                               const QPoint centre = onTop.screen()->availableGeometry().center();
+                               EXPECT_LE((box->frameGeometry().center() - centre).manhattanLength(), 16)
+                                   << box->geometry().center().x() << "," << box->geometry().center().y();
+                           }));
+    EXPECT_TRUE(whileModal([&] { real.openFile(&onTop, FileRequest{"Open", QDir::tempPath(), "All (*)", {}, {}}); },
+                           [&](QWidget *dlg) {
+                               EXPECT_EQ(dlg->parentWidget(), &onTop);
+                               EXPECT_TRUE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+                           }));
+    // A plain window behind, asking while the one on top shows: its box too
+    // must not open underneath.
+    QWidget plain;
+    plain.setGeometry(400, 300, 300, 200);
+    plain.show();
+    EXPECT_TRUE(whileModal([&] { real.chooseFolder(&plain, "Folder", QDir::tempPath()); },
+                           [&](QWidget *dlg) {
+                               EXPECT_EQ(dlg->parentWidget(), &plain);
+                               EXPECT_TRUE(dlg->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+                           }));
 }

@@ -1,6 +1,7 @@
 #include "platform/ScreenFit.h"
 
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 #include <climits>
 #include <gtest/gtest.h>
@@ -45,4 +46,40 @@ TEST(ScreenFit, AWindowIsPlacedOnItsScreen) {
     const QRect available = w.screen()->availableGeometry();
     EXPECT_TRUE(available.contains(r)) << r.x() << "," << r.y();
     EXPECT_EQ(r.size(), QSize(400, 300));
+}
+
+// A place read from the settings is the window's inside; it is fitted so that
+// the frame around it is on screen too, with the window's own frame or,
+// before the window is framed, the last frame seen on any window.
+TEST(ScreenFit, AnInsidePlaceIsFittedWithTheFrameAroundIt) {
+    QWidget framed;
+    framed.resize(300, 200);
+    framed.show();
+    const QMargins frame = framed.windowHandle()->frameMargins();
+    ASSERT_FALSE(frame.isNull()) << "the test platform frames its windows";
+    QWidget unframed;  // never shown: no frame of its own yet
+    const QRect screen = framed.screen()->availableGeometry();
+    for (QWidget *w : {&framed, &unframed}) {
+        SCOPED_TRACE(w == &framed ? "framed" : "not yet framed");
+        struct Case {
+            const char *what;
+            qint64 x, y, width, height;
+        };
+        const Case cases[] = {
+            {"inside", 300, 200, 300, 200},
+            {"bottom edge", 10, screen.bottom() + 1 - 200, 300, 200},
+            {"far away and huge", 20000, 20000, 20000, 20000},
+            {"above and left", -500, -500, 300, 200},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            const QRect inside = tavrel::platform::placeInsideOnScreen(w, c.x, c.y, c.width, c.height);
+            EXPECT_TRUE(screen.contains(inside.marginsAdded(frame)))
+                << inside.x() << "," << inside.y() << " " << inside.width() << "x" << inside.height();
+            // A place that fits, frame and all, is kept as it is.
+            const QRect asked(int(c.x), int(c.y), int(c.width), int(c.height));
+            if (screen.contains(asked.marginsAdded(frame)))
+                EXPECT_EQ(inside, asked);
+        }
+    }
 }
