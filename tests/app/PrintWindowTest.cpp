@@ -290,7 +290,8 @@ TEST_F(PrintWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAPictureO
     QApplication::setActiveWindow(preview.get());
     QComboBox *zoom = preview->panel()->zoomList();
     zoom->lineEdit()->setFocus();
-    preview->move(150, 96);
+    // The stored place is the window's inside, as every restore reads it.
+    preview->setGeometry(QRect(QPoint(150, 96), preview->size()));
     settle();
     QTest::keyClick(zoom->lineEdit(), Qt::Key_Escape);
     settle();
