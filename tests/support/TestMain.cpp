@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +18,14 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Windows are kept on screen: give the tests a desktop-sized one rather
     // than the off-screen platform's small square.
-    QTemporaryFile screens(QDir::tempPath() + "/tavrel-screens-XXXXXX.json");
+    // Qt reads the platform's arguments as Latin-1 and splits them at colons
+    // and commas, so a temporary folder named with other letters (or those
+    // marks) would lose the file: /tmp has none of them.
+    const QString temp = QDir::tempPath();
+    const bool survives = std::all_of(temp.begin(), temp.end(),
+                                      [](QChar c) { return c.unicode() <= 0x7e && c != u':' && c != u','; });
+    const QString screensDir = survives ? temp : QStringLiteral("/tmp");
+    QTemporaryFile screens(screensDir + "/tavrel-screens-XXXXXX.json");
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
         screens.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
                       R"( "logicalDpi": 96}]})");
