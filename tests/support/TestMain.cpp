@@ -14,6 +14,14 @@ class EnvListener : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // A desktop's own scaling, font resolution, style and theme would change
+    // every size the tests measure. A test that starts a child with one of
+    // them on purpose says so.
+    if (!qEnvironmentVariableIsSet("TAVREL_TEST_KEEPS_DISPLAY"))
+        for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",
+                                 "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                                 "QT_USE_PHYSICAL_DPI", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME"})
+            qunsetenv(name);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Windows are kept on screen: give the tests a desktop-sized one rather
