@@ -108,8 +108,10 @@ Wave renderThrough(const QString &soundFont, const QString &notes, int seconds) 
     FluidSynthDevice *dev = owned.get();
     TMidiGen gen(nullptr, std::move(owned));
     QString reason;
-    [&] { ASSERT_TRUE(dev->probe(-1, &reason)) << reason.toStdString(); }();
-    if (::testing::Test::HasFatalFailure()) return {};
+    if (!dev->probe(-1, &reason)) {
+        ADD_FAILURE() << reason.toStdString();
+        return {};
+    }
     const FluidSynthLibrary *fs = dev->library();
     fluid_file_renderer_t *renderer = fs ? fs->new_fluid_file_renderer(dev->synth()) : nullptr;
     if (!renderer) {
@@ -171,7 +173,6 @@ TEST_P(MidiFluidSynthStrum, OfCMajorRendersItsNotes) {
     if (!QFileInfo(font.path).isFile()) GTEST_SKIP() << font.path.toStdString() << " is not installed";
     // Strum delay 12: one string every 120 ms.
     const Wave w = renderThrough(font.path, QStringLiteral("12,,C4,E4,G4,C5,E5"), 2);
-    ASSERT_FALSE(HasFatalFailure());
     const int rate = w.rate;
     ASSERT_GT(rate, 0);
     ASSERT_GE(w.mono.size(), qsizetype(1.9 * rate));
