@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include <clocale>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -137,6 +138,10 @@ inline int runBenchmarks(int &argc, char **argv, benchmark::BenchmarkReporter *s
         own = defaultReporter(argc, argv);
         shown = own.get();
     }
+    // Qt took the C library's locale from the environment; the benchmark
+    // library reads its flags (--benchmark_min_time=0.001) and writes its
+    // numbers through it, and a decimal comma would refuse them.
+    std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

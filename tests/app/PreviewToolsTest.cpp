@@ -420,6 +420,10 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     QDragEnterEvent plain(below.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &plain);
     EXPECT_TRUE(plain.isAccepted());
+    // A drag that enters also leaves: Qt would otherwise keep this window as
+    // the drop target after it is gone, for the next test's drop to reach.
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(viewport, &leave);
 }
 
 }  // namespace tavrel::test

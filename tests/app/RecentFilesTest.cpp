@@ -28,7 +28,8 @@ QStringList captions(const QMenu *menu) {
 class RecentFilesTest : public SongWindowTest {
 protected:
     void writeSongSettings() {
-        writeSettings(kPlainSettings + "[Instrument]\r\nInstrument=6str\r\n[SEOpen]\r\nOpenDir=" +
+        // UTF-8 with its mark, for a folder with letters beyond ASCII.
+        writeSettings("\xEF\xBB\xBF" + kPlainSettings + "[Instrument]\r\nInstrument=6str\r\n[SEOpen]\r\nOpenDir=" +
                       songDir.toUtf8() + "\r\n[SESave]\r\nSaveDir=" + songDir.toUtf8() +
                       "\r\n[TagNames]\r\nShow=Keep\r\n");
     }

@@ -32,7 +32,9 @@ protected:
     }
 
     std::unique_ptr<app::TMain> songMain(const QString &transposePosition = "0") {
-        writeSettings(kPlainSettings + "[Instrument]\r\nInstrument=6str\r\n[SEOpen]\r\nOpenDir=" +
+        // The folder may hold letters beyond ASCII: UTF-8 with its mark, as
+        // the program itself writes such a settings file.
+        writeSettings("\xEF\xBB\xBF" + kPlainSettings + "[Instrument]\r\nInstrument=6str\r\n[SEOpen]\r\nOpenDir=" +
                       songDir.toUtf8() + "\r\n[SESave]\r\nSaveDir=" + songDir.toUtf8() +
                       "\r\n[Transpose]\r\nPosition=" + transposePosition.toUtf8() + "\r\n");
         auto main = makeMain();

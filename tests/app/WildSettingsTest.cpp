@@ -175,6 +175,7 @@ TEST(WindowPlaces, ComeUpOnScreenAtScaleFactorOneAndAHalf) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_SCALE_FACTOR", "1.5");
+    env.insert("TAVREL_TEST_KEEPS_DISPLAY", "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=AppTest.RestoredWindowsComeUpOnScreen"});

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 using namespace tavrel::chords;
@@ -81,13 +82,24 @@ bool haveSoundFont() {
     return false;
 }
 
-}  // namespace
+// The General MIDI sound fonts Debian ships. Each test names the one it
+// plays through, so what it hears does not hang on which one the machine
+// happens to have made its default.
+const QString kTimGM6mb = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+const QString kFluidR3 = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
 
-TEST(MidiFluidSynth, StrumOfCMajorRendersItsNotes) {
-    if (!haveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
+struct StrumFont {
+    const char *name;
+    QString path;
+};
+
+void PrintTo(const StrumFont &f, std::ostream *os) { *os << f.path.toStdString(); }
+
+// Rendered through the file renderer, block by block, as fast as it goes.
+Wave renderThrough(const QString &soundFont, const QString &notes, int seconds) {
     const QString wavPath = tavrel::test::TestEnv::home() + QStringLiteral("/strum.wav");
-
     FluidSynthDevice::Options options;
+    options.soundFont = soundFont;
     options.audioDrivers.clear();  // rendered here, no sound card
     options.settings = {{QStringLiteral("audio.file.name"), wavPath},
                         {QStringLiteral("audio.file.type"), QStringLiteral("wav")},
@@ -96,13 +108,18 @@ TEST(MidiFluidSynth, StrumOfCMajorRendersItsNotes) {
     FluidSynthDevice *dev = owned.get();
     TMidiGen gen(nullptr, std::move(owned));
     QString reason;
-    ASSERT_TRUE(dev->probe(-1, &reason)) << reason.toStdString();
+    if (!dev->probe(-1, &reason)) {
+        ADD_FAILURE() << reason.toStdString();
+        return {};
+    }
     const FluidSynthLibrary *fs = dev->library();
-    ASSERT_NE(fs, nullptr);
-    fluid_file_renderer_t *renderer = fs->new_fluid_file_renderer(dev->synth());
-    ASSERT_NE(renderer, nullptr);
+    fluid_file_renderer_t *renderer = fs ? fs->new_fluid_file_renderer(dev->synth()) : nullptr;
+    if (!renderer) {
+        ADD_FAILURE() << "no file renderer";
+        return {};
+    }
 
-    // As the chord library plays a C major chord: nylon guitar, strum delay 12.
+    // As the chord library plays a chord: nylon guitar.
     gen.setInstrument(mgAcousticNylonGuitar);
     gen.setSustain(true);
     gen.setOctave(3);
@@ -110,17 +127,20 @@ TEST(MidiFluidSynth, StrumOfCMajorRendersItsNotes) {
     gen.setVolume(100);
     gen.setPan(-1);
     gen.setChannel(mgCh06);
-    ASSERT_TRUE(gen.PlayString(QStringLiteral("12,,C4,E4,G4,C5,E5")));
+    EXPECT_TRUE(gen.PlayString(notes));
 
     double rate = 0;
     fs->fluid_settings_getnum(dev->settings(), "synth.sample-rate", &rate);
     int period = 0;
     fs->fluid_settings_getint(dev->settings(), "audio.period-size", &period);
-    ASSERT_GT(rate, 0);
-    ASSERT_GT(period, 0);
-    const int blocks = int(2.0 * rate / period);
+    EXPECT_GT(rate, 0);
+    EXPECT_GT(period, 0);
+    const int blocks = period > 0 ? int(seconds * rate / period) : 0;
     for (int i = 0; i < blocks; ++i) {
-        ASSERT_EQ(fs->fluid_file_renderer_process_block(renderer), FLUID_OK);
+        if (fs->fluid_file_renderer_process_block(renderer) != FLUID_OK) {
+            ADD_FAILURE() << "rendering stopped at block " << i;
+            break;
+        }
         if (i % 16 == 0) QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
@@ -128,8 +148,33 @@ TEST(MidiFluidSynth, StrumOfCMajorRendersItsNotes) {
     EXPECT_TRUE(gen.IsPlaying()) << "4.4 s notes are still sounding";
     fs->delete_fluid_file_renderer(renderer);
 
-    const Wave w = readWave(wavPath);
-    ASSERT_EQ(w.rate, int(rate));
+    Wave w = readWave(wavPath);
+    EXPECT_EQ(w.rate, int(rate));
+    return w;
+}
+
+// Whether a note lies on a harmonic (up to the sixteenth) of a played note,
+// to the nearest semitone.
+bool isHarmonicOf(int note, const QList<int> &played) {
+    for (int p : played)
+        for (int n = 2; n <= 16; ++n)
+            if (std::lround(p + 12.0 * std::log2(double(n))) == note) return true;
+    return false;
+}
+
+class MidiFluidSynthStrum : public ::testing::TestWithParam<StrumFont> {};
+
+}  // namespace
+
+// What any General MIDI nylon guitar does with a strummed C major chord, so
+// that a sound font with brighter or duller strings plays it just as right.
+TEST_P(MidiFluidSynthStrum, OfCMajorRendersItsNotes) {
+    const StrumFont &font = GetParam();
+    if (!QFileInfo(font.path).isFile()) GTEST_SKIP() << font.path.toStdString() << " is not installed";
+    // Strum delay 12: one string every 120 ms.
+    const Wave w = renderThrough(font.path, QStringLiteral("12,,C4,E4,G4,C5,E5"), 2);
+    const int rate = w.rate;
+    ASSERT_GT(rate, 0);
     ASSERT_GE(w.mono.size(), qsizetype(1.9 * rate));
 
     double peak = 0;
@@ -142,30 +187,47 @@ TEST(MidiFluidSynth, StrumOfCMajorRendersItsNotes) {
     EXPECT_GE(onsetMs, 110.0);
     EXPECT_LE(onsetMs, 170.0);
 
-    // All five strings sound from 600 ms on; look at a second of that.
-    const qsizetype from = qsizetype(0.8 * rate), to = qsizetype(1.8 * rate);
-    QList<std::pair<double, int>> powers;
-    for (int note = 40; note <= 84; ++note)
-        powers << std::pair{power(w.mono, from, to, midiFrequency(note), int(rate)), note};
-    std::sort(powers.begin(), powers.end(), std::greater<>());
+    // Low string to high, one every 120 ms. A string whose note is not an
+    // overtone of one already sounding is heard to start at its time: its
+    // pitch is far stronger in the tenth of a second after than before.
     const QList<int> chord{48, 52, 55, 60, 64};
-    QList<int> strongest;
-    for (int i = 0; i < 5; ++i) strongest << powers[i].second;
-    for (int note : strongest)
-        EXPECT_TRUE(note % 12 == 0 || note % 12 == 4 || note % 12 == 7)
-            << "note " << note << " is not a C, E or G; strongest: "
-            << QString::number(strongest[0]).toStdString() << " " << strongest[1] << " "
-            << strongest[2] << " " << strongest[3] << " " << strongest[4];
-    int chordNotesAmongThem = 0;
-    for (int note : strongest) chordNotesAmongThem += chord.contains(note) ? 1 : 0;
-    EXPECT_GE(chordNotesAmongThem, 4);
-    // Each played string stands out against the semitones beside it.
-    auto at = [&](int note) { return power(w.mono, from, to, midiFrequency(note), int(rate)); };
+    auto between = [&](double fromS, double toS, int note) {
+        return power(w.mono, qsizetype(fromS * rate), qsizetype(toS * rate), midiFrequency(note), rate);
+    };
+    for (int k = 0; k < chord.size(); ++k) {
+        if (isHarmonicOf(chord[k], chord.mid(0, k))) continue;
+        const double start = 0.12 * (k + 1);
+        const double before = between(start - 0.11, start - 0.01, chord[k]);
+        const double after = between(start + 0.01, start + 0.11, chord[k]);
+        EXPECT_GT(after, 100 * before) << "string " << chord[k] << " does not start at " << 1000 * start << " ms";
+    }
+
+    // All five strings sound from 600 ms on; look at a second of that.
+    auto at = [&](int note) { return between(0.8, 1.8, note); };
+    auto standsOut = [&](int note) { return at(note) > 4 * at(note - 1) && at(note) > 4 * at(note + 1); };
+    double quietest = std::numeric_limits<double>::infinity();
     for (int note : chord) {
-        EXPECT_GT(at(note), 4 * at(note - 1)) << note;
-        EXPECT_GT(at(note), 4 * at(note + 1)) << note;
+        EXPECT_TRUE(standsOut(note)) << "played string " << note << ": " << at(note - 1) << " " << at(note)
+                                     << " " << at(note + 1);
+        if (standsOut(note)) quietest = std::min(quietest, at(note));
+    }
+    // Nothing else is heard beside the chord but its notes and their
+    // overtones: any other pitch that rises above either semitone beside it
+    // stays far below the quietest string. One side is enough, so that a
+    // wrong note next to a strong overtone is not hidden by it.
+    for (int note = 36; note <= 96; ++note) {
+        const int pc = note % 12;
+        if (pc == 0 || pc == 4 || pc == 7 || isHarmonicOf(note, chord)) continue;
+        const bool rises = at(note) > 4 * std::min(at(note - 1), at(note + 1));
+        EXPECT_FALSE(rises && at(note) > quietest / 100)
+            << "note " << note << " is not a C, E or G: " << at(note - 1) << " " << at(note) << " " << at(note + 1)
+            << " (quietest string " << quietest << ")";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SoundFonts, MidiFluidSynthStrum,
+                         ::testing::Values(StrumFont{"TimGM6mb", kTimGM6mb}, StrumFont{"FluidR3_GM", kFluidR3}),
+                         [](const ::testing::TestParamInfo<StrumFont> &info) { return std::string(info.param.name); });
 
 // Real time on FluidSynth's own audio thread (its "file" driver paces itself
 // like a sound card): the notifications cross threads and still arrive on the
@@ -201,6 +263,10 @@ TEST(MidiFluidSynth, NotificationsArriveInOrderOnTheGuiThread) {
         return done();
     };
 
+    // The machine's default sound font loads before the clock starts: a large
+    // one read from a cold disk takes longer than the notes play.
+    QString reason;
+    ASSERT_TRUE(dev->probe(-1, &reason)) << reason.toStdString();
     gen.setLoops(2);
     QElapsedTimer clock;
     clock.start();

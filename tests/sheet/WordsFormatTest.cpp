@@ -50,6 +50,22 @@ struct FilterCase {
     QStringList expected;
 };
 
+// On one line, control characters spelled out, as test listings read it.
+std::string oneLine(const QStringList &lines) {
+    std::string out;
+    for (QChar ch : lines.join(" / ")) {
+        if (ch.unicode() < 0x20)
+            out += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0')).toStdString();
+        else
+            out += QString(ch).toStdString();
+    }
+    return out;
+}
+
+void PrintTo(const FilterCase &c, std::ostream *os) {
+    *os << oneLine(c.song) << " -> " << oneLine(c.expected);
+}
+
 class WordsFilter : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(WordsFilter, KeepsExactlyTheLinesTheChoicesAllow) {

@@ -13,7 +13,11 @@ std::unique_ptr<QTemporaryDir> g_root;
 }
 
 void TestEnv::beginTest() {
-    g_root = std::make_unique<QTemporaryDir>();
+    // A blank and letters beyond ASCII in every path a test is given, as a
+    // user called Zoë Müller has in hers.
+    g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrel Zoë Müller-XXXXXX"));
+    if (!g_root->isValid())
+        qFatal("cannot make a temporary folder: %s", qPrintable(g_root->errorString()));
     const QString root = g_root->path();
     QDir(root).mkpath("home/Documents");
     QDir(root).mkpath("data");

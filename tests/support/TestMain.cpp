@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,11 +14,26 @@ class EnvListener : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char **argv) {
+    // A desktop's own scaling, font resolution, style and theme would change
+    // every size the tests measure. A test that starts a child with one of
+    // them on purpose says so.
+    if (!qEnvironmentVariableIsSet("TAVREL_TEST_KEEPS_DISPLAY"))
+        for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI",
+                                 "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY",
+                                 "QT_USE_PHYSICAL_DPI", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME"})
+            qunsetenv(name);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Windows are kept on screen: give the tests a desktop-sized one rather
     // than the off-screen platform's small square.
-    QTemporaryFile screens(QDir::tempPath() + "/tavrel-screens-XXXXXX.json");
+    // Qt reads the platform's arguments as Latin-1 and splits them at colons
+    // and commas, so a temporary folder named with other letters (or those
+    // marks) would lose the file: /tmp has none of them.
+    const QString temp = QDir::tempPath();
+    const bool survives = std::all_of(temp.begin(), temp.end(),
+                                      [](QChar c) { return c.unicode() <= 0x7e && c != u':' && c != u','; });
+    const QString screensDir = survives ? temp : QStringLiteral("/tmp");
+    QTemporaryFile screens(screensDir + "/tavrel-screens-XXXXXX.json");
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
         screens.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
                       R"( "logicalDpi": 96}]})");
