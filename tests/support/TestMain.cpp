@@ -13,6 +13,21 @@ class EnvListener : public ::testing::EmptyTestEventListener {
 };
 }  // namespace
 
+// Leaks inside the system libraries Qt loads (font and display
+// connections, the synthesizer) live for the whole process and are not ours.
+// Given here rather than through LSAN_OPTIONS, because a test's environment
+// list reaches only its first entry through test discovery.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libfontconfig\n"
+           "leak:libQt6\n"
+           "leak:libdbus\n"
+           "leak:libglib\n"
+           "leak:libgobject\n"
+           "leak:libfluidsynth\n"
+           "leak:libX11\n"
+           "leak:libxcb\n";
+}
+
 int main(int argc, char **argv) {
     // A desktop's own scaling, font resolution, style and theme would change
     // every size the tests measure. A test that starts a child with one of
