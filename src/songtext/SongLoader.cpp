@@ -1,6 +1,5 @@
 #include "songtext/SongLoader.h"
 
-#include "songtext/ChordProImport.h"
 #include "songtext/TagTable.h"
 
 #include <array>
@@ -295,7 +294,7 @@ LoadedSong SongLoader::open(QStringList lines)
 
 LoadedSong SongLoader::openRecent(QStringList lines, const SongHeader &current)
 {
-    QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
+    QList<DroppedDirective> dropped = ChordProDirectives::map(lines, ChordProDirectives::Source::SongFile);
     CheckForDB(lines);
     const EditBoxInfo info = GetEditBoxInfo(lines);
     FindNoTagLyricLines(lines);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "songtext/ChordProDirectives.h"
 #include "songtext/SongHeader.h"
 
 #include <QString>
@@ -23,14 +24,6 @@ struct EditBoxInfo {
     // The value as the file holds it, before blanks, commas and dashes are
     // dropped: "Open D.dat|6str" names "Open D", which the cleaned form loses.
     std::optional<QString> databaseAsWritten;
-};
-
-// A directive a load left out because the notation has no place for it, and
-// how many lines of the file held it.
-struct DroppedDirective {
-    QString name;  // lower case, as in "define" or "x_audio"; "#" for the format's comment lines
-    int count = 0;
-    bool operator==(const DroppedDirective &) const = default;
 };
 
 // A cleaned song, ready for the editor: nothing here has touched a window.
