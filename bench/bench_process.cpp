@@ -92,7 +92,8 @@ void BM_PageBuild(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     sheet::RichDoc doc;
     sheet::PageBuilder builder(doc, *program->main->IniS1);
-    sheet::PageHeader header;
+    songtext::SongHeader header;
+    header.capo.clear();  // no capo item chosen
     header.title = QStringLiteral("Bench");
     const QStringList order = program->main->process().pageOrder().order;
     for (auto _ : state)

@@ -133,7 +133,7 @@ void PageBuilder::headerElement(const QString &tag, const QString &text, bool sh
         addCurrent(text);
 }
 
-void PageBuilder::build(const QStringList &songLines, const PageHeader &header, const QStringList &order) {
+void PageBuilder::build(const QStringList &songLines, const songtext::SongHeader &header, const QStringList &order) {
     SheetLines = songLines;
     ReadAllowLS(header, order);
     removeFirstParagraph();
@@ -152,7 +152,7 @@ void PageBuilder::removeFirstParagraph() {
     qdoc->markContentsDirty(first.position(), first.length());
 }
 
-void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order) {
+void PageBuilder::ReadAllowLS(const songtext::SongHeader &header, const QStringList &order) {
     // The settings are read as they stand when the build starts.
     const platform::IniFile::Hold settingsAsTheyAre(m_settings.ConfigFile());
     m_styles.holdSettings();
@@ -188,7 +188,7 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
         addElement(name, header);
 }
 
-void PageBuilder::addElement(const QString &name, const PageHeader &h) {
+void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h) {
     const QString allowLS = QStringLiteral("AllowLS");
     auto shownText = [&](const QString &key, const QString &text) {
         return allowed(key) && !text.isEmpty();
@@ -205,8 +205,8 @@ void PageBuilder::addElement(const QString &name, const PageHeader &h) {
         const QString text = allowed(QStringLiteral("Key of (text)")) ? QStringLiteral("Key of: ") + h.key : h.key;
         headerElement(QStringLiteral("Key"), text, shownText(QStringLiteral("Key"), h.key));
     } else if (name == QLatin1String("Bpm")) {
-        const QString text = allowed(QStringLiteral("Bpm (text)")) ? QStringLiteral("Bpm: ") + h.bpm : h.bpm;
-        headerElement(QStringLiteral("Bpm"), text, shownText(QStringLiteral("Bpm"), h.bpm));
+        const QString text = allowed(QStringLiteral("Bpm (text)")) ? QStringLiteral("Bpm: ") + h.tempo : h.tempo;
+        headerElement(QStringLiteral("Bpm"), text, shownText(QStringLiteral("Bpm"), h.tempo));
     } else if (name == QLatin1String("CCLI Song#")) {
         headerElement(QStringLiteral("CCLISong"), QStringLiteral("CCLI Song #: ") + h.ccli,
                       shownText(QStringLiteral("CCLISong"), h.ccli));

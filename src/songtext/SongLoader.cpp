@@ -147,9 +147,9 @@ void SongLoader::CheckForDB(QStringList &lines)
         lines.append(DefaultDatabaseLine);
 }
 
-EditBoxInfo SongLoader::GetEditBoxInfo(QStringList &lines)
+FoundHeader SongLoader::takeHeader(QStringList &lines)
 {
-    EditBoxInfo info;
+    FoundHeader info;
     std::array<std::optional<QString>, 8> found;
     // Lines are consumed by the tags in their table order; a line taken by an
     // earlier tag is gone for the later ones. The topmost line of a tag wins.
@@ -176,13 +176,16 @@ EditBoxInfo SongLoader::GetEditBoxInfo(QStringList &lines)
     lines = std::move(kept);
 
     auto text = [&](HeaderTag t) { return found[static_cast<size_t>(t)].value_or(QString()); };
-    info.title = text(HeaderTag::Title);
-    info.author = text(HeaderTag::Author);
-    info.key = text(HeaderTag::Key);
-    info.copyright = text(HeaderTag::Copyright);
-    info.tempo = text(HeaderTag::Tempo);
-    info.ccli = text(HeaderTag::CCLI);
-    info.capo = found[static_cast<size_t>(HeaderTag::Capo)];
+    info.header.title = text(HeaderTag::Title);
+    info.header.author = text(HeaderTag::Author);
+    info.header.key = text(HeaderTag::Key);
+    info.header.copyright = text(HeaderTag::Copyright);
+    info.header.tempo = text(HeaderTag::Tempo);
+    info.header.ccli = text(HeaderTag::CCLI);
+    if (const auto &capo = found[static_cast<size_t>(HeaderTag::Capo)]) {
+        info.header.capo = *capo;
+        info.capoFound = true;
+    }
     if (const auto &db = found[static_cast<size_t>(HeaderTag::Database)]) {
         info.database = databaseValue(*db);
         info.databaseAsWritten = *db;
@@ -264,18 +267,13 @@ QStringList SongLoader::FindNoTagLines(const QStringList &lines)
     return out;
 }
 
-SongHeader SongLoader::applyInfo(const EditBoxInfo &info, const SongHeader &base)
+SongHeader SongLoader::applyInfo(const FoundHeader &info, const SongHeader &base)
 {
-    SongHeader h = base;
-    h.title = info.title;
-    h.author = info.author;
-    h.key = info.key;
-    h.copyright = info.copyright;
-    h.tempo = info.tempo;
-    h.ccli = info.ccli;
-    if (info.capo) {
+    SongHeader h = info.header;
+    h.capo = base.capo;
+    if (info.capoFound) {
         const QStringList items = capoItems();
-        const int idx = FindComboItem(*info.capo, items);
+        const int idx = FindComboItem(info.header.capo, items);
         h.capo = idx < items.size() ? items[idx] : QString();
     }
     return h;
@@ -285,7 +283,7 @@ LoadedSong SongLoader::open(QStringList lines)
 {
     TrimTheLines(lines);
     CheckForDB(lines);
-    const EditBoxInfo info = GetEditBoxInfo(lines);
+    const FoundHeader info = takeHeader(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
     return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database, {},
@@ -296,7 +294,7 @@ LoadedSong SongLoader::openRecent(QStringList lines, const SongHeader &current)
 {
     QList<DroppedDirective> dropped = ChordProDirectives::map(lines, ChordProDirectives::Source::SongFile);
     CheckForDB(lines);
-    const EditBoxInfo info = GetEditBoxInfo(lines);
+    const FoundHeader info = takeHeader(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
     TrimTheLines(lines);
