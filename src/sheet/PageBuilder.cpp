@@ -284,10 +284,10 @@ void PageBuilder::chordLine(const QString &line) {
     m_styles.ChangeLL(flags);
     // The chords are set over their syllables in the font the lyric line is
     // shown in, not the editor's: that is what has to line up on the page.
-    m_ft.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
-    m_ft.Sendline(line);
-    m_doc.AddNL(songtext::ChordLineOver(m_ft.LL, m_ft.Crd), chordStyle, chordPara);
-    addCurrent(m_ft.LL);
+    m_view.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
+    m_view.Sendline(line);
+    m_doc.AddNL(songtext::ChordLineOver(m_view.LL, m_view.Crd), chordStyle, chordPara);
+    addCurrent(m_view.LL);
     markChordLine();
     m_pairLyricBlock = m_doc.document()->lastBlock().blockNumber();
 }

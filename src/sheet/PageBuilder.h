@@ -4,7 +4,7 @@
 #include "sheet/PageStyles.h"
 #include "sheet/RichDoc.h"
 #include "songtext/ChordPlacement.h"
-#include "songtext/FormatText.h"
+#include "songtext/FormattedView.h"
 #include "songtext/SongHeader.h"
 
 #include <QHash>
@@ -92,7 +92,7 @@ private:
     RichDoc &m_doc;
     const settings::TIniSave &m_settings;
     PageStyles m_styles;
-    songtext::TFormatText m_ft;
+    songtext::FormattedView m_view;
     QHash<QString, songtext::TextWidth> m_widths;
     int m_pairLyricBlock = -1;  // paragraph of the last chord/lyric pair's lyric line
 };

@@ -1,6 +1,6 @@
 #include "PageBuilderChords.h"
 
-#include "songtext/FormatText.h"
+#include "songtext/ChordBrackets.h"
 #include "songtext/TagTable.h"
 
 #include <QCollator>
@@ -14,9 +14,9 @@ void PageChords::GetUnSortedList(QStringList &editorLines, QStringList &Unsorted
     UnsortedChords.clear();
     SortedChords.clear();
     QStringList bracketList;
-    songtext::TFormatText::BracketChords(editorLines, bracketList);
-    const QStringList grabbed = songtext::TFormatText::GrabChords(editorLines);
-    songtext::TFormatText::UnBracketChords(editorLines, bracketList);
+    songtext::ChordBrackets::BracketChords(editorLines, bracketList);
+    const QStringList grabbed = songtext::ChordBrackets::GrabChords(editorLines);
+    songtext::ChordBrackets::UnBracketChords(editorLines, bracketList);
 
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);

@@ -1,4 +1,4 @@
-#include "songtext/FormatText.h"
+#include "songtext/FormattedView.h"
 
 #include <array>
 #include <utility>
@@ -113,13 +113,13 @@ bool startsWithAny(const QString &line, std::initializer_list<QLatin1StringView>
 
 }  // namespace
 
-TFormatText::TFormatText(TextWidth width) { setTextWidth(std::move(width)); }
+FormattedView::FormattedView(TextWidth width) { setTextWidth(std::move(width)); }
 
-void TFormatText::setTextWidth(TextWidth width) {
+void FormattedView::setTextWidth(TextWidth width) {
     m_width = width ? std::move(width) : TextWidth(characterCount);
 }
 
-QStringList TFormatText::ChangeTheTags(const QStringList &lines) {
+QStringList FormattedView::ChangeTheTags(const QStringList &lines) {
     QStringList out;
     out.reserve(lines.size());
     for (const QString &line : lines)
@@ -127,7 +127,7 @@ QStringList TFormatText::ChangeTheTags(const QStringList &lines) {
     return out;
 }
 
-QStringList TFormatText::ChangeTheTagsBack(const QStringList &lines) {
+QStringList FormattedView::ChangeTheTagsBack(const QStringList &lines) {
     QStringList out;
     out.reserve(lines.size());
     for (const QString &line : lines)
@@ -135,11 +135,11 @@ QStringList TFormatText::ChangeTheTagsBack(const QStringList &lines) {
     return out;
 }
 
-bool TFormatText::IsLyricOnlyLine(const QString &line) {
+bool FormattedView::IsLyricOnlyLine(const QString &line) {
     return line.startsWith(QLatin1StringView("{ll:")) && SplitChords(line).chords.isEmpty();
 }
 
-void TFormatText::Pullchords(const QString &line) {
+void FormattedView::Pullchords(const QString &line) {
     const SplitChordLine split = SplitChords(line);
     QString chordLine;
     PlaceChords(split.lyric, chordLine, split.chords, m_width);
@@ -149,7 +149,7 @@ void TFormatText::Pullchords(const QString &line) {
     LL = split.lyric;
 }
 
-void TFormatText::Sendlines(const QStringList &lines) {
+void FormattedView::Sendlines(const QStringList &lines) {
     Finish.clear();
     Finish.reserve(lines.size() * 2);
     for (const QString &line : lines) {
@@ -160,9 +160,9 @@ void TFormatText::Sendlines(const QStringList &lines) {
     }
 }
 
-void TFormatText::Sendline(const QString &s) { Sendlines(QStringList{s}); }
+void FormattedView::Sendline(const QString &s) { Sendlines(QStringList{s}); }
 
-QStringList TFormatText::FormatFile(const QStringList &editorLines) {
+QStringList FormattedView::FormatFile(const QStringList &editorLines) {
     Finish.clear();
     Finish.reserve(editorLines.size() * 2);
     m_viewSources.clear();
@@ -196,7 +196,7 @@ QStringList TFormatText::FormatFile(const QStringList &editorLines) {
     return result;
 }
 
-QString TFormatText::Convert(const QString &chordLine, const QString &lyricLine) {
+QString FormattedView::Convert(const QString &chordLine, const QString &lyricLine) {
     // Trailing spaces on a chord line carry no chord; reading them as one
     // would insert an empty "[]" into the lyric.
     QString c = trimmedRight(chordLine);
@@ -215,7 +215,7 @@ QString TFormatText::Convert(const QString &chordLine, const QString &lyricLine)
     return l;
 }
 
-QStringList TFormatText::UnFormatFile(const QStringList &formattedLines) {
+QStringList FormattedView::UnFormatFile(const QStringList &formattedLines) {
     QStringList out;
     out.reserve(formattedLines.size());
     const qsizetype n = formattedLines.size();

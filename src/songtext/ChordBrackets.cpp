@@ -1,4 +1,4 @@
-#include "songtext/FormatText.h"
+#include "songtext/ChordBrackets.h"
 
 #include <array>
 
@@ -105,7 +105,7 @@ void ConvertChords(QStringList &lines, const LabelKind &kind) {
         qsizetype end = line.size();
         while (end > s && line[end - 1] == u' ')
             --end;
-        QString t = TFormatText::GetIntro(line.mid(s, end - s));
+        QString t = ChordBrackets::GetIntro(line.mid(s, end - s));
         replaceFirst(t, QLatin1StringView("{"), QLatin1StringView(""));
         replaceFirst(t, QLatin1StringView("}"), QLatin1StringView(""));
         replaceFirst(t, kind.r1, kind.rw1);
@@ -158,7 +158,7 @@ void RestoreNoSpace(const QStringList &bracketList, QStringList &lines, const La
 
 }  // namespace
 
-QString TFormatText::GetIntro(const QString &line) {
+QString ChordBrackets::GetIntro(const QString &line) {
     QString out;
     out.reserve(line.size() * 2);
     qsizetype i = 0;
@@ -187,7 +187,7 @@ QString TFormatText::GetIntro(const QString &line) {
     return out;
 }
 
-void TFormatText::BracketChords(QStringList &lines, QStringList &bracketList) {
+void ChordBrackets::BracketChords(QStringList &lines, QStringList &bracketList) {
     FixCL(lines, bracketList);
     FixKWords(lines, bracketList, kIntro);
     FixKWords(lines, bracketList, kOutro);
@@ -196,7 +196,7 @@ void TFormatText::BracketChords(QStringList &lines, QStringList &bracketList) {
     ConvertChords(lines, kChordOnly);
 }
 
-void TFormatText::UnBracketChords(QStringList &lines, QStringList &bracketList) {
+void ChordBrackets::UnBracketChords(QStringList &lines, QStringList &bracketList) {
     ConvertChordsBack(lines, kIntro);
     ConvertChordsBack(lines, kOutro);
     ConvertChordsBack(lines, kChordOnly);
@@ -206,7 +206,7 @@ void TFormatText::UnBracketChords(QStringList &lines, QStringList &bracketList) 
     bracketList.clear();
 }
 
-QStringList TFormatText::GrabChords(const QStringList &lines) {
+QStringList ChordBrackets::GrabChords(const QStringList &lines) {
     QStringList entries;
     auto trimmedRight = [](QStringView v) {
         qsizetype e = v.size();
