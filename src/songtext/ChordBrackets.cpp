@@ -1,5 +1,6 @@
 #include "songtext/ChordBrackets.h"
 
+#include "songtext/Notation.h"
 #include <array>
 
 namespace tavrel::songtext {
@@ -15,15 +16,15 @@ struct LabelKind {
     bool needsWordEnd;  // "{c:Intro" must not match "{c:Introduction"
 };
 
-constexpr LabelKind kOutro{QLatin1StringView("{c:Outro"),   QLatin1StringView("c:Outro"),
+constexpr LabelKind kOutro{notation::OutroLabel,   QLatin1StringView("c:Outro"),
                            QLatin1StringView("[c:Outro]"),  QLatin1StringView("c:Outro"),
                            QLatin1StringView("[c:Outro:]"), QLatin1StringView("c:Outro:"),
                            true};
-constexpr LabelKind kIntro{QLatin1StringView("{c:Intro"),   QLatin1StringView("c:Intro"),
+constexpr LabelKind kIntro{notation::IntroLabel,   QLatin1StringView("c:Intro"),
                            QLatin1StringView("[c:Intro]"),  QLatin1StringView("c:Intro"),
                            QLatin1StringView("[c:Intro:]"), QLatin1StringView("c:Intro:"),
                            true};
-constexpr LabelKind kChordOnly{QLatin1StringView("{cl:"),  QLatin1StringView("cl:"),
+constexpr LabelKind kChordOnly{notation::ChordLine,  QLatin1StringView("cl:"),
                                QLatin1StringView("[cl:]"), QLatin1StringView("cl:"),
                                QLatin1StringView("[cl:"),  QLatin1StringView("cl:"),
                                false};

@@ -1,5 +1,6 @@
 #include "songtext/ChordProDirectives.h"
 
+#include "songtext/Notation.h"
 #include "songtext/TagTable.h"
 
 #include <QHash>
@@ -103,8 +104,8 @@ QString labelLine(QStringView text)
     if (label.isEmpty())
         return QString();
     if (const auto section = sectionLabel(label))
-        return QStringLiteral("{c:") + *section + u'}';
-    return QStringLiteral("{comment:") + label.toString() + u'}';
+        return notation::Label + *section + u'}';
+    return notation::Comment + label.toString() + u'}';
 }
 
 // The label of a block start: label="..." (or '...') when the argument is
@@ -314,7 +315,7 @@ public:
             if (!names.contains(value))
                 names << value;
         // At the top, where the topmost author line is the one the header takes.
-        out.prepend(QStringLiteral("{st:") + names.join(QStringLiteral(", ")) + u'}');
+        out.prepend(notation::Subtitle + names.join(QStringLiteral(", ")) + u'}');
     }
 
 private:
@@ -349,7 +350,7 @@ private:
                 // The header fields are the first song's; a later song of the
                 // file keeps its title and subtitle as labels of its own.
                 if (const QStringView text = trimmedView(value); !text.isEmpty())
-                    out.append(QStringLiteral("{comment:") + text.toString() + u'}');
+                    out.append(notation::Comment + text.toString() + u'}');
                 return;
             }
             if (target == QLatin1StringView("st") && !m_headerSeen.contains(QStringLiteral("st")) &&
@@ -372,7 +373,7 @@ private:
                 const QStringView text = trimmedView(value);
                 if (const auto seen = m_headerSeen.constFind(QString(target)); seen != m_headerSeen.cend()) {
                     if (!text.isEmpty() && text != *seen)
-                        out.append(QStringLiteral("{comment:") + laterHeaderLabel(target, text) + u'}');
+                        out.append(notation::Comment + laterHeaderLabel(target, text) + u'}');
                     return;
                 }
                 if (text.isEmpty())
@@ -474,7 +475,7 @@ private:
     {
         const QStringView text = trimmedView(d.rest);
         if (const auto section = sectionLabel(text))
-            return QStringLiteral("{c:") + *section + u'}';
+            return notation::Label + *section + u'}';
         const QStringView kept = trimmedView(line);
         // The page break this program writes, and the two the page builder
         // also breaks on.
@@ -484,13 +485,13 @@ private:
             return kept.toString();
         // Our own comment line stays as the user wrote it, and so does a
         // label of our own in a word the list does not hold ("{c:Coda}").
-        const bool ownComment = kept.startsWith(QLatin1StringView("{comment:"));
+        const bool ownComment = kept.startsWith(notation::Comment);
         const bool ownLabel = m_source == ChordProDirectives::Source::SongFile &&
-                              kept.startsWith(QLatin1StringView("{c:")) && !d.rest.isEmpty() &&
+                              kept.startsWith(notation::Label) && !d.rest.isEmpty() &&
                               !isBlank(d.rest[0]);
         if ((ownComment || ownLabel) && kept.endsWith(u'}'))
             return kept.toString();
-        return QStringLiteral("{comment:") + text.toString() + u'}';
+        return notation::Comment + text.toString() + u'}';
     }
 
     static QString laterHeaderLabel(QLatin1StringView target, QStringView text)

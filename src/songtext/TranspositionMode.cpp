@@ -1,5 +1,6 @@
 #include "songtext/TranspositionMode.h"
 
+#include "songtext/Notation.h"
 #include "songtext/ChordBrackets.h"
 #include "songtext/TransposeKey.h"
 
@@ -7,7 +8,7 @@ namespace tavrel::songtext {
 
 namespace {
 
-constexpr QLatin1StringView kColonKeywords[] = {QLatin1StringView("{c:Intro"), QLatin1StringView("{c:Outro")};
+constexpr QLatin1StringView kColonKeywords[] = {notation::IntroLabel, notation::OutroLabel};
 
 qsizetype indentOf(const QString &line) {
     qsizetype s = 0;
