@@ -1,8 +1,9 @@
 // Formatted view and transposition on songs of growing length.
 #include "BenchSupport.h"
 
-#include "songtext/FormatText.h"
-#include "songtext/TransposeMode.h"
+#include "songtext/ChordTransposer.h"
+#include "songtext/FormattedView.h"
+#include "songtext/TranspositionMode.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -49,7 +50,7 @@ QFont editorFont() { return QFont(QStringLiteral("Bitstream Vera Sans Mono"), 10
 
 void BM_Format(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
-    TFormatText ft(unitWidth);
+    FormattedView ft(unitWidth);
     for (auto _ : state)
         benchmark::DoNotOptimize(ft.FormatFile(song));
 }
@@ -58,7 +59,7 @@ void BM_FormatRealFont(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     // A fresh measurer each time: nothing remembered from the last Format.
     for (auto _ : state) {
-        TFormatText ft(fontTextWidth(editorFont()));
+        FormattedView ft(fontTextWidth(editorFont()));
         benchmark::DoNotOptimize(ft.FormatFile(song));
     }
 }
@@ -68,24 +69,24 @@ void BM_FormatProportionalFont(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     const QFont font(QStringLiteral("Bitstream Vera Sans"), 10);
     for (auto _ : state) {
-        TFormatText ft(fontTextWidth(font));
+        FormattedView ft(fontTextWidth(font));
         benchmark::DoNotOptimize(ft.FormatFile(song));
     }
 }
 
 void BM_UnFormat(benchmark::State &state) {
-    TFormatText ft(fontTextWidth(editorFont()));
+    FormattedView ft(fontTextWidth(editorFont()));
     const QStringList formatted = ft.FormatFile(makeSong(int(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(ft.UnFormatFile(formatted));
 }
 
 void BM_TransposeStep(benchmark::State &state) {
-    TFormatText ft;
-    TTransposeMode mode(ft);
-    TTransposeMode::Song song{makeSong(int(state.range(0))), QStringLiteral("G")};
+    ChordTransposer transposer;
+    TranspositionMode mode(transposer);
+    TranspositionMode::Song song{makeSong(int(state.range(0))), QStringLiteral("G")};
     QStringList bracketList;
-    mode.start(song, false, QStringLiteral("0"), {}, bracketList);
+    mode.start(song, false, QStringLiteral("0"), bracketList);
     for (auto _ : state) {
         mode.step(song, true);
         benchmark::DoNotOptimize(song.lines);

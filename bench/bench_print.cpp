@@ -49,7 +49,8 @@ const QTextDocument &documentOf(int pages) {
     if (!g->built) {
         g->built = std::make_unique<sheet::RichDoc>();
         sheet::PageBuilder builder(*g->built, *g->main->IniS1);
-        sheet::PageHeader header;
+        songtext::SongHeader header;
+        header.capo.clear();  // no capo item chosen
         header.title = QStringLiteral("Long Road");
         builder.build(bench::longSong(kBuiltPages * kLinesPerPage).split(u'\n'), header,
                       g->main->process().pageOrder().order);

@@ -13,7 +13,7 @@
 #include "settings/Inisave.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/RichDoc.h"
-#include "songtext/FormatText.h"
+#include "songtext/FormattedView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,7 +92,8 @@ void BM_PageBuild(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     sheet::RichDoc doc;
     sheet::PageBuilder builder(doc, *program->main->IniS1);
-    sheet::PageHeader header;
+    songtext::SongHeader header;
+    header.capo.clear();  // no capo item chosen
     header.title = QStringLiteral("Bench");
     const QStringList order = program->main->process().pageOrder().order;
     for (auto _ : state)
@@ -101,7 +102,7 @@ void BM_PageBuild(benchmark::State &state) {
 
 void BM_FormatBaseline(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
-    songtext::TFormatText ft(songtext::fontTextWidth(program->main->MainRE->font()));
+    songtext::FormattedView ft(songtext::fontTextWidth(program->main->MainRE->font()));
     for (auto _ : state)
         benchmark::DoNotOptimize(ft.FormatFile(song));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "songtext/Notation.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +13,8 @@ namespace tavrel::app {
 // fingering, "{ecv}". A song holds one such block.
 namespace ChordVarsBlock {
 
-inline const QString Start = QStringLiteral("{scv}");
-inline const QString End = QStringLiteral("{ecv}");
+inline const QString Start = songtext::notation::StartOfChordVariations;
+inline const QString End = songtext::notation::EndOfChordVariations;
 
 // "0:X,3,2,0,1,0<C>1,1" gives "cv:C X 3 2 0 1 0".
 QString entryOf(const QString &databaseLine);

@@ -119,13 +119,13 @@ void ProcessWiring::clearFocus() {
         focus->clearFocus();
 }
 
-sheet::PageHeader ProcessWiring::header() const {
-    sheet::PageHeader h;
+songtext::SongHeader ProcessWiring::header() const {
+    songtext::SongHeader h;
     h.title = m_main.EditTitle->text();
     h.author = m_main.EditAuthor->text();
     h.capo = m_main.cbCapo->currentIndex() >= 0 ? m_main.cbCapo->currentText() : QString();
     h.key = m_main.EditKey->text();
-    h.bpm = m_main.EditBpm->text();
+    h.tempo = m_main.EditBpm->text();
     h.ccli = m_main.EditCCLI->text();
     h.copyright = m_main.EditCopyright->text();
     return h;

@@ -48,7 +48,7 @@ public:
 
 private:
     TChords *library() const;
-    sheet::PageHeader header() const;
+    songtext::SongHeader header() const;
     void message(const QString &text);
     void clearFocus();
     // Step 5: false when the user cancelled the save question.

@@ -28,7 +28,7 @@ namespace tavrel::app {
 
 using platform::ModalResult;
 using platform::MsgType;
-using songtext::TTransposeMode;
+using songtext::TranspositionMode;
 
 namespace {
 
@@ -89,7 +89,7 @@ void TMain::openRecentFile(const QString &path) {
 SongWiring *wireSongs(TMain &main) { return new SongWiring(main); }
 
 SongWiring::SongWiring(TMain &main)
-    : QObject(&main), m_main(main), m_host(main), m_commands(m_host), m_transposer(m_ft) {
+    : QObject(&main), m_main(main), m_host(main), m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
 
     // Until the chord library and the undo queue attach themselves, the
@@ -123,7 +123,7 @@ SongWiring::SongWiring(TMain &main)
     m_main.btnUp->setEnabled(false);
     m_main.btnDown->setEnabled(false);
     // The mode must be visible: the button's caption says which way it goes.
-    m_main.btnTranspose->setText(TTransposeMode::CaptionOff);
+    m_main.btnTranspose->setText(TranspositionMode::CaptionOff);
     m_main.btnTranspose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The button is as wide as its wider caption in both modes, so Up and
     // Down stay where the mouse is when "Transpose" turns into "Done".
@@ -245,15 +245,15 @@ void SongWiring::btnFormatClick() {
     FlagScope updating(m_main.Updating, true);
     if (m_main.btnFormat->property("Tag").toInt() != TagFormatted) {
         // Chords stand over their syllables in the font the user sees.
-        m_ft.setTextWidth(songtext::fontTextWidth(m_main.MainRE->font()));
-        const QStringList formatted = m_ft.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
+        m_view.setTextWidth(songtext::fontTextWidth(m_main.MainRE->font()));
+        const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
         replaceEditorText(formatted);
         m_host.clearUndo();
         m_main.SheetLines = m_host.editorLines();
         showFormattedView();
         m_main.btnReload->setEnabled(false);
     } else {
-        replaceEditorText(m_ft.UnFormatFile(lines));
+        replaceEditorText(m_view.UnFormatFile(lines));
         showUnformattedView();
         m_main.btnReload->setEnabled(true);
         m_host.clearUndo();
@@ -306,7 +306,7 @@ void SongWiring::keepTransposeWidth() {
     QToolButton *button = m_main.btnTranspose;
     const QString shown = button->text();
     int width = 0;
-    for (const QString &caption : {TTransposeMode::CaptionOff, TTransposeMode::CaptionOn}) {
+    for (const QString &caption : {TranspositionMode::CaptionOff, TranspositionMode::CaptionOn}) {
         button->setText(caption);
         width = std::max(width, button->sizeHint().width());
     }
@@ -325,7 +325,7 @@ bool SongWiring::eventFilter(QObject *watched, QEvent *event) {
 
 void SongWiring::btnTransposeClick() {
     clearFocus();
-    if (!m_transposer.active())
+    if (!m_transposition.active())
         startTransposition();
     else
         endTransposition();
@@ -333,38 +333,41 @@ void SongWiring::btnTransposeClick() {
 }
 
 void SongWiring::startTransposition() {
-    TTransposeMode::ButtonStates before;
+    QHash<QString, bool> before;
     for (QWidget *b : fileButtons())
         before.insert(b->objectName(), b->isEnabled());
     before.insert(m_main.mmFormat->objectName(), m_main.mmFormat->isEnabled());
 
-    TTransposeMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    TranspositionMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
     const QStringList original = song.lines;
     m_modifiedBeforeTransposition = m_host.editorModified();
     const QString position = m_main.IniS1->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
-    const QString refusal = m_transposer.start(song, m_main.isFormatted, position, before, m_main.BracketList);
+    const QString refusal = m_transposition.start(song, m_main.isFormatted, position, m_main.BracketList);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
     }
+    m_fileButtonStates = std::move(before);
     m_main.MainRE->setReadOnly(true);
     DisableFileButtons();
-    m_main.KeyNames = m_transposer.keyNames();
+    m_main.KeyNames = m_transposition.keyNames();
     m_main.MenusEnabled = false;
     if (song.lines != original)
         replaceEditorText(song.lines);
     // Bracketing the bare chords is the mode's own doing, not a change to the song.
     m_host.setModified(m_modifiedBeforeTransposition);
-    m_main.btnTranspose->setText(TTransposeMode::CaptionOn);
+    m_main.btnTranspose->setText(TranspositionMode::CaptionOn);
     m_main.btnUp->setEnabled(true);
     m_main.btnDown->setEnabled(true);
     m_host.clearUndo();
 }
 
 void SongWiring::endTransposition() {
-    TTransposeMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    TranspositionMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
     const QStringList before = song.lines;
-    const TTransposeMode::ButtonStates states = m_transposer.done(song, m_main.BracketList);
+    m_transposition.done(song, m_main.BracketList);
+    QHash<QString, bool> states;
+    states.swap(m_fileButtonStates);
     for (QWidget *b : fileButtons()) {
         const auto it = states.constFind(b->objectName());
         b->setEnabled(it == states.cend() || it.value());
@@ -376,12 +379,12 @@ void SongWiring::endTransposition() {
     m_main.BracketList.clear();
     if (song.lines != before)
         replaceEditorText(song.lines);
-    if (m_transposer.gaveBack()) {
+    if (m_transposition.gaveBack()) {
         m_main.EditKey->setText(song.key);
         m_host.setModified(m_modifiedBeforeTransposition);
     }
-    m_main.btnTranspose->setText(TTransposeMode::CaptionOff);
-    m_main.btnTranspose->setToolTip(TTransposeMode::HintAfterDone);
+    m_main.btnTranspose->setText(TranspositionMode::CaptionOff);
+    m_main.btnTranspose->setToolTip(TranspositionMode::HintAfterDone);
     for (QWidget *b : {m_main.btnUp, m_main.btnDown, m_main.btnUndo, m_main.btnRedo})
         b->setEnabled(false);
     m_main.MainRE->setReadOnly(false);
@@ -392,8 +395,8 @@ void SongWiring::endTransposition() {
 void SongWiring::transposeStep(bool up) {
     // The transposer works on what the editor shows, so nothing that reached
     // the editor by another way during the mode is undone.
-    TTransposeMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
-    const QString refusal = m_transposer.step(song, up);
+    TranspositionMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    const QString refusal = m_transposition.step(song, up);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
@@ -418,7 +421,7 @@ void SongWiring::btnDownClick() {
 void SongWiring::leaveTransposition() {
     // The transposer's brackets around bare chords are its own; a song saved
     // or replaced on the way must not keep them.
-    if (!m_transposer.active())
+    if (!m_transposition.active())
         return;
     endTransposition();
     m_main.UpDateMenus();

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/MainSongHost.h"
-#include "songtext/FormatText.h"
+#include "songtext/ChordTransposer.h"
+#include "songtext/FormattedView.h"
 #include "songtext/SongCommands.h"
-#include "songtext/TransposeMode.h"
+#include "songtext/TranspositionMode.h"
 
 #include <QHash>
 #include <QIcon>
@@ -35,8 +36,9 @@ public:
     explicit SongWiring(TMain &main);
 
     songtext::SongCommands &commands() { return m_commands; }
-    songtext::TFormatText &formatText() { return m_ft; }
-    songtext::TTransposeMode &transposer() { return m_transposer; }
+    songtext::FormattedView &formattedView() { return m_view; }
+    songtext::ChordTransposer &chordTransposer() { return m_transposer; }
+    songtext::TranspositionMode &transposition() { return m_transposition; }
 
     // Format button, its menu items and Reload.
     void btnFormatClick();
@@ -79,8 +81,9 @@ private:
     TMain &m_main;
     MainSongHost m_host;
     songtext::SongCommands m_commands;
-    songtext::TFormatText m_ft;
-    songtext::TTransposeMode m_transposer;
+    songtext::FormattedView m_view;
+    songtext::ChordTransposer m_transposer;
+    songtext::TranspositionMode m_transposition;
     // The modified mark before the mode: a transposition that gives the
     // song back leaves it as it was.
     bool m_modifiedBeforeTransposition = false;
@@ -88,6 +91,9 @@ private:
     QIcon m_unformatIcon;
     // Menu items that would put another song under the transposer.
     QHash<QAction *, bool> m_menuStates;
+    // The file buttons and the Format menu item as the mode found them, by
+    // object name, for Done to give back.
+    QHash<QString, bool> m_fileButtonStates;
     // What Save names until the chord library takes over.
     QString m_songDatabase = QStringLiteral("Chord");
 };

@@ -995,7 +995,7 @@ void TSettings::SetScales() {
         index = qBound(0, index, 2);
     }
     if (Main)
-        Main->songs().formatText().setSpelling(index == 1   ? songtext::Spelling::Flat
+        Main->songs().chordTransposer().setSpelling(index == 1   ? songtext::Spelling::Flat
                                                : index == 2 ? songtext::Spelling::Sharp
                                                             : songtext::Spelling::Normal);
 }

@@ -5,6 +5,7 @@
 #include "sheet/ChordPairs.h"
 #include "sheet/PageBuilderChords.h"
 #include "sheet/RecentResults.h"
+#include "songtext/Notation.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -18,6 +19,8 @@
 #include <optional>
 
 namespace tavrel::sheet {
+
+namespace notation = songtext::notation;
 
 const QString PageBuilder::kSolidLine = QStringLiteral("Solid Line");
 const QString PageBuilder::kBlankLine = QStringLiteral("Blank Line");
@@ -88,7 +91,7 @@ void PageBuilder::CapTags(QStringList &lines) {
         {QStringLiteral("bridge"), QStringLiteral("Bridge")},
         {QStringLiteral("refrain"), QStringLiteral("Refrain")},
     };
-    const QString label = QStringLiteral("{c:");
+    const QLatin1StringView label = notation::Label;
     for (QString &line : lines) {
         qsizetype open = line.indexOf(label);
         while (open >= 0) {
@@ -133,7 +136,7 @@ void PageBuilder::headerElement(const QString &tag, const QString &text, bool sh
         addCurrent(text);
 }
 
-void PageBuilder::build(const QStringList &songLines, const PageHeader &header, const QStringList &order) {
+void PageBuilder::build(const QStringList &songLines, const songtext::SongHeader &header, const QStringList &order) {
     SheetLines = songLines;
     ReadAllowLS(header, order);
     removeFirstParagraph();
@@ -159,7 +162,7 @@ void PageBuilder::removeFirstParagraph() {
     qdoc->markContentsDirty(first.position(), first.length());
 }
 
-void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order) {
+void PageBuilder::ReadAllowLS(const songtext::SongHeader &header, const QStringList &order) {
     // The settings are read as they stand when the build starts.
     const platform::IniFile::Hold settingsAsTheyAre(m_settings.ConfigFile());
     m_styles.holdSettings();
@@ -197,7 +200,7 @@ void PageBuilder::ReadAllowLS(const PageHeader &header, const QStringList &order
     }
 }
 
-void PageBuilder::addElement(const QString &name, const PageHeader &h) {
+void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h) {
     const QString allowLS = QStringLiteral("AllowLS");
     auto shownText = [&](const QString &key, const QString &text) {
         return allowed(key) && !text.isEmpty();
@@ -214,8 +217,8 @@ void PageBuilder::addElement(const QString &name, const PageHeader &h) {
         const QString text = allowed(QStringLiteral("Key of (text)")) ? QStringLiteral("Key of: ") + h.key : h.key;
         headerElement(QStringLiteral("Key"), text, shownText(QStringLiteral("Key"), h.key));
     } else if (name == QLatin1String("Bpm")) {
-        const QString text = allowed(QStringLiteral("Bpm (text)")) ? QStringLiteral("Bpm: ") + h.bpm : h.bpm;
-        headerElement(QStringLiteral("Bpm"), text, shownText(QStringLiteral("Bpm"), h.bpm));
+        const QString text = allowed(QStringLiteral("Bpm (text)")) ? QStringLiteral("Bpm: ") + h.tempo : h.tempo;
+        headerElement(QStringLiteral("Bpm"), text, shownText(QStringLiteral("Bpm"), h.tempo));
     } else if (name == QLatin1String("CCLI Song#")) {
         headerElement(QStringLiteral("CCLISong"), QStringLiteral("CCLI Song #: ") + h.ccli,
                       shownText(QStringLiteral("CCLISong"), h.ccli));
@@ -294,10 +297,10 @@ void PageBuilder::chordLine(const QString &line) {
     m_styles.ChangeLL(flags);
     // The chords are set over their syllables in the font the lyric line is
     // shown in, not the editor's: that is what has to line up on the page.
-    m_ft.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
-    m_ft.Sendline(line);
-    m_doc.AddNL(songtext::ChordLineOver(m_ft.LL, m_ft.Crd), chordStyle, chordPara);
-    addCurrent(m_ft.LL);
+    m_view.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
+    m_view.Sendline(line);
+    m_doc.AddNL(songtext::ChordLineOver(m_view.LL, m_view.Crd), chordStyle, chordPara);
+    addCurrent(m_view.LL);
     markChordLine();
 }
 
@@ -333,20 +336,21 @@ void PageBuilder::InsertText() {
     if (line.contains(u'[')) {
         songtext::SplitChordLine split = songtext::SplitChords(line);
         if (!split.chords.isEmpty()) {
-            const bool label = line.startsWith(QLatin1String("{c:"), Qt::CaseInsensitive) ||
-                               line.startsWith(QLatin1String("{comment:")) ||
+            const bool label = line.startsWith(notation::Label, Qt::CaseInsensitive) ||
+                               line.startsWith(notation::Comment) ||
                                line.startsWith(QLatin1String("{ll:{c:"), Qt::CaseInsensitive);
             if (!label) {
                 // A lyric-only line someone put chords in is a pair like any other.
-                const bool wrapped = line.startsWith(QLatin1String("{ll:")) && line.endsWith(u'}');
-                chordLine(wrapped ? line.mid(4, line.size() - 5) : line);
+                const bool wrapped = line.startsWith(notation::LyricLine) && line.endsWith(u'}');
+                chordLine(wrapped ? line.mid(notation::LyricLine.size(), line.size() - notation::LyricLine.size() - 1)
+                                  : line);
                 return;
             }
             // A label with chords in it ("{c:Intro: [G] [C]}") is still a
             // label: its chords go over it, its braces nowhere.
             labelChords = std::move(split);
             line = labelChords->lyric;
-        } else if (!line.startsWith(QLatin1String("{ll:"))) {
+        } else if (!line.startsWith(notation::LyricLine)) {
             // A "[" that is never closed holds no chord: the line is a lyric,
             // with no empty chord line over it.
             m_styles.ChangeLL(flags);
@@ -357,13 +361,14 @@ void PageBuilder::InsertText() {
     // A label the load wrapped as a lyric-only line ("{ll:{c:Strophe 2}}") is
     // still a label on the page.
     if (line.startsWith(QLatin1String("{ll:{c:"), Qt::CaseInsensitive) && line.endsWith(QLatin1String("}}")))
-        line = line.mid(4, line.size() - 5);
+        line = line.mid(notation::LyricLine.size(), line.size() - notation::LyricLine.size() - 1);
     bool add = true;
     bool comment = false;
     bool namesNext = false;  // a label: it names what follows it
-    auto has = [&line](const char *text) { return line.contains(QLatin1String(text)); };
+    auto has = [&line](QLatin1StringView text) { return line.contains(text); };
 
-    if (has("{c:;line}") || has("{c:line}") || has("{np}") || has("{c:np}")) {
+    if (has(notation::PageBreak) || has(QLatin1StringView("{c:line}")) || has(QLatin1StringView("{np}")) ||
+        has(QLatin1StringView("{c:np}"))) {
         // The page ends here: what the song goes on with starts the next one,
         // and the section above stays whole on this one.
         breakPageBeforeNext();
@@ -371,7 +376,7 @@ void PageBuilder::InsertText() {
     }
 
     struct Marker {
-        const char *tag;
+        QLatin1StringView tag;
         const char *startOf;  // nullptr: the tab block
         const char *name;
         const char *longLabel;
@@ -380,14 +385,14 @@ void PageBuilder::InsertText() {
         bool on;
     };
     static const Marker markers[] = {
-        {"{soc}", "SOC", "Chorus", "Start of Chorus", "Chorus", &BlockFlags::InChorus, true},
-        {"{eoc}", "SOC", "Chorus", "End of Chorus", "", &BlockFlags::InChorus, false},
-        {"{sov}", "SOV", "Verse", "Start of Verse", "Verse", &BlockFlags::InVerse, true},
-        {"{eov}", "SOV", "Verse", "End of Verse", "", &BlockFlags::InVerse, false},
-        {"{sob}", "SOB", "Bridge", "Start of Bridge", "Bridge", &BlockFlags::InBridge, true},
-        {"{eob}", "SOB", "Bridge", "End of Bridge", "", &BlockFlags::InBridge, false},
-        {"{sot}", nullptr, "Tab", "Start of Tab", "Tab", &BlockFlags::InTab, true},
-        {"{eot}", nullptr, "Tab", "End of Tab", "", &BlockFlags::InTab, false},
+        {notation::StartOfChorus, "SOC", "Chorus", "Start of Chorus", "Chorus", &BlockFlags::InChorus, true},
+        {notation::EndOfChorus, "SOC", "Chorus", "End of Chorus", "", &BlockFlags::InChorus, false},
+        {notation::StartOfVerse, "SOV", "Verse", "Start of Verse", "Verse", &BlockFlags::InVerse, true},
+        {notation::EndOfVerse, "SOV", "Verse", "End of Verse", "", &BlockFlags::InVerse, false},
+        {notation::StartOfBridge, "SOB", "Bridge", "Start of Bridge", "Bridge", &BlockFlags::InBridge, true},
+        {notation::EndOfBridge, "SOB", "Bridge", "End of Bridge", "", &BlockFlags::InBridge, false},
+        {notation::StartOfTab, nullptr, "Tab", "Start of Tab", "Tab", &BlockFlags::InTab, true},
+        {notation::EndOfTab, nullptr, "Tab", "End of Tab", "", &BlockFlags::InTab, false},
     };
     for (const Marker &m : markers) {
         if (!has(m.tag))
@@ -396,14 +401,14 @@ void PageBuilder::InsertText() {
             m_styles.ChangeStartOf(QLatin1String(m.startOf), QLatin1String(m.name));
         else
             m_styles.ChangeTab(QLatin1String(m.name));
-        line = HideStartOf(line, QLatin1String(m.tag), QLatin1String(m.longLabel), QLatin1String(m.shortLabel));
+        line = HideStartOf(line, m.tag, QLatin1String(m.longLabel), QLatin1String(m.shortLabel));
         flags.*m.flag = m.on;
         namesNext = namesNext || m.on;
     }
 
     static const char *const labels[] = {"Verse", "Bridge", "Intro", "Outro", "Refrain", "Chorus", "Pre-Chorus"};
     for (const char *label : labels) {
-        const QString directive = QStringLiteral("{c:") + QLatin1String(label);
+        const QString directive = QString(notation::Label) + QLatin1String(label);
         if (!line.contains(directive))
             continue;
         m_styles.ChangeElements(QLatin1String(label));
@@ -411,48 +416,48 @@ void PageBuilder::InsertText() {
         namesNext = true;
     }
 
-    if (const qsizetype open = line.indexOf(QLatin1String("{c:"), 0, Qt::CaseInsensitive); add && open >= 0) {
+    if (const qsizetype open = line.indexOf(notation::Label, 0, Qt::CaseInsensitive); add && open >= 0) {
         // Any other label ("{c:Coda}", "{c:Estribillo}") reads as a comment
         // label: the page shows its text, never the directive.
         const qsizetype close = line.indexOf(u'}', open);
         m_styles.ChangeComment();
-        line.remove(open, 3);
+        line.remove(open, notation::Label.size());
         if (close >= 0)
-            line.remove(close - 3, 1);
+            line.remove(close - notation::Label.size(), 1);
         comment = true;
         namesNext = true;
     }
-    if (has("{cl:")) {
+    if (has(notation::ChordLine)) {
         m_styles.ChangeCL(flags);
-        line = removeFirst(removeFirst(line, QStringLiteral("{cl:")), QStringLiteral("}"));
+        line = removeFirst(removeFirst(line, notation::ChordLine), QStringLiteral("}"));
     }
-    if (has("{scv")) {
+    if (has(QLatin1StringView("{scv"))) {
         if (HideExtraChords)
             return;
         m_styles.ChangeLL(flags);
-        line = ReplaceFirst(line, QStringLiteral("{scv}"), QStringLiteral("Extra Chords"));
+        line = ReplaceFirst(line, notation::StartOfChordVariations, QStringLiteral("Extra Chords"));
     }
-    if (has("{ecv")) {
-        line = removeFirst(line, QStringLiteral("{ecv}"));
+    if (has(QLatin1StringView("{ecv"))) {
+        line = removeFirst(line, notation::EndOfChordVariations);
         add = false;
     }
-    if (has("cv:")) {
+    if (has(QLatin1StringView("cv:"))) {
         if (HideExtraChords)
             return;
         m_styles.ChangeLL(flags);
         line = removeFirst(line, QStringLiteral("cv:"));
     }
-    if (has("{solb}")) {
+    if (has(notation::StartOfLyricBlock)) {
         m_styles.ChangeLL(flags);
         add = false;
     }
-    if (has("{eolb}")) {
+    if (has(notation::EndOfLyricBlock)) {
         m_styles.ChangeLL(flags);
         add = false;
     }
-    if (has("{comment:")) {
+    if (has(notation::Comment)) {
         m_styles.ChangeComment();
-        line = removeFirst(removeFirst(line, QStringLiteral("{comment:")), QStringLiteral("}"));
+        line = removeFirst(removeFirst(line, notation::Comment), QStringLiteral("}"));
         comment = true;
     }
     // "{comment: Slowly}", as ChordPro files write it: the blank after the
@@ -463,9 +468,9 @@ void PageBuilder::InsertText() {
             ++lead;
         line.remove(0, lead);
     }
-    if (has("{ll:")) {
+    if (has(notation::LyricLine)) {
         m_styles.ChangeLL(flags);
-        line = removeFirst(removeFirst(line, QStringLiteral("{ll:")), QStringLiteral("}"));
+        line = removeFirst(removeFirst(line, notation::LyricLine), QStringLiteral("}"));
     }
     if (add && labelChords)
         labelWithChords(line, *labelChords);

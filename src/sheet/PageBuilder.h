@@ -4,7 +4,8 @@
 #include "sheet/PageStyles.h"
 #include "sheet/RichDoc.h"
 #include "songtext/ChordPlacement.h"
-#include "songtext/FormatText.h"
+#include "songtext/FormattedView.h"
+#include "songtext/SongHeader.h"
 
 #include <QHash>
 #include <QStringList>
@@ -15,17 +16,6 @@ class TIniSave;
 }
 
 namespace tavrel::sheet {
-
-// The header fields of the song as the window shows them.
-struct PageHeader {
-    QString title;
-    QString author;
-    QString capo;  // the capo list's selected item ("Capo 3"), empty when none
-    QString key;
-    QString bpm;
-    QString ccli;
-    QString copyright;
-};
 
 // Builds the printable page of one song into the Preview document: the
 // elements in the user's order, each made of paragraphs in the style pair its
@@ -53,14 +43,14 @@ public:
     // The whole build on `songLines` (the editor's text): ReadAllowLS, then
     // the removal of the paragraph holding item 0. ExtraChordList is filled
     // from the song on the way.
-    void build(const QStringList &songLines, const PageHeader &header, const QStringList &order);
+    void build(const QStringList &songLines, const songtext::SongHeader &header, const QStringList &order);
 
     // Removes the paragraph holding item 0 (the one the first style choice
     // made in the empty document), leaving no undo step behind.
     void removeFirstParagraph();
     // Clears the document and adds every element of the order list. The
     // song body consumes SheetLines.
-    void ReadAllowLS(const PageHeader &header, const QStringList &order);
+    void ReadAllowLS(const songtext::SongHeader &header, const QStringList &order);
     // One body line: the first of SheetLines, which it removes.
     void InsertText();
     // Appends one diagram to the last paragraph as a JPEG picture.
@@ -88,7 +78,7 @@ private:
     bool allowed(const QString &key) const;
     void addCurrent(const QString &text);
     void headerElement(const QString &tag, const QString &text, bool shown);
-    void addElement(const QString &name, const PageHeader &header);
+    void addElement(const QString &name, const songtext::SongHeader &header);
     void chordLine(const QString &line);
     void labelWithChords(const QString &shown, const songtext::SplitChordLine &split);
     // Marks the last two paragraphs as a chord line and its lyric line.
@@ -103,7 +93,7 @@ private:
     RichDoc &m_doc;
     const settings::TIniSave &m_settings;
     PageStyles m_styles;
-    songtext::TFormatText m_ft;
+    songtext::FormattedView m_view;
     QHash<QString, songtext::TextWidth> m_widths;
     int m_breakAfterBlock = -1;  // a waiting page break goes before the paragraph after this one
 };

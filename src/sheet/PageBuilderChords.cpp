@@ -1,6 +1,7 @@
 #include "PageBuilderChords.h"
 
-#include "songtext/FormatText.h"
+#include "songtext/ChordBrackets.h"
+#include "songtext/Notation.h"
 #include "songtext/TagTable.h"
 
 #include <QCollator>
@@ -14,9 +15,9 @@ void PageChords::GetUnSortedList(QStringList &editorLines, QStringList &Unsorted
     UnsortedChords.clear();
     SortedChords.clear();
     QStringList bracketList;
-    songtext::TFormatText::BracketChords(editorLines, bracketList);
-    const QStringList grabbed = songtext::TFormatText::GrabChords(editorLines);
-    songtext::TFormatText::UnBracketChords(editorLines, bracketList);
+    songtext::ChordBrackets::BracketChords(editorLines, bracketList);
+    const QStringList grabbed = songtext::ChordBrackets::GrabChords(editorLines);
+    songtext::ChordBrackets::UnBracketChords(editorLines, bracketList);
 
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -77,14 +78,14 @@ QStringList PageChords::DeleteCrdNames(const QStringList &memo, const QStringLis
 QStringList PageChords::FindExtraChords(const QStringList &editorLines) {
     QStringList block;
     qsizetype i = 0;
-    while (i < editorLines.size() && !editorLines.at(i).startsWith(QLatin1String("{scv}")))
+    while (i < editorLines.size() && !editorLines.at(i).startsWith(songtext::notation::StartOfChordVariations))
         ++i;
     for (; i < editorLines.size(); ++i) {
-        if (editorLines.at(i).startsWith(QLatin1String("{ecv}")))
+        if (editorLines.at(i).startsWith(songtext::notation::EndOfChordVariations))
             break;
         block.append(editorLines.at(i));
     }
-    block.removeIf([](const QString &l) { return l.startsWith(QLatin1String("{scv}")); });
+    block.removeIf([](const QString &l) { return l.startsWith(songtext::notation::StartOfChordVariations); });
     return ChangeStr(block);
 }
 

@@ -1,6 +1,7 @@
 #include "WordsFormat.h"
 
 #include "RichDoc.h"
+#include "songtext/Notation.h"
 
 #include <QSet>
 #include <QTextBlock>
@@ -10,6 +11,8 @@
 #include <algorithm>
 
 namespace tavrel::sheet::WordsFormat {
+
+namespace notation = songtext::notation;
 
 void DeleteBlocks(QStringList &lines, const QString &start, const QString &end) {
     // A start marker opens a block only when an end marker follows it; the
@@ -36,10 +39,10 @@ void DeleteBlocks(QStringList &lines, const QString &start, const QString &end) 
     lines = kept;
 }
 
-void DeleteTabBlocks(QStringList &lines) { DeleteBlocks(lines, QStringLiteral("{sot}"), QStringLiteral("{eot}")); }
+void DeleteTabBlocks(QStringList &lines) { DeleteBlocks(lines, notation::StartOfTab, notation::EndOfTab); }
 
 void DeleteChordVarBlocks(QStringList &lines) {
-    DeleteBlocks(lines, QStringLiteral("{scv}"), QStringLiteral("{ecv}"));
+    DeleteBlocks(lines, notation::StartOfChordVariations, notation::EndOfChordVariations);
 }
 
 namespace {
@@ -96,27 +99,28 @@ SongTokens ScanTokens(const QStringList &lines) {
 QString KeepCheck(const QString &directive, const WordSheetChoices &choices) {
     struct Rule {
         bool WordSheetChoices::*box;
-        const char *texts[3];
+        QLatin1StringView texts[3];
     };
     static const Rule rules[] = {
-        {&WordSheetChoices::verse, {"Verse"}},
-        {&WordSheetChoices::chorus, {"Chorus"}},
-        {&WordSheetChoices::preChorus, {"Pre-Chorus", "PreChorus", "Pre Chorus"}},
-        {&WordSheetChoices::bridge, {"Bridge"}},
-        {&WordSheetChoices::refrain, {"Refrain"}},
-        {&WordSheetChoices::comment, {"comment"}},
-        {&WordSheetChoices::verse, {"sov"}},
-        {&WordSheetChoices::chorus, {"soc"}},
-        {&WordSheetChoices::bridge, {"sob"}},
-        {&WordSheetChoices::author, {"{st:"}},
-        {&WordSheetChoices::songCcli, {"{ccli:"}},
-        {&WordSheetChoices::copyright, {"{cr:"}},
+        {&WordSheetChoices::verse, {QLatin1StringView("Verse")}},
+        {&WordSheetChoices::chorus, {QLatin1StringView("Chorus")}},
+        {&WordSheetChoices::preChorus,
+         {QLatin1StringView("Pre-Chorus"), QLatin1StringView("PreChorus"), QLatin1StringView("Pre Chorus")}},
+        {&WordSheetChoices::bridge, {QLatin1StringView("Bridge")}},
+        {&WordSheetChoices::refrain, {QLatin1StringView("Refrain")}},
+        {&WordSheetChoices::comment, {QLatin1StringView("comment")}},
+        {&WordSheetChoices::verse, {QLatin1StringView("sov")}},
+        {&WordSheetChoices::chorus, {QLatin1StringView("soc")}},
+        {&WordSheetChoices::bridge, {QLatin1StringView("sob")}},
+        {&WordSheetChoices::author, {notation::Subtitle}},
+        {&WordSheetChoices::songCcli, {notation::Ccli}},
+        {&WordSheetChoices::copyright, {notation::Copyright}},
     };
     for (const Rule &r : rules) {
         if (!(choices.*r.box))
             continue;
-        for (const char *t : r.texts)
-            if (t && directive.contains(QLatin1String(t)))
+        for (QLatin1StringView t : r.texts)
+            if (!t.isEmpty() && directive.contains(t))
                 return QString();
     }
     return directive;
@@ -143,7 +147,7 @@ SongTokens StripToWords(QStringList &lines, const WordSheetChoices &choices) {
     DeleteTabBlocks(lines);
     DeleteChordVarBlocks(lines);
     SongTokens tokens = ScanTokens(lines);
-    const QString lyricOnly = QStringLiteral("{ll:");
+    const QString lyricOnly = notation::LyricLine;
     const QString bar = QStringLiteral("|");
     // Lyric-only lines are the words themselves and are never deleted; every
     // directive found, lyric-only ones included, clears the "|" lines once more.
@@ -167,22 +171,32 @@ QString SongTitle(const QStringList &lines, const QString &listedName) {
         return listedName;
     QString title;
     for (const QString &l : lines)
-        if (l.contains(QStringLiteral("{t:")))
-            title = l.size() > 4 ? l.mid(3, l.size() - 4) : QString();
+        if (l.contains(notation::Title))
+            title = l.size() > notation::Title.size() + 1
+                        ? l.mid(notation::Title.size(), l.size() - notation::Title.size() - 1)
+                        : QString();
     return title;
 }
 
 void RewriteDirectives(QStringList &lines) {
-    static const std::pair<const char *, const char *> swaps[] = {
-        {"{ll:", ""},       {"{c:", ""},       {"}", ""},         {"{comment:", ""},
-        {"{sov", "Verse"},  {"{soc", "Chorus"}, {"{sob", "Bridge"}, {"{st:", ""},
-        {"{ccli:", "CCLI Song: "}, {"{cr:", ""},
+    using L1 = QLatin1StringView;
+    static const std::pair<QLatin1StringView, QLatin1StringView> swaps[] = {
+        {notation::LyricLine, L1("")},
+        {notation::Label, L1("")},
+        {L1("}"), L1("")},
+        {notation::Comment, L1("")},
+        {L1("{sov"), L1("Verse")},
+        {L1("{soc"), L1("Chorus")},
+        {L1("{sob"), L1("Bridge")},
+        {notation::Subtitle, L1("")},
+        {notation::Ccli, L1("CCLI Song: ")},
+        {notation::Copyright, L1("")},
     };
     for (QString &l : lines) {
         if (l.isEmpty())
             continue;
         for (const auto &[from, to] : swaps)
-            l.replace(QLatin1String(from), QLatin1String(to));
+            l.replace(from, to);
     }
 }
 

@@ -79,7 +79,7 @@ QString SongCommands::leftOutMessage(const QString &path, const SongFile::Read &
     if (file.strayNuls > 0)
         parts << SongFile::strayNulMessage(path, file.strayNuls);
     if (!song.dropped.isEmpty())
-        parts << ChordProImport::droppedMessage(song.dropped);
+        parts << ChordProDirectives::droppedMessage(song.dropped);
     return parts.join(QStringLiteral("\r\n\r\n"));
 }
 

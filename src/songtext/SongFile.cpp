@@ -1,5 +1,6 @@
 #include "songtext/SongFile.h"
 
+#include "songtext/Notation.h"
 #include "platform/Error.h"
 #include "platform/LineFile.h"
 
@@ -14,14 +15,14 @@ QStringList SongFile::build(const SongHeader &header, const QString &databaseIte
 {
     QStringList lines;
     lines.reserve(body.size() + 8);
-    lines << QStringLiteral("{t:") + header.title + u'}'
-          << QStringLiteral("{st:") + header.author + u'}'
-          << QStringLiteral("{cr:") + header.copyright + u'}'
-          << QStringLiteral("{ccli:") + header.ccli + u'}'
-          << QStringLiteral("{k:") + header.key + u'}'
-          << QStringLiteral("{b:") + header.tempo + u'}'
-          << QStringLiteral("{ca:") + header.capo + u'}'
-          << QStringLiteral("{cdb:") + databaseItem + u'|' + instrument + u'}';
+    lines << notation::Title + header.title + u'}'
+          << notation::Subtitle + header.author + u'}'
+          << notation::Copyright + header.copyright + u'}'
+          << notation::Ccli + header.ccli + u'}'
+          << notation::Key + header.key + u'}'
+          << notation::Tempo + header.tempo + u'}'
+          << notation::Capo + header.capo + u'}'
+          << notation::Database + databaseItem + u'|' + instrument + u'}';
     lines += body;
     return lines;
 }

@@ -1,6 +1,6 @@
 #include "songtext/SongLoader.h"
 
-#include "songtext/ChordProImport.h"
+#include "songtext/Notation.h"
 #include "songtext/TagTable.h"
 
 #include <array>
@@ -24,25 +24,25 @@ bool containsAny(const QString &line, const QStringList &texts)
 }
 
 // Removes the first occurrence of text, if any.
-void removeFirst(QString &line, QStringView text)
+void removeFirst(QString &line, QLatin1StringView text)
 {
     const qsizetype pos = line.indexOf(text);
     if (pos >= 0)
         line.remove(pos, text.size());
 }
 
-void replaceFirst(QString &line, QStringView from, QStringView to)
+void replaceFirst(QString &line, QLatin1StringView from, QLatin1StringView to)
 {
     const qsizetype pos = line.indexOf(from);
     if (pos >= 0)
-        line.replace(pos, from.size(), to.toString());
+        line.replace(pos, from.size(), to);
 }
 
 // A short capo line such as "{ca:2}" or "{ca: 3}" names only the fret; it is
 // rewritten into the list's own spelling "{ca: Capo 2}".
 QString rebuildShortCapo(const QString &line)
 {
-    const qsizetype pos = line.indexOf(QStringLiteral("{ca:"));
+    const qsizetype pos = line.indexOf(notation::Capo);
     if (pos < 0 || line.size() - pos >= 10)
         return line;
     QString rest = trimControl(line.mid(pos + 4));
@@ -80,17 +80,17 @@ QString databaseValue(QString value)
 const QStringList &keepUnwrapped()
 {
     static const QStringList texts = {
-        QStringLiteral("{sov}"),        QStringLiteral("{eov}"),        QStringLiteral("{soc}"),
-        QStringLiteral("{eoc}"),        QStringLiteral("{sob}"),        QStringLiteral("{eob}"),
-        QStringLiteral("{sot}"),        QStringLiteral("{eot}"),        QStringLiteral("{scv}"),
-        QStringLiteral("{ecv}"),        QStringLiteral("cv:"),          QStringLiteral("]"),
+        notation::StartOfVerse,        notation::EndOfVerse,        notation::StartOfChorus,
+        notation::EndOfChorus,        notation::StartOfBridge,        notation::EndOfBridge,
+        notation::StartOfTab,        notation::EndOfTab,        notation::StartOfChordVariations,
+        notation::EndOfChordVariations,        QStringLiteral("cv:"),          QStringLiteral("]"),
         QStringLiteral("{c:Verse"),     QStringLiteral("Bridge"),       QStringLiteral("Chorus"),
         QStringLiteral("Verse"),        QStringLiteral("Refrain"),      QStringLiteral("bridge"),
         QStringLiteral("chorus"),       QStringLiteral("verse"),        QStringLiteral("refrain"),
         QStringLiteral("{c:Bridge"),    QStringLiteral("{c:Chorus"),    QStringLiteral("{c:Refrain"),
-        QStringLiteral("{comment:"),    QStringLiteral("Intro"),        QStringLiteral("Outro"),
-        QStringLiteral("intro"),        QStringLiteral("outro"),        QStringLiteral("{c:Intro"),
-        QStringLiteral("{c:Outro"),     QStringLiteral("{cl:"),         QStringLiteral("{ll:"),
+        notation::Comment,    QStringLiteral("Intro"),        QStringLiteral("Outro"),
+        QStringLiteral("intro"),        QStringLiteral("outro"),        notation::IntroLabel,
+        notation::OutroLabel,     notation::ChordLine,         notation::LyricLine,
         QStringLiteral("|"),            QStringLiteral("---"),
         QStringLiteral("{c:aLead"),     QStringLiteral("{c:pre-chorus"), QStringLiteral("{c:pre chorus"),
         QStringLiteral("{c:prechorus"), QStringLiteral("{c:Pre-Chorus"), QStringLiteral("{c:Pre Chorus"),
@@ -102,10 +102,10 @@ const QStringList &keepUnwrapped()
 const QStringList &copiedAsTheyStand()
 {
     static const QStringList texts = {
-        QStringLiteral("{c:Chorus"),  QStringLiteral("{c:Verse"),   QStringLiteral("{c:Intro"),
+        QStringLiteral("{c:Chorus"),  QStringLiteral("{c:Verse"),   notation::IntroLabel,
         QStringLiteral("{sov"),       QStringLiteral("{eov"),       QStringLiteral("{soc"),
         QStringLiteral("{eoc"),       QStringLiteral("{sob"),       QStringLiteral("{eob"),
-        QStringLiteral("{c:Outro"),   QStringLiteral("{c:Bridge"),  QStringLiteral("{c:Refrain"),
+        notation::OutroLabel,   QStringLiteral("{c:Bridge"),  QStringLiteral("{c:Refrain"),
         QStringLiteral("{c:Pre-Chorus"), QStringLiteral("{c:;line"), QStringLiteral("["),
         QStringLiteral("comment:"),   QStringLiteral("ll:"),        QStringLiteral("cl:"),
     };
@@ -148,9 +148,9 @@ void SongLoader::CheckForDB(QStringList &lines)
         lines.append(DefaultDatabaseLine);
 }
 
-EditBoxInfo SongLoader::GetEditBoxInfo(QStringList &lines)
+FoundHeader SongLoader::takeHeader(QStringList &lines)
 {
-    EditBoxInfo info;
+    FoundHeader info;
     std::array<std::optional<QString>, 8> found;
     // Lines are consumed by the tags in their table order; a line taken by an
     // earlier tag is gone for the later ones. The topmost line of a tag wins.
@@ -177,13 +177,16 @@ EditBoxInfo SongLoader::GetEditBoxInfo(QStringList &lines)
     lines = std::move(kept);
 
     auto text = [&](HeaderTag t) { return found[static_cast<size_t>(t)].value_or(QString()); };
-    info.title = text(HeaderTag::Title);
-    info.author = text(HeaderTag::Author);
-    info.key = text(HeaderTag::Key);
-    info.copyright = text(HeaderTag::Copyright);
-    info.tempo = text(HeaderTag::Tempo);
-    info.ccli = text(HeaderTag::CCLI);
-    info.capo = found[static_cast<size_t>(HeaderTag::Capo)];
+    info.header.title = text(HeaderTag::Title);
+    info.header.author = text(HeaderTag::Author);
+    info.header.key = text(HeaderTag::Key);
+    info.header.copyright = text(HeaderTag::Copyright);
+    info.header.tempo = text(HeaderTag::Tempo);
+    info.header.ccli = text(HeaderTag::CCLI);
+    if (const auto &capo = found[static_cast<size_t>(HeaderTag::Capo)]) {
+        info.header.capo = *capo;
+        info.capoFound = true;
+    }
     if (const auto &db = found[static_cast<size_t>(HeaderTag::Database)]) {
         info.database = databaseValue(*db);
         info.databaseAsWritten = *db;
@@ -197,14 +200,14 @@ void SongLoader::FindNoTagLyricLines(QStringList &lines)
     for (QString &line : lines) {
         if (line.isEmpty() || containsAny(line, keep))
             continue;
-        line = QStringLiteral("{ll:") + line + u'}';
+        line = notation::LyricLine + line + u'}';
     }
 }
 
 void SongLoader::FindStartEnd(QStringList &lines)
 {
-    static const QString solb = QStringLiteral("{solb}");
-    static const QString eolb = QStringLiteral("{eolb}");
+    const QLatin1StringView solb = notation::StartOfLyricBlock;
+    const QLatin1StringView eolb = notation::EndOfLyricBlock;
     bool inBlock = false;
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         QString &line = lines[i];
@@ -213,22 +216,22 @@ void SongLoader::FindStartEnd(QStringList &lines)
         else if (line.contains(eolb))
             inBlock = true;
         if (inBlock) {
-            removeFirst(line, u"{ll:");
-            removeFirst(line, u"}");
+            removeFirst(line, notation::LyricLine);
+            removeFirst(line, QLatin1StringView("}"));
         } else {
-            replaceFirst(line, u"{ll:{solb}", u"{solb}");
+            replaceFirst(line, QLatin1StringView("{ll:{solb}"), notation::StartOfLyricBlock);
         }
     }
     for (QString &line : lines)
-        replaceFirst(line, u"{solb}}", u"{solb}");
+        replaceFirst(line, QLatin1StringView("{solb}}"), notation::StartOfLyricBlock);
 }
 
 QStringList SongLoader::FindNoTagLines(const QStringList &lines)
 {
     static const std::array<std::pair<QString, QString>, 3> blocks = {{
-        {QStringLiteral("{scv}"), QStringLiteral("{ecv}")},
-        {QStringLiteral("{sot}"), QStringLiteral("{eot}")},
-        {QStringLiteral("{solb}"), QStringLiteral("{eolb}")},
+        {notation::StartOfChordVariations, notation::EndOfChordVariations},
+        {notation::StartOfTab, notation::EndOfTab},
+        {notation::StartOfLyricBlock, notation::EndOfLyricBlock},
     }};
     const QStringList &copied = copiedAsTheyStand();
     QStringList out;
@@ -249,7 +252,7 @@ QStringList SongLoader::FindNoTagLines(const QStringList &lines)
             }
         }
         if (!end) {
-            out.append(QStringLiteral("{ll:") + line + u'}');
+            out.append(notation::LyricLine + line + u'}');
             ++i;
             continue;
         }
@@ -265,18 +268,13 @@ QStringList SongLoader::FindNoTagLines(const QStringList &lines)
     return out;
 }
 
-SongHeader SongLoader::applyInfo(const EditBoxInfo &info, const SongHeader &base)
+SongHeader SongLoader::applyInfo(const FoundHeader &info, const SongHeader &base)
 {
-    SongHeader h = base;
-    h.title = info.title;
-    h.author = info.author;
-    h.key = info.key;
-    h.copyright = info.copyright;
-    h.tempo = info.tempo;
-    h.ccli = info.ccli;
-    if (info.capo) {
+    SongHeader h = info.header;
+    h.capo = base.capo;
+    if (info.capoFound) {
         const QStringList items = capoItems();
-        const int idx = FindComboItem(*info.capo, items);
+        const int idx = FindComboItem(info.header.capo, items);
         h.capo = idx < items.size() ? items[idx] : QString();
     }
     return h;
@@ -286,7 +284,7 @@ LoadedSong SongLoader::open(QStringList lines)
 {
     TrimTheLines(lines);
     CheckForDB(lines);
-    const EditBoxInfo info = GetEditBoxInfo(lines);
+    const FoundHeader info = takeHeader(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
     return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database, {},
@@ -295,9 +293,9 @@ LoadedSong SongLoader::open(QStringList lines)
 
 LoadedSong SongLoader::openRecent(QStringList lines, const SongHeader &current)
 {
-    QList<DroppedDirective> dropped = ChordProImport::MapDirectives(lines, ChordProImport::Source::SongFile);
+    QList<DroppedDirective> dropped = ChordProDirectives::map(lines, ChordProDirectives::Source::SongFile);
     CheckForDB(lines);
-    const EditBoxInfo info = GetEditBoxInfo(lines);
+    const FoundHeader info = takeHeader(lines);
     FindNoTagLyricLines(lines);
     FindStartEnd(lines);
     TrimTheLines(lines);

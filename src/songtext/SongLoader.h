@@ -1,5 +1,6 @@
 #pragma once
 
+#include "songtext/ChordProDirectives.h"
 #include "songtext/SongHeader.h"
 
 #include <QString>
@@ -11,26 +12,16 @@ namespace tavrel::songtext {
 // What the header directives of a loaded file gave. A tag that was not found
 // gives an empty text field; capo and database stay unset so the caller keeps
 // its current capo selection and database.
-struct EditBoxInfo {
-    QString title;
-    QString author;
-    QString key;
-    QString copyright;
-    QString tempo;
-    QString ccli;
-    std::optional<QString> capo;      // the value, e.g. "Capo 2"
+struct FoundHeader {
+    // The text fields as found; `header.capo` is the capo value as the file
+    // gives it ("Capo 2", which need not be one of the list's items), and
+    // only when capoFound.
+    SongHeader header;
+    bool capoFound = false;
     std::optional<QString> database;  // e.g. "Chord.dat|6str"
     // The value as the file holds it, before blanks, commas and dashes are
     // dropped: "Open D.dat|6str" names "Open D", which the cleaned form loses.
     std::optional<QString> databaseAsWritten;
-};
-
-// A directive a load left out because the notation has no place for it, and
-// how many lines of the file held it.
-struct DroppedDirective {
-    QString name;  // lower case, as in "define" or "x_audio"; "#" for the format's comment lines
-    int count = 0;
-    bool operator==(const DroppedDirective &) const = default;
 };
 
 // A cleaned song, ready for the editor: nothing here has touched a window.
@@ -62,15 +53,15 @@ public:
     // The steps, in the names the rest of the program knows them by.
     static void TrimTheLines(QStringList &lines);
     static void CheckForDB(QStringList &lines);
-    static EditBoxInfo GetEditBoxInfo(QStringList &lines);
+    static FoundHeader takeHeader(QStringList &lines);
     static void FindNoTagLyricLines(QStringList &lines);
     static void FindStartEnd(QStringList &lines);
     // Wraps every remaining plain line outside tab, lyric and chord-variation
     // blocks as a lyric-only line. Also run by Format.
     static QStringList FindNoTagLines(const QStringList &lines);
 
-    // Header fields from what GetEditBoxInfo found, starting from `base`.
-    static SongHeader applyInfo(const EditBoxInfo &info, const SongHeader &base);
+    // Header fields from what takeHeader found, starting from `base`.
+    static SongHeader applyInfo(const FoundHeader &info, const SongHeader &base);
 
     // "Chord.dat|6str" -> database "Chord", instrument "6str"; the part before
     // the first "." and the part after the first "|" (whole text when absent).

@@ -1,5 +1,7 @@
 #include "songtext/TagTable.h"
 
+#include "songtext/Notation.h"
+
 #include <cassert>
 
 namespace tavrel::songtext {
@@ -40,7 +42,8 @@ const std::array<const char *, TagTableSize> TagTable = {
     "X2", "x3", "X3", "x4", "X4", "x5", "X5", "x6", "X6", "x7", "X7", "x8", "X8", "x9X", "X9",
     "x10", "X10",
     // Header tags in extraction order.
-    "{t:", "{st:", "{k:", "{cr:", "{b:", "{ccli:", "{ca:", "{cdb:",
+    notation::Title.data(), notation::Subtitle.data(), notation::Key.data(), notation::Copyright.data(),
+    notation::Tempo.data(), notation::Ccli.data(), notation::Capo.data(), notation::Database.data(),
 };
 
 std::span<const char *const> tagGroup(TagGroup group)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "songtext/FormatText.h"
+#include "songtext/ChordTransposer.h"
 
 #include <QChar>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "PreviewFixture.h"
 
-#include "songtext/TransposeMode.h"
+#include "songtext/TranspositionMode.h"
 
 #include <QFile>
 #include <algorithm>
@@ -110,7 +110,7 @@ TEST_F(ReadmeNotationTest, EveryDirectiveTheReadmeTeachesBuildsAPage) {
     }
     // The transposition mode is told by the captions its button shows.
     EXPECT_TRUE(section.contains("Transpose is a mode"));
-    EXPECT_TRUE(section.contains(songtext::TTransposeMode::CaptionOn));
+    EXPECT_TRUE(section.contains(songtext::TranspositionMode::CaptionOn));
     EXPECT_TRUE(section.contains("Chord Editor"));
     EXPECT_TRUE(section.contains("\"Select Transpose Option:\""));
 }

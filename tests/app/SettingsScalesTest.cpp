@@ -29,7 +29,7 @@ protected:
         app::Main = nullptr;
         ChordsTest::TearDown();
     }
-    Spelling spelling() const { return main->songs().formatText().spelling(); }
+    Spelling spelling() const { return main->songs().chordTransposer().spelling(); }
 };
 
 TEST_F(SettingsScalesTest, ChoosingASpellingInTheChordLibrarySetsTheSongEngine) {

@@ -1,6 +1,6 @@
 #include "SongWindowFixture.h"
 
-#include "songtext/TransposeMode.h"
+#include "songtext/TranspositionMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 using namespace tavrel;
 using namespace tavrel::test;
 using app::TMain;
-using songtext::TTransposeMode;
+using songtext::TranspositionMode;
 
 namespace {
 
@@ -138,13 +138,13 @@ TEST_F(SongWindowTest, TranspositionRefusesWithoutASongAndInTheFormattedView) {
         std::function<void(TMain &)> setUp;
         QString message;
     } cases[] = {
-        {"empty editor", [](TMain &) {}, TTransposeMode::MsgNoSong},
+        {"empty editor", [](TMain &) {}, TranspositionMode::MsgNoSong},
         {"formatted view",
          [&](TMain &m) {
              openSong(m, songFile("amazing.dbt", songBytes("G", "[G]Amazing [D7/F#]grace\r\n")));
              m.btnFormat->click();
          },
-         TTransposeMode::MsgFormatted},
+         TranspositionMode::MsgFormatted},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -319,7 +319,7 @@ TEST(ChordPairPages, LibreOfficeSetsRightToLeftLyricsInOurFont) {
     };
     RichDoc doc;
     PageBuilder builder(doc, *ini);
-    PageHeader header;
+    tavrel::songtext::SongHeader header;
     header.title = title;
     builder.build(song, header, {"Title", "Song Body"});
     const QString dir = dirFor("lo-hebrew");

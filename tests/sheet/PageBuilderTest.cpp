@@ -26,6 +26,7 @@
 using namespace tavrel::sheet;
 using tavrel::platform::StringToColor;
 using tavrel::settings::TIniSave;
+using tavrel::songtext::SongHeader;
 using tavrel::test::TestEnv;
 
 namespace {
@@ -141,7 +142,7 @@ protected:
     }
 
     std::vector<DocPara> bodyOnly(const QStringList &song) {
-        builder.build(song, PageHeader{}, {"Song Body"});
+        builder.build(song, SongHeader{}, {"Song Body"});
         return paragraphs(doc);
     }
 
@@ -170,12 +171,12 @@ TEST_F(PageBuilderTest, SmallSongGivesEveryParagraphInOrder) {
         "{eoc}",             "{np}",                "{comment:slowly}", "the chorus of angels",
         "{scv}",             "cv:G 3 2 0 0 0 3",    "{ecv}",
     };
-    PageHeader h;
+    SongHeader h;
     h.title = "amazing grace";
     h.author = "John Newton";
     h.capo = "Capo 2";
     h.key = "G";
-    h.bpm = "90";
+    h.tempo = "90";
     h.copyright = "Public domain";
     const QStringList order{"Title", "Author", "Key", "Capo", "Bpm", "Solid Line", "Song Body", "Blank Line",
                             "Diagrams", "Copyright", "User Define", "CCLI Song#"};
@@ -270,7 +271,7 @@ TEST_F(PageBuilderTest, SmallSongGivesEveryParagraphInOrder) {
 TEST_F(PageBuilderTest, EveryBuildAppendsItsOwnSetOfPairs) {
     const QStringList song{"{c:Chorus}", "[G]la [C]la", "{ll:hum}"};
     const QStringList order{"Title", "Key", "Song Body"};
-    PageHeader h;
+    SongHeader h;
     h.title = "T";
     builder.build(song, h, order);
     const int t1 = doc.textStyleCount(), p1 = doc.paraStyleCount();
@@ -545,32 +546,33 @@ TEST_F(PageBuilderTest, HeaderElementsFollowTheirSwitches) {
     struct Case {
         const char *what;
         std::vector<std::pair<const char *, const char *>> allow;
-        PageHeader header;
+        SongHeader header;
         QStringList order;
         QStringList texts;
     };
-    PageHeader g;
+    SongHeader g;
     g.key = "G";
-    PageHeader capo0;
+    SongHeader capo0;
     capo0.capo = "Capo 0";
-    PageHeader noCapo;  // no item selected
-    PageHeader bpm;
-    bpm.bpm = "120";
+    SongHeader noCapo;
+    noCapo.capo.clear();  // no item selected
+    SongHeader bpm;
+    bpm.tempo = "120";
     const Case cases[] = {
         {"key without prefix", {{"Key", "1"}, {"Key of (text)", "0"}}, g, {"Key"}, {"G"}},
         {"key with prefix", {{"Key", "1"}, {"Key of (text)", "1"}}, g, {"Key"}, {"Key of: G"}},
-        {"empty key adds nothing", {{"Key", "1"}}, PageHeader{}, {"Key"}, {}},
+        {"empty key adds nothing", {{"Key", "1"}}, SongHeader{}, {"Key"}, {}},
         {"key switched off", {{"Key", "0"}}, g, {"Key"}, {}},
         {"capo 0 never shows", {{"Capo", "1"}}, capo0, {"Capo"}, {}},
         {"no capo chosen gives an empty paragraph", {{"Capo", "1"}}, noCapo, {"Title", "Capo"}, {"", ""}},
         {"bpm with prefix", {{"Bpm", "1"}, {"Bpm (text)", "1"}}, bpm, {"Bpm"}, {"Bpm: 120"}},
-        {"empty title still gives its paragraph", {}, PageHeader{}, {"Title"}, {""}},
-        {"member number from the settings", {{"CCLIMem", "1"}}, PageHeader{}, {"CCLI Member#"},
+        {"empty title still gives its paragraph", {}, SongHeader{}, {"Title"}, {""}},
+        {"member number from the settings", {{"CCLIMem", "1"}}, SongHeader{}, {"CCLI Member#"},
          {"CCLI Member #: 0"}},
-        {"unknown names add nothing", {}, PageHeader{}, {"title", "Nonsense", "Key"}, {}},
-        {"solid line first is lost with the first paragraph", {}, PageHeader{}, {"Solid Line", "Blank Line"},
+        {"unknown names add nothing", {}, SongHeader{}, {"title", "Nonsense", "Key"}, {}},
+        {"solid line first is lost with the first paragraph", {}, SongHeader{}, {"Solid Line", "Blank Line"},
          {" ", ""}},
-        {"body named twice is added once", {}, PageHeader{}, {"Song Body", "Song Body"}, {"a"}},
+        {"body named twice is added once", {}, SongHeader{}, {"Song Body", "Song Body"}, {"a"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -621,7 +623,7 @@ TEST_F(PageBuilderTest, EveryBuildReadsTheSettingsAsTheyStandWhenItStarts) {
 TEST_F(PageBuilderTest, BadSettingStopsTheBuildAndKeepsWhatWasAdded) {
     set("Tags", "FontSize", "12pt");
     try {
-        builder.build({"{ll:first}", "{c:Verse 1}", "{ll:never}"}, PageHeader{}, {"Song Body"});
+        builder.build({"{ll:first}", "{c:Verse 1}", "{ll:never}"}, SongHeader{}, {"Song Body"});
         FAIL() << "no error";
     } catch (const tavrel::Error &e) {
         EXPECT_EQ(e.message(), "'12pt' is not a valid integer value");

@@ -764,8 +764,8 @@ TEST_F(PageRendererTest, ALongLabelKeepsItsChordsOverItsWordsInTwoColumns) {
         line = line.trimmed() + QLatin1String(c.closing);
         RichDoc page;
         PageBuilder builder(page, settings.ini);
-        builder.build({QStringLiteral("{ll:Before}"), line, QStringLiteral("{ll:After}")}, PageHeader{},
-                      {PageBuilder::kSongBody});
+        builder.build({QStringLiteral("{ll:Before}"), line, QStringLiteral("{ll:After}")},
+                      tavrel::songtext::SongHeader{}, {PageBuilder::kSongBody});
         // Uncut: one column on paper wide enough for the whole label.
         PdfDoc wide;
         {

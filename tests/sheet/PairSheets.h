@@ -60,7 +60,7 @@ inline QStringList wideSong(int verses) {
 
 inline void buildSheet(sheet::RichDoc &doc, const settings::TIniSave &ini, const QStringList &song) {
     sheet::PageBuilder builder(doc, ini);
-    builder.build(song, sheet::PageHeader{}, {"Song Body"});
+    builder.build(song, songtext::SongHeader{}, {"Song Body"});
 }
 
 inline sheet::PageRenderer::Options printOptions(sheet::PageRenderer::Columns columns) {

@@ -852,7 +852,7 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
         ini.SaveStr("ChordLyrics", "FontName", c.font);
         RichDoc doc;
         PageBuilder builder(doc, ini);
-        builder.build(song, PageHeader{}, {"Song Body"});
+        builder.build(song, tavrel::songtext::SongHeader{}, {"Song Body"});
 
         const QString dir = TestEnv::home() + "/chords-" + c.what;
         QDir().mkpath(dir);

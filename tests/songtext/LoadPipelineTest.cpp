@@ -107,23 +107,23 @@ TEST(LoadSteps, FindNoTagLinesCopiesBlocksAndWrapsTheRest)
         EXPECT_EQ(SongLoader::FindNoTagLines(c.in), c.out) << show(c.in);
 }
 
-TEST(GetEditBoxInfo, TakesHeaderLinesFromAnywhereTopmostWins)
+TEST(TakeHeader, TakesHeaderLinesFromAnywhereTopmostWins)
 {
     QStringList lines{"{t:Upper}", "[G]body", "{k: A }", "{t:Lower}", "{st:Someone}", "{ccli:123}",
                       "{cr:(c) 2020}", "{b:100}", "{cdb:Chord.dat|6str}"};
-    const EditBoxInfo info = SongLoader::GetEditBoxInfo(lines);
+    const FoundHeader info = SongLoader::takeHeader(lines);
     EXPECT_EQ(lines, QStringList{"[G]body"});
-    EXPECT_EQ(info.title, "Upper");
-    EXPECT_EQ(info.author, "Someone");
-    EXPECT_EQ(info.key, "A");
-    EXPECT_EQ(info.copyright, "(c) 2020");
-    EXPECT_EQ(info.tempo, "100");
-    EXPECT_EQ(info.ccli, "123");
-    EXPECT_FALSE(info.capo.has_value());
+    EXPECT_EQ(info.header.title, "Upper");
+    EXPECT_EQ(info.header.author, "Someone");
+    EXPECT_EQ(info.header.key, "A");
+    EXPECT_EQ(info.header.copyright, "(c) 2020");
+    EXPECT_EQ(info.header.tempo, "100");
+    EXPECT_EQ(info.header.ccli, "123");
+    EXPECT_FALSE(info.capoFound);
     EXPECT_EQ(info.database, QString("Chord.dat|6str"));
 }
 
-TEST(GetEditBoxInfo, CapoLinesAndTheCapoList)
+TEST(TakeHeader, CapoLinesAndTheCapoList)
 {
     struct Case {
         QString line;
@@ -140,10 +140,10 @@ TEST(GetEditBoxInfo, CapoLinesAndTheCapoList)
     };
     for (const Case &c : cases) {
         QStringList lines{c.line};
-        const EditBoxInfo info = SongLoader::GetEditBoxInfo(lines);
+        const FoundHeader info = SongLoader::takeHeader(lines);
         EXPECT_TRUE(lines.isEmpty());
-        ASSERT_TRUE(info.capo.has_value()) << c.line.toStdString();
-        EXPECT_EQ(*info.capo, c.value) << c.line.toStdString();
+        ASSERT_TRUE(info.capoFound) << c.line.toStdString();
+        EXPECT_EQ(info.header.capo, c.value) << c.line.toStdString();
         SongHeader base;
         base.capo = "Capo 5";
         EXPECT_EQ(SongLoader::applyInfo(info, base).capo, c.item) << c.line.toStdString();
@@ -152,10 +152,10 @@ TEST(GetEditBoxInfo, CapoLinesAndTheCapoList)
     QStringList none{"x"};
     SongHeader base;
     base.capo = "Capo 5";
-    EXPECT_EQ(SongLoader::applyInfo(SongLoader::GetEditBoxInfo(none), base).capo, "Capo 5");
+    EXPECT_EQ(SongLoader::applyInfo(SongLoader::takeHeader(none), base).capo, "Capo 5");
 }
 
-TEST(GetEditBoxInfo, DatabaseSpellingsAndTheirSplit)
+TEST(TakeHeader, DatabaseSpellingsAndTheirSplit)
 {
     // The value as written is kept beside the cleaned one: the name it gives
     // is the one a database made with blanks or dashes is found by, the
@@ -175,7 +175,7 @@ TEST(GetEditBoxInfo, DatabaseSpellingsAndTheirSplit)
     };
     for (const Case &c : cases) {
         QStringList lines{c.line};
-        const EditBoxInfo info = SongLoader::GetEditBoxInfo(lines);
+        const FoundHeader info = SongLoader::takeHeader(lines);
         ASSERT_TRUE(info.database.has_value());
         EXPECT_EQ(*info.database, c.crdDb) << c.line.toStdString();
         const auto split = SongLoader::splitDatabase(*info.database);
@@ -188,14 +188,15 @@ TEST(GetEditBoxInfo, DatabaseSpellingsAndTheirSplit)
     }
 }
 
-TEST(GetEditBoxInfo, ValueComesFromAfterTheTagEvenWithStraySpaces)
+TEST(TakeHeader, ValueComesFromAfterTheTagEvenWithStraySpaces)
 {
     // Leading blanks before a tag and blanks after its brace must not shift the value.
     QStringList lines{"  {t:Song}", "{k:G}   ", "{ca:2}  "};
-    const EditBoxInfo info = SongLoader::GetEditBoxInfo(lines);
-    EXPECT_EQ(info.title, "Song");
-    EXPECT_EQ(info.key, "G");
-    EXPECT_EQ(info.capo, QString("Capo 2"));
+    const FoundHeader info = SongLoader::takeHeader(lines);
+    EXPECT_EQ(info.header.title, "Song");
+    EXPECT_EQ(info.header.key, "G");
+    EXPECT_TRUE(info.capoFound);
+    EXPECT_EQ(info.header.capo, QString("Capo 2"));
     EXPECT_TRUE(lines.isEmpty());
 }
 

@@ -3,7 +3,8 @@
 // through the transposer.
 
 #include "platform/LineFile.h"
-#include "songtext/FormatText.h"
+#include "songtext/ChordTransposer.h"
+#include "songtext/FormattedView.h"
 #include "songtext/SongLoader.h"
 #include "support/TestEnv.h"
 
@@ -54,7 +55,7 @@ TEST(ViewRoundTrip, EverySongComesBackLineForLine) {
     std::printf("view round trips: %d songs, %d loaded lines, two fonts\n", int(songs.size()), int(lines));
     for (const CorpusSong &song : songs) {
         for (const TextWidth &width : {TextWidth(unitWidth), TextWidth(proportionalWidth)}) {
-            TFormatText ft(width);
+            FormattedView ft(width);
             // As the Format command does: plain lines wrapped, then the view.
             const QStringList view = ft.FormatFile(SongLoader::FindNoTagLines(song.loaded));
             const QStringList back = ft.UnFormatFile(view);
@@ -91,14 +92,14 @@ TEST(ViewRoundTrip, AnEditedViewLosesNoChordAndNoText) {
     // before it reached over its syllable and pushed it right; names, order
     // and text never change.
     for (const CorpusSong &song : corpus()) {
-        TFormatText viewer(unitWidth);
-        TFormatText editor(unitWidth);
+        FormattedView viewer(unitWidth);
+        FormattedView editor(unitWidth);
         const QStringList back = editor.UnFormatFile(viewer.FormatFile(SongLoader::FindNoTagLines(song.loaded)));
         ASSERT_EQ(back.size(), song.loaded.size()) << song.name.toStdString();
         for (qsizetype i = 0; i < back.size(); ++i) {
             const std::string where = song.name.toStdString() + " line " + std::to_string(i);
             const QString &was = song.loaded[i];
-            if (was.contains(u'[') && !TFormatText::IsLyricOnlyLine(was)) {
+            if (was.contains(u'[') && !FormattedView::IsLyricOnlyLine(was)) {
                 const Chorded before = chorded(was), after = chorded(back[i]);
                 QStringList kept = before.names;
                 kept.removeAll(QString());  // an empty name carries nothing
@@ -194,11 +195,11 @@ TEST(TransposeRoundTrip, EveryShippedChordInEverySpelling) {
             const Reading start = readChord(name);
             ASSERT_FALSE(start.pitches.isEmpty()) << what;
 
-            const QString up = TFormatText::TransposeChord(name, true, s);
-            const QString upDown = TFormatText::TransposeChord(up, false, s);
+            const QString up = ChordTransposer::TransposeChord(name, true, s);
+            const QString upDown = ChordTransposer::TransposeChord(up, false, s);
             QString twelve = name;
             for (int k = 0; k < 12; ++k)
-                twelve = TFormatText::TransposeChord(twelve, true, s);
+                twelve = ChordTransposer::TransposeChord(twelve, true, s);
 
             for (const QString &moved : {up, upDown, twelve}) {
                 EXPECT_FALSE(stacked.match(moved).hasMatch()) << what << " -> " << moved.toStdString();

@@ -1,12 +1,14 @@
-#include "songtext/TransposeMode.h"
+#include "songtext/TranspositionMode.h"
 
+#include "songtext/Notation.h"
+#include "songtext/ChordBrackets.h"
 #include "songtext/TransposeKey.h"
 
 namespace tavrel::songtext {
 
 namespace {
 
-constexpr QLatin1StringView kColonKeywords[] = {QLatin1StringView("{c:Intro"), QLatin1StringView("{c:Outro")};
+constexpr QLatin1StringView kColonKeywords[] = {notation::IntroLabel, notation::OutroLabel};
 
 qsizetype indentOf(const QString &line) {
     qsizetype s = 0;
@@ -30,8 +32,7 @@ qsizetype missingColonAt(const QString &line) {
 
 }  // namespace
 
-QString TTransposeMode::start(Song &song, bool isFormatted, const QString &position,
-                              const ButtonStates &enabledBefore, QStringList &bracketList) {
+QString TranspositionMode::start(Song &song, bool isFormatted, const QString &position, QStringList &bracketList) {
     if (m_active)
         return {};
     if (song.lines.isEmpty())
@@ -40,13 +41,12 @@ QString TTransposeMode::start(Song &song, bool isFormatted, const QString &posit
         return MsgFormatted;
 
     const Spelling spelling = SpellingFromPosition(position);
-    m_ft.setSpelling(spelling);
+    m_transposer.setSpelling(spelling);
     m_keySpelling = spelling;
     m_keyNames = KeyNamesOf(spelling);
-    m_saved = enabledBefore;
 
     m_original = song;
-    TFormatText::BracketChords(song.lines, bracketList);
+    ChordBrackets::BracketChords(song.lines, bracketList);
     m_colonAdded.clear();
     for (qsizetype i = 0; i < song.lines.size() && i < m_original.lines.size(); ++i)
         if (song.lines[i] != m_original.lines[i] && missingColonAt(m_original.lines[i]) >= 0)
@@ -56,12 +56,12 @@ QString TTransposeMode::start(Song &song, bool isFormatted, const QString &posit
     m_net = 0;
     m_rebased = false;
     m_gaveBack = false;
-    m_ft.LoadSong(song.lines);
+    m_transposer.LoadSong(song.lines);
     m_active = true;
     return {};
 }
 
-QString TTransposeMode::step(Song &song, bool up) {
+QString TranspositionMode::step(Song &song, bool up) {
     if (!m_active)
         return MsgNotStarted;
     if (song.lines != m_shown.lines || song.key != m_shown.key) {
@@ -72,9 +72,9 @@ QString TTransposeMode::step(Song &song, bool up) {
         m_rebased = true;
     }
     m_net += up ? 1 : -1;
-    m_ft.LoadSong(m_base.lines);
-    m_ft.TransposeBy(m_net);
-    song.lines = m_ft.Song();
+    m_transposer.LoadSong(m_base.lines);
+    m_transposer.TransposeBy(m_net);
+    song.lines = m_transposer.Song();
     if (m_net == 0) {
         song.key = m_base.key;
     } else {
@@ -87,17 +87,17 @@ QString TTransposeMode::step(Song &song, bool up) {
     return {};
 }
 
-TTransposeMode::ButtonStates TTransposeMode::done(Song &song, QStringList &bracketList) {
+void TranspositionMode::done(Song &song, QStringList &bracketList) {
     // Ending is never refused: whatever the editor holds, the mode must not
     // leave it locked.
     if (!m_active)
-        return {};
+        return;
     m_gaveBack = !m_rebased && m_net == 0 && song.lines == m_shown.lines && song.key == m_shown.key;
     if (m_gaveBack) {
         song = m_original;
         bracketList.clear();
     } else {
-        TFormatText::UnBracketChords(song.lines, bracketList);
+        ChordBrackets::UnBracketChords(song.lines, bracketList);
         // The colon was the bracketing's, not the user's.
         if (song.lines.size() == m_original.lines.size()) {
             for (qsizetype i : std::as_const(m_colonAdded)) {
@@ -114,12 +114,9 @@ TTransposeMode::ButtonStates TTransposeMode::done(Song &song, QStringList &brack
         }
     }
     m_active = false;
-    m_ft.LoadSong({});
+    m_transposer.LoadSong({});
     m_original = m_base = m_shown = Song{};
     m_colonAdded.clear();
-    ButtonStates restored;
-    restored.swap(m_saved);
-    return restored;
 }
 
 }  // namespace tavrel::songtext

@@ -1,23 +1,22 @@
 #pragma once
 
 #include "songtext/CommandMessages.h"
-#include "songtext/FormatText.h"
+#include "songtext/ChordTransposer.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace tavrel::songtext {
 
 // The transposition mode of the song editor, without the window: the window
-// hands in the editor's lines, the key field and its buttons' enabled states,
-// and applies what comes back. The song is moved in memory, never through a
-// temporary file.
+// hands in the editor's lines and the key field, and applies what comes back;
+// which buttons the mode locks, and their states, stay the window's. The song
+// is moved in memory, never through a temporary file.
 //
 // Every step counts from the song as it stood at the start, so steps that
 // cancel out give back exactly what was there: a chord is spelled anew only
 // when it has been moved, and nothing outside the chords changes.
-class TTransposeMode {
+class TranspositionMode {
 public:
     static inline const QString MsgNoSong = QStringLiteral("Sorry, you need to\r\nhave a file loaded");
     static inline const QString &MsgFormatted = CommandMessages::MustBeUnformatted;
@@ -28,16 +27,12 @@ public:
     static inline const QString CaptionOn = QStringLiteral("Done");
     static inline const QString HintAfterDone = QStringLiteral("Click to transpose");
 
-    // Enabled state of each file button (Tag 100, Format and its menu item),
-    // by the window's own names for them.
-    using ButtonStates = QHash<QString, bool>;
-
     struct Song {
         QStringList lines;  // the editor's lines; empty when the editor is empty
         QString key;        // the key field
     };
 
-    explicit TTransposeMode(TFormatText &ft) : m_ft(ft) {}
+    explicit TranspositionMode(ChordTransposer &transposer) : m_transposer(transposer) {}
 
     bool active() const { return m_active; }
     // btnTranspose's caption; Up and Down are enabled and the editor is
@@ -46,11 +41,10 @@ public:
     const QStringList &keyNames() const { return m_keyNames; }
 
     // Starts the mode: brackets the bare chords, so that they move with the
-    // others, and keeps the file buttons' states for Done. Returns the message to show when the mode cannot start (then
+    // others. Returns the message to show when the mode cannot start (then
     // nothing has changed), or an empty text. The window then disables the
     // file buttons and empties the undo queue.
-    QString start(Song &song, bool isFormatted, const QString &position,
-                  const ButtonStates &enabledBefore, QStringList &bracketList);
+    QString start(Song &song, bool isFormatted, const QString &position, QStringList &bracketList);
 
     // One half step of key and chords; `song` is what the editor and the key
     // field hold. Returns MsgNotStarted when the mode is off (nothing
@@ -58,24 +52,21 @@ public:
     QString step(Song &song, bool up);
 
     // Ends the mode: the bare chords lose their brackets (bracketList is
-    // emptied) and the buttons' states from the start come back. Undo and
-    // Redo follow the undo queue, which the window empties, so they end
-    // disabled whatever they were before. With no net step the song comes
-    // back as it was at the start, and gaveBack() says so.
-    ButtonStates done(Song &song, QStringList &bracketList);
+    // emptied). With no net step the song comes back as it was at the start,
+    // and gaveBack() says so.
+    void done(Song &song, QStringList &bracketList);
     bool gaveBack() const { return m_gaveBack; }
 
     // The spelling can change while the mode is on (from the chord library's
     // option group); the chords follow it, the key names chosen at the start
     // stay.
-    void setSpelling(Spelling spelling) { m_ft.setSpelling(spelling); }
+    void setSpelling(Spelling spelling) { m_transposer.setSpelling(spelling); }
 
 private:
-    TFormatText &m_ft;
+    ChordTransposer &m_transposer;
     bool m_active = false;
     QStringList m_keyNames;
     Spelling m_keySpelling = Spelling::Normal;
-    ButtonStates m_saved;
     Song m_original;  // the song before the start
     Song m_base;      // what the steps count from: the song with its bare chords bracketed
     Song m_shown;     // what the start or the last step handed out

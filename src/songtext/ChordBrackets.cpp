@@ -1,5 +1,6 @@
-#include "songtext/FormatText.h"
+#include "songtext/ChordBrackets.h"
 
+#include "songtext/Notation.h"
 #include <array>
 
 namespace tavrel::songtext {
@@ -15,15 +16,15 @@ struct LabelKind {
     bool needsWordEnd;  // "{c:Intro" must not match "{c:Introduction"
 };
 
-constexpr LabelKind kOutro{QLatin1StringView("{c:Outro"),   QLatin1StringView("c:Outro"),
+constexpr LabelKind kOutro{notation::OutroLabel,   QLatin1StringView("c:Outro"),
                            QLatin1StringView("[c:Outro]"),  QLatin1StringView("c:Outro"),
                            QLatin1StringView("[c:Outro:]"), QLatin1StringView("c:Outro:"),
                            true};
-constexpr LabelKind kIntro{QLatin1StringView("{c:Intro"),   QLatin1StringView("c:Intro"),
+constexpr LabelKind kIntro{notation::IntroLabel,   QLatin1StringView("c:Intro"),
                            QLatin1StringView("[c:Intro]"),  QLatin1StringView("c:Intro"),
                            QLatin1StringView("[c:Intro:]"), QLatin1StringView("c:Intro:"),
                            true};
-constexpr LabelKind kChordOnly{QLatin1StringView("{cl:"),  QLatin1StringView("cl:"),
+constexpr LabelKind kChordOnly{notation::ChordLine,  QLatin1StringView("cl:"),
                                QLatin1StringView("[cl:]"), QLatin1StringView("cl:"),
                                QLatin1StringView("[cl:"),  QLatin1StringView("cl:"),
                                false};
@@ -105,7 +106,7 @@ void ConvertChords(QStringList &lines, const LabelKind &kind) {
         qsizetype end = line.size();
         while (end > s && line[end - 1] == u' ')
             --end;
-        QString t = TFormatText::GetIntro(line.mid(s, end - s));
+        QString t = ChordBrackets::GetIntro(line.mid(s, end - s));
         replaceFirst(t, QLatin1StringView("{"), QLatin1StringView(""));
         replaceFirst(t, QLatin1StringView("}"), QLatin1StringView(""));
         replaceFirst(t, kind.r1, kind.rw1);
@@ -158,7 +159,7 @@ void RestoreNoSpace(const QStringList &bracketList, QStringList &lines, const La
 
 }  // namespace
 
-QString TFormatText::GetIntro(const QString &line) {
+QString ChordBrackets::GetIntro(const QString &line) {
     QString out;
     out.reserve(line.size() * 2);
     qsizetype i = 0;
@@ -187,7 +188,7 @@ QString TFormatText::GetIntro(const QString &line) {
     return out;
 }
 
-void TFormatText::BracketChords(QStringList &lines, QStringList &bracketList) {
+void ChordBrackets::BracketChords(QStringList &lines, QStringList &bracketList) {
     FixCL(lines, bracketList);
     FixKWords(lines, bracketList, kIntro);
     FixKWords(lines, bracketList, kOutro);
@@ -196,7 +197,7 @@ void TFormatText::BracketChords(QStringList &lines, QStringList &bracketList) {
     ConvertChords(lines, kChordOnly);
 }
 
-void TFormatText::UnBracketChords(QStringList &lines, QStringList &bracketList) {
+void ChordBrackets::UnBracketChords(QStringList &lines, QStringList &bracketList) {
     ConvertChordsBack(lines, kIntro);
     ConvertChordsBack(lines, kOutro);
     ConvertChordsBack(lines, kChordOnly);
@@ -206,7 +207,7 @@ void TFormatText::UnBracketChords(QStringList &lines, QStringList &bracketList) 
     bracketList.clear();
 }
 
-QStringList TFormatText::GrabChords(const QStringList &lines) {
+QStringList ChordBrackets::GrabChords(const QStringList &lines) {
     QStringList entries;
     auto trimmedRight = [](QStringView v) {
         qsizetype e = v.size();

@@ -1,4 +1,5 @@
-#include "songtext/FormatText.h"
+#include "songtext/ChordBrackets.h"
+#include "songtext/FormattedView.h"
 #include "songtext/SongLoader.h"
 
 #include <QFont>
@@ -216,7 +217,7 @@ TEST(FormatTextLabels, DirectivesBecomeLabels)
         in << QString::fromUtf8(c.in);
         expected << QString::fromUtf8(c.out);
     }
-    EXPECT_EQ(TFormatText::ChangeTheTags(in), expected);
+    EXPECT_EQ(FormattedView::ChangeTheTags(in), expected);
 }
 
 // ---- Format and UnFormat ----------------------------------------------------
@@ -257,7 +258,7 @@ const QStringList kSong = {
 
 TEST(FormatTextView, FormattedViewOfAWholeSong)
 {
-    TFormatText ft(unitWidth);
+    FormattedView ft(unitWidth);
     const QStringList formatted = ft.FormatFile(kSong);
     const QStringList expected = {
         "Intro: G C D",
@@ -304,7 +305,7 @@ TEST(FormatTextView, FormattedViewOfAWholeSong)
 
 TEST(FormatTextView, UnFormatGivesTheSongBack)
 {
-    TFormatText ft(unitWidth);
+    FormattedView ft(unitWidth);
     EXPECT_EQ(ft.UnFormatFile(ft.FormatFile(kSong)), kSong);
 }
 
@@ -314,7 +315,7 @@ TEST(FormatTextView, FormatCommandWrapsPlainLinesFirst)
     // they come back wrapped, and a label that is no section label comes
     // back wrapped as it went in.
     const QStringList typed = {"{c:Chorus:}", "Just words", "[G]Some [C]chords", "{c:Coda}", "| G | C |"};
-    TFormatText ft(unitWidth);
+    FormattedView ft(unitWidth);
     const QStringList formatted = ft.FormatFile(SongLoader::FindNoTagLines(typed));
     EXPECT_EQ(formatted, (QStringList{"Chorus:", "##Just words", "G    C", "Some chords", "##{c:Coda}",
                                       "##| G | C |"}));
@@ -334,7 +335,7 @@ const QStringList kHardLines = {
 TEST(FormatTextView, AViewLeftAsItWasGivesEveryLineBack)
 {
     for (const TextWidth &width : {TextWidth(unitWidth), TextWidth(proportionalWidth)}) {
-        TFormatText ft(width);
+        FormattedView ft(width);
         const QStringList formatted = ft.FormatFile(kHardLines);
         EXPECT_EQ(ft.UnFormatFile(formatted), kHardLines);
         // Reload shows the last Format's text again: it still comes back.
@@ -376,8 +377,8 @@ TEST(FormatTextView, EditedLinesAreRebuiltFromTheView)
     for (const Case &c : cases) {
         // The view is taken from one engine and turned back by another, as
         // if every line of it had been edited.
-        TFormatText viewer(unitWidth);
-        TFormatText editor(unitWidth);
+        FormattedView viewer(unitWidth);
+        FormattedView editor(unitWidth);
         const QStringList in{QString::fromUtf8(c.in)};
         EXPECT_EQ(editor.UnFormatFile(viewer.FormatFile(in)), QStringList{QString::fromUtf8(c.out)}) << c.in;
     }
@@ -385,7 +386,7 @@ TEST(FormatTextView, EditedLinesAreRebuiltFromTheView)
 
 TEST(FormatTextView, OnlyTheEditedPairIsRebuilt)
 {
-    TFormatText ft(unitWidth);
+    FormattedView ft(unitWidth);
     QStringList formatted = ft.FormatFile({"[Am7]I [G]love", "[Am7]I [G]love", "{ll:a } b}"});
     ASSERT_EQ(formatted, (QStringList{"Am7 G", "I love", "Am7 G", "I love", "##a } b"}));
     // The second pair's lyric is edited; the same text twice stays matched
@@ -415,14 +416,14 @@ TEST(FormatTextView, ConvertInsertsEachNameAtItsColumn)
         {" ", "Hello [world", "Hello [world"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TFormatText::Convert(QString::fromUtf8(c.chords), QString::fromUtf8(c.lyric)),
+        EXPECT_EQ(FormattedView::Convert(QString::fromUtf8(c.chords), QString::fromUtf8(c.lyric)),
                   QString::fromUtf8(c.merged))
             << c.chords;
 }
 
 TEST(FormatTextView, UnFormatReadsUnknownLinesAsChordLines)
 {
-    TFormatText ft(unitWidth);
+    FormattedView ft(unitWidth);
     // Any other text is a chord line with its lyric below; a last chord line
     // gets an empty lyric.
     EXPECT_EQ(ft.UnFormatFile({"Hello", "world", "G"}), (QStringList{"[Hello]world", "[G]"}));
@@ -435,17 +436,17 @@ TEST(FormatTextView, ProportionalFontLosesNoChord)
 {
     // Columns and widths differ in a proportional font, so a chord may come
     // back some characters away; but every chord comes back, in order.
-    TFormatText ft(proportionalWidth);
+    FormattedView ft(proportionalWidth);
     const QStringList back = ft.UnFormatFile(ft.FormatFile(kSong));
     ASSERT_EQ(back.size(), kSong.size());
-    EXPECT_EQ(TFormatText::GrabChords(back), TFormatText::GrabChords(kSong));
+    EXPECT_EQ(ChordBrackets::GrabChords(back), ChordBrackets::GrabChords(kSong));
     for (qsizetype i = 0; i < kSong.size(); ++i)
         EXPECT_EQ(SplitChords(back[i]).lyric.trimmed(), SplitChords(kSong[i]).lyric.trimmed()) << i;
 }
 
 TEST(FormatTextView, SendlineSplitsOneLineForThePage)
 {
-    TFormatText ft(unitWidth);
+    FormattedView ft(unitWidth);
     ft.Sendline("[G]Far a[C]way");
     EXPECT_EQ(ft.Crd, "G    C");
     EXPECT_EQ(ft.LL, "Far away");
@@ -469,8 +470,8 @@ TEST(FormatTextRealFont, FixedPitchFontGivesTheColumnsOfCharacterCounting)
 {
     const QFont font = pinnedFont("Bitstream Vera Sans Mono");
     ASSERT_EQ(QFontInfo(font).family(), "Bitstream Vera Sans Mono");
-    TFormatText real(fontTextWidth(font));
-    TFormatText counted(unitWidth);
+    FormattedView real(fontTextWidth(font));
+    FormattedView counted(unitWidth);
     const QStringList formatted = real.FormatFile(kSong);
     EXPECT_EQ(formatted, counted.FormatFile(kSong));
     EXPECT_EQ(real.UnFormatFile(formatted), kSong);

@@ -1,4 +1,4 @@
-#include "songtext/FormatText.h"
+#include "songtext/ChordBrackets.h"
 
 // Shared with the other song text tests: one printer for QString in the binary.
 #include "LoadTestSupport.h"
@@ -59,10 +59,10 @@ TEST(BracketChords, BareNamesAreBracketedAndRestored)
     }
     QStringList lines = song;
     QStringList bracketList;
-    TFormatText::BracketChords(lines, bracketList);
+    ChordBrackets::BracketChords(lines, bracketList);
     EXPECT_EQ(lines, bracketed);
     EXPECT_FALSE(bracketList.isEmpty());
-    TFormatText::UnBracketChords(lines, bracketList);
+    ChordBrackets::UnBracketChords(lines, bracketList);
     EXPECT_EQ(lines, restored);
     EXPECT_TRUE(bracketList.isEmpty());
 }
@@ -71,7 +71,7 @@ TEST(BracketChords, RecordsTheLinesThatGotASpace)
 {
     QStringList lines = {"{cl:G C}", "{c:Intro G}", "{c:Outro:D}", "{cl: E}", "{c:Intro}"};
     QStringList bracketList;
-    TFormatText::BracketChords(lines, bracketList);
+    ChordBrackets::BracketChords(lines, bracketList);
     // Each record is the line as the space left it, with its index.
     EXPECT_EQ(bracketList,
               (QStringList{"{cl: G C}[0]", "{c:Intro: }[4]", "{c:Outro: D}[2]"}));
@@ -81,15 +81,15 @@ TEST(BracketChords, OldRecordsNeverTouchTheNextSong)
 {
     QStringList first = {"{cl:G C}"};
     QStringList bracketList;
-    TFormatText::BracketChords(first, bracketList);
-    TFormatText::UnBracketChords(first, bracketList);
+    ChordBrackets::BracketChords(first, bracketList);
+    ChordBrackets::UnBracketChords(first, bracketList);
     EXPECT_EQ(first, QStringList{"{cl:G C}"});
 
     // The next song has its own space after the keyword at the same line;
     // a record left over from the first song would strip it.
     QStringList second = {"{cl: G C}"};
-    TFormatText::BracketChords(second, bracketList);
-    TFormatText::UnBracketChords(second, bracketList);
+    ChordBrackets::BracketChords(second, bracketList);
+    ChordBrackets::UnBracketChords(second, bracketList);
     EXPECT_EQ(second, QStringList{"{cl: G C}"});
 }
 
@@ -97,18 +97,18 @@ TEST(BracketChords, RecordsPointingNowhereAreIgnored)
 {
     QStringList lines = {"{cl: G}"};
     QStringList bracketList = {"{cl: G}[7]", "junk", "{cl: G}[x]"};
-    TFormatText::UnBracketChords(lines, bracketList);
+    ChordBrackets::UnBracketChords(lines, bracketList);
     EXPECT_EQ(lines, QStringList{"{cl: G}"});
     EXPECT_TRUE(bracketList.isEmpty());
 }
 
 TEST(BracketChords, GetIntroBracketsEveryWordNotBracketedYet)
 {
-    EXPECT_EQ(TFormatText::GetIntro("{c:Intro: G C}"), "[{c:Intro:] [G] [C}]");
-    EXPECT_EQ(TFormatText::GetIntro("a  b"), "[a]  [b]");
-    EXPECT_EQ(TFormatText::GetIntro(" x "), " [x] ");
-    EXPECT_EQ(TFormatText::GetIntro(""), "");
-    EXPECT_EQ(TFormatText::GetIntro("{c:Intro: [G] C [D]}"), "[{c:Intro:] [G] [C] [D]}");
+    EXPECT_EQ(ChordBrackets::GetIntro("{c:Intro: G C}"), "[{c:Intro:] [G] [C}]");
+    EXPECT_EQ(ChordBrackets::GetIntro("a  b"), "[a]  [b]");
+    EXPECT_EQ(ChordBrackets::GetIntro(" x "), " [x] ");
+    EXPECT_EQ(ChordBrackets::GetIntro(""), "");
+    EXPECT_EQ(ChordBrackets::GetIntro("{c:Intro: [G] C [D]}"), "[{c:Intro:] [G] [C] [D]}");
 }
 
 TEST(GrabChords, NamesLineByLineWithAnEmptyEntryAfterEach)
@@ -130,17 +130,17 @@ TEST(GrabChords, NamesLineByLineWithAnEmptyEntryAfterEach)
         {{}, {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TFormatText::GrabChords(c.lines), c.names) << c.lines.join("|").toStdString();
+        EXPECT_EQ(ChordBrackets::GrabChords(c.lines), c.names) << c.lines.join("|").toStdString();
 }
 
 TEST(GrabChords, CollectsTheBareNamesOnceBracketed)
 {
     QStringList lines = {"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}", "{c:Intro: [Cadd9] [D/F#]}"};
     QStringList bracketList;
-    TFormatText::BracketChords(lines, bracketList);
-    EXPECT_EQ(TFormatText::GrabChords(lines),
+    ChordBrackets::BracketChords(lines, bracketList);
+    EXPECT_EQ(ChordBrackets::GrabChords(lines),
               (QStringList{"G", "C", "", "Am", "", "F", "G", "", "E", "", "Cadd9", "D/F#", ""}));
-    TFormatText::UnBracketChords(lines, bracketList);
+    ChordBrackets::UnBracketChords(lines, bracketList);
     EXPECT_EQ(lines, (QStringList{"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}", "{c:Intro: Cadd9 D/F#}"}));
 }
 

@@ -1,5 +1,6 @@
-#include "songtext/FormatText.h"
+#include "songtext/FormattedView.h"
 
+#include "songtext/Notation.h"
 #include <array>
 #include <utility>
 
@@ -12,30 +13,30 @@ using Replacement = std::pair<QLatin1StringView, QLatin1StringView>;
 // Block markers and their labels. A marker carries its own braces, so turning
 // it into its label touches no other brace of the line.
 constexpr std::array<Replacement, 10> kMarkerLabels{{
-    {QLatin1StringView("{soc}"), QLatin1StringView("Start of Chorus")},
-    {QLatin1StringView("{eoc}"), QLatin1StringView("End of Chorus")},
-    {QLatin1StringView("{sov}"), QLatin1StringView("Start of Verse")},
-    {QLatin1StringView("{eov}"), QLatin1StringView("End of Verse")},
-    {QLatin1StringView("{sob}"), QLatin1StringView("Start of Bridge")},
-    {QLatin1StringView("{eob}"), QLatin1StringView("End of Bridge")},
-    {QLatin1StringView("{sot}"), QLatin1StringView("Start of Tab")},
-    {QLatin1StringView("{eot}"), QLatin1StringView("End of Tab")},
-    {QLatin1StringView("{solb}"), QLatin1StringView("Start of Lyric Block")},
-    {QLatin1StringView("{eolb}"), QLatin1StringView("End of Lyric Block")},
+    {notation::StartOfChorus, QLatin1StringView("Start of Chorus")},
+    {notation::EndOfChorus, QLatin1StringView("End of Chorus")},
+    {notation::StartOfVerse, QLatin1StringView("Start of Verse")},
+    {notation::EndOfVerse, QLatin1StringView("End of Verse")},
+    {notation::StartOfBridge, QLatin1StringView("Start of Bridge")},
+    {notation::EndOfBridge, QLatin1StringView("End of Bridge")},
+    {notation::StartOfTab, QLatin1StringView("Start of Tab")},
+    {notation::EndOfTab, QLatin1StringView("End of Tab")},
+    {notation::StartOfLyricBlock, QLatin1StringView("Start of Lyric Block")},
+    {notation::EndOfLyricBlock, QLatin1StringView("End of Lyric Block")},
 }};
 
 constexpr std::array<Replacement, 11> kLabelMarkers{{
-    {QLatin1StringView("Start of Chorus"), QLatin1StringView("{soc}")},
-    {QLatin1StringView("End of Chorus"), QLatin1StringView("{eoc}")},
-    {QLatin1StringView("Start of Verse"), QLatin1StringView("{sov}")},
-    {QLatin1StringView("End of Verse"), QLatin1StringView("{eov}")},
-    {QLatin1StringView(";line"), QLatin1StringView("{c:;line}")},
-    {QLatin1StringView("Start of Tab"), QLatin1StringView("{sot}")},
-    {QLatin1StringView("End of Tab"), QLatin1StringView("{eot}")},
-    {QLatin1StringView("Start of Bridge"), QLatin1StringView("{sob}")},
-    {QLatin1StringView("End of Bridge"), QLatin1StringView("{eob}")},
-    {QLatin1StringView("Start of Lyric Block"), QLatin1StringView("{solb}")},
-    {QLatin1StringView("End of Lyric Block"), QLatin1StringView("{eolb}")},
+    {QLatin1StringView("Start of Chorus"), notation::StartOfChorus},
+    {QLatin1StringView("End of Chorus"), notation::EndOfChorus},
+    {QLatin1StringView("Start of Verse"), notation::StartOfVerse},
+    {QLatin1StringView("End of Verse"), notation::EndOfVerse},
+    {QLatin1StringView(";line"), notation::PageBreak},
+    {QLatin1StringView("Start of Tab"), notation::StartOfTab},
+    {QLatin1StringView("End of Tab"), notation::EndOfTab},
+    {QLatin1StringView("Start of Bridge"), notation::StartOfBridge},
+    {QLatin1StringView("End of Bridge"), notation::EndOfBridge},
+    {QLatin1StringView("Start of Lyric Block"), notation::StartOfLyricBlock},
+    {QLatin1StringView("End of Lyric Block"), notation::EndOfLyricBlock},
 }};
 
 // What follows a directive's opening, less the brace that closes the line.
@@ -51,23 +52,23 @@ QString directiveBody(const QString &line, qsizetype openingLength) {
 QString labelOf(const QString &line) {
     // A lyric-only line and a comment keep their text whole, whatever braces
     // or labels it holds ("{ll:{c:Coda}}" shows as "##{c:Coda}").
-    if (line.startsWith(QLatin1StringView("{ll:")))
-        return QStringLiteral("##") + directiveBody(line, 4);
-    if (line.startsWith(QLatin1StringView("{comment:")))
-        return QStringLiteral("**") + directiveBody(line, 9);
+    if (line.startsWith(notation::LyricLine))
+        return QStringLiteral("##") + directiveBody(line, notation::LyricLine.size());
+    if (line.startsWith(notation::Comment))
+        return QStringLiteral("**") + directiveBody(line, notation::Comment.size());
     QString s = line;
     for (const auto &[from, to] : kMarkerLabels)
         s.replace(from, to, Qt::CaseInsensitive);
-    if (s.startsWith(QLatin1StringView("{c:"), Qt::CaseInsensitive)) {
-        const QString body = directiveBody(s, 3);
+    if (s.startsWith(notation::Label, Qt::CaseInsensitive)) {
+        const QString body = directiveBody(s, notation::Label.size());
         if (body.startsWith(QLatin1StringView("line"), Qt::CaseInsensitive))
             return u';' + body;
         return body;
     }
     if (s.startsWith(QLatin1StringView("{np"), Qt::CaseInsensitive))
         return QStringLiteral(";line") + directiveBody(s, 3);
-    if (s.startsWith(QLatin1StringView("{cl:"), Qt::CaseInsensitive))
-        return QStringLiteral("cl:") + directiveBody(s, 4);
+    if (s.startsWith(notation::ChordLine, Qt::CaseInsensitive))
+        return QStringLiteral("cl:") + directiveBody(s, notation::ChordLine.size());
     return s;
 }
 
@@ -86,12 +87,12 @@ QString directiveOf(const QString &line) {
 
 // The block a line opens whose lines stand as they are, or an empty view.
 QLatin1StringView rawBlockEnd(const QString &line) {
-    if (line.startsWith(QLatin1StringView("{sot}")))
-        return QLatin1StringView("{eot}");
-    if (line.startsWith(QLatin1StringView("{solb}")))
-        return QLatin1StringView("{eolb}");
-    if (line.startsWith(QLatin1StringView("{scv}")))
-        return QLatin1StringView("{ecv}");
+    if (line.startsWith(notation::StartOfTab))
+        return notation::EndOfTab;
+    if (line.startsWith(notation::StartOfLyricBlock))
+        return notation::EndOfLyricBlock;
+    if (line.startsWith(notation::StartOfChordVariations))
+        return notation::EndOfChordVariations;
     return {};
 }
 
@@ -113,13 +114,13 @@ bool startsWithAny(const QString &line, std::initializer_list<QLatin1StringView>
 
 }  // namespace
 
-TFormatText::TFormatText(TextWidth width) { setTextWidth(std::move(width)); }
+FormattedView::FormattedView(TextWidth width) { setTextWidth(std::move(width)); }
 
-void TFormatText::setTextWidth(TextWidth width) {
+void FormattedView::setTextWidth(TextWidth width) {
     m_width = width ? std::move(width) : TextWidth(characterCount);
 }
 
-QStringList TFormatText::ChangeTheTags(const QStringList &lines) {
+QStringList FormattedView::ChangeTheTags(const QStringList &lines) {
     QStringList out;
     out.reserve(lines.size());
     for (const QString &line : lines)
@@ -127,7 +128,7 @@ QStringList TFormatText::ChangeTheTags(const QStringList &lines) {
     return out;
 }
 
-QStringList TFormatText::ChangeTheTagsBack(const QStringList &lines) {
+QStringList FormattedView::ChangeTheTagsBack(const QStringList &lines) {
     QStringList out;
     out.reserve(lines.size());
     for (const QString &line : lines)
@@ -135,11 +136,11 @@ QStringList TFormatText::ChangeTheTagsBack(const QStringList &lines) {
     return out;
 }
 
-bool TFormatText::IsLyricOnlyLine(const QString &line) {
-    return line.startsWith(QLatin1StringView("{ll:")) && SplitChords(line).chords.isEmpty();
+bool FormattedView::IsLyricOnlyLine(const QString &line) {
+    return line.startsWith(notation::LyricLine) && SplitChords(line).chords.isEmpty();
 }
 
-void TFormatText::Pullchords(const QString &line) {
+void FormattedView::Pullchords(const QString &line) {
     const SplitChordLine split = SplitChords(line);
     QString chordLine;
     PlaceChords(split.lyric, chordLine, split.chords, m_width);
@@ -149,7 +150,7 @@ void TFormatText::Pullchords(const QString &line) {
     LL = split.lyric;
 }
 
-void TFormatText::Sendlines(const QStringList &lines) {
+void FormattedView::Sendlines(const QStringList &lines) {
     Finish.clear();
     Finish.reserve(lines.size() * 2);
     for (const QString &line : lines) {
@@ -160,9 +161,9 @@ void TFormatText::Sendlines(const QStringList &lines) {
     }
 }
 
-void TFormatText::Sendline(const QString &s) { Sendlines(QStringList{s}); }
+void FormattedView::Sendline(const QString &s) { Sendlines(QStringList{s}); }
 
-QStringList TFormatText::FormatFile(const QStringList &editorLines) {
+QStringList FormattedView::FormatFile(const QStringList &editorLines) {
     Finish.clear();
     Finish.reserve(editorLines.size() * 2);
     m_viewSources.clear();
@@ -196,7 +197,7 @@ QStringList TFormatText::FormatFile(const QStringList &editorLines) {
     return result;
 }
 
-QString TFormatText::Convert(const QString &chordLine, const QString &lyricLine) {
+QString FormattedView::Convert(const QString &chordLine, const QString &lyricLine) {
     // Trailing spaces on a chord line carry no chord; reading them as one
     // would insert an empty "[]" into the lyric.
     QString c = trimmedRight(chordLine);
@@ -215,7 +216,7 @@ QString TFormatText::Convert(const QString &chordLine, const QString &lyricLine)
     return l;
 }
 
-QStringList TFormatText::UnFormatFile(const QStringList &formattedLines) {
+QStringList FormattedView::UnFormatFile(const QStringList &formattedLines) {
     QStringList out;
     out.reserve(formattedLines.size());
     const qsizetype n = formattedLines.size();
@@ -251,7 +252,7 @@ QStringList TFormatText::UnFormatFile(const QStringList &formattedLines) {
                                      QLatin1StringView("Refrain"), QLatin1StringView("Pre-Chorus"),
                                      QLatin1StringView("Outro"), QLatin1StringView(";line"),
                                      QLatin1StringView("np")})) {
-            emit(i++, 1, QStringLiteral("{c:") + d + u'}');
+            emit(i++, 1, notation::Label + d + u'}');
         } else if (blockEnd = rawBlockEnd(d); !blockEnd.isEmpty()) {
             emit(i++, 1, d);
         } else if (d.startsWith(QLatin1StringView("comment:")) ||
@@ -268,9 +269,9 @@ QStringList TFormatText::UnFormatFile(const QStringList &formattedLines) {
             const QString lyric = count == 2 ? formattedLines[i + 1] : QString();
             QString rebuilt = Convert(line, lyric);
             if (lyric.startsWith(QLatin1StringView("**")) && rebuilt.startsWith(QLatin1StringView("**")))
-                rebuilt = QStringLiteral("{comment:") + rebuilt.mid(2) + u'}';
+                rebuilt = notation::Comment + rebuilt.mid(2) + u'}';
             else if (lyric.startsWith(QLatin1StringView("##")) && rebuilt.startsWith(QLatin1StringView("##")))
-                rebuilt = QStringLiteral("{ll:") + rebuilt.mid(2) + u'}';
+                rebuilt = notation::LyricLine + rebuilt.mid(2) + u'}';
             emit(i, count, std::move(rebuilt));
             i += count;
         }

@@ -1,4 +1,4 @@
-#include "songtext/FormatText.h"
+#include "songtext/ChordTransposer.h"
 #include "songtext/TagTable.h"
 
 #include <array>
@@ -148,28 +148,28 @@ void appendTransposed(QString &out, QStringView chord, int shift, const NoteRow 
 
 }  // namespace
 
-QString TFormatText::TransposeChord(const QString &chord, bool up, Spelling spelling) {
+QString ChordTransposer::TransposeChord(const QString &chord, bool up, Spelling spelling) {
     QString out;
     out.reserve(chord.size() + 4);
     appendTransposed(out, chord, up ? 1 : 11, rowOf(spelling));
     return out;
 }
 
-QString TFormatText::TransposeChordN(const QString &chord, bool up) {
+QString ChordTransposer::TransposeChordN(const QString &chord, bool up) {
     return TransposeChord(chord, up, Spelling::Normal);
 }
-QString TFormatText::TransposeChordS(const QString &chord, bool up) {
+QString ChordTransposer::TransposeChordS(const QString &chord, bool up) {
     return TransposeChord(chord, up, Spelling::Sharp);
 }
-QString TFormatText::TransposeChordF(const QString &chord, bool up) {
+QString ChordTransposer::TransposeChordF(const QString &chord, bool up) {
     return TransposeChord(chord, up, Spelling::Flat);
 }
 
-QString TFormatText::TransposeLine(const QString &line, bool up, Spelling spelling) {
+QString ChordTransposer::TransposeLine(const QString &line, bool up, Spelling spelling) {
     return ShiftLine(line, up ? 1 : 11, spelling);
 }
 
-QString TFormatText::ShiftLine(const QString &line, int shift, Spelling spelling) {
+QString ChordTransposer::ShiftLine(const QString &line, int shift, Spelling spelling) {
     const NoteRow &row = rowOf(spelling);
     QString out;
     out.reserve(line.size() + 8);
@@ -193,13 +193,13 @@ QString TFormatText::ShiftLine(const QString &line, int shift, Spelling spelling
     return out;
 }
 
-void TFormatText::Transpose(bool up) {
+void ChordTransposer::Transpose(bool up) {
     for (QString &line : m_fileData)
         if (line.contains(u'['))
             line = TransposeLine(line, up, m_spelling);
 }
 
-void TFormatText::TransposeBy(int steps) {
+void ChordTransposer::TransposeBy(int steps) {
     if (steps == 0)
         return;
     const int shift = ((steps % 12) + 12) % 12;

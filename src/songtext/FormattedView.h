@@ -1,0 +1,67 @@
+#pragma once
+
+#include "songtext/ChordPlacement.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace tavrel::songtext {
+
+// The formatted view of a song: every chord-and-lyric line set as a chord
+// line over its lyric line, each name over its syllable, and directives shown
+// as readable labels; and the way back to the inline notation. It works on
+// the editor's lines handed in and out as string lists; the window owns the
+// editor.
+class FormattedView {
+public:
+    explicit FormattedView(TextWidth width = {});
+
+    // Every placement measures with this; without one, each character counts
+    // as one unit, which is what a fixed-pitch font gives.
+    void setTextWidth(TextWidth width);
+    const TextWidth &textWidth() const { return m_width; }
+
+    // Inline notation to the formatted view. The caller has wrapped plain
+    // lines first, as the Format command does. Remembers which song line
+    // each shown line or chord/lyric pair came from, for UnFormatFile.
+    QStringList FormatFile(const QStringList &editorLines);
+    // Formatted view back to the inline notation. A line or pair left as the
+    // last FormatFile showed it gives back the song line it came from; an
+    // edited one is rebuilt, each chord in front of the character under which
+    // its name starts.
+    QStringList UnFormatFile(const QStringList &formattedLines);
+
+    // Directives to their readable labels and back, line by line. Only the
+    // braces of a directive go; a "}" of the song's text stays.
+    static QStringList ChangeTheTags(const QStringList &lines);
+    static QStringList ChangeTheTagsBack(const QStringList &lines);
+
+    // A lyric-only line, as the load wraps a plain line: "{ll:" with no
+    // complete chord in it (an unclosed "[" is a typing slip, not a chord).
+    static bool IsLyricOnlyLine(const QString &line);
+
+    // Splits every line into Finish: a line holding "[" becomes its chord line
+    // and its lyric line, any other line is copied.
+    void Sendlines(const QStringList &lines);
+    // Splits one line the same way (the page builder's entry): Finish holds the
+    // result, and Crd and LL the chord and lyric line when the line holds "[".
+    void Sendline(const QString &s);
+
+    // Merges a chord line and its lyric line into one inline line.
+    static QString Convert(const QString &chordLine, const QString &lyricLine);
+
+    QStringList Finish;  // result of the last split
+    QString Crd;         // chord line last built
+    QString LL;          // lyric line last built
+
+private:
+    void Pullchords(const QString &line);
+
+    TextWidth m_width;
+    // Formatted-view text of a line or pair -> the song lines it was made
+    // from, in order (the same text may come from several lines).
+    QHash<QString, QStringList> m_viewSources;
+};
+
+}  // namespace tavrel::songtext
