@@ -86,7 +86,7 @@ ProcessWiring::ProcessWiring(TMain &main)
     }
 
     m_builder.insertTheChords = [this](const QStringList &extra,
-                                       const chords::DiagramQueue::InsertDiagramsFn &insert) {
+                                       const chords::DiagramBatch::InsertDiagramsFn &insert) {
         if (TChords *chords = library())
             chords->InsertTheChords(extra, insert);
     };

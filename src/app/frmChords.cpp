@@ -1,13 +1,14 @@
 #include "frmChords.h"
 
-#include "app/ChordsLibrary.h"
+#include "app/SongDatabases.h"
+#include "chords/ChordLookup.h"
 #include "app/frmDBCreate.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
 #include "app/frmMain.h"
 #include "app/frmUChord.h"
 #include "chords/ChordLine.h"
-#include "chords/MidiGen.h"
+#include "chords/MidiPlayer.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -48,7 +49,8 @@ const QString TChords::DiagramMimeType = QStringLiteral("application/x-tavrel-ch
 using chords::ChordDatabase;
 using chords::ChordDiagram;
 using chords::DiagramTarget;
-using namespace ChordsLibrary;
+using namespace chords::ChordLookup;
+using namespace SongDatabases;
 
 namespace {
 
@@ -102,7 +104,7 @@ TChords::TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, TMain *mai
     setObjectName(QStringLiteral("Chords"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    MG1 = new chords::TMidiGen(this);
+    MG1 = new chords::MidiPlayer(this);
     polishWhenShown([this] { applyFonts(); });
     buildControls();
     setFixedSize(358, 507);
@@ -111,9 +113,16 @@ TChords::TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, TMain *mai
 
 TChords::~TChords() = default;
 
+TChords &LibraryOf(TChords *given) {
+    TChords *l = given ? given : Chords;
+    if (!l)
+        throw Error(QStringLiteral("The chord library is not open."));
+    return *l;
+}
+
 void TChords::useMidiDevice(std::unique_ptr<chords::MidiStreamDevice> device) {
     delete MG1;
-    MG1 = new chords::TMidiGen(this, std::move(device));
+    MG1 = new chords::MidiPlayer(this, std::move(device));
 }
 
 template <class F> void TChords::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
@@ -599,7 +608,7 @@ void TChords::cbFilesCloseUp() {
 bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
     if (ChordDatabase::StringCount(instrument) == 0)
         return false;
-    const QString name = ChordsLibrary::SongDatabaseName(familyFolder(instrument), db);
+    const QString name = SongDatabaseName(familyFolder(instrument), db);
     if (!QFileInfo::exists(familyFolder(instrument) + name + QStringLiteral(".dat"))) {
         standInFor(db + QStringLiteral(".dat"), instrument);
         return false;
@@ -961,7 +970,7 @@ void TChords::DeleteFromAddChords(const QString &sixStringName, const QString &f
     AddChordsMemo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TChords::InsertTheChords(const QStringList &extraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert) {
+void TChords::InsertTheChords(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert) {
     m_page.InsertDiagrams = insert;
     const ChordDatabase *db = pageDatabase();
     if (!db)

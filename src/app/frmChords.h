@@ -5,7 +5,7 @@
 #include "app/ToolWindow.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordDiagram.h"
-#include "chords/DiagramQueue.h"
+#include "chords/DiagramBatch.h"
 
 #include <QFont>
 #include <QImage>
@@ -24,14 +24,13 @@ class QPushButton;
 
 namespace tavrel::chords {
 class MidiStreamDevice;
-class TMidiGen;
+class MidiPlayer;
+namespace ChordLookup {
+struct SearchResult;
+}
 }  // namespace tavrel::chords
 
 namespace tavrel::app {
-
-namespace ChordsLibrary {
-struct SearchResult;
-}
 
 class TMain;
 
@@ -80,7 +79,7 @@ public:
     // none of them may outlive it.
     void CloseNewChord();
     // The page's diagrams of the song's chords, handed one by one to `insert`.
-    void InsertTheChords(const QStringList &extraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert);
+    void InsertTheChords(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert);
     // Sets up the player for a strum with the chosen playback sound.
     void SetMidi();
     // The diagram can be dragged onto the Preview document, and only while
@@ -114,12 +113,12 @@ public:
     QString songFamily() const;
     // The capo item of the main window ("Capo 0" without one).
     QString capoItem() const;
-    chords::TMidiGen *midi() const { return MG1; }
+    chords::MidiPlayer *midi() const { return MG1; }
     // The picture of the chosen chord; a window not shown yet draws it here,
     // the first time it is asked for.
     const QImage &image1() const;
     const chords::ChordDiagram &diagram() const { return m_diagram; }
-    chords::DiagramQueue &pageDiagrams() { return m_page; }
+    chords::DiagramBatch &pageDiagrams() { return m_page; }
 
     // Tells the song engine the transposition spelling changed ([Transpose]
     // "Position" already written); the settings dialog connects it.
@@ -155,7 +154,7 @@ public:
     QButtonGroup *rgInstruments = nullptr;
     QGroupBox *rgTransOptionsBox = nullptr;
     QButtonGroup *rgTransOptions = nullptr;
-    chords::TMidiGen *MG1 = nullptr;
+    chords::MidiPlayer *MG1 = nullptr;
 
     // ---- commands (public so the program's own tests can drive them) ---------------
     void FormShow();
@@ -215,7 +214,7 @@ private:
     void diagramMouse(QEvent *event);
     QPoint anchor() const;
     // A whole-line hit selects the database line; a partial one the name.
-    void showSearchResult(const ChordsLibrary::SearchResult &r);
+    void showSearchResult(const chords::ChordLookup::SearchResult &r);
     template <class F> void command(F &&body);
 
     chords::ChordDatabase m_db;
@@ -225,7 +224,7 @@ private:
     SongDatabase m_song;
     chords::ChordDatabase m_songDb;  // the song's, while the library shows another
     chords::ChordDiagram m_diagram;
-    chords::DiagramQueue m_page;
+    chords::DiagramBatch m_page;
     mutable QImage Image1;
     // What a hidden window read but has not drawn yet.
     struct PendingDrawing {
@@ -242,5 +241,9 @@ private:
 };
 
 extern TChords *Chords;
+
+// The chord library a dialog writes to: the one it was given, else the
+// program's; an error when there is none.
+TChords &LibraryOf(TChords *given);
 
 }  // namespace tavrel::app

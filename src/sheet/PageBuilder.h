@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chords/DiagramQueue.h"
+#include "chords/DiagramBatch.h"
 #include "sheet/PageStyles.h"
 #include "sheet/RichDoc.h"
 #include "songtext/ChordPlacement.h"
@@ -37,7 +37,7 @@ public:
     // Hands the page's diagrams to `insert`, one picture each (the chord
     // library's diagram batch).
     using InsertTheChordsFn =
-        std::function<void(const QStringList &ExtraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert)>;
+        std::function<void(const QStringList &ExtraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert)>;
 
     PageBuilder(RichDoc &doc, const settings::TIniSave &settings);
 

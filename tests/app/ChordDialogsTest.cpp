@@ -1,6 +1,6 @@
 #include "ChordsFixture.h"
 
-#include "app/ChordForms.h"
+#include "chords/ChordEditRules.h"
 #include "app/frmDBCreate.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
@@ -24,7 +24,7 @@ using namespace tavrel;
 using namespace tavrel::test;
 using app::TChords;
 using chords::ChordDatabase;
-namespace Forms = app::ChordForms;
+namespace Forms = chords::ChordEditRules;
 
 namespace {
 

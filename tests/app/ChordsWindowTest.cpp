@@ -1,11 +1,11 @@
 #include "ChordsFixture.h"
 
-#include "app/ChordsLibrary.h"
+#include "chords/ChordLookup.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
 #include "app/frmUChord.h"
 #include "chords/ChordLine.h"
-#include "chords/MidiGen.h"
+#include "chords/MidiPlayer.h"
 #include "platform/Error.h"
 
 #include <QButtonGroup>
@@ -635,15 +635,6 @@ TEST_F(ChordsTest, PageDiagramsAndTheSongsChordLists) {
         w.DeleteFromAddChords(c.six, c.four);
         EXPECT_EQ(w.missingChords(), c.after) << c.before.join(",").toStdString();
     }
-}
-
-TEST(ChordsLibrary, DatabaseNamesDropOnlyTheExtension) {
-    using app::ChordsLibrary::DatabaseLabel;
-    EXPECT_EQ(DatabaseLabel("My.G.dat"), "Database: My.G");
-    EXPECT_EQ(DatabaseLabel("Chord.dat"), "Database: Chord");
-    EXPECT_EQ(DatabaseLabel("Chord.dat.bak"), "Database: Chord.dat");
-    EXPECT_EQ(DatabaseLabel("NoDot"), "Database: NoDot");
-    EXPECT_EQ(DatabaseLabel(""), "Database: ");
 }
 
 // Under a real display (xvfb-run) this shows what the user sees; offscreen it

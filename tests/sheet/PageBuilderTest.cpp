@@ -1,4 +1,4 @@
-#include "chords/DiagramQueue.h"
+#include "chords/DiagramBatch.h"
 #include "platform/ColorNames.h"
 #include "platform/Error.h"
 #include "platform/LineFile.h"
@@ -131,7 +131,7 @@ protected:
     void withDiagrams(const QStringList &songChords) {
         dbLines = tavrel::platform::LineFile::load(TestEnv::shippedData("6str/Chord.dat"));
         builder.insertTheChords = [this, songChords](const QStringList &extra,
-                                                     const tavrel::chords::DiagramQueue::InsertDiagramsFn &insert) {
+                                                     const tavrel::chords::DiagramBatch::InsertDiagramsFn &insert) {
             queue.InsertDiagrams = [&](const QImage &img) {
                 drawn.append(img);
                 insert(img);
@@ -148,7 +148,7 @@ protected:
     TIniSave settings;
     RichDoc doc;
     PageBuilder builder{doc, settings};
-    tavrel::chords::DiagramQueue queue;
+    tavrel::chords::DiagramBatch queue;
     QStringList dbLines;
     QList<QImage> drawn;
 };

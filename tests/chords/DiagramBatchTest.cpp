@@ -1,4 +1,4 @@
-#include "chords/DiagramQueue.h"
+#include "chords/DiagramBatch.h"
 #include "platform/Error.h"
 #include "settings/Inisave.h"
 #include "support/TestEnv.h"
@@ -35,8 +35,8 @@ struct Settings {
 
 }  // namespace
 
-TEST(DiagramQueue, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder) {
-    DiagramQueue q;
+TEST(DiagramBatch, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder) {
+    DiagramBatch q;
     // D has no preferred line; "C" must not match "Cm" or the C>D line.
     q.GetMainChords({"G", "C", "D", "X"}, kDatabase);
     EXPECT_EQ(q.CrdHolder, QStringList({"3:3,2,0,0,0,3<G>11", "3:3,2,0,0,3,3<G>12", "3:X,3,2,0,1,0<C>11"}));
@@ -46,9 +46,9 @@ TEST(DiagramQueue, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder)
     EXPECT_EQ(q.CrdHolder, QStringList({"5:X,5,7,7,6,5<Am>02", "5:X,5,7,7,6,5<Am>02", "5:X,3,5,5,5,3<C>02"}));
 }
 
-TEST(DiagramQueue, BatchFollowsSettingsAndHandsEveryPictureOn) {
+TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
     Settings settings;
-    DiagramQueue q;
+    DiagramBatch q;
     q.CreateImage("6str");
     QStringList drawn;
     QList<QImage> pictures;
@@ -91,10 +91,10 @@ TEST(DiagramQueue, BatchFollowsSettingsAndHandsEveryPictureOn) {
     EXPECT_EQ(q.Diagram.TabText, "3,2,0,0,3,3");
 }
 
-TEST(DiagramQueue, FailedBatchDoesNotLeakIntoTheNext) {
+TEST(DiagramBatch, FailedBatchDoesNotLeakIntoTheNext) {
     Settings settings;
     settings.allow("1", "0");
-    DiagramQueue q;
+    DiagramBatch q;
     QStringList drawn;
     q.InsertDiagrams = [&](const QImage &) { drawn.append(q.Diagram.Name); };
     const QStringList database{"3:X,3,2,0,1,0<A>11", "3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"};
@@ -109,8 +109,8 @@ TEST(DiagramQueue, FailedBatchDoesNotLeakIntoTheNext) {
     EXPECT_TRUE(q.CrdHolder.isEmpty());
 }
 
-TEST(DiagramQueue, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
-    DiagramQueue q;
+TEST(DiagramBatch, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
+    DiagramBatch q;
     int calls = 0;
     q.InsertDiagrams = [&](const QImage &img) {
         ++calls;
@@ -123,5 +123,5 @@ TEST(DiagramQueue, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(q.CrdHolder.size(), 2);
     EXPECT_EQ(q.Diagram.DrawCapo, 1);
-    EXPECT_THROW(DiagramQueue().SendToCrdsRVE("6str", "Capo 0"), Error);
+    EXPECT_THROW(DiagramBatch().SendToCrdsRVE("6str", "Capo 0"), Error);
 }

@@ -14,7 +14,7 @@ namespace tavrel::chords {
 
 // The page's chord diagrams: database lines are queued, then each is drawn on
 // the off-screen picture and handed to the page, first queued first.
-class DiagramQueue {
+class DiagramBatch {
 public:
     // Receives each drawn picture; the page builder appends a copy to the page.
     using InsertDiagramsFn = std::function<void(const QImage &)>;

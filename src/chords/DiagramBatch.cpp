@@ -1,4 +1,4 @@
-#include "chords/DiagramQueue.h"
+#include "chords/DiagramBatch.h"
 
 #include "chords/ChordLine.h"
 #include "platform/Error.h"
@@ -6,11 +6,11 @@
 
 namespace tavrel::chords {
 
-void DiagramQueue::CreateImage(const QString &family) {
+void DiagramBatch::CreateImage(const QString &family) {
     Image2 = ChordDiagram::CreateImage(family, DiagramTarget::Page);
 }
 
-void DiagramQueue::GetMainChords(const QStringList &REHolder, const QStringList &LBChords) {
+void DiagramBatch::GetMainChords(const QStringList &REHolder, const QStringList &LBChords) {
     // Keys once per database line rather than once per song chord and line.
     QStringList keys;
     keys.reserve(LBChords.size());
@@ -24,7 +24,7 @@ void DiagramQueue::GetMainChords(const QStringList &REHolder, const QStringList 
     }
 }
 
-void DiagramQueue::AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords) {
+void DiagramBatch::AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords) {
     for (const QString &line : LBChords) {
         const QString key = ChordLine::VariationKey(line);
         for (const QString &entry : ExtraChordList)
@@ -33,7 +33,7 @@ void DiagramQueue::AddToCrdHolder(const QStringList &ExtraChordList, const QStri
     }
 }
 
-void DiagramQueue::SendToCrdsRVE(const QString &family, const QString &capoItem) {
+void DiagramBatch::SendToCrdsRVE(const QString &family, const QString &capoItem) {
     if (CrdHolder.isEmpty())
         throw listIndexError(0);
     if (Image2.isNull())
@@ -44,13 +44,13 @@ void DiagramQueue::SendToCrdsRVE(const QString &family, const QString &capoItem)
         InsertDiagrams(Image2);
 }
 
-void DiagramQueue::LoopCrds(const QString &family, const QString &capoItem) {
+void DiagramBatch::LoopCrds(const QString &family, const QString &capoItem) {
     const qsizetype count = CrdHolder.size();
     for (qsizetype i = 0; i < count; ++i)
         SendToCrdsRVE(family, capoItem);
 }
 
-void DiagramQueue::InsertTheChords(const settings::TIniSave &settings, const QStringList &REHolder,
+void DiagramBatch::InsertTheChords(const settings::TIniSave &settings, const QStringList &REHolder,
                                    const QStringList &ExtraChordList, const QStringList &LBChords,
                                    const QString &family, const QString &capoItem) {
     const bool mainChords = settings.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")) ==
