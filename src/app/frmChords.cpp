@@ -977,7 +977,9 @@ void TChords::InsertTheChords(const QStringList &extraChordList, const chords::D
         return;
     if (m_page.Image2.size() != ChordDiagram::ImageGeometry(db->InstStr(), DiagramTarget::Page).size())
         m_page.CreateImage(db->InstStr());
-    m_page.InsertTheChords(iniSave(), songChordNames(), extraChordList, db->LBChords(), db->InstStr(), capoItem());
+    m_page.InsertTheChords(iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")),
+                           iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")), songChordNames(),
+                           extraChordList, db->LBChords(), db->InstStr(), capoItem());
 }
 
 }  // namespace tavrel::app

@@ -2,7 +2,6 @@
 
 #include "chords/ChordLine.h"
 #include "platform/Error.h"
-#include "settings/Inisave.h"
 
 namespace tavrel::chords {
 
@@ -10,13 +9,13 @@ void DiagramBatch::CreateImage(const QString &family) {
     Image2 = ChordDiagram::CreateImage(family, DiagramTarget::Page);
 }
 
-void DiagramBatch::GetMainChords(const QStringList &REHolder, const QStringList &LBChords) {
+void DiagramBatch::GetMainChords(const QStringList &songChords, const QStringList &LBChords) {
     // Keys once per database line rather than once per song chord and line.
     QStringList keys;
     keys.reserve(LBChords.size());
     for (const QString &line : LBChords)
         keys.append(ChordLine::PreferredKey(line));
-    for (const QString &s : REHolder) {
+    for (const QString &s : songChords) {
         const QString wanted = s + QStringLiteral(">1");
         for (qsizetype i = 0; i < LBChords.size(); ++i)
             if (keys.at(i) == wanted)
@@ -50,19 +49,17 @@ void DiagramBatch::LoopCrds(const QString &family, const QString &capoItem) {
         SendToCrdsRVE(family, capoItem);
 }
 
-void DiagramBatch::InsertTheChords(const settings::TIniSave &settings, const QStringList &REHolder,
-                                   const QStringList &ExtraChordList, const QStringList &LBChords,
-                                   const QString &family, const QString &capoItem) {
-    const bool mainChords = settings.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")) ==
-                            QLatin1String("1");
-    const bool variations =
-        settings.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")) == QLatin1String("1");
+void DiagramBatch::InsertTheChords(const QString &chordDiagrams, const QString &chordVars,
+                                   const QStringList &songChords, const QStringList &ExtraChordList,
+                                   const QStringList &LBChords, const QString &family, const QString &capoItem) {
+    const bool mainChords = chordDiagrams == QLatin1String("1");
+    const bool variations = chordVars == QLatin1String("1");
     if (!mainChords && !variations)
         return;
     // Lines a failed batch left behind belong to another page.
     CrdHolder.clear();
     if (mainChords)
-        GetMainChords(REHolder, LBChords);
+        GetMainChords(songChords, LBChords);
     if (variations)
         AddToCrdHolder(ExtraChordList, LBChords);
     LoopCrds(family, capoItem);

@@ -1,15 +1,10 @@
 #include "chords/DiagramBatch.h"
 #include "platform/Error.h"
-#include "settings/Inisave.h"
-#include "support/TestEnv.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace tavrel::chords;
 using tavrel::Error;
-using tavrel::settings::TIniSave;
-using tavrel::test::TestEnv;
 
 namespace {
 
@@ -19,18 +14,13 @@ const QStringList kDatabase{
     "3:X,3,2,0,1,0<Cm>11",
 };
 
+// The settings' "Chord diagrams" and "Chord vars" values the page hands in.
 struct Settings {
-    Settings() {
-        QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
-        s.setProgramName("Tavrelpad");
-        s.setIniFileName("Settings.ini");
-        s.CreateTheIniFile();
-    }
     void allow(const char *diagrams, const char *vars) {
-        s.SaveStr("AllowLS", "Chord diagrams", diagrams);
-        s.SaveStr("AllowLS", "Chord vars", vars);
+        chordDiagrams = diagrams;
+        chordVars = vars;
     }
-    TIniSave s;
+    QString chordDiagrams, chordVars;
 };
 
 }  // namespace
@@ -73,7 +63,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
         drawn.clear();
         pictures.clear();
         q.CrdHolder = QStringList{"3:X,3,2,0,1,0<Stale>11"};
-        q.InsertTheChords(settings.s, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", "Capo 0");
+        q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", "Capo 0");
         EXPECT_EQ(drawn, c.names) << c.diagrams << c.vars;
         const bool ran = !c.names.isEmpty();
         // With neither setting on, the queue is left alone; a batch empties it.
@@ -84,7 +74,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
     // Each picture is the diagram of its own line: the two G fingerings differ.
     settings.allow("1", "0");
     pictures.clear();
-    q.InsertTheChords(settings.s, {"G"}, {}, kDatabase, "6str", "Capo 0");
+    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G"}, {}, kDatabase, "6str", "Capo 0");
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_NE(pictures.at(0), pictures.at(1));
     EXPECT_EQ(q.Diagram.EditTab, "3,2,0,0,3,3");
@@ -99,12 +89,12 @@ TEST(DiagramBatch, FailedBatchDoesNotLeakIntoTheNext) {
     q.InsertDiagrams = [&](const QImage &) { drawn.append(q.Diagram.Name); };
     const QStringList database{"3:X,3,2,0,1,0<A>11", "3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"};
 
-    EXPECT_THROW(q.InsertTheChords(settings.s, {"A", "B", "C"}, {}, database, "6str", "Capo 0"), Error);
+    EXPECT_THROW(q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", "Capo 0"), Error);
     EXPECT_EQ(drawn, QStringList{"A"});
     EXPECT_EQ(q.CrdHolder, QStringList({"3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"}));
 
     drawn.clear();
-    q.InsertTheChords(settings.s, {"C"}, {}, database, "6str", "Capo 0");
+    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"C"}, {}, database, "6str", "Capo 0");
     EXPECT_EQ(drawn, QStringList{"C"});
     EXPECT_TRUE(q.CrdHolder.isEmpty());
 }

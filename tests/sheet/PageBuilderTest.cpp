@@ -136,7 +136,8 @@ protected:
                 drawn.append(img);
                 insert(img);
             };
-            queue.InsertTheChords(settings, songChords, extra, dbLines, "6str", "Capo 2");
+            queue.InsertTheChords(settings.ReadStr("AllowLS", "Chord diagrams"), settings.ReadStr("AllowLS", "Chord vars"),
+                                  songChords, extra, dbLines, "6str", "Capo 2");
         };
     }
 
