@@ -166,7 +166,7 @@ void AddChordWindow::FormShow() {
     const QStringList tuning = chords::ChordEditRules::TuningFields(lines.first(), static_cast<int>(Labels.size()));
     for (int k = 0; k < Labels.size(); ++k)
         Labels.at(k)->setText(tuning.at(k));
-    LabelCrdDB->setText(chords::ChordLookup::DatabaseLabel(lib.TypeStr));
+    LabelCrdDB->setText(chords::ChordLookup::DatabaseLabel(lib.library().fileName()));
 }
 
 void AddChordWindow::btnResetClick() {

@@ -191,7 +191,7 @@ void ProcessWiring::btnProcessClick() {
 
     if (TChords *chords = library()) {
         chords->LBcrdNames->setCurrentRow(0);
-        chords->LBChords->setCurrentRow(chords->LBcrdNames->currentRow());
+        chords->library().chooseLine(chords->LBcrdNames->currentRow());
         chords->LBcrdNamesClick();
     }
 }

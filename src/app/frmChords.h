@@ -3,9 +3,8 @@
 #include "app/ChordList.h"
 #include "app/ChordsCloseUpCombo.h"
 #include "app/ToolWindow.h"
-#include "chords/ChordDatabase.h"
 #include "chords/ChordDiagram.h"
-#include "chords/DiagramBatch.h"
+#include "chords/ChordLibrary.h"
 
 #include <QFont>
 #include <QImage>
@@ -34,10 +33,10 @@ namespace tavrel::app {
 
 class TMain;
 
-// The chord library: the current instrument family and its database, the
-// sorted chord list with the diagram of the chosen chord, searches, delete,
-// playback, and the lists of the song's chords that the page builder and the
-// palettes share. Created once at start-up, shown and hidden.
+// The chord library's window: the sorted chord list with the diagram of the
+// chosen chord, searches, delete and playback over the ChordLibrary it shows,
+// which holds the family, the database and the song's chords. Created once
+// at start-up, shown and hidden.
 //
 // The family and database change only by a switch that loads the new
 // database first: the settings, the header label and the window's lists
@@ -92,12 +91,14 @@ public:
     QMimeData *diagramMimeData() const;
 
     // ---- shared state ----------------------------------------------------------------
-    const chords::ChordDatabase &database() const { return m_db; }
-    chords::ChordDatabase &database() { return m_db; }
-    const QStringList &chordLines() const { return m_db.LBChords(); }
-    const QStringList &chordNames() const { return m_db.LBcrdNames(); }
+    chords::ChordLibrary &library() { return m_lib; }
+    const chords::ChordLibrary &library() const { return m_lib; }
+    const chords::ChordDatabase &database() const { return m_lib.database(); }
+    chords::ChordDatabase &database() { return m_lib.database(); }
+    const QStringList &chordLines() const { return m_lib.database().LBChords(); }
+    const QStringList &chordNames() const { return m_lib.database().LBcrdNames(); }
     // Family code of the loaded database ("6str", "4str"; empty before a load).
-    const QString &family() const { return InstStr; }
+    const QString &family() const { return m_lib.family(); }
     // The song's chord names, one a line.
     QStringList songChordNames() const;
     void setSongChordNames(const QStringList &names);
@@ -118,28 +119,20 @@ public:
     // the first time it is asked for.
     const QImage &image1() const;
     const chords::ChordDiagram &diagram() const { return m_diagram; }
-    chords::DiagramBatch &pageDiagrams() { return m_page; }
+    chords::DiagramBatch &pageDiagrams() { return m_lib.pageDiagrams(); }
 
     // Tells the song engine the transposition spelling changed ([Transpose]
     // "Position" already written); the settings dialog connects it.
     std::function<void()> SetScales;
 
-    // ---- fields -------------------------------------------------------------------------
-    QString InstStr;   // family of the loaded database
-    QString Crdpath;   // family folder listed in cbFiles, ending in "/"
-    QString TypeStr;   // file name of the loaded database
-    QString crdsPath;  // full path of the loaded database
-
     // ---- controls -----------------------------------------------------------------------
     ChordList *LBcrdNames = nullptr;
-    ChordList *LBChords = nullptr;  // hidden, item for item with LBcrdNames
     QLineEdit *Name = nullptr;
     QLineEdit *EditTab = nullptr;
     QLabel *VarLabel = nullptr;
     QLabel *PreferLabel = nullptr;
     QLabel *imgPanel = nullptr;
     QPlainTextEdit *AddChordsMemo = nullptr;
-    QPlainTextEdit *REHolder = nullptr;  // hidden
     QComboBox *cbInst = nullptr;
     ChordsCloseUpCombo *cbFiles = nullptr;
     QPushButton *btnNewChord = nullptr;
@@ -196,10 +189,8 @@ private:
     // After the database was read again: the line chosen before (same name
     // and fingering), else nothing.
     void chooseLineAgain(const QString &line);
-    // The song's database from now on, and the file its page's diagrams
-    // come from (empty: none installed of its family).
+    // The song's database from now on, shown in the main window's header.
     void songUses(const QString &family, const QString &item, const QString &diagrams);
-    const chords::ChordDatabase *pageDatabase();
     // The first chord chosen in both lists and drawn (nothing: the bare grid).
     void showFirstChord();
     void drawSelected();
@@ -217,14 +208,8 @@ private:
     void showSearchResult(const chords::ChordLookup::SearchResult &r);
     template <class F> void command(F &&body);
 
-    chords::ChordDatabase m_db;
-    struct SongDatabase {
-        QString family, item, diagrams;
-    };
-    SongDatabase m_song;
-    chords::ChordDatabase m_songDb;  // the song's, while the library shows another
+    chords::ChordLibrary m_lib;
     chords::ChordDiagram m_diagram;
-    chords::DiagramBatch m_page;
     mutable QImage Image1;
     // What a hidden window read but has not drawn yet.
     struct PendingDrawing {

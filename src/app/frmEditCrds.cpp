@@ -98,7 +98,7 @@ void TEditChords::ClearEdits() {
 }
 
 void TEditChords::Open(TChords &lib, const ButtonEdges &button) {
-    const int row = lib.LBChords->currentRow();
+    const int row = lib.library().chosenLine();
     if (row < 0 || row >= lib.database().LBChords().size())
         return;
     m_library = &lib;
