@@ -2,9 +2,9 @@
 
 #include "app/CapitalFirst.h"
 #include "app/SongDatabases.h"
-#include "chords/ChordEditRules.h"
 #include "app/frmChords.h"
 #include "chords/ChordDatabase.h"
+#include "chords/ChordEditRules.h"
 #include "chords/MidiPlayer.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"

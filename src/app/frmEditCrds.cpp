@@ -2,11 +2,11 @@
 
 #include "app/AddChordWindow.h"
 #include "app/CapitalFirst.h"
-#include "chords/ChordEditRules.h"
-#include "chords/ChordLookup.h"
 #include "app/frmChords.h"
 #include "chords/ChordDatabase.h"
+#include "chords/ChordEditRules.h"
 #include "chords/ChordLine.h"
+#include "chords/ChordLookup.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"

@@ -1,11 +1,11 @@
 #include "ChordsFixture.h"
 
-#include "chords/ChordEditRules.h"
 #include "app/frmDBCreate.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
 #include "app/frmUChord.h"
 #include "chords/ChordDatabase.h"
+#include "chords/ChordEditRules.h"
 
 #include <QButtonGroup>
 #include <QDir>

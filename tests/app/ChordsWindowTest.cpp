@@ -1,6 +1,5 @@
 #include "ChordsFixture.h"
 
-#include "chords/ChordLookup.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
 #include "app/frmUChord.h"
