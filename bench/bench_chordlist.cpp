@@ -58,8 +58,8 @@ void BM_SwitchToDatabase(benchmark::State &state) {
         state.SkipWithError("the list does not show the database");
 }
 
-// The lists alone, over a database already loaded: both shown anew, the
-// first row chosen, and the window painted.
+// The list alone, over a database already loaded: shown anew, the first
+// row chosen, and the window painted.
 void BM_ListFill(benchmark::State &state) {
     const QString name = databaseOf(int(state.range(0)));
     app::TChords &w = *g->chords;
@@ -68,7 +68,6 @@ void BM_ListFill(benchmark::State &state) {
         return;
     }
     for (auto _ : state) {
-        w.LBChords->lines().showLines(&w.database().LBChords());
         w.LBcrdNames->lines().showLines(&w.database().LBcrdNames());
         w.LBcrdNames->setCurrentRow(0);
         w.repaint();

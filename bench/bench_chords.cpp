@@ -5,7 +5,7 @@
 
 #include "chords/ChordDatabase.h"
 #include "chords/ChordDiagram.h"
-#include "chords/DiagramQueue.h"
+#include "chords/DiagramBatch.h"
 #include "platform/LineFile.h"
 
 #include <QDir>
@@ -56,7 +56,7 @@ BENCHMARK(BM_Draw100GridsBaseline)->Unit(benchmark::kMillisecond);
 
 void BM_Draw100Diagrams(benchmark::State &state) {
     const QStringList lines = hundredLines();
-    DiagramQueue q;
+    DiagramBatch q;
     q.CreateImage("6str");
     qint64 handed = 0;
     q.InsertDiagrams = [&handed](const QImage &img) { handed += img.width(); };

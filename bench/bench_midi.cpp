@@ -20,7 +20,7 @@
 
 #include "chords/FluidSynthDevice.h"
 #include "chords/FluidSynthLibrary.h"
-#include "chords/MidiGen.h"
+#include "chords/MidiPlayer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,7 +37,7 @@ const QString kStrum = QStringLiteral("0,C4,E4,G4,C5,E5");
 
 struct Player {
     FluidSynthDevice *dev = nullptr;
-    std::unique_ptr<TMidiGen> gen;
+    std::unique_ptr<MidiPlayer> gen;
     bool ok = false;
 
     Player() {
@@ -47,7 +47,7 @@ struct Player {
                             {QStringLiteral("audio.file.type"), QStringLiteral("raw")}};
         auto owned = std::make_unique<FluidSynthDevice>(options);
         dev = owned.get();
-        gen = std::make_unique<TMidiGen>(nullptr, std::move(owned));
+        gen = std::make_unique<MidiPlayer>(nullptr, std::move(owned));
         gen->setInstrument(mgAcousticNylonGuitar);
         gen->setSustain(true);
         gen->setOctave(3);
@@ -153,7 +153,7 @@ void FirstPlayCold(benchmark::State &state) {
         options.audioDrivers = {QStringLiteral("file")};
         options.settings = {{QStringLiteral("audio.file.name"), QStringLiteral("/dev/null")},
                             {QStringLiteral("audio.file.type"), QStringLiteral("raw")}};
-        TMidiGen gen(nullptr, std::make_unique<FluidSynthDevice>(options));
+        MidiPlayer gen(nullptr, std::make_unique<FluidSynthDevice>(options));
         const auto start = std::chrono::steady_clock::now();
         const bool started = gen.PlayString(kStrum);
         const auto end = std::chrono::steady_clock::now();
@@ -167,11 +167,11 @@ void FirstPlayCold(benchmark::State &state) {
 }
 
 void ParseAndBuild(benchmark::State &state) {
-    TMidiGen gen(nullptr, std::make_unique<FluidSynthDevice>());
+    MidiPlayer gen(nullptr, std::make_unique<FluidSynthDevice>());
     gen.setInstrument(mgAcousticNylonGuitar);
     for (auto _ : state) {
-        QList<TMGEvent> events;
-        const bool chord = TMidiGen::ParseNoteString(kStrum, {3, 24, 5, 440}, events);
+        QList<MidiEvent> events;
+        const bool chord = MidiPlayer::ParseNoteString(kStrum, {3, 24, 5, 440}, events);
         auto stream = gen.BuildStream(events, chord);
         benchmark::DoNotOptimize(stream);
     }

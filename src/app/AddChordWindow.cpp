@@ -1,14 +1,14 @@
 #include "app/AddChordWindow.h"
 
 #include "app/CapitalFirst.h"
-#include "app/ChordForms.h"
-#include "app/ChordsLibrary.h"
 #include "app/frmChords.h"
 #include "app/frmGChord.h"
 #include "app/frmMain.h"
 #include "app/frmUChord.h"
 #include "chords/ChordDatabase.h"
-#include "chords/MidiGen.h"
+#include "chords/ChordEditRules.h"
+#include "chords/ChordLookup.h"
+#include "chords/MidiPlayer.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -33,7 +33,7 @@ const QStringList kStringNames = {"6th", "5th", "4th", "3rd", "2nd", "1st"};
 }
 
 void SelectWrittenLine(TChords &lib, const QString &line) {
-    const int row = ChordForms::FindWrittenLine(lib.database().LBChords(), line);
+    const int row = chords::ChordEditRules::FindWrittenLine(lib.database().LBChords(), line);
     if (row < 0)
         return;
     {
@@ -114,7 +114,7 @@ template <class F> void AddChordWindow::command(F &&body) {
     platform::runCommand(dialogs(), this, std::forward<F>(body));
 }
 
-TChords &AddChordWindow::library() const { return ChordForms::LibraryOf(m_library); }
+TChords &AddChordWindow::library() const { return LibraryOf(m_library); }
 
 void AddChordWindow::Open(TChords &library, const ButtonEdges &button) {
     m_library = &library;
@@ -163,10 +163,10 @@ void AddChordWindow::FormShow() {
     const QStringList lines = platform::LineFile::load(ChordDatabase::TuningPath(db.crdsPath()));
     if (lines.isEmpty())
         throw Error(QStringLiteral("The tuning of the open chord database is empty."));
-    const QStringList tuning = ChordForms::TuningFields(lines.first(), static_cast<int>(Labels.size()));
+    const QStringList tuning = chords::ChordEditRules::TuningFields(lines.first(), static_cast<int>(Labels.size()));
     for (int k = 0; k < Labels.size(); ++k)
         Labels.at(k)->setText(tuning.at(k));
-    LabelCrdDB->setText(ChordsLibrary::DatabaseLabel(lib.TypeStr));
+    LabelCrdDB->setText(chords::ChordLookup::DatabaseLabel(lib.library().fileName()));
 }
 
 void AddChordWindow::btnResetClick() {
@@ -183,20 +183,20 @@ void AddChordWindow::btnAddClick() {
         values << e->text().trimmed();
     for (const QString &v : values)
         if (v.isEmpty()) {
-            dialogs().messageAt(ChordForms::MissingNotesMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
+            dialogs().messageAt(chords::ChordEditRules::MissingNotesMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
             return;
         }
     const QString name = EditName->text().trimmed();
     if (name.isEmpty()) {
-        dialogs().messageAt(ChordForms::NameTheChordMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
+        dialogs().messageAt(chords::ChordEditRules::NameTheChordMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
         return;
     }
     TChords &lib = library();
     ChordDatabase &db = lib.database();
     if (db.InstStr() != m_family)
         throw Error(QStringLiteral("The open chord database is not a %1 database.").arg(m_family));
-    if (const QString twin = ChordForms::BlankOnlyTwin(db.LBcrdNames(), name); !twin.isEmpty()) {
-        dialogs().messageAt(ChordForms::BlankOnlyMessage(name, twin), platform::MsgType::Custom, platform::mbOK,
+    if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(db.LBcrdNames(), name); !twin.isEmpty()) {
+        dialogs().messageAt(chords::ChordEditRules::BlankOnlyMessage(name, twin), platform::MsgType::Custom, platform::mbOK,
                             m_anchor);
         return;
     }
@@ -204,7 +204,7 @@ void AddChordWindow::btnAddClick() {
         dialogs().messageAt(ChordDatabase::FourFretAddMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
         return;
     }
-    const QString line = ChordForms::NewChordLine(db.LBcrdNames(), values, name);
+    const QString line = chords::ChordEditRules::NewChordLine(db.LBcrdNames(), values, name);
     bool added = false;
     lib.writeDatabase([&] { added = db.AddChord(values, name); });
     if (!added)
@@ -223,7 +223,7 @@ void AddChordWindow::btnPlayClick() {
     QStringList tuning;
     for (QLabel *l : Labels)
         tuning << l->text();
-    const QString notes = ChordForms::OpenStringNotes(QStringLiteral("32"), tuning);
+    const QString notes = chords::ChordEditRules::OpenStringNotes(QStringLiteral("32"), tuning);
     TChords &lib = library();
     lib.SetMidi();
     lib.midi()->PlayString(notes);
@@ -231,7 +231,7 @@ void AddChordWindow::btnPlayClick() {
 
 void AddChordWindow::LabelHelpClick() {
     const QWidget *main = Main ? static_cast<const QWidget *>(Main) : static_cast<const QWidget *>(m_library);
-    dialogs().messageAt(ChordForms::AddHelpText(static_cast<int>(Strs.size())), platform::MsgType::Custom,
+    dialogs().messageAt(chords::ChordEditRules::AddHelpText(static_cast<int>(Strs.size())), platform::MsgType::Custom,
                         platform::mbOK, platform::thirdOf(main));
 }
 

@@ -85,12 +85,6 @@ ProcessWiring::ProcessWiring(TMain &main)
         };
     }
 
-    m_builder.insertTheChords = [this](const QStringList &extra,
-                                       const chords::DiagramQueue::InsertDiagramsFn &insert) {
-        if (TChords *chords = library())
-            chords->InsertTheChords(extra, insert);
-    };
-
     auto on = [this](QToolButton *button, void (ProcessWiring::*slot)()) {
         connect(button, &QToolButton::clicked, this,
                 [this, slot] { platform::runCommand(m_main.dialogs(), &m_main, [&] { (this->*slot)(); }); });
@@ -191,7 +185,7 @@ void ProcessWiring::btnProcessClick() {
 
     if (TChords *chords = library()) {
         chords->LBcrdNames->setCurrentRow(0);
-        chords->LBChords->setCurrentRow(chords->LBcrdNames->currentRow());
+        chords->library().chooseLine(chords->LBcrdNames->currentRow());
         chords->LBcrdNamesClick();
     }
 }
@@ -222,6 +216,9 @@ void ProcessWiring::ProcessTheFile() {
             m_main.SheetLines.clear();
             m_main.ExtraChordList = m_builder.ExtraChordList;
         });
+        TChords *chords = library();
+        m_builder.chordLibrary = chords ? &chords->library() : nullptr;
+        m_builder.capoItem = chords ? chords->capoItem() : QString();
         m_builder.ReadAllowLS(header(), pageOrder().order);
     }
     if (m_main.RVEChange)

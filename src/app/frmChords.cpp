@@ -1,13 +1,14 @@
 #include "frmChords.h"
 
-#include "app/ChordsLibrary.h"
+#include "app/SongDatabases.h"
 #include "app/frmDBCreate.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
 #include "app/frmMain.h"
 #include "app/frmUChord.h"
 #include "chords/ChordLine.h"
-#include "chords/MidiGen.h"
+#include "chords/ChordLookup.h"
+#include "chords/MidiPlayer.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -48,7 +49,8 @@ const QString TChords::DiagramMimeType = QStringLiteral("application/x-tavrel-ch
 using chords::ChordDatabase;
 using chords::ChordDiagram;
 using chords::DiagramTarget;
-using namespace ChordsLibrary;
+using namespace chords::ChordLookup;
+using namespace SongDatabases;
 
 namespace {
 
@@ -98,11 +100,12 @@ TChords::TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, QWidget *p
 TChords::TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, TMain *main, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{QStringLiteral("Crds"), true, true, true, false}, ini,
                  dialogs, parent),
+      m_lib(ini.PathToAppData()),
       m_main(main) {
     setObjectName(QStringLiteral("Chords"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    MG1 = new chords::TMidiGen(this);
+    MG1 = new chords::MidiPlayer(this);
     polishWhenShown([this] { applyFonts(); });
     buildControls();
     setFixedSize(358, 507);
@@ -111,9 +114,16 @@ TChords::TChords(settings::TIniSave &ini, platform::Dialogs &dialogs, TMain *mai
 
 TChords::~TChords() = default;
 
+TChords &LibraryOf(TChords *given) {
+    TChords *l = given ? given : Chords;
+    if (!l)
+        throw Error(QStringLiteral("The chord library is not open."));
+    return *l;
+}
+
 void TChords::useMidiDevice(std::unique_ptr<chords::MidiStreamDevice> device) {
     delete MG1;
-    MG1 = new chords::TMidiGen(this, std::move(device));
+    MG1 = new chords::MidiPlayer(this, std::move(device));
 }
 
 template <class F> void TChords::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
@@ -262,25 +272,21 @@ void TChords::buildControls() {
     }
     root->addWidget(rgTransOptionsBox);
 
-    // Lists others read and write, never shown.
-    LBChords = new ChordList(this);
-    LBChords->setObjectName(QStringLiteral("LBChords"));
-    LBChords->hide();
-    REHolder = new QPlainTextEdit(this);
-    REHolder->setObjectName(QStringLiteral("REHolder"));
-    REHolder->hide();
-
     imgPanel->installEventFilter(this);
     Name->installEventFilter(this);
     EditTab->installEventFilter(this);
 
     connect(LBcrdNames, &ChordList::currentRowChanged, this, [this] { command([this] { LBcrdNamesClick(); }); });
     // Clicking the chosen chord again draws it again when a search moved the
-    // hidden line list away from it.
+    // chosen line away from it.
     connect(LBcrdNames, &ChordList::clicked, this, [this] {
-        if (LBChords->currentRow() != LBcrdNames->currentRow())
+        if (m_lib.chosenLine() != LBcrdNames->currentRow())
             command([this] { LBcrdNamesClick(); });
     });
+    // The user may edit the missing chords; what is typed there is what an
+    // added chord is later dropped from.
+    connect(AddChordsMemo, &QPlainTextEdit::textChanged, this,
+            [this] { m_lib.setMissingChords(memoLines(AddChordsMemo)); });
     connect(cbInst, &QComboBox::activated, this, [this] { command([this] { cbInstCloseUp(); }); },
             Qt::QueuedConnection);
     connect(cbFiles, &ChordsCloseUpCombo::closedUp, this, [this] { command([this] { cbFilesCloseUp(); }); },
@@ -294,8 +300,9 @@ void TChords::buildControls() {
     connect(btnNewChord, &QPushButton::clicked, this, [this] {
         command([this] {
             takeFocus();
-            AddChordWindow *dialog = InstStr == QLatin1String("6str")   ? static_cast<AddChordWindow *>(GChord)
-                                     : InstStr == QLatin1String("4str") ? static_cast<AddChordWindow *>(UChord)
+            const QString &family = m_lib.family();
+            AddChordWindow *dialog = family == QLatin1String("6str")   ? static_cast<AddChordWindow *>(GChord)
+                                     : family == QLatin1String("4str") ? static_cast<AddChordWindow *>(UChord)
                                                                         : nullptr;
             if (dialog)
                 dialog->Open(*this, ScreenEdges(btnNewChord));
@@ -353,7 +360,7 @@ void TChords::FormCreate() {
             return;
         // The settings already say this; nothing to record.
         switchTo(family, file, false);
-        m_song = SongDatabase{family, file, file};
+        m_lib.songUses(family, file, file);
     });
     setLabel();
     showImage();
@@ -440,29 +447,18 @@ void TChords::diagramMouse(QEvent *event) {
 
 // ---- loading and switching ----------------------------------------------------------
 
-QString TChords::familyFolder(const QString &family) const { return iniSave().PathToAppData() + family + '/'; }
+QString TChords::familyFolder(const QString &family) const { return m_lib.familyFolder(family); }
 
 void TChords::fillFiles(const QString &family) {
     cbFiles->clear();
-    Crdpath = familyFolder(family);
     m_listFamily = family;
-    cbFiles->addItems(ListDatabases(Crdpath, family));
+    cbFiles->addItems(ListDatabases(familyFolder(family), family));
     cbFiles->setCurrentIndex(-1);
 }
 
 void TChords::switchTo(const QString &family, const QString &fileName, bool record) {
     CloseNewChord();
-    if (ChordDatabase::StringCount(family) == 0)
-        throw Error(QStringLiteral("\"%1\" is not an instrument family of the chord library.").arg(family));
-    if (fileName.isEmpty())
-        throw Error(QStringLiteral("No chord database is chosen."));
-    const QString path = familyFolder(family) + fileName;
-    // Every Open of a song switches here; its database is most often the one
-    // already loaded, and reading it again would give the same lists.
-    m_db.LoadSortChordsIfChanged(path);
-    InstStr = family;
-    TypeStr = fileName;
-    crdsPath = path;
+    m_lib.load(family, fileName);
     if (record) {
         iniSave().SaveStr(kInstrument, kInstrument, family);
         iniSave().SaveStr(kInstrument, family + QStringLiteral("DB"), fileName);
@@ -471,20 +467,19 @@ void TChords::switchTo(const QString &family, const QString &fileName, bool reco
 }
 
 void TChords::restoreChoices(bool family) {
-    if (family && !InstStr.isEmpty() && m_listFamily != InstStr) {
-        iniSave().FindString(InstStr, cbInst);
-        fillFiles(InstStr);
+    const QString &loaded = m_lib.family();
+    if (family && !loaded.isEmpty() && m_listFamily != loaded) {
+        iniSave().FindString(loaded, cbInst);
+        fillFiles(loaded);
     }
-    if (m_listFamily == InstStr && !TypeStr.isEmpty())
-        iniSave().FindString(TypeStr, cbFiles);
+    if (m_listFamily == loaded && !m_lib.fileName().isEmpty())
+        iniSave().FindString(m_lib.fileName(), cbFiles);
     else
         cbFiles->setCurrentIndex(-1);
 }
 
 void TChords::GetDatFile() {
-    if (crdsPath.isEmpty())
-        throw Error(QStringLiteral("No chord database is chosen."));
-    m_db.LoadSortChords(crdsPath);
+    m_lib.reload();
     showLoaded();
 }
 
@@ -497,12 +492,12 @@ void TChords::writeDatabase(const std::function<void()> &write) {
         // The user repeats the change on what the window shows, so the
         // chosen line must still be the one chosen, or none at all: never
         // another chord that happens to stand at its row now.
-        const int row = LBChords->currentRow();
-        const QString chosen = row >= 0 && row < m_db.LBChords().size() && LBcrdNames->currentRow() == row
-                                   ? m_db.LBChords().at(row)
+        const int row = m_lib.chosenLine();
+        const QString chosen = row >= 0 && row < m_lib.database().LBChords().size() && LBcrdNames->currentRow() == row
+                                   ? m_lib.database().LBChords().at(row)
                                    : QString();
         try {
-            m_db.LoadSortChords(crdsPath);
+            m_lib.reload();
         } catch (...) {
             // The refusal is what the user needs to hear.
             throw e;
@@ -512,26 +507,13 @@ void TChords::writeDatabase(const std::function<void()> &write) {
         throw Error(QStringLiteral("The chord database \"%1\" was changed by another program since it was "
                                    "read. Nothing was written.\r\nThe Chord Editor now shows the database as it "
                                    "is; check it, and repeat the change if it is still wanted.")
-                        .arg(QFileInfo(crdsPath).fileName()),
+                        .arg(QFileInfo(m_lib.path()).fileName()),
                     ChordDatabase::ChangedOutsideClass);
     }
 }
 
 void TChords::chooseLineAgain(const QString &line) {
-    int found = -1;
-    if (!line.isEmpty()) {
-        const QStringList &lines = m_db.LBChords();
-        found = static_cast<int>(lines.indexOf(line));
-        if (found < 0) {
-            // The same chord with its flag or variation changed elsewhere.
-            const chords::ChordLine was = chords::ChordLine::ReadLast(line);
-            for (int i = 0; i < lines.size() && found < 0; ++i) {
-                const chords::ChordLine now = chords::ChordLine::ReadLast(lines.at(i));
-                if (now.Name == was.Name && now.Values == was.Values)
-                    found = i;
-            }
-        }
-    }
+    const int found = m_lib.findAgain(line);
     {
         const QSignalBlocker quiet(LBcrdNames);
         LBcrdNames->setCurrentRow(found);
@@ -542,13 +524,11 @@ void TChords::chooseLineAgain(const QString &line) {
 }
 
 void TChords::showLoaded(bool firstChord) {
-    Image1 = ChordDiagram::CreateImage(InstStr, DiagramTarget::Window);
-    m_page.CreateImage(InstStr);
+    Image1 = ChordDiagram::CreateImage(m_lib.family(), DiagramTarget::Window);
     {
         const QSignalBlocker quiet(LBcrdNames);
-        // Views over the database's own lists: nothing is copied.
-        LBChords->lines().showLines(&m_db.LBChords());
-        LBcrdNames->lines().showLines(&m_db.LBcrdNames());
+        // A view over the database's own list: nothing is copied.
+        LBcrdNames->lines().showLines(&m_lib.database().LBcrdNames());
     }
     if (firstChord)
         showFirstChord();
@@ -561,7 +541,7 @@ void TChords::showFirstChord() {
         const QSignalBlocker quiet(LBcrdNames);
         if (LBcrdNames->count() > 0) {
             LBcrdNames->setCurrentRow(0);
-            LBChords->setCurrentRow(0);
+            m_lib.chooseLine(0);
         }
     }
     LBcrdNamesClick();
@@ -593,13 +573,13 @@ void TChords::cbFilesCloseUp() {
         restoreChoices(false);
         throw;
     }
-    songUses(InstStr, file, file);
+    songUses(m_lib.family(), file, file);
 }
 
 bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
     if (ChordDatabase::StringCount(instrument) == 0)
         return false;
-    const QString name = ChordsLibrary::SongDatabaseName(familyFolder(instrument), db);
+    const QString name = SongDatabaseName(familyFolder(instrument), db);
     if (!QFileInfo::exists(familyFolder(instrument) + name + QStringLiteral(".dat"))) {
         standInFor(db + QStringLiteral(".dat"), instrument);
         return false;
@@ -611,33 +591,14 @@ bool TChords::InfoFromMain(const QString &db, const QString &instrument) {
 }
 
 void TChords::songUses(const QString &family, const QString &item, const QString &diagrams) {
-    m_song = SongDatabase{family, item, diagrams};
+    m_lib.songUses(family, item, diagrams);
     setLabel();
 }
 
-QString TChords::songDatabaseItem() const { return m_song.family.isEmpty() ? chosenDatabaseItem() : m_song.item; }
+QString TChords::songDatabaseItem() const { return m_lib.songChosen() ? m_lib.songItem() : chosenDatabaseItem(); }
 
 QString TChords::songFamily() const {
-    return m_song.family.isEmpty() ? iniSave().ReadStr(kInstrument, kInstrument) : m_song.family;
-}
-
-const ChordDatabase *TChords::pageDatabase() {
-    // Before any song or choice, the page takes what the library shows.
-    if (m_song.family.isEmpty())
-        return &m_db;
-    if (m_song.diagrams.isEmpty())
-        return nullptr;
-    const QString path = familyFolder(m_song.family) + m_song.diagrams;
-    if (m_db.IsLoaded() && m_db.crdsPath() == path)
-        return &m_db;
-    // The library shows a database made since; the song's own is read for
-    // its page. Gone meanwhile, the page gets no diagrams of another.
-    try {
-        m_songDb.LoadSortChordsIfChanged(path);
-    } catch (const Error &) {
-        return nullptr;
-    }
-    return &m_songDb;
+    return m_lib.songChosen() ? m_lib.songFamily() : iniSave().ReadStr(kInstrument, kInstrument);
 }
 
 void TChords::standInFor(const QString &missing, const QString &family) {
@@ -712,22 +673,20 @@ void TChords::CloseNewChord() {
 // ---- drawing -------------------------------------------------------------------------------
 
 void TChords::LBcrdNamesClick() {
-    {
-        const QSignalBlocker quiet(LBChords);
-        LBChords->setCurrentRow(LBcrdNames->currentRow());
-    }
+    m_lib.chooseLine(LBcrdNames->currentRow());
     drawSelected();
 }
 
 void TChords::drawSelected() {
     m_drawn = false;
     m_pending.reset();
-    const int row = LBChords->currentRow();
-    if (row < 0 || row >= m_db.LBChords().size() || Image1.isNull()) {
+    const int row = m_lib.chosenLine();
+    const QString &family = m_lib.family();
+    if (row < 0 || row >= m_lib.database().LBChords().size() || Image1.isNull()) {
         // Nothing to draw (an empty database): the bare grid.
         if (!Image1.isNull()) {
             ChordDiagram::ImageClear(Image1);
-            InstStr == QLatin1String("6str") ? ChordDiagram::Block(Image1) : ChordDiagram::UBlock(Image1);
+            family == QLatin1String("6str") ? ChordDiagram::Block(Image1) : ChordDiagram::UBlock(Image1);
         }
         Name->clear();
         EditTab->clear();
@@ -736,7 +695,7 @@ void TChords::drawSelected() {
         showImage();
         return;
     }
-    const QString &line = m_db.LBChords().at(row);
+    const QString &line = m_lib.database().LBChords().at(row);
     const QString capo = capoItem();
     bool drawn = isVisible();
     if (!drawn) {
@@ -745,15 +704,15 @@ void TChords::drawSelected() {
         // fonts) to whoever first looks at it. A chord that cannot be read is
         // drawn now: it fails the same way and leaves the same picture.
         try {
-            m_diagram.ReadForImg(InstStr, line, capo);
-            m_pending = PendingDrawing{InstStr, line, capo};
+            m_diagram.ReadForImg(family, line, capo);
+            m_pending = PendingDrawing{family, line, capo};
         } catch (...) {
             drawn = true;
         }
     }
     if (drawn) {
         try {
-            m_diagram.NotesForImg(Image1, InstStr, line, capo);
+            m_diagram.NotesForImg(Image1, family, line, capo);
         } catch (...) {
             showImage();
             throw;
@@ -789,7 +748,7 @@ void TChords::showImage() const {
     panel.fill(Qt::white);
     if (!Image1.isNull()) {
         QPainter p(&panel);
-        p.drawImage(ChordDiagram::ImageGeometry(InstStr, DiagramTarget::Window).topLeft(), Image1);
+        p.drawImage(ChordDiagram::ImageGeometry(m_lib.family(), DiagramTarget::Window).topLeft(), Image1);
     }
     imgPanel->setPixmap(panel);
 }
@@ -797,7 +756,7 @@ void TChords::showImage() const {
 void TChords::setLabel() {
     // The header names the database whose diagrams the song's page shows.
     if (m_main && m_main->LabelCrdDB)
-        m_main->LabelCrdDB->setText(DatabaseLabel(m_song.diagrams.isEmpty() ? m_song.item : m_song.diagrams));
+        m_main->LabelCrdDB->setText(DatabaseLabel(m_lib.songDiagramsItem()));
 }
 
 QString TChords::chosenDatabaseItem() const {
@@ -821,8 +780,7 @@ QPoint TChords::anchor() const { return platform::thirdOf(this); }
 
 void TChords::showSearchResult(const SearchResult &r) {
     if (r.hit == Hit::WholeLine) {
-        const QSignalBlocker quiet(LBChords);
-        LBChords->setCurrentRow(r.index);
+        m_lib.chooseLine(r.index);
     } else if (r.hit == Hit::Start) {
         {
             const QSignalBlocker quiet(LBcrdNames);
@@ -834,7 +792,7 @@ void TChords::showSearchResult(const SearchResult &r) {
 
 void TChords::btnNameSearchClick() {
     takeFocus();
-    const SearchResult r = NameSearch(m_db.LBChords(), Name->text());
+    const SearchResult r = NameSearch(m_lib.database().LBChords(), Name->text());
     showSearchResult(r);
 }
 
@@ -846,7 +804,7 @@ void TChords::btnTabSearchClick() {
     case TabCheck::NoComma: dialogs().messageAt(kTabComma, platform::MsgType::Custom, platform::mbOK, anchor()); return;
     case TabCheck::Ok: break;
     }
-    const SearchResult r = TabSearch(m_db.LBChords(), text);
+    const SearchResult r = TabSearch(m_lib.database().LBChords(), text);
     showSearchResult(r);
 }
 
@@ -858,20 +816,20 @@ void TChords::btnDeleteClick() {
         return;
     }
     // The question names what goes: the answer is about that chord.
-    const chords::ChordLine chord = chords::ChordLine::ReadLast(m_db.LBChords().value(row));
+    const chords::ChordLine chord = chords::ChordLine::ReadLast(m_lib.database().LBChords().value(row));
     const QString question = kDeleteQuestion + QStringLiteral("\r\n\r\n\"") + chord.Name +
                              QStringLiteral("\", Variation: ") + chord.Variation + QStringLiteral(" (") +
                              chord.Values + QLatin1Char(')');
     if (dialogs().messageAt(question, platform::MsgType::Warning, platform::mbYesNo, anchor()) !=
         platform::ModalResult::Yes)
         return;
-    writeDatabase([&] { m_db.DeleteChord(row); });
-    // Only the deleted row leaves the lists.
+    writeDatabase([&] { m_lib.database().DeleteChord(row); });
+    // Only the deleted row leaves the list; the first chord is chosen next.
     {
         const QSignalBlocker quiet(LBcrdNames);
-        LBChords->lines().rowRemoved(row);
         LBcrdNames->lines().rowRemoved(row);
     }
+    m_lib.chooseLine(-1);
     showFirstChord();
     Q_EMIT chordLinesChanged();
 }
@@ -900,7 +858,7 @@ void TChords::btnPlayChordsClick() {
     // What is played is the chord drawn last.
     if (!m_drawn)
         return;
-    const int strings = InstStr == QLatin1String("6str") ? 6 : 4;
+    const int strings = m_lib.family() == QLatin1String("6str") ? 6 : 4;
     const QStringList values = m_diagram.ColumnValues.mid(0, strings);
     if (std::all_of(values.begin(), values.end(), [](const QString &v) { return v == QLatin1String("X"); }))
         return;
@@ -909,7 +867,7 @@ void TChords::btnPlayChordsClick() {
     const int soundCapo = capo == QLatin1String("Capo 0") ? 0 : ChordDatabase::CapoFromItem(capo);
     QStringList sounding;
     for (int k = 1; k <= strings; ++k)
-        sounding << m_db.SoundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
+        sounding << m_lib.database().SoundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
     const QString notes = NoteString(cbNotes->currentIndex() >= 0 ? cbNotes->currentText() : QString(), sounding);
     // Only the player's own failures get the two boxes; everything before
     // this is reported like any other command's error.
@@ -944,31 +902,23 @@ void TChords::cbNotesCloseUp() { iniSave().SaveCBValue(QStringLiteral("Duration"
 
 // ---- shared lists --------------------------------------------------------------------------
 
-QStringList TChords::songChordNames() const { return memoLines(REHolder); }
-void TChords::setSongChordNames(const QStringList &names) { REHolder->setPlainText(names.join(QLatin1Char('\n'))); }
-QStringList TChords::missingChords() const { return memoLines(AddChordsMemo); }
+QStringList TChords::songChordNames() const { return m_lib.songChordNames(); }
+void TChords::setSongChordNames(const QStringList &names) { m_lib.setSongChordNames(names); }
+QStringList TChords::missingChords() const { return m_lib.missingChords(); }
 void TChords::setMissingChords(const QStringList &names) {
-    AddChordsMemo->setPlainText(names.join(QLatin1Char('\n')));
+    m_lib.setMissingChords(names);
+    AddChordsMemo->setPlainText(m_lib.missingChords().join(QLatin1Char('\n')));
 }
 
 void TChords::DeleteFromAddChords(const QString &sixStringName, const QString &fourStringName) {
-    QStringList lines = memoLines(AddChordsMemo);
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QString &l = lines.at(i);
-        if (l.isEmpty() || l == sixStringName || l == fourStringName)
-            lines.removeAt(i);
-    }
-    AddChordsMemo->setPlainText(lines.join(QLatin1Char('\n')));
+    m_lib.dropFromMissing(sixStringName, fourStringName);
+    AddChordsMemo->setPlainText(m_lib.missingChords().join(QLatin1Char('\n')));
 }
 
-void TChords::InsertTheChords(const QStringList &extraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert) {
-    m_page.InsertDiagrams = insert;
-    const ChordDatabase *db = pageDatabase();
-    if (!db)
-        return;
-    if (m_page.Image2.size() != ChordDiagram::ImageGeometry(db->InstStr(), DiagramTarget::Page).size())
-        m_page.CreateImage(db->InstStr());
-    m_page.InsertTheChords(iniSave(), songChordNames(), extraChordList, db->LBChords(), db->InstStr(), capoItem());
+void TChords::InsertTheChords(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert) {
+    m_lib.insertPageDiagrams(iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")),
+                             iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")), extraChordList,
+                             capoItem(), insert);
 }
 
 }  // namespace tavrel::app

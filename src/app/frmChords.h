@@ -3,9 +3,8 @@
 #include "app/ChordList.h"
 #include "app/ChordsCloseUpCombo.h"
 #include "app/ToolWindow.h"
-#include "chords/ChordDatabase.h"
 #include "chords/ChordDiagram.h"
-#include "chords/DiagramQueue.h"
+#include "chords/ChordLibrary.h"
 
 #include <QFont>
 #include <QImage>
@@ -24,21 +23,20 @@ class QPushButton;
 
 namespace tavrel::chords {
 class MidiStreamDevice;
-class TMidiGen;
+class MidiPlayer;
+namespace ChordLookup {
+struct SearchResult;
+}
 }  // namespace tavrel::chords
 
 namespace tavrel::app {
 
-namespace ChordsLibrary {
-struct SearchResult;
-}
-
 class TMain;
 
-// The chord library: the current instrument family and its database, the
-// sorted chord list with the diagram of the chosen chord, searches, delete,
-// playback, and the lists of the song's chords that the page builder and the
-// palettes share. Created once at start-up, shown and hidden.
+// The chord library's window: the sorted chord list with the diagram of the
+// chosen chord, searches, delete and playback over the ChordLibrary it shows,
+// which holds the family, the database and the song's chords. Created once
+// at start-up, shown and hidden.
 //
 // The family and database change only by a switch that loads the new
 // database first: the settings, the header label and the window's lists
@@ -80,7 +78,7 @@ public:
     // none of them may outlive it.
     void CloseNewChord();
     // The page's diagrams of the song's chords, handed one by one to `insert`.
-    void InsertTheChords(const QStringList &extraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert);
+    void InsertTheChords(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert);
     // Sets up the player for a strum with the chosen playback sound.
     void SetMidi();
     // The diagram can be dragged onto the Preview document, and only while
@@ -93,12 +91,14 @@ public:
     QMimeData *diagramMimeData() const;
 
     // ---- shared state ----------------------------------------------------------------
-    const chords::ChordDatabase &database() const { return m_db; }
-    chords::ChordDatabase &database() { return m_db; }
-    const QStringList &chordLines() const { return m_db.LBChords(); }
-    const QStringList &chordNames() const { return m_db.LBcrdNames(); }
+    chords::ChordLibrary &library() { return m_lib; }
+    const chords::ChordLibrary &library() const { return m_lib; }
+    const chords::ChordDatabase &database() const { return m_lib.database(); }
+    chords::ChordDatabase &database() { return m_lib.database(); }
+    const QStringList &chordLines() const { return m_lib.database().LBChords(); }
+    const QStringList &chordNames() const { return m_lib.database().LBcrdNames(); }
     // Family code of the loaded database ("6str", "4str"; empty before a load).
-    const QString &family() const { return InstStr; }
+    const QString &family() const { return m_lib.family(); }
     // The song's chord names, one a line.
     QStringList songChordNames() const;
     void setSongChordNames(const QStringList &names);
@@ -114,33 +114,25 @@ public:
     QString songFamily() const;
     // The capo item of the main window ("Capo 0" without one).
     QString capoItem() const;
-    chords::TMidiGen *midi() const { return MG1; }
+    chords::MidiPlayer *midi() const { return MG1; }
     // The picture of the chosen chord; a window not shown yet draws it here,
     // the first time it is asked for.
     const QImage &image1() const;
     const chords::ChordDiagram &diagram() const { return m_diagram; }
-    chords::DiagramQueue &pageDiagrams() { return m_page; }
+    chords::DiagramBatch &pageDiagrams() { return m_lib.pageDiagrams(); }
 
     // Tells the song engine the transposition spelling changed ([Transpose]
     // "Position" already written); the settings dialog connects it.
     std::function<void()> SetScales;
 
-    // ---- fields -------------------------------------------------------------------------
-    QString InstStr;   // family of the loaded database
-    QString Crdpath;   // family folder listed in cbFiles, ending in "/"
-    QString TypeStr;   // file name of the loaded database
-    QString crdsPath;  // full path of the loaded database
-
     // ---- controls -----------------------------------------------------------------------
     ChordList *LBcrdNames = nullptr;
-    ChordList *LBChords = nullptr;  // hidden, item for item with LBcrdNames
     QLineEdit *Name = nullptr;
     QLineEdit *EditTab = nullptr;
     QLabel *VarLabel = nullptr;
     QLabel *PreferLabel = nullptr;
     QLabel *imgPanel = nullptr;
     QPlainTextEdit *AddChordsMemo = nullptr;
-    QPlainTextEdit *REHolder = nullptr;  // hidden
     QComboBox *cbInst = nullptr;
     ChordsCloseUpCombo *cbFiles = nullptr;
     QPushButton *btnNewChord = nullptr;
@@ -155,7 +147,7 @@ public:
     QButtonGroup *rgInstruments = nullptr;
     QGroupBox *rgTransOptionsBox = nullptr;
     QButtonGroup *rgTransOptions = nullptr;
-    chords::TMidiGen *MG1 = nullptr;
+    chords::MidiPlayer *MG1 = nullptr;
 
     // ---- commands (public so the program's own tests can drive them) ---------------
     void FormShow();
@@ -197,10 +189,8 @@ private:
     // After the database was read again: the line chosen before (same name
     // and fingering), else nothing.
     void chooseLineAgain(const QString &line);
-    // The song's database from now on, and the file its page's diagrams
-    // come from (empty: none installed of its family).
+    // The song's database from now on, shown in the main window's header.
     void songUses(const QString &family, const QString &item, const QString &diagrams);
-    const chords::ChordDatabase *pageDatabase();
     // The first chord chosen in both lists and drawn (nothing: the bare grid).
     void showFirstChord();
     void drawSelected();
@@ -215,17 +205,11 @@ private:
     void diagramMouse(QEvent *event);
     QPoint anchor() const;
     // A whole-line hit selects the database line; a partial one the name.
-    void showSearchResult(const ChordsLibrary::SearchResult &r);
+    void showSearchResult(const chords::ChordLookup::SearchResult &r);
     template <class F> void command(F &&body);
 
-    chords::ChordDatabase m_db;
-    struct SongDatabase {
-        QString family, item, diagrams;
-    };
-    SongDatabase m_song;
-    chords::ChordDatabase m_songDb;  // the song's, while the library shows another
+    chords::ChordLibrary m_lib;
     chords::ChordDiagram m_diagram;
-    chords::DiagramQueue m_page;
     mutable QImage Image1;
     // What a hidden window read but has not drawn yet.
     struct PendingDrawing {
@@ -242,5 +226,9 @@ private:
 };
 
 extern TChords *Chords;
+
+// The chord library a dialog writes to: the one it was given, else the
+// program's; an error when there is none.
+TChords &LibraryOf(TChords *given);
 
 }  // namespace tavrel::app

@@ -1,10 +1,11 @@
 #include "frmDBCreate.h"
 
 #include "app/CapitalFirst.h"
-#include "app/ChordForms.h"
+#include "app/SongDatabases.h"
 #include "app/frmChords.h"
 #include "chords/ChordDatabase.h"
-#include "chords/MidiGen.h"
+#include "chords/ChordEditRules.h"
+#include "chords/MidiPlayer.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -169,7 +170,7 @@ template <class F> void TDBCreate::command(F &&body) {
     platform::runCommand(dialogs(), this, std::forward<F>(body));
 }
 
-TChords &TDBCreate::library() const { return ChordForms::LibraryOf(m_library); }
+TChords &TDBCreate::library() const { return LibraryOf(m_library); }
 
 void TDBCreate::takeFocus() {
     if (QWidget *f = focusWidget())
@@ -260,7 +261,7 @@ void TDBCreate::ShowNotes() {
     if (cbSelectTuning->currentIndex() < 0)
         throw Error(QStringLiteral("There is no tuning file in \"%1\".").arg(familyFolder()));
     const QStringList lines = platform::LineFile::load(familyFolder() + cbSelectTuning->currentText());
-    const QStringList notes = ChordForms::TuningFields(lines.isEmpty() ? QString() : lines.first(), strings());
+    const QStringList notes = chords::ChordEditRules::TuningFields(lines.isEmpty() ? QString() : lines.first(), strings());
     const QList<QLineEdit *> fields = tuningFields();
     for (int k = 0; k < fields.size(); ++k)
         fields.at(k)->setText(notes.at(k).trimmed());
@@ -273,7 +274,7 @@ void TDBCreate::ShowNotes() {
 void TDBCreate::KeyChange(int tag) {
     buildControls();
     QLineEdit *field = Tuning.at(tag / 2);
-    field->setText(ChordForms::StepNote(field->text(), tag % 2 == 0));
+    field->setText(chords::ChordEditRules::StepNote(field->text(), tag % 2 == 0));
 }
 
 void TDBCreate::btnPlayClick() {
@@ -282,7 +283,7 @@ void TDBCreate::btnPlayClick() {
     QStringList tuning;
     for (QLineEdit *e : tuningFields())
         tuning << e->text();
-    const QString notes = ChordForms::OpenStringNotes(cbDuration->currentText(), tuning);
+    const QString notes = chords::ChordEditRules::OpenStringNotes(cbDuration->currentText(), tuning);
     TChords &lib = library();
     lib.SetMidi();
     lib.midi()->PlayString(notes);
@@ -294,26 +295,26 @@ void TDBCreate::btnCreateClick() {
     auto say = [this](const QString &text) {
         dialogs().messageCentred(text, platform::MsgType::Custom, platform::mbOK);
     };
-    const QString dbName = ChordForms::TypedDatabaseName(EditDBName->text());
+    const QString dbName = chords::ChordEditRules::TypedDatabaseName(EditDBName->text());
     const QString chordName = ChordNameEdit->text().trimmed();
     if (dbName.isEmpty())
-        return say(ChordForms::NameTheDatabaseMessage);
-    if (const QString problem = ChordForms::DatabaseNameProblem(dbName, family()); !problem.isEmpty())
+        return say(chords::ChordEditRules::NameTheDatabaseMessage);
+    if (const QString problem = SongDatabases::DatabaseNameProblem(dbName, family()); !problem.isEmpty())
         return say(problem);
     if (chordName.isEmpty())
-        return say(ChordForms::NameTheChordMessage);
+        return say(chords::ChordEditRules::NameTheChordMessage);
     QStringList values;
     for (QLineEdit *e : Tab.mid(0, strings()))
         values << e->text().trimmed();
     for (const QString &v : values)
         if (v.isEmpty())
-            return say(ChordForms::StringsNeedValueMessage);
+            return say(chords::ChordEditRules::StringsNeedValueMessage);
     if (!ChordDatabase::CheckFrets(values).Passes) {
         platform::MessageRequest r;
         r.text = ChordDatabase::FourFretCreateMessage;
         r.type = platform::MsgType::Custom;
         r.buttons = platform::mbOK;
-        r.caption = ChordForms::CreateCaption;
+        r.caption = chords::ChordEditRules::CreateCaption;
         dialogs().message(r);
         return;
     }
@@ -321,14 +322,14 @@ void TDBCreate::btnCreateClick() {
     QStringList files;
     settings::TIniSave::ListFileDir(ChordDatabase::DatabasePattern, folder, files);
     const QString fileName = dbName + QStringLiteral(".dat");
-    if (ChordForms::DatabaseExists(files, fileName))
-        return say(ChordForms::DuplicateDatabaseMessage);
+    if (chords::ChordEditRules::DatabaseExists(files, fileName))
+        return say(chords::ChordEditRules::DuplicateDatabaseMessage);
     // A tuning left behind by a deleted database may still be another
     // database's starting point; it is not written over.
     QStringList tunings;
     settings::TIniSave::ListFileDir(QStringLiteral("*.note"), folder, tunings);
-    if (ChordForms::DatabaseExists(tunings, dbName + QStringLiteral(".note")))
-        return say(ChordForms::DuplicateTuningMessage);
+    if (chords::ChordEditRules::DatabaseExists(tunings, dbName + QStringLiteral(".note")))
+        return say(chords::ChordEditRules::DuplicateTuningMessage);
     QStringList tuning;
     for (QLineEdit *e : tuningFields())
         tuning << e->text();

@@ -2,11 +2,11 @@
 
 #include "app/AddChordWindow.h"
 #include "app/CapitalFirst.h"
-#include "app/ChordForms.h"
-#include "app/ChordsLibrary.h"
 #include "app/frmChords.h"
 #include "chords/ChordDatabase.h"
+#include "chords/ChordEditRules.h"
 #include "chords/ChordLine.h"
+#include "chords/ChordLookup.h"
 #include "platform/Command.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -85,7 +85,7 @@ template <class F> void TEditChords::command(F &&body) {
     platform::runCommand(dialogs(), this, std::forward<F>(body));
 }
 
-TChords &TEditChords::library() const { return ChordForms::LibraryOf(m_library); }
+TChords &TEditChords::library() const { return LibraryOf(m_library); }
 
 void TEditChords::takeFocus() {
     if (QWidget *f = focusWidget())
@@ -98,7 +98,7 @@ void TEditChords::ClearEdits() {
 }
 
 void TEditChords::Open(TChords &lib, const ButtonEdges &button) {
-    const int row = lib.LBChords->currentRow();
+    const int row = lib.library().chosenLine();
     if (row < 0 || row >= lib.database().LBChords().size())
         return;
     m_library = &lib;
@@ -157,15 +157,15 @@ void TEditChords::btnOkClick() {
     for (int k = 0; k < m_strings; ++k)
         values << Strs.at(k)->text().trimmed();
     if (values.contains(QString()))
-        return say(ChordForms::EditMissingNotesMessage);
+        return say(chords::ChordEditRules::EditMissingNotesMessage);
     const QString name = EditName->text().trimmed();
     if (name.isEmpty())
-        return say(ChordForms::NameTheChordMessage);
+        return say(chords::ChordEditRules::NameTheChordMessage);
     QStringList others = db.LBcrdNames();
     others.removeAt(index);
-    if (const QString twin = ChordForms::BlankOnlyTwin(others, name); !twin.isEmpty())
-        return say(ChordForms::BlankOnlyMessage(name, twin));
-    const ChordForms::EditResult r = ChordForms::EditLines(lines, index, values, name, ckbPre->isChecked());
+    if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(others, name); !twin.isEmpty())
+        return say(chords::ChordEditRules::BlankOnlyMessage(name, twin));
+    const chords::ChordEditRules::EditResult r = chords::ChordEditRules::EditLines(lines, index, values, name, ckbPre->isChecked());
     if (!r.passes) {
         noEdit = true;
         return say(ChordDatabase::FourFretEditMessage);
@@ -178,7 +178,7 @@ void TEditChords::btnOkClick() {
     close();
     // Only now is it true that the name has no preferred line.
     for (const QString &n : r.namesWithoutPreferred)
-        say(ChordForms::NoPreferredMessage(n));
+        say(chords::ChordEditRules::NoPreferredMessage(n));
 }
 
 bool TEditChords::eventFilter(QObject *watched, QEvent *event) {

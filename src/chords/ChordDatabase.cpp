@@ -4,7 +4,6 @@
 #include "chords/NoteList.h"
 #include "platform/Error.h"
 #include "platform/LineFile.h"
-#include "settings/Inisave.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -240,7 +239,7 @@ QString ChordDatabase::SoundingNote(int column, const QString &value, int capo, 
         return {};
     if (column < 1 || column > m_tuningIndexes.size())
         throw listIndexError(column - 1);
-    const int fret = settings::StrToInt(value);
+    const int fret = LineNumber(value);
     // Fret and capo come from files and may be any int: add them exactly.
     const qint64 index = qint64(m_tuningIndexes.at(column - 1)) + fret + capo;
     if (index >= NoteList::Count) {
@@ -265,7 +264,7 @@ int ChordDatabase::CapoFromItem(const QString &item) {
     // is no capo; that is what the empty capo box shows.
     if (item.mid(5).trimmed().isEmpty())
         return 0;
-    return settings::StrToInt(item.mid(5));
+    return LineNumber(item.mid(5));
 }
 
 void ChordDatabase::checkIndex(int index) const {

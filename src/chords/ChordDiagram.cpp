@@ -2,7 +2,6 @@
 
 #include "chords/ChordDatabase.h"
 #include "chords/ChordLine.h"
-#include "settings/Inisave.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -189,7 +188,7 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
         return;
     QStringList fields;
     for (int k = 0; k < strings; ++k)
-        fields.append(settings::TIniSave::StringSplit(EditTab, k, QLatin1Char(',')));
+        fields.append(CommaField(EditTab, k));
     const QString text = fields.join(QLatin1Char(' '));
     const int width = QFontMetrics(numberFont()).horizontalAdvance(text);
     if (width <= image.width()) {
@@ -227,7 +226,7 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
 }
 
 void ChordDiagram::FretNum() {
-    const int h = settings::StrToInt(HighFret);
+    const int h = LineNumber(HighFret);
     BaseFret = h > 4 ? h - 3 : 1;
 }
 
@@ -246,7 +245,7 @@ void ChordDiagram::DrawColumn(int column, QImage &image) const {
     else if (v == QLatin1String("0"))
         DrawOpen(x, 15, image);
     else
-        DrawFretted(x, SymbolRow(settings::StrToInt(v), settings::StrToInt(HighFret)), image);
+        DrawFretted(x, SymbolRow(LineNumber(v), LineNumber(HighFret)), image);
 }
 
 void ChordDiagram::takeLine(const QString &line, int strings) {
@@ -288,7 +287,7 @@ void ChordDiagram::ReadForImg(const QString &family, const QString &line, const 
     for (int k = 1; k <= strings; ++k) {
         const QString &v = ColumnValues.at(k - 1);
         if (v != QLatin1String("X") && v != QLatin1String("0"))
-            settings::StrToInt(v);
+            LineNumber(v);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "chords/ChordLine.h"
 
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "platform/IniFile.h"
 
 namespace tavrel::chords {
 
@@ -60,7 +60,7 @@ QString ChordLine::VariationKey(const QString &line) {
 }
 
 QString ChordLine::Value(int column) const {
-    return settings::TIniSave::StringSplit(Values, column - 1, QLatin1Char(','));
+    return CommaField(Values, column - 1);
 }
 
 void ChordLine::CheckName(const QString &name) {
@@ -78,6 +78,18 @@ QString ChordLine::Build(const QString &highFret, const QString &values, const Q
     CheckName(name);
     return highFret + QLatin1Char(':') + values + QLatin1Char('<') + name + QLatin1Char('>') +
            preferred + variation;
+}
+
+QString CommaField(const QString &text, int index) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    return index >= 0 && index < parts.size() ? parts.at(index) : QString();
+}
+
+int LineNumber(const QString &text) {
+    int v = 0;
+    if (!platform::parseInteger(text, &v))
+        throw conversionError(text);
+    return v;
 }
 
 }  // namespace tavrel::chords

@@ -42,4 +42,12 @@ struct ChordLine {
     static void CheckName(const QString &name);
 };
 
+// Field `index` (0 = first) of a comma list; an index past the last gives "".
+QString CommaField(const QString &text, int index);
+
+// A fret, capo or high-fret number as the program has always read them:
+// decimal or "$"/"0x" hexadecimal, signed, blanks around allowed. Anything
+// else throws the conversion error the user knows.
+int LineNumber(const QString &text);
+
 }  // namespace tavrel::chords

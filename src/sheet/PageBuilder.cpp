@@ -1,5 +1,6 @@
 #include "PageBuilder.h"
 
+#include "chords/ChordLibrary.h"
 #include "platform/Error.h"
 #include "settings/Inisave.h"
 #include "sheet/ChordPairs.h"
@@ -253,8 +254,10 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
         if (read(allowLS, QStringLiteral("Chords used (text)")) == QLatin1String("1"))
             m_doc.AddNL(kChordsUsedCaption, kChordsUsedText, kNormalPara);
         m_doc.AddNL(QString(), kNormalText, kNormalPara);
-        if (insertTheChords)
-            insertTheChords(ExtraChordList, [this](const QImage &image) { InsertDiagrams(image); });
+        if (chordLibrary)
+            chordLibrary->insertPageDiagrams(read(allowLS, QStringLiteral("Chord diagrams")),
+                                             read(allowLS, QStringLiteral("Chord vars")), ExtraChordList, capoItem,
+                                             [this](const QImage &image) { InsertDiagrams(image); });
     }
 }
 

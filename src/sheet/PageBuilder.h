@@ -1,6 +1,5 @@
 #pragma once
 
-#include "chords/DiagramQueue.h"
 #include "sheet/PageStyles.h"
 #include "sheet/RichDoc.h"
 #include "songtext/ChordPlacement.h"
@@ -15,6 +14,10 @@ namespace tavrel::settings {
 class TIniSave;
 }
 
+namespace tavrel::chords {
+class ChordLibrary;
+}
+
 namespace tavrel::sheet {
 
 // Builds the printable page of one song into the Preview document: the
@@ -24,18 +27,16 @@ namespace tavrel::sheet {
 // flags start cleared for every build.
 class PageBuilder {
 public:
-    // Hands the page's diagrams to `insert`, one picture each (the chord
-    // library's diagram batch).
-    using InsertTheChordsFn =
-        std::function<void(const QStringList &ExtraChordList, const chords::DiagramQueue::InsertDiagramsFn &insert)>;
-
     PageBuilder(RichDoc &doc, const settings::TIniSave &settings);
 
     static const QString kSolidLine, kBlankLine, kSongBody, kDiagrams;
     static const QString kChordsUsedCaption;
 
-    // The diagram batch; without one the diagram element adds only its paragraphs.
-    InsertTheChordsFn insertTheChords;
+    // The chord library whose diagrams of the song's chords the diagram
+    // element shows, drawn for `capoItem`; without a library the element
+    // adds only its paragraphs.
+    chords::ChordLibrary *chordLibrary = nullptr;
+    QString capoItem;
     // Called about every tenth of a second while a long song body is added,
     // for a window to keep painting meanwhile.
     std::function<void()> stillWorking;

@@ -1,11 +1,11 @@
 #include "ChordsFixture.h"
 
-#include "app/ChordForms.h"
 #include "app/frmDBCreate.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
 #include "app/frmUChord.h"
 #include "chords/ChordDatabase.h"
+#include "chords/ChordEditRules.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -24,7 +24,7 @@ using namespace tavrel;
 using namespace tavrel::test;
 using app::TChords;
 using chords::ChordDatabase;
-namespace Forms = app::ChordForms;
+namespace Forms = chords::ChordEditRules;
 
 namespace {
 
@@ -65,7 +65,7 @@ protected:
         app::UChord = uchord.get();
         app::EditChords = edit.get();
         app::DBCreate = create.get();
-        EXPECT_EQ(w.crdsPath, folder(family) + file);
+        EXPECT_EQ(w.library().path(), folder(family) + file);
         return w;
     }
 
@@ -86,7 +86,7 @@ protected:
         return platform::LineFile::load(folder(family) + name);
     }
     QString selectedLine() const {
-        return chords->LBChords->text(chords->LBChords->currentRow());
+        return chords->chordLines().value(chords->library().chosenLine());
     }
     void noMessages() const { EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString(); }
 };
@@ -140,9 +140,9 @@ TEST_F(ChordDialogsTest, GuitarChordIsAppendedReloadedSelectedAndStruckOffTheMis
         EXPECT_EQ(lines("6str", "Test.dat"), expected) << a.name.toStdString();
         EXPECT_FALSE(gchord->isVisible());
         // The library shows the database sorted again, with the new line chosen and drawn.
-        EXPECT_EQ(w.LBChords->count(), expected.size());
+        EXPECT_EQ(w.chordLines().size(), expected.size());
         EXPECT_EQ(selectedLine(), a.line);
-        EXPECT_EQ(w.LBcrdNames->currentRow(), w.LBChords->currentRow());
+        EXPECT_EQ(w.LBcrdNames->currentRow(), w.library().chosenLine());
         EXPECT_EQ(w.EditTab->text(), a.tab.join(","));
         EXPECT_EQ(gchord->CrdName, a.name);
     }
@@ -518,9 +518,9 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
     EXPECT_EQ(file("6str", "Open.note"), "D3,A3,D4,G4,B4,D5\r\n");
     EXPECT_FALSE(create->isVisible());
-    EXPECT_EQ(w.crdsPath, folder("6str") + "Open.dat");
+    EXPECT_EQ(w.library().path(), folder("6str") + "Open.dat");
     EXPECT_EQ(w.chosenDatabaseItem(), "Open.dat");
-    EXPECT_EQ(items(w.LBChords), QStringList({"3:0,0,0,2,3,2<D>10"}));
+    EXPECT_EQ(w.chordLines(), QStringList({"3:0,0,0,2,3,2<D>10"}));
     EXPECT_EQ(read("Instrument", "6strDB"), "Open.dat");
     // The header names the song's database, which creating one does not change.
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Test");
@@ -588,7 +588,7 @@ TEST_F(ChordDialogsTest, CreationRefusalsKeepWhatWasEntered) {
         EXPECT_FALSE(QFile::exists(folder("6str") + "New.note")) << c.why;
     }
     EXPECT_FALSE(QFile::exists(dataFolder() + "New.dat"));
-    EXPECT_EQ(chords->crdsPath, folder("6str") + "Test.dat");
+    EXPECT_EQ(chords->library().path(), folder("6str") + "Test.dat");
 }
 
 TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
@@ -702,7 +702,7 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
             continue;
         }
         noMessages();
-        ASSERT_EQ(w.crdsPath, folder(c.family) + c.file);
+        ASSERT_EQ(w.library().path(), folder(c.family) + c.file);
         // Made, it is the song's once the user picks it in the list.
         w.cbFiles->setCurrentText(c.file);
         w.cbFilesCloseUp();
@@ -720,7 +720,7 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         main->btnOpen->click();
         pump();
         noMessages();
-        EXPECT_EQ(w.crdsPath, folder(c.family) + c.file);
+        EXPECT_EQ(w.library().path(), folder(c.family) + c.file);
         EXPECT_EQ(w.family(), c.family);
     }
 
@@ -746,7 +746,7 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         main->btnOpen->click();
         pump();
         noMessages();
-        EXPECT_EQ(w.crdsPath, c.path);
+        EXPECT_EQ(w.library().path(), c.path);
     }
 }
 
@@ -922,7 +922,7 @@ TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThr
         EXPECT_TRUE(dialogs.messages.back().text.contains("\"Shared.dat\" was changed by another program"))
             << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(file("6str", "Shared.dat"), withTheirs);
-        EXPECT_TRUE(items(w.LBChords).contains(theirLine)) << items(w.LBChords).join(" | ").toStdString();
+        EXPECT_TRUE(w.chordLines().contains(theirLine)) << w.chordLines().join(" | ").toStdString();
 
         dialogs.messages.clear();
         c.change(w);
@@ -936,7 +936,7 @@ TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThr
             EXPECT_EQ(now.size(), 2) << now.join(" | ").toStdString();
         else
             EXPECT_TRUE(now.contains(c.written)) << now.join(" | ").toStdString();
-        EXPECT_EQ(items(w.LBChords), w.database().LBChords());
+        EXPECT_EQ(items(w.LBcrdNames), w.database().LBcrdNames());
         w.close();
     }
 }
@@ -975,7 +975,7 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
     EXPECT_TRUE(dialogs.messages[1].text.contains("\"Shared.dat\" was changed by another program"));
     EXPECT_FALSE(dialogs.messages[1].text.contains("read it again")) << dialogs.messages[1].text.toStdString();
     EXPECT_EQ(file("6str", "Shared.dat"), withTheirs);
-    EXPECT_TRUE(items(w.LBChords).contains("2:0,2,2,1,0,0<E>11"));
+    EXPECT_TRUE(w.chordLines().contains("2:0,2,2,1,0,0<E>11"));
     EXPECT_EQ(selectedLine(), "4:X,0,2,4,2,0<Atest>11");
     EXPECT_EQ(w.Name->text(), "Atest");
 
@@ -1105,7 +1105,7 @@ TEST_F(ChordDialogsTest, TheDatabaseListOffersOnlyWhatASongCanNameAndFindAgain) 
         main->btnOpen->click();
         pump();
         noMessages();
-        EXPECT_EQ(w.crdsPath, folder("6str") + item);
+        EXPECT_EQ(w.library().path(), folder("6str") + item);
     }
 }
 

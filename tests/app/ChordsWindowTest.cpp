@@ -1,13 +1,13 @@
 #include "ChordsFixture.h"
 
-#include "app/ChordsLibrary.h"
 #include "app/frmEditCrds.h"
 #include "app/frmGChord.h"
 #include "app/frmUChord.h"
 #include "chords/ChordLine.h"
-#include "chords/MidiGen.h"
+#include "chords/MidiPlayer.h"
 #include "platform/Error.h"
 
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -50,23 +50,24 @@ TEST_F(ChordsTest, CreationLoadsTheShippedDatabaseOfTheRememberedFamily) {
     EXPECT_EQ(items(w.cbFiles), QStringList({"Chord.dat"}));
     EXPECT_EQ(w.cbFiles->currentText(), "Chord.dat");
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
-    EXPECT_EQ(w.crdsPath, folder("6str") + "Chord.dat");
+    EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
 
     // The two lists hold the whole file, sorted by name, item for item.
     const QStringList onDisk = platform::LineFile::load(folder("6str") + "Chord.dat");
-    ASSERT_EQ(w.LBChords->count(), onDisk.size());
+    ASSERT_EQ(w.chordLines().size(), onDisk.size());
     ASSERT_EQ(w.LBcrdNames->count(), onDisk.size());
     QStringList sorted = onDisk;
     chords::ChordDatabase::SortChordLines(sorted);
-    EXPECT_EQ(items(w.LBChords), sorted);
-    for (int i = 0; i < w.LBChords->count(); ++i)
-        ASSERT_EQ(w.LBcrdNames->text(i), chords::ChordLine::FirstName(w.LBChords->text(i))) << i;
-    EXPECT_TRUE(w.LBChords->isHidden());
-    EXPECT_TRUE(w.REHolder->isHidden());
+    EXPECT_EQ(w.chordLines(), sorted);
+    for (int i = 0; i < w.chordLines().size(); ++i)
+        ASSERT_EQ(w.LBcrdNames->text(i), chords::ChordLine::FirstName(w.chordLines().value(i))) << i;
+    // Every list and text box of the window is one the user sees.
+    for (const QWidget *box : w.findChildren<QAbstractScrollArea *>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(box->isHidden()) << box->objectName().toStdString();
 
     // The first chord is chosen and drawn.
     EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
-    EXPECT_EQ(w.LBChords->currentRow(), 0);
+    EXPECT_EQ(w.library().chosenLine(), 0);
     const chords::ChordLine first = chords::ChordLine::ReadLast(sorted.first());
     EXPECT_EQ(w.Name->text(), first.Name);
     EXPECT_EQ(w.EditTab->text(), first.Values);
@@ -86,10 +87,10 @@ TEST_F(ChordsTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
     writeDatabase("6str", "Small.dat", kSmall);
     setting("Instrument", "6strDB", "Small.dat");
     TChords &w = make();
-    ASSERT_EQ(items(w.LBChords), sortedSmall());
+    ASSERT_EQ(w.chordLines(), sortedSmall());
 
     click(2);
-    EXPECT_EQ(w.LBChords->currentRow(), 2);
+    EXPECT_EQ(w.library().chosenLine(), 2);
     EXPECT_EQ(w.Name->text(), "C");
     EXPECT_EQ(w.EditTab->text(), "X,3,2,0,1,0");
     EXPECT_EQ(w.VarLabel->text(), "Variation: 1");
@@ -190,7 +191,7 @@ TEST_F(ChordsTest, NameAndTabSearches) {
         bool tab;
         QString text;
         int names;  // row of LBcrdNames afterwards
-        int lines;  // row of LBChords afterwards
+        int lines;  // chosen database line afterwards
         QString name;
     };
     const Case cases[] = {
@@ -213,7 +214,7 @@ TEST_F(ChordsTest, NameAndTabSearches) {
         (c.tab ? w.EditTab : w.Name)->setText(c.text);
         (c.tab ? w.btnTabSearch : w.btnNameSearch)->click();
         EXPECT_EQ(w.LBcrdNames->currentRow(), c.names);
-        EXPECT_EQ(w.LBChords->currentRow(), c.lines);
+        EXPECT_EQ(w.library().chosenLine(), c.lines);
         EXPECT_EQ(w.diagram().Name, c.name);
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     }
@@ -288,7 +289,7 @@ TEST_F(ChordsTest, DeleteAsksThenRewritesTheFileAndReloads) {
     QStringList rest = sortedSmall();
     rest.removeAt(2);
     EXPECT_EQ(platform::LineFile::load(folder("6str") + "Small.dat"), rest);
-    EXPECT_EQ(items(w.LBChords), rest);
+    EXPECT_EQ(w.chordLines(), rest);
     EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "A", "G", "Odd", "am", QString::fromLatin1("\xc9t")}));
     EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
     EXPECT_EQ(w.Name->text(), "A");
@@ -388,7 +389,7 @@ TEST_F(ChordsTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLoaded) {
 
     // Another family does nothing.
     EXPECT_FALSE(w.InfoFromMain("Ukulele", "5str"));
-    EXPECT_EQ(w.crdsPath, folder("6str") + "Chord.dat");
+    EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
 
     // A song of the other family.
     main->InsStr = "4str";
@@ -398,7 +399,7 @@ TEST_F(ChordsTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLoaded) {
     EXPECT_EQ(items(w.cbFiles), QStringList({"Ukulele.dat"}));
     EXPECT_EQ(w.chosenDatabaseItem(), "Ukulele.dat");
     EXPECT_EQ(w.family(), "4str");
-    EXPECT_EQ(w.LBChords->count(), platform::LineFile::load(folder("4str") + "Ukulele.dat").size());
+    EXPECT_EQ(w.chordLines().size(), platform::LineFile::load(folder("4str") + "Ukulele.dat").size());
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
@@ -418,7 +419,7 @@ TEST_F(ChordsTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLoaded) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "This song's chord database \"Banjo.dat\" is not installed.\r\n"
                                         "The four-string database \"Ukulele.dat\" is used instead.");
-    EXPECT_EQ(w.crdsPath, folder("4str") + "Ukulele.dat");
+    EXPECT_EQ(w.library().path(), folder("4str") + "Ukulele.dat");
     EXPECT_EQ(w.cbInst->currentText(), "4str");
     EXPECT_EQ(w.cbFiles->currentText(), "Ukulele.dat");
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Ukulele");
@@ -435,7 +436,7 @@ TEST_F(ChordsTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLoaded) {
     // The next start opens what was recorded.
     chords.reset();
     TChords &next = make();
-    EXPECT_EQ(next.crdsPath, folder("6str") + "My.G.dat");
+    EXPECT_EQ(next.library().path(), folder("6str") + "My.G.dat");
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: My.G");
 }
 
@@ -443,7 +444,7 @@ TEST_F(ChordsTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
     setting("Instrument", "4strDB", "Gone.dat");
     writeDatabase("4str", "Baritone.dat", "2:0,2,3,2<D>11\r\n", "D3,G3,B3,E4\r\n");
     TChords &w = make();
-    const int guitarLines = w.LBChords->count();
+    const int guitarLines = w.chordLines().size();
 
     // The family's remembered database is missing: the family is listed so
     // that another of its databases can be chosen, but nothing is recorded
@@ -455,7 +456,7 @@ TEST_F(ChordsTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
     EXPECT_TRUE(dialogs.messages[0].text.contains("Gone.dat")) << dialogs.messages[0].text.toStdString();
     EXPECT_EQ(read("Instrument", "Instrument"), "6str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Gone.dat");
-    EXPECT_EQ(w.LBChords->count(), guitarLines);
+    EXPECT_EQ(w.chordLines().size(), guitarLines);
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
     QStringList listed = items(w.cbFiles);
     listed.sort();
@@ -487,7 +488,7 @@ TEST_F(ChordsTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
     w.cbInst->setCurrentText("6str");
     Q_EMIT w.cbInst->activated(w.cbInst->currentIndex());
     pump();
-    EXPECT_EQ(w.LBChords->count(), guitarLines);
+    EXPECT_EQ(w.chordLines().size(), guitarLines);
     EXPECT_EQ(w.cbFiles->currentText(), "Chord.dat");
     EXPECT_EQ(read("Instrument", "Instrument"), "6str");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -550,7 +551,7 @@ TEST_F(ChordsTest, FamilyOrDatabaseNeverChosenOrUnknownAtStart) {
         setting("Instrument", "6strDB", "Chord.dat");
         w.cbInst->setCurrentText("6str");
         w.cbInstCloseUp();
-        EXPECT_EQ(w.crdsPath, folder("6str") + "Chord.dat");
+        EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
         EXPECT_EQ(read("Instrument", "Instrument"), "6str");
         EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
         EXPECT_EQ(int(dialogs.messages.size()), c.messages) << messageTexts().join(" | ").toStdString();
@@ -635,15 +636,6 @@ TEST_F(ChordsTest, PageDiagramsAndTheSongsChordLists) {
         w.DeleteFromAddChords(c.six, c.four);
         EXPECT_EQ(w.missingChords(), c.after) << c.before.join(",").toStdString();
     }
-}
-
-TEST(ChordsLibrary, DatabaseNamesDropOnlyTheExtension) {
-    using app::ChordsLibrary::DatabaseLabel;
-    EXPECT_EQ(DatabaseLabel("My.G.dat"), "Database: My.G");
-    EXPECT_EQ(DatabaseLabel("Chord.dat"), "Database: Chord");
-    EXPECT_EQ(DatabaseLabel("Chord.dat.bak"), "Database: Chord.dat");
-    EXPECT_EQ(DatabaseLabel("NoDot"), "Database: NoDot");
-    EXPECT_EQ(DatabaseLabel(""), "Database: ");
 }
 
 // Under a real display (xvfb-run) this shows what the user sees; offscreen it

@@ -225,7 +225,7 @@ TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     create.btnCreate->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    ASSERT_EQ(chords->crdsPath, folder("4str") + "Banjo.dat");
+    ASSERT_EQ(chords->library().path(), folder("4str") + "Banjo.dat");
     EXPECT_EQ(m.LabelCrdDB->text(), "Database: Open");
 
     m.PC1->setCurrentIndex(0);

@@ -165,10 +165,10 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_FALSE(m.btnUndo->isEnabled());
 
         // The shipped settings list the chords sorted; Zz9 is not in the database.
-        EXPECT_EQ(memo(chords->REHolder), "C\nD\nG\nZz9");
+        EXPECT_EQ(chords->songChordNames().join("\n"), "C\nD\nG\nZz9");
         EXPECT_EQ(memo(chords->AddChordsMemo), "Zz9");
         EXPECT_EQ(chords->LBcrdNames->currentRow(), 0);
-        EXPECT_EQ(chords->LBChords->currentRow(), 0);
+        EXPECT_EQ(chords->library().chosenLine(), 0);
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
     for (const sheet::DocItem &it : m.rveDoc().items())
         pictures += it.isPicture;
     EXPECT_EQ(pictures, 1);
-    EXPECT_EQ(memo(chords->REHolder), "Am\nZz");
+    EXPECT_EQ(chords->songChordNames().join("\n"), "Am\nZz");
     EXPECT_EQ(memo(chords->AddChordsMemo), "Zz");
 }
 

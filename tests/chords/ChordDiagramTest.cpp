@@ -1,5 +1,5 @@
 #include "chords/ChordDiagram.h"
-#include "chords/DiagramQueue.h"
+#include "chords/DiagramBatch.h"
 #include "platform/Error.h"
 #include "settings/Inisave.h"
 #include "support/TestEnv.h"

@@ -1,6 +1,6 @@
 #include "chords/FluidSynthDevice.h"
 #include "chords/FluidSynthLibrary.h"
-#include "chords/MidiGen.h"
+#include "chords/MidiPlayer.h"
 #include "platform/Error.h"
 #include "support/TestEnv.h"
 
@@ -106,7 +106,7 @@ Wave renderThrough(const QString &soundFont, const QString &notes, int seconds) 
                         {QStringLiteral("audio.file.format"), QStringLiteral("s16")}};
     auto owned = std::make_unique<FluidSynthDevice>(options);
     FluidSynthDevice *dev = owned.get();
-    TMidiGen gen(nullptr, std::move(owned));
+    MidiPlayer gen(nullptr, std::move(owned));
     QString reason;
     if (!dev->probe(-1, &reason)) {
         ADD_FAILURE() << reason.toStdString();
@@ -243,7 +243,7 @@ TEST(MidiFluidSynth, NotificationsArriveInOrderOnTheGuiThread) {
     std::atomic<bool> emittedElsewhere{false};
     auto owned = std::make_unique<FluidSynthDevice>(options);
     FluidSynthDevice *dev = owned.get();
-    TMidiGen gen(nullptr, std::move(owned));
+    MidiPlayer gen(nullptr, std::move(owned));
     QObject::connect(dev, &MidiStreamDevice::notify, &gen, [&](quint32, int n) { seen << n; },
                      Qt::QueuedConnection);
     // Makes sure this really crosses threads: the audio thread announces.
@@ -299,7 +299,7 @@ TEST(MidiFluidSynth, NoAudioOutputIsAClearError) {
     if (!haveSoundFont()) GTEST_SKIP() << "no General MIDI sound font installed";
     FluidSynthDevice::Options options;
     options.audioDrivers = {QStringLiteral("no-such-driver")};
-    TMidiGen gen(nullptr, std::make_unique<FluidSynthDevice>(options));
+    MidiPlayer gen(nullptr, std::make_unique<FluidSynthDevice>(options));
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             gen.PlayString(QStringLiteral("12,C4,E4,G4"));
@@ -316,7 +316,7 @@ TEST(MidiFluidSynth, NoAudioOutputIsAClearError) {
 
     FluidSynthDevice::Options noFont;
     noFont.soundFont = QStringLiteral("/nonexistent/none.sf2");
-    TMidiGen other(nullptr, std::make_unique<FluidSynthDevice>(noFont));
+    MidiPlayer other(nullptr, std::make_unique<FluidSynthDevice>(noFont));
     try {
         other.PlayString(QStringLiteral("C4"));
         FAIL() << "playing without a sound font did not fail";
@@ -346,7 +346,7 @@ TEST(MidiFluidSynth, UnusableLibraryIsAClearError) {
         options.soundFont = QStringLiteral("/nonexistent/none.sf2");
         auto owned = std::make_unique<FluidSynthDevice>(options);
         FluidSynthDevice *dev = owned.get();
-        TMidiGen gen(nullptr, std::move(owned));
+        MidiPlayer gen(nullptr, std::move(owned));
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
                 gen.PlayString(QStringLiteral("12,C4,E4,G4"));

@@ -1,4 +1,4 @@
-#include "chords/MidiGen.h"
+#include "chords/MidiPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@ using namespace tavrel::chords;
 namespace {
 
 // "time kind value channel" per event, kinds as pc/on/off.
-QStringList describe(const QList<TMGEvent> &events) {
+QStringList describe(const QList<MidiEvent> &events) {
     QStringList out;
-    for (const TMGEvent &e : events) {
+    for (const MidiEvent &e : events) {
         const char *kind = e.Kind == mgProgramChange ? "pc" : e.Kind == mgNoteOn ? "on" : "off";
         out << QStringLiteral("%1 %2 %3 c%4").arg(e.Time).arg(QLatin1String(kind)).arg(e.Value).arg(e.Channel);
     }
@@ -18,12 +18,12 @@ QStringList describe(const QList<TMGEvent> &events) {
 
 struct ParseCase {
     const char *notes;
-    TMGParseContext ctx;
+    NoteStringContext ctx;
     QStringList expected;
     bool chord;
 };
 
-const TMGParseContext plain{4, 0, 0, 50};
+const NoteStringContext plain{4, 0, 0, 50};
 
 }  // namespace
 
@@ -82,8 +82,8 @@ TEST(MidiParse, NoteStringsGiveTheirEventsAndChordFlag) {
         {"C4", {4, 0, 5, 440}, {"0 on 48 c5", "440 off 48 c5"}, true},
     };
     for (const ParseCase &c : cases) {
-        QList<TMGEvent> events;
-        const bool chord = TMidiGen::ParseNoteString(QString::fromUtf8(c.notes), c.ctx, events);
+        QList<MidiEvent> events;
+        const bool chord = MidiPlayer::ParseNoteString(QString::fromUtf8(c.notes), c.ctx, events);
         EXPECT_EQ(describe(events), c.expected) << "notes: " << c.notes;
         EXPECT_EQ(chord, c.chord) << "notes: " << c.notes;
     }
@@ -99,28 +99,28 @@ TEST(MidiParse, SemitoneTableKnowsEveryListedNameAndNoOther) {
                  {"B", 11}, {"b-", 10}, {"E#", -1}, {"E+", -1}, {"F-", -1}, {"B#", -1}, {"B+", -1},
                  {"C-", -1}, {"H", -1}, {"1", -1}, {"#", -1}, {"", -1}, {"C#C", -1}, {"0C", -1}};
     for (const auto &c : cases)
-        EXPECT_EQ(TMidiGen::NoteIndex(QString::fromLatin1(c.name)), c.semitone) << c.name;
+        EXPECT_EQ(MidiPlayer::NoteIndex(QString::fromLatin1(c.name)), c.semitone) << c.name;
 }
 
 TEST(MidiParse, PropertiesClampToTheirRanges) {
-    TMidiGen gen(nullptr, nullptr);
+    MidiPlayer gen(nullptr, nullptr);
     const struct {
-        void (TMidiGen::*set)(int);
-        int (*get)(const TMidiGen &);
+        void (MidiPlayer::*set)(int);
+        int (*get)(const MidiPlayer &);
         int low, high;
     } props[] = {
-        {&TMidiGen::setVolume, [](const TMidiGen &g) { return g.Volume(); }, 0, 100},
-        {&TMidiGen::setPan, [](const TMidiGen &g) { return g.Pan(); }, -100, 100},
-        {&TMidiGen::setReverb, [](const TMidiGen &g) { return g.Reverb(); }, 0, 100},
-        {&TMidiGen::setChorus, [](const TMidiGen &g) { return g.Chorus(); }, 0, 100},
-        {&TMidiGen::setModulation, [](const TMidiGen &g) { return g.Modulation(); }, 0, 100},
-        {&TMidiGen::setPitchBend, [](const TMidiGen &g) { return g.PitchBend(); }, -120, 120},
-        {&TMidiGen::setPBDelay, [](const TMidiGen &g) { return g.PBDelay(); }, 0, 100},
-        {&TMidiGen::setPBDuration, [](const TMidiGen &g) { return g.PBDuration(); }, 0, 100},
-        {&TMidiGen::setNote, [](const TMidiGen &g) { return int(g.Note()); }, 0, 11},
-        {&TMidiGen::setOctave, [](const TMidiGen &g) { return g.Octave(); }, 0, 10},
-        {&TMidiGen::setInstrument, [](const TMidiGen &g) { return int(g.Instrument()); }, 0, 174},
-        {&TMidiGen::setChannel, [](const TMidiGen &g) { return int(g.Channel()); }, 0, 15},
+        {&MidiPlayer::setVolume, [](const MidiPlayer &g) { return g.Volume(); }, 0, 100},
+        {&MidiPlayer::setPan, [](const MidiPlayer &g) { return g.Pan(); }, -100, 100},
+        {&MidiPlayer::setReverb, [](const MidiPlayer &g) { return g.Reverb(); }, 0, 100},
+        {&MidiPlayer::setChorus, [](const MidiPlayer &g) { return g.Chorus(); }, 0, 100},
+        {&MidiPlayer::setModulation, [](const MidiPlayer &g) { return g.Modulation(); }, 0, 100},
+        {&MidiPlayer::setPitchBend, [](const MidiPlayer &g) { return g.PitchBend(); }, -120, 120},
+        {&MidiPlayer::setPBDelay, [](const MidiPlayer &g) { return g.PBDelay(); }, 0, 100},
+        {&MidiPlayer::setPBDuration, [](const MidiPlayer &g) { return g.PBDuration(); }, 0, 100},
+        {&MidiPlayer::setNote, [](const MidiPlayer &g) { return int(g.Note()); }, 0, 11},
+        {&MidiPlayer::setOctave, [](const MidiPlayer &g) { return g.Octave(); }, 0, 10},
+        {&MidiPlayer::setInstrument, [](const MidiPlayer &g) { return int(g.Instrument()); }, 0, 174},
+        {&MidiPlayer::setChannel, [](const MidiPlayer &g) { return int(g.Channel()); }, 0, 15},
     };
     for (const auto &p : props) {
         (gen.*p.set)(p.low - 1);

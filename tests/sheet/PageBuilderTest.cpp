@@ -1,7 +1,6 @@
-#include "chords/DiagramQueue.h"
+#include "chords/ChordLibrary.h"
 #include "platform/ColorNames.h"
 #include "platform/Error.h"
-#include "platform/LineFile.h"
 #include "settings/Inisave.h"
 #include "sheet/ChordPairs.h"
 #include "songtext/ChordPlacement.h"
@@ -22,6 +21,8 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace tavrel::sheet;
 using tavrel::platform::StringToColor;
@@ -127,18 +128,27 @@ protected:
         settings.SaveStr(section, key, value);
     }
 
-    // The chord library's diagram batch over the shipped guitar database;
-    // every picture it hands over is kept.
+    // The chord library over the shipped guitar database, drawing for capo 2.
     void withDiagrams(const QStringList &songChords) {
-        dbLines = tavrel::platform::LineFile::load(TestEnv::shippedData("6str/Chord.dat"));
-        builder.insertTheChords = [this, songChords](const QStringList &extra,
-                                                     const tavrel::chords::DiagramQueue::InsertDiagramsFn &insert) {
-            queue.InsertDiagrams = [&](const QImage &img) {
-                drawn.append(img);
-                insert(img);
-            };
-            queue.InsertTheChords(settings, songChords, extra, dbLines, "6str", "Capo 2");
-        };
+        const QString folder = TestEnv::home() + "/library/";
+        for (const char *file : {"Chord.dat", "Chord.note"})
+            TestEnv::writeFile(folder + "6str/" + file, TestEnv::readFile(TestEnv::shippedData(QString("6str/") + file)));
+        library = std::make_unique<tavrel::chords::ChordLibrary>(folder);
+        library->load("6str", "Chord.dat");
+        library->setSongChordNames(songChords);
+        builder.chordLibrary = library.get();
+        builder.capoItem = "Capo 2";
+    }
+
+    // The pictures a diagram batch of its own draws of what the library
+    // holds, for the settings and the variations of the song just built.
+    QList<QImage> drawnByTheLibrary() {
+        QList<QImage> drawn;
+        queue.InsertDiagrams = [&](const QImage &img) { drawn.append(img.copy()); };
+        queue.InsertTheChords(settings.ReadStr("AllowLS", "Chord diagrams"), settings.ReadStr("AllowLS", "Chord vars"),
+                              library->songChordNames(), builder.ExtraChordList, library->database().LBChords(),
+                              "6str", "Capo 2");
+        return drawn;
     }
 
     std::vector<DocPara> bodyOnly(const QStringList &song) {
@@ -149,9 +159,8 @@ protected:
     TIniSave settings;
     RichDoc doc;
     PageBuilder builder{doc, settings};
-    tavrel::chords::DiagramQueue queue;
-    QStringList dbLines;
-    QList<QImage> drawn;
+    std::unique_ptr<tavrel::chords::ChordLibrary> library;
+    tavrel::chords::DiagramBatch queue;
 };
 
 QByteArray defaultJpeg(const QImage &image) {
@@ -251,6 +260,7 @@ TEST_F(PageBuilderTest, SmallSongGivesEveryParagraphInOrder) {
     // in the paragraph after the caption, each the encoder's default JPEG of
     // the picture the chord library drew.
     const DocPara &diagrams = got[20];
+    const QList<QImage> drawn = drawnByTheLibrary();
     ASSERT_EQ(drawn.size(), 4);
     ASSERT_EQ(diagrams.pictures.size(), 4);
     for (int i = 0; i < 4; ++i) {

@@ -1,15 +1,10 @@
-#include "chords/DiagramQueue.h"
+#include "chords/DiagramBatch.h"
 #include "platform/Error.h"
-#include "settings/Inisave.h"
-#include "support/TestEnv.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace tavrel::chords;
 using tavrel::Error;
-using tavrel::settings::TIniSave;
-using tavrel::test::TestEnv;
 
 namespace {
 
@@ -19,24 +14,19 @@ const QStringList kDatabase{
     "3:X,3,2,0,1,0<Cm>11",
 };
 
+// The settings' "Chord diagrams" and "Chord vars" values the page hands in.
 struct Settings {
-    Settings() {
-        QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
-        s.setProgramName("Tavrelpad");
-        s.setIniFileName("Settings.ini");
-        s.CreateTheIniFile();
-    }
     void allow(const char *diagrams, const char *vars) {
-        s.SaveStr("AllowLS", "Chord diagrams", diagrams);
-        s.SaveStr("AllowLS", "Chord vars", vars);
+        chordDiagrams = diagrams;
+        chordVars = vars;
     }
-    TIniSave s;
+    QString chordDiagrams, chordVars;
 };
 
 }  // namespace
 
-TEST(DiagramQueue, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder) {
-    DiagramQueue q;
+TEST(DiagramBatch, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder) {
+    DiagramBatch q;
     // D has no preferred line; "C" must not match "Cm" or the C>D line.
     q.GetMainChords({"G", "C", "D", "X"}, kDatabase);
     EXPECT_EQ(q.CrdHolder, QStringList({"3:3,2,0,0,0,3<G>11", "3:3,2,0,0,3,3<G>12", "3:X,3,2,0,1,0<C>11"}));
@@ -46,9 +36,9 @@ TEST(DiagramQueue, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder)
     EXPECT_EQ(q.CrdHolder, QStringList({"5:X,5,7,7,6,5<Am>02", "5:X,5,7,7,6,5<Am>02", "5:X,3,5,5,5,3<C>02"}));
 }
 
-TEST(DiagramQueue, BatchFollowsSettingsAndHandsEveryPictureOn) {
+TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
     Settings settings;
-    DiagramQueue q;
+    DiagramBatch q;
     q.CreateImage("6str");
     QStringList drawn;
     QList<QImage> pictures;
@@ -73,7 +63,7 @@ TEST(DiagramQueue, BatchFollowsSettingsAndHandsEveryPictureOn) {
         drawn.clear();
         pictures.clear();
         q.CrdHolder = QStringList{"3:X,3,2,0,1,0<Stale>11"};
-        q.InsertTheChords(settings.s, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", "Capo 0");
+        q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", "Capo 0");
         EXPECT_EQ(drawn, c.names) << c.diagrams << c.vars;
         const bool ran = !c.names.isEmpty();
         // With neither setting on, the queue is left alone; a batch empties it.
@@ -84,33 +74,33 @@ TEST(DiagramQueue, BatchFollowsSettingsAndHandsEveryPictureOn) {
     // Each picture is the diagram of its own line: the two G fingerings differ.
     settings.allow("1", "0");
     pictures.clear();
-    q.InsertTheChords(settings.s, {"G"}, {}, kDatabase, "6str", "Capo 0");
+    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G"}, {}, kDatabase, "6str", "Capo 0");
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_NE(pictures.at(0), pictures.at(1));
     EXPECT_EQ(q.Diagram.EditTab, "3,2,0,0,3,3");
     EXPECT_EQ(q.Diagram.TabText, "3,2,0,0,3,3");
 }
 
-TEST(DiagramQueue, FailedBatchDoesNotLeakIntoTheNext) {
+TEST(DiagramBatch, FailedBatchDoesNotLeakIntoTheNext) {
     Settings settings;
     settings.allow("1", "0");
-    DiagramQueue q;
+    DiagramBatch q;
     QStringList drawn;
     q.InsertDiagrams = [&](const QImage &) { drawn.append(q.Diagram.Name); };
     const QStringList database{"3:X,3,2,0,1,0<A>11", "3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"};
 
-    EXPECT_THROW(q.InsertTheChords(settings.s, {"A", "B", "C"}, {}, database, "6str", "Capo 0"), Error);
+    EXPECT_THROW(q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", "Capo 0"), Error);
     EXPECT_EQ(drawn, QStringList{"A"});
     EXPECT_EQ(q.CrdHolder, QStringList({"3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"}));
 
     drawn.clear();
-    q.InsertTheChords(settings.s, {"C"}, {}, database, "6str", "Capo 0");
+    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"C"}, {}, database, "6str", "Capo 0");
     EXPECT_EQ(drawn, QStringList{"C"});
     EXPECT_TRUE(q.CrdHolder.isEmpty());
 }
 
-TEST(DiagramQueue, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
-    DiagramQueue q;
+TEST(DiagramBatch, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
+    DiagramBatch q;
     int calls = 0;
     q.InsertDiagrams = [&](const QImage &img) {
         ++calls;
@@ -123,5 +113,5 @@ TEST(DiagramQueue, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(q.CrdHolder.size(), 2);
     EXPECT_EQ(q.Diagram.DrawCapo, 1);
-    EXPECT_THROW(DiagramQueue().SendToCrdsRVE("6str", "Capo 0"), Error);
+    EXPECT_THROW(DiagramBatch().SendToCrdsRVE("6str", "Capo 0"), Error);
 }

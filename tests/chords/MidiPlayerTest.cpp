@@ -1,5 +1,5 @@
 #include "MidiFakeDevice.h"
-#include "chords/MidiGen.h"
+#include "chords/MidiPlayer.h"
 #include "platform/Error.h"
 
 #include <QThread>
@@ -15,16 +15,16 @@ namespace {
 
 struct Rig {
     FakeMidiDevice *dev = nullptr;
-    std::unique_ptr<TMidiGen> gen;
+    std::unique_ptr<MidiPlayer> gen;
     Rig() {
         auto device = std::make_unique<FakeMidiDevice>();
         dev = device.get();
-        gen = std::make_unique<TMidiGen>(nullptr, std::move(device));
+        gen = std::make_unique<MidiPlayer>(nullptr, std::move(device));
     }
 };
 
 // What the chord library sets before every strum.
-void chordWindowSetup(TMidiGen &g) {
+void chordWindowSetup(MidiPlayer &g) {
     g.setInstrument(mgAcousticNylonGuitar);
     g.setModulation(0);
     g.setChorus(0);
@@ -62,7 +62,7 @@ constexpr qsizetype kSetup = 15;
 
 }  // namespace
 
-TEST(MidiGen, StrumStreamHoldsSetupProgramAndTimedNotes) {
+TEST(MidiPlayer, StrumStreamHoldsSetupProgramAndTimedNotes) {
     Rig r;
     chordWindowSetup(*r.gen);
     ASSERT_TRUE(r.gen->PlayString(QStringLiteral("12,,C4,E4")));
@@ -95,7 +95,7 @@ TEST(MidiGen, StrumStreamHoldsSetupProgramAndTimedNotes) {
     EXPECT_EQ(r.dev->calls.mid(6), QStringList({"stop", "reset", "close"}));
 }
 
-TEST(MidiGen, SetupControllersScaleTheProperties) {
+TEST(MidiPlayer, SetupControllersScaleTheProperties) {
     const struct {
         int pan, volume, modulation, reverb, chorus;
         bool sustain;
@@ -129,7 +129,7 @@ TEST(MidiGen, SetupControllersScaleTheProperties) {
     }
 }
 
-TEST(MidiGen, PercussionInstrumentPlaysItsKeyOnChannelTen) {
+TEST(MidiPlayer, PercussionInstrumentPlaysItsKeyOnChannelTen) {
     {
         Rig r;
         r.gen->setInstrument(130);  // key 37, side stick
@@ -145,7 +145,7 @@ TEST(MidiGen, PercussionInstrumentPlaysItsKeyOnChannelTen) {
               QStringList({"0 c9 0 0", "0 99 48 127", "50 99 48 0"}));
 }
 
-TEST(MidiGen, PlayNoteUsesNoteOctaveAndInstrument) {
+TEST(MidiPlayer, PlayNoteUsesNoteOctaveAndInstrument) {
     {
         Rig r;
         r.gen->setNote(mgA);
@@ -164,7 +164,7 @@ TEST(MidiGen, PlayNoteUsesNoteOctaveAndInstrument) {
               QStringList({"0 c9 127 0", "0 99 81 127", "50 99 81 0"}));
 }
 
-TEST(MidiGen, GlideBendsOnlyChordsAndKeepsTheNoteOffTime) {
+TEST(MidiPlayer, GlideBendsOnlyChordsAndKeepsTheNoteOffTime) {
     const struct {
         const char *notes;
         int bend, delay, duration;
@@ -207,7 +207,7 @@ TEST(MidiGen, GlideBendsOnlyChordsAndKeepsTheNoteOffTime) {
     }
 }
 
-TEST(MidiGen, SecondRequestWhileStartingIsRefusedThenCutsOff) {
+TEST(MidiPlayer, SecondRequestWhileStartingIsRefusedThenCutsOff) {
     Rig r;
     ASSERT_TRUE(r.gen->PlayString(QStringLiteral("0;C4;300")));
     // Its first event has not been reported yet: still starting.
@@ -234,7 +234,7 @@ TEST(MidiGen, SecondRequestWhileStartingIsRefusedThenCutsOff) {
     EXPECT_NE(notes[0].stream, notes[1].stream);
 }
 
-TEST(MidiGen, LoopsReplayTheBuffer) {
+TEST(MidiPlayer, LoopsReplayTheBuffer) {
     for (quint32 loops : {1u, 2u, 3u}) {
         Rig r;
         r.gen->setLoops(loops);
@@ -266,7 +266,7 @@ TEST(MidiGen, LoopsReplayTheBuffer) {
     EXPECT_EQ(endless.dev->calls.last(), "close");
 }
 
-TEST(MidiGen, FailingOutputReportsAnErrorAndLeavesThePlayerReady) {
+TEST(MidiPlayer, FailingOutputReportsAnErrorAndLeavesThePlayerReady) {
     Rig r;
     r.dev->openFails = true;
     try {
@@ -298,7 +298,7 @@ TEST(MidiGen, FailingOutputReportsAnErrorAndLeavesThePlayerReady) {
     EXPECT_TRUE(r.gen->MidiAvailable());
 }
 
-TEST(MidiGen, StreamThatCannotStartIsClosedAgain) {
+TEST(MidiPlayer, StreamThatCannotStartIsClosedAgain) {
     Rig r;
     r.dev->queueFails = true;
     EXPECT_FALSE(r.gen->PlayString(QStringLiteral("E3")));
@@ -309,7 +309,7 @@ TEST(MidiGen, StreamThatCannotStartIsClosedAgain) {
     EXPECT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
 }
 
-TEST(MidiGen, OpenThatIsNeverConfirmedTimesOut) {
+TEST(MidiPlayer, OpenThatIsNeverConfirmedTimesOut) {
     Rig r;
     r.gen->setWaitTimeout(100);
     r.dev->holdOpen = true;
@@ -323,7 +323,7 @@ TEST(MidiGen, OpenThatIsNeverConfirmedTimesOut) {
     EXPECT_TRUE(r.gen->IsPlaying());
 }
 
-TEST(MidiGen, StreamWhoseFirstEventNeverPlaysIsDroppedAfterTheTimeout) {
+TEST(MidiPlayer, StreamWhoseFirstEventNeverPlaysIsDroppedAfterTheTimeout) {
     Rig r;
     r.gen->setWaitTimeout(80);
     r.dev->stalled = true;
@@ -341,7 +341,7 @@ TEST(MidiGen, StreamWhoseFirstEventNeverPlaysIsDroppedAfterTheTimeout) {
     EXPECT_TRUE(r.gen->IsPlaying());
 }
 
-TEST(MidiGen, RequestDuringTheOpenWaitIsRefused) {
+TEST(MidiPlayer, RequestDuringTheOpenWaitIsRefused) {
     Rig r;
     r.dev->holdOpen = true;
     int second = -1;
@@ -354,10 +354,10 @@ TEST(MidiGen, RequestDuringTheOpenWaitIsRefused) {
     EXPECT_EQ(r.dev->queued.size(), 1);
 }
 
-TEST(MidiGen, DestroyedDuringAWaitIsSafe) {
+TEST(MidiPlayer, DestroyedDuringAWaitIsSafe) {
     Rig r;
     r.dev->holdOpen = true;
-    TMidiGen *gen = r.gen.get();
+    MidiPlayer *gen = r.gen.get();
     QTimer::singleShot(0, [&] { r.gen.reset(); });
     EXPECT_FALSE(gen->PlayString(QStringLiteral("E3")));
     EXPECT_EQ(r.gen, nullptr);
@@ -374,7 +374,7 @@ TEST(MidiGen, DestroyedDuringAWaitIsSafe) {
     EXPECT_EQ(s.gen, nullptr);
 }
 
-TEST(MidiGen, OnlyTheStreamOwnerPlaysUntilItIsGone) {
+TEST(MidiPlayer, OnlyTheStreamOwnerPlaysUntilItIsGone) {
     auto a = std::make_unique<Rig>();
     Rig b;
     ASSERT_TRUE(a->gen->PlayString(QStringLiteral("E3")));
@@ -386,7 +386,7 @@ TEST(MidiGen, OnlyTheStreamOwnerPlaysUntilItIsGone) {
     EXPECT_TRUE(b.gen->PlayString(QStringLiteral("E3")));
 }
 
-TEST(MidiGen, OverlongStringPlaysWhatFitsInTimeOrder) {
+TEST(MidiPlayer, OverlongStringPlaysWhatFitsInTimeOrder) {
     QStringList items{QStringLiteral("1")};
     for (int i = 0; i < 3000; ++i) items << QStringLiteral("N%1").arg(40 + i % 40);
     Rig r;
@@ -403,7 +403,7 @@ TEST(MidiGen, OverlongStringPlaysWhatFitsInTimeOrder) {
     EXPECT_FALSE(r.gen->IsPlaying());
 }
 
-TEST(MidiGen, EmptyStringStillStopsTheSound) {
+TEST(MidiPlayer, EmptyStringStillStopsTheSound) {
     for (const char *notes : {"", "   ", "H4,E#2"}) {
         Rig r;
         r.gen->setLoops(0);

@@ -1,19 +1,13 @@
-#include "app/ChordForms.h"
+#include "chords/ChordEditRules.h"
 
-#include "app/ChordsLibrary.h"
-#include "app/frmChords.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordLine.h"
+#include "chords/ChordLookup.h"
 #include "chords/NoteList.h"
 #include "platform/Error.h"
-#include "songtext/SongFile.h"
-#include "songtext/SongLoader.h"
 
-namespace tavrel::app::ChordForms {
+namespace tavrel::chords::ChordEditRules {
 
-using chords::ChordDatabase;
-using chords::ChordLine;
-using chords::NoteList;
 
 const QString MissingNotesMessage = QStringLiteral(
     "You have one or more\r\nnotes that are unselected.\r\n\r\nMake sure all strings have\r\na note selected and "
@@ -152,7 +146,7 @@ int FindWrittenLine(const QStringList &lines, const QString &line) {
     if (exact >= 0)
         return static_cast<int>(exact);
     for (int i = 0; i < lines.size(); ++i)
-        if (ChordsLibrary::SameTextAZ(lines.at(i), line))
+        if (ChordLookup::SameTextAZ(lines.at(i), line))
             return i;
     return -1;
 }
@@ -169,48 +163,4 @@ QString TypedDatabaseName(const QString &typed) {
     return typed.endsWith(ext, Qt::CaseInsensitive) ? typed.chopped(ext.size()) : typed;
 }
 
-QString DatabaseNameProblem(const QString &name, const QString &family) {
-    auto refused = [&name](const QString &why) {
-        return QStringLiteral("\"%1\" cannot be the name of a database: %2").arg(name, why);
-    };
-    // Blanks as the song reader trims them, and every other kind of space.
-    auto blank = [](QChar c) { return c.unicode() <= 0x20 || c.isSpace(); };
-    if (name.isEmpty())
-        return refused(QStringLiteral("a database name may not be empty."));
-    for (const QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return refused(QStringLiteral("a database name may not hold control characters."));
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return refused(QStringLiteral("a database name may not contain \"/\" or \"\\\"."));
-    if (name.startsWith(QLatin1Char('.')))
-        return refused(QStringLiteral("a database name may not start with \".\"."));
-    if (blank(name.front()))
-        return refused(QStringLiteral("a database name may not start with a blank."));
-    if (blank(name.back()))
-        return refused(QStringLiteral("a database name may not end with a blank."));
-    // A song names its database in one line, "{cdb:" name ".dat|" family "}",
-    // which these characters would cut short.
-    for (const QChar c : {QLatin1Char('|'), QLatin1Char('}'), QLatin1Char('.')})
-        if (name.contains(c))
-            return refused(QStringLiteral("a database name may not contain \"|\", \"}\" or \".\"; a song "
-                                          "saved with it could not find it again."));
-    // Whatever else a song's header could mistake the line for (another
-    // header tag inside the name, say) is caught by reading it back.
-    const songtext::LoadedSong song = songtext::SongLoader::open(
-        songtext::SongFile::build(songtext::SongHeader{}, name + QStringLiteral(".dat"), family, {}));
-    const bool found = song.databaseAsWritten && song.database &&
-                       songtext::SongLoader::splitDatabase(*song.databaseAsWritten).database == name &&
-                       songtext::SongLoader::splitDatabase(*song.database).instrument == family;
-    if (!found)
-        return refused(QStringLiteral("a song saved with it could not find it again."));
-    return {};
-}
-
-TChords &LibraryOf(TChords *given) {
-    TChords *l = given ? given : Chords;
-    if (!l)
-        throw Error(QStringLiteral("The chord library is not open."));
-    return *l;
-}
-
-}  // namespace tavrel::app::ChordForms
+}  // namespace tavrel::chords::ChordEditRules

@@ -3,16 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-namespace tavrel::app {
-
-class TChords;
+namespace tavrel::chords {
 
 // What the add, edit and database creation dialogs decide without a window.
-namespace ChordForms {
-
-// The chord library a dialog writes to: the one it was given, else the
-// program's; an error when there is none.
-TChords &LibraryOf(TChords *given);
+namespace ChordEditRules {
 
 // Texts of the dialogs' refusals, byte for byte as the user has always seen them.
 extern const QString MissingNotesMessage;
@@ -74,10 +68,7 @@ bool DatabaseExists(const QStringList &files, const QString &fileName);
 // The name typed for a new database without a ".dat" of any letter case at
 // its end, so the extension is never doubled.
 QString TypedDatabaseName(const QString &typed);
-// Why a database name cannot be used, or "" when it can: it must make a file
-// of the family folder and be found again by a song saved with it.
-QString DatabaseNameProblem(const QString &name, const QString &family);
 
-}  // namespace ChordForms
+}  // namespace ChordEditRules
 
-}  // namespace tavrel::app
+}  // namespace tavrel::chords

@@ -12,18 +12,18 @@
 
 namespace tavrel::chords {
 
-enum TMGNote : quint8 {
+enum MidiNote : quint8 {
     mgC, mgCsharp, mgD, mgDsharp, mgE, mgF, mgFsharp, mgG, mgGsharp, mgA, mgAsharp, mgB
 };
 
 // mgCh10 is the General MIDI percussion channel.
-enum TMGChannel : quint8 {
+enum MidiChannel : quint8 {
     mgCh01, mgCh02, mgCh03, mgCh04, mgCh05, mgCh06, mgCh07, mgCh08,
     mgCh09, mgCh10, mgCh11, mgCh12, mgCh13, mgCh14, mgCh15, mgCh16
 };
 
 // General MIDI programs in their standard order, then the percussion sounds.
-enum TMGInstrument : quint8 {
+enum MidiInstrument : quint8 {
     mgAcousticGrandPiano = 0, mgBrightAcousticPiano, mgElectricGrandPiano, mgHonkyTonkPiano,
     mgElectricPiano1, mgElectricPiano2, mgHarpsichord, mgClavinet, mgCelesta, mgGlockenspiel,
     mgMusicBox, mgVibraphone, mgMarimba, mgXylophone, mgTubularBells, mgDulcimer, mgDrawbarOrgan,
@@ -57,22 +57,22 @@ enum TMGInstrument : quint8 {
     mgOpenTriangle
 };
 
-// Kinds of a TMGEvent.
+// Kinds of a MidiEvent.
 constexpr quint8 mgProgramChange = 6;
 constexpr quint8 mgNoteOn = 8;
 constexpr quint8 mgNoteOff = 9;
 
 // One timed event of a note string, before it becomes stream bytes.
-struct TMGEvent {
+struct MidiEvent {
     qint32 Time = 0;     // ticks from the start of the stream (10 ms each)
     quint8 Kind = 0;     // mgProgramChange, mgNoteOn or mgNoteOff
     quint32 Value = 0;   // program 0..174, MIDI note 0..127 or percussion sound 128..174
     quint8 Channel = 0;  // 0..15
-    bool operator==(const TMGEvent &) const = default;
+    bool operator==(const MidiEvent &) const = default;
 };
 
 // What the note-string reader needs to know of the player.
-struct TMGParseContext {
+struct NoteStringContext {
     int Octave = 4;
     int Instrument = 0;
     int ChannelInUse = 0;
@@ -83,12 +83,12 @@ struct TMGParseContext {
 // stream. All work happens on the GUI thread; the device's notifications
 // arrive as queued calls. A new request cuts off the sound that is playing;
 // a request made while the previous one is still starting is refused.
-class TMidiGen : public QObject {
+class MidiPlayer : public QObject {
     Q_OBJECT
 public:
     // Without a device the default FluidSynth output is used.
-    explicit TMidiGen(QObject *AOwner = nullptr, std::unique_ptr<MidiStreamDevice> device = {});
-    ~TMidiGen() override;
+    explicit MidiPlayer(QObject *AOwner = nullptr, std::unique_ptr<MidiStreamDevice> device = {});
+    ~MidiPlayer() override;
 
     // True when a stream was started. Throws tavrel::Error (class
     // "EMidiError") when no MIDI/audio output can be opened; the player is
@@ -120,13 +120,13 @@ public:
     void setPBDuration(int v);
     quint32 Duration() const { return FDuration; }
     void setDuration(quint32 v) { FDuration = v; }
-    TMGNote Note() const { return FNote; }
+    MidiNote Note() const { return FNote; }
     void setNote(int v);
     int Octave() const { return FOctave; }
     void setOctave(int v);
-    TMGInstrument Instrument() const { return FInstrument; }
+    MidiInstrument Instrument() const { return FInstrument; }
     void setInstrument(int v);
-    TMGChannel Channel() const { return FChannel; }
+    MidiChannel Channel() const { return FChannel; }
     void setChannel(int v);
     quint32 Loops() const { return FLoops; }
     void setLoops(quint32 v) { FLoops = v; }
@@ -141,12 +141,12 @@ public:
 
     // Turns a note string into the sorted event list; returns the chord
     // flag (all notes start together and stop together).
-    static bool ParseNoteString(const QString &Notes, const TMGParseContext &ctx,
-                                QList<TMGEvent> &events);
+    static bool ParseNoteString(const QString &Notes, const NoteStringContext &ctx,
+                                QList<MidiEvent> &events);
     // Semitone 0..11 of a note name ("C", "C#", "D-", ...), -1 for none.
     static int NoteIndex(const QString &name);
     // The stream records of an event list, set-up events first.
-    QList<MidiStreamEvent> BuildStream(const QList<TMGEvent> &events, bool chord) const;
+    QList<MidiStreamEvent> BuildStream(const QList<MidiEvent> &events, bool chord) const;
 
     static constexpr int TimeDivision = 50;
     static constexpr int MaxBufferBytes = 65535;
@@ -156,10 +156,10 @@ private:
     class RequestScope;
 
     bool PrepareToPlay();
-    bool BuildAndPlay(const QList<TMGEvent> &events, bool chord);
+    bool BuildAndPlay(const QList<MidiEvent> &events, bool chord);
     // Plays `events` (nothing when empty); when nothing started, or on a
     // failure, the player is free for the next request.
-    bool playOrRelease(const QPointer<TMidiGen> &self, const QList<TMGEvent> &events, bool chord);
+    bool playOrRelease(const QPointer<MidiPlayer> &self, const QList<MidiEvent> &events, bool chord);
     void MidiWndProc(quint32 stream, int notification);
     Wait waitUntil(const std::function<bool()> &done);
     void abandonStream();
@@ -183,10 +183,10 @@ private:
     int FPBDelay = 0;
     int FPBDuration = 100;
     quint32 FDuration = 50;
-    TMGNote FNote = mgC;
+    MidiNote FNote = mgC;
     int FOctave = 4;
-    TMGInstrument FInstrument = mgAcousticGrandPiano;
-    TMGChannel FChannel = mgCh01;
+    MidiInstrument FInstrument = mgAcousticGrandPiano;
+    MidiChannel FChannel = mgCh01;
     quint32 FLoops = 1;
     bool FIsPlaying = false;
 
@@ -196,7 +196,7 @@ private:
     qint32 BufferSize = 0;
     qint32 sEventCount = 0;
     qint32 ID = 0;
-    TMGChannel ChannelInUse = mgCh01;
+    MidiChannel ChannelInUse = mgCh01;
     bool DeviceOpened = false;
     bool LoopAllowed = false;
     quint32 LoopCount = 0;

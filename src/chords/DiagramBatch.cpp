@@ -1,22 +1,21 @@
-#include "chords/DiagramQueue.h"
+#include "chords/DiagramBatch.h"
 
 #include "chords/ChordLine.h"
 #include "platform/Error.h"
-#include "settings/Inisave.h"
 
 namespace tavrel::chords {
 
-void DiagramQueue::CreateImage(const QString &family) {
+void DiagramBatch::CreateImage(const QString &family) {
     Image2 = ChordDiagram::CreateImage(family, DiagramTarget::Page);
 }
 
-void DiagramQueue::GetMainChords(const QStringList &REHolder, const QStringList &LBChords) {
+void DiagramBatch::GetMainChords(const QStringList &songChords, const QStringList &LBChords) {
     // Keys once per database line rather than once per song chord and line.
     QStringList keys;
     keys.reserve(LBChords.size());
     for (const QString &line : LBChords)
         keys.append(ChordLine::PreferredKey(line));
-    for (const QString &s : REHolder) {
+    for (const QString &s : songChords) {
         const QString wanted = s + QStringLiteral(">1");
         for (qsizetype i = 0; i < LBChords.size(); ++i)
             if (keys.at(i) == wanted)
@@ -24,7 +23,7 @@ void DiagramQueue::GetMainChords(const QStringList &REHolder, const QStringList 
     }
 }
 
-void DiagramQueue::AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords) {
+void DiagramBatch::AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords) {
     for (const QString &line : LBChords) {
         const QString key = ChordLine::VariationKey(line);
         for (const QString &entry : ExtraChordList)
@@ -33,7 +32,7 @@ void DiagramQueue::AddToCrdHolder(const QStringList &ExtraChordList, const QStri
     }
 }
 
-void DiagramQueue::SendToCrdsRVE(const QString &family, const QString &capoItem) {
+void DiagramBatch::SendToCrdsRVE(const QString &family, const QString &capoItem) {
     if (CrdHolder.isEmpty())
         throw listIndexError(0);
     if (Image2.isNull())
@@ -44,25 +43,23 @@ void DiagramQueue::SendToCrdsRVE(const QString &family, const QString &capoItem)
         InsertDiagrams(Image2);
 }
 
-void DiagramQueue::LoopCrds(const QString &family, const QString &capoItem) {
+void DiagramBatch::LoopCrds(const QString &family, const QString &capoItem) {
     const qsizetype count = CrdHolder.size();
     for (qsizetype i = 0; i < count; ++i)
         SendToCrdsRVE(family, capoItem);
 }
 
-void DiagramQueue::InsertTheChords(const settings::TIniSave &settings, const QStringList &REHolder,
-                                   const QStringList &ExtraChordList, const QStringList &LBChords,
-                                   const QString &family, const QString &capoItem) {
-    const bool mainChords = settings.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")) ==
-                            QLatin1String("1");
-    const bool variations =
-        settings.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")) == QLatin1String("1");
+void DiagramBatch::InsertTheChords(const QString &chordDiagrams, const QString &chordVars,
+                                   const QStringList &songChords, const QStringList &ExtraChordList,
+                                   const QStringList &LBChords, const QString &family, const QString &capoItem) {
+    const bool mainChords = chordDiagrams == QLatin1String("1");
+    const bool variations = chordVars == QLatin1String("1");
     if (!mainChords && !variations)
         return;
     // Lines a failed batch left behind belong to another page.
     CrdHolder.clear();
     if (mainChords)
-        GetMainChords(REHolder, LBChords);
+        GetMainChords(songChords, LBChords);
     if (variations)
         AddToCrdHolder(ExtraChordList, LBChords);
     LoopCrds(family, capoItem);

@@ -6,15 +6,11 @@
 #include <QStringList>
 #include <functional>
 
-namespace tavrel::settings {
-class TIniSave;
-}
-
 namespace tavrel::chords {
 
 // The page's chord diagrams: database lines are queued, then each is drawn on
 // the off-screen picture and handed to the page, first queued first.
-class DiagramQueue {
+class DiagramBatch {
 public:
     // Receives each drawn picture; the page builder appends a copy to the page.
     using InsertDiagramsFn = std::function<void(const QImage &)>;
@@ -31,7 +27,7 @@ public:
     void CreateImage(const QString &family);
 
     // For every song chord name, in order, the database's preferred lines of that name.
-    void GetMainChords(const QStringList &REHolder, const QStringList &LBChords);
+    void GetMainChords(const QStringList &songChords, const QStringList &LBChords);
     // Every database line, in database order, once for each variation entry
     // ("values<name>") of the song that equals its variation key.
     void AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords);
@@ -40,10 +36,10 @@ public:
     // Draws as many diagrams as were queued when it started.
     void LoopCrds(const QString &family, const QString &capoItem);
 
-    // The page's diagram element: reads [AllowLS] "Chord diagrams" and
-    // "Chord vars" and, when either is "1", empties the queue, fills it and
+    // The page's diagram element, given the settings' "Chord diagrams" and
+    // "Chord vars" values: when either is "1", empties the queue, fills it and
     // draws it. A failing drawing ends the batch with its error.
-    void InsertTheChords(const settings::TIniSave &settings, const QStringList &REHolder,
+    void InsertTheChords(const QString &chordDiagrams, const QString &chordVars, const QStringList &songChords,
                          const QStringList &ExtraChordList, const QStringList &LBChords,
                          const QString &family, const QString &capoItem);
 };

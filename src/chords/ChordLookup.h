@@ -3,11 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-namespace tavrel::app {
+namespace tavrel::chords {
 
-// What the chord library window decides without a window: searches, the
+// What the chord library decides about its lines and names: searches, the
 // database name it shows and the note string it plays.
-namespace ChordsLibrary {
+namespace ChordLookup {
 
 // Letter case is ignored for the unaccented letters A to Z only, so "é" and
 // "É" stay different, whatever the locale.
@@ -18,18 +18,6 @@ bool StartsWithAZ(const QString &text, const QString &prefix);
 QString DatabaseName(const QString &fileName);
 // The main window's header label.
 QString DatabaseLabel(const QString &fileName);
-
-// The database a song names, as it lies in the family folder: the name as
-// the song spells it when that file is there, else the form older songs were
-// read by, without blanks, commas and dashes ("Open D", else "OpenD").
-QString SongDatabaseName(const QString &familyFolder, const QString &nameAsWritten);
-
-// True when a song saved with this database file of the family folder
-// finds it again when it is opened (on a file system where letter case counts).
-bool SongFindsDatabase(const QString &familyFolder, const QString &family, const QString &fileName);
-// The databases of a family folder that a song can name and find again, in
-// the order the file system lists them: all the library ever offers.
-QStringList ListDatabases(const QString &familyFolder, const QString &family);
 
 enum class Hit {
     None,       // nothing matched; nothing changes
@@ -58,6 +46,6 @@ QString NoteString(const QString &durationItem, const QStringList &soundingNames
 // General MIDI program of a playback sound choice; -1 when none is chosen.
 int PlaybackProgram(int choice);
 
-}  // namespace ChordsLibrary
+}  // namespace ChordLookup
 
-}  // namespace tavrel::app
+}  // namespace tavrel::chords

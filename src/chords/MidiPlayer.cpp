@@ -1,4 +1,4 @@
-#include "chords/MidiGen.h"
+#include "chords/MidiPlayer.h"
 
 #include "chords/FluidSynthDevice.h"
 #include "platform/Error.h"
@@ -74,22 +74,22 @@ MidiStreamEvent shortMessage(quint32 delta, int status, int data1, int data2,
 
 // The stream buffer never grows beyond 64 KB; later events are dropped.
 void AppendEvent(QList<MidiStreamEvent> &buffer, const MidiStreamEvent &e) {
-    if ((buffer.size() + 1) * qsizetype(sizeof(MidiStreamEvent)) > TMidiGen::MaxBufferBytes)
+    if ((buffer.size() + 1) * qsizetype(sizeof(MidiStreamEvent)) > MidiPlayer::MaxBufferBytes)
         return;
     buffer.append(e);
 }
 
 }  // namespace
 
-TMidiGen::TMidiGen(QObject *AOwner, std::unique_ptr<MidiStreamDevice> device)
+MidiPlayer::MidiPlayer(QObject *AOwner, std::unique_ptr<MidiStreamDevice> device)
     : QObject(AOwner), m_device(std::move(device)) {
     if (!m_device) m_device = std::make_unique<FluidSynthDevice>();
     ID = g_instanceCounter++;
-    connect(m_device.get(), &MidiStreamDevice::notify, this, &TMidiGen::MidiWndProc,
+    connect(m_device.get(), &MidiStreamDevice::notify, this, &MidiPlayer::MidiWndProc,
             Qt::QueuedConnection);
 }
 
-TMidiGen::~TMidiGen() {
+MidiPlayer::~MidiPlayer() {
     m_destroying = true;
     Stop();
     if (DeviceOpened && !CanPlay) {
@@ -105,20 +105,20 @@ TMidiGen::~TMidiGen() {
     disconnect(m_device.get(), nullptr, this, nullptr);
 }
 
-void TMidiGen::setVolume(int v) { FVolume = RangeCheck(0, 100, v); }
-void TMidiGen::setPan(int v) { FPan = RangeCheck(-100, 100, v); }
-void TMidiGen::setReverb(int v) { FReverb = RangeCheck(0, 100, v); }
-void TMidiGen::setChorus(int v) { FChorus = RangeCheck(0, 100, v); }
-void TMidiGen::setModulation(int v) { FModulation = RangeCheck(0, 100, v); }
-void TMidiGen::setPitchBend(int v) { FPitchBend = RangeCheck(-120, 120, v); }
-void TMidiGen::setPBDelay(int v) { FPBDelay = RangeCheck(0, 100, v); }
-void TMidiGen::setPBDuration(int v) { FPBDuration = RangeCheck(0, 100, v); }
-void TMidiGen::setNote(int v) { FNote = TMGNote(RangeCheck(0, 11, v)); }
-void TMidiGen::setOctave(int v) { FOctave = RangeCheck(0, 10, v); }
-void TMidiGen::setInstrument(int v) { FInstrument = TMGInstrument(RangeCheck(0, 174, v)); }
-void TMidiGen::setChannel(int v) { FChannel = TMGChannel(RangeCheck(0, 15, v)); }
+void MidiPlayer::setVolume(int v) { FVolume = RangeCheck(0, 100, v); }
+void MidiPlayer::setPan(int v) { FPan = RangeCheck(-100, 100, v); }
+void MidiPlayer::setReverb(int v) { FReverb = RangeCheck(0, 100, v); }
+void MidiPlayer::setChorus(int v) { FChorus = RangeCheck(0, 100, v); }
+void MidiPlayer::setModulation(int v) { FModulation = RangeCheck(0, 100, v); }
+void MidiPlayer::setPitchBend(int v) { FPitchBend = RangeCheck(-120, 120, v); }
+void MidiPlayer::setPBDelay(int v) { FPBDelay = RangeCheck(0, 100, v); }
+void MidiPlayer::setPBDuration(int v) { FPBDuration = RangeCheck(0, 100, v); }
+void MidiPlayer::setNote(int v) { FNote = MidiNote(RangeCheck(0, 11, v)); }
+void MidiPlayer::setOctave(int v) { FOctave = RangeCheck(0, 10, v); }
+void MidiPlayer::setInstrument(int v) { FInstrument = MidiInstrument(RangeCheck(0, 174, v)); }
+void MidiPlayer::setChannel(int v) { FChannel = MidiChannel(RangeCheck(0, 15, v)); }
 
-int TMidiGen::NoteIndex(const QString &name) {
+int MidiPlayer::NoteIndex(const QString &name) {
     static const QString table = QStringLiteral(
         "00C01C+01C#02D01D-03D+03D#04E03E-05F06F+06F#07G06G-08G+08G#09A08A-10A+10A#11B10B-");
     const QString n = name.toUpper();
@@ -136,8 +136,8 @@ int TMidiGen::NoteIndex(const QString &name) {
     return -1;
 }
 
-bool TMidiGen::ParseNoteString(const QString &Notes, const TMGParseContext &ctx,
-                               QList<TMGEvent> &events) {
+bool MidiPlayer::ParseNoteString(const QString &Notes, const NoteStringContext &ctx,
+                               QList<MidiEvent> &events) {
     events.clear();
     QString s = trimmed(Notes).toUpper();
     s.remove(QLatin1Char(' '));
@@ -258,14 +258,14 @@ bool TMidiGen::ParseNoteString(const QString &Notes, const TMGParseContext &ctx,
 
     // CompareEvents: by time, and a program change before anything else at
     // the same time so the note already sounds with its instrument.
-    std::stable_sort(events.begin(), events.end(), [](const TMGEvent &a, const TMGEvent &b) {
+    std::stable_sort(events.begin(), events.end(), [](const MidiEvent &a, const MidiEvent &b) {
         if (a.Time != b.Time) return a.Time < b.Time;
         return a.Kind == mgProgramChange && b.Kind != mgProgramChange;
     });
     return chord;
 }
 
-QList<MidiStreamEvent> TMidiGen::BuildStream(const QList<TMGEvent> &events, bool chord) const {
+QList<MidiStreamEvent> MidiPlayer::BuildStream(const QList<MidiEvent> &events, bool chord) const {
     QList<MidiStreamEvent> out;
     out.reserve(std::min<qsizetype>(events.size() + 32, MaxBufferBytes / 12));
     const int C = ChannelInUse;
@@ -295,7 +295,7 @@ QList<MidiStreamEvent> TMidiGen::BuildStream(const QList<TMGEvent> &events, bool
 
     qint32 previous = 0;
     bool first = true;
-    for (const TMGEvent &e : events) {
+    for (const MidiEvent &e : events) {
         quint32 delta = quint32(first ? e.Time : e.Time - previous);
         first = false;
         previous = e.Time;
@@ -340,29 +340,29 @@ QList<MidiStreamEvent> TMidiGen::BuildStream(const QList<TMGEvent> &events, bool
     return out;
 }
 
-bool TMidiGen::probeOutput(QString *reason) {
+bool MidiPlayer::probeOutput(QString *reason) {
     if (OutHandle != 0 && DeviceOpened) return true;
     return m_device->probe(MidiDevice, reason);
 }
 
-bool TMidiGen::MidiAvailable() {
+bool MidiPlayer::MidiAvailable() {
     QString reason;
     return probeOutput(&reason);
 }
 
-bool TMidiGen::SetDevice(int Device) {
+bool MidiPlayer::SetDevice(int Device) {
     MidiDevice = Device;
     const int count = m_device->deviceCount();
     return count >= 1 && Device < count;
 }
 
-void TMidiGen::Stop() {
+void MidiPlayer::Stop() {
     LoopAllowed = false;
     if (DeviceOpened && CanPlay) m_device->stop(OutHandle);
 }
 
-TMidiGen::Wait TMidiGen::waitUntil(const std::function<bool()> &done) {
-    QPointer<TMidiGen> self(this);
+MidiPlayer::Wait MidiPlayer::waitUntil(const std::function<bool()> &done) {
+    QPointer<MidiPlayer> self(this);
     QElapsedTimer clock;
     clock.start();
     // Wakes the event loop when nothing else arrives before the deadline.
@@ -380,7 +380,7 @@ TMidiGen::Wait TMidiGen::waitUntil(const std::function<bool()> &done) {
     }
 }
 
-void TMidiGen::releaseBuffer() {
+void MidiPlayer::releaseBuffer() {
     DataBuffer.clear();
     BufferSize = 0;
     sEventCount = 0;
@@ -388,7 +388,7 @@ void TMidiGen::releaseBuffer() {
 
 // The device stopped answering: close the stream ourselves and forget it, so
 // that anything it still sends is ignored.
-void TMidiGen::abandonStream() {
+void MidiPlayer::abandonStream() {
     const quint32 stream = OutHandle;
     OutHandle = 0;
     m_startClock.invalidate();
@@ -404,7 +404,7 @@ void TMidiGen::abandonStream() {
 
 // A stream that opened but could not be started is closed again, so no
 // later request waits for it.
-void TMidiGen::closeFailedStream() {
+void MidiPlayer::closeFailedStream() {
     LoopAllowed = false;
     const quint32 stream = OutHandle;
     if (stream == 0) return;
@@ -420,18 +420,18 @@ void TMidiGen::closeFailedStream() {
 
 // Marks a request as under way for its whole length, so a request made from
 // inside one of its waits is refused even before CanPlay is cleared.
-class TMidiGen::RequestScope {
+class MidiPlayer::RequestScope {
 public:
-    explicit RequestScope(QPointer<TMidiGen> &owner) : m_owner(owner) { owner->m_inRequest = true; }
+    explicit RequestScope(QPointer<MidiPlayer> &owner) : m_owner(owner) { owner->m_inRequest = true; }
     ~RequestScope() {
         if (m_owner) m_owner->m_inRequest = false;
     }
 
 private:
-    QPointer<TMidiGen> &m_owner;
+    QPointer<MidiPlayer> &m_owner;
 };
 
-bool TMidiGen::PrepareToPlay() {
+bool MidiPlayer::PrepareToPlay() {
     if (m_destroying) return false;
     if (!CanPlay) {
         // A started stream whose first event never played (an audio output
@@ -463,29 +463,29 @@ bool TMidiGen::PrepareToPlay() {
     return true;
 }
 
-bool TMidiGen::PlayString(const QString &Notes) {
+bool MidiPlayer::PlayString(const QString &Notes) {
     if (m_inRequest) return false;
-    QPointer<TMidiGen> self(this);
+    QPointer<MidiPlayer> self(this);
     RequestScope scope(self);
     if (!PrepareToPlay()) return false;
     if (!self) return false;
     LoopCount = FLoops;
     ChannelInUse = FChannel;
-    QList<TMGEvent> events;
+    QList<MidiEvent> events;
     const bool chord =
         ParseNoteString(Notes, {FOctave, FInstrument, ChannelInUse, FDuration}, events);
     return playOrRelease(self, events, chord);
 }
 
-bool TMidiGen::PlayNote(int NoteVal) {
+bool MidiPlayer::PlayNote(int NoteVal) {
     if (m_inRequest) return false;
-    QPointer<TMidiGen> self(this);
+    QPointer<MidiPlayer> self(this);
     RequestScope scope(self);
     if (!PrepareToPlay()) return false;
     if (!self) return false;
     LoopCount = FLoops;
     ChannelInUse = FChannel;
-    QList<TMGEvent> events;
+    QList<MidiEvent> events;
     int channel = ChannelInUse;
     if (ChannelInUse != 9) {
         channel = FInstrument > 127 ? 9 : ChannelInUse;
@@ -498,7 +498,7 @@ bool TMidiGen::PlayNote(int NoteVal) {
     return playOrRelease(self, events, true);
 }
 
-bool TMidiGen::playOrRelease(const QPointer<TMidiGen> &self, const QList<TMGEvent> &events, bool chord) {
+bool MidiPlayer::playOrRelease(const QPointer<MidiPlayer> &self, const QList<MidiEvent> &events, bool chord) {
     bool started = false;
     if (!events.isEmpty()) {
         try {
@@ -514,9 +514,9 @@ bool TMidiGen::playOrRelease(const QPointer<TMidiGen> &self, const QList<TMGEven
     return started;
 }
 
-bool TMidiGen::Play() { return PlayNote(int(FNote) + 12 * FOctave); }
+bool MidiPlayer::Play() { return PlayNote(int(FNote) + 12 * FOctave); }
 
-bool TMidiGen::BuildAndPlay(const QList<TMGEvent> &events, bool chord) {
+bool MidiPlayer::BuildAndPlay(const QList<MidiEvent> &events, bool chord) {
     if (g_streamOwner != 0 && g_streamOwner != ID) return false;
     ChannelInUse = FChannel;
     DataBuffer = BuildStream(events, chord);
@@ -567,7 +567,7 @@ bool TMidiGen::BuildAndPlay(const QList<TMGEvent> &events, bool chord) {
     return true;
 }
 
-void TMidiGen::MidiWndProc(quint32 stream, int notification) {
+void MidiPlayer::MidiWndProc(quint32 stream, int notification) {
     // Notifications of a stream given up on are of no interest.
     if (stream == 0 || stream != OutHandle) return;
     switch (notification) {

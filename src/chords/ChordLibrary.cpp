@@ -1,0 +1,115 @@
+#include "chords/ChordLibrary.h"
+
+#include "chords/ChordDiagram.h"
+#include "chords/ChordLine.h"
+#include "platform/Error.h"
+
+namespace tavrel::chords {
+
+namespace {
+
+// The song's chord names once reached the page through a text box, one a
+// line; its reading of them is kept: no names is no lines, and a name is
+// never split or joined differently from what a box would give back.
+QStringList asLines(const QStringList &names) {
+    const QString text = names.join(QLatin1Char('\n'));
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+ChordLibrary::ChordLibrary(const QString &dataFolder) : m_dataFolder(dataFolder) {}
+
+QString ChordLibrary::familyFolder(const QString &family) const { return m_dataFolder + family + '/'; }
+
+void ChordLibrary::load(const QString &family, const QString &fileName) {
+    if (ChordDatabase::StringCount(family) == 0)
+        throw Error(QStringLiteral("\"%1\" is not an instrument family of the chord library.").arg(family));
+    if (fileName.isEmpty())
+        throw Error(QStringLiteral("No chord database is chosen."));
+    const QString path = familyFolder(family) + fileName;
+    // Every Open of a song switches here; its database is most often the one
+    // already loaded, and reading it again would give the same lists.
+    m_db.LoadSortChordsIfChanged(path);
+    m_family = family;
+    m_fileName = fileName;
+    m_path = path;
+    m_chosen = -1;
+    m_page.CreateImage(m_family);
+}
+
+void ChordLibrary::reload() {
+    if (m_path.isEmpty())
+        throw Error(QStringLiteral("No chord database is chosen."));
+    m_db.LoadSortChords(m_path);
+    m_chosen = -1;
+    m_page.CreateImage(m_family);
+}
+
+void ChordLibrary::chooseLine(int row) { m_chosen = row >= 0 && row < m_db.LBChords().size() ? row : -1; }
+
+int ChordLibrary::findAgain(const QString &line) const {
+    if (line.isEmpty())
+        return -1;
+    const QStringList &lines = m_db.LBChords();
+    const qsizetype same = lines.indexOf(line);
+    if (same >= 0)
+        return static_cast<int>(same);
+    const ChordLine was = ChordLine::ReadLast(line);
+    for (int i = 0; i < lines.size(); ++i) {
+        const ChordLine now = ChordLine::ReadLast(lines.at(i));
+        if (now.Name == was.Name && now.Values == was.Values)
+            return i;
+    }
+    return -1;
+}
+
+void ChordLibrary::songUses(const QString &family, const QString &item, const QString &diagrams) {
+    m_song = SongDatabase{family, item, diagrams};
+}
+
+const ChordDatabase *ChordLibrary::pageDatabase() {
+    // Before any song or choice, the page takes what the library shows.
+    if (m_song.family.isEmpty())
+        return &m_db;
+    if (m_song.diagrams.isEmpty())
+        return nullptr;
+    const QString path = familyFolder(m_song.family) + m_song.diagrams;
+    if (m_db.IsLoaded() && m_db.crdsPath() == path)
+        return &m_db;
+    // The library shows a database made since; the song's own is read for
+    // its page. Gone meanwhile, the page gets no diagrams of another.
+    try {
+        m_songDb.LoadSortChordsIfChanged(path);
+    } catch (const Error &) {
+        return nullptr;
+    }
+    return &m_songDb;
+}
+
+void ChordLibrary::setSongChordNames(const QStringList &names) { m_songChords = asLines(names); }
+
+void ChordLibrary::setMissingChords(const QStringList &names) { m_missing = asLines(names); }
+
+void ChordLibrary::dropFromMissing(const QString &sixStringName, const QString &fourStringName) {
+    for (qsizetype i = m_missing.size() - 1; i >= 0; --i) {
+        const QString &l = m_missing.at(i);
+        if (l.isEmpty() || l == sixStringName || l == fourStringName)
+            m_missing.removeAt(i);
+    }
+}
+
+void ChordLibrary::insertPageDiagrams(const QString &chordDiagrams, const QString &chordVars,
+                                      const QStringList &extraChords, const QString &capoItem,
+                                      const DiagramBatch::InsertDiagramsFn &insert) {
+    m_page.InsertDiagrams = insert;
+    const ChordDatabase *db = pageDatabase();
+    if (!db)
+        return;
+    if (m_page.Image2.size() != ChordDiagram::ImageGeometry(db->InstStr(), DiagramTarget::Page).size())
+        m_page.CreateImage(db->InstStr());
+    m_page.InsertTheChords(chordDiagrams, chordVars, m_songChords, extraChords, db->LBChords(), db->InstStr(),
+                           capoItem);
+}
+
+}  // namespace tavrel::chords
