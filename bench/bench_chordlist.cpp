@@ -5,8 +5,8 @@
 // the same database with no window at all.
 #include "BenchSupport.h"
 
-#include "app/frmChords.h"
-#include "app/frmMain.h"
+#include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "chords/ChordDatabase.h"
 #include "platform/Dialogs.h"
 #include "platform/LineFile.h"
@@ -20,8 +20,8 @@ namespace {
 
 struct Fixture {
     platform::ScriptedDialogs dialogs;
-    std::unique_ptr<app::TMain> main;
-    std::unique_ptr<app::TChords> chords;
+    std::unique_ptr<app::MainWindow> main;
+    std::unique_ptr<app::ChordLibraryWindow> chords;
     QString folder;  // the guitar databases
     QStringList shipped;
 };
@@ -47,7 +47,7 @@ QString databaseOf(int lines) {
 
 void BM_SwitchToDatabase(benchmark::State &state) {
     const QString name = databaseOf(int(state.range(0)));
-    app::TChords &w = *g->chords;
+    app::ChordLibraryWindow &w = *g->chords;
     for (auto _ : state) {
         if (!w.SetNewDB(QStringLiteral("6str"), name))
             break;
@@ -62,7 +62,7 @@ void BM_SwitchToDatabase(benchmark::State &state) {
 // row chosen, and the window painted.
 void BM_ListFill(benchmark::State &state) {
     const QString name = databaseOf(int(state.range(0)));
-    app::TChords &w = *g->chords;
+    app::ChordLibraryWindow &w = *g->chords;
     if (!w.SetNewDB(QStringLiteral("6str"), name)) {
         state.SkipWithError(qPrintable(g->dialogs.messages.front().text));
         return;
@@ -90,7 +90,7 @@ void BM_LoadSortBaseline(benchmark::State &state) {
 void BM_DeleteOneChord(benchmark::State &state) {
     const int lines = int(state.range(0));
     const QString name = databaseOf(lines);
-    app::TChords &w = *g->chords;
+    app::ChordLibraryWindow &w = *g->chords;
     const QString path = g->folder + name + QStringLiteral(".dat");
     const QStringList full = platform::LineFile::load(path);
     for (auto _ : state) {
@@ -126,8 +126,8 @@ int main(int argc, char **argv) {
     return bench::runBenchmarksWith<Fixture>(argc, argv, g, [](Fixture &f, const QString &, const QString &data) {
         f.folder = data + QStringLiteral("6str/");
         f.shipped = platform::LineFile::load(f.folder + QStringLiteral("Chord.dat"));
-        f.main = std::make_unique<app::TMain>(f.dialogs);
-        f.chords = std::make_unique<app::TChords>(*f.main->IniS1, f.dialogs, f.main.get());
+        f.main = std::make_unique<app::MainWindow>(f.dialogs);
+        f.chords = std::make_unique<app::ChordLibraryWindow>(*f.main->IniS1, f.dialogs, f.main.get());
         f.chords->show();
         f.dialogs.messages.clear();
     });

@@ -4,8 +4,8 @@
 // paused and the commands not following is the baseline of the same run.
 #include "BenchSupport.h"
 
-#include "app/frmMain.h"
-#include "app/rsUndo.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/SongUndoQueue.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -19,13 +19,13 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-using tavrel::app::TMain;
+using tavrel::app::MainWindow;
 
 namespace {
 
 struct Window {
     explicit Window(bool following) {
-        main = std::make_unique<TMain>(dialogs);
+        main = std::make_unique<MainWindow>(dialogs);
         main->show();
         main->MainRE->setPlainText(tavrel::bench::longSong(10000));
         main->Undo1->ClearQueue();
@@ -40,7 +40,7 @@ struct Window {
     void keystroke() { tavrel::bench::typeKeystroke(main->MainRE, typed); }
 
     tavrel::platform::ScriptedDialogs dialogs;
-    std::unique_ptr<TMain> main;
+    std::unique_ptr<MainWindow> main;
     bool typed = false;
 };
 

@@ -22,12 +22,12 @@
 #include "BenchSupport.h"
 
 #include "app/Program.h"
-#include "app/frmMain.h"
-#include "app/MainSongHost.h"
-#include "app/PrintWiring.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/PrintActions.h"
 #include "platform/Dialogs.h"
-#include "settings/Inisave.h"
-#include "sheet/PrintService.h"
+#include "settings/SettingsStore.h"
+#include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
 #include "songtext/SongFile.h"
 #include "songtext/SongHeader.h"
@@ -228,7 +228,7 @@ struct RoadTimes {
     qint64 open = 0, process = 0, print = 0;  // nanoseconds
 };
 
-QString runRoad(app::TMain &main, platform::ScriptedDialogs &dialogs, sheet::PdfPrintService &pdf,
+QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet::PdfPrintService &pdf,
                 const QString &song, RoadTimes *times = nullptr) {
     const std::size_t jobsBefore = pdf.requests.size();
     QElapsedTimer t;
@@ -269,7 +269,7 @@ struct Running {
 Running *g_running = nullptr;
 
 void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
-    app::TMain &main = *app::Main;
+    app::MainWindow &main = *app::Main;
     Running &r = *g_running;
     // open_ms includes the click back onto the Editor tab, where Open works.
     RoadTimes times;

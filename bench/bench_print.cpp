@@ -7,13 +7,13 @@
 // every page with none of our footers or page logic.
 #include "BenchSupport.h"
 
-#include "app/ProcessWiring.h"
-#include "app/frmMain.h"
+#include "app/mainwindow/ProcessActions.h"
+#include "app/mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "sheet/PageBuilder.h"
-#include "sheet/PrintCommands.h"
-#include "sheet/PrintPreviewPanel.h"
-#include "sheet/PrintService.h"
+#include "app/print/PrintCommands.h"
+#include "app/print/PrintPreviewPanel.h"
+#include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
 
 #include <QFileInfo>
@@ -30,7 +30,7 @@ namespace {
 
 struct Fixture {
     platform::ScriptedDialogs dialogs;
-    std::unique_ptr<app::TMain> main;  // for its settings, as Process uses them
+    std::unique_ptr<app::MainWindow> main;  // for its settings, as Process uses them
     QString pdf;
     std::unique_ptr<sheet::RichDoc> built;                 // five pages, as Process makes them
     std::map<int, std::unique_ptr<QTextDocument>> pages;  // by page count asked for
@@ -145,7 +145,7 @@ BENCHMARK_CAPTURE(BM_PrintPreviewFirstPage, page_count, 1)->Arg(5)->Arg(50)->Arg
 
 int main(int argc, char **argv) {
     return bench::runBenchmarksWith<Fixture>(argc, argv, g, [](Fixture &f, const QString &home, const QString &) {
-        f.main = std::make_unique<app::TMain>(f.dialogs);
+        f.main = std::make_unique<app::MainWindow>(f.dialogs);
         f.dialogs.messages.clear();
         f.pdf = home + "/print.pdf";
     });

@@ -4,13 +4,13 @@
 #include "BenchSupport.h"
 
 #include "app/Provision.h"
-#include "app/ProcessWiring.h"
-#include "app/frmChords.h"
-#include "app/frmMain.h"
-#include "app/MainSongHost.h"
-#include "app/SongWiring.h"
+#include "app/mainwindow/ProcessActions.h"
+#include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/SongActions.h"
 #include "platform/Dialogs.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/RichDoc.h"
 #include "songtext/FormattedView.h"
@@ -54,8 +54,8 @@ QStringList makeSong(int n) {
 
 struct Program {
     platform::ScriptedDialogs dialogs;
-    std::unique_ptr<app::TMain> main;
-    std::unique_ptr<app::TChords> chords;
+    std::unique_ptr<app::MainWindow> main;
+    std::unique_ptr<app::ChordLibraryWindow> chords;
 };
 Program *program = nullptr;
 
@@ -67,7 +67,7 @@ void load(int lines) {
 
 void BM_Process(benchmark::State &state) {
     load(int(state.range(0)));
-    app::TMain &m = *program->main;
+    app::MainWindow &m = *program->main;
     for (auto _ : state) {
         // The page the last iteration made is not one to save: Process would
         // otherwise stop to ask about it.
@@ -125,8 +125,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     Program p;
-    p.main = std::make_unique<app::TMain>(p.dialogs);
-    p.chords = std::make_unique<app::TChords>(*p.main->IniS1, p.dialogs, p.main.get());
+    p.main = std::make_unique<app::MainWindow>(p.dialogs);
+    p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->IniS1, p.dialogs, p.main.get());
     p.main->process().chordLibrary = p.chords.get();
     p.main->show();
     p.dialogs.messages.clear();

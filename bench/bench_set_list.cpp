@@ -5,8 +5,8 @@
 // run reads the same sheets into a fresh document and nothing more.
 #include "BenchSupport.h"
 
-#include "app/frmLyrics.h"
-#include "app/frmMain.h"
+#include "app/sheets/SetListWindow.h"
+#include "app/mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
@@ -52,8 +52,8 @@ QStringList sheets(int count) {
 
 void BM_CreateSetList(benchmark::State &state) {
     const QStringList files = sheets(int(state.range(0)));
-    app::TLyrics &lyrics = *app::Lyrics;
-    app::TMain &main = *app::Main;
+    app::SetListWindow &lyrics = *app::Lyrics;
+    app::MainWindow &main = *app::Main;
     for (auto _ : state) {
         state.PauseTiming();
         // The set list an earlier iteration made is an unsaved page; this one replaces it unasked.

@@ -10,7 +10,7 @@
 #include "BenchSupport.h"
 
 #include "app/Program.h"
-#include "app/frmMain.h"
+#include "app/mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

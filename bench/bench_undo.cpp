@@ -2,7 +2,7 @@
 // against the same keystroke in an editor without the queue.
 #include "BenchSupport.h"
 
-#include "app/rsUndo.h"
+#include "app/mainwindow/SongUndoQueue.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,7 +14,7 @@
 #include <memory>
 
 using tavrel::app::TLogType;
-using tavrel::app::TUndo;
+using tavrel::app::SongUndoQueue;
 
 namespace {
 
@@ -25,7 +25,7 @@ struct Editor {
         edit.setUndoRedoEnabled(false);
         edit.show();
         if (withQueue) {
-            undo = std::make_unique<TUndo>();
+            undo = std::make_unique<SongUndoQueue>();
             undo->setControl(&edit);
             undo->setQueueSize(30);
             undo->setLogType(TLogType::ltChar);
@@ -42,7 +42,7 @@ struct Editor {
     bool typed = false;
 
     QPlainTextEdit edit;
-    std::unique_ptr<TUndo> undo;
+    std::unique_ptr<SongUndoQueue> undo;
 };
 
 void BM_KeystrokeWithoutQueue(benchmark::State &state) {
@@ -72,7 +72,7 @@ void BM_KeystrokeQueueInactive(benchmark::State &state) {
 void BM_SnapshotOfSong(benchmark::State &state) {
     Editor e(false);
     for (auto _ : state)
-        benchmark::DoNotOptimize(TUndo::editorText(&e.edit));
+        benchmark::DoNotOptimize(SongUndoQueue::editorText(&e.edit));
 }
 
 void BM_UndoThenRedoStep(benchmark::State &state) {

@@ -6,11 +6,11 @@
 // filters the same songs without building a document.
 #include "BenchSupport.h"
 
-#include "app/frmMain.h"
-#include "app/frmWords.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/sheets/WordSheetsWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/LineFile.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "sheet/RichDoc.h"
 #include "sheet/WordsFormat.h"
 
@@ -51,7 +51,7 @@ QStringList songs(int count) {
 
 void BM_BuildWordSheet(benchmark::State &state) {
     const QStringList files = songs(int(state.range(0)));
-    app::TWords &words = *app::Words;
+    app::WordSheetsWindow &words = *app::Words;
     words.ListBox1.clear();
     g_dialogs->filesAnswers.push_back(files);
     words.btnAdd->click();
@@ -93,7 +93,7 @@ int main(int argc, char **argv) {
     return bench::runBenchmarksInProgram(argc, argv, [](const bench::RunningProgram &program) {
         g_dir = program.home;
         g_dialogs = &program.dialogs;
-        settings::TIniSave &ini = *app::Main->IniS1;
+        settings::SettingsStore &ini = *app::Main->IniS1;
         ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
         ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("10"));
         ini.SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Title"), QStringLiteral("1"));

@@ -1,25 +1,25 @@
 #include "Program.h"
 
 #include "app/Provision.h"
-#include "app/PaletteDrop.h"
-#include "app/frmChordVars.h"
-#include "app/frmChords.h"
-#include "app/frmCrdNames.h"
-#include "app/frmDBCreate.h"
-#include "app/frmEditCrds.h"
-#include "app/frmGChord.h"
-#include "app/frmLyrics.h"
-#include "app/frmMain.h"
-#include "app/frmPreviewPrint.h"
-#include "app/frmRegEdit.h"
-#include "app/frmSettings.h"
-#include "app/frmStyle.h"
-#include "app/frmTags.h"
-#include "app/frmUChord.h"
-#include "app/frmWords.h"
-#include "platform/Command.h"
+#include "app/palettes/PaletteDrop.h"
+#include "app/palettes/ChordVariationsTool.h"
+#include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/palettes/ChordNamePalette.h"
+#include "app/chordlibrary/CreateDatabaseDialog.h"
+#include "app/chordlibrary/EditChordDialog.h"
+#include "app/chordlibrary/GuitarChordDialog.h"
+#include "app/sheets/SetListWindow.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/print/PrintPreviewWindow.h"
+#include "app/mainwindow/RecentFilesEditor.h"
+#include "app/settingsdialog/SettingsDialog.h"
+#include "app/settingsdialog/StyleChooser.h"
+#include "app/palettes/TagPalette.h"
+#include "app/chordlibrary/UkuleleChordDialog.h"
+#include "app/sheets/WordSheetsWindow.h"
+#include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 
 #include <QDebug>
 #include <cstdio>
@@ -65,7 +65,7 @@ Program::~Program() {
 
 void Program::provision() {
     // The store is only asked for its folders here; the main window opens the file.
-    settings::TIniSave paths;
+    settings::SettingsStore paths;
     paths.setProgramName(QStringLiteral("Tavrelpad"));
     const ProvisionResult data = provisionDataFolder(shippedRoot(), paths.PathToAppData());
     const ProvisionResult docs = provisionDocuments(paths.PathToDocs());
@@ -81,12 +81,12 @@ void Program::guard(const char *what, const std::function<void()> &body) {
 }
 
 void Program::createWindows() {
-    guard("Main", [&] { Main = new TMain(m_dialogs); });
+    guard("Main", [&] { Main = new MainWindow(m_dialogs); });
     if (!Main)
         return;
-    settings::TIniSave &ini = *Main->IniS1;
+    settings::SettingsStore &ini = *Main->IniS1;
     guard("Chords", [&] {
-        Chords = new TChords(ini, m_dialogs);
+        Chords = new ChordLibraryWindow(ini, m_dialogs);
         // A song opened with Open switches the library to the database it names;
         // a saved song names the database the library has chosen.
         Main->songDatabaseChosen = [](const QString &db, const QString &inst) {
@@ -96,28 +96,28 @@ void Program::createWindows() {
         Main->chordLibraryDatabase = [] { return Chords ? Chords->songDatabaseItem() : QString(); };
         Main->chordLibraryFamily = [] { return Chords ? Chords->songFamily() : QString(); };
     });
-    guard("DBCreate", [&] { DBCreate = new TDBCreate(ini, m_dialogs); });
-    guard("EditChords", [&] { EditChords = new TEditChords(ini, m_dialogs); });
-    guard("Settings", [&] { Settings = new TSettings(ini, m_dialogs); });
-    guard("CrdNames", [&] { CrdNames = new TCrdNames(ini, m_dialogs); });
+    guard("DBCreate", [&] { DBCreate = new CreateDatabaseDialog(ini, m_dialogs); });
+    guard("EditChords", [&] { EditChords = new EditChordDialog(ini, m_dialogs); });
+    guard("Settings", [&] { Settings = new SettingsDialog(ini, m_dialogs); });
+    guard("CrdNames", [&] { CrdNames = new ChordNamePalette(ini, m_dialogs); });
     guard("Tags", [&] {
-        Tags = new TTags(ini, m_dialogs);
+        Tags = new TagPalette(ini, m_dialogs);
         new PaletteDrop(*Main);  // the song editor takes drops from the palettes
     });
-    guard("StyleSelect", [&] { StyleSelect = new TStyleSelect(ini, m_dialogs); });
-    guard("PreviewPrint", [&] { PreviewPrint = new TPreviewPrint(ini, m_dialogs); });
-    guard("GChord", [&] { GChord = new TGChord(ini, m_dialogs); });
-    guard("UChord", [&] { UChord = new TUChord(ini, m_dialogs); });
-    guard("ChordVars", [&] { ChordVars = new TChordVars(ini, m_dialogs); });
-    guard("EditReg", [&] { EditReg = new TEditReg(ini, m_dialogs); });
+    guard("StyleSelect", [&] { StyleSelect = new StyleChooser(ini, m_dialogs); });
+    guard("PreviewPrint", [&] { PreviewPrint = new PrintPreviewWindow(ini, m_dialogs); });
+    guard("GChord", [&] { GChord = new GuitarChordDialog(ini, m_dialogs); });
+    guard("UChord", [&] { UChord = new UkuleleChordDialog(ini, m_dialogs); });
+    guard("ChordVars", [&] { ChordVars = new ChordVariationsTool(ini, m_dialogs); });
+    guard("EditReg", [&] { EditReg = new RecentFilesEditor(ini, m_dialogs); });
     guard("Words", [&] {
-        Words = new TWords(ini, m_dialogs);
+        Words = new WordSheetsWindow(ini, m_dialogs);
         // The settings dialog's word-sheet boxes act before OK stores them.
         Words->ReadChoices = [&ini] {
-            return Settings ? Settings->wordSheetChoices() : TWords::choicesFromSettings(ini);
+            return Settings ? Settings->wordSheetChoices() : WordSheetsWindow::choicesFromSettings(ini);
         };
     });
-    guard("Lyrics", [&] { Lyrics = new TLyrics(ini, m_dialogs); });
+    guard("Lyrics", [&] { Lyrics = new SetListWindow(ini, m_dialogs); });
 }
 
 void Program::showMain() {

@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "app/frmMain.h"
+#include "app/mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
 
 #include <QGuiApplication>
@@ -30,7 +30,7 @@ int main(int argc, char **argv) {
         program.createWindows();
         if (!tavrel::app::Main)
             return 1;
-        QObject::connect(tavrel::app::Main, &tavrel::app::TMain::closed, &app, &QCoreApplication::quit);
+        QObject::connect(tavrel::app::Main, &tavrel::app::MainWindow::closed, &app, &QCoreApplication::quit);
         program.showMain();
         if (const char *grab = std::getenv("TAVREL_SCREENSHOT")) {
             // A picture of the first screen, for documentation and checks

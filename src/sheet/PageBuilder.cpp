@@ -2,7 +2,7 @@
 
 #include "chords/ChordLibrary.h"
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
 #include "sheet/PageBuilderChords.h"
 #include "sheet/RecentResults.h"
@@ -51,7 +51,7 @@ QString removeFirst(const QString &text, const QString &what) {
 
 }  // namespace
 
-PageBuilder::PageBuilder(RichDoc &doc, const settings::TIniSave &settings)
+PageBuilder::PageBuilder(RichDoc &doc, const settings::SettingsStore &settings)
     : m_doc(doc), m_settings(settings), m_styles(doc, settings) {}
 
 QString PageBuilder::read(const QString &section, const QString &key) const {

@@ -11,7 +11,7 @@
 #include <functional>
 
 namespace tavrel::settings {
-class TIniSave;
+class SettingsStore;
 }
 
 namespace tavrel::chords {
@@ -27,7 +27,7 @@ namespace tavrel::sheet {
 // flags start cleared for every build.
 class PageBuilder {
 public:
-    PageBuilder(RichDoc &doc, const settings::TIniSave &settings);
+    PageBuilder(RichDoc &doc, const settings::SettingsStore &settings);
 
     static const QString kSolidLine, kBlankLine, kSongBody, kDiagrams;
     static const QString kChordsUsedCaption;
@@ -92,7 +92,7 @@ private:
     songtext::TextWidth widthFor(const TextStyle &style);
 
     RichDoc &m_doc;
-    const settings::TIniSave &m_settings;
+    const settings::SettingsStore &m_settings;
     PageStyles m_styles;
     songtext::FormattedView m_view;
     QHash<QString, songtext::TextWidth> m_widths;

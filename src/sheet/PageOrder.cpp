@@ -1,14 +1,14 @@
 #include "PageOrder.h"
 
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 
 namespace tavrel::sheet {
 
 namespace {
 const QString kOrder = QStringLiteral("Order");
 
-platform::IniFile &configOf(const settings::TIniSave &ini) {
+platform::IniFile &configOf(const settings::SettingsStore &ini) {
     platform::IniFile *file = ini.ConfigFile();
     if (!file)
         throw Error(QStringLiteral("The settings file is not open."));
@@ -36,7 +36,7 @@ bool PageOrder::AddToOrderList() {
     return added;
 }
 
-void PageOrder::WriteInsertOrder(settings::TIniSave &ini) const {
+void PageOrder::WriteInsertOrder(settings::SettingsStore &ini) const {
     // Erased and rewritten in one write: a failure keeps the old order whole.
     platform::IniFile &file = configOf(ini);
     // The order already stored as it would be written: nothing to write, so
@@ -54,14 +54,14 @@ void PageOrder::WriteInsertOrder(settings::TIniSave &ini) const {
     batch.commit();
 }
 
-QStringList PageOrder::stored(const settings::TIniSave &ini) {
+QStringList PageOrder::stored(const settings::SettingsStore &ini) {
     QStringList names;
     for (const QString &line : configOf(ini).readSectionValues(kOrder))
         names.append(line.mid(line.indexOf(u'=') + 1));
     return names;
 }
 
-void PageOrder::load(settings::TIniSave &ini) {
+void PageOrder::load(settings::SettingsStore &ini) {
     order = stored(ini);
     // The switches are read before the completed order is written back: a
     // settings file that can't be written must not leave them off for the run.

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 namespace tavrel::settings {
-class TIniSave;
+class SettingsStore;
 }
 
 namespace tavrel::sheet {
@@ -22,16 +22,16 @@ public:
     // line giving the text after its first "="; then the missing defaults.
     // When any was missing the section is rewritten at once. Also loads the
     // two check boxes ([Chords] Sorted, [Send] Save: ticked for "1").
-    void load(settings::TIniSave &ini);
+    void load(settings::SettingsStore &ini);
     // The section "Order" as the file holds it now, without the defaults.
-    static QStringList stored(const settings::TIniSave &ini);
+    static QStringList stored(const settings::SettingsStore &ini);
 
     // Appends every default that no entry equals (letter case ignored).
     // Returns true when something was appended.
     bool AddToOrderList();
 
     // Erases the section "Order" and writes "1".."n" in list order.
-    void WriteInsertOrder(settings::TIniSave &ini) const;
+    void WriteInsertOrder(settings::SettingsStore &ini) const;
 
     QStringList order;           // lbOrderList
     bool sorted = false;         // ckbSort

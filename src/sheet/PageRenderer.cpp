@@ -1,7 +1,7 @@
 #include "sheet/PageRenderer.h"
 
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -105,7 +105,7 @@ QRect DeviceGeometry::printArea(const MarginsMm &mm) const {
                  std::max(0, paper.height() - top - bottom));
 }
 
-PageRenderer::Options PageRenderer::oneColumn(const settings::TIniSave &ini, const MarginsMm &margins,
+PageRenderer::Options PageRenderer::oneColumn(const settings::SettingsStore &ini, const MarginsMm &margins,
                                               const QString &documentName) {
     Options o;
     o.columns = Columns::One;
@@ -115,7 +115,7 @@ PageRenderer::Options PageRenderer::oneColumn(const settings::TIniSave &ini, con
     return o;
 }
 
-PageRenderer::Options PageRenderer::twoColumnsWithFooter(const settings::TIniSave &ini,
+PageRenderer::Options PageRenderer::twoColumnsWithFooter(const settings::SettingsStore &ini,
                                                          const QString &documentName) {
     Options o;
     o.columns = Columns::Two;
@@ -125,7 +125,7 @@ PageRenderer::Options PageRenderer::twoColumnsWithFooter(const settings::TIniSav
     return o;
 }
 
-PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::TIniSave &ini) {
+PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::SettingsStore &ini) {
     Options o;
     o.columns = Columns::Two;
     o.margins = twoColumnMargins();

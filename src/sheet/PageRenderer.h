@@ -14,7 +14,7 @@ class QPrinter;
 class QTextDocument;
 
 namespace tavrel::settings {
-class TIniSave;
+class SettingsStore;
 }
 
 namespace tavrel::sheet {
@@ -74,14 +74,14 @@ public:
     static MarginsMm twoColumnMargins() { return {5, 10, 5, 10}; }
 
     // One column with the given print margins; footer unless [AllowLS] NoFoot is "0".
-    static Options oneColumn(const settings::TIniSave &ini, const MarginsMm &margins,
+    static Options oneColumn(const settings::SettingsStore &ini, const MarginsMm &margins,
                              const QString &documentName);
     // The Preview document in two columns: footer only when [AllowLS] NoFoot is "1".
-    static Options twoColumnsWithFooter(const settings::TIniSave &ini, const QString &documentName);
+    static Options twoColumnsWithFooter(const settings::SettingsStore &ini, const QString &documentName);
     // Word sheets in two columns under the [WordSheets] Header at the [WSFont]
     // FontSize. Throws tavrel::Error when the size is not a whole number, so a
     // bad setting stops the command before anything is laid out or painted.
-    static Options twoColumnsWithHeader(const settings::TIniSave &ini);
+    static Options twoColumnsWithHeader(const settings::SettingsStore &ini);
 
     // The document is copied; later edits of the original do not reach the pages.
     PageRenderer(const QTextDocument &document, Options options);

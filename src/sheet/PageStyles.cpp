@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/IniFile.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ constexpr int kMaxIndent = 1000;
 
 }  // namespace
 
-PageStyles::PageStyles(RichDoc &doc, const settings::TIniSave &settings)
+PageStyles::PageStyles(RichDoc &doc, const settings::SettingsStore &settings)
     : m_doc(doc), m_settings(settings) {}
 
 QString PageStyles::read(const QString &section, const QString &key) const {

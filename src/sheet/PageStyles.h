@@ -6,7 +6,7 @@
 #include <QString>
 
 namespace tavrel::settings {
-class TIniSave;
+class SettingsStore;
 }
 
 namespace tavrel::sheet {
@@ -25,7 +25,7 @@ struct BlockFlags {
 // which become the current pair for the paragraphs that follow.
 class PageStyles {
 public:
-    PageStyles(RichDoc &doc, const settings::TIniSave &settings);
+    PageStyles(RichDoc &doc, const settings::SettingsStore &settings);
 
     // All arguments are setting texts. Throws the conversion error for a size or
     // indent that is not a whole number or a colour that is neither name nor number.
@@ -64,7 +64,7 @@ private:
     static QString background(const QString &value);
 
     RichDoc &m_doc;
-    const settings::TIniSave &m_settings;
+    const settings::SettingsStore &m_settings;
     bool m_holding = false;
     mutable QHash<QString, QString> m_held;  // section, U+0001, key -> value
 };

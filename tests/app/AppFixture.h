@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/frmMain.h"
+#include "app/mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "support/TestEnv.h"
 
@@ -30,7 +30,7 @@ protected:
         TestEnv::writeFile(dataFolder() + "Styles/" + name, sheet);
     }
 
-    std::unique_ptr<app::TMain> makeMain() { return std::make_unique<app::TMain>(dialogs); }
+    std::unique_ptr<app::MainWindow> makeMain() { return std::make_unique<app::MainWindow>(dialogs); }
 
     QStringList messageTexts() const {
         QStringList out;

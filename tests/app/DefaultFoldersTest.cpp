@@ -1,7 +1,7 @@
-#include "ChordsFixture.h"
+#include "app/chordlibrary/ChordsFixture.h"
 
-#include "app/MainSongHost.h"
-#include "app/ProcessWiring.h"
+#include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/ProcessActions.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,7 +18,7 @@ namespace tavrel::test {
 // page failed with "Cannot create file .../Default/...".
 TEST(DefaultFolders, DefaultZeroAndNothingMeanTheProgramsOwnFolder) {
     ASSERT_TRUE(QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME") + "/Tavrelpad"));
-    settings::TIniSave s;
+    settings::SettingsStore s;
     s.setProgramName("Tavrelpad");
     s.setIniFileName("Settings.ini");
     s.CreateTheIniFile();
@@ -41,11 +41,11 @@ TEST(DefaultFolders, DefaultZeroAndNothingMeanTheProgramsOwnFolder) {
     EXPECT_EQ(s.ReadFolder("Nowhere", "OpenDir", "Words"), s.PathToDocs() + "Words");
 }
 
-class DefaultFoldersWindow : public ChordsTest {};
+class DefaultFoldersWindow : public ChordLibraryWindowTest {};
 
 TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStart) {
     make();
-    app::TMain &m = *main;
+    app::MainWindow &m = *main;
     m.process().chordLibrary = chords.get();
     m.show();
     for (const char *section : {"SEOpen", "LEOpen"})

@@ -1,4 +1,4 @@
-#include "PreviewFixture.h"
+#include "app/mainwindow/PreviewFixture.h"
 
 #include "songtext/TranspositionMode.h"
 
@@ -8,7 +8,7 @@
 
 using namespace tavrel;
 using namespace tavrel::test;
-using app::TMain;
+using app::MainWindow;
 
 namespace {
 
@@ -65,7 +65,7 @@ class ReadmeNotationTest : public PreviewTest {
 protected:
     // Opens a song file through the window and builds its page; the page's
     // paragraphs.
-    QStringList openAndProcess(TMain &m, const QString &name, const QStringList &lines) {
+    QStringList openAndProcess(MainWindow &m, const QString &name, const QStringList &lines) {
         const QString path = TestEnv::writeFile(TestEnv::home() + "/" + name, (lines.join("\r\n") + "\r\n").toUtf8());
         m.PC1->setCurrentIndex(0);
         m.RVEModified = false;
@@ -81,7 +81,7 @@ protected:
 // Every directive the README teaches is one the program understands: a song
 // made of a row of the table opens and builds a page that shows no directive.
 TEST_F(ReadmeNotationTest, EveryDirectiveTheReadmeTeachesBuildsAPage) {
-    TMain &m = window();
+    MainWindow &m = window();
     const QString section = writingSongsSection();
     ASSERT_FALSE(section.isEmpty()) << "README.md has no \"Writing songs\" section";
     const QList<QStringList> rows = tableRows(section);
@@ -117,7 +117,7 @@ TEST_F(ReadmeNotationTest, EveryDirectiveTheReadmeTeachesBuildsAPage) {
 
 // The example song opens with nothing wrapped or lost and builds a page.
 TEST_F(ReadmeNotationTest, TheReadmeExampleSongOpensAsWritten) {
-    TMain &m = window();
+    MainWindow &m = window();
     const QStringList song = exampleSong(writingSongsSection());
     ASSERT_GE(song.size(), 8);
     QStringList body;

@@ -1,4 +1,4 @@
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 
 #include "app/Program.h"
 
@@ -39,7 +39,7 @@ TEST_F(AppTest, ShownMainWindowHasNoLayoutWorkLeft) {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(app::Main->isVisible());
-    EXPECT_EQ(app::Main->PC1->geometry().width(), app::TMain::kTabWidth);
+    EXPECT_EQ(app::Main->PC1->geometry().width(), app::MainWindow::kTabWidth);
     EXPECT_EQ(counter.requests, 0);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     app::Main->removeEventFilter(&counter);

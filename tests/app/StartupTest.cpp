@@ -1,23 +1,23 @@
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 
 #include "app/Program.h"
 #include "app/Provision.h"
-#include "app/frmChordVars.h"
-#include "app/frmChords.h"
-#include "app/frmCrdNames.h"
-#include "app/frmDBCreate.h"
-#include "app/frmEditCrds.h"
-#include "app/frmGChord.h"
-#include "app/frmLyrics.h"
-#include "app/frmPreviewPrint.h"
-#include "app/frmRegEdit.h"
-#include "app/frmSettings.h"
-#include "app/frmStyle.h"
-#include "app/frmTags.h"
-#include "app/frmUChord.h"
-#include "app/frmWords.h"
+#include "app/palettes/ChordVariationsTool.h"
+#include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/palettes/ChordNamePalette.h"
+#include "app/chordlibrary/CreateDatabaseDialog.h"
+#include "app/chordlibrary/EditChordDialog.h"
+#include "app/chordlibrary/GuitarChordDialog.h"
+#include "app/sheets/SetListWindow.h"
+#include "app/print/PrintPreviewWindow.h"
+#include "app/mainwindow/RecentFilesEditor.h"
+#include "app/settingsdialog/SettingsDialog.h"
+#include "app/settingsdialog/StyleChooser.h"
+#include "app/palettes/TagPalette.h"
+#include "app/chordlibrary/UkuleleChordDialog.h"
+#include "app/sheets/WordSheetsWindow.h"
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -153,7 +153,7 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
 TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    settings::TIniSave &ini = *main->IniS1;
+    settings::SettingsStore &ini = *main->IniS1;
     struct Case {
         std::function<app::ToolWindow *()> make;
         const char *section;
@@ -161,15 +161,15 @@ TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
         bool writeOnClose;
     };
     const Case cases[] = {
-        {[&] { return new app::TCrdNames(ini, dialogs); }, "CrdNames", true, true},
-        {[&] { return new app::TTags(ini, dialogs); }, "TagNames", true, false},
-        {[&] { return new app::TStyleSelect(ini, dialogs); }, "StylesSelect", true, true},
-        {[&] { return new app::TChordVars(ini, dialogs); }, "ChordVars", true, true},
-        {[&] { return new app::TWords(ini, dialogs); }, "Words", true, true},
-        {[&] { return new app::TLyrics(ini, dialogs); }, "Lyrics", true, true},
-        {[&] { return new app::TSettings(ini, dialogs); }, "Settings", false, true},
-        {[&] { return new app::TEditReg(ini, dialogs); }, "RegEdit", false, true},
-        {[&] { return new app::TChords(ini, dialogs); }, "Crds", true, true},
+        {[&] { return new app::ChordNamePalette(ini, dialogs); }, "CrdNames", true, true},
+        {[&] { return new app::TagPalette(ini, dialogs); }, "TagNames", true, false},
+        {[&] { return new app::StyleChooser(ini, dialogs); }, "StylesSelect", true, true},
+        {[&] { return new app::ChordVariationsTool(ini, dialogs); }, "ChordVars", true, true},
+        {[&] { return new app::WordSheetsWindow(ini, dialogs); }, "Words", true, true},
+        {[&] { return new app::SetListWindow(ini, dialogs); }, "Lyrics", true, true},
+        {[&] { return new app::SettingsDialog(ini, dialogs); }, "Settings", false, true},
+        {[&] { return new app::RecentFilesEditor(ini, dialogs); }, "RegEdit", false, true},
+        {[&] { return new app::ChordLibraryWindow(ini, dialogs); }, "Crds", true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.section);
@@ -188,7 +188,7 @@ TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     // The print preview keeps its size as well.
     ini.SaveStr("PrintPreview", "Width", "640");
     ini.SaveStr("PrintPreview", "Height", "480");
-    app::TPreviewPrint pp(ini, dialogs);
+    app::PrintPreviewWindow pp(ini, dialogs);
     pp.show();
     settle();
     EXPECT_EQ(pp.size(), QSize(640, 480));
@@ -198,7 +198,7 @@ TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
 
     // A damaged place is reported over the window and the window still shows.
     ini.SaveStr("Words", "Left", "far");
-    app::TWords words(ini, dialogs);
+    app::WordSheetsWindow words(ini, dialogs);
     dialogs.messages.clear();
     words.show();
     settle();

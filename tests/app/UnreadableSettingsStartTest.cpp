@@ -2,7 +2,7 @@
 // message, a window with the built-in look, and nothing written in its place.
 // Root reads every file, so what stands in the settings file's place here is
 // a folder of that name, which nobody can read as a file.
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 
 #include "app/Program.h"
 

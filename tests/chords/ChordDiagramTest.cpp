@@ -1,7 +1,7 @@
 #include "chords/ChordDiagram.h"
 #include "chords/DiagramBatch.h"
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

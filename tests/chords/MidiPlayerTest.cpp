@@ -1,4 +1,4 @@
-#include "MidiFakeDevice.h"
+#include "chords/MidiFakeDevice.h"
 #include "chords/MidiPlayer.h"
 #include "platform/Error.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Command.h"
+#include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

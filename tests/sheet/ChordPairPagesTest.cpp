@@ -1,4 +1,4 @@
-#include "PairSheets.h"
+#include "sheet/PairSheets.h"
 #include "sheet/ChordPairs.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"

@@ -1,4 +1,4 @@
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "sheet/PageBuilderChords.h"
 #include "sheet/PageOrder.h"
 #include "support/TestEnv.h"
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavrel::sheet;
-using tavrel::settings::TIniSave;
+using tavrel::settings::SettingsStore;
 using tavrel::test::TestEnv;
 
 namespace {
@@ -84,7 +84,7 @@ TEST(PageChordsTest, ChordVariationsInDatabaseNotation) {
 class PageOrderTest : public ::testing::Test {
 protected:
     void SetUp() override { QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad"); }
-    TIniSave &open(const QByteArray &ini) {
+    SettingsStore &open(const QByteArray &ini) {
         TestEnv::writeFile(path(), ini);
         settings.setProgramName("Tavrelpad");
         settings.setIniFileName("Settings.ini");
@@ -92,7 +92,7 @@ protected:
         return settings;
     }
     static QString path() { return TestEnv::dataHome() + "/Tavrelpad/Settings.ini"; }
-    TIniSave settings;
+    SettingsStore settings;
 };
 
 TEST_F(PageOrderTest, OrderLoadsInFileOrderWithTheDefaultsAppended) {

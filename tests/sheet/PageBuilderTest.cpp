@@ -1,7 +1,7 @@
 #include "chords/ChordLibrary.h"
 #include "platform/ColorNames.h"
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
 #include "songtext/ChordPlacement.h"
 #include "sheet/PageBuilder.h"
@@ -26,7 +26,7 @@
 
 using namespace tavrel::sheet;
 using tavrel::platform::StringToColor;
-using tavrel::settings::TIniSave;
+using tavrel::settings::SettingsStore;
 using tavrel::songtext::SongHeader;
 using tavrel::test::TestEnv;
 
@@ -156,7 +156,7 @@ protected:
         return paragraphs(doc);
     }
 
-    TIniSave settings;
+    SettingsStore settings;
     RichDoc doc;
     PageBuilder builder{doc, settings};
     std::unique_ptr<tavrel::chords::ChordLibrary> library;

@@ -1,12 +1,12 @@
-#include "PrintPdfReader.h"
+#include "sheet/PrintPdfReader.h"
 #include "support/TestEnv.h"
 
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/PageRenderer.h"
-#include "sheet/PrintService.h"
+#include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
 #include "songtext/ChordPlacement.h"
 
@@ -59,7 +59,7 @@ QStringList numbered(const QString &stem, int n) {
 }
 
 struct Settings {
-    settings::TIniSave ini;
+    settings::SettingsStore ini;
     Settings() {
         ini.setProgramName(QStringLiteral("Tavrelpad"));
         ini.setIniFileName(QStringLiteral("Settings.ini"));

@@ -1,5 +1,5 @@
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "sheet/PageStyles.h"
 #include "sheet/RichDoc.h"
 #include "support/TestEnv.h"
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavrel::sheet;
-using tavrel::settings::TIniSave;
+using tavrel::settings::SettingsStore;
 using tavrel::test::TestEnv;
 
 namespace {
@@ -45,7 +45,7 @@ protected:
         TestEnv::writeFile(TestEnv::dataHome() + "/Tavrelpad/Settings.ini", text);
     }
 
-    TIniSave settings;
+    SettingsStore settings;
     RichDoc doc;
     PageStyles styles{doc, settings};
 };

@@ -3,11 +3,11 @@
 // Songs whose chord/lyric pairs are easy to lose on paper, and their prints
 // read back word by word.
 
-#include "PrintPdfReader.h"
-#include "settings/Inisave.h"
+#include "sheet/PrintPdfReader.h"
+#include "settings/SettingsStore.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/PageRenderer.h"
-#include "sheet/PrintService.h"
+#include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
 #include "support/TestEnv.h"
 
@@ -23,11 +23,11 @@
 namespace tavrel::test {
 
 // Settings as shipped, with the chord/lyric font `font`.
-inline std::unique_ptr<settings::TIniSave> shippedSettings(const QString &font = QStringLiteral("Liberation Sans")) {
+inline std::unique_ptr<settings::SettingsStore> shippedSettings(const QString &font = QStringLiteral("Liberation Sans")) {
     QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
     TestEnv::writeFile(TestEnv::dataHome() + "/Tavrelpad/Settings.ini",
                        TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
-    auto ini = std::make_unique<settings::TIniSave>();
+    auto ini = std::make_unique<settings::SettingsStore>();
     ini->setProgramName("Tavrelpad");
     ini->setIniFileName("Settings.ini");
     ini->CreateTheIniFile();
@@ -58,7 +58,7 @@ inline QStringList wideSong(int verses) {
     return song;
 }
 
-inline void buildSheet(sheet::RichDoc &doc, const settings::TIniSave &ini, const QStringList &song) {
+inline void buildSheet(sheet::RichDoc &doc, const settings::SettingsStore &ini, const QStringList &song) {
     sheet::PageBuilder builder(doc, ini);
     builder.build(song, songtext::SongHeader{}, {"Song Body"});
 }

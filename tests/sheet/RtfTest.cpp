@@ -1,9 +1,9 @@
-#include "PrintPdfReader.h"
+#include "sheet/PrintPdfReader.h"
 #include "platform/Error.h"
-#include "settings/Inisave.h"
+#include "settings/SettingsStore.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/PageRenderer.h"
-#include "sheet/PrintService.h"
+#include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
@@ -845,7 +845,7 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
         QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
         TestEnv::writeFile(TestEnv::dataHome() + "/Tavrelpad/Settings.ini",
                            TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
-        tavrel::settings::TIniSave ini;
+        tavrel::settings::SettingsStore ini;
         ini.setProgramName("Tavrelpad");
         ini.setIniFileName("Settings.ini");
         ini.CreateTheIniFile();

@@ -1,7 +1,7 @@
 #include "songtext/ChordBrackets.h"
 
 // Shared with the other song text tests: one printer for QString in the binary.
-#include "LoadTestSupport.h"
+#include "songtext/LoadTestSupport.h"
 
 #include <gtest/gtest.h>
 

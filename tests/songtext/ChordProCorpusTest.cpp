@@ -3,7 +3,7 @@
 #include "songtext/ChordProImport.h"
 #include "songtext/SongFile.h"
 #include "support/TestEnv.h"
-#include "LoadTestSupport.h"
+#include "songtext/LoadTestSupport.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "platform/LineFile.h"
 #include "songtext/ChordProImport.h"
 #include "support/TestEnv.h"
-#include "LoadTestSupport.h"
+#include "songtext/LoadTestSupport.h"
 
 #include <gtest/gtest.h>
 

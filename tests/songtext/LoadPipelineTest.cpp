@@ -1,7 +1,7 @@
 #include "platform/LineFile.h"
 #include "songtext/SongFile.h"
 #include "songtext/SongLoader.h"
-#include "LoadTestSupport.h"
+#include "songtext/LoadTestSupport.h"
 
 #include <gtest/gtest.h>
 

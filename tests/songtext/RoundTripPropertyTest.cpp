@@ -13,7 +13,7 @@
 #include <QSet>
 
 // Shared with the other song text tests: one printer for QString in the binary.
-#include "LoadTestSupport.h"
+#include "songtext/LoadTestSupport.h"
 
 #include <gtest/gtest.h>
 

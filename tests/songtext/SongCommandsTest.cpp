@@ -1,7 +1,7 @@
 #include "songtext/SongCommands.h"
 #include "support/TestEnv.h"
-#include "LoadTestSupport.h"
-#include "SongCommandsFakeHost.h"
+#include "songtext/LoadTestSupport.h"
+#include "songtext/SongCommandsFakeHost.h"
 
 #include <QDir>
 #include <QFile>

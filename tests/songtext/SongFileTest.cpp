@@ -3,7 +3,7 @@
 #include "songtext/SongFile.h"
 #include "songtext/SongLoader.h"
 #include "support/TestEnv.h"
-#include "LoadTestSupport.h"
+#include "songtext/LoadTestSupport.h"
 
 #include <gtest/gtest.h>
 

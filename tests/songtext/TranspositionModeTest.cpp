@@ -2,7 +2,7 @@
 #include "songtext/TranspositionMode.h"
 
 // Shared with the other song text tests: one printer for QString in the binary.
-#include "LoadTestSupport.h"
+#include "songtext/LoadTestSupport.h"
 
 #include <gtest/gtest.h>
 

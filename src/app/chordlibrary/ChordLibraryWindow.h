@@ -1,0 +1,234 @@
+#pragma once
+
+#include "app/chordlibrary/ChordList.h"
+#include "app/chordlibrary/ChordsCloseUpCombo.h"
+#include "app/common/ToolWindow.h"
+#include "chords/ChordDiagram.h"
+#include "chords/ChordLibrary.h"
+
+#include <QFont>
+#include <QImage>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavrel::chords {
+class MidiStreamDevice;
+class MidiPlayer;
+namespace ChordLookup {
+struct SearchResult;
+}
+}  // namespace tavrel::chords
+
+namespace tavrel::app {
+
+class MainWindow;
+
+// The chord library's window: the sorted chord list with the diagram of the
+// chosen chord, searches, delete and playback over the ChordLibrary it shows,
+// which holds the family, the database and the song's chords. Created once
+// at start-up, shown and hidden.
+//
+// The family and database change only by a switch that loads the new
+// database first: the settings, the header label and the window's lists
+// follow only a load that succeeded, so a missing database never breaks the
+// next start and never leaves one database's name over another's chords.
+class ChordLibraryWindow : public ToolWindow {
+    Q_OBJECT
+public:
+    // The main window (`Main` unless another is given) supplies the capo list
+    // and the header label; without one there is no capo and no label.
+    ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent = nullptr);
+    ~ChordLibraryWindow() override;
+
+    // Plays through this output from now on (tests give a fake one).
+    void useMidiDevice(std::unique_ptr<chords::MidiStreamDevice> device);
+
+    // ---- what other parts of the program call ------------------------------------
+    // The database an opened song names: family "6str" or "4str" and the
+    // database's name without ".dat". Any other family does nothing. Reports
+    // its own failure; true when that database is now current. When it is
+    // not installed, the family's database from the settings stands in.
+    bool InfoFromMain(const QString &db, const QString &instrument);
+    // The same with the main window's InsStr and CrdDB.
+    bool InfoFromMain();
+    // A database just created becomes current; reports its own failure.
+    bool SetNewDB(const QString &family, const QString &dbName);
+    // Reloads the current database and its pictures. Throws on failure.
+    void GetDatFile();
+    // Runs a write to the current database. When it is refused because the
+    // file was written elsewhere since it was read, the database is read
+    // again before the refusal goes on, so that the change can be repeated.
+    void writeDatabase(const std::function<void()> &write);
+    // Draws the chord chosen in LBcrdNames (nothing chosen: an empty grid).
+    void LBcrdNamesClick();
+    // Drops the empty lines and the chords just added from the missing list.
+    void DeleteFromAddChords(const QString &sixStringName, const QString &fourStringName);
+    // Closes the add and edit dialogs: they write to the current database, so
+    // none of them may outlive it.
+    void CloseNewChord();
+    // The page's diagrams of the song's chords, handed one by one to `insert`.
+    void InsertTheChords(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert);
+    // Sets up the player for a strum with the chosen playback sound.
+    void SetMidi();
+    // The diagram can be dragged onto the Preview document, and only while
+    // the main window shows that tab; decided when the mouse enters it.
+    void Image1MouseEnter();
+    bool diagramDraggable() const { return m_diagramDrag; }
+    // What a dragged diagram carries: the picture, and a format of its own
+    // that tells the Preview document the drag comes from the diagram.
+    static const QString DiagramMimeType;
+    QMimeData *diagramMimeData() const;
+
+    // ---- shared state ----------------------------------------------------------------
+    chords::ChordLibrary &library() { return m_lib; }
+    const chords::ChordLibrary &library() const { return m_lib; }
+    const chords::ChordDatabase &database() const { return m_lib.database(); }
+    chords::ChordDatabase &database() { return m_lib.database(); }
+    const QStringList &chordLines() const { return m_lib.database().LBChords(); }
+    const QStringList &chordNames() const { return m_lib.database().LBcrdNames(); }
+    // Family code of the loaded database ("6str", "4str"; empty before a load).
+    const QString &family() const { return m_lib.family(); }
+    // The song's chord names, one a line.
+    QStringList songChordNames() const;
+    void setSongChordNames(const QStringList &names);
+    // The song's chords missing from the database.
+    QStringList missingChords() const;
+    void setMissingChords(const QStringList &names);
+    // The database list's chosen item ("Chord.dat"), empty when none.
+    QString chosenDatabaseItem() const;
+    // What a saved song records: the database and family it was opened with
+    // or the user last picked in the library. Creating a database picks
+    // nothing for the song.
+    QString songDatabaseItem() const;
+    QString songFamily() const;
+    // The capo item of the main window ("Capo 0" without one).
+    QString capoItem() const;
+    chords::MidiPlayer *midi() const { return MG1; }
+    // The picture of the chosen chord; a window not shown yet draws it here,
+    // the first time it is asked for.
+    const QImage &image1() const;
+    const chords::ChordDiagram &diagram() const { return m_diagram; }
+    chords::DiagramBatch &pageDiagrams() { return m_lib.pageDiagrams(); }
+
+    // Tells the song engine the transposition spelling changed ([Transpose]
+    // "Position" already written); the settings dialog connects it.
+    std::function<void()> SetScales;
+
+    // ---- controls -----------------------------------------------------------------------
+    ChordList *LBcrdNames = nullptr;
+    QLineEdit *Name = nullptr;
+    QLineEdit *EditTab = nullptr;
+    QLabel *VarLabel = nullptr;
+    QLabel *PreferLabel = nullptr;
+    QLabel *imgPanel = nullptr;
+    QPlainTextEdit *AddChordsMemo = nullptr;
+    QComboBox *cbInst = nullptr;
+    ChordsCloseUpCombo *cbFiles = nullptr;
+    QPushButton *btnNewChord = nullptr;
+    QPushButton *btnEditChord = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnPlayChords = nullptr;
+    QPushButton *btnNameSearch = nullptr;
+    QPushButton *btnTabSearch = nullptr;
+    QPushButton *btnCreatDB = nullptr;
+    ChordsCloseUpCombo *cbNotes = nullptr;
+    QGroupBox *rgInstrumentsBox = nullptr;
+    QButtonGroup *rgInstruments = nullptr;
+    QGroupBox *rgTransOptionsBox = nullptr;
+    QButtonGroup *rgTransOptions = nullptr;
+    chords::MidiPlayer *MG1 = nullptr;
+
+    // ---- commands (public so the program's own tests can drive them) ---------------
+    void FormShow();
+    void cbInstCloseUp();
+    void cbFilesCloseUp();
+    void btnNameSearchClick();
+    void btnTabSearchClick();
+    void btnDeleteClick();
+    void btnPlayChordsClick();
+    void rgInstrumentsClick();
+    void rgTransOptionsClick();
+    void cbNotesCloseUp();
+
+Q_SIGNALS:
+    // The loaded lines changed through this window (a chord deleted); the
+    // chord variations tool refreshes its copy.
+    void chordLinesChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+    // Loads folder + file of the family and makes it current. Throws, leaving
+    // the current database, its lists and the settings as they were.
+    void switchTo(const QString &family, const QString &fileName, bool record);
+    // After a failed switch: the lists choose the loaded database again (and,
+    // with `family`, its family and folder).
+    void restoreChoices(bool family);
+    void fillFiles(const QString &family);
+    // The song names a database that is not installed: another of its family
+    // is loaded, and the user told which.
+    void standInFor(const QString &missing, const QString &family);
+    QString familyFolder(const QString &family) const;
+    void showLoaded(bool firstChord = true);
+    // After the database was read again: the line chosen before (same name
+    // and fingering), else nothing.
+    void chooseLineAgain(const QString &line);
+    // The song's database from now on, shown in the main window's header.
+    void songUses(const QString &family, const QString &item, const QString &diagrams);
+    // The first chord chosen in both lists and drawn (nothing: the bare grid).
+    void showFirstChord();
+    void drawSelected();
+    // Draws the chord a hidden window only read, if any.
+    void drawPending() const;
+    void showImage() const;
+    // The window's own fonts, set when it is first polished (shown, or
+    // measured): resolving them is a good part of what the window costs.
+    void applyFonts();
+    void setLabel();
+    void takeFocus();
+    void diagramMouse(QEvent *event);
+    QPoint anchor() const;
+    // A whole-line hit selects the database line; a partial one the name.
+    void showSearchResult(const chords::ChordLookup::SearchResult &r);
+    template <class F> void command(F &&body);
+
+    chords::ChordLibrary m_lib;
+    chords::ChordDiagram m_diagram;
+    mutable QImage Image1;
+    // What a hidden window read but has not drawn yet.
+    struct PendingDrawing {
+        QString family, line, capoItem;
+    };
+    mutable std::optional<PendingDrawing> m_pending;
+    bool m_drawn = false;  // a chord is chosen and read (what Play plays)
+    QFont m_smallFont;
+    bool m_fontsApplied = false;
+    QString m_listFamily;  // family whose folder cbFiles lists
+    bool m_diagramDrag = false;
+    QPoint m_pressAt{-1, -1};
+    MainWindow *m_main = nullptr;
+};
+
+extern ChordLibraryWindow *Chords;
+
+// The chord library a dialog writes to: the one it was given, else the
+// program's; an error when there is none.
+ChordLibraryWindow &LibraryOf(ChordLibraryWindow *given);
+
+}  // namespace tavrel::app

@@ -1,0 +1,206 @@
+#include "app/chordlibrary/EditChordDialog.h"
+
+#include "app/chordlibrary/AddChordDialog.h"
+#include "app/common/CapitalFirst.h"
+#include "app/chordlibrary/ChordLibraryWindow.h"
+#include "chords/ChordDatabase.h"
+#include "chords/ChordEditRules.h"
+#include "chords/ChordLine.h"
+#include "chords/ChordLookup.h"
+#include "platform/CommandGuard.h"
+#include "platform/Dialogs.h"
+#include "platform/Error.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionFrame>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace tavrel::app {
+
+EditChordDialog *EditChords = nullptr;
+
+using chords::ChordDatabase;
+using chords::ChordLine;
+
+EditChordDialog::EditChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+    : ToolWindow(QStringLiteral("Edit Chords"), SavedPlace{}, ini, dialogs, parent) {
+    setObjectName(QStringLiteral("EditChords"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(3, 3, 3, 3);
+    gbEditChords = new QGroupBox(QStringLiteral("Edit Chords"), this);
+    gbEditChords->setObjectName(QStringLiteral("gbEditChords"));
+    gbEditChords->installEventFilter(this);
+    outer->addWidget(gbEditChords);
+    auto *grid = new QGridLayout(gbEditChords);
+    grid->setContentsMargins(6, 4, 6, 6);
+    grid->setSpacing(2);
+    auto *capitals = new CapitalFirst(this);
+    grid->addWidget(new QLabel(QStringLiteral("Change Tab:"), gbEditChords), 0, 0, 1, 6);
+    for (int k = 0; k < 6; ++k) {
+        auto *e = new QLineEdit(gbEditChords);
+        e->setObjectName(QStringLiteral("Str%1").arg(k + 1));
+        e->setFixedSize(22, 20);
+        e->setMaxLength(2);
+        e->setAlignment(Qt::AlignCenter);
+        capitals->watch(e);
+        Strs << e;
+        grid->addWidget(e, 1, k);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("Change Name:"), gbEditChords), 2, 0, 1, 6);
+    EditName = new QLineEdit(gbEditChords);
+    EditName->setObjectName(QStringLiteral("EditName"));
+    capitals->watch(EditName);
+    grid->addWidget(EditName, 3, 0, 1, 6);
+    ckbPre = new QCheckBox(QStringLiteral("Change Preferred"), gbEditChords);
+    ckbPre->setObjectName(QStringLiteral("ckbPre"));
+    grid->addWidget(ckbPre, 4, 0, 1, 6);
+    btnOK = new QPushButton(QStringLiteral("OK"), gbEditChords);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setToolTip(QStringLiteral("Save changes"));
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), gbEditChords);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    setEscapeButton(btnCancel);
+    btnCancel->setToolTip(QStringLiteral("Cancel edits"));
+    for (QPushButton *b : {btnOK, btnCancel})
+        b->setAutoDefault(false);
+    grid->addWidget(btnOK, 5, 0, 1, 3);
+    grid->addWidget(btnCancel, 5, 3, 1, 3);
+
+    connect(btnOK, &QPushButton::clicked, this, [this] { command([this] { btnOkClick(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { command([this] { btnCancelClick(); }); });
+}
+
+template <class F> void EditChordDialog::command(F &&body) {
+    platform::runCommand(dialogs(), this, std::forward<F>(body));
+}
+
+ChordLibraryWindow &EditChordDialog::library() const { return LibraryOf(m_library); }
+
+void EditChordDialog::takeFocus() {
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+}
+
+void EditChordDialog::ClearEdits() {
+    for (QLineEdit *e : Strs)
+        e->clear();
+}
+
+void EditChordDialog::Open(ChordLibraryWindow &lib, const ButtonEdges &button) {
+    const int row = lib.library().chosenLine();
+    if (row < 0 || row >= lib.database().LBChords().size())
+        return;
+    m_library = &lib;
+    m_dbPath = lib.database().crdsPath();
+    m_index = row;
+    m_line = lib.database().LBChords().at(row);
+    m_strings = ChordDatabase::StringCount(lib.database().InstStr()) == 4 ? 4 : 6;
+    const ChordLine line = ChordLine::ReadLast(m_line);
+    ClearEdits();
+    hiFret = line.HighFret;
+    EditName->setText(line.Name);
+    for (int k = 0; k < 6; ++k) {
+        Strs.at(k)->setEnabled(k < m_strings);
+        if (k < m_strings)
+            Strs.at(k)->setText(line.Value(k + 1));
+    }
+    CrdVar = line.Variation;
+    if (line.Preferred == QLatin1String("1"))
+        ckbPre->setChecked(true);
+    else if (line.Preferred == QLatin1String("0"))
+        ckbPre->setChecked(false);
+    m_anchor = platform::thirdOf(&lib);
+    if (isVisible())
+        hide();
+    adjustSize();
+    PopupAt(this, button);
+}
+
+void EditChordDialog::btnCancelClick() {
+    takeFocus();
+    close();
+}
+
+void EditChordDialog::btnOkClick() {
+    takeFocus();
+    noEdit = false;
+    ChordLibraryWindow &lib = library();
+    ChordDatabase &db = lib.database();
+    // The line is written to the database it came from, wherever the
+    // library's selection has moved since the dialog was filled.
+    if (db.crdsPath() != m_dbPath)
+        throw Error(QStringLiteral("The chord database changed while the chord was being edited. "
+                                   "Open the chord again to edit it."));
+    int index = m_index;
+    const QStringList &lines = db.LBChords();
+    if (index < 0 || index >= lines.size() || lines.at(index) != m_line)
+        index = static_cast<int>(lines.indexOf(m_line));
+    if (index < 0)
+        throw Error(QStringLiteral("The chord being edited is no longer in the database."));
+    auto say = [this](const QString &text) {
+        dialogs().messageAt(text, platform::MsgType::Custom, platform::mbOK, m_anchor);
+    };
+    // A blank field would be written as a string that can be neither drawn
+    // nor played, so the fields are refused as the add dialog refuses them.
+    QStringList values;
+    for (int k = 0; k < m_strings; ++k)
+        values << Strs.at(k)->text().trimmed();
+    if (values.contains(QString()))
+        return say(chords::ChordEditRules::EditMissingNotesMessage);
+    const QString name = EditName->text().trimmed();
+    if (name.isEmpty())
+        return say(chords::ChordEditRules::NameTheChordMessage);
+    QStringList others = db.LBcrdNames();
+    others.removeAt(index);
+    if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(others, name); !twin.isEmpty())
+        return say(chords::ChordEditRules::BlankOnlyMessage(name, twin));
+    const chords::ChordEditRules::EditResult r = chords::ChordEditRules::EditLines(lines, index, values, name, ckbPre->isChecked());
+    if (!r.passes) {
+        noEdit = true;
+        return say(ChordDatabase::FourFretEditMessage);
+    }
+    lib.writeDatabase([&] { db.WriteAndReload(r.lines); });
+    Namecrd = r.line;
+    lib.GetDatFile();
+    SelectWrittenLine(lib, Namecrd);
+    m_line.clear();
+    close();
+    // Only now is it true that the name has no preferred line.
+    for (const QString &n : r.namesWithoutPreferred)
+        say(chords::ChordEditRules::NoPreferredMessage(n));
+}
+
+bool EditChordDialog::eventFilter(QObject *watched, QEvent *event) {
+    // The dialog has no title bar; its frame is where it is dragged.
+    if (watched == gbEditChords && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (QWindow *w = windowHandle())
+            w->startSystemMove();
+        return true;
+    }
+    return ToolWindow::eventFilter(watched, event);
+}
+
+void EditChordDialog::paintEvent(QPaintEvent *event) {
+    ToolWindow::paintEvent(event);
+    QPainter p(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = 2;
+    frame.state |= QStyle::State_Raised;
+    style()->drawPrimitive(QStyle::PE_Frame, &frame, &p, this);
+}
+
+}  // namespace tavrel::app

@@ -1,0 +1,13 @@
+#include "app/chordlibrary/GuitarChordDialog.h"
+
+namespace tavrel::app {
+
+GuitarChordDialog *GChord = nullptr;
+
+GuitarChordDialog::GuitarChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+    : AddChordDialog(QStringLiteral("Guitar Chord"), QStringLiteral("6str"), QStringLiteral("Play the tab notes"), ini,
+                     dialogs, parent) {
+    setObjectName(QStringLiteral("GChord"));
+}
+
+}  // namespace tavrel::app

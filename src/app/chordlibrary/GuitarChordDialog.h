@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/chordlibrary/AddChordDialog.h"
+
+namespace tavrel::app {
+
+// Opened under the chord library's New Chord button, so it keeps no place of its own.
+class GuitarChordDialog : public AddChordDialog {
+    Q_OBJECT
+public:
+    GuitarChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+};
+
+extern GuitarChordDialog *GChord;
+
+}  // namespace tavrel::app

@@ -1,0 +1,127 @@
+#include "ToolWindow.h"
+
+#include "platform/CommandGuard.h"
+#include "platform/ScreenFit.h"
+#include "settings/SettingsStore.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
+namespace tavrel::app {
+
+ToolWindow::ToolWindow(const QString &caption, SavedPlace place, settings::SettingsStore &ini,
+                       platform::Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_place(std::move(place)), m_ini(ini), m_dialogs(dialogs) {
+    setWindowTitle(caption);
+    resize(420, 300);
+    if (m_place.readOnCreate)
+        readPlace();
+    platform::keepOnScreenWhenShown(this);
+}
+
+void ToolWindow::setVisible(bool visible) {
+    // A window kind set after the place was read makes Qt take the place as
+    // the frame's; it is the inside's, as the settings keep it.
+    if (visible && isWindow() && !testAttribute(Qt::WA_WState_Created))
+        setGeometry(geometry());
+    QWidget::setVisible(visible);
+}
+
+void ToolWindow::readPlace() {
+    if (m_place.section.isEmpty())
+        return;
+    platform::runCommand(m_dialogs, this, [&] {
+        if (m_place.withSize)
+            m_ini.ReadForm(m_place.section, this);
+        else
+            m_ini.ReadFormPos(m_place.section, this);
+    });
+}
+
+void ToolWindow::writePlace() {
+    if (m_place.section.isEmpty())
+        return;
+    platform::runCommand(m_dialogs, this, [&] { storePlace(); });
+}
+
+void ToolWindow::storePlace() {
+    if (m_place.section.isEmpty())
+        return;
+    if (m_place.withSize)
+        m_ini.SaveForm(m_place.section, this);
+    else
+        m_ini.SaveFormPos(m_place.section, this);
+}
+
+bool ToolWindow::event(QEvent *event) {
+    if (m_onPolish) {
+        if (event->type() == QEvent::PolishRequest && !isVisible())
+            return true;
+        if (event->type() == QEvent::Polish)
+            m_onPolish();
+    }
+    return QWidget::event(event);
+}
+
+void ToolWindow::showEvent(QShowEvent *event) {
+    // Only the window's own show, not a minimised window coming back.
+    if (!event->spontaneous() && m_place.readOnShow)
+        readPlace();
+    // A place read at creation was for the window's first size; the window
+    // may have grown since, or grow as it finishes showing, and must still
+    // come up whole on screen.
+    if (!event->spontaneous()) {
+        keepOnScreen();
+        QTimer::singleShot(0, this, &ToolWindow::keepOnScreen);
+    }
+    QWidget::showEvent(event);
+}
+
+void ToolWindow::keepOnScreen() {
+    // By the inside rectangle, the one the settings keep: asking for pos()
+    // here would make Qt settle the frame earlier than it otherwise does.
+    const QRect inside = geometry();
+    const QRect r = platform::placeInsideOnScreen(this, inside.x(), inside.y(), inside.width(), inside.height());
+    if (r != inside)
+        setGeometry(r);
+}
+
+void ToolWindow::closeEvent(QCloseEvent *event) {
+    if (m_place.writeOnClose)
+        writePlace();
+    QWidget::closeEvent(event);
+}
+
+void ToolWindow::setEscapeButton(QAbstractButton *button) { m_escapeButton = button; }
+
+void ToolWindow::keyPressEvent(QKeyEvent *event) {
+    // Reached only when the control with the focus has no use for the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_escapeButton && m_escapeButton->isEnabled()) {
+            m_escapeButton->click();
+            event->accept();
+            return;
+        }
+        if (m_closesOnEscape) {
+            close();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void setStayOnTop(QWidget *w, bool onTop) {
+    if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const bool visible = w->isVisible();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        w->show();
+}
+
+}  // namespace tavrel::app

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "songtext/CommandMessages.h"
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QPlainTextEdit;
+class QUrl;
+class QTextEdit;
+class QWidget;
+
+namespace tavrel::platform {
+class UrlOpener;
+enum class MsgType;
+}
+
+namespace tavrel::app {
+
+class MainWindow;
+
+// The main window's own commands: the edit and clipboard commands on both
+// tabs, undo and redo, find, find next and replace in the song editor, Word
+// Wrap, the commands that show the other windows, the help and web links,
+// Exit, and the recent-files menu. It owns the undo queue, the recent-files
+// list and the two search dialogs of the window and wires every button,
+// menu item and pop-up item they serve; each slot runs through
+// platform::runCommand, so a failure is shown and the program goes on.
+// Built after the song commands: it takes over their recent-file and
+// undo hooks (MainWindow::addRecentFile, MainWindow::clearSongUndo).
+class MainCommands : public QObject {
+    Q_OBJECT
+public:
+    // Texts the commands show.
+    // Find, Find Next, Replace on the Preview tab; Fake Book on the Editor tab.
+    static inline const QString &NotOnPreviewTab = songtext::CommandMessages::NotOnPreviewTab;
+    static inline const QString &NotOnEditorTab = songtext::CommandMessages::NotOnEditorTab;
+    static const QString NothingToFind;
+    static const QString NothingToReplace;
+    static const QString NoSearchText;     // Replace with an empty search text
+    static QString finishedSearching(const QString &what);
+
+    // Where the help and web links lead.
+    static const QString HelpFile;         // under the data folder
+    static const QString QuickStartFile;   // under the documents folder
+    static const QString HowToAddress;
+    static const QString UpgradeAddress;
+    static const QString ContactAddress;
+    // What the user is told when a help file or address cannot be shown.
+    static QString helpFileMissing(const QString &path);
+    static QString noViewerFor(const QUrl &url);
+
+    explicit MainCommands(MainWindow &main);
+
+    // The opener of the help file and the web and mail links.
+    platform::UrlOpener &urlOpener() const { return *m_opener; }
+    void setUrlOpener(platform::UrlOpener &opener) { m_opener = &opener; }
+    // How Exit ends the program; by default it leaves the event loop at once,
+    // without the close question.
+    std::function<void()> exitApplication;
+
+    // ---- handlers -----------------------------------------------------------
+    void btnPasteClick();
+    void btnCopyClick();
+    void btnCutClick();
+    void btnDeleteClick();
+    void SelectAll1Click();
+    void btnUndoClick();
+    void btnRedoClick();
+
+    void btnFindClick();
+    void FindNext();
+    void FDFind();
+    void btnReplaceClick();
+    void RDFind();
+    void RDReplace(bool all);
+
+    void MainRESelectionChange();
+    void Undo1UndoStateChange(QObject *sender, bool isEnabled);
+    void Undo1RedoStateChange(QObject *sender, bool isEnabled);
+
+    void btnSettingsClick();
+    void btnChordsClick();
+    void btnWordsClick();
+    void btnFakebookClick();
+    void mmChordNamesClick();
+    void mmTagsClick();
+    void mmCrdVarsClick();
+    void mmStylesClick();
+
+    void mmWordWrapClick();
+    void mmExitClick();
+    void mmHelpContentsClick();
+    void mmHowtoClick();
+    void mmQuickStartClick();
+    void mmContactClick();
+    void mmUpgradeClick();
+
+    void MRU1Click(QObject *sender, const QString &fileName);
+
+private:
+    void wire();
+    template <class F> void run(F &&body);
+    bool onPreviewTab() const;
+    bool songEditorEmpty() const;
+    void clearFocus();
+    void clipboardCommand(void (QTextEdit::*onPreview)(), void (QPlainTextEdit::*onEditor)());
+    void openHelp(const QString &path);
+    void openAddress(const QUrl &url);
+    void focusSongEditor();
+    void tell(const QString &text, platform::MsgType type);
+    void showWindow(QWidget *window);
+    void selectInEditor(int start, int length);
+
+    MainWindow &m_main;
+    platform::UrlOpener *m_opener;
+};
+
+}  // namespace tavrel::app

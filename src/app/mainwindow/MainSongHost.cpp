@@ -1,0 +1,169 @@
+#include "app/mainwindow/MainSongHost.h"
+
+#include "app/mainwindow/SongActions.h"
+#include "app/mainwindow/MainWindow.h"
+#include "platform/Dialogs.h"
+#include "settings/SettingsStore.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace tavrel::app {
+
+platform::Dialogs &MainSongHost::dialogs() { return m_main.dialogs(); }
+
+QWidget *MainSongHost::dialogParent() { return &m_main; }
+
+QPoint MainSongHost::messagePosition() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
+
+QStringList MainSongHost::linesOf(const QPlainTextEdit *editor) {
+    // Block by block rather than toPlainText(), which turns no-break spaces
+    // into plain ones: a song must come out of the editor as it went in.
+    const QTextDocument *doc = editor->document();
+    QStringList lines;
+    lines.reserve(doc->blockCount());
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        lines.append(b.text());
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+int MainSongHost::lineCountOf(const QPlainTextEdit *editor) {
+    const QTextDocument *doc = editor->document();
+    const int blocks = doc->blockCount();
+    return doc->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
+}
+
+void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
+    QString text = lines.join(u'\n');
+    // The editor never counts its last line when it is empty, so a song that
+    // ends in an empty line needs one more line break to keep it.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        text += u'\n';
+    editor->setPlainText(text);
+    editor->moveCursor(QTextCursor::Start);
+    editor->ensureCursorVisible();
+}
+
+QStringList MainSongHost::editorLines() const { return linesOf(m_main.MainRE); }
+
+void MainSongHost::setEditorLines(const QStringList &lines) {
+    FlagScope notModified(m_main.NotModified, true);
+    FlagScope updating(m_main.Updating, true);
+    putLines(m_main.MainRE, lines);
+    m_main.MainREChange();
+}
+
+bool MainSongHost::editorModified() const { return m_main.MainRE->document()->isModified(); }
+
+void MainSongHost::setModified(bool modified) {
+    m_main.MainRE->document()->setModified(modified);
+    m_main.MainRESetModified(modified);
+}
+
+songtext::SongHeader MainSongHost::header() const {
+    songtext::SongHeader h;
+    h.title = m_main.EditTitle->text();
+    h.author = m_main.EditAuthor->text();
+    h.copyright = m_main.EditCopyright->text();
+    h.ccli = m_main.EditCCLI->text();
+    h.key = m_main.EditKey->text();
+    h.tempo = m_main.EditBpm->text();
+    h.capo = m_main.cbCapo->currentIndex() >= 0 ? m_main.cbCapo->currentText() : QString();
+    return h;
+}
+
+void MainSongHost::setHeader(const songtext::SongHeader &header) {
+    // Filling the fields is no edit of the song.
+    FlagScope notModified(m_main.NotModified, true);
+    m_main.EditTitle->setText(header.title);
+    m_main.EditAuthor->setText(header.author);
+    m_main.EditCopyright->setText(header.copyright);
+    m_main.EditCCLI->setText(header.ccli);
+    m_main.EditKey->setText(header.key);
+    m_main.EditBpm->setText(header.tempo);
+    QStringList items;
+    for (int i = 0; i < m_main.cbCapo->count(); ++i)
+        items.append(m_main.cbCapo->itemText(i));
+    const int index = songtext::FindComboItem(header.capo, items);
+    m_main.cbCapo->setCurrentIndex(index < items.size() ? index : -1);
+}
+
+void MainSongHost::setLineCountPanel(const QString &text) { m_main.REPanels[0]->setText(text); }
+
+void MainSongHost::setNamePanel(const QString &text) { m_main.REPanels[2]->setText(text); }
+
+void MainSongHost::setCaption(const QString &caption) { m_main.setWindowTitle(caption); }
+
+bool MainSongHost::previewTabActive() const { return m_main.PC1->currentIndex() == 1; }
+
+bool MainSongHost::formattedView() const { return m_main.isFormatted; }
+
+void MainSongHost::setUnformattedView() {
+    m_main.songs().showUnformattedView();
+}
+
+void MainSongHost::setReloadEnabled(bool enabled) { m_main.btnReload->setEnabled(enabled); }
+
+void MainSongHost::updateMenus() {
+    m_main.MenusDirty = true;
+    m_main.MenusEnabled = true;
+    m_main.UpDateMenus();
+}
+
+void MainSongHost::clearUndo() {
+    if (m_main.clearSongUndo)
+        m_main.clearSongUndo();
+}
+
+QString MainSongHost::readSetting(const QString &section, const QString &name) const {
+    return m_main.IniS1->ReadStr(section, name);
+}
+
+QString MainSongHost::readFolder(const QString &section, const QString &name) const {
+    return m_main.IniS1->ReadFolder(section, name, QStringLiteral("Words"));
+}
+
+QString MainSongHost::libraryDatabaseItem() const {
+    return m_main.chordLibraryDatabase ? m_main.chordLibraryDatabase() : QString();
+}
+
+QString MainSongHost::libraryFamily() const {
+    return m_main.chordLibraryFamily ? m_main.chordLibraryFamily() : SongHost::libraryFamily();
+}
+
+void MainSongHost::handOffDatabase(const QString &database, const QString &instrument) {
+    if (m_main.songDatabaseChosen)
+        m_main.songDatabaseChosen(database, instrument);
+}
+
+void MainSongHost::setDatabaseLabel(const QString &text) { m_main.LabelCrdDB->setText(text); }
+
+void MainSongHost::addRecentFile(const QString &path) {
+    if (m_main.addRecentFile && !path.isEmpty())
+        m_main.addRecentFile(path);
+}
+
+void MainSongHost::showRecentFilesEditor() {
+    if (m_main.showRecentFilesEditor)
+        m_main.showRecentFilesEditor();
+}
+
+// The Preview document's commands sit behind its own buttons; whoever builds
+// the Preview page connects them.
+void MainSongHost::previewSave() { m_main.btnLESave->click(); }
+
+void MainSongHost::previewSaveAs() { m_main.btnLESaveAS->click(); }
+
+bool MainSongHost::previewCheckFileSave() {
+    return !m_main.checkPreviewSave || m_main.checkPreviewSave();
+}
+
+}  // namespace tavrel::app

@@ -1,0 +1,288 @@
+#pragma once
+
+#include "app/mainwindow/StyleManager.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QStatusBar;
+class QTabWidget;
+class QTextEdit;
+class QToolButton;
+
+namespace tavrel::platform {
+class Dialogs;
+}
+namespace tavrel::settings {
+class SettingsStore;
+}
+namespace tavrel::sheet {
+class RichDoc;
+}
+
+namespace tavrel::app {
+class MainCommands;
+class FindDialog;
+class ReplaceDialog;
+class SongUndoQueue;
+class RecentFilesMenu;
+}  // namespace tavrel::app
+
+namespace tavrel::app {
+
+class PrintActions;
+class SongActions;
+class ProcessActions;
+
+// The main window: the song header, the Editor and Preview tabs, the menus,
+// and the lists and flags the rest of the program shares through it. Its
+// commands are wired by the parts of the program that own them; this class is
+// the frame, its life cycle and the few operations everyone calls.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Design size of the window's client area and its smallest size.
+    // The mark both tabs' status bars show while their document is modified.
+    static inline const QString ModifiedMark = QStringLiteral("File has been modified");
+
+    static constexpr int kDesignWidth = 1062;
+    static constexpr int kDesignHeight = 645;
+    static constexpr int kTabWidth = 816;
+
+    explicit MainWindow(platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    platform::Dialogs &dialogs() const { return m_dialogs; }
+    StyleManager &styles() { return m_styles; }
+
+    // ---- life cycle ---------------------------------------------------------
+    // Creation step, run by the constructor: every step is guarded, so one
+    // that fails is reported and the rest still happens.
+    void FormCreate();
+    void FormShow();
+    // The close question. False keeps the window open.
+    bool FormCloseQuery();
+    void FormClose();
+    // The writes of the program's end; reports a failure unless the close
+    // already did. Runs at most once (the destructor runs it silently if the
+    // program did not).
+    void FormDestroy();
+    void FormResize();
+    // Left edge of the tab control for a client area this wide.
+    static int tabLeft(int clientWidth) { return (clientWidth - kTabWidth) / 2; }
+
+    void LeftTopPos();
+    void ShowTagChord();
+    void LoadStyles();
+    void StyleListRefresh();
+    void LoadStyleFile(const QString &FileName);
+    void SetMainRE();
+    void PC1Change(int index);
+    static bool MyDeleteFile(const QString &delFileName);
+    static void SetCaretPos(QWidget *Edit, int LinePos, int CharPos);
+    static int CharFromPos(QPlainTextEdit *Edit, int X, int Y);
+    void UpDateMenus();
+
+    // Hooks of the close question: the song's and the Preview document's save
+    // questions. False or an abort (an error of class "EAbort") is the user's
+    // Cancel and keeps the window open silently; any other error keeps it
+    // open and is reported.
+    std::function<bool()> checkSongSave = [] { return true; };
+    std::function<bool()> checkPreviewSave = [] { return true; };
+
+    // ---- the song ---------------------------------------------------------------
+    // The song editor's change event: line count, modified mark, Undo.
+    void MainREChange();
+    // The modified mark in the Editor tab's status bar.
+    void MainRESetModified(bool Value);
+    // Opens a song picked from the recent-files list (full path).
+    void openRecentFile(const QString &path);
+    // Open, Save, Format, transposition and the rest of the song's commands.
+    SongActions &songs() const { return *m_songs; }
+    // Process and Refresh: the printable page of the song on the Preview tab.
+    ProcessActions &process() const { return *m_process; }
+    // Print, Print Preview, Print two column, and the printer they use.
+    PrintActions &printing() const { return *m_printing; }
+
+    // Where the song meets the chord library: Open hands over the song's
+    // database ("Chord") and instrument ("6str"); Save writes the database
+    // file ("Chord.dat") and family ("6str") the library holds for the song.
+    // Until the chord library fills them in, the header label shows the
+    // song's database and Save names it with the family of the settings.
+    std::function<void(const QString &db, const QString &instrument)> songDatabaseChosen;
+    std::function<QString()> chordLibraryDatabase;
+    std::function<QString()> chordLibraryFamily;
+    // The recent-files list: every song opened joins it; its editor is shown
+    // when a recent song no longer exists.
+    std::function<void(const QString &path)> addRecentFile;
+    std::function<void()> showRecentFilesEditor;
+    // Empties the song editor's undo queue (a load or view switch starts afresh).
+    std::function<void()> clearSongUndo;
+    // What a new page needs from the Preview tools: the document counts as
+    // modified, and the Preview's undo buttons follow its (emptied) history.
+    std::function<void()> RVEChange;
+    std::function<void()> UpdateUndoMenu;
+
+    // ---- components ---------------------------------------------------------
+    settings::SettingsStore *IniS1 = nullptr;
+
+    QTabWidget *PC1 = nullptr;
+    QWidget *Editor = nullptr;
+    QWidget *Preview = nullptr;
+
+    QWidget *EditsPanel = nullptr;
+    QLineEdit *EditTitle = nullptr;
+    QLineEdit *EditAuthor = nullptr;
+    QLineEdit *EditCCLI = nullptr;
+    QLineEdit *EditKey = nullptr;
+    QLineEdit *EditBpm = nullptr;
+    QLineEdit *EditCopyright = nullptr;
+    QComboBox *cbCapo = nullptr;
+    QLabel *LabelCrdDB = nullptr;
+
+    QWidget *ButtonsPanel = nullptr;
+    QToolButton *btnOpen = nullptr, *btnNew = nullptr, *btnSave = nullptr, *btnSaveAs = nullptr,
+                *btnProcess = nullptr, *btnFormat = nullptr, *btnReload = nullptr, *btnUndo = nullptr,
+                *btnRedo = nullptr, *btnFind = nullptr, *btnReplace = nullptr, *btnCut = nullptr,
+                *btnCopy = nullptr, *btnPaste = nullptr, *btnDelete = nullptr, *btnTranspose = nullptr,
+                *btnUp = nullptr, *btnDown = nullptr, *btnChords = nullptr, *btnSettings = nullptr,
+                *btnWords = nullptr;
+
+    QPlainTextEdit *MainRE = nullptr;
+    // Whether the palettes may put text into the song: its tab is showing and
+    // it is not read-only (a song being transposed takes nothing; Done puts
+    // its chord lines back by what they hold).
+    bool songTakesPaletteText() const;
+    QStatusBar *REStatusBar = nullptr;
+    QLabel *REPanels[4] = {};
+
+    QWidget *LEButtonsPanel = nullptr;
+    QToolButton *btnLEOpen = nullptr, *btnLENew = nullptr, *btnLERefresh = nullptr, *btnPrint = nullptr,
+                *btnPrintPreview = nullptr, *btnLESave = nullptr, *btnLESaveAS = nullptr, *btnLEUndo = nullptr,
+                *btnLERedo = nullptr, *btnLECut = nullptr, *btnLECopy = nullptr, *btnLEpaste = nullptr,
+                *btnLEDelete = nullptr, *btnLEFontColor = nullptr, *btnLEFontBack = nullptr,
+                *btnLEGrow = nullptr, *btnLEShrink = nullptr, *btnLEFontSelect = nullptr, *btnBold = nullptr,
+                *btnItalic = nullptr, *btnUnderline = nullptr, *btnLeft = nullptr, *btnCenter = nullptr,
+                *btnRight = nullptr, *btnLEChords = nullptr, *btnLESettings = nullptr, *btnFakebook = nullptr;
+
+    // The Preview document's editor, showing RVS's document. RVS (owned by
+    // this window, living as long as it) is the document with its style
+    // table; everything that writes the Preview goes through it.
+    QTextEdit *RVE = nullptr;
+    sheet::RichDoc *RVS = nullptr;
+    sheet::RichDoc &rveDoc() const { return *RVS; }
+    QStatusBar *RVEStatusBar = nullptr;
+    QLabel *RVEPanels[3] = {};
+
+    QAction *mmOpen = nullptr, *mmChordPro = nullptr, *mmProFile = nullptr, *mmNew = nullptr, *mmSave = nullptr,
+            *mmSaveAs = nullptr, *mmPrintPreview = nullptr, *mmPrint = nullptr, *mmTwoColPrint = nullptr,
+            *mmExit = nullptr;
+    QAction *mmUndo = nullptr, *mmRedo = nullptr, *mmCut = nullptr, *mmCopy = nullptr, *mmPaste = nullptr,
+            *mmDelete = nullptr, *mmSelectAll = nullptr;
+    QAction *mmFormat = nullptr, *mmUnFormat = nullptr, *mmWordWrap = nullptr;
+    QAction *mmChordNames = nullptr, *mmTags = nullptr, *mmCrdVars = nullptr, *mmPgBreak = nullptr,
+            *mmNoPgBreak = nullptr;
+    QAction *mmFind = nullptr, *FindNext1 = nullptr, *mmReplace = nullptr;
+    QAction *Settings1 = nullptr, *mmChordEditor = nullptr, *mmWordSheets = nullptr, *mmFakeBook = nullptr,
+            *mmStyles = nullptr;
+    QAction *mmHelpContents = nullptr, *mmHowto = nullptr, *mmQuickStart = nullptr, *mmContact = nullptr,
+            *mmUpgrade = nullptr;
+
+    QMenu *MainREPopUp = nullptr;
+    QAction *Undo2 = nullptr, *Redo1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr,
+            *Delete1 = nullptr, *SelectAll1 = nullptr;
+    QMenu *RVEPopup = nullptr;
+    QAction *Undo3 = nullptr, *Redo2 = nullptr, *Cut2 = nullptr, *Copy2 = nullptr, *Paste2 = nullptr,
+            *Delete2 = nullptr, *SelectAll2 = nullptr;
+    QMenu *MRUPopup = nullptr;
+    QMenu *Recent1 = nullptr;
+
+    // The song editor's undo queue, the recent-files list, the search
+    // dialogs, and the commands that use them.
+    SongUndoQueue *Undo1 = nullptr;
+    RecentFilesMenu *MRU1 = nullptr;
+    FindDialog *FD = nullptr;
+    ReplaceDialog *RD = nullptr;
+    MainCommands *Commands = nullptr;
+
+    // ---- fields ---------------------------------------------------------------
+    bool isFormatted = false;
+    bool NotModified = false;
+    QString FFileName;
+    QString InsStr;
+    QString CrdDB;
+    QString RVEFileName;
+    bool RVEModified = false;
+    bool PreviewCreated = false;
+    bool NoHeader = false;
+    QString FontName;
+    int FontSize = 0;
+    QString aStyleName;
+
+    // Where message boxes of the main window's commands stand.
+    int DlgLeft = 0;
+    int DlgTop = 0;
+    QString StylesDir;
+
+    QStringList SongLines;
+    QStringList SortedChords;
+    QStringList UnsortedChords;
+    QStringList AliasToList;
+    QStringList AliasFromList;
+    QStringList HeaderTagList;
+    QStringList StyleList;
+    QStringList SheetLines;
+    QStringList ExtraChordList;
+    QStringList BracketList;
+    QStringList KeyNames;
+
+    bool MenusDirty = false;
+    bool MenusEnabled = false;
+    bool Updating = false;
+    int SavedSelStart = 0;
+
+    // Reported once per run when a settings write fails at the end.
+    bool settingsWriteFailureReported() const { return m_writeFailureReported; }
+
+Q_SIGNALS:
+    // The close question said yes and the closing writes are done.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildEditorTab();
+    void buildPreviewTab();
+    void applyWordWrap();
+    void exemptSongEditor();
+    void keepPaperLook();
+    void restoreGeometry();
+    template <class F> void step(F &&body);
+    void reportWriteFailure(const QString &text);
+
+    platform::Dialogs &m_dialogs;
+    StyleManager m_styles;
+    SongActions *m_songs = nullptr;
+    ProcessActions *m_process = nullptr;
+    PrintActions *m_printing = nullptr;
+    QWidget *m_client = nullptr;
+    bool m_destroyed = false;
+    bool m_writeFailureReported = false;
+};
+
+extern MainWindow *Main;
+
+}  // namespace tavrel::app

@@ -1,0 +1,257 @@
+#include "app/mainwindow/PreviewDocumentFile.h"
+
+#include "app/mainwindow/PrintActions.h"
+#include "app/mainwindow/MainWindow.h"
+#include "platform/CommandGuard.h"
+#include "platform/Dialogs.h"
+#include "settings/SettingsStore.h"
+#include "app/print/PrintService.h"
+#include "sheet/RichDoc.h"
+#include "sheet/RtfReader.h"
+#include "sheet/RtfWriter.h"
+#include "songtext/SongFile.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace tavrel::app {
+
+using platform::ModalResult;
+using platform::MsgType;
+
+PreviewDocumentFile::PreviewDocumentFile(MainWindow &main) : QObject(&main), m_main(main) {
+    setObjectName(QStringLiteral("PreviewFiles"));
+    QTextDocument *doc = m_main.RVS->document();
+    // The document's own modified flag goes on with any edit, typed, undone or
+    // made by a tool, and not with a relayout; the mark then stays until a
+    // save, New or Open clears both.
+    connect(doc, &QTextDocument::modificationChanged, this, [this](bool changed) {
+        if (changed)
+            documentChanged();
+    });
+    connect(doc, &QTextDocument::undoAvailable, this, [this] { UpdateUndoMenu(); });
+    connect(doc, &QTextDocument::redoAvailable, this, [this] { UpdateUndoMenu(); });
+}
+
+QString PreviewDocumentFile::shownName(const QString &fileName) {
+    QString name = QFileInfo(fileName).fileName();
+    if (name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
+QString PreviewDocumentFile::saveQuestion(const QString &name, bool hasFile) {
+    return QStringLiteral("Save changes to\r\n\"%1\"\r\nfrom the Preview tab?")
+        .arg(hasFile ? name + QStringLiteral(".rtf") : name);
+}
+
+QString PreviewDocumentFile::setting(const QString &section, const QString &key) const {
+    return m_main.IniS1->ReadStr(section, key);
+}
+
+void PreviewDocumentFile::clearFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &m_main || m_main.isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+void PreviewDocumentFile::message(const QString &text) {
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+}
+
+// ---- modified state and name ---------------------------------------------------
+
+void PreviewDocumentFile::documentChanged() {
+    if (m_quiet == 0)
+        RVEChange();
+}
+
+void PreviewDocumentFile::RVEChange() {
+    m_main.RVEModified = true;
+    m_main.RVEPanels[1]->setText(MainWindow::ModifiedMark);
+    UpdateUndoMenu();
+}
+
+void PreviewDocumentFile::UpdateUndoMenu() {
+    const QTextDocument *doc = m_main.RVS->document();
+    m_main.btnLEUndo->setEnabled(doc->isUndoAvailable());
+    m_main.btnLERedo->setEnabled(doc->isRedoAvailable());
+}
+
+void PreviewDocumentFile::RVESetModified(bool Value) {
+    m_main.RVEPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
+    m_main.RVS->document()->setModified(Value);
+}
+
+void PreviewDocumentFile::RVESetFileName(const QString &FileName) { m_main.RVEPanels[2]->setText(shownName(FileName)); }
+
+bool PreviewDocumentFile::IsPreviewEmpty() const { return m_main.rveDoc().IsEmpty(); }
+
+// ---- commands -----------------------------------------------------------------------
+
+void PreviewDocumentFile::btnLENewClick() {
+    if (!RVECheckFileSave())
+        return;
+    RVESaveNo();
+    clearFocus();
+}
+
+void PreviewDocumentFile::RVESaveNo() {
+    {
+        Quiet quiet(*this);
+        m_main.rveDoc().Clear();
+    }
+    m_main.RVEFileName.clear();
+    m_stamp = {};
+    m_main.RVEPanels[2]->clear();
+    RVESetModified(false);
+    m_main.RVEPanels[0]->clear();
+    m_main.RVEModified = false;
+    UpdateUndoMenu();
+}
+
+void PreviewDocumentFile::btnLEOpenClick() {
+    clearFocus();
+    if (!RVECheckFileSave())
+        return;
+    platform::FileRequest request;
+    request.title = OpenTitle;
+    request.directory = m_main.IniS1->ReadFolder(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
+    request.filter = Filter;
+    const QString path = m_main.dialogs().openFile(&m_main, request);
+    if (path.isEmpty())
+        return;
+
+    QTextDocument *doc = m_main.RVS->document();
+    // Taken before the read: a save landing in between makes the next Save ask.
+    const platform::FileStamp stamp = platform::FileStamp::of(path);
+    try {
+        Quiet quiet(*this);
+        sheet::RtfReader::loadFile(m_main.rveDoc(), path);
+        // The file is where the document's history starts.
+        doc->clearUndoRedoStacks();
+    } catch (...) {
+        // No part of the previous document or its name may stay behind: a
+        // later Save would write it over the file it came from.
+        RVESaveNo();
+        throw;
+    }
+    RVESetFileName(path);
+    m_main.RVEFileName = path;
+    m_stamp = stamp;
+    m_main.RVE->moveCursor(QTextCursor::Start);
+    m_main.RVE->setFocus();
+    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
+    RVESetModified(false);
+    m_main.RVEModified = false;
+    UpdateUndoMenu();
+}
+
+void PreviewDocumentFile::btnLESaveClick() {
+    clearFocus();
+    if (IsPreviewEmpty()) {
+        message(NothingToSave);
+        return;
+    }
+    RVESave();
+}
+
+void PreviewDocumentFile::btnLESaveASClick() {
+    clearFocus();
+    if (IsPreviewEmpty()) {
+        message(NothingToSave);
+        return;
+    }
+    RVESaveAs();
+}
+
+bool PreviewDocumentFile::RVESave() {
+    const QString path = m_main.RVEFileName;
+    if (path.isEmpty() || path == QLatin1String("Untitled"))
+        return RVESaveAs();
+    // Another copy of the program saved this file after we read it: its
+    // change is not overwritten unasked.
+    if (m_stamp.changedOnDisk(path)) {
+        switch (m_main.dialogs().messageAt(platform::FileStamp::changedQuestion(path), MsgType::Warning,
+                                           platform::mbYesNoCancel, QPoint(m_main.DlgLeft, m_main.DlgTop))) {
+        case ModalResult::Yes:
+            return RVESaveAs();
+        case ModalResult::No:
+            break;
+        default:
+            return false;
+        }
+    }
+    writeDocument(path);
+    return true;
+}
+
+void PreviewDocumentFile::writeDocument(const QString &path) {
+    // The file names the page our print uses, so a word processor opening it
+    // lays out the same page.
+    sheet::RtfPage page;
+    page.paperMm = m_main.printing().service().printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
+    page.margins = m_main.printing().commands().printMargins();
+    // Written first: a failed write leaves the document marked modified.
+    sheet::RtfWriter::save(m_main.rveDoc(), path, page);
+    m_stamp = platform::FileStamp::of(path);
+    RVESetFileName(path);
+    RVESetModified(false);
+    m_main.RVEModified = false;
+}
+
+bool PreviewDocumentFile::RVESaveAs() {
+    QString folder = m_main.IniS1->ReadFolder(QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    platform::FileRequest request;
+    request.title = SaveTitle;
+    request.directory = folder;
+    request.filter = Filter;
+    request.defaultName =
+        folder + QLatin1Char('/') + songtext::SongFile::proposedName(m_main.RVEPanels[2]->text(), QStringLiteral(".rtf"));
+    request.defaultSuffix = QStringLiteral("rtf");
+    const QString chosen = m_main.dialogs().saveFile(&m_main, request);
+    if (chosen.isEmpty())
+        return false;
+    const QString previous = m_main.RVEFileName;
+    m_main.RVEFileName = chosen;
+    try {
+        // The dialog asked before replacing the chosen file.
+        writeDocument(chosen);
+        return true;
+    } catch (...) {
+        // The document is not in the chosen file; it keeps the name it had.
+        m_main.RVEFileName = previous;
+        throw;
+    }
+}
+
+bool PreviewDocumentFile::RVECheckFileSave() {
+    if (!m_main.RVEModified)
+        return true;
+    const QString question = saveQuestion(m_main.RVEPanels[2]->text(), !m_main.RVEFileName.isEmpty());
+    const ModalResult answer = m_main.dialogs().messageAt(question, MsgType::Confirmation, platform::mbYesNoCancel,
+                                                          QPoint(m_main.DlgLeft, m_main.DlgTop));
+    switch (answer) {
+    case ModalResult::Yes: {
+        // A save that did not happen must stop the caller like Cancel, or the
+        // page it protects is lost.
+        bool saved = false;
+        const bool ran = platform::runCommand(m_main.dialogs(), &m_main, [&] { saved = RVESave(); });
+        return ran && saved;
+    }
+    case ModalResult::No:
+        RVESaveNo();
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace tavrel::app

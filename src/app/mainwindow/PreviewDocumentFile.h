@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/FileStamp.h"
+
+#include <QObject>
+#include <QString>
+
+namespace tavrel::app {
+
+class MainWindow;
+
+// The Preview document as a file: New, Open, Save and Save As of RTF lyric
+// sheets, its modified mark and name in the Preview status bar, the question
+// that protects unsaved work, and the empty test.
+class PreviewDocumentFile : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString NothingToSave = QStringLiteral("There is nothing to save\r\nin the Preview Editor.");
+    static inline const QString OpenTitle = QStringLiteral("Open Lyric Files");
+    static inline const QString SaveTitle = QStringLiteral("Save Lyric Files");
+    static inline const QString Filter = QStringLiteral("Lyric Files (*.rtf*)");
+    static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
+
+    explicit PreviewDocumentFile(MainWindow &main);
+
+    // The name the status bar shows for a file: no folder, no ".rtf".
+    static QString shownName(const QString &fileName);
+    // The save question's text for a document shown as `name`; one that was
+    // never saved has no file to name, only its name.
+    static QString saveQuestion(const QString &name, bool hasFile = true);
+
+    void btnLENewClick();
+    void btnLEOpenClick();
+    void btnLESaveClick();
+    void btnLESaveASClick();
+
+    // Saves under the current name (asks for one when there is none, and
+    // asks before overwriting a file changed on disk since this window read
+    // or wrote it). False when nothing was saved: a question or the dialog
+    // was cancelled. A failed write throws
+    // and leaves the modified mark and the name as they were.
+    bool RVESave();
+    bool RVESaveAs();
+    // Discards the document: empty, unnamed, not modified.
+    void RVESaveNo();
+    // Asks about a modified document. False means the caller must stop: the
+    // user cancelled, or chose Yes and the save did not happen (a failure is
+    // reported here).
+    bool RVECheckFileSave();
+
+    void RVEChange();
+    void UpdateUndoMenu();
+    void RVESetModified(bool Value);
+    void RVESetFileName(const QString &FileName);
+    bool IsPreviewEmpty() const;
+
+    // While one is alive, document changes are the program's own and do not
+    // mark the document modified.
+    class Quiet {
+    public:
+        explicit Quiet(PreviewDocumentFile &f) : m_f(f) { ++m_f.m_quiet; }
+        ~Quiet() { --m_f.m_quiet; }
+        Quiet(const Quiet &) = delete;
+        Quiet &operator=(const Quiet &) = delete;
+    private:
+        PreviewDocumentFile &m_f;
+    };
+
+private:
+    void documentChanged();
+    void clearFocus();
+    void message(const QString &text);
+    QString setting(const QString &section, const QString &key) const;
+    // Writes the whole document to path and makes it the document's file.
+    void writeDocument(const QString &path);
+
+    MainWindow &m_main;
+    int m_quiet = 0;
+    // The document's file as this window last read or wrote it.
+    platform::FileStamp m_stamp;
+};
+
+}  // namespace tavrel::app

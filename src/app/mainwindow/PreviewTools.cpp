@@ -1,0 +1,417 @@
+#include "app/mainwindow/PreviewTools.h"
+
+#include "app/mainwindow/PreviewDocumentFile.h"
+#include "app/mainwindow/ProcessActions.h"
+#include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/mainwindow/MainWindow.h"
+#include "platform/CommandGuard.h"
+#include "platform/CustomColorFile.h"
+#include "platform/Dialogs.h"
+#include "settings/SettingsStore.h"
+#include "sheet/PageStyles.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+#include <cmath>
+
+namespace tavrel::app {
+
+using sheet::ParaAlign;
+using sheet::ParaStyle;
+using sheet::TextStyle;
+
+PreviewTools *wirePreview(MainWindow &main) { return new PreviewTools(main); }
+
+namespace {
+
+// Shows where the page breaks are: the editor lays the document out as one
+// long page, so a break would otherwise be invisible until printing. Drawn
+// over the editor's viewport, never part of the document or its prints.
+class PageBreakMarks : public QWidget {
+public:
+    explicit PageBreakMarks(QTextEdit *editor) : QWidget(editor->viewport()), m_editor(editor) {
+        setObjectName(QStringLiteral("PageBreakMarks"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(editor->viewport()->rect());
+        auto refresh = [this] { update(); };
+        connect(editor->document(), &QTextDocument::contentsChanged, this, refresh);
+        connect(editor->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                refresh);
+        connect(editor->verticalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+        connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        const QTextDocument *doc = m_editor->document();
+        QAbstractTextDocumentLayout *layout = doc->documentLayout();
+        const int dy = m_editor->verticalScrollBar()->value();
+        QPainter p(this);
+        p.setPen(QPen(PreviewTools::kPageBreakColor, 1, Qt::DashLine));
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (!(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+                continue;
+            const int y = int(layout->blockBoundingRect(b).top()) - dy;
+            if (y >= 0 && y < height())
+                p.drawLine(0, y, width(), y);
+        }
+    }
+
+private:
+    QTextEdit *m_editor;
+};
+
+}  // namespace
+
+PreviewTools::PreviewTools(MainWindow &main) : QObject(&main), m_main(main) {
+    setObjectName(QStringLiteral("PreviewWiring"));
+    m_files = new PreviewDocumentFile(main);
+
+    m_main.RVEChange = [this] { m_files->RVEChange(); };
+    m_main.UpdateUndoMenu = [this] { m_files->UpdateUndoMenu(); };
+    m_main.checkPreviewSave = [this] { return m_files->RVECheckFileSave(); };
+
+    // Hints, caption and tags as the tools are known by.
+    m_main.btnLESave->setToolTip(QStringLiteral("Save current file"));
+    m_main.btnLESaveAS->setToolTip(QStringLiteral("Save current file as"));
+    m_main.btnLESaveAS->setText(QStringLiteral("SaveAs"));
+    const struct { QToolButton *button; const char *hint; int tag; } styleButtons[] = {
+        {m_main.btnBold, "Font bold", Bold},
+        {m_main.btnItalic, "Font Italic", Italic},
+        {m_main.btnUnderline, "Font underline", Underline},
+    };
+    for (const auto &b : styleButtons) {
+        b.button->setToolTip(QLatin1String(b.hint));
+        b.button->setProperty("Tag", b.tag);
+        const int tag = b.tag;
+        connect(b.button, &QToolButton::clicked, this, [this, tag] { run([&] { FontStyleButtonClick(tag); }); });
+    }
+    m_main.btnCenter->setToolTip(QStringLiteral("Align center"));
+    for (QToolButton *b : {m_main.btnLeft, m_main.btnCenter, m_main.btnRight})
+        connect(b, &QToolButton::clicked, this, [this] { run([&] { btnApplyParaClick(); }); });
+
+    auto on = [this](QToolButton *button, void (PreviewTools::*slot)()) {
+        connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (this->*slot)(); }); });
+    };
+    on(m_main.btnLEGrow, &PreviewTools::btnLEGrowClick);
+    on(m_main.btnLEShrink, &PreviewTools::btnLEShrinkClick);
+    on(m_main.btnLEFontSelect, &PreviewTools::btnLEFontSelectClick);
+    on(m_main.btnLEFontColor, &PreviewTools::btnLEFontColorClick);
+    on(m_main.btnLEFontBack, &PreviewTools::btnLEFontBackClick);
+    connect(m_main.mmPgBreak, &QAction::triggered, this, [this] { run([&] { mmPgBreakClick(); }); });
+    connect(m_main.mmNoPgBreak, &QAction::triggered, this, [this] { run([&] { mmNoPgBreakClick(); }); });
+
+    auto files = [this](QToolButton *button, void (PreviewDocumentFile::*slot)()) {
+        connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (m_files->*slot)(); }); });
+    };
+    files(m_main.btnLENew, &PreviewDocumentFile::btnLENewClick);
+    files(m_main.btnLEOpen, &PreviewDocumentFile::btnLEOpenClick);
+    files(m_main.btnLESave, &PreviewDocumentFile::btnLESaveClick);
+    files(m_main.btnLESaveAS, &PreviewDocumentFile::btnLESaveASClick);
+
+    QTextEdit *rve = m_main.RVE;
+    connect(rve, &QTextEdit::currentCharFormatChanged, this, [this] { RVECurTextStyleChanged(); });
+    connect(rve, &QTextEdit::cursorPositionChanged, this, [this] {
+        RVECurTextStyleChanged();
+        RVECurParaStyleChanged();
+    });
+    connect(rve, &QTextEdit::selectionChanged, this, [this] { RVESelect(); });
+    rve->viewport()->installEventFilter(this);
+    m_breakMarks = new PageBreakMarks(rve);
+    RVESelect();
+}
+
+template <class F> void PreviewTools::run(F &&body) {
+    platform::runCommand(m_main.dialogs(), &m_main, std::forward<F>(body));
+}
+
+bool PreviewTools::previewShowing() const { return m_main.PC1->currentWidget() == m_main.Preview; }
+
+void PreviewTools::clearFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &m_main || m_main.isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+// ---- conversions ------------------------------------------------------------------
+
+void PreviewTools::RVEStyleConversion(TextStyle &s, int UserData) const {
+    switch (UserData) {
+    case Bold: s.bold = m_main.btnBold->isChecked(); break;
+    case Italic: s.italic = m_main.btnItalic->isChecked(); break;
+    case Underline: s.underline = m_main.btnUnderline->isChecked(); break;
+    case FontSelect: {
+        const QString family = m_dialogFont.family();
+        if (!family.isEmpty())
+            s.fontName = family;
+        const double points = m_dialogFont.pointSizeF();
+        if (points > 0) {
+            const long halves = std::lround(points * 2);
+            s.size = std::max(kSmallestSize, int(halves / 2));
+            s.halfPoint = halves % 2 != 0 && s.size == halves / 2;
+        }
+        s.strike = m_dialogFont.strikeOut();
+        s.color = m_dialogFontColor;
+        s.bold = m_dialogFont.bold();
+        s.italic = m_dialogFont.italic();
+        s.underline = m_dialogFont.underline();
+        break;
+    }
+    case Grow: s.size = std::max(kSmallestSize, s.size + 1); break;
+    case Shrink: s.size = std::max(kSmallestSize, s.size - 1); break;
+    default: break;
+    }
+}
+
+void PreviewTools::RVEParaStyleConversion(ParaStyle &s, int UserData) const {
+    if (UserData == 1)
+        s.align = AlignmentFromButtons();
+}
+
+void PreviewTools::textConversion(int code) {
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().applyStyleConversion(c, [&](TextStyle &s) { RVEStyleConversion(s, code); });
+    m_main.RVE->setTextCursor(c);
+    RVECurTextStyleChanged();
+}
+
+void PreviewTools::FontStyleButtonClick(int tag) { textConversion(tag); }
+
+void PreviewTools::btnApplyParaClick() {
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { RVEParaStyleConversion(s, 1); });
+    m_main.RVE->setTextCursor(c);
+}
+
+void PreviewTools::btnLEGrowClick() {
+    textConversion(Grow);
+    clearFocus();
+    m_main.RVE->setFocus();
+}
+
+void PreviewTools::btnLEShrinkClick() {
+    textConversion(Shrink);
+    clearFocus();
+    m_main.RVE->setFocus();
+}
+
+void PreviewTools::btnLEFontSelectClick() {
+    const TextStyle current = m_main.rveDoc().textStyleFromFormat(m_main.RVE->currentCharFormat());
+    QFont preset(current.fontName);
+    preset.setPointSize(std::max(kSmallestSize, current.size));
+    preset.setBold(current.bold);
+    preset.setItalic(current.italic);
+    preset.setUnderline(current.underline);
+    const std::optional<QFont> chosen = m_main.dialogs().chooseFont(&m_main, preset);
+    if (chosen) {
+        m_dialogFont = *chosen;
+        // The font dialog has no colour of its own: the font keeps the one it was shown with.
+        m_dialogFontColor = current.color;
+        textConversion(FontSelect);
+    }
+    m_main.RVE->setFocus();
+}
+
+void PreviewTools::btnLEFontColorClick() { colorClick(false); }
+
+void PreviewTools::btnLEFontBackClick() { colorClick(true); }
+
+void PreviewTools::colorClick(bool back) {
+    const QString file = m_main.IniS1->PathToAppData() + ColorsFile;
+    const QList<QColor> stored = platform::CustomColorFile::load(file);
+    QList<QColor> custom = stored;
+    // The dialog shows an empty slot white, as it does on its own.
+    for (QColor &c : custom)
+        if (!c.isValid())
+            c = Qt::white;
+    (back ? PendingBackColor : PendingFontColor) = true;
+    const auto clearFlags = qScopeGuard([this] {
+        PendingFontColor = false;
+        PendingBackColor = false;
+    });
+    const std::optional<QColor> chosen = m_main.dialogs().chooseColor(&m_main, m_dialogColor, &custom);
+    if (chosen && chosen->isValid()) {
+        m_dialogColor = *chosen;
+        QTextCursor c = m_main.RVE->textCursor();
+        m_main.process().builder().styles().ChangeTextColor(c, platform::fromQColor(*chosen), PendingFontColor,
+                                                            PendingBackColor);
+        m_main.RVE->setTextCursor(c);
+        m_main.RVE->setFocus();
+    }
+    QList<QColor> keep(platform::CustomColorFile::kCount);
+    for (int i = 0; i < keep.size(); ++i) {
+        const bool wasEmpty = i >= stored.size() || !stored[i].isValid();
+        const QColor now = i < custom.size() ? custom[i] : QColor();
+        keep[i] = wasEmpty && now == QColor(Qt::white) ? QColor() : now;
+    }
+    platform::CustomColorFile::save(file, keep);
+}
+
+// ---- page breaks ---------------------------------------------------------------------
+
+void PreviewTools::mmPgBreakClick() {
+    if (!previewShowing()) {
+        m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
+                                   QPoint(m_main.DlgLeft, m_main.DlgTop));
+        return;
+    }
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().insertPageBreak(c);
+    m_main.RVE->setTextCursor(c);
+}
+
+void PreviewTools::mmNoPgBreakClick() {
+    if (!previewShowing()) {
+        m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
+                                   QPoint(m_main.DlgLeft, m_main.DlgTop));
+        return;
+    }
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().removeCurrentPageBreak(c);
+    m_main.RVE->setTextCursor(c);
+}
+
+// ---- buttons following the caret and the selection ------------------------------------
+
+void PreviewTools::RVECurTextStyleChanged() {
+    const TextStyle s = m_main.rveDoc().textStyleFromFormat(m_main.RVE->currentCharFormat());
+    m_main.btnBold->setChecked(s.bold);
+    m_main.btnItalic->setChecked(s.italic);
+    m_main.btnUnderline->setChecked(s.underline);
+}
+
+void PreviewTools::RVECurParaStyleChanged() {
+    ShowAlignment(m_main.rveDoc().paraStyleFromFormat(m_main.RVE->textCursor().blockFormat()).align);
+}
+
+ParaAlign PreviewTools::AlignmentFromButtons() const {
+    if (m_main.btnLeft->isChecked())
+        return ParaAlign::Left;
+    if (m_main.btnRight->isChecked())
+        return ParaAlign::Right;
+    if (m_main.btnCenter->isChecked())
+        return ParaAlign::Center;
+    return ParaAlign::Justify;
+}
+
+void PreviewTools::ShowAlignment(ParaAlign alignment) {
+    QToolButton *down = nullptr;
+    switch (alignment) {
+    case ParaAlign::Left: down = m_main.btnLeft; break;
+    case ParaAlign::Right: down = m_main.btnRight; break;
+    case ParaAlign::Center: down = m_main.btnCenter; break;
+    case ParaAlign::Justify: return;
+    }
+    down->setChecked(true);  // the group lets the others up
+}
+
+void PreviewTools::RVESelect() {
+    const bool selection = m_main.RVE->textCursor().hasSelection();
+    for (QToolButton *b : {m_main.btnLECopy, m_main.btnLECut, m_main.btnLEDelete})
+        b->setEnabled(selection);
+    for (QAction *a : {m_main.Copy2, m_main.Cut2, m_main.Delete2})
+        a->setEnabled(selection);
+}
+
+// ---- caret moves and dropped diagrams ----------------------------------------------------
+
+void PreviewTools::MoveCaretTo(QPoint point) {
+    if (m_main.rveDoc().hasNoItems())
+        return;
+    // Not strict: a point beside or below the text finds the nearest position.
+    QTextCursor c = m_main.RVE->cursorForPosition(point);
+    c.clearSelection();
+    m_main.RVE->setTextCursor(c);
+}
+
+void PreviewTools::GoToParagraph(int ParagraphIndex) {
+    const QTextBlock b = m_main.RVS->document()->findBlockByNumber(ParagraphIndex);
+    if (ParagraphIndex < 0 || !b.isValid())
+        return;
+    QTextCursor c(b);
+    m_main.RVE->setTextCursor(c);
+}
+
+QByteArray PreviewTools::diagramJpeg(const QImage &diagram) {
+    // JPEG has no transparency: the diagram is laid on white paper first.
+    QImage flat(diagram.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, diagram);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!flat.save(&buffer, "JPEG"))
+        throw Error(QStringLiteral("The chord diagram could not be made into a picture."));
+    return bytes;
+}
+
+void PreviewTools::RVEDragDrop(QPoint point, const QImage &diagram) {
+    if (diagram.isNull())
+        return;
+    const QByteArray jpeg = diagramJpeg(diagram);
+    MoveCaretTo(point);
+    QTextCursor c = m_main.RVE->textCursor();
+    m_main.rveDoc().insertPicture(c, jpeg);
+    m_main.RVE->setTextCursor(c);
+}
+
+bool PreviewTools::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_main.RVE->viewport())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        m_breakMarks->setGeometry(m_main.RVE->viewport()->rect());
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (!drag->mimeData()->hasFormat(ChordLibraryWindow::DiagramMimeType))
+            return false;
+        if (previewShowing() && drag->mimeData()->hasImage())
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (!drop->mimeData()->hasFormat(ChordLibraryWindow::DiagramMimeType))
+            return false;
+        if (!previewShowing() || !drop->mimeData()->hasImage()) {
+            drop->ignore();
+            return true;
+        }
+        const QImage diagram = qvariant_cast<QImage>(drop->mimeData()->imageData());
+        const QPoint at = drop->position().toPoint();
+        drop->acceptProposedAction();
+        run([&] { RVEDragDrop(at, diagram); });
+        m_main.RVE->setFocus();
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+}  // namespace tavrel::app

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/print/PrintCommands.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QTextDocument;
+
+namespace tavrel::sheet {
+class PrintService;
+class RichDoc;
+}
+
+namespace tavrel::app {
+
+class MainWindow;
+class PrintPreviewWindow;
+
+// The main window's printing: Print, Print Preview and Print two column
+// behind their buttons and menu items, the print preview window they show,
+// and the one printer every job and preview goes to. The commands' logic
+// lives in the sheet layer; this class reads the window and shows the result.
+class PrintActions : public QObject {
+    Q_OBJECT
+public:
+    explicit PrintActions(MainWindow &main);
+    ~PrintActions() override;
+
+    // The printer and its dialog: the system's, made when first needed,
+    // unless another one was given. Giving one replaces the print margins
+    // read so far and moves the preview window over to it.
+    sheet::PrintService &service();
+    void setPrintService(sheet::PrintService *service);
+
+    // The window the previews go to: the program's print preview unless
+    // another one was given. Null when there is none.
+    PrintPreviewWindow *previewWindow();
+    void setPreviewWindow(PrintPreviewWindow *window);
+
+    sheet::PrintCommands &commands();
+
+    void btnPrintClick();
+    void btnPrintPreviewClick();
+    void mmTwoColPrintClick();
+    // The print dialog, then the Preview document printed as the job "Tavrel".
+    // The print dialog belongs to `dialogParent` (the main window when none).
+    void PrintLyrics(QWidget *dialogParent = nullptr);
+    // Reads the margins from the settings: the Preview document's on screen
+    // and the print margins the next layouts use. Throws on a bad value;
+    // the sides read before it keep their new values.
+    void SetRVPrintMars();
+    // The Word Sheets window's two-column print of its document under the
+    // header; throws for a bad header size before anything changes.
+    void Sendtoprint(const QTextDocument &wordSheet);
+
+private:
+    template <class F> void command(F &&body);
+    void previewPrintClick();
+    void clearFocus();
+    bool editorTabShowing() const;
+    QString documentName() const;
+    QPoint messagePos() const;
+    PrintPreviewWindow &requirePreview();
+
+    MainWindow &m_main;
+    std::unique_ptr<sheet::PrintService> m_ownService;
+    sheet::PrintService *m_service = nullptr;
+    std::unique_ptr<sheet::PrintCommands> m_commands;
+    QPointer<PrintPreviewWindow> m_preview;
+    bool m_previewGiven = false;
+};
+
+// The Preview document's margins on screen, in pixels. Applying them is no
+// edit of the page (see RichDoc::setScreenMargins).
+sheet::ScreenMargins screenMarginsOf(const sheet::RichDoc &document);
+void applyScreenMargins(sheet::RichDoc &document, const sheet::ScreenMargins &margins);
+
+// Builds the print commands into the main window.
+PrintActions *wirePrinting(MainWindow &main);
+
+}  // namespace tavrel::app

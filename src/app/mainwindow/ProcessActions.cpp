@@ -1,0 +1,245 @@
+#include "app/mainwindow/ProcessActions.h"
+
+#include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/PrintActions.h"
+#include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/mainwindow/MainWindow.h"
+#include "platform/CommandGuard.h"
+#include "platform/Dialogs.h"
+#include "settings/SettingsStore.h"
+#include "sheet/PageBuilderChords.h"
+#include "sheet/RichDoc.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace tavrel::app {
+
+namespace {
+
+// A long song keeps the window painting while its page is built, under the
+// busy cursor. What the user types or clicks waits until the page is done,
+// and the page itself is not painted half built.
+class LongBuild {
+public:
+    explicit LongBuild(QWidget *page) : m_page(page) {}
+    ~LongBuild() {
+        if (!m_busy)
+            return;
+        m_page->setUpdatesEnabled(m_pageUpdates);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    LongBuild(const LongBuild &) = delete;
+    LongBuild &operator=(const LongBuild &) = delete;
+
+    void stillWorking() {
+        if (!m_busy) {
+            m_busy = true;
+            m_pageUpdates = m_page->updatesEnabled();
+            m_page->setUpdatesEnabled(false);
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QWidget *m_page;
+    bool m_busy = false;
+    bool m_pageUpdates = true;
+};
+
+}  // namespace
+
+using platform::MsgType;
+
+ProcessActions *wireProcess(MainWindow &main) { return new ProcessActions(main); }
+
+ProcessActions::ProcessActions(MainWindow &main)
+    : QObject(&main), m_main(main), m_builder(*main.RVS, *main.IniS1) {
+    setObjectName(QStringLiteral("ProcessWiring"));
+
+    // Until the Preview tools attach theirs, a new page still shows as
+    // modified and its undo buttons match its empty history.
+    if (!m_main.UpdateUndoMenu) {
+        m_main.UpdateUndoMenu = [this] {
+            const QTextDocument *doc = m_main.RVE->document();
+            m_main.btnLEUndo->setEnabled(doc->isUndoAvailable());
+            m_main.btnLERedo->setEnabled(doc->isRedoAvailable());
+        };
+    }
+    if (!m_main.RVEChange) {
+        m_main.RVEChange = [this] {
+            m_main.RVEModified = true;
+            m_main.RVEPanels[1]->setText(MainWindow::ModifiedMark);
+            if (m_main.UpdateUndoMenu)
+                m_main.UpdateUndoMenu();
+        };
+    }
+
+    auto on = [this](QToolButton *button, void (ProcessActions::*slot)()) {
+        connect(button, &QToolButton::clicked, this,
+                [this, slot] { platform::runCommand(m_main.dialogs(), &m_main, [&] { (this->*slot)(); }); });
+    };
+    on(m_main.btnProcess, &ProcessActions::btnProcessClick);
+    on(m_main.btnLERefresh, &ProcessActions::btnLERefreshClick);
+}
+
+ChordLibraryWindow *ProcessActions::library() const { return chordLibrary ? chordLibrary : Chords; }
+
+sheet::PageOrder &ProcessActions::pageOrder() {
+    if (!m_orderLoaded) {
+        m_order.load(*m_main.IniS1);
+        m_orderLoaded = true;
+    }
+    return m_order;
+}
+
+void ProcessActions::message(const QString &text) {
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+}
+
+void ProcessActions::clearFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &m_main || m_main.isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+songtext::SongHeader ProcessActions::header() const {
+    songtext::SongHeader h;
+    h.title = m_main.EditTitle->text();
+    h.author = m_main.EditAuthor->text();
+    h.capo = m_main.cbCapo->currentIndex() >= 0 ? m_main.cbCapo->currentText() : QString();
+    h.key = m_main.EditKey->text();
+    h.tempo = m_main.EditBpm->text();
+    h.ccli = m_main.EditCCLI->text();
+    h.copyright = m_main.EditCopyright->text();
+    return h;
+}
+
+bool ProcessActions::previewSaveAllowed() {
+    if (!pageOrder().saveOnProcess || !m_main.checkPreviewSave)
+        return true;
+    try {
+        return m_main.checkPreviewSave();
+    } catch (const Error &e) {
+        // The save question's Cancel ends the command silently.
+        if (e.className() == QLatin1String("EAbort"))
+            return false;
+        throw;
+    }
+}
+
+void ProcessActions::btnProcessClick() {
+    const QStringList lines = MainSongHost::linesOf(m_main.MainRE);
+    clearFocus();
+    if (m_main.isFormatted) {
+        message(MsgFormatted);
+        return;
+    }
+    if (lines.isEmpty()) {
+        message(MsgNoFile);
+        return;
+    }
+    if (!lines.join(QString()).contains(u'[')) {
+        message(MsgNoChords);
+        return;
+    }
+    if (!previewSaveAllowed())
+        return;
+
+    m_main.btnReload->setEnabled(false);
+    m_main.SheetLines.clear();
+    {
+        // Whatever fails below, the song editor marks changes again and the
+        // menus follow the window again.
+        const auto restore = qScopeGuard([this] {
+            m_main.NotModified = false;
+            m_main.MenusDirty = true;
+            m_main.MenusEnabled = true;
+        });
+        m_main.MenusDirty = false;
+        m_main.MenusEnabled = false;
+        m_main.NotModified = true;
+        m_main.SheetLines = MainSongHost::linesOf(m_main.MainRE);
+        ProcessTheFile();
+        if (m_main.clearSongUndo)
+            m_main.clearSongUndo();
+    }
+
+    m_main.PC1->setCurrentIndex(1);
+    const QString title = m_main.EditTitle->text();
+    m_main.RVEPanels[2]->setText(title.isEmpty() ? DefaultName : title);
+    m_main.RVEFileName.clear();
+    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
+    m_main.RVE->moveCursor(QTextCursor::Start);
+    m_main.RVE->setFocus();
+
+    if (ChordLibraryWindow *chords = library()) {
+        chords->LBcrdNames->setCurrentRow(0);
+        chords->library().chooseLine(chords->LBcrdNames->currentRow());
+        chords->LBcrdNamesClick();
+    }
+}
+
+void ProcessActions::btnLERefreshClick() {
+    clearFocus();
+    if (MainSongHost::linesOf(m_main.MainRE).isEmpty()) {
+        message(MsgNoFile);
+        return;
+    }
+    m_main.RVE->setUpdatesEnabled(false);
+    const auto release = qScopeGuard([this] { m_main.RVE->setUpdatesEnabled(true); });
+    btnProcessClick();
+}
+
+void ProcessActions::ProcessTheFile() {
+    ListTheChords();
+    m_main.printing().SetRVPrintMars();
+    m_builder.SheetLines = m_main.SheetLines;
+    {
+        LongBuild busy(m_main.RVE);
+        m_builder.stillWorking = [&busy] { busy.stillWorking(); };
+        // However far the build got, no part of the song is left behind for
+        // Reload to mistake for the whole of it.
+        const auto share = qScopeGuard([this] {
+            m_builder.stillWorking = nullptr;
+            m_builder.SheetLines.clear();
+            m_main.SheetLines.clear();
+            m_main.ExtraChordList = m_builder.ExtraChordList;
+        });
+        ChordLibraryWindow *chords = library();
+        m_builder.chordLibrary = chords ? &chords->library() : nullptr;
+        m_builder.capoItem = chords ? chords->capoItem() : QString();
+        m_builder.ReadAllowLS(header(), pageOrder().order);
+    }
+    if (m_main.RVEChange)
+        m_main.RVEChange();
+    m_builder.removeFirstParagraph();
+    if (m_main.UpdateUndoMenu)
+        m_main.UpdateUndoMenu();
+}
+
+void ProcessActions::ListTheChords() {
+    // The chords are collected from a copy: the bracketing round trip gives
+    // intro and outro labels a colon and drops brackets the user typed there,
+    // and the song's own text is not the page builder's to change.
+    QStringList lines = MainSongHost::linesOf(m_main.MainRE);
+    sheet::PageChords::GetUnSortedList(lines, m_main.UnsortedChords, m_main.SortedChords);
+    const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_main.UnsortedChords,
+                                                              m_main.SortedChords);
+    if (ChordLibraryWindow *chords = library()) {
+        chords->setSongChordNames(holder);
+        chords->setMissingChords(sheet::PageChords::DeleteCrdNames(holder, chords->chordNames()));
+    }
+}
+
+}  // namespace tavrel::app

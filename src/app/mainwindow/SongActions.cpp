@@ -1,0 +1,436 @@
+#include "app/mainwindow/SongActions.h"
+
+#include <QEvent>
+#include <algorithm>
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/RecentFilesEditor.h"
+#include "platform/CommandGuard.h"
+#include "platform/Dialogs.h"
+#include "settings/SettingsStore.h"
+#include "songtext/ChordPlacement.h"
+#include "songtext/SongLoader.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <algorithm>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace tavrel::app {
+
+using platform::ModalResult;
+using platform::MsgType;
+using songtext::TranspositionMode;
+
+namespace {
+
+const QString kLinesSuffix = QStringLiteral(": Lines");
+const QString kDatabasePrefix = QStringLiteral("Database: ");
+
+// The Format button shows which way it will convert: the plain picture
+// formats, the struck-out one goes back to the inline notation.
+QIcon unformatIcon(const QIcon &format) {
+    QPixmap pm = format.pixmap(24, 24);
+    if (pm.isNull()) {
+        pm = QPixmap(24, 24);
+        pm.fill(Qt::transparent);
+    }
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xc0, 0x39, 0x2b), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 20), QPointF(20, 4));
+    p.end();
+    return QIcon(pm);
+}
+
+}  // namespace
+
+// ---- the editor's change event (members of MainWindow kept with the song) ----------
+
+void MainWindow::MainREChange() {
+    const int lines = MainSongHost::lineCountOf(MainRE);
+    REPanels[0]->setText(QString::number(lines) + kLinesSuffix);
+    if (lines > 0) {
+        // Only the mark is touched when nothing changes, so the document's
+        // own modification signal does not fire on every keystroke.
+        if (NotModified) {
+            if (MainRE->document()->isModified())
+                MainRE->document()->setModified(false);
+            MainRESetModified(false);
+        } else {
+            if (!MainRE->document()->isModified())
+                MainRE->document()->setModified(true);
+            MainRESetModified(true);
+            MenusDirty = true;
+        }
+    }
+    if (!Updating && MainRE->document()->isUndoAvailable()) {
+        btnUndo->setEnabled(true);
+        mmUndo->setEnabled(true);
+    }
+}
+
+void MainWindow::MainRESetModified(bool Value) { REPanels[1]->setText(Value ? ModifiedMark : QString()); }
+
+void MainWindow::openRecentFile(const QString &path) {
+    platform::runCommand(m_dialogs, this, [&] { m_songs->openRecent(path); });
+}
+
+// ---- wiring ----------------------------------------------------------------------
+
+SongActions *wireSongs(MainWindow &main) { return new SongActions(main); }
+
+SongActions::SongActions(MainWindow &main)
+    : QObject(&main), m_main(main), m_host(main), m_commands(m_host), m_transposition(m_transposer) {
+    setObjectName(QStringLiteral("SongWiring"));
+
+    // Until the chord library and the undo queue attach themselves, the
+    // window still does the sensible thing with a song.
+    m_main.songDatabaseChosen = [this](const QString &db, const QString &) {
+        m_songDatabase = db;
+        m_main.LabelCrdDB->setText(kDatabasePrefix + db);
+    };
+    m_main.chordLibraryDatabase = [this] {
+        return m_songDatabase.isEmpty() ? QString() : m_songDatabase + QStringLiteral(".dat");
+    };
+    m_main.clearSongUndo = [this] {
+        m_main.MainRE->document()->clearUndoRedoStacks();
+        if (!m_main.Updating) {
+            m_main.btnUndo->setEnabled(false);
+            m_main.btnRedo->setEnabled(false);
+        }
+    };
+    m_main.showRecentFilesEditor = [] {
+        if (EditReg)
+            EditReg->show();
+    };
+    m_main.checkSongSave = [this] {
+        leaveTransposition();
+        return m_commands.MainRECheckFileSave();
+    };
+
+    m_formatIcon = m_main.btnFormat->icon();
+    m_unformatIcon = unformatIcon(m_formatIcon);
+    showUnformattedView();
+    m_main.btnUp->setEnabled(false);
+    m_main.btnDown->setEnabled(false);
+    // The mode must be visible: the button's caption says which way it goes.
+    m_main.btnTranspose->setText(TranspositionMode::CaptionOff);
+    m_main.btnTranspose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The button is as wide as its wider caption in both modes, so Up and
+    // Down stay where the mouse is when "Transpose" turns into "Done".
+    keepTransposeWidth();
+    m_main.btnTranspose->installEventFilter(this);
+
+    auto on = [this](auto *sender, auto signal, auto body) {
+        connect(sender, signal, this, [this, body] { command([&] { body(); }); });
+    };
+    using songtext::SongCommands;
+    auto fileCommand = [this](auto body) {
+        return [this, body] {
+            clearFocus();
+            body();
+        };
+    };
+    auto open = fileCommand([this] { m_commands.open(); });
+    auto newSong = fileCommand([this] { m_commands.newSong(); });
+    auto save = fileCommand([this] { m_commands.save(); });
+    auto saveAs = fileCommand([this] { m_commands.saveAs(); });
+    on(m_main.btnOpen, &QToolButton::clicked, open);
+    on(m_main.mmOpen, &QAction::triggered, open);
+    on(m_main.btnNew, &QToolButton::clicked, newSong);
+    on(m_main.mmNew, &QAction::triggered, newSong);
+    on(m_main.btnSave, &QToolButton::clicked, save);
+    on(m_main.mmSave, &QAction::triggered, save);
+    on(m_main.btnSaveAs, &QToolButton::clicked, saveAs);
+    on(m_main.mmSaveAs, &QAction::triggered, saveAs);
+    on(m_main.mmChordPro, &QAction::triggered,
+       fileCommand([this] { m_commands.importChordPro(SongCommands::ChordProKind::ChordPro); }));
+    on(m_main.mmProFile, &QAction::triggered,
+       fileCommand([this] { m_commands.importChordPro(SongCommands::ChordProKind::Pro); }));
+
+    auto format = [this] { btnFormatClick(); };
+    on(m_main.btnFormat, &QToolButton::clicked, format);
+    on(m_main.mmFormat, &QAction::triggered, format);
+    on(m_main.mmUnFormat, &QAction::triggered, format);
+    on(m_main.btnReload, &QToolButton::clicked, [this] { btnReloadClick(); });
+
+    on(m_main.btnTranspose, &QToolButton::clicked, [this] { btnTransposeClick(); });
+    on(m_main.btnUp, &QToolButton::clicked, [this] { btnUpClick(); });
+    on(m_main.btnDown, &QToolButton::clicked, [this] { btnDownClick(); });
+
+    connect(m_main.MainRE, &QPlainTextEdit::textChanged, this, [this] { command([&] { m_main.MainREChange(); }); });
+
+    // The header is as much the song as its text. Only the user's own edits
+    // count: a load fills the fields by program (under NotModified for the
+    // capo list, whose change signal cannot tell the two apart).
+    for (QLineEdit *field : {m_main.EditTitle, m_main.EditAuthor, m_main.EditCopyright, m_main.EditCCLI,
+                             m_main.EditKey, m_main.EditBpm})
+        connect(field, &QLineEdit::textEdited, this, [this] { headerEdited(); });
+    connect(m_main.cbCapo, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_main.NotModified)
+            headerEdited();
+    });
+}
+
+void SongActions::headerEdited() {
+    m_main.MainRE->document()->setModified(true);
+    m_main.MainRESetModified(true);
+}
+
+template <class F> void SongActions::command(F &&body) {
+    platform::runCommand(m_main.dialogs(), &m_main, std::forward<F>(body));
+}
+
+void SongActions::message(const QString &text) {
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+}
+
+void SongActions::clearFocus() {
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == &m_main || m_main.isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+void SongActions::replaceEditorText(const QStringList &lines) {
+    MainSongHost::putLines(m_main.MainRE, lines);
+    // Replacing the whole text resets the document's own modified flag; the
+    // window's flags decide what the change means.
+    m_main.MainREChange();
+}
+
+// ---- formatted view ----------------------------------------------------------------
+
+void SongActions::showUnformattedView() {
+    m_main.isFormatted = false;
+    m_main.btnFormat->setProperty("Tag", TagUnformatted);
+    m_main.btnFormat->setIcon(m_formatIcon);
+    m_main.btnFormat->setToolTip(HintFormat);
+    m_main.mmFormat->setEnabled(true);
+    m_main.mmUnFormat->setEnabled(false);
+}
+
+void SongActions::showFormattedView() {
+    m_main.isFormatted = true;
+    m_main.btnFormat->setProperty("Tag", TagFormatted);
+    m_main.btnFormat->setIcon(m_unformatIcon);
+    m_main.btnFormat->setToolTip(HintUnFormat);
+    m_main.mmFormat->setEnabled(false);
+    m_main.mmUnFormat->setEnabled(true);
+}
+
+void SongActions::btnFormatClick() {
+    clearFocus();
+    // The conversion keeps the song's modified state as it was.
+    m_main.NotModified = !m_main.MainRE->document()->isModified();
+    const auto done = qScopeGuard([this] { m_main.NotModified = false; });
+    if (m_host.previewTabActive()) {
+        message(songtext::SongCommands::NotOnThisTab);
+        return;
+    }
+    m_main.LeftTopPos();
+    const QStringList lines = m_host.editorLines();
+    if (lines.isEmpty()) {
+        message(NothingToFormat);
+        return;
+    }
+    FlagScope updating(m_main.Updating, true);
+    if (m_main.btnFormat->property("Tag").toInt() != TagFormatted) {
+        // Chords stand over their syllables in the font the user sees.
+        m_view.setTextWidth(songtext::fontTextWidth(m_main.MainRE->font()));
+        const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
+        replaceEditorText(formatted);
+        m_host.clearUndo();
+        m_main.SheetLines = m_host.editorLines();
+        showFormattedView();
+        m_main.btnReload->setEnabled(false);
+    } else {
+        replaceEditorText(m_view.UnFormatFile(lines));
+        showUnformattedView();
+        m_main.btnReload->setEnabled(true);
+        m_host.clearUndo();
+    }
+}
+
+void SongActions::btnReloadClick() {
+    clearFocus();
+    if (m_main.dialogs().messageAt(ReloadQuestion, MsgType::Confirmation, platform::mbYesNo,
+                                   QPoint(m_main.DlgLeft, m_main.DlgTop)) != ModalResult::Yes)
+        return;
+    m_main.btnReload->setEnabled(false);
+    showFormattedView();
+    {
+        FlagScope updating(m_main.Updating, true);
+        replaceEditorText(m_main.SheetLines);
+    }
+    m_host.clearUndo();
+}
+
+// ---- transposition ---------------------------------------------------------------------
+
+QList<QWidget *> SongActions::fileButtons() const {
+    QList<QWidget *> buttons;
+    for (QToolButton *b : m_main.findChildren<QToolButton *>())
+        if (b->property("Tag").toInt() == 100)
+            buttons.append(b);
+    buttons.append(m_main.btnFormat);
+    return buttons;
+}
+
+QList<QAction *> SongActions::songMenuItems() const {
+    return {m_main.mmOpen, m_main.mmChordPro, m_main.mmProFile, m_main.mmNew, m_main.mmSave, m_main.mmSaveAs};
+}
+
+void SongActions::DisableFileButtons() {
+    for (QWidget *b : fileButtons())
+        b->setEnabled(false);
+    m_main.mmFormat->setEnabled(false);
+    // The menu's way to another song is closed as well: the transposer's
+    // bracket records belong to this song, and a song loaded under them
+    // would be changed by Done.
+    for (QAction *a : songMenuItems()) {
+        m_menuStates.insert(a, a->isEnabled());
+        a->setEnabled(false);
+    }
+}
+
+void SongActions::keepTransposeWidth() {
+    QToolButton *button = m_main.btnTranspose;
+    const QString shown = button->text();
+    int width = 0;
+    for (const QString &caption : {TranspositionMode::CaptionOff, TranspositionMode::CaptionOn}) {
+        button->setText(caption);
+        width = std::max(width, button->sizeHint().width());
+    }
+    button->setText(shown);
+    button->setFixedWidth(width);
+}
+
+bool SongActions::eventFilter(QObject *watched, QEvent *event) {
+    // A new font or style sheet changes both captions' widths; the button
+    // measures anew only once it has seen the change itself.
+    if (watched == m_main.btnTranspose &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        QMetaObject::invokeMethod(this, [this] { keepTransposeWidth(); }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void SongActions::btnTransposeClick() {
+    clearFocus();
+    if (!m_transposition.active())
+        startTransposition();
+    else
+        endTransposition();
+    m_main.UpDateMenus();
+}
+
+void SongActions::startTransposition() {
+    QHash<QString, bool> before;
+    for (QWidget *b : fileButtons())
+        before.insert(b->objectName(), b->isEnabled());
+    before.insert(m_main.mmFormat->objectName(), m_main.mmFormat->isEnabled());
+
+    TranspositionMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    const QStringList original = song.lines;
+    m_modifiedBeforeTransposition = m_host.editorModified();
+    const QString position = m_main.IniS1->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
+    const QString refusal = m_transposition.start(song, m_main.isFormatted, position, m_main.BracketList);
+    if (!refusal.isEmpty()) {
+        message(refusal);
+        return;
+    }
+    m_fileButtonStates = std::move(before);
+    m_main.MainRE->setReadOnly(true);
+    DisableFileButtons();
+    m_main.KeyNames = m_transposition.keyNames();
+    m_main.MenusEnabled = false;
+    if (song.lines != original)
+        replaceEditorText(song.lines);
+    // Bracketing the bare chords is the mode's own doing, not a change to the song.
+    m_host.setModified(m_modifiedBeforeTransposition);
+    m_main.btnTranspose->setText(TranspositionMode::CaptionOn);
+    m_main.btnUp->setEnabled(true);
+    m_main.btnDown->setEnabled(true);
+    m_host.clearUndo();
+}
+
+void SongActions::endTransposition() {
+    TranspositionMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    const QStringList before = song.lines;
+    m_transposition.done(song, m_main.BracketList);
+    QHash<QString, bool> states;
+    states.swap(m_fileButtonStates);
+    for (QWidget *b : fileButtons()) {
+        const auto it = states.constFind(b->objectName());
+        b->setEnabled(it == states.cend() || it.value());
+    }
+    m_main.mmFormat->setEnabled(states.value(m_main.mmFormat->objectName(), true));
+    for (auto it = m_menuStates.cbegin(); it != m_menuStates.cend(); ++it)
+        it.key()->setEnabled(it.value());
+    m_menuStates.clear();
+    m_main.BracketList.clear();
+    if (song.lines != before)
+        replaceEditorText(song.lines);
+    if (m_transposition.gaveBack()) {
+        m_main.EditKey->setText(song.key);
+        m_host.setModified(m_modifiedBeforeTransposition);
+    }
+    m_main.btnTranspose->setText(TranspositionMode::CaptionOff);
+    m_main.btnTranspose->setToolTip(TranspositionMode::HintAfterDone);
+    for (QWidget *b : {m_main.btnUp, m_main.btnDown, m_main.btnUndo, m_main.btnRedo})
+        b->setEnabled(false);
+    m_main.MainRE->setReadOnly(false);
+    m_host.clearUndo();
+    m_main.MenusEnabled = true;
+}
+
+void SongActions::transposeStep(bool up) {
+    // The transposer works on what the editor shows, so nothing that reached
+    // the editor by another way during the mode is undone.
+    TranspositionMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    const QString refusal = m_transposition.step(song, up);
+    if (!refusal.isEmpty()) {
+        message(refusal);
+        return;
+    }
+    m_main.EditKey->setText(song.key);
+    replaceEditorText(song.lines);
+    // Undo stays off for the whole mode: undoing a step would change the
+    // editor behind the transposer's back and leave the key field behind.
+    m_host.clearUndo();
+}
+
+void SongActions::btnUpClick() {
+    transposeStep(true);
+    clearFocus();
+}
+
+void SongActions::btnDownClick() {
+    transposeStep(false);
+    clearFocus();
+}
+
+void SongActions::leaveTransposition() {
+    // The transposer's brackets around bare chords are its own; a song saved
+    // or replaced on the way must not keep them.
+    if (!m_transposition.active())
+        return;
+    endTransposition();
+    m_main.UpDateMenus();
+}
+
+void SongActions::openRecent(const QString &path) {
+    clearFocus();
+    leaveTransposition();
+    m_commands.openRecent(path);
+}
+
+}  // namespace tavrel::app

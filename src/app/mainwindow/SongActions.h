@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/mainwindow/MainSongHost.h"
+#include "songtext/ChordTransposer.h"
+#include "songtext/FormattedView.h"
+#include "songtext/SongCommands.h"
+#include "songtext/TranspositionMode.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QStringList>
+
+class QAction;
+class QWidget;
+
+namespace tavrel::app {
+
+class MainWindow;
+
+// The song's commands on the main window: Open, New, Save, Save As, the
+// imports, the formatted view and the transposition mode, each behind its
+// buttons and menu items. The logic lives in the song text engine; this
+// class reads the controls, calls it, and shows the result.
+class SongActions : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString NothingToFormat = QStringLiteral("Nothing to Format");
+    static inline const QString ReloadQuestion =
+        QStringLiteral("Do you want to reload\r\nthe unformatted text?");
+    static inline const QString HintFormat = QStringLiteral("Format file");
+    static inline const QString HintUnFormat = QStringLiteral("UnFormat file");
+    static constexpr int TagUnformatted = 50;
+    static constexpr int TagFormatted = 51;
+
+    explicit SongActions(MainWindow &main);
+
+    songtext::SongCommands &commands() { return m_commands; }
+    songtext::FormattedView &formattedView() { return m_view; }
+    songtext::ChordTransposer &chordTransposer() { return m_transposer; }
+    songtext::TranspositionMode &transposition() { return m_transposition; }
+
+    // Format button, its menu items and Reload.
+    void btnFormatClick();
+    void btnReloadClick();
+    // The view state: button tag, picture and hint, the two menu items and
+    // isFormatted move together.
+    void showUnformattedView();
+    void showFormattedView();
+
+    // Transposition mode.
+    void btnTransposeClick();
+    void btnUpClick();
+    void btnDownClick();
+    void DisableFileButtons();
+
+    // Recent-file open; a transposition in progress ends first, so the
+    // transposer never holds on to a song that is no longer in the editor.
+    void openRecent(const QString &path);
+    // Ends the transposition mode, if it is on, as Done does.
+    void leaveTransposition();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Fixes the Transpose button's width to that of its wider caption.
+    void keepTransposeWidth();
+    template <class F> void command(F &&body);
+    void message(const QString &text);
+    void clearFocus();
+    void replaceEditorText(const QStringList &lines);
+    // A header field or the capo changed by the user: the song is modified.
+    void headerEdited();
+    void transposeStep(bool up);
+    void startTransposition();
+    void endTransposition();
+    QList<QWidget *> fileButtons() const;
+    QList<QAction *> songMenuItems() const;
+
+    MainWindow &m_main;
+    MainSongHost m_host;
+    songtext::SongCommands m_commands;
+    songtext::FormattedView m_view;
+    songtext::ChordTransposer m_transposer;
+    songtext::TranspositionMode m_transposition;
+    // The modified mark before the mode: a transposition that gives the
+    // song back leaves it as it was.
+    bool m_modifiedBeforeTransposition = false;
+    QIcon m_formatIcon;
+    QIcon m_unformatIcon;
+    // Menu items that would put another song under the transposer.
+    QHash<QAction *, bool> m_menuStates;
+    // The file buttons and the Format menu item as the mode found them, by
+    // object name, for Done to give back.
+    QHash<QString, bool> m_fileButtonStates;
+    // What Save names until the chord library takes over.
+    QString m_songDatabase = QStringLiteral("Chord");
+};
+
+// Builds the song's commands into the main window.
+SongActions *wireSongs(MainWindow &main);
+
+}  // namespace tavrel::app

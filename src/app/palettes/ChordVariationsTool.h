@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/common/ToolWindow.h"
+
+#include <QStringList>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavrel::app {
+
+class MainWindow;
+class ChordLibraryWindow;
+
+// The chord variations tool: fingerings picked from the chord library's
+// database go into the song as its one chord-variation block. Place read on
+// every show, written when it closes.
+class ChordVariationsTool : public ToolWindow {
+    Q_OBJECT
+public:
+    static inline const QString MsgNoChord = QStringLiteral("You must select a chord");
+    static inline const QString MsgTabFormat =
+        QStringLiteral("Sorry, you need to seperate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
+
+    ChordVariationsTool(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Collaborators; the program's own windows unless set.
+    MainWindow *mainWindow = nullptr;
+    // Also follows the library's changes to its lines while this window shows.
+    void setLibrary(ChordLibraryWindow *chords);
+
+    QWidget *Panel1 = nullptr;
+    QPushButton *btnInsert = nullptr;
+    QPushButton *btnClear = nullptr;
+    QPushButton *btnName = nullptr;
+    QPushButton *btnTab = nullptr;
+    QLineEdit *NameEdit = nullptr;
+    QLineEdit *TabEdit = nullptr;
+    QCheckBox *ckbNotOnLS = nullptr;
+    QListWidget *ChordsLB = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+    void btnInsertClick();
+    void RemoveChordVars();
+    void AddVarsToEditor();
+    void btnNameClick();
+    void btnTabClick();
+    void btnClearClick();
+    void ChordsLBClickCheck();
+    void ckbNotOnLSClick();
+    void NameEditClick();
+    void TabEditClick();
+    void NameEditKeyPress(QChar &Key);
+    void FormShow();
+
+    QStringList lines() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    MainWindow *mainOf() const;
+    ChordLibraryWindow *libraryOf() const;
+    void fillList();
+    void fitGrid(const QStringList &shown);
+    void dropFocus();
+    void select(int row);
+    template <class F> void command(F &&body);
+
+    ChordLibraryWindow *m_library = nullptr;
+};
+
+extern ChordVariationsTool *ChordVars;
+
+}  // namespace tavrel::app

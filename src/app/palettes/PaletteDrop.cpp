@@ -1,0 +1,100 @@
+#include "PaletteDrop.h"
+
+#include "app/palettes/ChordNamePalette.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/palettes/TagPalette.h"
+#include "platform/CommandGuard.h"
+#include "platform/Dialogs.h"
+
+#include <QDropEvent>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace tavrel::app {
+
+PaletteDrop::PaletteDrop(MainWindow &main) : QObject(&main), m_main(main) {
+    setObjectName(QStringLiteral("PaletteDrop"));
+    m_main.MainRE->setAcceptDrops(true);
+    m_main.MainRE->viewport()->installEventFilter(this);
+}
+
+TagPalette *PaletteDrop::tagsOf() const { return tags ? tags : Tags; }
+ChordNamePalette *PaletteDrop::crdNamesOf() const { return crdNames ? crdNames : CrdNames; }
+
+bool PaletteDrop::accepts(QObject *source) const {
+    TagPalette *t = tagsOf();
+    ChordNamePalette *c = crdNamesOf();
+    bool accept = true;
+    if (c && c->ChordListClicked)
+        accept = source == c->ChordList;
+    if (t && t->TagsBoxClicked)
+        accept = source == t->TagsBox;
+    return accept;
+}
+
+bool PaletteDrop::MainREDragOver(QObject *source, QPoint pos) {
+    const bool accept = accepts(source) && !m_main.MainRE->isReadOnly();
+    QTextCursor c = m_main.MainRE->textCursor();
+    c.setPosition(MainWindow::CharFromPos(m_main.MainRE, pos.x(), pos.y()));
+    m_main.MainRE->setTextCursor(c);
+    m_main.MainRE->setFocus();
+    return accept;
+}
+
+void PaletteDrop::MainREDragDrop(QObject * /*source*/, QPoint /*pos*/) {
+    platform::runCommand(m_main.dialogs(), &m_main, [&] {
+        TagPalette *t = tagsOf();
+        ChordNamePalette *c = crdNamesOf();
+        if (t && t->TagsBoxClicked) {
+            t->btnInsertTagsClick();
+        } else if (!c || ChordNamePalette::selectedRow(c->ChordList) < 0) {
+            m_main.dialogs().messageAt(MsgNoChordName, platform::MsgType::Custom, platform::mbOK,
+                                       QPoint(m_main.DlgLeft, m_main.DlgTop));
+        } else if (c->ChordListClicked) {
+            c->btnInsertCrdNamesClick();
+        }
+    });
+}
+
+bool PaletteDrop::handles(QObject *source) const {
+    // Only drags carried inside the program, and not the editor's own.
+    return source && source != m_main.MainRE && source != m_main.MainRE->viewport();
+}
+
+bool PaletteDrop::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_main.MainRE->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        if (!handles(e->source()))
+            return false;
+        const bool accept = MainREDragOver(e->source(), e->position().toPoint());
+        // The enter is always taken so that the moves keep coming and the
+        // caret keeps following the pointer over a refused drag.
+        if (accept || event->type() == QEvent::DragEnter)
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (!handles(e->source()))
+            return false;
+        if (accepts(e->source())) {
+            MainREDragDrop(e->source(), e->position().toPoint());
+            e->acceptProposedAction();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace tavrel::app

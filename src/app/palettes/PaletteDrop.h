@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+namespace tavrel::app {
+
+class MainWindow;
+class TagPalette;
+class ChordNamePalette;
+
+// The song editor's side of dragging from the palettes: while a drag from
+// inside the program moves over the editor the caret follows the pointer,
+// and a drop inserts the dragged palette's item there. Drags from other
+// programs and the editor's own text drags keep the editor's usual handling.
+class PaletteDrop : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString MsgNoChordName = QStringLiteral("There is no Chordname to insert.");
+
+    // Watches main's song editor; lives as long as main.
+    explicit PaletteDrop(MainWindow &main);
+
+    // Collaborators; the program's own palettes unless set.
+    TagPalette *tags = nullptr;
+    ChordNamePalette *crdNames = nullptr;
+
+    // Whether a drag from `source` may drop; moves the caret to the
+    // character nearest `pos` (viewport coordinates) either way.
+    bool MainREDragOver(QObject *source, QPoint pos);
+    void MainREDragDrop(QObject *source, QPoint pos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool accepts(QObject *source) const;
+    bool handles(QObject *source) const;
+    TagPalette *tagsOf() const;
+    ChordNamePalette *crdNamesOf() const;
+
+    MainWindow &m_main;
+};
+
+}  // namespace tavrel::app

@@ -1,0 +1,143 @@
+#include "app/print/PrintCommands.h"
+
+#include "platform/Dialogs.h"
+#include "settings/SettingsStore.h"
+#include "app/print/PrintPreviewPanel.h"
+#include "app/print/PrintService.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+namespace tavrel::sheet {
+
+const QString PrintCommands::kNothingToPrint = QStringLiteral(
+    "There is nothing to print on the\r\nPreview tab or you are on the\r\nEditor tab. Go to the Preview tab\r\n"
+    "and make sure you have content.");
+const QString PrintCommands::kNothingToPreview =
+    QStringLiteral("You must load a document into the Preview window.");
+const QString PrintCommands::kJobTitle = QStringLiteral("Tavrel");
+const QString PrintCommands::kTwoColumnJobTitle = QStringLiteral("Word Sheets");
+
+namespace {
+
+class BusyCursor {
+public:
+    BusyCursor() {
+        if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor), m_set = true;
+    }
+    ~BusyCursor() {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    bool m_set = false;
+};
+
+}  // namespace
+
+bool isPreviewEmpty(const QTextDocument &document) { return document.isEmpty(); }
+
+PrintCommands::PrintCommands(settings::SettingsStore &ini, platform::Dialogs &dialogs, PrintService &printService)
+    : m_ini(ini), m_dialogs(dialogs), m_service(printService) {}
+
+void PrintCommands::SetRVPrintMars(ScreenMargins &screen) {
+    // Pixels on screen, millimetres on paper, as far as the Settings window
+    // offers: a wilder number would leave no room for the text.
+    constexpr int kMaxMargin = 100;
+    auto screenValue = [this](const char *side) {
+        return settings::StrToIntIn(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
+    };
+    auto printValue = [this](const char *side) {
+        return settings::StrToIntIn(m_ini.ReadStr(QStringLiteral("RVEPrint"), QLatin1String(side)), 0, kMaxMargin);
+    };
+    screen.top = screenValue("Top");
+    m_printMargins.top = printValue("Top");
+    screen.bottom = screenValue("Bottom");
+    m_printMargins.bottom = printValue("Bottom");
+    screen.left = screenValue("Left");
+    m_printMargins.left = printValue("Left") + 5;
+    screen.right = screenValue("Right");
+    m_printMargins.right = printValue("Right") + 5;
+}
+
+bool PrintCommands::btnPrintClick(bool editorTabShowing, const QTextDocument &document,
+                                  const QString &documentName, QPoint messagePos, QWidget *parent) {
+    if (editorTabShowing || isPreviewEmpty(document)) {
+        m_dialogs.messageAt(kNothingToPrint, platform::MsgType::Custom, platform::mbOK, messagePos);
+        return false;
+    }
+    return PrintLyrics(document, documentName, parent) > 0;
+}
+
+int PrintCommands::PrintLyrics(const QTextDocument &document, const QString &documentName, QWidget *parent) {
+    QPrinter &printer = m_service.printer();
+    PageRenderer renderer(document, PageRenderer::oneColumn(m_ini, m_printMargins, documentName));
+    {
+        BusyCursor busy;
+        renderer.layout(printer);
+    }
+    // An empty document would only make an empty job.
+    if (renderer.pageCount() == 0)
+        return 0;
+
+    PrintDialogRequest request;
+    request.minPage = 1;
+    request.maxPage = renderer.pageCount();
+    request.fromPage = 1;
+    request.toPage = renderer.pageCount();
+    const std::optional<PrintChoice> choice = m_service.runPrintDialog(parent, request);
+    if (!choice)
+        return 0;
+
+    // The dialog may have chosen another printer or paper.
+    {
+        BusyCursor busy;
+        renderer.layout(printer);
+    }
+    switch (choice->range) {
+    case PrintChoice::Range::Selection:
+        return 0;
+    case PrintChoice::Range::Pages:
+        return sendToPrinter(renderer, printer, kJobTitle, choice->fromPage, choice->toPage, choice->copies,
+                             choice->collate);
+    case PrintChoice::Range::All:
+        break;
+    }
+    return sendToPrinter(renderer, printer, kJobTitle, 1, renderer.pageCount(), choice->copies, choice->collate);
+}
+
+bool PrintCommands::btnPrintPreviewClick(const QTextDocument &document, const QString &documentName,
+                                         ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel) {
+    SetRVPrintMars(screen);
+    if (isPreviewEmpty(document)) {
+        m_dialogs.messageAt(kNothingToPreview, platform::MsgType::Custom, platform::mbOK, messagePos);
+        return false;
+    }
+    BusyCursor busy;
+    panel.showDocument(document, PageRenderer::oneColumn(m_ini, m_printMargins, documentName));
+    return true;
+}
+
+bool PrintCommands::mmTwoColPrintClick(bool editorTabShowing, const QTextDocument &document,
+                                       const QString &documentName, QPoint messagePos, PrintPreviewPanel &panel) {
+    if (editorTabShowing || isPreviewEmpty(document)) {
+        m_dialogs.messageAt(kNothingToPrint, platform::MsgType::Custom, platform::mbOK, messagePos);
+        return false;
+    }
+    BusyCursor busy;
+    panel.showDocument(document, PageRenderer::twoColumnsWithFooter(m_ini, documentName));
+    return true;
+}
+
+void PrintCommands::Sendtoprint(const QTextDocument &wordSheet, PrintPreviewPanel &panel) {
+    const PageRenderer::Options options = PageRenderer::twoColumnsWithHeader(m_ini);
+    BusyCursor busy;
+    panel.showDocument(wordSheet, options);
+}
+
+}  // namespace tavrel::sheet

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "sheet/PageRenderer.h"
+
+#include <QPoint>
+#include <QString>
+
+class QTextDocument;
+class QWidget;
+
+namespace tavrel::platform {
+class Dialogs;
+}
+namespace tavrel::settings {
+class SettingsStore;
+}
+
+namespace tavrel::sheet {
+
+class PrintService;
+class PrintPreviewPanel;
+
+// Margins of the Preview document on screen, in pixels.
+struct ScreenMargins {
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// The main window's print commands for the Preview document: margins, Print,
+// Print Preview and the two-column prints. The window passes what it knows
+// (which tab shows, the document, its name from the status bar, where its
+// messages go); the commands keep the print margins between calls.
+class PrintCommands {
+public:
+    PrintCommands(settings::SettingsStore &ini, platform::Dialogs &dialogs, PrintService &printService);
+
+    static const QString kNothingToPrint;
+    static const QString kNothingToPreview;
+    static const QString kJobTitle;          // one column
+    static const QString kTwoColumnJobTitle; // two columns, both uses
+
+    // Reads [RVE] and [RVEPrint] Top, Bottom, Left, Right in that order: the
+    // screen margins into `screen`, the print margins (plus 5 mm at the sides)
+    // into this object. A value that is not a whole number throws a conversion
+    // error; the sides read before it keep their new values.
+    void SetRVPrintMars(ScreenMargins &screen);
+    const MarginsMm &printMargins() const { return m_printMargins; }
+
+    // Print: refuses with a message from the Editor tab or for an empty
+    // document, otherwise PrintLyrics. Returns true when it printed.
+    bool btnPrintClick(bool editorTabShowing, const QTextDocument &document, const QString &documentName,
+                       QPoint messagePos, QWidget *parent);
+    // Print dialog, then a fresh layout for the chosen printer and the job
+    // "Tavrel". The dialog offers the pages of a layout made for it, and the
+    // chosen range is held to the pages the fresh layout has. Returns the
+    // paper pages sent (0 when cancelled or nothing to print).
+    int PrintLyrics(const QTextDocument &document, const QString &documentName, QWidget *parent);
+
+    // Print Preview: margins from the settings (into `screen` as well), then
+    // the one-column preview in the panel. Returns true when the window
+    // holding the panel should now be shown.
+    bool btnPrintPreviewClick(const QTextDocument &document, const QString &documentName,
+                              ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel);
+
+    // Print two column: the Preview document in two columns with the optional
+    // footer. Returns true when the preview window should be shown.
+    bool mmTwoColPrintClick(bool editorTabShowing, const QTextDocument &document,
+                            const QString &documentName, QPoint messagePos, PrintPreviewPanel &panel);
+
+    // Word sheets in two columns under their header. A bad [WSFont] FontSize
+    // throws before anything changes in the panel.
+    void Sendtoprint(const QTextDocument &wordSheet, PrintPreviewPanel &panel);
+
+private:
+    settings::SettingsStore &m_ini;
+    platform::Dialogs &m_dialogs;
+    PrintService &m_service;
+    MarginsMm m_printMargins; // 20 mm on every side until the settings are read
+};
+
+// The Preview document's empty test: nothing but one empty paragraph.
+bool isPreviewEmpty(const QTextDocument &document);
+
+}  // namespace tavrel::sheet

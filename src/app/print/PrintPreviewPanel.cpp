@@ -1,0 +1,369 @@
+#include "app/print/PrintPreviewPanel.h"
+
+#include "platform/CommandGuard.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "app/print/PrintCommands.h"
+#include "app/print/PrintService.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPolygonF>
+#include <QPixmap>
+#include <QIcon>
+#include <QPrinter>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavrel::sheet {
+
+const QStringList PrintPreviewPanel::kZoomItems = {
+    QStringLiteral("10%"),  QStringLiteral("25%"),  QStringLiteral("50%"),
+    QStringLiteral("75%"),  QStringLiteral("100%"), QStringLiteral("150%"),
+    QStringLiteral("200%"), QStringLiteral("Page width"), QStringLiteral("Full page")};
+const QString PrintPreviewPanel::kZoomRangeMessage = QStringLiteral("Please enter number from 10 to 500");
+
+namespace {
+const QString kPageWidth = QStringLiteral("Page width");
+const QString kFullPage = QStringLiteral("Full page");
+// Characters laid out in one turn of the event loop: a few milliseconds'
+// work, so the window keeps painting while a long document is laid out.
+constexpr int kLayoutStep = 50000;
+
+// A page with an arrow from edge to edge: the page as wide as the view. The
+// styles have no such picture; their nearest looks like a toolbar's overflow.
+QIcon pageWidthIcon() {
+    QIcon icon;
+    for (int side : {16, 24, 32}) {
+        QPixmap pm(side, side);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal u = side / 16.0;
+        p.setPen(QPen(QColor(0x3a, 0x4a, 0x6b), u));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3 * u, 1.5 * u, 10 * u, 13 * u));
+        p.setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 1.5 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal y = 8 * u;
+        p.drawLine(QPointF(1 * u, y), QPointF(15 * u, y));
+        p.drawPolyline(QPolygonF({QPointF(3.5 * u, y - 2.5 * u), QPointF(1 * u, y), QPointF(3.5 * u, y + 2.5 * u)}));
+        p.drawPolyline(QPolygonF({QPointF(12.5 * u, y - 2.5 * u), QPointF(15 * u, y), QPointF(12.5 * u, y + 2.5 * u)}));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+}  // namespace
+
+template <class F> void PrintPreviewPanel::command(F &&body) {
+    platform::runCommand(m_dialogs, window(), std::forward<F>(body));
+}
+
+PrintPreviewPanel::PrintPreviewPanel(PrintService &printService, platform::Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent), m_service(printService), m_dialogs(dialogs) {
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 4);
+    auto button = [this, bar](const char *name, const QString &hint, QStyle::StandardPixmap icon,
+                              void (PrintPreviewPanel::*handler)()) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->setIcon(style()->standardIcon(icon));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, handler] { command([this, handler] { (this->*handler)(); }); });
+        bar->addWidget(b);
+        return b;
+    };
+    button("btnPrint", QStringLiteral("Print file"), QStyle::SP_DialogSaveButton, &PrintPreviewPanel::btnPrintClick);
+    button("btnPageWidth", QStringLiteral("Page width"), QStyle::SP_CustomBase, &PrintPreviewPanel::btnPageWidthClick)
+        ->setIcon(pageWidthIcon());
+    button("btnFullPage", QStringLiteral("Full page"), QStyle::SP_TitleBarMaxButton,
+           &PrintPreviewPanel::btnFullPageClick);
+
+    m_cmb = new QComboBox(this);
+    m_cmb->setObjectName(QStringLiteral("cmb"));
+    m_cmb->setEditable(true);
+    m_cmb->setInsertPolicy(QComboBox::NoInsert);
+    m_cmb->addItems(kZoomItems);
+    m_cmb->setCurrentIndex(int(kZoomItems.indexOf(QStringLiteral("100%"))));
+    m_cmb->setMinimumContentsLength(10);
+    m_cmb->installEventFilter(this);
+    m_cmb->lineEdit()->installEventFilter(this);
+    connect(m_cmb, &QComboBox::activated, this, [this](int) { cmbExit(); });
+    bar->addWidget(m_cmb);
+
+    button("btnFirst", QStringLiteral("First page"), QStyle::SP_MediaSkipBackward, &PrintPreviewPanel::btnFirstClick);
+    button("btnPrevious", QStringLiteral("Previous page"), QStyle::SP_MediaSeekBackward,
+           &PrintPreviewPanel::btnPreviousClick);
+    button("btnNext", QStringLiteral("Next page"), QStyle::SP_MediaSeekForward, &PrintPreviewPanel::btnNextClick);
+    button("btnLast", QStringLiteral("Last Page"), QStyle::SP_MediaSkipForward, &PrintPreviewPanel::btnLastClick);
+
+    m_panelCount = new QLabel(this);
+    m_panelCount->setObjectName(QStringLiteral("PanelCount"));
+    m_panelCount->setFrameShape(QFrame::Panel);
+    m_panelCount->setFrameShadow(QFrame::Sunken);
+    m_panelCount->setMinimumWidth(90);
+    m_panelCount->setAlignment(Qt::AlignCenter);
+    bar->addWidget(m_panelCount);
+    bar->addStretch(1);
+
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setText(QStringLiteral("Exit"));
+    close->setToolTip(QStringLiteral("Exit print preview"));
+    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    close->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(close, &QToolButton::clicked, this, [this] { Q_EMIT closeRequested(); });
+    bar->addWidget(close);
+
+    m_preview = new PagePreview(this);
+    m_preview->setObjectName(QStringLiteral("rvpp"));
+    m_preview->setZoomMode(PagePreview::CustomZoom);
+    m_preview->setZoomFactor(1.0);
+
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, [this] { layoutStep(); });
+
+    auto *top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addLayout(bar);
+    top->addWidget(m_preview, 1);
+}
+
+PrintPreviewPanel::~PrintPreviewPanel() = default;
+
+QString PrintPreviewPanel::counterText() const { return m_panelCount->text(); }
+
+void PrintPreviewPanel::showCounter(int page, int count) {
+    m_panelCount->setText(QStringLiteral("%1 of %2").arg(page).arg(count));
+}
+
+void PrintPreviewPanel::showDocument(const QTextDocument &document, const PageRenderer::Options &options) {
+    auto renderer = std::make_unique<PageRenderer>(document, options);
+    renderer->layout(m_service.printer());
+    m_layoutTimer->stop();
+    m_renderer = std::move(renderer);
+    m_wordSheets = options.columns == PageRenderer::Columns::Two;
+    m_pageNo = 1;
+    // Counting the pages of a long document means laying all of it out; its
+    // first page need not wait for that, nor for any layout past it.
+    m_countPending = document.characterCount() > kLayoutStep || !m_renderer->layoutFurther(kLayoutStep);
+    m_howManyPages = m_countPending ? 0 : m_renderer->displayCount();
+    m_preview->setRenderer(m_renderer.get());
+    m_preview->setCurrentPage(1);
+    if (m_countPending) {
+        m_panelCount->setText(QStringLiteral("1 of ..."));
+        m_layoutTimer->start();
+    } else {
+        showCounter(m_pageNo, m_howManyPages);
+    }
+}
+
+void PrintPreviewPanel::layoutStep() {
+    if (!m_countPending || !m_renderer || m_renderer->layoutFurther(kLayoutStep))
+        countKnown();
+}
+
+void PrintPreviewPanel::finishLayout() {
+    if (m_countPending)
+        countKnown();
+}
+
+void PrintPreviewPanel::countKnown() {
+    m_layoutTimer->stop();
+    if (!m_countPending)
+        return;
+    m_countPending = false;
+    if (!m_renderer)
+        return;
+    m_howManyPages = m_renderer->displayCount();
+    // The pages painted so far lack the footer that shows the count.
+    m_preview->updatePreview();
+    showCounter(m_pageNo, m_howManyPages);
+}
+
+int PrintPreviewPanel::HowManyPages() {
+    finishLayout();
+    return m_howManyPages;
+}
+
+void PrintPreviewPanel::btnPrintClick() {
+    finishLayout();
+    if (m_wordSheets)
+        PrintTwoColumns();
+    else
+        Q_EMIT printLyricsRequested();
+}
+
+int PrintPreviewPanel::PrintTwoColumns() {
+    if (!m_renderer || !m_wordSheets)
+        return 0;
+    finishLayout();
+    const int remembered = m_pageNo;
+    QPrinter &printer = m_service.printer();
+    int from = 1, to = m_renderer->pageCount(), copies = 1;
+    bool collate = true;
+    if (m_service.needsDialogFirst()) {
+        const int sheets = m_renderer->displayCount();
+        const auto choice = m_service.runPrintDialog(window(), PrintDialogRequest{1, sheets, 1, sheets});
+        if (!choice)
+            return 0;
+        if (choice->range == PrintChoice::Range::Pages) {
+            from = choice->fromPage;
+            to = choice->toPage;
+        }
+        copies = choice->copies;
+        collate = choice->collate;
+    }
+    // The printer may have been set up differently since the preview was made.
+    m_renderer->layout(printer);
+    int sent = 0;
+    try {
+        sent = sendToPrinter(*m_renderer, printer, PrintCommands::kTwoColumnJobTitle, from, to, copies, collate);
+    } catch (...) {
+        m_pageNo = remembered;
+        throw;
+    }
+    m_pageNo = remembered;
+    // The pages shown follow the new layout, painted again as they come into view.
+    m_preview->updatePreview();
+    if (m_renderer->displayCount() != m_howManyPages) {
+        m_howManyPages = m_renderer->displayCount();
+        m_pageNo = std::min(m_pageNo, m_howManyPages);
+        m_preview->setCurrentPage(m_pageNo);
+        showCounter(m_pageNo, m_howManyPages);
+    }
+    return sent;
+}
+
+int PrintPreviewPanel::FindString(const QString &s) {
+    for (int i = 0; i < m_cmb->count(); ++i) {
+        if (m_cmb->itemText(i) == s) {
+            m_cmb->setCurrentIndex(i);
+            return i;
+        }
+    }
+    m_cmb->setCurrentIndex(-1);
+    return m_cmb->count();
+}
+
+void PrintPreviewPanel::btnPageWidthClick() {
+    m_preview->setZoomMode(PagePreview::FitToWidth);
+    FindString(kPageWidth);
+}
+
+void PrintPreviewPanel::btnFullPageClick() {
+    m_preview->setZoomMode(PagePreview::FitInView);
+    FindString(kFullPage);
+}
+
+void PrintPreviewPanel::UpdateZoom() {
+    const QString text = m_cmb->currentText().trimmed();
+    if (text == kPageWidth) {
+        m_preview->setZoomMode(PagePreview::FitToWidth);
+        return;
+    }
+    if (text == kFullPage) {
+        m_preview->setZoomMode(PagePreview::FitInView);
+        return;
+    }
+    QString number = text;
+    if (number.endsWith(QLatin1Char('%')))
+        number.chop(1);
+    int percent = 0;
+    if (!platform::parseInteger(number, &percent))
+        percent = 0;
+    if (percent < 10 || percent > 500) {
+        m_dialogs.messageAt(kZoomRangeMessage, platform::MsgType::Custom, platform::mbOK, platform::thirdOf(window()));
+        return;
+    }
+    m_preview->setZoomMode(PagePreview::CustomZoom);
+    m_preview->setZoomFactor(percent / 100.0);
+}
+
+void PrintPreviewPanel::cmbExit() {
+    command([this] { UpdateZoom(); });
+    m_preview->setFocus(Qt::OtherFocusReason);
+}
+
+bool PrintPreviewPanel::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_cmb || watched == m_cmb->lineEdit()) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                command([this] { UpdateZoom(); });
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut && watched == m_cmb) {
+            // Only leaving for another control counts, not a popup or a message box.
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                cmbExit();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PrintPreviewPanel::oneColumnGo(int page) {
+    m_preview->setCurrentPage(page);
+    m_pageNo = m_preview->currentPage();
+    showCounter(m_pageNo, m_howManyPages);
+}
+
+void PrintPreviewPanel::twoColumnGo(int sheet) {
+    m_pageNo = sheet;
+    showCounter(m_pageNo, m_howManyPages);
+    m_preview->setCurrentPage(m_pageNo);
+}
+
+void PrintPreviewPanel::btnFirstClick() {
+    setFocus();
+    finishLayout();
+    if (m_wordSheets)
+        twoColumnGo(1);
+    else
+        oneColumnGo(1);
+}
+
+void PrintPreviewPanel::btnPreviousClick() {
+    setFocus();
+    finishLayout();
+    if (m_wordSheets) {
+        if (m_pageNo > 1)
+            twoColumnGo(m_pageNo - 1);
+    } else {
+        oneColumnGo(m_preview->currentPage() - 1);
+    }
+}
+
+void PrintPreviewPanel::btnNextClick() {
+    setFocus();
+    finishLayout();
+    if (m_wordSheets) {
+        if (m_pageNo < m_howManyPages)
+            twoColumnGo(m_pageNo + 1);
+    } else {
+        oneColumnGo(m_preview->currentPage() + 1);
+    }
+}
+
+void PrintPreviewPanel::btnLastClick() {
+    setFocus();
+    finishLayout();
+    if (m_wordSheets)
+        twoColumnGo(m_howManyPages);
+    else
+        oneColumnGo(m_preview->pageCount());
+}
+
+}  // namespace tavrel::sheet

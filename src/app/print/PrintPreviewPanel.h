@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/print/PagePreview.h"
+#include "sheet/PageRenderer.h"
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QTimer;
+class QTextDocument;
+class QToolButton;
+
+namespace tavrel::platform {
+class Dialogs;
+}
+
+namespace tavrel::sheet {
+
+class PrintService;
+
+// The content of the print preview window: the preview of the pages, the
+// print, zoom and navigation buttons, the zoom list and the page counter.
+// One-column mode shows the Preview document's pages; two-column mode shows
+// sheets with two column-pages each and prints them without a dialog.
+class PrintPreviewPanel : public QWidget {
+    Q_OBJECT
+public:
+    PrintPreviewPanel(PrintService &printService, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    ~PrintPreviewPanel() override;
+
+    static const QStringList kZoomItems;
+    static const QString kZoomRangeMessage;
+
+    // Lays a copy of the document out once for the current printer and shows
+    // it from its first page; the options' column count sets the mode. Layout
+    // errors leave the panel as it was. A long document shows its first page
+    // at once and is laid out in the following turns of the event loop; the
+    // page count fills in when that is done.
+    void showDocument(const QTextDocument &document, const PageRenderer::Options &options);
+    // The layout of a long document is still under way: the count is not known.
+    bool pageCountPending() const { return m_countPending; }
+    // Completes that layout now; nothing that needs the count acts before it.
+    void finishLayout();
+
+    // Two-column mode is on.
+    bool WordSheets() const { return m_wordSheets; }
+    // Current page or sheet, from 1.
+    int PageNo() const { return m_pageNo; }
+    // Pages or sheets of the layout shown; at least 1 once something was shown.
+    // Asking while the layout is under way completes it.
+    int HowManyPages();
+    QString counterText() const;
+    const PageRenderer *renderer() const { return m_renderer.get(); }
+
+    // Buttons.
+    void btnPrintClick();
+    void btnPageWidthClick();
+    void btnFullPageClick();
+    void btnFirstClick();
+    void btnPreviousClick();
+    void btnNextClick();
+    void btnLastClick();
+    // Applies the zoom list's text: "Page width", "Full page" or a percentage
+    // from 10 to 500 ("75" or "75%"); anything else is refused with a message.
+    void UpdateZoom();
+    // Prints the sheets of the two-column layout as the job "Word Sheets".
+    // Straight to a device printer the user chose in this run, one copy,
+    // every sheet; otherwise the print dialog comes first (a cancel prints
+    // nothing). Returns the sheets sent.
+    int PrintTwoColumns();
+
+    // The first item equal to s (letter case counts) becomes the zoom list's
+    // choice; none leaves no choice. Returns the index or the item count.
+    int FindString(const QString &s);
+
+    PagePreview *preview() const { return m_preview; }
+    QComboBox *zoomList() const { return m_cmb; }
+    QLabel *counter() const { return m_panelCount; }
+
+Q_SIGNALS:
+    // One-column Print: the main window prints the live Preview document.
+    void printLyricsRequested();
+    // Exit.
+    void closeRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showCounter(int page, int count);
+    void layoutStep();
+    void countKnown();
+    void cmbExit();
+    void oneColumnGo(int page);
+    void twoColumnGo(int sheet);
+    template <class F> void command(F &&body);
+
+    PrintService &m_service;
+    platform::Dialogs &m_dialogs;
+    std::unique_ptr<PageRenderer> m_renderer;
+    bool m_wordSheets = false;
+    int m_pageNo = 0;
+    int m_howManyPages = 0;
+    bool m_countPending = false;
+    QTimer *m_layoutTimer = nullptr;
+
+    PagePreview *m_preview = nullptr;
+    QComboBox *m_cmb = nullptr;
+    QLabel *m_panelCount = nullptr;
+};
+
+}  // namespace tavrel::sheet

@@ -1,0 +1,54 @@
+#include "app/print/PrintPreviewWindow.h"
+
+#include "app/print/PrintPreviewPanel.h"
+
+#include <QVBoxLayout>
+
+namespace tavrel::app {
+
+PrintPreviewWindow *PreviewPrint = nullptr;
+
+PrintPreviewWindow::PrintPreviewWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+    : ToolWindow(QStringLiteral("Print Preview"), SavedPlace{QStringLiteral("PrintPreview"), false, true, true, true}, ini, dialogs, parent) {
+    setObjectName(QStringLiteral("PreviewPrint"));
+    // As the Exit button does.
+    setClosesOnEscape(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+PrintPreviewWindow::~PrintPreviewWindow() = default;
+
+sheet::PrintPreviewPanel *PrintPreviewWindow::panel() const { return m_panel.data(); }
+
+void PrintPreviewWindow::attachPrinting(sheet::PrintService &service) {
+    if (m_panel && m_service == &service)
+        return;
+    detachPrinting();
+    m_service = &service;
+    m_panel = new sheet::PrintPreviewPanel(service, dialogs(), this);
+    m_panel->setObjectName(QStringLiteral("PrintPreviewPanel"));
+    layout()->addWidget(m_panel);
+    connect(m_panel, &sheet::PrintPreviewPanel::printLyricsRequested, this, &PrintPreviewWindow::printLyricsRequested);
+    connect(m_panel, &sheet::PrintPreviewPanel::closeRequested, this, &QWidget::close);
+}
+
+void PrintPreviewWindow::detachPrinting() {
+    // The preview paints through the service's printer; it must not outlive it.
+    delete m_panel.data();
+    m_panel = nullptr;
+    m_service = nullptr;
+}
+
+bool PrintPreviewWindow::WordSheets() const { return m_panel && m_panel->WordSheets(); }
+int PrintPreviewWindow::PageNo() const { return m_panel ? m_panel->PageNo() : 0; }
+int PrintPreviewWindow::HowManyPages() const { return m_panel ? m_panel->HowManyPages() : 0; }
+
+void PrintPreviewWindow::showPreview() {
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace tavrel::app

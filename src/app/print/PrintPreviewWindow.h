@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/common/ToolWindow.h"
+
+#include <QPointer>
+
+namespace tavrel::sheet {
+class PrintPreviewPanel;
+class PrintService;
+}  // namespace tavrel::sheet
+
+namespace tavrel::app {
+
+// The print preview: the pages of the Preview document in one column, or the
+// sheets of a two-column print, with navigation, zoom and printing. Its
+// position and size are read when it is shown and written when it closes.
+// The content is put in by the printing side once it knows the printer, so
+// the window can be created at start-up before any printer is asked for.
+class PrintPreviewWindow : public ToolWindow {
+    Q_OBJECT
+public:
+    PrintPreviewWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    ~PrintPreviewWindow() override;
+
+    // Puts the preview in, printing through this service. Once only: a later
+    // call with the same service does nothing, with another one replaces it.
+    void attachPrinting(sheet::PrintService &service);
+    // Takes the preview out, for a service that is about to go away.
+    void detachPrinting();
+    sheet::PrintPreviewPanel *panel() const;
+    sheet::PrintService *printService() const { return m_service; }
+
+    // Two-column mode, current page or sheet, and how many there are; all
+    // zero or false until something was shown.
+    bool WordSheets() const;
+    int PageNo() const;
+    int HowManyPages() const;
+
+    // Shows the window without making it modal and brings it to the front.
+    void showPreview();
+
+Q_SIGNALS:
+    // Print in one-column mode: the main window prints its live document.
+    void printLyricsRequested();
+
+private:
+    QPointer<sheet::PrintPreviewPanel> m_panel;
+    sheet::PrintService *m_service = nullptr;
+};
+
+extern PrintPreviewWindow *PreviewPrint;
+
+}  // namespace tavrel::app

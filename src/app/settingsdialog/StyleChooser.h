@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/common/ToolWindow.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tavrel::app {
+
+class MainWindow;
+
+// The interface style chooser: place read on every show, written when it closes.
+class StyleChooser : public ToolWindow {
+    Q_OBJECT
+public:
+    StyleChooser(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // The main window whose style manager holds the styles; the program's own unless set.
+    MainWindow *mainWindow = nullptr;
+
+    // The registered interface styles, sorted, no typing; the main window
+    // fills it and chooses the saved style each time the main window is shown.
+    QComboBox *cbStyles = nullptr;
+    QLabel *ImageVCLStyle = nullptr;
+    QPushButton *btnApply = nullptr;
+
+    QString SelectedStyleName() const;
+    void ShowStylePreview();
+    void btnApplyClick();
+    void cbStylesCloseUp();
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    MainWindow *mainOf() const;
+};
+
+extern StyleChooser *StyleSelect;
+
+}  // namespace tavrel::app

@@ -1,0 +1,789 @@
+#include "app/chordlibrary/ChordsFixture.h"
+
+#include "app/chordlibrary/EditChordDialog.h"
+#include "app/chordlibrary/GuitarChordDialog.h"
+#include "app/chordlibrary/UkuleleChordDialog.h"
+#include "chords/ChordLine.h"
+#include "chords/MidiPlayer.h"
+#include "platform/Error.h"
+
+#include <QAbstractScrollArea>
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tavrel;
+using namespace tavrel::test;
+using app::ChordLibraryWindow;
+using chords::ChordDiagram;
+using chords::DiagramTarget;
+
+namespace {
+
+// A small six-string database, unsorted on disk, with a lower-case name and
+// a name beginning with a letter outside A to Z (the file is Windows-1252).
+const QByteArray kSmall = "3:X,3,2,0,1,0<C>11\r\n"
+                          "2:X,0,2,2,2,0<A>11\r\n"
+                          "3:3,2,0,0,0,3<G>11\r\n"
+                          "5:X,0,2,2,2,5<A>02\r\n"
+                          "2:X,0,2,2,1,0<am>11\r\n"
+                          "3:X,X,0,2,3,2<\xc9t>11\r\n"
+                          "4:X,3,X,X,4,X<Odd>11\r\n";
+
+QStringList sortedSmall() {
+    return {"2:X,0,2,2,2,0<A>11", "5:X,0,2,2,2,5<A>02", "3:X,3,2,0,1,0<C>11", "3:3,2,0,0,0,3<G>11",
+            "4:X,3,X,X,4,X<Odd>11", "2:X,0,2,2,1,0<am>11", QString::fromLatin1("3:X,X,0,2,3,2<\xc9t>11")};
+}
+
+}  // namespace
+
+TEST_F(ChordLibraryWindowTest, CreationLoadsTheShippedDatabaseOfTheRememberedFamily) {
+    ChordLibraryWindow &w = make();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(w.windowTitle(), "Chord Editor");
+    EXPECT_EQ(w.cbInst->currentText(), "6str");
+    EXPECT_EQ(items(w.cbFiles), QStringList({"Chord.dat"}));
+    EXPECT_EQ(w.cbFiles->currentText(), "Chord.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
+    EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
+
+    // The two lists hold the whole file, sorted by name, item for item.
+    const QStringList onDisk = platform::LineFile::load(folder("6str") + "Chord.dat");
+    ASSERT_EQ(w.chordLines().size(), onDisk.size());
+    ASSERT_EQ(w.LBcrdNames->count(), onDisk.size());
+    QStringList sorted = onDisk;
+    chords::ChordDatabase::SortChordLines(sorted);
+    EXPECT_EQ(w.chordLines(), sorted);
+    for (int i = 0; i < w.chordLines().size(); ++i)
+        ASSERT_EQ(w.LBcrdNames->text(i), chords::ChordLine::FirstName(w.chordLines().value(i))) << i;
+    // Every list and text box of the window is one the user sees.
+    for (const QWidget *box : w.findChildren<QAbstractScrollArea *>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(box->isHidden()) << box->objectName().toStdString();
+
+    // The first chord is chosen and drawn.
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
+    EXPECT_EQ(w.library().chosenLine(), 0);
+    const chords::ChordLine first = chords::ChordLine::ReadLast(sorted.first());
+    EXPECT_EQ(w.Name->text(), first.Name);
+    EXPECT_EQ(w.EditTab->text(), first.Values);
+    EXPECT_EQ(w.VarLabel->text(), "Variation: " + first.Variation);
+    EXPECT_EQ(w.PreferLabel->text(), first.Preferred == "1" ? "Preferred" : "Not Preferred");
+    QImage expected = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    ChordDiagram().NotesForImg(expected, "6str", sorted.first(), "Capo 0");
+    EXPECT_EQ(w.image1(), expected);
+    EXPECT_TRUE(w.btnNewChord->isEnabled());
+    EXPECT_TRUE(w.btnEditChord->isEnabled());
+    EXPECT_TRUE(w.btnCreatDB->isEnabled());
+    EXPECT_TRUE(w.btnDelete->isEnabled());
+    EXPECT_TRUE(w.btnPlayChords->isEnabled());
+}
+
+TEST_F(ChordLibraryWindowTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    ChordLibraryWindow &w = make();
+    ASSERT_EQ(w.chordLines(), sortedSmall());
+
+    click(2);
+    EXPECT_EQ(w.library().chosenLine(), 2);
+    EXPECT_EQ(w.Name->text(), "C");
+    EXPECT_EQ(w.EditTab->text(), "X,3,2,0,1,0");
+    EXPECT_EQ(w.VarLabel->text(), "Variation: 1");
+    EXPECT_EQ(w.PreferLabel->text(), "Preferred");
+    EXPECT_EQ(w.image1().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the dot of the second string's 3rd fret
+    EXPECT_EQ(w.image1().pixel(20, 22), qRgb(0, 0, 0));          // nut without capo
+
+    click(1);
+    EXPECT_EQ(w.VarLabel->text(), "Variation: 2");
+    EXPECT_EQ(w.PreferLabel->text(), "Not Preferred");
+
+    // The song's capo draws the bar and raises the fret numbers.
+    main->cbCapo->setCurrentText("Capo 2");
+    click(2);
+    EXPECT_EQ(w.image1().pixel(20, 22), qRgb(0, 0, 255));
+    EXPECT_EQ(w.image1().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the symbols stay
+    EXPECT_EQ(w.diagram().DrawCapo, 2);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+// A window not shown yet reads the chosen chord at once and draws its
+// picture when it is asked for: the picture is the chord as it was chosen,
+// capo and family included; shown, the window draws it again with the capo
+// of the moment and the panel shows it.
+TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    ChordLibraryWindow &w = make();
+    auto drawing = [](const QString &family, const QString &line, const QString &capo) {
+        QImage img = ChordDiagram::CreateImage(family, DiagramTarget::Window);
+        ChordDiagram().NotesForImg(img, family, line, capo);
+        return img;
+    };
+    main->cbCapo->setCurrentText("Capo 2");
+    click(2);
+    main->cbCapo->setCurrentText("Capo 0");
+    EXPECT_EQ(w.Name->text(), "C");
+    EXPECT_EQ(w.diagram().DrawCapo, 2);
+    EXPECT_EQ(w.image1(), drawing("6str", sortedSmall().at(2), "Capo 2"));
+
+    // Another family's database, chosen while hidden.
+    ASSERT_TRUE(w.InfoFromMain("Ukulele", "4str"));
+    EXPECT_EQ(w.image1(), drawing("4str", w.chordLines().first(), "Capo 0"));
+
+    ASSERT_TRUE(w.InfoFromMain("Small", "6str"));
+    click(2);
+    main->cbCapo->setCurrentText("Capo 2");
+    w.show();
+    pump();
+    const QImage now = drawing("6str", sortedSmall().at(2), "Capo 2");
+    EXPECT_EQ(w.image1(), now);
+    const QRect at = ChordDiagram::ImageGeometry("6str", DiagramTarget::Window);
+    EXPECT_EQ(w.imgPanel->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(at), now);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+// The first chord of a database that cannot be drawn is reported when the
+// window is created, as a drawn one would be, and its picture is what the
+// failed drawing left.
+TEST_F(ChordLibraryWindowTest, AFirstChordThatCannotBeDrawnIsReportedAtCreation) {
+    writeDatabase("6str", "Bad.dat", "2:X,0,q,2,2,0<A>11\r\n3:X,3,2,0,1,0<C>11\r\n");
+    setting("Instrument", "6strDB", "Bad.dat");
+    ChordLibraryWindow &w = make();
+    EXPECT_EQ(messageTexts(), QStringList({"'q' is not a valid integer value"}));
+    QImage left = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    EXPECT_THROW(ChordDiagram().NotesForImg(left, "6str", "2:X,0,q,2,2,0<A>11", "Capo 0"), Error);
+    EXPECT_EQ(w.image1(), left);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// The window's fonts are in place for its first layout and paint, however
+// long after its creation that comes.
+TEST_F(ChordLibraryWindowTest, FirstShownWindowHasItsFonts) {
+    ChordLibraryWindow &w = make();
+    pump();
+    w.show();
+    pump();
+    EXPECT_EQ(w.font().pointSize(), 8);
+    for (const QWidget *control : {static_cast<QWidget *>(w.LBcrdNames), static_cast<QWidget *>(w.cbFiles),
+                                   static_cast<QWidget *>(w.btnDelete)})
+        EXPECT_EQ(control->font().pointSize(), 8) << control->objectName().toStdString();
+    for (const QWidget *field : {static_cast<QWidget *>(w.Name), static_cast<QWidget *>(w.EditTab),
+                                 static_cast<QWidget *>(w.AddChordsMemo)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(field->font().family(), "Tahoma");
+        EXPECT_EQ(field->font().pointSize(), 9);
+    }
+    // Laid out with them: the name field is as tall as its font asks.
+    EXPECT_EQ(w.Name->height(), w.Name->sizeHint().height());
+}
+
+TEST_F(ChordLibraryWindowTest, NameAndTabSearches) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    ChordLibraryWindow &w = make();
+    struct Case {
+        const char *what;
+        bool tab;
+        QString text;
+        int names;  // row of LBcrdNames afterwards
+        int lines;  // chosen database line afterwards
+        QString name;
+    };
+    const Case cases[] = {
+        {"first name beginning with a or A", false, "a", 0, 0, "A"},
+        {"later prefix, case ignored", false, "o", 4, 4, "Odd"},
+        {"lower-case name found by capitals", false, "AM", 5, 5, "am"},
+        {"letters outside A-Z keep their case", false, QString::fromUtf8("\xc3\xa9"), 3, 3, "G"},
+        {"no match changes nothing", false, "Zz", 3, 3, "G"},
+        {"empty text changes nothing", false, "", 3, 3, "G"},
+        {"a whole line moves the line list only", false, "3:x,3,2,0,1,0<c>11", 3, 2, "G"},
+        {"values beginning x,3 (case ignored)", true, "x,3", 2, 2, "C"},
+        {"values of a later line", true, "x,0,2,2,1", 5, 5, "am"},
+        {"no values match", true, "9,9", 3, 3, "G"},
+        {"one character does nothing", true, "x", 3, 3, "G"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        click(3);
+        dialogs.messages.clear();
+        (c.tab ? w.EditTab : w.Name)->setText(c.text);
+        (c.tab ? w.btnTabSearch : w.btnNameSearch)->click();
+        EXPECT_EQ(w.LBcrdNames->currentRow(), c.names);
+        EXPECT_EQ(w.library().chosenLine(), c.lines);
+        EXPECT_EQ(w.diagram().Name, c.name);
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    }
+
+    // A tab text without a comma is explained, over the window.
+    click(3);
+    dialogs.messages.clear();
+    w.EditTab->setText("x3");
+    w.btnTabSearch->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Sorry, you need to separate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
+    EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 3);
+}
+
+TEST_F(ChordLibraryWindowTest, FirstLetterTypedIntoNameOrTabIsACapital) {
+    ChordLibraryWindow &w = make();
+    for (QLineEdit *edit : {w.Name, w.EditTab}) {
+        edit->clear();
+        auto type = [edit](char c) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+            QCoreApplication::sendEvent(edit, &press);
+        };
+        type('x');
+        type('m');
+        EXPECT_EQ(edit->text(), "Xm");
+        edit->setCursorPosition(0);
+        type('b');
+        EXPECT_EQ(edit->text(), "BXm");
+        edit->selectAll();
+        type('c');
+        EXPECT_EQ(edit->text(), "C");
+    }
+}
+
+TEST_F(ChordLibraryWindowTest, DeleteAsksThenRewritesTheFileAndReloads) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    ChordLibraryWindow &w = make();
+    int changed = 0;
+    QObject::connect(&w, &ChordLibraryWindow::chordLinesChanged, [&] { ++changed; });
+
+    // Nothing chosen.
+    w.LBcrdNames->clearSelection();
+    w.LBcrdNames->setCurrentRow(-1);
+    w.btnDelete->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "You must select a chord");
+    EXPECT_FALSE(dialogs.messages[0].pos.has_value());  // centred on the screen
+    EXPECT_EQ(TestEnv::readFile(folder("6str") + "Small.dat"), kSmall);
+
+    // Answered No.
+    click(2);
+    dialogs.messages.clear();
+    dialogs.answers = {platform::ModalResult::No};
+    w.btnDelete->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    // The question names the chord, its variation and fingering.
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Are you sure you want to delete this chord?\r\n\r\n\"C\", Variation: 1 (X,3,2,0,1,0)");
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Warning);
+    EXPECT_EQ(dialogs.messages[0].buttons, platform::mbYesNo);
+    EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
+    EXPECT_EQ(TestEnv::readFile(folder("6str") + "Small.dat"), kSmall);
+    EXPECT_EQ(changed, 0);
+
+    // Yes: the file holds the other lines, sorted; both lists follow; the first chord is drawn.
+    dialogs.messages.clear();
+    dialogs.answers = {platform::ModalResult::Yes};
+    w.btnDelete->click();
+    QStringList rest = sortedSmall();
+    rest.removeAt(2);
+    EXPECT_EQ(platform::LineFile::load(folder("6str") + "Small.dat"), rest);
+    EXPECT_EQ(w.chordLines(), rest);
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "A", "G", "Odd", "am", QString::fromLatin1("\xc9t")}));
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
+    EXPECT_EQ(w.Name->text(), "A");
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(ChordLibraryWindowTest, PlayStrumsTheDrawnChordWithDelayCapoAndSound) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    ChordLibraryWindow &w = make();
+    w.show();  // reads the sound and delay from the settings
+    pump();
+    click(2);  // C: X,3,2,0,1,0 over E3 A3 D4 G4 B4 E5
+    w.cbNotes->setCurrentText("6");
+    w.rgInstruments->button(0)->setChecked(true);
+    w.btnPlayChords->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_EQ(dev->queued.size(), 1);
+    // "6,,C5,E5,G5,C6,E6": C5 is MIDI key 60 for the player.
+    EXPECT_EQ(noteOns(*dev), QList<int>({60, 64, 67, 72, 76}));
+    EXPECT_EQ(w.midi()->Instrument(), chords::mgAcousticNylonGuitar);
+    EXPECT_EQ(w.midi()->Channel(), chords::mgCh06);
+    EXPECT_EQ(w.midi()->Octave(), 3);
+    EXPECT_EQ(w.midi()->Duration(), 440u);
+    // The strum delay between the strings, in ticks.
+    QList<quint32> deltas;
+    for (const chords::MidiStreamEvent &e : dev->queued.first())
+        if ((e.status() & 0xF0) == 0x90 && e.data2() > 0)
+            deltas << e.deltaTime;
+    EXPECT_EQ(deltas.mid(1), QList<quint32>({6, 6, 6, 6}));
+
+    // The capo raises every note; the electric piano is program 2.
+    dev->advance(10000);
+    pump();
+    main->cbCapo->setCurrentText("Capo 3");
+    click(2);
+    w.rgInstruments->button(3)->setChecked(true);
+    dev->queued.clear();
+    w.btnPlayChords->click();
+    EXPECT_EQ(noteOns(*dev), QList<int>({63, 67, 70, 75, 79}));
+    EXPECT_EQ(w.midi()->Instrument(), chords::mgElectricGrandPiano);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordLibraryWindowTest, PlayFailuresAndChordsWithNothingToPlay) {
+    writeDatabase("6str", "Small.dat", kSmall + "99:X,99,X,X,X,X<Zhigh>11\r\n");
+    writeDatabase("4str", "Mute.dat", "0:X,X,X,X<N>11\r\n", "G4,C4,E4,A4\r\n");
+    setting("Instrument", "6strDB", "Small.dat");
+    ChordLibraryWindow &w = make();
+
+    // No audio output: the player's error in the two boxes, centred, and the
+    // next request plays.
+    click(2);
+    dev->probeFails = true;
+    w.btnPlayChords->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "Exception class name = EMidiError");
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith("Exception message = ")) << dialogs.messages[1].text.toStdString();
+    EXPECT_GT(dialogs.messages[1].text.size(), QString("Exception message = ").size());
+    for (const auto &m : dialogs.messages)
+        EXPECT_FALSE(m.pos.has_value());
+    dev->probeFails = false;
+    dialogs.messages.clear();
+    w.btnPlayChords->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(dev->queued.size(), 1);
+
+    // A note above the player's range is the command's own error, not the player's.
+    dev->advance(10000);
+    pump();
+    dev->queued.clear();
+    dev->calls.clear();
+    click(int(items(w.LBcrdNames).indexOf("Zhigh")));
+    ASSERT_EQ(w.Name->text(), "Zhigh");
+    w.btnPlayChords->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "The chord \"Zhigh\" cannot be played with Capo 0:\r\n"
+                                        "string 5 (fret 99) would sound above G#7,\r\n"
+                                        "the highest note the program knows.");
+    EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
+    EXPECT_TRUE(dev->calls.isEmpty());
+
+    // Four muted strings play nothing.
+    dialogs.messages.clear();
+    ASSERT_TRUE(w.InfoFromMain("Mute", "4str"));
+    ASSERT_EQ(w.EditTab->text(), "X,X,X,X");
+    w.btnPlayChords->click();
+    EXPECT_TRUE(dev->calls.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLoaded) {
+    writeDatabase("6str", "My.G.dat", "3:X,3,2,0,1,0<C>11\r\n");
+    ChordLibraryWindow &w = make();
+    QDir().mkpath(folder("Extra"));
+
+    // Another family does nothing.
+    EXPECT_FALSE(w.InfoFromMain("Ukulele", "5str"));
+    EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
+
+    // A song of the other family.
+    main->InsStr = "4str";
+    main->CrdDB = "Ukulele";
+    ASSERT_TRUE(w.InfoFromMain());
+    EXPECT_EQ(w.cbInst->currentText(), "4str");
+    EXPECT_EQ(items(w.cbFiles), QStringList({"Ukulele.dat"}));
+    EXPECT_EQ(w.chosenDatabaseItem(), "Ukulele.dat");
+    EXPECT_EQ(w.family(), "4str");
+    EXPECT_EQ(w.chordLines().size(), platform::LineFile::load(folder("4str") + "Ukulele.dat").size());
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Ukulele");
+    EXPECT_EQ(read("Instrument", "Instrument"), "4str");
+    EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
+    EXPECT_EQ(w.image1().size(), QSize(58, 82));
+
+    // A name with a dot of its own keeps it.
+    ASSERT_TRUE(w.InfoFromMain("My.G", "6str"));
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: My.G");
+    EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
+    EXPECT_EQ(w.Name->text(), "C");
+
+    // A database the song names but that is not there: the song's family
+    // stays, with the family's database of the settings, and one plain
+    // message says which database stands in for which.
+    dialogs.messages.clear();
+    EXPECT_FALSE(w.InfoFromMain("Banjo", "4str"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "This song's chord database \"Banjo.dat\" is not installed.\r\n"
+                                        "The four-string database \"Ukulele.dat\" is used instead.");
+    EXPECT_EQ(w.library().path(), folder("4str") + "Ukulele.dat");
+    EXPECT_EQ(w.cbInst->currentText(), "4str");
+    EXPECT_EQ(w.cbFiles->currentText(), "Ukulele.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Ukulele");
+    EXPECT_EQ(read("Instrument", "Instrument"), "4str");
+    EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
+    EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
+    EXPECT_EQ(w.image1().size(), QSize(58, 82));
+
+    // Back to the six-string database for the next start.
+    dialogs.messages.clear();
+    ASSERT_TRUE(w.InfoFromMain("My.G", "6str"));
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // The next start opens what was recorded.
+    chords.reset();
+    ChordLibraryWindow &next = make();
+    EXPECT_EQ(next.library().path(), folder("6str") + "My.G.dat");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: My.G");
+}
+
+TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
+    setting("Instrument", "4strDB", "Gone.dat");
+    writeDatabase("4str", "Baritone.dat", "2:0,2,3,2<D>11\r\n", "D3,G3,B3,E4\r\n");
+    ChordLibraryWindow &w = make();
+    const int guitarLines = w.chordLines().size();
+
+    // The family's remembered database is missing: the family is listed so
+    // that another of its databases can be chosen, but nothing is recorded
+    // and the loaded database stays.
+    w.cbInst->setCurrentText("4str");
+    Q_EMIT w.cbInst->activated(w.cbInst->currentIndex());
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Gone.dat")) << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+    EXPECT_EQ(read("Instrument", "4strDB"), "Gone.dat");
+    EXPECT_EQ(w.chordLines().size(), guitarLines);
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
+    QStringList listed = items(w.cbFiles);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Baritone.dat", "Ukulele.dat"}));
+    EXPECT_EQ(w.cbFiles->currentIndex(), -1);
+    EXPECT_EQ(w.chosenDatabaseItem(), "");
+
+    // Choosing one in the database list loads it, then records it.
+    dialogs.messages.clear();
+    w.cbFiles->showPopup();
+    w.cbFiles->setCurrentText("Baritone.dat");
+    w.cbFiles->hidePopup();
+    pump();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"D"}));
+    EXPECT_EQ(w.family(), "4str");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Baritone");
+    EXPECT_EQ(read("Instrument", "Instrument"), "4str");
+    EXPECT_EQ(read("Instrument", "4strDB"), "Baritone.dat");
+
+    // Closing the list without a new choice loads the chosen database again.
+    TestEnv::writeFile(folder("4str") + "Baritone.dat", "2:0,2,3,2<D>11\r\n0:0,0,0,3<C>11\r\n");
+    w.cbFiles->showPopup();
+    w.cbFiles->hidePopup();
+    pump();
+    EXPECT_EQ(items(w.LBcrdNames), QStringList({"C", "D"}));
+
+    // Back to the six strings: their remembered database.
+    w.cbInst->setCurrentText("6str");
+    Q_EMIT w.cbInst->activated(w.cbInst->currentIndex());
+    pump();
+    EXPECT_EQ(w.chordLines().size(), guitarLines);
+    EXPECT_EQ(w.cbFiles->currentText(), "Chord.dat");
+    EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordLibraryWindowTest, MissingDatabaseAtStartLeavesAnEmptyWorkingWindow) {
+    setting("Instrument", "6strDB", "Gone.dat");
+    ChordLibraryWindow &w = make();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Gone.dat")) << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(w.LBcrdNames->count(), 0);
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: ");
+    EXPECT_EQ(w.cbFiles->currentIndex(), -1);
+
+    // Nothing to delete or play; showing it reports nothing more.
+    dialogs.messages.clear();
+    w.show();
+    pump();
+    w.btnPlayChords->click();
+    EXPECT_TRUE(dev->calls.isEmpty());
+    w.btnDelete->click();
+    EXPECT_EQ(messageTexts(), QStringList({"You must select a chord"}));
+    w.close();
+    EXPECT_EQ(read("Instrument", "6strDB"), "Gone.dat");
+    EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+
+    // The user picks the database that is there.
+    dialogs.messages.clear();
+    w.cbFiles->setCurrentText("Chord.dat");
+    w.cbFilesCloseUp();
+    EXPECT_GT(w.LBcrdNames->count(), 100);
+    EXPECT_EQ(read("Instrument", "6strDB"), "Chord.dat");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordLibraryWindowTest, FamilyOrDatabaseNeverChosenOrUnknownAtStart) {
+    struct Case {
+        const char *what;
+        QString family, database;
+        int messages;
+    };
+    const Case cases[] = {
+        {"family never chosen", "0", "Chord.dat", 0},
+        {"database never chosen", "6str", "0", 0},
+        {"no such family", "5str", "Chord.dat", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        setting("Instrument", "Instrument", c.family);
+        setting("Instrument", "6strDB", c.database);
+        dialogs.messages.clear();
+        ChordLibraryWindow &w = make();
+        ASSERT_EQ(int(dialogs.messages.size()), c.messages) << messageTexts().join(" | ").toStdString();
+        if (c.messages) {
+            EXPECT_TRUE(dialogs.messages[0].text.contains(c.family)) << dialogs.messages[0].text.toStdString();
+        }
+        EXPECT_EQ(w.LBcrdNames->count(), 0);
+        EXPECT_EQ(main->LabelCrdDB->text(), "Database: ");
+        // Choosing a family from the list recovers and records it.
+        setting("Instrument", "6strDB", "Chord.dat");
+        w.cbInst->setCurrentText("6str");
+        w.cbInstCloseUp();
+        EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
+        EXPECT_EQ(read("Instrument", "Instrument"), "6str");
+        EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
+        EXPECT_EQ(int(dialogs.messages.size()), c.messages) << messageTexts().join(" | ").toStdString();
+        chords.reset();
+    }
+}
+
+TEST_F(ChordLibraryWindowTest, ChoicesAreReadOnShowAndWrittenWhenMade) {
+    setting("Transpose", "Position", "2");
+    setting("Notes", "Kind", "3");
+    setting("Duration", "Value", "14");
+    setting("Crds", "Left", "210");
+    setting("Crds", "Top", "130");
+    ChordLibraryWindow &w = make();
+    int scales = 0;
+    w.SetScales = [&] {
+        ++scales;
+        EXPECT_EQ(read("Transpose", "Position"), "1");  // written before the song engine hears of it
+    };
+    w.show();
+    pump();
+    EXPECT_EQ(w.rgTransOptions->checkedId(), 2);
+    EXPECT_EQ(w.rgInstruments->checkedId(), 3);
+    EXPECT_EQ(w.cbNotes->currentText(), "14");
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(210, 130));
+
+    w.rgTransOptions->button(1)->click();
+    EXPECT_EQ(scales, 1);
+    w.rgInstruments->button(1)->click();
+    EXPECT_EQ(read("Notes", "Kind"), "1");
+    w.cbNotes->showPopup();
+    w.cbNotes->setCurrentText("22");
+    w.cbNotes->hidePopup();
+    pump();
+    EXPECT_EQ(read("Duration", "Value"), "22");
+
+    w.move(240, 150);
+    w.cbNotes->setCurrentText("30");
+    w.close();
+    EXPECT_EQ(read("Notes", "Duration"), "30");
+    EXPECT_EQ(read("Crds", "Left"), QString::number(w.geometry().left()));
+    EXPECT_EQ(read("Crds", "Top"), QString::number(w.geometry().top()));
+    EXPECT_EQ(read("Duration", "Value"), "22");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ChordLibraryWindowTest, PageDiagramsAndTheSongsChordLists) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    setting("AllowLS", "Chord diagrams", "1");
+    setting("AllowLS", "Chord vars", "0");
+    ChordLibraryWindow &w = make();
+    w.setSongChordNames({"G", "Nope", "A"});
+    EXPECT_EQ(w.songChordNames(), QStringList({"G", "Nope", "A"}));
+    QList<QImage> page;
+    QStringList names;
+    w.InsertTheChords({}, [&](const QImage &img) {
+        page << img;
+        names << w.pageDiagrams().Diagram.Name;
+    });
+    // Preferred lines only, in the song's order; an unknown chord gives none.
+    EXPECT_EQ(names, QStringList({"G", "A"}));
+    ASSERT_EQ(page.size(), 2);
+    EXPECT_EQ(page[0].size(), QSize(82, 82));
+    QImage g = ChordDiagram::CreateImage("6str", DiagramTarget::Page);
+    ChordDiagram().DrawPageLine(g, "6str", "3:3,2,0,0,0,3<G>11", "Capo 0");
+    EXPECT_EQ(page[0], g);
+
+    // The missing list loses the chords just added and its empty lines.
+    struct Case {
+        QStringList before;
+        QString six, four;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {{"Bm", "", "F#", "Bm"}, "Bm", "", {"F#"}},
+        {{"Bm", "", "F#", "C9"}, "", "C9", {"Bm", "F#"}},
+        {{"bm", "Bm7"}, "Bm", "Zz", {"bm", "Bm7"}},
+    };
+    for (const Case &c : cases) {
+        w.setMissingChords(c.before);
+        w.DeleteFromAddChords(c.six, c.four);
+        EXPECT_EQ(w.missingChords(), c.after) << c.before.join(",").toStdString();
+    }
+}
+
+// Under a real display (xvfb-run) this shows what the user sees; offscreen it
+// checks the same. TAVREL_SHOT_DIR, when set, receives the pictures.
+TEST_F(ChordLibraryWindowTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
+    ChordLibraryWindow &w = make();
+    w.show();
+    pump();
+    const QString shots = qEnvironmentVariable("TAVREL_SHOT_DIR");
+    int shot = 0;
+    // The diagram on screen is the window's picture, pixel for pixel.
+    auto check = [&](const char *what) {
+        SCOPED_TRACE(what);
+        pump();
+        const QImage screen = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!shots.isEmpty())
+            screen.save(QStringLiteral("%1/chords-%2-%3.png").arg(shots).arg(++shot).arg(what));
+        const QPoint at = w.imgPanel->mapTo(&w, QPoint(1, 1)) +
+                          ChordDiagram::ImageGeometry(w.family(), DiagramTarget::Window).topLeft();
+        const qreal ratio = screen.devicePixelRatio();
+        int differing = 0;
+        for (int y = 0; y < w.image1().height(); ++y)
+            for (int x = 0; x < w.image1().width(); ++x)
+                if (screen.pixel(QPoint(int((at.x() + x) * ratio), int((at.y() + y) * ratio))) != w.image1().pixel(x, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0);
+    };
+    check("first");
+    EXPECT_EQ(w.Name->text(), "A");
+
+    w.Name->setText("Em");
+    w.btnNameSearch->click();
+    EXPECT_EQ(w.Name->text(), "Em");
+    check("name-search");
+
+    w.EditTab->setText("x,3,2,0,1");
+    w.btnTabSearch->click();
+    EXPECT_EQ(w.Name->text(), "C");
+    EXPECT_TRUE(w.EditTab->text().startsWith("X,3,2,0,1"));
+    check("tab-search");
+
+    const int before = w.LBcrdNames->count();
+    dialogs.answers = {platform::ModalResult::Yes};
+    w.btnDelete->click();
+    EXPECT_EQ(w.LBcrdNames->count(), before - 1);
+    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
+    check("deleted");
+    ASSERT_EQ(messageTexts().size(), 1);
+    EXPECT_TRUE(messageTexts().first().startsWith("Are you sure you want to delete this chord?\r\n\r\n\""));
+}
+
+TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
+    ChordLibraryWindow &w = make();
+    settings::SettingsStore &ini = *main->IniS1;
+    auto gchord = std::make_unique<app::GuitarChordDialog>(ini, dialogs);
+    auto uchord = std::make_unique<app::UkuleleChordDialog>(ini, dialogs);
+    auto edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
+    app::GChord = gchord.get();
+    app::UChord = uchord.get();
+    app::EditChords = edit.get();
+    // The add dialogs show the library's database when they open.
+    app::Chords = &w;
+    struct Restore {
+        ~Restore() {
+            app::Chords = nullptr;
+            app::GChord = nullptr;
+            app::UChord = nullptr;
+            app::EditChords = nullptr;
+        }
+    } restore;
+    auto openAll = [&] {
+        for (QWidget *d : {static_cast<QWidget *>(gchord.get()), static_cast<QWidget *>(uchord.get()),
+                           static_cast<QWidget *>(edit.get())})
+            d->show();
+        pump();
+    };
+    auto anyOpen = [&] { return gchord->isVisible() || uchord->isVisible() || edit->isVisible(); };
+
+    openAll();
+    ASSERT_TRUE(w.InfoFromMain("Ukulele", "4str"));
+    EXPECT_FALSE(anyOpen());
+
+    // Even a switch that then fails: the dialogs were open on the old database.
+    openAll();
+    EXPECT_FALSE(w.InfoFromMain("Gone", "6str"));
+    EXPECT_FALSE(anyOpen());
+
+    openAll();
+    w.cbFiles->setCurrentText("Ukulele.dat");
+    w.cbFilesCloseUp();
+    EXPECT_FALSE(anyOpen());
+
+    openAll();
+    w.cbInst->setCurrentText("6str");
+    w.cbInstCloseUp();
+    EXPECT_FALSE(anyOpen());
+
+    // Closing the library closes the edit dialog only.
+    openAll();
+    w.show();
+    pump();
+    w.close();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(gchord->isVisible());
+}
+
+TEST_F(ChordLibraryWindowTest, DiagramDragsOntoThePreviewOnly) {
+    ChordLibraryWindow &w = make();
+    for (int tab : {0, 1, 0}) {
+        main->PC1->setCurrentIndex(tab);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.imgPanel, &enter);
+        EXPECT_EQ(w.diagramDraggable(), tab == 1) << tab;
+    }
+    std::unique_ptr<QMimeData> data(w.diagramMimeData());
+    EXPECT_TRUE(data->hasFormat(ChordLibraryWindow::DiagramMimeType));
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()), w.image1());
+}
+
+// A shipped kind of line, six two-digit frets: in the window every value is
+// drawn inside the diagram, each one telling its chord from its neighbour's.
+TEST_F(ChordLibraryWindowTest, TwoDigitValuesAllShowUnderTheWindowsDiagram) {
+    writeDatabase("6str", "High.dat", "12:10,10,12,10,11,10<D>11\r\n12:10,10,12,10,11,12<D>02\r\n"
+                                      "12:12,10,12,10,11,10<D>03\r\n");
+    setting("Instrument", "6strDB", "High.dat");
+    ChordLibraryWindow &w = make();
+    w.show();
+    pump();
+    QList<QImage> rows;
+    for (int i = 0; i < 3; ++i) {
+        click(i);
+        const QImage img = w.image1();
+        ASSERT_EQ(img.size(), QSize(82, 82));
+        const QImage row = img.copy(0, 68, 82, 14);
+        int left = 82, right = -1;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x)
+                if (row.pixel(x, y) == qRgb(0, 0, 0)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GT(left, 0) << "line " << i << " is cut at the left";
+        EXPECT_LT(right, 81) << "line " << i << " is cut at the right";
+        EXPECT_LT(left, 20) << "line " << i;
+        EXPECT_GT(right, 61) << "line " << i;
+        rows << row;
+    }
+    EXPECT_NE(rows.at(0), rows.at(1)) << "the last value does not show";
+    EXPECT_NE(rows.at(0), rows.at(2)) << "the first value does not show";
+    w.close();
+}

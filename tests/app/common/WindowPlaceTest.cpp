@@ -1,0 +1,247 @@
+#include "app/AppFixture.h"
+
+#include "app/palettes/ChordVariationsTool.h"
+#include "app/palettes/ChordNamePalette.h"
+#include "app/print/PrintPreviewWindow.h"
+#include "app/settingsdialog/SettingsDialog.h"
+#include "app/settingsdialog/StyleChooser.h"
+#include "app/palettes/TagPalette.h"
+#include "app/sheets/WordSheetsWindow.h"
+#include "platform/Dialogs.h"
+#include "settings/SettingsStore.h"
+
+#include <QListWidget>
+#include <QTimer>
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QWindow>
+#include <functional>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+// Where windows come back, run after run, and where their questions open. Only a window manager frames
+// windows, and only after they are mapped: these tests run under one (the
+// driver at the end starts them under Xvfb with openbox) and are skipped
+// anywhere else.
+namespace {
+
+bool underWindowManager() { return qEnvironmentVariableIsSet("TAVREL_UNDER_WM"); }
+
+// Shown, framed by the window manager and settled.
+void waitFramed(QWidget *w) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QWindow *handle = w->windowHandle();
+        if (handle && handle->isExposed() && !handle->frameMargins().isNull())
+            break;
+    }
+    clock.restart();
+    while (clock.elapsed() < 250)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void settleFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QRect available(const QWidget *w) { return w->screen()->availableGeometry(); }
+
+class UnderWm : public AppTest {
+protected:
+    void SetUp() override {
+        if (!underWindowManager())
+            GTEST_SKIP() << "needs a window manager";
+    }
+};
+
+}  // namespace
+
+// Each tool window, opened and closed as in four runs of the program, is
+// stored where it was the run before: the stored place does not creep by the
+// frame's size.
+TEST_F(UnderWm, ToolWindowsComeBackWhereTheyWereLeft) {
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    settings::SettingsStore &ini = *main->IniS1;
+    struct Case {
+        const char *section;
+        std::function<app::ToolWindow *()> make;
+    };
+    const Case cases[] = {
+        {"Settings", [&] { return new app::SettingsDialog(ini, dialogs); }},
+        {"StylesSelect", [&] { return new app::StyleChooser(ini, dialogs); }},
+        {"PrintPreview", [&] { return new app::PrintPreviewWindow(ini, dialogs); }},
+        {"Words", [&] { return new app::WordSheetsWindow(ini, dialogs); }},
+        {"ChordVars", [&] { return new app::ChordVariationsTool(ini, dialogs); }},
+        {"CrdNames", [&] { return new app::ChordNamePalette(ini, dialogs); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.section);
+        ini.SaveStr(c.section, "Left", "300");
+        ini.SaveStr(c.section, "Top", "180");
+        QStringList places;
+        for (int run = 0; run < 4; ++run) {
+            std::unique_ptr<app::ToolWindow> w(c.make());
+            w->show();
+            waitFramed(w.get());
+            EXPECT_TRUE(available(w.get()).contains(w->frameGeometry())) << run;
+            w->close();
+            settleFor(50);
+            places << ini.ReadStr(c.section, "Left") + "/" + ini.ReadStr(c.section, "Top");
+        }
+        EXPECT_EQ(places, QStringList(4, places.first())) << places.join(" ").toStdString();
+    }
+}
+
+// A window restored at the edge of the screen, or larger than it, is fitted
+// with its frame: its title bar, close box and bottom edge are on screen.
+TEST_F(UnderWm, RestoredWindowsFitWithTheirFrames) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int mainHeight = 680;
+    writeSettings("[Main]\r\nLeft=0\r\nTop=" + QByteArray::number(screen.bottom() + 1 - mainHeight) +
+                  "\r\nWidth=900\r\nHeight=" + QByteArray::number(mainHeight) +
+                  "\r\n[Style]\r\nName=Windows\r\n[TagNames]\r\nLeft=10\r\nTop=" +
+                  QByteArray::number(screen.bottom()) +
+                  "\r\n[PrintPreview]\r\nLeft=20000\r\nTop=20000\r\nWidth=20000\r\nHeight=20000\r\n");
+    auto main = makeMain();
+    settings::SettingsStore &ini = *main->IniS1;
+    main->show();
+    waitFramed(main.get());
+    EXPECT_TRUE(screen.contains(main->frameGeometry()))
+        << main->frameGeometry().bottom() << " > " << screen.bottom();
+    const QRect bar(main->REStatusBar->mapToGlobal(QPoint(0, 0)), main->REStatusBar->size());
+    EXPECT_LE(bar.bottom(), screen.bottom());
+
+    app::TagPalette tags(ini, dialogs);
+    ini.ReadFormPos("TagNames", &tags);
+    tags.show();
+    waitFramed(&tags);
+    EXPECT_TRUE(screen.contains(tags.frameGeometry())) << tags.frameGeometry().bottom() << " > " << screen.bottom();
+    const QRect close(tags.btnClose->mapToGlobal(QPoint(0, 0)), tags.btnClose->size());
+    EXPECT_LE(close.bottom(), screen.bottom());
+
+    app::PrintPreviewWindow preview(ini, dialogs);
+    preview.show();
+    waitFramed(&preview);
+    EXPECT_GE(preview.frameGeometry().top(), screen.top());
+    EXPECT_GE(preview.frameGeometry().left(), screen.left());
+    EXPECT_TRUE(screen.contains(preview.frameGeometry()) || preview.minimumSize().height() > screen.height());
+    preview.close();
+    tags.close();
+}
+
+// The main window, closed and started again, comes back where it was.
+TEST_F(UnderWm, MainWindowComesBackWhereItWasLeft) {
+    writeSettings(kPlainSettings);
+    QStringList places;
+    for (int run = 0; run < 3; ++run) {
+        auto main = makeMain();
+        main->show();
+        waitFramed(main.get());
+        main->close();
+        settleFor(50);
+        main.reset();
+        const QByteArray ini = settingsBytes();
+        const qsizetype at = ini.indexOf("[Main]");
+        places << QString::fromLatin1(ini.mid(at, ini.indexOf("[", at + 1) - at)).simplified();
+    }
+    EXPECT_EQ(places, QStringList(3, places.first())) << places.join(" | ").toStdString();
+}
+
+namespace {
+
+// The program's windows from bottom to top, as the window manager stacks them.
+QList<WId> stacking() {
+    QProcess xprop;
+    xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    xprop.waitForFinished(5000);
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> ids;
+    for (const QString &id : out.mid(out.indexOf('#') + 1).split(',', Qt::SkipEmptyParts))
+        ids << id.trimmed().toULong(nullptr, 16);
+    return ids;
+}
+
+}  // namespace
+
+// A question from a window that stays on top opens above it, where the user
+// can answer it.
+TEST_F(UnderWm, QuestionsOpenAboveTheWindowThatAsked) {
+    if (QStandardPaths::findExecutable("xprop").isEmpty())
+        GTEST_SKIP() << "needs xprop";
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    main->show();
+    waitFramed(main.get());
+    platform::QtDialogs real;
+    app::ChordNamePalette names(*main->IniS1, real);
+    app::setStayOnTop(&names, true);
+    names.ChordList->addItems({"C", "G"});
+    names.show();
+    waitFramed(&names);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = nullptr;
+        for (int i = 0; i < 300 && !box; ++i) {
+            settleFor(10);
+            box = QApplication::activeModalWidget();
+        }
+        ASSERT_NE(box, nullptr);
+        waitFramed(box);
+        const QList<WId> order = stacking();
+        const qsizetype boxAt = order.indexOf(box->winId());
+        const qsizetype namesAt = order.indexOf(names.winId());
+        seen = boxAt >= 0 && namesAt >= 0;
+        EXPECT_GT(boxAt, namesAt) << "the box is under the window that asked";
+        EXPECT_TRUE(box->frameGeometry().intersects(names.frameGeometry()));
+        if (auto *d = qobject_cast<QDialog *>(box))
+            d->reject();
+    });
+    names.btnClearList->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(names.ChordList->count(), 2);
+    names.close();
+}
+
+// Runs the tests above under Xvfb with openbox, at scale 1 and 1.5.
+TEST(WindowPlace, HoldsUnderAWindowManagerAtEveryScale) {
+    if (underWindowManager())
+        GTEST_SKIP() << "this is the run under the window manager";
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    const QString openbox = QStandardPaths::findExecutable("openbox");
+    if (xvfb.isEmpty() || openbox.isEmpty())
+        GTEST_SKIP() << "needs xvfb-run and openbox";
+    for (const char *scale : {"1", "1.5"}) {
+        SCOPED_TRACE(scale);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TAVREL_UNDER_WM", "1");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_SCALE_FACTOR", scale);
+        // The X libraries keep caches the leak checker would count.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        const QString self = QCoreApplication::applicationFilePath();
+        run.start(xvfb, {"-a", "-s", "-screen 0 1600x1000x24", "sh", "-c",
+                         "\"$1\" >/dev/null 2>&1 & wm=$!; sleep 1; \"$2\" --gtest_filter='UnderWm.*'; "
+                         "rc=$?; kill $wm; exit $rc",
+                         "sh", openbox, self});
+        ASSERT_TRUE(run.waitForFinished(240000));
+        const QString out = QString::fromLocal8Bit(run.readAll());
+        EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 4 tests.")) << out.toStdString();
+    }
+}

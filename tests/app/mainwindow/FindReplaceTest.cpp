@@ -1,0 +1,338 @@
+#include "app/mainwindow/CommandsSupport.h"
+
+#include "app/mainwindow/FindDialog.h"
+#include "app/mainwindow/FindReplaceText.h"
+#include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/ReplaceDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QToolButton>
+
+using namespace tavrel;
+using namespace tavrel::test;
+using app::FindReplaceText;
+using platform::MsgType;
+
+namespace {
+QString u8(const char *s) { return QString::fromUtf8(s); }
+}  // namespace
+
+TEST(FindReplaceText, FindHonoursStartCaseAndWordBoundaries) {
+    struct Case {
+        const char *text, *what;
+        int from;
+        bool matchCase, wholeWord;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Grace and grace", "grace", 0, false, false, 0},
+        {"Grace and grace", "grace", 0, true, false, 10},
+        {"Grace and grace", "grace", 1, false, false, 10},
+        {"Grace and grace", "grace", 11, false, false, -1},
+        {"graceful grace", "grace", 0, false, true, 9},
+        {"graceful grace", "grace", 0, false, false, 0},
+        {"disgrace_x grace2 grace", "grace", 0, false, true, 18},
+        {"[G]grace (grace)", "grace", 0, false, true, 3},
+        {"amazing", "", 0, false, false, -1},                       // an empty search finds nothing
+        {"amazing", "zing", 7, false, false, -1},                   // from the very end
+        {"amazing", "a", 9, false, false, -1},                      // beyond the end
+        {"\xC3\x84rger \xC3\xA4rger", "\xC3\xA4rger", 0, false, true, 0},  // letters beyond ASCII fold too
+        {"\xC3\x84rger \xC3\xA4rger", "\xC3\xA4rger", 0, true, true, 6},
+        {"\xD0\x9C\xD0\xB8\xD1\x80 \xD0\xBC\xD0\xB8\xD1\x80\xD0\xBD\xD1\x8B\xD0\xB9 \xD0\xBC\xD0\xB8\xD1\x80",
+         "\xD0\xBC\xD0\xB8\xD1\x80", 1, false, true, 11},  // Cyrillic words: "мирный" is not "мир"
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.what);
+        EXPECT_EQ(FindReplaceText::find(u8(c.text), u8(c.what), c.from, c.matchCase, c.wholeWord), c.expected);
+    }
+}
+
+TEST(FindReplaceText, ReplaceFirstOrAllWithOrWithoutCase) {
+    struct Case {
+        const char *text, *what, *with;
+        bool all, matchCase;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Lord lord LORD", "lord", "King", false, false, "King lord LORD"},
+        {"Lord lord LORD", "lord", "King", false, true, "Lord King LORD"},
+        {"Lord lord LORD", "lord", "King", true, false, "King King King"},
+        {"Lord lord LORD", "lord", "King", true, true, "Lord King LORD"},
+        {"aaaa", "aa", "a", true, true, "aa"},                    // occurrences never overlap
+        {"a word", "word", "", true, true, "a "},                 // replacing by nothing deletes
+        {"a wordy word", "word", "x", true, true, "a xy x"},      // whole words do not apply here
+        {"abc", "", "X", true, true, "abc"},                      // an empty search changes nothing
+        {"abc", "zz", "X", true, false, "abc"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.what);
+        EXPECT_EQ(FindReplaceText::replace(u8(c.text), u8(c.what), u8(c.with), c.all, c.matchCase),
+                  u8(c.expected));
+    }
+}
+
+// ---- in the window ---------------------------------------------------------------------
+
+namespace {
+const QString kSong = QStringLiteral("Amazing grace how sweet\nthe sound that saved\na wretch like me, Grace\n"
+                                     "graceful GRACE");
+}
+
+TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) {
+    main->move(320, 200);
+    main->LeftTopPos();
+    load(kSong);
+    // The caret in the middle, nothing selected: the search starts at the top.
+    caretAt(40);
+    main->mmFind->trigger();
+    ASSERT_TRUE(main->FD->isVisible());
+    EXPECT_EQ(main->FD->pos(), dlgPos());
+    EXPECT_TRUE(main->FD->Down());
+    EXPECT_FALSE(main->FD->MatchCase());
+    EXPECT_FALSE(main->FD->WholeWord());
+    main->FD->edFind->setText(QStringLiteral("grace"));
+    main->FD->btnFindNext->click();
+    EXPECT_EQ(selStart(), 8);
+    EXPECT_EQ(selectedText(), "grace");
+    EXPECT_FALSE(main->FD->isVisible());  // found: the dialog closes
+    EXPECT_EQ(main->focusWidget(), main->MainRE);
+
+    // Find Next (F3) goes on after the selection, with the dialog closed;
+    // the direction shown makes no difference.
+    main->FD->rbUp->setChecked(true);
+    const qsizetype expected[] = {kSong.indexOf("Grace"), kSong.indexOf("graceful"), kSong.indexOf("GRACE")};
+    for (qsizetype at : expected) {
+        main->FindNext1->trigger();
+        EXPECT_EQ(selStart(), at);
+        EXPECT_EQ(selectedText().toLower(), "grace");
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(main->FD->isVisible());
+    EXPECT_EQ(main->FindNext1->shortcut(), QKeySequence(Qt::Key_F3));
+
+    // After the last one: the message, at the find dialog's corner, and the
+    // last match stays selected, so the next Find Next says it again.
+    main->FD->move(333, 144);
+    for (int round = 0; round < 2; ++round) {
+        dialogs.messages.clear();
+        main->FindNext1->trigger();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" grace \" in the file.");
+        EXPECT_EQ(dialogs.messages[0].type, MsgType::Information);
+        EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
+        EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(QPoint(333, 144)));
+        EXPECT_EQ(selStart(), expected[2]);
+    }
+    EXPECT_FALSE(main->FD->isVisible());
+}
+
+TEST_F(CommandsTest, FindNextBeforeAnySearchFindsNothingAndOpensNoDialog) {
+    load(kSong);
+    main->FindNext1->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \"  \" in the file.");
+    EXPECT_FALSE(main->FD->isVisible());
+    EXPECT_EQ(songText(), kSong);
+}
+
+TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIgnoresThem) {
+    const QString song = QStringLiteral("x graceful Grace GRACEFUL GRACE");
+    load(song);
+    struct Case {
+        bool matchCase, wholeWord;
+        int at;
+    };
+    const Case cases[] = {{false, false, 2}, {false, true, 11}, {true, false, 17}, {true, true, 26}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << c.matchCase << " word " << c.wholeWord);
+        caretAt(0);
+        main->btnFind->click();
+        main->FD->setFindText(QStringLiteral("GRACE"));
+        main->FD->setMatchCase(c.matchCase);
+        main->FD->setWholeWord(c.wholeWord);
+        main->FD->btnFindNext->click();
+        EXPECT_EQ(selStart(), c.at);
+        EXPECT_EQ(selectedText().size(), 5);
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    load(kSong);
+    // The replace dialog's search ignores both boxes.
+    main->mmReplace->trigger();
+    ASSERT_TRUE(main->RD->isVisible());
+    EXPECT_EQ(main->RD->pos(), dlgPos());
+    main->RD->setFindText(QStringLiteral("GRACE"));
+    main->RD->setMatchCase(true);
+    main->RD->setWholeWord(true);
+    select(kSong.indexOf("Grace"), 5);
+    main->RD->btnFindNext->click();
+    EXPECT_EQ(selStart(), kSong.indexOf("graceful"));
+    EXPECT_TRUE(main->RD->isVisible());  // it stays open
+    // Nothing more: the message at the main window's place, dialog still up.
+    select(kSong.size() - 1, 1);
+    main->RD->btnFindNext->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" GRACE \" in the file.");
+    EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
+    EXPECT_TRUE(main->RD->isVisible());
+}
+
+TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeSong) {
+    load(kSong);
+    caretAt(60);
+    main->btnReplace->click();
+    ASSERT_TRUE(main->RD->isVisible());
+    EXPECT_EQ(main->SavedSelStart, 60);
+    EXPECT_FALSE(main->RD->MatchCase());
+    EXPECT_FALSE(main->RD->WholeWord());
+    main->RD->setFindText(QStringLiteral("GRACE"));
+    main->RD->setReplaceText(QStringLiteral("mercy"));
+    main->RD->btnReplace->click();
+    QString expected = kSong;
+    expected.replace(8, 5, QStringLiteral("mercy"));
+    EXPECT_EQ(songText(), expected);
+    EXPECT_TRUE(main->RD->isVisible());  // a single replace keeps it open
+
+    // Match case: the first exact occurrence, wherever it stands.
+    main->RD->setMatchCase(true);
+    main->RD->btnReplace->click();
+    expected.replace(expected.lastIndexOf("GRACE"), 5, QStringLiteral("mercy"));
+    EXPECT_EQ(songText(), expected);
+
+    // Replace All without a selection: the whole song, then the dialog closes.
+    main->RD->setMatchCase(false);
+    main->RD->btnReplaceAll->click();
+    expected.replace(QStringLiteral("grace"), QStringLiteral("mercy"), Qt::CaseInsensitive);
+    EXPECT_EQ(songText(), expected);
+    EXPECT_FALSE(main->RD->isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Each replace is one undo step.
+    main->btnUndo->click();
+    EXPECT_EQ(songText().count("mercy"), 2);
+    main->btnUndo->click();
+    main->btnUndo->click();
+    EXPECT_EQ(songText(), kSong);
+}
+
+TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStarted) {
+    const QString song = QStringLiteral("la la la\nla la la\nla la la");
+    load(song);
+    select(9, 8);  // the second line
+    main->mmReplace->trigger();
+    EXPECT_EQ(main->SavedSelStart, 9);
+    main->RD->setFindText(QStringLiteral("LA"));
+    main->RD->setReplaceText(QStringLiteral("hey"));
+    main->RD->btnReplaceAll->click();
+    EXPECT_EQ(songText(), "la la la\nhey hey hey\nla la la");
+    EXPECT_EQ(selStart(), 9);
+    EXPECT_EQ(selectedText(), "hey hey hey");
+    EXPECT_FALSE(main->RD->isVisible());
+
+    // A single replace in a selection changes its first occurrence only.
+    select(0, 8);
+    main->mmReplace->trigger();
+    main->RD->setReplaceText(QStringLiteral("do"));
+    main->RD->btnReplace->click();
+    EXPECT_EQ(songText(), "do la la\nhey hey hey\nla la la");
+    EXPECT_EQ(selectedText(), "do la la");
+    EXPECT_TRUE(main->RD->isVisible());
+}
+
+TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
+    load(QStringLiteral("one two three four five six seven"));
+    main->MainRE->moveCursor(QTextCursor::End);
+    main->mmReplace->trigger();
+    EXPECT_EQ(main->SavedSelStart, 33);
+    // While the dialog is up the user cuts the song down and selects in it.
+    load(QStringLiteral("two two"));
+    select(0, 7);
+    main->RD->setFindText(QStringLiteral("two"));
+    main->RD->setReplaceText(QStringLiteral("2"));
+    main->RD->btnReplaceAll->click();
+    EXPECT_EQ(songText(), "2 2");
+    // The start is brought back inside the text, and so is the selection.
+    EXPECT_EQ(main->SavedSelStart, 3);
+    const QTextCursor c = main->MainRE->textCursor();
+    EXPECT_EQ(c.selectionStart(), 3);
+    EXPECT_EQ(c.selectionEnd(), 3);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(CommandsTest, ReplaceWithAnEmptySearchTextIsRefused) {
+    load(kSong);
+    main->mmReplace->trigger();
+    main->RD->setReplaceText(QStringLiteral("X"));
+    for (bool all : {true, false}) {
+        dialogs.messages.clear();
+        // The buttons wait for a search text; the command refuses as well.
+        EXPECT_FALSE((all ? main->RD->btnReplaceAll : main->RD->btnReplace)->isEnabled());
+        Q_EMIT main->RD->OnReplace(all);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, app::MainCommands::NoSearchText);
+        EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
+        EXPECT_EQ(songText(), kSong);
+    }
+    EXPECT_TRUE(main->RD->isVisible());
+}
+
+// The two dialogs share their common widgets but lay them out differently:
+// Tab still walks each one in reading order.
+TEST(FindReplaceDialogs, TabWalksEachDialogInReadingOrder) {
+    auto tabStops = [](QWidget *first) {
+        QList<QWidget *> stops;
+        QWidget *w = first;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                stops << w;
+            w = w->nextInFocusChain();
+        } while (w && w != first);
+        return stops;
+    };
+    app::FindDialog find;
+    EXPECT_EQ(tabStops(find.edFind),
+              (QList<QWidget *>{find.edFind, find.cbWholeWord, find.cbMatchCase, find.rbUp, find.rbDown,
+                                find.btnFindNext, find.btnCancel}));
+    app::ReplaceDialog replace;
+    EXPECT_EQ(tabStops(replace.edFind),
+              (QList<QWidget *>{replace.edFind, replace.edReplace, replace.cbWholeWord, replace.cbMatchCase,
+                                replace.btnFindNext, replace.btnReplace, replace.btnReplaceAll, replace.btnCancel}));
+    // Nothing can be found or replaced until there is something to look for.
+    EXPECT_FALSE(replace.btnFindNext->isEnabled());
+    EXPECT_FALSE(replace.btnReplaceAll->isEnabled());
+    replace.setFindText(QStringLiteral("grace"));
+    EXPECT_TRUE(replace.btnFindNext->isEnabled());
+    EXPECT_TRUE(replace.btnReplace->isEnabled());
+}
+
+// A Replace dialog left open when transposition starts finds, but changes
+// nothing in the read-only song; after Done it replaces again.
+TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
+    load("{c:Intro: G C}\n[G]Amazing [C]grace");
+    main->EditKey->setText("G");
+    main->btnReplace->click();
+    ASSERT_TRUE(main->RD->isVisible());
+    main->btnTranspose->click();
+    ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    const QString transposing = songText();
+    main->RD->setFindText(QStringLiteral("grace"));
+    main->RD->setReplaceText(QStringLiteral("mercy"));
+    main->RD->btnFindNext->click();
+    EXPECT_EQ(selectedText(), "grace");
+    main->RD->btnReplace->click();
+    EXPECT_EQ(songText(), transposing);
+    main->RD->btnReplaceAll->click();
+    EXPECT_EQ(songText(), transposing);
+
+    main->btnTranspose->click();
+    EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]grace");
+    main->btnReplace->click();
+    main->RD->btnReplaceAll->click();
+    EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]mercy");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}

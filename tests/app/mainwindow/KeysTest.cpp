@@ -1,0 +1,380 @@
+#include "app/AppFixture.h"
+
+#include "app/mainwindow/FindDialog.h"
+#include "app/mainwindow/ReplaceDialog.h"
+#include "app/palettes/ChordVariationsTool.h"
+#include "app/chordlibrary/CreateDatabaseDialog.h"
+#include "app/chordlibrary/EditChordDialog.h"
+#include "app/chordlibrary/GuitarChordDialog.h"
+#include "app/sheets/SetListWindow.h"
+#include "app/print/PrintPreviewWindow.h"
+#include "app/mainwindow/RecentFilesEditor.h"
+#include "app/settingsdialog/SettingsDialog.h"
+#include "app/settingsdialog/StyleChooser.h"
+#include "app/palettes/TagPalette.h"
+#include "app/chordlibrary/UkuleleChordDialog.h"
+#include "app/sheets/WordSheetsWindow.h"
+#include "app/settingsdialog/ColorSwatch.h"
+#include "platform/Dialogs.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QSet>
+#include <QTest>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+class KeysTest : public AppTest {
+protected:
+    std::unique_ptr<app::MainWindow> main;
+
+    void SetUp() override {
+        AppTest::SetUp();
+        writeSettings(kPlainSettings);
+        main = makeMain();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    void TearDown() override {
+        closePopups();
+        main.reset();
+        AppTest::TearDown();
+    }
+    static QString openMenu() {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        return menu ? menu->objectName() : QString();
+    }
+    static void closePopups() {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+};
+
+TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
+    main->PC1->setCurrentIndex(0);
+    main->MainRE->setPlainText("[G]Amazing grace");
+    main->MainRE->document()->setModified(false);
+    main->MainRE->setFocus();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char *menu;  // the menu that opens; "" for none
+    };
+    const Case cases[] = {
+        {Qt::Key_F, Qt::AltModifier, "File1"},   {Qt::Key_E, Qt::AltModifier, "Edit1"},
+        {Qt::Key_V, Qt::AltModifier, "View1"},   {Qt::Key_I, Qt::AltModifier, "Insert1"},
+        {Qt::Key_S, Qt::AltModifier, "Search1"}, {Qt::Key_G, Qt::AltModifier, "GoTo1"},
+        {Qt::Key_H, Qt::AltModifier, "Help1"},   {Qt::Key_Z, Qt::AltModifier, ""},
+        {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, ""},
+        {Qt::Key_F10, Qt::NoModifier, "File1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        main->MainRE->setFocus();
+        QTest::keyClick(main->MainRE, c.key, c.mods);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(openMenu(), QString::fromLatin1(c.menu));
+        closePopups();
+        EXPECT_EQ(main->MainRE->toPlainText(), "[G]Amazing grace");
+        EXPECT_FALSE(main->MainRE->document()->isModified());
+    }
+    // Plain typing still types.
+    main->MainRE->setFocus();
+    main->MainRE->moveCursor(QTextCursor::End);
+    QTest::keyClick(main->MainRE, Qt::Key_S);
+    EXPECT_EQ(main->MainRE->toPlainText(), "[G]Amazing graces");
+}
+
+TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
+    for (QLineEdit *field : {main->EditTitle, main->EditAuthor, main->EditCCLI, main->EditKey, main->EditBpm,
+                             main->EditCopyright}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setText("Grace");
+        for (Qt::Key key : {Qt::Key_Z, Qt::Key_F}) {
+            field->setFocus();
+            QTest::keyClick(field, key, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            closePopups();
+            EXPECT_EQ(field->text(), "Grace");
+        }
+        // Plain typing still types.
+        field->setFocus();
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_S);
+        EXPECT_EQ(field->text(), "Graces");
+    }
+}
+
+TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
+    settings::SettingsStore &ini = *main->IniS1;
+    struct Case {
+        const char *what;
+        std::function<std::unique_ptr<QWidget>()> make;
+    };
+    const Case cases[] = {
+        {"settings", [&] { return std::make_unique<app::SettingsDialog>(ini, dialogs); }},
+        {"guitar chord", [&] { return std::make_unique<app::GuitarChordDialog>(ini, dialogs); }},
+        {"ukulele chord", [&] { return std::make_unique<app::UkuleleChordDialog>(ini, dialogs); }},
+        {"chord edit", [&] { return std::make_unique<app::EditChordDialog>(ini, dialogs); }},
+        {"chord variations", [&] { return std::make_unique<app::ChordVariationsTool>(ini, dialogs); }},
+        {"database creation", [&] { return std::make_unique<app::CreateDatabaseDialog>(ini, dialogs); }},
+        {"recent-files editor",
+         [&] {
+             auto w = std::make_unique<app::RecentFilesEditor>(ini, dialogs);
+             w->mainWindow = main.get();
+             return w;
+         }},
+        {"style chooser",
+         [&] {
+             auto w = std::make_unique<app::StyleChooser>(ini, dialogs);
+             w->mainWindow = main.get();
+             return w;
+         }},
+        {"tags", [&] { return std::make_unique<app::TagPalette>(ini, dialogs); }},
+        {"find", [&] { return std::make_unique<app::FindDialog>(main.get()); }},
+        {"replace", [&] { return std::make_unique<app::ReplaceDialog>(main.get()); }},
+        {"print preview", [&] { return std::make_unique<app::PrintPreviewWindow>(ini, dialogs); }},
+        {"word sheets",
+         [&] {
+             auto w = std::make_unique<app::WordSheetsWindow>(ini, dialogs);
+             w->setMain(main.get());
+             return w;
+         }},
+        {"set list",
+         [&] {
+             auto w = std::make_unique<app::SetListWindow>(ini, dialogs);
+             w->setMain(main.get());
+             return w;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QWidget> w = c.make();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QCoreApplication::processEvents();
+        // The key goes to a control of the window, which has no use for it.
+        QWidget *target = w.get();
+        if (QWidget *first = w->nextInFocusChain(); first && first != w.get() && w->isAncestorOf(first)) {
+            first->setFocus(Qt::TabFocusReason);
+            target = first;
+        }
+        // (Opened without a chord library some of them say so; Escape adds nothing.)
+        const size_t before = dialogs.messages.size();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(dialogs.messages.size(), before) << messageTexts().join(" | ").toStdString();
+        dialogs.messages.clear();
+    }
+}
+
+TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
+    app::SettingsDialog dlg(*main->IniS1, dialogs);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    const bool stored = dlg.ckbStayOnTop->isChecked();
+    dlg.ckbStayOnTop->setChecked(!stored);
+    dlg.ckbStayOnTop->setFocus();
+    QTest::keyClick(dlg.ckbStayOnTop, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.ckbStayOnTop->isChecked(), stored);
+}
+
+TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
+    main->PC1->setCurrentIndex(0);
+    main->MainRE->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");
+    main->MainRE->document()->setModified(false);
+    auto editorHasFocus = [&] {
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == main.get() && QApplication::focusWidget() == main->MainRE;
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"Find Next in the find dialog",
+         [&] {
+             main->btnFind->click();
+             main->FD->setFindText("sweet");
+             main->FD->btnFindNext->click();
+         }},
+        {"Find Next from the menu", [&] { main->FindNext1->trigger(); }},
+        {"Find Next in the replace dialog",
+         [&] {
+             main->btnReplace->click();
+             main->RD->setFindText("wretch");
+             main->RD->btnFindNext->click();
+         }},
+        {"Replace", [&] {
+             main->RD->setReplaceText("soul");
+             main->RD->btnReplace->click();
+         }},
+        {"Replace All", [&] {
+             main->RD->setFindText("a");
+             main->RD->setReplaceText("a");
+             main->RD->btnReplaceAll->click();
+         }},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_TRUE(editorHasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        closePopups();
+    }
+    // Typing and Undo reach the song at once.
+    main->MainRE->moveCursor(QTextCursor::End);
+    QTest::keyClicks(QApplication::focusWidget(), "!");
+    EXPECT_TRUE(main->MainRE->toPlainText().endsWith("me!"));
+    EXPECT_TRUE(main->MainRE->toPlainText().contains("soul"));
+}
+
+TEST_F(KeysTest, WindowsWithOnlyACloseBoxOfferNoMinimiseOrMaximise) {
+    app::WordSheetsWindow words(*main->IniS1, dialogs);
+    app::FindDialog find(main.get());
+    app::ReplaceDialog replace(main.get());
+    auto onlyClose = [](const QWidget *w) {
+        const Qt::WindowFlags f = w->windowFlags();
+        return f.testFlag(Qt::CustomizeWindowHint) && f.testFlag(Qt::WindowCloseButtonHint) &&
+               !f.testFlag(Qt::WindowMinimizeButtonHint) && !f.testFlag(Qt::WindowMaximizeButtonHint);
+    };
+    EXPECT_TRUE(onlyClose(&words));
+    EXPECT_TRUE(onlyClose(&find));
+    EXPECT_TRUE(onlyClose(&replace));
+    EXPECT_TRUE(replace.windowFlags().testFlag(Qt::Dialog));
+
+    // A message box as the program shows it, looked at while it is up.
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            checked = onlyClose(box);
+            box->done(QMessageBox::Ok);
+        }
+    });
+    platform::QtDialogs real;
+    real.messageAt("Saved.", platform::MsgType::Information, platform::mbOK, QPoint(40, 40));
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
+    std::vector<QMenu *> menus;
+    for (QAction *a : main->menuBar()->actions())
+        menus.push_back(a->menu());
+    menus.insert(menus.end(), {main->MainREPopUp, main->RVEPopup, main->MRUPopup});
+    for (QMenu *menu : menus) {
+        ASSERT_NE(menu, nullptr);
+        SCOPED_TRACE(menu->objectName().toStdString());
+        QSet<int> letters;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(mnemonic.isEmpty()) << a->text().toStdString();
+            if (!mnemonic.isEmpty()) {
+                EXPECT_FALSE(letters.contains(mnemonic[0].toCombined())) << "shared: " << a->text().toStdString();
+                letters.insert(mnemonic[0].toCombined());
+            }
+        }
+    }
+    // The captions read as before and the shortcuts stay.
+    EXPECT_EQ(QString(main->mmSelectAll->text()).remove('&'), "SelectAll");
+    EXPECT_EQ(QString(main->mmHowto->text()).remove('&'), "How to...(Internet)");
+    EXPECT_EQ(main->mmFind->shortcut().toString(), "Ctrl+F");
+
+    // Alt+E, then A: Select All from the keyboard alone.
+    main->PC1->setCurrentIndex(0);
+    main->MainRE->setPlainText("Amazing grace\nhow sweet the sound");
+    main->MainRE->setFocus();
+    QTest::keyClick(main->MainRE, Qt::Key_E, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openMenu(), "Edit1");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(openMenu(), "");
+    EXPECT_EQ(main->MainRE->textCursor().selectedText().size(), main->MainRE->toPlainText().size());
+}
+
+TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
+    app::FindDialog find(main.get());
+    app::ReplaceDialog replace(main.get());
+    app::StyleChooser styles(*main->IniS1, dialogs);
+    styles.mainWindow = main.get();
+    for (QWidget *w : std::initializer_list<QWidget *>{&find, &replace, &styles}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->size(), w->maximumSize());
+        const Qt::WindowFlags f = w->windowFlags();
+        EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(f.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
+        w->close();
+    }
+    // The style chooser stays a small tool window on top.
+    EXPECT_TRUE(styles.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(styles.windowType(), Qt::Tool);
+}
+
+TEST_F(KeysTest, ColourSwatchesTakeTheFocusByTabAndOpenTheColourDialogByKey) {
+    app::SettingsDialog dlg(*main->IniS1, dialogs);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    // Tab from the control before a swatch lands on the swatch.
+    app::ColorSwatch *swatch = nullptr;
+    for (auto *s : dlg.findChildren<app::ColorSwatch *>())
+        if (s->isVisible()) {
+            swatch = s;
+            break;
+        }
+    ASSERT_NE(swatch, nullptr);
+    QWidget *before = swatch->previousInFocusChain();
+    while (before != swatch && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+        before = before->previousInFocusChain();
+    ASSERT_NE(before, swatch);
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), swatch)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+
+    struct Case {
+        Qt::Key key;
+        QColor answer;
+        bool opens;
+    };
+    const Case cases[] = {{Qt::Key_Space, QColor(0x12, 0x34, 0x56), true},
+                          {Qt::Key_Return, QColor(0x65, 0x43, 0x21), true},
+                          {Qt::Key_Enter, QColor(0x0A, 0x0B, 0x0C), true},
+                          {Qt::Key_X, QColor(0x99, 0x99, 0x99), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        const platform::TColor was = swatch->brushColor();
+        dialogs.colorAnswers.clear();
+        dialogs.colorAnswers.push_back(c.answer);
+        QTest::keyClick(swatch, c.key);
+        EXPECT_EQ(dialogs.colorAnswers.empty(), c.opens);
+        EXPECT_EQ(swatch->brushColor(), c.opens ? platform::fromQColor(c.answer) : was);
+        EXPECT_TRUE(dlg.isVisible());  // Enter on a swatch is not the dialog's OK
+    }
+}
+
+}  // namespace

@@ -1,0 +1,460 @@
+#include "app/AppFixture.h"
+
+#include "app/palettes/ChordNamePalette.h"
+#include "app/palettes/TagPalette.h"
+#include "platform/Error.h"
+#include "settings/SettingsStore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QToolButton>
+
+using namespace tavrel;
+using namespace tavrel::test;
+using app::MainWindow;
+
+namespace {
+
+// The palettes are reached through their global window objects.
+struct Palettes {
+    settings::SettingsStore &ini;
+    platform::Dialogs &dialogs;
+    std::unique_ptr<app::TagPalette> tags;
+    std::unique_ptr<app::ChordNamePalette> crdNames;
+    Palettes(settings::SettingsStore &i, platform::Dialogs &d)
+        : ini(i), dialogs(d), tags(new app::TagPalette(i, d)), crdNames(new app::ChordNamePalette(i, d)) {
+        app::Tags = tags.get();
+        app::CrdNames = crdNames.get();
+    }
+    ~Palettes() {
+        app::Tags = nullptr;
+        app::CrdNames = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(AppTest, CreationBuildsTheFrameAndRestoresGeometry) {
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(main->windowTitle(), "Tavrel");
+    EXPECT_EQ(main->pos(), QPoint(150, 90));
+    EXPECT_EQ(main->size(), QSize(900, 700));
+
+    ASSERT_EQ(main->PC1->count(), 2);
+    EXPECT_EQ(main->PC1->tabText(0), "Editor");
+    EXPECT_EQ(main->PC1->tabText(1), "Preview");
+    EXPECT_EQ(main->PC1->currentIndex(), 0);
+    ASSERT_EQ(main->cbCapo->count(), 11);
+    EXPECT_EQ(main->cbCapo->itemText(0), "Capo 0");
+    EXPECT_EQ(main->cbCapo->itemText(10), "Capo 10");
+    EXPECT_EQ(main->cbCapo->currentText(), "Capo 0");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database:");
+    EXPECT_EQ(main->REPanels[3]->text(), "Tavrel");
+    EXPECT_EQ(main->MainRE->font().family(), "Bitstream Vera Sans Mono");
+    EXPECT_EQ(main->MainRE->font().pointSize(), 10);
+    EXPECT_TRUE(main->MainRE->font().bold());
+    EXPECT_EQ(main->REStatusBar->findChildren<QLabel *>().size(), 4);
+    EXPECT_EQ(main->RVEStatusBar->findChildren<QLabel *>().size(), 3);
+    EXPECT_TRUE(main->MenusEnabled);
+    EXPECT_FALSE(main->btnUndo->isEnabled());
+    EXPECT_FALSE(main->btnReload->isEnabled());
+    EXPECT_FALSE(main->mmUnFormat->isEnabled());
+    EXPECT_EQ(main->ButtonsPanel->findChildren<QToolButton *>().size(), 21);
+    EXPECT_EQ(main->LEButtonsPanel->findChildren<QToolButton *>().size(), 27);
+}
+
+TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    QStringList menus;
+    for (QAction *a : main->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&View", "&Insert", "&Search", "&Go To", "&Help"}));
+    struct Item {
+        QAction *action;
+        const char *caption;
+        const char *shortcut;
+    };
+    const Item items[] = {{main->mmFind, "Find", "Ctrl+F"},         {main->FindNext1, "Find Next", "F3"},
+                          {main->mmReplace, "Replace", "Ctrl+R"},   {main->mmExit, "Exit Tavrel", ""},
+                          {main->mmSaveAs, "SaveAs", ""},           {main->mmHowto, "How to...(Internet)", ""},
+                          {main->mmPgBreak, "Insert Page Break (Preview)", ""}};
+    for (const Item &i : items) {
+        EXPECT_EQ(QString(i.action->text()).remove('&'), i.caption);  // as shown, without the mnemonic mark
+        EXPECT_EQ(i.action->shortcut().toString(), i.shortcut) << i.caption;
+    }
+    QStringList popup;
+    for (QAction *a : main->MainREPopUp->actions())
+        popup << (a->isSeparator() ? "-" : QString(a->text()).remove('&'));
+    EXPECT_EQ(popup, QStringList({"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "-", "SelectAll"}));
+    EXPECT_EQ(main->btnOpen->menu(), main->MRUPopup);
+    EXPECT_EQ(QString(main->Recent1->title()).remove('&'), "Recent");
+}
+
+TEST_F(AppTest, DamagedWindowSizeStartsAtTheDesignSize) {
+    const struct {
+        QByteArray main;
+        QSize size;
+    } cases[] = {
+        {"Left=150\r\nTop=90\r\n", QSize(MainWindow::kDesignWidth, MainWindow::kDesignHeight)},
+        {"Left=150\r\nTop=90\r\nWidth=wide\r\nHeight=700\r\n", QSize(MainWindow::kDesignWidth, 700)},
+        {"Left=150\r\nTop=90\r\nWidth=900\r\nHeight=\r\n", QSize(900, MainWindow::kDesignHeight)},
+    };
+    for (const auto &c : cases) {
+        writeSettings("[Main]\r\n" + c.main + "[Style]\r\nName=Windows\r\n");
+        dialogs.messages.clear();
+        auto main = makeMain();
+        EXPECT_EQ(main->size(), c.size) << c.main.constData();
+        EXPECT_EQ(main->pos(), QPoint(150, 90));
+        EXPECT_TRUE(main->MenusEnabled);
+        main->show();  // showing reads the geometry again, with the same mending
+        settle();
+        EXPECT_EQ(main->size(), c.size);
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    }
+}
+
+TEST_F(AppTest, UnknownStyleIsReportedAndTheRestOfCreationHappens) {
+    writeSettings(kPlainSettings + "[WordWrap]\r\nWrap=no\r\n");
+    QByteArray ini = settingsBytes();
+    ini.replace("Name=Windows", "Name=Bogus");
+    writeSettings(ini);
+    auto main = makeMain();
+    EXPECT_EQ(messageTexts(), QStringList({"Style 'Bogus' not found"}));
+    EXPECT_EQ(main->styles().activeStyle(), "Windows");
+    EXPECT_EQ(main->aStyleName, "Bogus");
+    EXPECT_EQ(main->MainRE->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(main->MenusEnabled);
+    EXPECT_EQ(qApp->styleSheet(), "");
+}
+
+TEST_F(AppTest, StyleFolderBadAndDuplicateFilesAreReportedOthersLoad) {
+    writeSettings("[Main]\r\nWidth=900\r\nHeight=700\r\n[Style]\r\nName=Nightfall\r\n");
+    writeStyle("Nightfall.qss", "/* Style: Nightfall */\nQWidget { color: #eeeeee; }\n");
+    writeStyle("Paper.qss", "/* Style: Paper */\r\nQLineEdit { border: 1px solid black; }\r\n");
+    writeStyle("Broken.qss", "/* Style: Broken */\nQWidget { color: red;\n");
+    writeStyle("NoName.qss", "QWidget { color: red; }\n");
+    writeStyle("Again.qss", "/* Style: paper */\nQWidget { }\n");
+    writeStyle("notes.txt", "not a style at all");
+    auto main = makeMain();
+
+    QStringList texts = messageTexts();
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"Style 'paper' already registered", "the Style is not valid",
+                                  "the Style is not valid"}));
+    for (const auto &m : dialogs.messages)
+        if (m.text == "the Style is not valid") {
+            EXPECT_FALSE(m.pos.has_value()) << "centred on the screen";
+        }
+    QStringList names = main->StyleList;
+    EXPECT_EQ(names.first(), "Windows");
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Nightfall", "Paper", "Windows"}));
+    EXPECT_EQ(main->styles().activeStyle(), "Nightfall");
+    EXPECT_TRUE(qApp->styleSheet().contains("#eeeeee"));
+}
+
+TEST_F(AppTest, SongEditorKeepsItsOwnLookUnderAStyle) {
+    writeSettings("[Main]\r\nWidth=900\r\nHeight=700\r\n[Style]\r\nName=Ink\r\n");
+    writeStyle("Ink.qss", "/* Style: Ink */\nQPlainTextEdit { background: #000000; color: #00ff00; }\n"
+                          "QLineEdit { background: #000000; }\n");
+    auto main = makeMain();
+    main->show();
+    settle();
+    const QImage editor = main->MainRE->viewport()->grab().toImage();
+    const QImage field = main->EditTitle->grab().toImage();
+    const QColor inside = editor.pixelColor(editor.width() / 2, editor.height() / 2);
+    EXPECT_GT(inside.lightness(), 200) << "the song editor stays light";
+    EXPECT_LT(field.pixelColor(field.width() / 2, field.height() / 2).lightness(), 60) << "the sheet does apply";
+}
+
+// The song editor starts in the font the settings hold, whole or in part;
+// with none stored it keeps its own.
+TEST_F(AppTest, StoredEditorFontAppliesAtStart) {
+    struct Case {
+        const char *ini;
+        const char *family;
+        int size;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\n[Editor]\r\nFontSize=20\r\n[CrdLL]\r\nFontBold=0\r\n",
+         "DejaVu Sans Mono", 20, false},
+        {"[Editor]\r\nFontSize=14\r\n[CrdLL]\r\nFontBold=1\r\n", "Bitstream Vera Sans Mono", 14, true},
+        {"[CrdLL]\r\nFontBold=0\r\n", "Bitstream Vera Sans Mono", 10, false},
+        // A size list left without a choice stores nothing: the size stays, unreported.
+        {"[Editor]\r\nFontSize=\r\n[CrdLL]\r\nFontBold=1\r\n", "Bitstream Vera Sans Mono", 10, true},
+        {"", "Bitstream Vera Sans Mono", 10, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ini);
+        writeSettings(kPlainSettings + c.ini);
+        auto main = makeMain();
+        main->show();
+        settle();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(main->MainRE->font().family(), c.family);
+        EXPECT_EQ(main->MainRE->font().pointSize(), c.size);
+        EXPECT_EQ(main->MainRE->font().bold(), c.bold);
+        EXPECT_EQ(main->REPanels[1]->text(), "");
+    }
+}
+
+TEST_F(AppTest, WordWrapFollowsOnlyExactValues) {
+    struct Case {
+        const char *value;  // nullptr: key missing
+        QPlainTextEdit::LineWrapMode mode;
+        Qt::ScrollBarPolicy horizontal;
+        bool checked;
+    };
+    const Case cases[] = {
+        {nullptr, QPlainTextEdit::WidgetWidth, Qt::ScrollBarAlwaysOn, false},
+        {"no", QPlainTextEdit::NoWrap, Qt::ScrollBarAlwaysOn, false},
+        {"yes", QPlainTextEdit::WidgetWidth, Qt::ScrollBarAlwaysOff, true},
+        {"Yes", QPlainTextEdit::WidgetWidth, Qt::ScrollBarAlwaysOn, false},
+        {"NO", QPlainTextEdit::WidgetWidth, Qt::ScrollBarAlwaysOn, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(missing)");
+        writeSettings(kPlainSettings + (c.value ? QByteArray("[WordWrap]\r\nWrap=") + c.value + "\r\n" : ""));
+        auto main = makeMain();
+        EXPECT_EQ(main->MainRE->lineWrapMode(), c.mode);
+        EXPECT_EQ(main->MainRE->horizontalScrollBarPolicy(), c.horizontal);
+        EXPECT_EQ(main->MainRE->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(main->mmWordWrap->isChecked(), c.checked);
+    }
+}
+
+TEST_F(AppTest, PalettesReopenOnlyOnAnExactYes) {
+    struct Case {
+        const char *tagShow;
+        const char *crdShow;
+        const char *onTop;  // nullptr: missing
+        bool tagsVisible;
+        bool crdVisible;
+        bool onTopAfter;
+    };
+    const Case cases[] = {
+        {"Yes", "No", "1", true, false, true},
+        {"yes", "Yes", "0", false, true, false},
+        {"No", "YES", nullptr, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.tagShow) + "/" + c.crdShow);
+        QByteArray ini = kPlainSettings + "[TagNames]\r\nShow=" + c.tagShow + "\r\nLeft=300\r\nTop=310\r\n" +
+                         "[CrdNames]\r\nShow=" + c.crdShow + "\r\nLeft=500\r\nTop=510\r\n";
+        if (c.onTop)
+            ini += QByteArray("[TagsChords]\r\nOnTop=") + c.onTop + "\r\n";
+        writeSettings(ini);
+        auto main = makeMain();
+        Palettes p(*main->IniS1, dialogs);
+        main->show();
+        settle();
+        EXPECT_EQ(p.tags->isVisible(), c.tagsVisible);
+        EXPECT_EQ(p.crdNames->isVisible(), c.crdVisible);
+        if (c.tagsVisible) {
+            EXPECT_EQ(p.tags->geometry().topLeft(), QPoint(300, 310));
+        }
+        if (c.crdVisible) {
+            EXPECT_EQ(p.crdNames->geometry().topLeft(), QPoint(500, 510));
+        }
+        EXPECT_EQ(p.tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTopAfter);
+        EXPECT_EQ(p.crdNames->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTopAfter);
+        main->hide();
+    }
+}
+
+TEST_F(AppTest, TabControlStaysCentredAtItsWidth) {
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    main->show();
+    settle();
+    const struct {
+        int width;
+        int left;
+    } cases[] = {{900, 42}, {835, 9}, {1062, 123}};
+    for (const auto &c : cases) {
+        main->resize(c.width, 640);
+        settle();
+        ASSERT_EQ(main->centralWidget()->width(), c.width);
+        EXPECT_EQ(main->PC1->geometry().left(), c.left) << c.width;
+        EXPECT_EQ(main->PC1->width(), MainWindow::kTabWidth);
+        EXPECT_EQ(main->PC1->y(), 4);
+        EXPECT_EQ(main->PC1->height(), main->centralWidget()->height() - 12);
+    }
+}
+
+TEST_F(AppTest, MessagePlaceFollowsMovesNotResizes) {
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    main->show();
+    settle();
+    main->move(300, 210);
+    settle();
+    const QRect g = main->frameGeometry();
+    EXPECT_EQ(main->DlgLeft, g.left() + g.width() / 3);
+    EXPECT_EQ(main->DlgTop, g.top() + g.height() / 3);
+    const int left = main->DlgLeft, top = main->DlgTop;
+    main->resize(main->width() + 90, main->height() + 60);
+    settle();
+    EXPECT_EQ(main->DlgLeft, left);
+    EXPECT_EQ(main->DlgTop, top);
+}
+
+TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
+    writeSettings(kPlainSettings + "[TagNames]\r\nShow=Yes\r\n[CrdNames]\r\nShow=Yes\r\n");
+    auto main = makeMain();
+    Palettes p(*main->IniS1, dialogs);
+    main->show();
+    settle();
+    p.tags->setGeometry(QRect(QPoint(420, 430), p.tags->size()));
+    p.crdNames->hide();
+    main->move(170, 100);
+    main->resize(950, 690);
+    settle();
+    bool closed = false;
+    QObject::connect(main.get(), &MainWindow::closed, [&] { closed = true; });
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(closed);
+    settings::SettingsStore &s = *main->IniS1;
+    EXPECT_EQ(s.ReadStr("TagNames", "Show"), "Yes");
+    EXPECT_EQ(s.ReadStr("TagNames", "Left"), "420");
+    EXPECT_EQ(s.ReadStr("TagNames", "Top"), "430");
+    EXPECT_EQ(s.ReadStr("CrdNames", "Show"), "No");
+    EXPECT_EQ(s.ReadStr("Main", "Width"), "950");
+    EXPECT_EQ(s.ReadStr("Main", "Height"), "690");
+    EXPECT_EQ(s.ReadStr("Main", "Left"), QString::number(main->geometry().x()));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
+    enum class Outcome { Yes, Cancel, Abort, Failure };
+    struct Case {
+        Outcome song;
+        Outcome preview;
+        bool closes;
+        const char *message;  // nullptr: none shown
+    };
+    const Case cases[] = {
+        {Outcome::Yes, Outcome::Yes, true, nullptr},
+        {Outcome::Cancel, Outcome::Yes, false, nullptr},
+        {Outcome::Yes, Outcome::Abort, false, nullptr},
+        {Outcome::Failure, Outcome::Yes, false, "Cannot create file \"/x.dbt\"."},
+    };
+    for (const Case &c : cases) {
+        writeSettings(kPlainSettings);
+        dialogs.messages.clear();
+        auto main = makeMain();
+        main->show();
+        settle();
+        const QByteArray before = settingsBytes();
+        bool previewAsked = false;
+        auto hook = [](Outcome o) -> bool {
+            switch (o) {
+            case Outcome::Yes: return true;
+            case Outcome::Cancel: return false;
+            case Outcome::Abort: throw Error("Operation aborted", "EAbort");
+            case Outcome::Failure: throw Error("Cannot create file \"/x.dbt\".", "EFCreateError");
+            }
+            return true;
+        };
+        main->checkSongSave = [&] { return hook(c.song); };
+        main->checkPreviewSave = [&] {
+            previewAsked = true;
+            return hook(c.preview);
+        };
+        EXPECT_EQ(main->close(), c.closes);
+        EXPECT_EQ(main->isVisible(), !c.closes);
+        if (c.song != Outcome::Yes) {
+            EXPECT_FALSE(previewAsked) << "a refused song question ends the close question";
+        }
+        if (!c.closes) {
+            EXPECT_EQ(settingsBytes(), before) << "nothing is written when the window stays";
+        }
+        if (c.message) {
+            EXPECT_EQ(messageTexts(), QStringList({c.message}));
+        } else {
+            EXPECT_TRUE(dialogs.messages.empty());
+        }
+        main->checkSongSave = [] { return true; };
+        main->checkPreviewSave = [] { return true; };
+        main->hide();
+    }
+}
+
+TEST_F(AppTest, FailingSettingsWritesAreReportedOnceAndTheWindowStillCloses) {
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    main->show();
+    settle();
+    // The data folder goes away under the running program (a removed or
+    // unmounted folder; permissions alone do not stop a privileged user).
+    ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+    bool closed = false;
+    QObject::connect(main.get(), &MainWindow::closed, [&] { closed = true; });
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(closed);
+    main->FormDestroy();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Unable to write to " + settingsPath());
+    main.reset();  // the destructor tries once more, without throwing or reporting
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(AppTest, EditorHelpers) {
+    writeSettings(kPlainSettings + "[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\n[Editor]\r\nFontSize=14\r\n"
+                                   "[CrdLL]\r\nFontBold=0\r\n");
+    auto main = makeMain();
+    main->SetMainRE();
+    EXPECT_EQ(main->MainRE->font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(main->MainRE->font().pointSize(), 14);
+    EXPECT_FALSE(main->MainRE->font().bold());
+
+    const QString victim = TestEnv::writeFile(TestEnv::home() + "/tra.txt", "x");
+    EXPECT_TRUE(MainWindow::MyDeleteFile(victim));
+    EXPECT_FALSE(QFile::exists(victim));
+    EXPECT_TRUE(MainWindow::MyDeleteFile(victim)) << "a file already gone counts as deleted";
+    EXPECT_FALSE(MainWindow::MyDeleteFile(TestEnv::home())) << "a folder is not removed";
+
+    main->show();
+    settle();
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    main->MainRE->setPlainText(lines.join('\n'));
+    QTextCursor cur = main->MainRE->textCursor();
+    cur.setPosition(main->MainRE->document()->findBlockByNumber(150).position() + 2);
+    cur.setPosition(cur.position() + 3, QTextCursor::KeepAnchor);
+    main->MainRE->setTextCursor(cur);
+    main->MainRE->verticalScrollBar()->setValue(0);
+    MainWindow::SetCaretPos(main->MainRE, 0, 0);
+    EXPECT_GT(main->MainRE->verticalScrollBar()->value(), 0) << "scrolled to the caret";
+    EXPECT_EQ(main->MainRE->textCursor().selectionStart(), cur.selectionStart());
+    EXPECT_EQ(main->MainRE->textCursor().selectionEnd(), cur.selectionEnd());
+
+    main->MainRE->verticalScrollBar()->setValue(0);
+    const QRect first = main->MainRE->cursorRect(QTextCursor(main->MainRE->document()->findBlockByNumber(3)));
+    EXPECT_EQ(MainWindow::CharFromPos(main->MainRE, first.left() + 1, first.center().y()),
+              main->MainRE->document()->findBlockByNumber(3).position());
+
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    settle();
+    main->PC1->setCurrentIndex(1);
+    settle();
+    EXPECT_TRUE(main->RVE->hasFocus());
+    main->PC1->setCurrentIndex(0);
+    settle();
+    EXPECT_TRUE(main->MainRE->hasFocus());
+}

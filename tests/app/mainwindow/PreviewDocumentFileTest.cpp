@@ -1,0 +1,386 @@
+#include "app/mainwindow/PreviewFixture.h"
+
+#include "app/mainwindow/PrintActions.h"
+#include "app/print/PrintService.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTextFrame>
+#include <functional>
+
+using namespace tavrel;
+using app::PreviewDocumentFile;
+using platform::ModalResult;
+using platform::MsgType;
+
+namespace tavrel::test {
+
+namespace {
+
+// Everything a file must keep of the document, item by item, by look rather
+// than by table index.
+QStringList describe(const sheet::RichDoc &d) {
+    QStringList out;
+    for (const sheet::DocItem &it : d.items()) {
+        const sheet::ParaStyle p = d.paraStyle(it.paraNo);
+        QString line = QStringLiteral("%1%2 align=%3 li=%4 ri=%5 border=%6 | ")
+                           .arg(it.startsPara ? "\xc2\xb6" : " ", it.pageBreakBefore ? " break" : "")
+                           .arg(int(p.align)).arg(p.leftIndent).arg(p.rightIndent).arg(p.borderSides);
+        if (it.isPicture) {
+            const sheet::Picture *pic = d.picture(it.pictureId);
+            line += QStringLiteral("picture %1x%2 %3 %4")
+                        .arg(it.pictureSize.width()).arg(it.pictureSize.height())
+                        .arg(pic ? QString::fromLatin1(QCryptographicHash::hash(pic->bytes, QCryptographicHash::Md5)
+                                                           .toHex())
+                                 : QStringLiteral("missing"))
+                        .arg(pic && pic->png ? "png" : "jpeg");
+        } else {
+            const sheet::TextStyle s = d.textStyle(it.styleNo);
+            line += QStringLiteral("\"%1\" %2 %3pt color=%4 back=%5 %6%7%8")
+                        .arg(it.text, s.fontName).arg(s.size).arg(s.color).arg(s.backColor)
+                        .arg(s.bold ? "B" : "-", s.italic ? "I" : "-", s.underline ? "U" : "-");
+        }
+        out << line;
+    }
+    return out;
+}
+
+}  // namespace
+
+// A processed page with a few edits goes to a file and comes back the same;
+// the same document saved again gives the same bytes.
+TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
+    app::MainWindow &m = window();
+    process({"{c:Intro}", "[G]Amazing [C]grace how [D]sweet", "{soc}", "[G]the sound", "{eoc}"});
+    ASSERT_FALSE(doc().IsEmpty());
+
+    // A few edits through the tools, and a framed, indented and ruled paragraph.
+    select(0, 7);
+    m.btnItalic->click();
+    dialogs.colorAnswers.push_back(QColor(0x12, 0x34, 0x56));
+    m.btnLEFontColor->click();
+    caretAt(2);
+    m.btnRight->click();
+    sheet::ParaStyle indented;
+    indented.leftIndent = 40;
+    indented.rightIndent = 12;
+    doc().AddNL("indented", 0, doc().findOrAddParaStyle(indented));
+    doc().AddNL("framed", 0, 3);
+    doc().AddNL("", 7, 4);
+    doc().AddNL(QString::fromUtf8("caf\xc3\xa9 \xe2\x99\xaf \xd0\xb4"), 0, 0);
+    QTextCursor end = m.RVE->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.movePosition(QTextCursor::StartOfBlock);
+    m.RVE->setTextCursor(end);
+    m.mmPgBreak->trigger();
+    pump();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    const QStringList before = describe(doc());
+    int pictures = 0;
+    for (const QString &line : before)
+        pictures += line.contains("picture");
+    ASSERT_GE(pictures, 1) << "the page's diagrams";
+    ASSERT_TRUE(before.join('\n').contains("break"));
+
+    const QString first = lyricDir + "/Round.Trip.rtf";
+    dialogs.fileAnswers.push_back(first);
+    m.btnLESaveAS->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(m.RVEFileName, first);
+    EXPECT_EQ(m.RVEPanels[2]->text(), "Round.Trip");
+    EXPECT_EQ(m.RVEPanels[1]->text(), "");
+    EXPECT_FALSE(m.RVEModified);
+
+    m.btnLENew->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << "not modified: no question";
+    EXPECT_TRUE(doc().IsEmpty());
+    EXPECT_TRUE(m.RVEFileName.isEmpty());
+    for (QLabel *panel : m.RVEPanels)
+        EXPECT_EQ(panel->text(), "");
+    EXPECT_EQ(m.RVS->document()->rootFrame()->frameFormat().leftMargin(), 20) << "the page keeps its margins";
+
+    dialogs.fileAnswers.push_back(first);
+    m.btnLEOpen->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(describe(doc()), before);
+    EXPECT_EQ(m.RVEFileName, first);
+    EXPECT_EQ(m.RVEPanels[2]->text(), "Round.Trip");
+    EXPECT_EQ(m.RVEPanels[1]->text(), "");
+    EXPECT_EQ(m.RVEPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
+    EXPECT_FALSE(m.RVEModified);
+    EXPECT_FALSE(m.btnLEUndo->isEnabled()) << "the file starts the document's history";
+    EXPECT_EQ(m.RVS->document()->rootFrame()->frameFormat().leftMargin(), 20);
+
+    const QString second = lyricDir + "/Second.rtf";
+    dialogs.fileAnswers.push_back(second);
+    m.btnLESaveAS->click();
+    EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
+    // The File menu's Save on the Preview tab saves the page.
+    QFile::remove(second);
+    ASSERT_EQ(m.PC1->currentIndex(), 1);
+    m.mmSave->trigger();
+    EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+}
+
+// The saved file names the paper and margins our print would use, so a word
+// processor lays out the same page.
+TEST_F(PreviewTest, SavedPageCarriesThePrintedPaperAndMargins) {
+    app::MainWindow &m = window();
+    struct Case {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        const char *left, *right, *top, *bottom;
+        QByteArray expected;
+    };
+    // Sides get 5 mm more than the setting; 1 mm is 1440 / 25.4 twips.
+    const Case cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, "15", "15", "15", "15",
+         "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt850\\margb850"},
+        {QPageSize::Letter, QPageLayout::Landscape, "0", "10", "25", "5",
+         "\\paperw15840\\paperh12240\\margl283\\margr850\\margt1417\\margb283"},
+    };
+    for (const Case &c : cases) {
+        sheet::PdfPrintService pdf(TestEnv::home() + "/unused.pdf");
+        pdf.printer().setPageSize(QPageSize(c.paper));
+        pdf.printer().setPageOrientation(c.orientation);
+        m.printing().setPrintService(&pdf);
+        setting("RVEPrint", "Left", c.left);
+        setting("RVEPrint", "Right", c.right);
+        setting("RVEPrint", "Top", c.top);
+        setting("RVEPrint", "Bottom", c.bottom);
+        process({"[G]Amazing [C]grace"});
+        const QString path = lyricDir + "/Paper.rtf";
+        dialogs.fileAnswers.push_back(path);
+        m.btnLESaveAS->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        EXPECT_TRUE(TestEnv::readFile(path).contains(c.expected)) << c.expected.toStdString();
+        m.printing().setPrintService(nullptr);
+    }
+}
+
+// The save question before New: what each answer does to the page, and a
+// Yes whose save does not happen stops the command like Cancel.
+TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
+    app::MainWindow &m = window();
+    enum Named { Unnamed, Writable, Unwritable };
+    struct Case {
+        const char *what;
+        ModalResult answer;
+        Named named;
+        QString saveAs;  // the save dialog's answer, when one is shown
+        bool goesOn;
+        bool saved;
+        bool errorShown;
+    };
+    const Case cases[] = {
+        {"yes, named", ModalResult::Yes, Writable, {}, true, true, false},
+        {"yes, unnamed, a name chosen", ModalResult::Yes, Unnamed, "chosen", true, true, false},
+        {"yes, unnamed, dialog cancelled", ModalResult::Yes, Unnamed, "", false, false, false},
+        {"yes, the write fails", ModalResult::Yes, Unwritable, {}, false, false, true},
+        {"no", ModalResult::No, Writable, {}, true, false, false},
+        {"cancel", ModalResult::Cancel, Writable, {}, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        page({"keep me"});
+        QString path;
+        if (c.named == Writable)
+            path = lyricDir + "/Mine.rtf";
+        else if (c.named == Unwritable)
+            path = lyricDir + "/no such folder/Mine.rtf";
+        QFile::remove(lyricDir + "/Mine.rtf");
+        QFile::remove(lyricDir + "/chosen.rtf");
+        m.RVEFileName = path;
+        m.RVEPanels[2]->setText(c.named == Unnamed ? "Amazing Grace" : "Mine");
+        caretAt(7);
+        m.RVE->insertPlainText("!");  // the user's edit
+        pump();
+        ASSERT_TRUE(m.RVEModified);
+        dialogs.messages.clear();
+        dialogs.fileRequests.clear();
+        dialogs.answers.push_back(c.answer);
+        if (!c.saveAs.isNull())
+            dialogs.fileAnswers.push_back(c.saveAs.isEmpty() ? QString() : lyricDir + "/" + c.saveAs + ".rtf");
+
+        m.btnLENew->click();
+
+        ASSERT_GE(dialogs.messages.size(), 1u);
+        const platform::MessageRequest &q = dialogs.messages[0];
+        // A page never saved is named without a file's extension.
+        EXPECT_EQ(q.text, QString("Save changes to\r\n\"%1\"\r\nfrom the Preview tab?")
+                              .arg(c.named == Unnamed ? "Amazing Grace" : "Mine.rtf"));
+        EXPECT_EQ(q.type, MsgType::Confirmation);
+        EXPECT_EQ(q.buttons, platform::mbYesNoCancel);
+        EXPECT_EQ(q.pos, QPoint(m.DlgLeft, m.DlgTop));
+        EXPECT_EQ(dialogs.messages.size(), c.errorShown ? 2u : 1u);
+        if (c.errorShown) {
+            EXPECT_EQ(dialogs.messages[1].type, MsgType::Error);
+        }
+        if (!c.saveAs.isNull()) {
+            ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+            EXPECT_EQ(dialogs.fileRequests[0].defaultName, lyricDir + "/Amazing Grace.rtf");
+        }
+
+        const QString written = c.named == Unnamed ? lyricDir + "/" + c.saveAs + ".rtf" : path;
+        EXPECT_EQ(QFile::exists(written), c.saved);
+        if (c.saved) {
+            EXPECT_TRUE(TestEnv::readFile(written).contains("keep me!"));
+        }
+        if (c.goesOn) {
+            EXPECT_TRUE(doc().IsEmpty());
+            EXPECT_TRUE(m.RVEFileName.isEmpty());
+            EXPECT_FALSE(m.RVEModified);
+        } else {
+            EXPECT_EQ(paragraphs(), QStringList{"keep me!"});
+            EXPECT_TRUE(m.RVEModified);
+            EXPECT_EQ(m.RVEPanels[1]->text(), "File has been modified");
+            EXPECT_EQ(m.RVEFileName, path) << "a failed or cancelled save keeps the name it had";
+        }
+    }
+
+    // The close question asks the same, and its Cancel keeps the window open.
+    page({"keep me"});
+    m.RVE->insertPlainText("?");
+    pump();
+    dialogs.messages.clear();
+    m.checkSongSave = [] { return true; };
+    dialogs.answers.push_back(ModalResult::Cancel);
+    EXPECT_FALSE(m.FormCloseQuery());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to\r\n"));
+    EXPECT_FALSE(doc().IsEmpty());
+}
+
+// A file that cannot be read or is not RTF leaves an empty, unnamed page, so
+// no later Save can put a partial page over the file opened before.
+TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
+    app::MainWindow &m = window();
+    page({"good page"});
+    const QString good = lyricDir + "/Good.rtf";
+    dialogs.fileAnswers.push_back(good);
+    m.btnLESaveAS->click();
+    const QByteArray goodBytes = TestEnv::readFile(good);
+    ASSERT_FALSE(goodBytes.isEmpty());
+
+    struct Case {
+        const char *what;
+        QByteArray bytes;  // null: no such file
+    };
+    const Case cases[] = {
+        {"not RTF", "hello, world\r\n"},
+        {"truncated", "{\\rtf1\\ansi {\\b good "},
+        {"empty", ""},
+        {"no such file", QByteArray()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.fileAnswers.push_back(good);
+        m.btnLEOpen->click();
+        ASSERT_EQ(m.RVEFileName, good);
+        const QString bad = lyricDir + "/Bad.rtf";
+        QFile::remove(bad);
+        if (!c.bytes.isNull())
+            TestEnv::writeFile(bad, c.bytes);
+        dialogs.messages.clear();
+        dialogs.fileAnswers.push_back(bad);
+        m.btnLEOpen->click();
+
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
+        EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
+        EXPECT_TRUE(doc().IsEmpty());
+        EXPECT_TRUE(m.RVEFileName.isEmpty());
+        for (QLabel *panel : m.RVEPanels)
+            EXPECT_EQ(panel->text(), "");
+        EXPECT_FALSE(m.RVEModified);
+
+        dialogs.messages.clear();
+        m.btnLESave->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "There is nothing to save\r\nin the Preview Editor.");
+        EXPECT_EQ(TestEnv::readFile(good), goodBytes);
+    }
+}
+
+TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
+    app::MainWindow &m = window();
+    process({"[G]Amazing grace"});
+    ASSERT_TRUE(m.RVEModified);
+
+    // The proposal is the page's name in the save folder; cancelling saves nothing, twice.
+    for (int i = 0; i < 2; ++i) {
+        dialogs.fileRequests.clear();
+        m.btnLESave->click();
+        ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+        const platform::FileRequest &r = dialogs.fileRequests[0];
+        EXPECT_EQ(r.title, "Save Lyric Files");
+        EXPECT_EQ(r.filter, "Lyric Files (*.rtf*)");
+        EXPECT_EQ(r.defaultSuffix, "rtf");
+        EXPECT_EQ(r.directory, lyricDir);
+        EXPECT_EQ(r.defaultName, lyricDir + "/Amazing Grace.rtf");
+        EXPECT_TRUE(QDir(lyricDir).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(m.RVEFileName.isEmpty());
+        EXPECT_TRUE(m.RVEModified);
+    }
+
+    // A title is proposed as a name inside the save folder, whatever it holds.
+    const struct { const char *title; const char *proposed; } titles[] = {
+        {"AC/DC", "AC_DC.rtf"}, {"../x", ".._x.rtf"}, {"a\\b", "a_b.rtf"},
+    };
+    for (const auto &t : titles) {
+        m.RVEModified = false;  // the page before counts as saved
+        process({"[G]Amazing grace"}, t.title);
+        dialogs.fileRequests.clear();
+        m.btnLESaveAS->click();
+        ASSERT_EQ(dialogs.fileRequests.size(), 1u) << t.title;
+        EXPECT_EQ(dialogs.fileRequests[0].defaultName, lyricDir + "/" + t.proposed) << t.title;
+    }
+
+    // Only ".rtf" leaves the shown name.
+    dialogs.fileAnswers.push_back(lyricDir + "/My.Song.rtf");
+    m.btnLESave->click();
+    EXPECT_EQ(m.RVEPanels[2]->text(), "My.Song");
+    EXPECT_EQ(PreviewDocumentFile::shownName("/x/Amazing Grace.rtf"), "Amazing Grace");
+    EXPECT_EQ(PreviewDocumentFile::shownName("/x/Plain"), "Plain");
+    EXPECT_EQ(PreviewDocumentFile::shownName("/x/a.b.RTF"), "a.b");
+    EXPECT_EQ(PreviewDocumentFile::shownName("/x/notes.txt"), "notes.txt");
+
+    // The open dialog starts in the open folder; No, then cancelling it, leaves the page empty.
+    caretAt(0);
+    m.RVE->insertPlainText("x");
+    pump();
+    dialogs.messages.clear();
+    dialogs.fileRequests.clear();
+    dialogs.answers.push_back(ModalResult::No);
+    m.btnLEOpen->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"My.Song.rtf\"\r\nfrom the Preview tab?");
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Open Lyric Files");
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "Lyric Files (*.rtf*)");
+    EXPECT_EQ(dialogs.fileRequests[0].directory, lyricDir);
+    EXPECT_TRUE(doc().IsEmpty());
+    EXPECT_TRUE(m.RVEFileName.isEmpty());
+
+    // Empty pages: nothing to save, whichever command.
+    for (const QStringList &content : {QStringList{}, QStringList{""}}) {
+        page(content);
+        for (QToolButton *b : {m.btnLESave, m.btnLESaveAS}) {
+            dialogs.messages.clear();
+            dialogs.fileRequests.clear();
+            b->click();
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text, "There is nothing to save\r\nin the Preview Editor.");
+            EXPECT_TRUE(dialogs.fileRequests.empty());
+        }
+        EXPECT_TRUE(files().IsPreviewEmpty());
+    }
+    page({"", "x"});
+    EXPECT_FALSE(files().IsPreviewEmpty());
+}
+
+}  // namespace tavrel::test

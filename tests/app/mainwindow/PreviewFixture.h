@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/chordlibrary/ChordsFixture.h"
+
+#include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
+#include "app/mainwindow/PreviewTools.h"
+#include "app/mainwindow/ProcessActions.h"
+#include "sheet/RichDoc.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace tavrel::test {
+
+// The main window and the chord library over a first start's data folder,
+// with the Preview tab's folders pointing into the test's home.
+class PreviewTest : public ChordLibraryWindowTest {
+protected:
+    QString lyricDir;
+
+    void SetUp() override {
+        ChordLibraryWindowTest::SetUp();
+        lyricDir = TestEnv::home() + "/lyrics";
+        QDir().mkpath(lyricDir);
+        setting("LEOpen", "OpenDir", lyricDir);
+        setting("LESave", "SaveDir", lyricDir);
+    }
+
+    app::MainWindow &window() {
+        make();
+        main->process().chordLibrary = chords.get();
+        main->show();
+        main->PC1->setCurrentIndex(1);
+        pump();
+        dialogs.messages.clear();
+        return *main;
+    }
+
+    app::PreviewTools &tools() const { return *main->findChild<app::PreviewTools *>(); }
+    app::PreviewDocumentFile &files() const { return tools().files(); }
+    sheet::RichDoc &doc() const { return main->rveDoc(); }
+
+    // A page built by Process from a song.
+    void process(const QStringList &lines, const QString &title = "Amazing Grace") {
+        main->EditTitle->setText(title);
+        app::MainSongHost::putLines(main->MainRE, lines);
+        main->MainRE->document()->setModified(false);
+        main->MainRESetModified(false);
+        main->PC1->setCurrentIndex(0);
+        main->btnProcess->click();
+        pump();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        dialogs.messages.clear();
+    }
+
+    // A page of plain paragraphs in the normal styles, as the program would
+    // have built it, not modified.
+    void page(const QStringList &paragraphs, int styleNo = 0) {
+        doc().Clear();
+        for (const QString &p : paragraphs)
+            doc().AddNL(p, styleNo, 0);
+        pump();
+        files().RVESetModified(false);
+        main->RVEModified = false;
+    }
+
+    // Selects `length` characters from `from` in the Preview editor.
+    void select(int from, int length) {
+        QTextCursor c(main->RVE->document());
+        c.setPosition(from);
+        c.setPosition(from + length, QTextCursor::KeepAnchor);
+        main->RVE->setTextCursor(c);
+    }
+    void caretAt(int position) { select(position, 0); }
+
+    // The text style of the character at a document position.
+    sheet::TextStyle styleAt(int position) const {
+        QTextCursor c(main->RVE->document());
+        c.setPosition(position + 1);
+        return doc().textStyleFromFormat(c.charFormat());
+    }
+    int styleNoAt(int position) const {
+        QTextCursor c(main->RVE->document());
+        c.setPosition(position + 1);
+        return c.charFormat().intProperty(sheet::RichDoc::kTextStyleProperty);
+    }
+
+    QStringList paragraphs() const {
+        QStringList out;
+        for (QTextBlock b = main->RVS->document()->begin(); b.isValid(); b = b.next())
+            out << b.text();
+        return out;
+    }
+};
+
+}  // namespace tavrel::test

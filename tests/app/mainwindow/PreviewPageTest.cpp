@@ -1,0 +1,263 @@
+#include "app/mainwindow/PreviewFixture.h"
+#include "sheet/PrintPdfReader.h"
+
+#include "app/mainwindow/PrintActions.h"
+#include "app/sheets/SetListWindow.h"
+#include "app/print/PrintPreviewWindow.h"
+#include "app/print/PrintService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextFrame>
+#include <functional>
+
+using namespace tavrel;
+
+namespace tavrel::test {
+
+namespace {
+
+// The Preview tab with a print preview window and a PDF printer of the
+// test's own, so that Print and Print Preview run as a user's clicks do.
+class PreviewPageTest : public PreviewTest {
+protected:
+    void SetUp() override {
+        PreviewTest::SetUp();
+        if (!havepoppler())
+            GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
+        pdfPath = TestEnv::home() + "/job.pdf";
+        pdf = std::make_unique<sheet::PdfPrintService>(pdfPath, 300);
+    }
+    void TearDown() override {
+        preview.reset();
+        PreviewTest::TearDown();
+    }
+
+    app::MainWindow &ready() {
+        app::MainWindow &m = window();
+        m.printing().setPrintService(pdf.get());
+        preview = std::make_unique<app::PrintPreviewWindow>(*m.IniS1, dialogs);
+        m.printing().setPreviewWindow(preview.get());
+        return m;
+    }
+
+    void saveAs(const QString &path) {
+        dialogs.fileAnswers.push_back(path);
+        main->btnLESaveAS->click();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    }
+    void open(const QString &path) {
+        dialogs.fileAnswers.push_back(path);
+        main->btnLEOpen->click();
+        pump();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        ASSERT_EQ(main->RVEFileName, path);
+    }
+    void printPreviewAndExit() {
+        main->btnPrintPreview->click();
+        pump();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        ASSERT_TRUE(preview->isVisible());
+        auto *exit = preview->findChild<QToolButton *>(QStringLiteral("btnClose"));
+        ASSERT_NE(exit, nullptr);
+        exit->click();
+        pump();
+        ASSERT_FALSE(preview->isVisible());
+    }
+    QList<qreal> screenMargins() const {
+        const QTextFrameFormat f = main->RVS->document()->rootFrame()->frameFormat();
+        return {f.topMargin(), f.bottomMargin(), f.leftMargin(), f.rightMargin()};
+    }
+    void setScreenMargins(const char *top, const char *bottom, const char *left, const char *right) {
+        setting("RVE", "Top", top);
+        setting("RVE", "Bottom", bottom);
+        setting("RVE", "Left", left);
+        setting("RVE", "Right", right);
+    }
+
+    QString pdfPath;
+    std::unique_ptr<sheet::PdfPrintService> pdf;
+    std::unique_ptr<app::PrintPreviewWindow> preview;
+};
+
+const QStringList kSong{"{c:Verse 1:}",      "[G]Amazing [C]grace how [D]sweet", "{solb}",
+                        "first block line",  "second block line",               "{eolb}",
+                        "{c:;line}",         "{c:Verse 2:}",                    "[G]Through many [D]dangers"};
+
+}  // namespace
+
+// The margins the Preview tab shows a page with are the screen's, not part of
+// the page: showing a saved sheet in the print preview leaves it unmodified,
+// with nothing to undo, and neither Close nor Process asks to save it.
+TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
+    app::MainWindow &m = ready();
+    process(kSong);
+    const QString sheet = lyricDir + "/Amazing Grace.rtf";
+    saveAs(sheet);
+    const QByteArray saved = TestEnv::readFile(sheet);
+    m.btnLENew->click();
+    // Margins other than those the page was last shown with, as after a
+    // change in the settings or at a fresh start.
+    setScreenMargins("6", "7", "8", "9");
+    setting("Send", "Save", "1");  // Process asks to save a modified page
+    m.process().pageOrder().load(*m.IniS1);
+
+    struct Then {
+        const char *what;
+        std::function<bool()> run;  // false: the command was stopped
+    };
+    const Then thens[] = {
+        {"close the window", [&] { return m.FormCloseQuery(); }},
+        {"Process", [&] {
+             m.PC1->setCurrentIndex(0);
+             m.btnProcess->click();
+             pump();
+             return m.PC1->currentIndex() == 1;
+         }},
+    };
+    for (const Then &then : thens) {
+        SCOPED_TRACE(then.what);
+        open(sheet);
+        printPreviewAndExit();
+        EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9})) << "shown with the screen's margins";
+        EXPECT_EQ(m.RVEPanels[1]->text(), "");
+        EXPECT_FALSE(m.RVEModified);
+        EXPECT_FALSE(m.RVS->document()->isModified());
+        EXPECT_FALSE(m.btnLEUndo->isEnabled());
+        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
+
+        m.checkSongSave = [] { return true; };
+        dialogs.answers.push_back(platform::ModalResult::Cancel);  // if asked, the command stops
+        EXPECT_TRUE(then.run());
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        dialogs.answers.clear();
+        EXPECT_EQ(TestEnv::readFile(sheet), saved);
+    }
+}
+
+// A page the user has edited keeps its history whole: the print preview adds
+// no step of its own, and one Undo takes back the user's edit, no more.
+TEST_F(PreviewPageTest, PrintPreviewAddsNoStepToTheHistoryOfAnEditedPage) {
+    app::MainWindow &m = ready();
+    process(kSong);
+    const QString sheet = lyricDir + "/Edited.rtf";
+    saveAs(sheet);
+    open(sheet);
+    const QStringList before = paragraphs();
+    setScreenMargins("6", "7", "8", "9");
+    caretAt(0);
+    m.RVE->insertPlainText("x");
+    pump();
+    ASSERT_EQ(m.RVS->document()->availableUndoSteps(), 1);
+
+    printPreviewAndExit();
+    EXPECT_EQ(m.RVS->document()->availableUndoSteps(), 1);
+    m.btnLEUndo->click();
+    pump();
+    EXPECT_EQ(paragraphs(), before);
+    EXPECT_FALSE(m.btnLEUndo->isEnabled());
+    // The screen's margins come in with the next page.
+    m.btnLENew->click();
+    EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9}));
+}
+
+// A page made in one go, by Process, Open or Create Set List, is one step:
+// there is nothing in it to undo piece by piece, and the status bar's line
+// count stays the page's.
+TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
+    app::MainWindow &m = ready();
+    QStringList sheets;
+    for (const char *name : {"A", "B", "C"}) {
+        process(kSong, name);
+        sheets << lyricDir + "/" + name + ".rtf";
+        saveAs(sheets.last());
+    }
+    app::SetListWindow lyrics(*m.IniS1, dialogs);
+    lyrics.setMain(&m);
+
+    struct Build {
+        const char *what;
+        std::function<void()> run;
+        int pages;
+    };
+    const Build builds[] = {
+        {"Process", [&] { process(kSong); }, 2},
+        {"Open", [&] {
+             dialogs.answers.push_back(platform::ModalResult::No);  // the page Process made is given up
+             dialogs.fileAnswers.push_back(sheets[0]);
+             m.btnLEOpen->click();
+             pump();
+             dialogs.messages.clear();
+             ASSERT_EQ(m.RVEFileName, sheets[0]);
+         }, 2},
+        {"Create Set List", [&] {
+             m.RVEModified = false;
+             lyrics.show();
+             dialogs.filesAnswers.push_back(sheets);
+             lyrics.btnAddSongs->click();
+             lyrics.btnInsert->click();
+             pump();
+         }, 6},
+    };
+    for (const Build &b : builds) {
+        SCOPED_TRACE(b.what);
+        b.run();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        const QStringList built = paragraphs();
+        const QString lines = m.RVEPanels[0]->text();
+        EXPECT_EQ(lines, "Lines in file: " + QString::number(doc().lineCount()));
+        EXPECT_FALSE(m.btnLEUndo->isEnabled());
+        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
+        m.RVE->setFocus();
+        m.RVE->undo();  // as Ctrl+Z would
+        pump();
+        EXPECT_EQ(paragraphs(), built);
+
+        pdf->answers.push_back(sheet::PrintChoice{});
+        m.btnPrint->click();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        EXPECT_EQ(readPdf(pdfPath).pages(), b.pages);
+    }
+}
+
+// A page-break directive ends the page where it stands: the next page starts
+// with the section after it, in our print and in the saved RTF.
+TEST_F(PreviewPageTest, APageBreakDirectiveStartsThePageWithWhatFollowsIt) {
+    app::MainWindow &m = ready();
+    process(kSong);
+    pdf->answers.push_back(sheet::PrintChoice{});
+    m.btnPrint->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    const PdfDoc out = readPdf(pdfPath);
+    ASSERT_EQ(out.pages(), 2);
+    EXPECT_TRUE(out.pageText(1).contains("second block line")) << out.pageText(1).toStdString();
+    EXPECT_TRUE(out.pageText(2).startsWith("Verse 2:")) << out.pageText(2).toStdString();
+
+    const QString path = lyricDir + "/Break.rtf";
+    saveAs(path);
+    const QString rtf = QString::fromLatin1(TestEnv::readFile(path));
+    ASSERT_EQ(rtf.count("\\pagebb"), 1);
+    const qsizetype at = rtf.indexOf("\\pagebb");
+    const QString broken = rtf.mid(at, rtf.indexOf("\\par", at + 7) - at);
+    EXPECT_TRUE(broken.contains("Verse 2:")) << broken.toStdString();
+
+    // A word processor starts its second page there too.
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (qgetenv("TAVREL_LIBREOFFICE") != "1" || soffice.isEmpty())
+        return;
+    const QString dir = TestEnv::home() + "/lo";
+    QDir().mkpath(dir);
+    QProcess lo;
+    lo.start(soffice, {"--headless", "--convert-to", "pdf", "--outdir", dir, path});
+    ASSERT_TRUE(lo.waitForFinished(180000)) << "LibreOffice did not finish";
+    ASSERT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+    const PdfDoc theirs = readPdf(dir + "/Break.pdf");
+    ASSERT_EQ(theirs.pages(), 2);
+    EXPECT_TRUE(theirs.pageText(2).startsWith("Verse 2:")) << theirs.pageText(2).toStdString();
+}
+
+}  // namespace tavrel::test

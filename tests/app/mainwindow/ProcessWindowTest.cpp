@@ -1,0 +1,383 @@
+#include "app/chordlibrary/ChordsFixture.h"
+
+#include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/ProcessActions.h"
+#include "app/mainwindow/SongActions.h"
+#include "app/mainwindow/SongUndoQueue.h"
+#include "platform/Error.h"
+#include "sheet/RichDoc.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QToolButton>
+
+using namespace tavrel;
+using app::ProcessActions;
+using platform::MsgType;
+
+namespace tavrel::test {
+
+// The main window and the chord library over a first start's data folder,
+// joined as the program joins them.
+class ProcessTest : public ChordLibraryWindowTest {
+protected:
+    app::MainWindow &window() {
+        make();
+        main->process().chordLibrary = chords.get();
+        main->show();
+        return *main;
+    }
+
+    void song(const QStringList &lines, const QString &title = "Amazing Grace") {
+        main->EditTitle->setText(title);
+        main->EditKey->setText("G");
+        app::MainSongHost::putLines(main->MainRE, lines);
+        main->MainRE->document()->setModified(false);
+        main->MainRESetModified(false);
+        // The page of an earlier song counts as saved: its save question is
+        // the Preview tools' to test.
+        main->RVEModified = false;
+        dialogs.messages.clear();
+    }
+
+    QStringList previewTexts() const {
+        QStringList out;
+        for (QTextBlock b = main->RVS->document()->begin(); b.isValid(); b = b.next())
+            out << b.text();
+        return out;
+    }
+
+    static QString memo(const QPlainTextEdit *e) { return e->toPlainText(); }
+};
+
+TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
+    struct Case {
+        const char *what;
+        QStringList lines;
+        bool formatted;
+        bool refresh;
+        QString text;
+    };
+    const Case cases[] = {
+        {"formatted view", {"[G]la"}, true, false, ProcessActions::MsgFormatted},
+        {"formatted view, Refresh", {"[G]la"}, true, true, ProcessActions::MsgFormatted},
+        {"no song", {}, false, false, ProcessActions::MsgNoFile},
+        {"no song, Refresh", {}, false, true, ProcessActions::MsgNoFile},
+        {"no chord anywhere", {"la la", "{c:Verse}"}, false, false, ProcessActions::MsgNoChords},
+    };
+    app::MainWindow &m = window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        song(c.lines);
+        if (c.formatted)
+            m.songs().showFormattedView();
+        else
+            m.songs().showUnformattedView();
+        m.PC1->setCurrentIndex(0);
+        (c.refresh ? m.btnLERefresh : m.btnProcess)->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, c.text);
+        EXPECT_EQ(dialogs.messages[0].type, MsgType::Custom);
+        EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
+        EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.DlgLeft, m.DlgTop));
+        EXPECT_EQ(m.PC1->currentIndex(), 0);
+        EXPECT_TRUE(m.rveDoc().IsEmpty());
+        EXPECT_TRUE(m.RVE->updatesEnabled());
+    }
+    EXPECT_EQ(QString(ProcessActions::MsgNoChords).toLatin1(), "You need to have at least\n\rone lyric line with a chord.");
+}
+
+// Collecting the chords brackets the bare ones of intro, outro and
+// chord-only lines on a copy: the song's own text, its labels included,
+// stays as the user wrote it, and its chords are still collected.
+TEST_F(ProcessTest, ProcessLeavesTheSongsLabelsAsWritten) {
+    app::MainWindow &m = window();
+    const QStringList lines{"{c:Intro}", "{c:Outro Am}", "{cl:Em}", "[G]Amazing [C]grace"};
+    song(lines);
+    m.btnProcess->click();
+    pump();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), lines);
+    EXPECT_FALSE(m.MainRE->document()->isModified());
+    for (const char *chord : {"Am", "Em", "G", "C"})
+        EXPECT_TRUE(m.UnsortedChords.contains(chord)) << chord << " " << m.UnsortedChords.join(',').toStdString();
+}
+
+TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
+    app::MainWindow &m = window();
+    const QStringList lines{"{c:Intro: G C}", "[G]Amazing [C]grace how [Zz9]sweet", "{soc}", "[D]the sound", "{eoc}"};
+    for (const bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "modified song" : "saved song");
+        song(lines, modified ? "" : "Amazing Grace");
+        QStringList expectedLines = lines;
+        if (modified) {
+            // A user's edit: the song is modified and the undo queue holds it.
+            QTextCursor c = m.MainRE->textCursor();
+            c.movePosition(QTextCursor::End);
+            m.MainRE->setTextCursor(c);
+            m.MainRE->insertPlainText(" x");
+            expectedLines.last() += " x";
+            pump();
+            ASSERT_TRUE(m.MainRE->document()->isModified());
+            ASSERT_TRUE(m.Undo1->CanUndo());
+        }
+        m.PC1->setCurrentIndex(0);
+        m.btnProcess->click();
+        pump();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+
+        EXPECT_EQ(m.PC1->currentIndex(), 1);
+        const QStringList page = previewTexts();
+        EXPECT_EQ(page.value(0), modified ? "" : "Amazing Grace");
+        EXPECT_TRUE(page.contains("Amazing grace how sweet"));
+        EXPECT_TRUE(page.contains("Chorus"));  // the shipped settings hide "Start of"
+        EXPECT_EQ(m.RVEPanels[0]->text(), "Lines in file: " + QString::number(m.rveDoc().lineCount()));
+        EXPECT_GE(m.rveDoc().lineCount(), page.size());
+        EXPECT_EQ(m.RVEPanels[1]->text(), "File has been modified");
+        EXPECT_EQ(m.RVEPanels[2]->text(), modified ? "Default" : "Amazing Grace");
+        EXPECT_TRUE(m.RVEModified);
+        EXPECT_TRUE(m.RVEFileName.isEmpty());
+        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
+        EXPECT_EQ(m.RVE->textCursor().position(), 0);
+        // The page keeps the screen margins of the settings ([RVE], 20 pixels).
+        const QTextFrameFormat frame = m.RVE->document()->rootFrame()->frameFormat();
+        EXPECT_EQ(frame.leftMargin(), 20);
+        EXPECT_EQ(frame.topMargin(), 20);
+
+        // The window's flags and lists after a build.
+        EXPECT_FALSE(m.NotModified);
+        EXPECT_TRUE(m.MenusDirty);
+        EXPECT_TRUE(m.MenusEnabled);
+        EXPECT_TRUE(m.SheetLines.isEmpty());
+        EXPECT_FALSE(m.btnReload->isEnabled());
+        // The song itself is as it was, modified or not, with no undo left.
+        EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), expectedLines);
+        EXPECT_EQ(m.MainRE->document()->isModified(), modified);
+        EXPECT_EQ(m.REPanels[1]->text(), modified ? "File has been modified" : "");
+        EXPECT_FALSE(m.Undo1->CanUndo());
+        EXPECT_FALSE(m.btnUndo->isEnabled());
+
+        // The shipped settings list the chords sorted; Zz9 is not in the database.
+        EXPECT_EQ(chords->songChordNames().join("\n"), "C\nD\nG\nZz9");
+        EXPECT_EQ(memo(chords->AddChordsMemo), "Zz9");
+        EXPECT_EQ(chords->LBcrdNames->currentRow(), 0);
+        EXPECT_EQ(chords->library().chosenLine(), 0);
+    }
+}
+
+TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
+    app::MainWindow &m = window();
+    song({"[G]one [C]two [D]three"});
+    m.btnProcess->click();
+    int pictures = 0;
+    for (const sheet::DocItem &it : m.rveDoc().items()) {
+        if (!it.isPicture)
+            continue;
+        if (++pictures > 1) {
+            EXPECT_FALSE(it.startsPara) << "each diagram continues the paragraph of the first";
+        }
+        const sheet::Picture *p = m.rveDoc().picture(it.pictureId);
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->png);
+        EXPECT_TRUE(p->bytes.startsWith("\xFF\xD8\xFF"));
+    }
+    EXPECT_EQ(pictures, 3);
+
+    // The next song's page and lists hold only its own chords.
+    setting("Chords", "Sorted", "0");
+    m.process().pageOrder().load(*m.IniS1);
+    song({"[Am]x [Zz]y [Am]z"});
+    m.btnProcess->click();
+    pictures = 0;
+    for (const sheet::DocItem &it : m.rveDoc().items())
+        pictures += it.isPicture;
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(chords->songChordNames().join("\n"), "Am\nZz");
+    EXPECT_EQ(memo(chords->AddChordsMemo), "Zz");
+}
+
+// The library draws its own picture only once shown; the page's diagrams
+// are the same whether it was ever shown or not, with the song's capo.
+TEST_F(ProcessTest, DiagramsAreTheSameBeforeAndAfterTheLibraryIsFirstShown) {
+    app::MainWindow &m = window();
+    auto pictures = [&] {
+        QList<QByteArray> out;
+        for (const sheet::DocItem &it : m.rveDoc().items())
+            if (it.isPicture)
+                out << m.rveDoc().picture(it.pictureId)->bytes;
+        return out;
+    };
+    m.cbCapo->setCurrentText("Capo 2");
+    song({"[G]one [C]two [D7]three [Em]four"});
+    ASSERT_FALSE(chords->isVisible());
+    m.btnProcess->click();
+    const QList<QByteArray> hidden = pictures();
+    ASSERT_EQ(hidden.size(), 4);
+
+    chords->show();
+    pump();
+    song({"[G]one [C]two [D7]three [Em]four"});
+    m.btnProcess->click();
+    EXPECT_EQ(pictures(), hidden);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
+    app::MainWindow &m = window();
+    struct Case {
+        const char *what;
+        const char *saveOnProcess;
+        std::function<bool()> answer;
+        bool built;
+    };
+    int asked = 0;
+    const Case cases[] = {
+        {"cancel", "1", [&] { ++asked; return false; }, false},
+        {"abort", "1", [&]() -> bool { ++asked; throw tavrel::Error("Operation aborted", "EAbort"); }, false},
+        {"saved or not modified", "1", [&] { ++asked; return true; }, true},
+        {"not asked when switched off", "0", [&] { ++asked; return false; }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A first page, built without a question.
+        setting("Send", "Save", "0");
+        m.process().pageOrder().load(*m.IniS1);
+        song({"[G]la"}, "First");
+        m.btnProcess->click();
+        ASSERT_EQ(previewTexts().value(0), "First");
+
+        setting("Send", "Save", c.saveOnProcess);
+        m.process().pageOrder().load(*m.IniS1);
+        m.checkPreviewSave = c.answer;
+        asked = 0;
+        song({"[C]lo"}, "Second");
+        m.PC1->setCurrentIndex(0);
+        m.btnProcess->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        EXPECT_EQ(asked, QString(c.saveOnProcess) == "1" ? 1 : 0);
+        EXPECT_EQ(m.PC1->currentIndex(), c.built ? 1 : 0);
+        EXPECT_EQ(previewTexts().value(0), c.built ? "Second" : "First");
+        EXPECT_EQ(m.MainRE->isEnabled(), true);
+    }
+}
+
+TEST_F(ProcessTest, AFailedBuildLeavesNoFlagSetAndNoUpdatesHeld) {
+    app::MainWindow &m = window();
+    setting("Tags", "FontSize", "big");
+    song({"[G]la", "{c:Verse 2}", "[C]more"});
+    m.btnLERefresh->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "'big' is not a valid integer value");
+    EXPECT_FALSE(m.NotModified);
+    EXPECT_TRUE(m.MenusEnabled);
+    EXPECT_TRUE(m.RVE->updatesEnabled());
+    EXPECT_TRUE(m.SheetLines.isEmpty());
+    // What was built before the failure stays.
+    EXPECT_TRUE(previewTexts().contains("la")) << previewTexts().join('|').toStdString();
+    EXPECT_FALSE(previewTexts().contains("more"));
+    // The song keeps marking its changes.
+    QTextCursor c = m.MainRE->textCursor();
+    c.movePosition(QTextCursor::End);
+    m.MainRE->setTextCursor(c);
+    m.MainRE->insertPlainText("x");
+    EXPECT_TRUE(m.MainRE->document()->isModified());
+}
+
+}  // namespace tavrel::test
+
+namespace tavrel::test {
+
+TEST_F(ProcessTest, ARealSongOnThePreviewTabHasItsChordsOverTheirSyllables) {
+    app::MainWindow &m = window();
+    m.resize(1062, 800);
+    const QString path = TestEnv::writeFile(TestEnv::home() + "/Far Away.dbt",
+                                            TestEnv::readFile(TestEnv::fixture("song-round-trip.dbt")));
+    dialogs.fileAnswers.push_back(path);
+    m.btnOpen->click();
+    pump();
+    dialogs.messages.clear();  // the song names a database this data folder lacks
+    m.btnProcess->click();
+    pump();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    ASSERT_EQ(m.PC1->currentIndex(), 1);
+
+    // "[G]Far a[C]way [G]home": each chord starts where its syllable starts
+    // on the laid-out page, to the pixel in the shipped monospace font.
+    QTextBlock lyric;
+    for (QTextBlock b = m.RVE->document()->begin(); b.isValid(); b = b.next())
+        if (b.text() == "Far away home")
+            lyric = b;
+    ASSERT_TRUE(lyric.isValid());
+    const QTextBlock chordLine = lyric.previous();
+    m.RVE->document()->documentLayout()->documentSize();
+    ASSERT_TRUE(chordLine.layout() && chordLine.layout()->lineCount() > 0);
+    for (const auto &[chordAt, syllable] : {std::pair{0, "Far"}, std::pair{1, "way"}, std::pair{2, "home"}}) {
+        const QStringList names = chordLine.text().split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(names, QStringList({"G", "C", "G"}));
+        int from = 0;
+        for (int i = 0; i < chordAt; ++i)
+            from = int(chordLine.text().indexOf(names[i], from)) + 1;
+        const int chordIndex = int(chordLine.text().indexOf(names[chordAt], from));
+        const double chordX = chordLine.layout()->lineAt(0).cursorToX(chordIndex);
+        const double syllableX = lyric.layout()->lineAt(0).cursorToX(int(lyric.text().indexOf(syllable)));
+        EXPECT_NEAR(chordX, syllableX, 1.0) << syllable;
+    }
+
+    const QImage shot = m.grab().toImage();
+    if (const QByteArray out = qgetenv("TAVREL_SCREENSHOT"); !out.isEmpty())
+        shot.save(QString::fromLocal8Bit(out));
+    // The chord names are drawn in the chord colour of the shipped settings (red).
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    EXPECT_GT(red, 20);
+}
+
+// Each new page draws its title, however the page before it was left: the
+// title paragraph has a laid-out line of its own height on screen.
+TEST_F(ProcessTest, EveryNewPageDrawsItsTitle) {
+    app::MainWindow &m = window();
+    m.resize(1062, 800);
+    const struct {
+        const char *what;
+        const char *saveOnProcess;
+        bool pageModified;
+    } cases[] = {
+        {"first page", "1", false},
+        {"page before kept, no question", "0", false},
+        {"page before discarded with No", "1", true},
+        {"again after No", "1", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setting("Send", "Save", c.saveOnProcess);
+        m.process().pageOrder().load(*m.IniS1);
+        song({"[G]la", "{soc}", "[D]x", "{eoc}"}, c.what);
+        m.RVEModified = c.pageModified;
+        if (c.pageModified)
+            dialogs.answers.push_back(platform::ModalResult::No);
+        m.PC1->setCurrentIndex(0);
+        m.btnProcess->click();
+        pump();
+        ASSERT_EQ(m.PC1->currentIndex(), 1);
+        const QTextBlock title = m.RVE->document()->begin();
+        ASSERT_EQ(title.text(), c.what);
+        const QRectF room = m.RVE->document()->documentLayout()->blockBoundingRect(title);
+        ASSERT_NE(title.layout(), nullptr);
+        EXPECT_EQ(title.layout()->lineCount(), 1);
+        EXPECT_GT(room.height(), 20.0);  // the title style is 20 points
+        EXPECT_EQ(title.layout()->boundingRect().height(), room.height());
+    }
+}
+
+}  // namespace tavrel::test

@@ -1,0 +1,152 @@
+#include "app/mainwindow/SongWindowFixture.h"
+
+#include "app/Program.h"
+#include "app/mainwindow/RecentFilesMenu.h"
+#include "app/mainwindow/SongUndoQueue.h"
+#include "platform/Registry.h"
+#include "songtext/SongCommands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+using namespace tavrel;
+using namespace tavrel::test;
+using platform::ModalResult;
+
+namespace {
+
+const QString kKey = QStringLiteral("\\Software\\Kestmoor\\MRU");
+
+QStringList captions(const QMenu *menu) {
+    QStringList out;
+    for (const QAction *a : menu->actions())
+        out << a->text();
+    return out;
+}
+
+class RecentFilesTest : public SongWindowTest {
+protected:
+    void writeSongSettings() {
+        // UTF-8 with its mark, for a folder with letters beyond ASCII.
+        writeSettings("\xEF\xBB\xBF" + kPlainSettings + "[Instrument]\r\nInstrument=6str\r\n[SEOpen]\r\nOpenDir=" +
+                      songDir.toUtf8() + "\r\n[SESave]\r\nSaveDir=" + songDir.toUtf8() +
+                      "\r\n[TagNames]\r\nShow=Keep\r\n");
+    }
+    static QByteArray song(const char *title) {
+        return QByteArray("{t:") + title + "}\r\n{cdb:Chord.dat|6str}\r\n[G]Far a[C]way, " + title + "\r\n";
+    }
+};
+
+}  // namespace
+
+TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromThere) {
+    writeSongSettings();
+    const QString older = songFile("Older.dbt", song("Older"));
+    const QString rock = songFile("Rock & Roll.dbt", song("Rock"));
+    {
+        app::Program program(dialogs);
+        program.provision();
+        program.createWindows();
+        ASSERT_NE(app::Main, nullptr);
+        app::MainWindow &m = *app::Main;
+        openSong(m, older);
+        openSong(m, rock);
+        ASSERT_EQ(m.EditTitle->text(), "Rock");
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        // A change that Exit asks about; the user declines to save it.
+        typeAtEnd(m, "\nunsaved line");
+        dialogs.answers.assign({ModalResult::No});
+        program.showMain();
+
+        // Exit from the File menu, inside the running program.
+        QTimer::singleShot(0, app::Main, [] { app::Main->mmExit->trigger(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        EXPECT_EQ(qApp->exec(), 0);
+        guard.stop();
+        // One save question, then at once: none of the closing writes, the
+        // song file as it was.
+        ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to"));
+        dialogs.messages.clear();
+        EXPECT_TRUE(settingsBytes().contains("[TagNames]\r\nShow=Keep\r\n"));
+        EXPECT_EQ(TestEnv::readFile(rock), song("Rock"));
+        // The list is written as the program tears its windows down.
+        EXPECT_FALSE(platform::Registry().keyExists(kKey));
+        program.shutdown();
+    }
+    const platform::Registry registry;
+    EXPECT_EQ(registry.readString(kKey, "MRU1"), rock);
+    EXPECT_EQ(registry.readString(kKey, "MRU2"), older);
+
+    // The next start shows it first, by its file name, and it opens from there.
+    auto main = makeMain();
+    ASSERT_EQ(captions(main->Recent1), QStringList({"Rock && Roll.dbt", "Older.dbt"}));
+    main->Recent1->actions().first()->trigger();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(main->EditTitle->text(), "Rock");
+    EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Rock"}));
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Rock");
+}
+
+TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
+    auto main = songMain();
+    EXPECT_TRUE(main->Recent1->actions().isEmpty());
+    const QStringList names = {"a/One.dbt", "b/One.dbt", "Two.dbt", "Song.dbt", "song.dbt", "Three.dbt", "Four.dbt"};
+    for (const QString &name : names) {
+        const QByteArray title = ("Title of " + name).toUtf8();
+        openSong(*main, songFile(name, song(title.constData())));
+    }
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    // Seven opened, six kept: the first one is gone; the same name in two
+    // folders shows twice, and names that differ in case are two songs.
+    EXPECT_EQ(captions(main->Recent1),
+              QStringList({"Four.dbt", "Three.dbt", "song.dbt", "Song.dbt", "Two.dbt", "One.dbt"}));
+    EXPECT_EQ(main->MRU1->FItems().last(), songDir + "/b/One.dbt");
+
+    main->Recent1->actions()[3]->trigger();
+    EXPECT_EQ(main->EditTitle->text(), "Title of Song.dbt");
+    main->Recent1->actions()[2]->trigger();
+    EXPECT_EQ(main->EditTitle->text(), "Title of song.dbt");
+    main->Recent1->actions()[5]->trigger();
+    EXPECT_EQ(main->EditTitle->text(), "Title of b/One.dbt");
+    // Opening one again moves it to the top without a second entry.
+    openSong(*main, songDir + "/b/One.dbt");
+    EXPECT_EQ(captions(main->Recent1),
+              QStringList({"One.dbt", "Four.dbt", "Three.dbt", "song.dbt", "Song.dbt", "Two.dbt"}));
+
+    // A song that is gone is reported by the open and stays in the list.
+    ASSERT_TRUE(QFile::remove(songDir + "/Two.dbt"));
+    const QStringList before = main->MRU1->FItems();
+    dialogs.answers.assign({ModalResult::Cancel});
+    main->Recent1->actions()[captions(main->Recent1).indexOf("Two.dbt")]->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::FileNoLongerExists);
+    EXPECT_EQ(main->MRU1->FItems(), before);
+    EXPECT_EQ(main->EditTitle->text(), "Title of b/One.dbt");
+}
+
+TEST_F(RecentFilesTest, OpeningASongEmptiesTheUndoHistory) {
+    auto main = songMain();
+    main->MainRE->setFocus();
+    typeAtEnd(*main, "typed before");
+    ASSERT_TRUE(main->Undo1->CanUndo());
+    ASSERT_TRUE(main->btnUndo->isEnabled());
+    dialogs.answers.assign({ModalResult::No});  // not saving what was typed
+    openSong(*main, songFile("Fresh.dbt", song("Fresh")));
+    EXPECT_EQ(main->EditTitle->text(), "Fresh");
+    EXPECT_FALSE(main->Undo1->CanUndo());
+    EXPECT_FALSE(main->btnUndo->isEnabled());
+    EXPECT_FALSE(main->btnRedo->isEnabled());
+    main->mmUndo->trigger();
+    EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Fresh"}));
+    // Typing then steps back to the song as loaded, not past it.
+    typeAtEnd(*main, "x");
+    EXPECT_TRUE(main->btnUndo->isEnabled());
+    main->btnUndo->click();
+    main->btnUndo->click();
+    EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Fresh"}));
+}

@@ -1,0 +1,496 @@
+#include "app/mainwindow/SongWindowFixture.h"
+
+#include "app/mainwindow/MainCommands.h"
+#include "songtext/SongCommands.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QFileInfo>
+#include <functional>
+
+using namespace tavrel;
+using namespace tavrel::test;
+using app::MainWindow;
+using platform::ModalResult;
+using songtext::SongCommands;
+
+namespace {
+
+const QByteArray kSongRoundTrip = "song-round-trip.dbt";
+
+}  // namespace
+
+TEST_F(SongWindowTest, OpenFillsTheHeaderEditorPanelsAndLabel) {
+    auto main = songMain();
+    QStringList recent;
+    main->addRecentFile = [&](const QString &p) { recent << p; };
+    const QString path = songCopy(kSongRoundTrip);
+    openSong(*main, path);
+
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Open Song Files");
+    EXPECT_EQ(dialogs.fileRequests[0].directory, songDir);
+
+    EXPECT_EQ(main->EditTitle->text(), "Far Away");
+    EXPECT_EQ(main->EditAuthor->text(), "A. Writer");
+    EXPECT_EQ(main->EditCopyright->text(), "(c) 2021 Somebody");
+    EXPECT_EQ(main->EditCCLI->text(), "7654321");
+    EXPECT_EQ(main->EditKey->text(), "G");
+    EXPECT_EQ(main->EditBpm->text(), "92");
+    EXPECT_EQ(main->cbCapo->currentText(), "Capo 2");
+
+    const QStringList body = fixtureBody(kSongRoundTrip);
+    EXPECT_EQ(editorLines(*main), body);
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Far Away");
+    EXPECT_EQ(main->REPanels[0]->text(), QString::number(body.size()) + ": Lines");
+    EXPECT_EQ(mark(*main), "");
+    EXPECT_EQ(main->REPanels[2]->text(), "song-round-trip");
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
+    EXPECT_FALSE(main->MainRE->document()->isModified());
+    EXPECT_FALSE(main->btnReload->isEnabled());
+    EXPECT_EQ(recent, QStringList{path});
+    EXPECT_FALSE(main->NotModified);
+    EXPECT_FALSE(main->Updating);
+}
+
+TEST_F(SongWindowTest, EditingMarksTheSongAndSaveWritesItByteForByte) {
+    auto main = songMain();
+    const QString path = songCopy(kSongRoundTrip, "My.Song.v2.dbt");
+    const QByteArray original = TestEnv::readFile(path);
+    openSong(*main, path);
+    EXPECT_EQ(main->REPanels[2]->text(), "My.Song.v2");
+
+    // An untouched song saves as the very file it came from.
+    main->btnSave->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(TestEnv::readFile(path), original);
+
+    typeAtEnd(*main, "\nla la");
+    EXPECT_EQ(mark(*main), "File has been modified");
+    EXPECT_TRUE(main->MainRE->document()->isModified());
+    EXPECT_EQ(main->REPanels[0]->text(), QString::number(fixtureBody(kSongRoundTrip).size() + 1) + ": Lines");
+
+    main->mmSave->trigger();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.fileRequests.size() == 1u) << "Save asked for a name";
+    EXPECT_EQ(TestEnv::readFile(path), original + "la la\r\n");
+    EXPECT_EQ(mark(*main), "");
+    EXPECT_FALSE(main->MainRE->document()->isModified());
+    EXPECT_FALSE(QFileInfo::exists(songDir + "/My.dbt"));
+}
+
+TEST_F(SongWindowTest, TextTheEditorWouldNormaliseSurvivesOpenAndSave) {
+    auto main = songMain();
+    // A no-break space (Windows-1252 0xA0) and a trailing empty line of the body.
+    const QByteArray bytes = "{t:Spaces}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n{ca:Capo 0}\r\n"
+                             "{cdb:Chord.dat|6str}\r\n[G]one\xA0two\r\n\r\n";
+    const QString path = songFile("spaces.dbt", bytes);
+    openSong(*main, path);
+    ASSERT_EQ(editorLines(*main), (QStringList{QString::fromUtf8("[G]one\u00A0two"), ""}));
+    main->btnSave->click();
+    EXPECT_EQ(TestEnv::readFile(path), bytes);
+
+    // Text beyond the 8-bit code page comes back from a reopen unchanged.
+    typeAtEnd(*main, QString::fromUtf8("\n{ll:\u03A9 \u20AC \u4E2D}"));
+    main->btnSave->click();
+    main->btnNew->click();
+    ASSERT_TRUE(editorLines(*main).isEmpty());
+    openSong(*main, path);
+    EXPECT_EQ(editorLines(*main).last(), QString::fromUtf8("{ll:\u03A9 \u20AC \u4E2D}"));
+}
+
+TEST_F(SongWindowTest, LineCountFollowsTheEditor) {
+    auto main = songMain();
+    const struct {
+        const char *text;
+        const char *panel;
+    } cases[] = {
+        {"one", "1: Lines"}, {"one\ntwo", "2: Lines"}, {"one\ntwo\n", "2: Lines"},
+        {"one\n\n", "2: Lines"}, {"", "0: Lines"},
+    };
+    for (const auto &c : cases) {
+        main->MainRE->setPlainText(c.text);
+        EXPECT_EQ(main->REPanels[0]->text(), c.panel) << c.text;
+    }
+    // An editor emptied by hand keeps its mark; a program change under
+    // NotModified clears it.
+    main->MainRE->setPlainText("typed");
+    EXPECT_EQ(mark(*main), "File has been modified");
+    main->MainRE->setPlainText("");
+    EXPECT_EQ(mark(*main), "File has been modified");
+    main->NotModified = true;
+    main->MainRE->setPlainText("by program");
+    main->NotModified = false;
+    EXPECT_EQ(mark(*main), "");
+    EXPECT_FALSE(main->MainRE->document()->isModified());
+}
+
+TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
+    auto main = songMain();
+    const QString path = songCopy(kSongRoundTrip);
+    const QByteArray original = TestEnv::readFile(path);
+    int previewSaves = 0;
+    QObject::connect(main->btnLESave, &QToolButton::clicked, [&] { ++previewSaves; });
+
+    const struct {
+        const char *what;
+        std::function<void(MainWindow &)> setUp;
+        std::function<void(MainWindow &)> act;
+        QString message;
+    } cases[] = {
+        {"open on the Preview tab", [](MainWindow &m) { m.PC1->setCurrentIndex(1); },
+         [](MainWindow &m) { m.btnOpen->click(); }, SongCommands::NotOnThisTab},
+        {"new on the Preview tab", [](MainWindow &m) { m.PC1->setCurrentIndex(1); },
+         [](MainWindow &m) { m.mmNew->trigger(); }, SongCommands::NotOnThisTab},
+        {"import on the Preview tab", [](MainWindow &m) { m.PC1->setCurrentIndex(1); },
+         [](MainWindow &m) { m.mmChordPro->trigger(); }, SongCommands::NotOnThisTab},
+        {"open in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
+         [](MainWindow &m) { m.mmOpen->trigger(); }, SongCommands::ChangeFormatButton},
+        {"import in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
+         [](MainWindow &m) { m.mmProFile->trigger(); }, SongCommands::ChangeFormatButton},
+        {"recent open in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
+         [&](MainWindow &m) { m.openRecentFile(path); }, SongCommands::ChangeFormatButton},
+        {"save in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
+         [](MainWindow &m) { m.btnSave->click(); }, SongCommands::MustBeUnformatted},
+        {"save as in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
+         [](MainWindow &m) { m.mmSaveAs->trigger(); }, SongCommands::MustBeUnformatted},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        openSong(*main, path);
+        typeAtEnd(*main, "\n[C]mine");
+        c.setUp(*main);
+        const QStringList before = editorLines(*main);
+        dialogs.messages.clear();
+        dialogs.fileRequests.clear();
+        dialogs.fileAnswers.push_back(songDir + "/other.dbt");
+        c.act(*main);
+        ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.messages[0].text, c.message);
+        EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->DlgLeft, main->DlgTop));
+        EXPECT_TRUE(dialogs.fileRequests.empty());
+        EXPECT_EQ(editorLines(*main), before);
+        EXPECT_EQ(main->EditTitle->text(), "Far Away");
+        EXPECT_EQ(mark(*main), "File has been modified");
+        EXPECT_EQ(TestEnv::readFile(path), original);
+        EXPECT_FALSE(main->NotModified);
+        // Back to a plain Editor tab for the next case, discarding the edit.
+        if (main->isFormatted)
+            main->btnFormat->click();
+        main->PC1->setCurrentIndex(0);
+        dialogs.fileAnswers.clear();
+        dialogs.answers.push_back(ModalResult::No);
+    }
+    EXPECT_EQ(previewSaves, 0);
+
+    // On the Preview tab, Save belongs to the Preview document.
+    main->PC1->setCurrentIndex(1);
+    main->btnSave->click();
+    EXPECT_EQ(previewSaves, 1);
+    EXPECT_EQ(TestEnv::readFile(path), original);
+
+    main->PC1->setCurrentIndex(0);
+    dialogs.messages.clear();
+    dialogs.answers.clear();
+    dialogs.answers.push_back(ModalResult::No);  // discards the edit
+    main->btnNew->click();
+    main->btnSave->click();
+    EXPECT_EQ(dialogs.lastText(), SongCommands::NoFileLoaded);
+}
+
+TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
+    auto main = songMain();
+    const QString path = songCopy(kSongRoundTrip);
+    const QByteArray original = TestEnv::readFile(path);
+    const QString other = songFile("other.dbt", "{t:Other}\r\n[D]other song\r\n");
+
+    const struct {
+        const char *what;
+        std::vector<ModalResult> answers;
+        std::function<void(MainWindow &)> act;
+    } cases[] = {
+        {"open, save question cancelled", {ModalResult::Cancel}, [&](MainWindow &m) { 
+             dialogs.fileAnswers.push_back(other);
+             m.btnOpen->click(); }},
+        {"open, not saved, dialog cancelled", {ModalResult::No}, [](MainWindow &m) { m.btnOpen->click(); }},
+        {"new, question cancelled", {ModalResult::Cancel}, [](MainWindow &m) { m.btnNew->click(); }},
+        {"new, save as cancelled", {ModalResult::Yes}, [](MainWindow &m) { m.btnNew->click(); }},
+        {"import, save question cancelled", {ModalResult::Cancel}, [&](MainWindow &m) {
+             dialogs.fileAnswers.push_back(other);
+             m.mmChordPro->trigger(); }},
+        {"recent open, save question cancelled", {ModalResult::Cancel},
+         [&](MainWindow &m) { m.openRecentFile(other); }},
+        {"close, save question cancelled", {ModalResult::Cancel},
+         [](MainWindow &m) { EXPECT_FALSE(m.FormCloseQuery()); }},
+    };
+    openSong(*main, path);
+    typeAtEnd(*main, "\n[C]mine");
+    const QStringList edited = editorLines(*main);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.answers.assign(c.answers.begin(), c.answers.end());
+        c.act(*main);
+        EXPECT_EQ(editorLines(*main), edited);
+        EXPECT_EQ(main->EditTitle->text(), "Far Away");
+        EXPECT_EQ(main->REPanels[2]->text(), "song-round-trip");
+        EXPECT_EQ(mark(*main), "File has been modified");
+        EXPECT_EQ(TestEnv::readFile(path), original);
+        dialogs.fileAnswers.clear();
+    }
+
+    // Yes to the close question saves the song where it came from.
+    dialogs.answers.assign({ModalResult::Yes});
+    EXPECT_TRUE(main->FormCloseQuery());
+    EXPECT_EQ(TestEnv::readFile(path), original + "[C]mine\r\n");
+}
+
+TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
+    auto main = songMain();
+    openSong(*main, songCopy(kSongRoundTrip));
+    main->btnFormat->click();
+    main->btnFormat->click();
+    main->btnFormat->click();  // formatted, then New puts the view back
+    ASSERT_TRUE(main->isFormatted);
+    // New from the formatted view: the song is unmodified, so nothing is asked.
+    main->btnNew->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(editorLines(*main).isEmpty());
+    for (QLineEdit *e : {main->EditTitle, main->EditAuthor, main->EditCopyright, main->EditCCLI, main->EditKey,
+                         main->EditBpm})
+        EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+    EXPECT_EQ(main->cbCapo->currentText(), "Capo 0");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(main->REPanels[i]->text(), "") << i;
+    EXPECT_FALSE(main->isFormatted);
+    EXPECT_EQ(main->btnFormat->property("Tag").toInt(), 50);
+    EXPECT_EQ(main->btnFormat->toolTip(), "Format file");
+    EXPECT_TRUE(main->mmFormat->isEnabled());
+    EXPECT_FALSE(main->mmUnFormat->isEnabled());
+
+    dialogs.fileRequests.clear();
+    main->EditTitle->setText("Road/Song");
+    typeAtEnd(*main, "[G]new words");
+    dialogs.fileAnswers.push_back(songDir + "/Road Song");
+    main->btnSave->click();  // no name yet: Save asks
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    const QString dialogDir = dialogs.fileRequests[0].directory;
+    EXPECT_EQ(dialogs.fileRequests[0].title, "Save Tavrel Files");
+    EXPECT_EQ(dialogDir, songDir);
+    EXPECT_FALSE(dialogs.fileRequests[0].defaultName.contains('/'));
+    const QString saved = songDir + "/Road Song.dbt";
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Road Song");
+    EXPECT_EQ(main->REPanels[2]->text(), "Road Song");
+    EXPECT_EQ(mark(*main), "");
+    EXPECT_EQ(TestEnv::readFile(saved), "{t:Road/Song}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
+                                        "{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n[G]new words\r\n");
+
+    // The next Save writes the same file without asking.
+    typeAtEnd(*main, "\nmore");
+    main->btnSave->click();
+    EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_TRUE(TestEnv::readFile(saved).endsWith("[G]new words\r\nmore\r\n"));
+}
+
+TEST_F(SongWindowTest, NewSongFileNamesNoSongInTheTitleAndLeavesNothingToRedo) {
+    auto main = songMain();
+    openSong(*main, songCopy(kSongRoundTrip));
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Far Away");
+    // Redo as the Edit menu and the editor's menu offer it when they open.
+    auto redoOffered = [&](QMenu *menu, QAction *redo) {
+        menu->popup(main->mapToGlobal(QPoint(40, 40)));
+        QCoreApplication::processEvents();
+        const bool on = redo->isEnabled();
+        menu->close();
+        return on;
+    };
+    auto *editMenu = main->findChild<QMenu *>("Edit1");
+    ASSERT_NE(editMenu, nullptr);
+    EXPECT_FALSE(redoOffered(editMenu, main->mmRedo));
+    typeAtEnd(*main, "\nla la");
+    main->btnUndo->click();
+    ASSERT_TRUE(main->btnRedo->isEnabled());
+    EXPECT_TRUE(redoOffered(editMenu, main->mmRedo));
+    EXPECT_TRUE(redoOffered(main->MainREPopUp, main->Redo1));
+
+    dialogs.answers.push_back(ModalResult::No);  // do not save the change
+    main->mmNew->trigger();
+    EXPECT_TRUE(editorLines(*main).isEmpty());
+    EXPECT_EQ(main->windowTitle(), "Tavrel");
+    EXPECT_FALSE(main->btnRedo->isEnabled());
+    EXPECT_FALSE(redoOffered(editMenu, main->mmRedo));
+    EXPECT_FALSE(redoOffered(main->MainREPopUp, main->Redo1));
+
+    // On the Preview tab the Edit menu's Redo is the page's.
+    main->PC1->setCurrentIndex(1);
+    QTextCursor(main->RVE->document()).insertText("page");
+    main->RVE->undo();
+    ASSERT_TRUE(main->RVE->document()->isRedoAvailable());
+    EXPECT_TRUE(redoOffered(editMenu, main->mmRedo));
+}
+
+TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
+    auto main = songMain();
+    // Both menu items import; each offers its own kind of file.
+    const QString pro = songFile("short.pro", "{title: Short}\r\n[A]la\r\n");
+    dialogs.fileAnswers.push_back(pro);
+    main->mmProFile->trigger();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_TRUE(dialogs.fileRequests[0].filter.contains("*.pro"));
+    EXPECT_EQ(main->EditTitle->text(), "Short");
+    EXPECT_EQ(editorLines(*main), QStringList{"[A]la"});
+
+    dialogs.fileRequests.clear();
+    openSong(*main, songCopy(kSongRoundTrip));
+    const QString source = songCopy("chordpro-full-song.chopro");
+    dialogs.fileAnswers.push_back(source);
+    main->mmChordPro->trigger();
+    // One message names the directives that had no place in the song.
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains("{define} 1")) << messageTexts().join(" | ").toStdString();
+    dialogs.messages.clear();
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_TRUE(dialogs.fileRequests[1].filter.contains("*.chopro"));
+
+    EXPECT_EQ(main->EditTitle->text(), "Morning Road");
+    EXPECT_EQ(main->EditAuthor->text(), "Words by J. Doe");
+    EXPECT_EQ(main->EditKey->text(), "G");
+    EXPECT_EQ(main->EditBpm->text(), "96");
+    EXPECT_EQ(main->EditCopyright->text(), "2024 Example Music");
+    EXPECT_EQ(main->cbCapo->currentText(), "Capo 2");
+    EXPECT_EQ(editorLines(*main),
+              (QStringList{"{comment: Play softly}", "{c:Verse 1}", "[G]Down the morning [C]road",
+                           "[G]Walking [D]slow", "", "{soc}", "[C]Sing it [G]loud", "[D]Sing it [G]now", "{eoc}",
+                           "{c:Intro}", "{ll:Just a plain line}", "{comment:Play it twice}", "{soc}",
+                           "{eoc}"}));
+    EXPECT_EQ(mark(*main), "");
+    // No earlier song's name is left for Save to overwrite.
+    EXPECT_EQ(main->REPanels[2]->text(), "");
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Morning Road");
+
+    const QByteArray earlier = TestEnv::readFile(songDir + "/song-round-trip.dbt");
+    typeAtEnd(*main, "\nmine");
+    main->btnSave->click();
+    ASSERT_EQ(dialogs.fileRequests.size(), 3u);
+    EXPECT_EQ(dialogs.fileRequests[2].title, "Save Tavrel Files");
+    EXPECT_EQ(dialogs.fileRequests[2].defaultName, "Morning Road.dbt");
+    EXPECT_EQ(TestEnv::readFile(songDir + "/song-round-trip.dbt"), earlier);
+}
+
+TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
+    auto main = songMain();
+    QList<QPair<QString, QString>> chosen;
+    main->songDatabaseChosen = [&](const QString &db, const QString &ins) { chosen.append({db, ins}); };
+    main->chordLibraryDatabase = [] { return QStringLiteral("Library.dat"); };
+    int editorShown = 0;
+    main->showRecentFilesEditor = [&] { ++editorShown; };
+
+    const QString ukulele = songFile("uke.dbt", "{t:Uke}\r\n{cdb:G-C-E-A}\r\n[C]strum\r\n");
+    openSong(*main, ukulele);
+    ASSERT_EQ(chosen.size(), 1);
+    // The name as the song spells it; the library falls back on "GCEA".
+    EXPECT_EQ(chosen[0], (QPair<QString, QString>{"G-C-E-A", "4str"}));
+
+    // The recent-file open hands the song's database to the library as Open does.
+    const QString recent = songFile("recent.dbt", "{t:Recent}\r\n{ca:3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\n");
+    main->openRecentFile(recent);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen[1], (QPair<QString, QString>{"Mine", "6str"}));
+    EXPECT_EQ(main->EditTitle->text(), "Recent");
+    EXPECT_EQ(main->cbCapo->currentText(), "Capo 3");
+    EXPECT_EQ(main->windowTitle(), "Tavrel - Recent");
+    EXPECT_EQ(editorLines(*main), QStringList{"[Am]words"});
+
+    // Save writes the file that was opened. The library did not take the
+    // song's database (it stays on its own), so the song keeps naming its own.
+    typeAtEnd(*main, "\nmore");
+    main->btnSave->click();
+    EXPECT_TRUE(dialogs.fileRequests.size() == 1u) << "Save asked for a name";
+    EXPECT_EQ(TestEnv::readFile(recent), "{t:Recent}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
+                                         "{ca:Capo 3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\nmore\r\n");
+
+    // A recent song that is gone: OK shows the list's editor, the song stays.
+    const QStringList before = editorLines(*main);
+    dialogs.answers.assign({ModalResult::OK});
+    main->openRecentFile(songDir + "/gone.dbt");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, SongCommands::FileNoLongerExists);
+    EXPECT_EQ(editorLines(*main), before);
+    EXPECT_EQ(editorShown, 1);
+    dialogs.answers.assign({ModalResult::Cancel});
+    main->openRecentFile(songDir + "/gone.dbt");
+    EXPECT_EQ(editorShown, 1);
+}
+
+TEST_F(SongWindowTest, DefaultHandOffWritesTheLabelAndSaveNamesTheSongsDatabase) {
+    auto main = songMain();
+    const QString uke = songFile("uke.dbt", "{t:Uke}\r\n{cdb:G-C-E-A}\r\n[C]strum\r\n");
+    openSong(*main, uke);
+    // Without a library to look it up, the song keeps its own spelling, which
+    // a library finds again by its cleaned form "GCEA".
+    EXPECT_EQ(main->LabelCrdDB->text(), "Database: G-C-E-A");
+    main->btnSave->click();
+    // No library took the song's database: the song keeps its name and family.
+    EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:G-C-E-A.dat|4str}\r\n"));
+}
+
+TEST_F(SongWindowTest, AFileThatCannotBeOpenedIsReportedAndTheSongStays) {
+    auto main = songMain();
+    const QString path = songCopy(kSongRoundTrip);
+    openSong(*main, path);
+    typeAtEnd(*main, "\n[C]mine");
+    const QStringList edited = editorLines(*main);
+    const QString binary = songCopy("song-binary-nul.dbt");
+    const QString unreadable = songDir + "/folder.dbt";
+    QDir().mkpath(unreadable);
+    for (const QString &bad : {binary, unreadable}) {
+        SCOPED_TRACE(bad.toStdString());
+        dialogs.messages.clear();
+        dialogs.answers.assign({ModalResult::No});
+        openSong(*main, bad);
+        ASSERT_EQ(dialogs.messages.size(), 2u) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.messages[1].type, platform::MsgType::Error);
+        EXPECT_TRUE(dialogs.messages[1].text.contains(QFileInfo(bad).fileName()))
+            << dialogs.messages[1].text.toStdString();
+        EXPECT_EQ(editorLines(*main), edited);
+        EXPECT_EQ(main->EditTitle->text(), "Far Away");
+        EXPECT_EQ(main->REPanels[2]->text(), "song-round-trip");
+        EXPECT_EQ(mark(*main), "File has been modified");
+    }
+    // Save still writes the song's own file.
+    main->btnSave->click();
+    EXPECT_TRUE(TestEnv::readFile(path).endsWith("[C]mine\r\n"));
+}
+
+// Exit skips the closing writes but never throws a modified song away unasked:
+// Cancel keeps the program running, Yes saves and then ends it.
+TEST_F(SongWindowTest, ExitAsksBeforeAModifiedSongIsLost) {
+    auto main = songMain();
+    const QString path = songCopy(kSongRoundTrip);
+    const QByteArray original = TestEnv::readFile(path);
+    int exits = 0;
+    main->Commands->exitApplication = [&] { ++exits; };
+
+    main->mmExit->trigger();
+    EXPECT_EQ(exits, 1) << "an empty, unmodified song ends the run at once";
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    openSong(*main, path);
+    typeAtEnd(*main, "\n[C]mine");
+    dialogs.answers.assign({ModalResult::Cancel});
+    main->mmExit->trigger();
+    EXPECT_EQ(exits, 1);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Confirmation);
+    EXPECT_EQ(TestEnv::readFile(path), original);
+    EXPECT_EQ(mark(*main), "File has been modified");
+
+    dialogs.answers.assign({ModalResult::Yes});
+    main->mmExit->trigger();
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(TestEnv::readFile(path), original + "[C]mine\r\n");
+}

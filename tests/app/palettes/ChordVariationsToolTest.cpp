@@ -1,0 +1,288 @@
+#include "app/chordlibrary/ChordsFixture.h"
+
+#include "app/palettes/ChordVariationsBlock.h"
+#include "app/mainwindow/MainSongHost.h"
+#include "app/palettes/ChordVariationsTool.h"
+#include "app/mainwindow/SongUndoQueue.h"
+
+#include <QToolButton>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+class ChordVariationsToolTest : public ChordLibraryWindowTest {
+protected:
+    std::unique_ptr<app::ChordVariationsTool> vars;
+
+    void SetUp() override {
+        ChordLibraryWindowTest::SetUp();
+        writeDatabase("6str", "Chord.dat",
+                      "0:X,3,2,0,1,0<C>11\r\n3:3,2,0,0,0,3<G>11\r\n2:X,0,2,2,1,0<Am>11\r\n"
+                      "2:X,0,2,0,1,0<Am7>11\r\n5:X,3,2,0,1,0<Cadd>02\r\n");
+        make();
+        vars = std::make_unique<app::ChordVariationsTool>(*main->IniS1, dialogs);
+        vars->mainWindow = main.get();
+        vars->setLibrary(chords.get());
+        vars->show();
+        dialogs.messages.clear();
+    }
+    void TearDown() override {
+        vars.reset();
+        ChordLibraryWindowTest::TearDown();
+    }
+
+    int row(const QString &name) {
+        for (int i = 0; i < vars->ChordsLB->count(); ++i)
+            if (app::ChordVariationsBlock::nameOf(vars->ChordsLB->item(i)->text()) == name)
+                return i;
+        ADD_FAILURE() << name.toStdString();
+        return -1;
+    }
+    void check(const QString &name) { vars->ChordsLB->item(row(name))->setCheckState(Qt::Checked); }
+    QStringList lines() { return app::MainSongHost::linesOf(main->MainRE); }
+    void setSong(const QString &text, int caret) {
+        main->MainRE->setPlainText(text);
+        QTextCursor c = main->MainRE->textCursor();
+        c.setPosition(caret);
+        main->MainRE->setTextCursor(c);
+    }
+};
+
+TEST(ChordVarsBlockTest, EntriesAndSearchFieldsOfADatabaseLine) {
+    EXPECT_EQ(app::ChordVariationsBlock::entryOf("0:X,3,2,0,1,0<C>11"), "cv:C X 3 2 0 1 0");
+    EXPECT_EQ(app::ChordVariationsBlock::entryOf("10:X,0,7,9,10,9<A#m7b5>04"), "cv:A#m7b5 X 0 7 9 10 9");
+    EXPECT_EQ(app::ChordVariationsBlock::nameOf("10:X,0,7,9,10,9<A7>04"), "A7");
+    EXPECT_EQ(app::ChordVariationsBlock::fingeringOf("10:X,0,7,9,10,9<A7>04"), "X,0,7,9,10,9");
+    EXPECT_EQ(app::ChordVariationsBlock::blockOf({"0:X,3,2,0,1,0<C>11", "3:3,2,0,0,0,3<G>11"}),
+              QStringList({"{scv}", "cv:G 3 2 0 0 0 3", "cv:C X 3 2 0 1 0", "{ecv}"}));
+    EXPECT_TRUE(app::ChordVariationsBlock::blockOf({}).isEmpty());
+}
+
+TEST_F(ChordVariationsToolTest, ShowingListsTheLibrarysLinesUncheckedAndReadsTheLyricSheetSetting) {
+    EXPECT_EQ(vars->lines(), chords->chordLines());
+    for (int i = 0; i < vars->ChordsLB->count(); ++i)
+        EXPECT_EQ(vars->ChordsLB->item(i)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(vars->btnClear->isEnabled());
+    check("G");
+    EXPECT_TRUE(vars->btnClear->isEnabled());
+    vars->btnClear->click();
+    EXPECT_EQ(vars->ChordsLB->item(row("G"))->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(vars->btnClear->isEnabled());
+
+    // The check box writes its setting at once and is read back on the next show.
+    const bool was = vars->ckbNotOnLS->isChecked();
+    vars->ckbNotOnLS->click();
+    EXPECT_EQ(read("ExCrds", "On"), was ? "0" : "1");
+    vars->close();
+    vars->ckbNotOnLS->setChecked(was);
+    vars->show();
+    EXPECT_EQ(vars->ckbNotOnLS->isChecked(), !was);
+}
+
+TEST_F(ChordVariationsToolTest, TheListShowsWholeDatabaseLinesFromTheFirstRowOn) {
+    writeDatabase("6str", "Chord.dat",
+                  "0:X,3,2,0,1,0<C>11\r\n10:X,0,7,9,10,9<A#m7b5add11sus4>04\r\n"
+                  "12:10,12,12,11,10,10<Bbmaj13#11omit3>02\r\n");
+    vars->setLibrary(nullptr);
+    make();
+    vars->setLibrary(chords.get());
+    vars->close();
+    vars->show();
+    ASSERT_EQ(vars->ChordsLB->count(), 3);
+    const QFontMetrics fm(vars->ChordsLB->font());
+    const QSize grid = vars->ChordsLB->gridSize();
+    EXPECT_GE(grid.height(), fm.height());
+    for (int i = 0; i < vars->ChordsLB->count(); ++i) {
+        const QString line = vars->ChordsLB->item(i)->text();
+        SCOPED_TRACE(line.toStdString());
+        // The text and the check box fit the cell.
+        EXPECT_GT(grid.width(), fm.horizontalAdvance(line) + 10);
+        // Each row fills its cell, so the first one has room above it too.
+        const QRect r = vars->ChordsLB->visualItemRect(vars->ChordsLB->item(i));
+        EXPECT_GE(r.top(), 0);
+        EXPECT_GE(r.height(), fm.height() + 4);
+    }
+    // Three columns side by side.
+    EXPECT_GE(vars->ChordsLB->viewport()->width(), 3 * grid.width());
+}
+
+TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrder) {
+    QGuiApplication::clipboard()->setText("the user's own clip");
+    setSong("[C]Line one\n", 12);
+    ASSERT_LT(row("C"), row("G"));
+    check("C");
+    check("G");
+    vars->btnInsert->click();
+    EXPECT_EQ(main->MainRE->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
+    EXPECT_EQ(main->MainRE->textCursor().position(), main->MainRE->toPlainText().size());
+    // The block goes in through the editor, never through the clipboard.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own clip");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // A second add replaces the first where it began; the song, which ended
+    // with the block, ends with the new block and one empty line.
+    setSong("Top\n{scv}\ncv:G 3 2 0 0 0 3\n{ecv}", 0);
+    vars->btnClear->click();
+    check("Am");
+    vars->btnInsert->click();
+    EXPECT_EQ(main->MainRE->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
+
+    // Only the tool's own lines go: "{scv}", "{ecv}" and lines starting with
+    // "cv:", stray ones included. The user's lines that merely mention "cv:"
+    // stay, and the block lands where the topmost deleted line stood.
+    setSong("A\nNote cv: keep me\n{c:see cv: below}\n cv: indented\nB\ncv:D stray\n{scv}\ncv:C X\n{ecv}\nC", 0);
+    vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"A", "Note cv: keep me", "{c:see cv: below}", " cv: indented", "B", "{scv}",
+                                    "cv:Am X 0 2 2 1 0", "{ecv}", "C"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own clip");
+}
+
+TEST_F(ChordVariationsToolTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrOverTheSelection) {
+    setSong("Hello world", 5);
+    check("C");
+    vars->btnInsert->click();
+    // The block starts a line of its own: a later add finds and replaces it.
+    EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " world"}));
+    vars->btnClear->click();
+    check("G");
+    vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}", " world"}));
+    vars->btnClear->click();
+    check("C");
+
+    QTextCursor c = main->MainRE->textCursor();
+    main->MainRE->setPlainText("keep SELECT keep");
+    c = main->MainRE->textCursor();
+    c.setPosition(5);
+    c.setPosition(11, QTextCursor::KeepAnchor);
+    main->MainRE->setTextCursor(c);
+    vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"keep ", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
+}
+
+TEST_F(ChordVariationsToolTest, AddingWithNothingCheckedIsRefusedAndTouchesNothing) {
+    vars->move(200, 100);
+    QGuiApplication::clipboard()->setText("user's clip");
+    setSong("a\n{scv}\ncv:C X\n{ecv}", 0);
+    vars->btnInsert->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "You must select a chord");
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
+    EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(vars.get()));
+    EXPECT_EQ(lines(), QStringList({"a", "{scv}", "cv:C X", "{ecv}"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "user's clip");
+}
+
+TEST_F(ChordVariationsToolTest, NameAndTabSearchesSelectTheFirstLineByPrefix) {
+    const struct {
+        const char *edit;
+        const char *text;
+        const char *name;  // the line selected afterwards
+        bool message;
+    } cases[] = {
+        {"name", "am", "Am", false},   {"name", "AM7", "Am7", false}, {"name", "cadd", "Cadd", false},
+        {"name", "zz", "Cadd", false}, {"tab", "x,0,2,0", "Am7", false}, {"tab", "X", "Am7", false},
+        {"tab", "X32010", "Am7", true}, {"tab", "X,3,2", "C", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.text);
+        dialogs.messages.clear();
+        if (QString(c.edit) == "name") {
+            vars->NameEdit->setText(c.text);
+            vars->btnName->click();
+        } else {
+            vars->TabEdit->setText(c.text);
+            vars->btnTab->click();
+        }
+        EXPECT_EQ(vars->ChordsLB->currentRow(), row(c.name));
+        EXPECT_EQ(dialogs.messages.size(), c.message ? 1u : 0u);
+        if (c.message) {
+            EXPECT_EQ(dialogs.messages[0].text,
+                      "Sorry, you need to seperate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
+            EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(vars.get()));
+        }
+    }
+    // The fingering edit keeps its letters in upper case.
+    vars->TabEdit->clear();
+    vars->TabEdit->insert("x,3");
+    EXPECT_EQ(vars->TabEdit->text(), "X,3");
+    // A click on the prompts empties them.
+    vars->NameEdit->setText("Chord Name");
+    vars->NameEditClick();
+    EXPECT_EQ(vars->NameEdit->text(), "");
+    vars->TabEdit->setText("TAB");
+    vars->TabEditClick();
+    EXPECT_EQ(vars->TabEdit->text(), "");
+}
+
+TEST_F(ChordVariationsToolTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksTheSongModified) {
+    setSong("Words\n{scv}\ncv:G 1\n{ecv}", 5);
+    main->MainRE->document()->setModified(false);
+    ASSERT_NE(main->Undo1, nullptr);
+    main->Undo1->ClearQueue();
+    check("C");
+    vars->btnInsert->click();
+    EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
+    EXPECT_TRUE(main->MainRE->document()->isModified());
+    // Taking the old block out and putting the new one in is one step.
+    ASSERT_TRUE(main->Undo1->CanUndo());
+    main->Undo1->Undo();
+    EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:G 1", "{ecv}"}));
+    EXPECT_FALSE(main->Undo1->CanUndo());
+    main->Undo1->Redo();
+    EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
+}
+
+}  // namespace
+
+namespace {
+
+// While the song is being transposed its editor is read-only: Add To Editor
+// changes nothing, and the variation block already there stays whole.
+TEST_F(ChordVariationsToolTest, AddingLeavesASongBeingTransposedAlone) {
+    setSong("{c:Intro: G C}\n[G]la\n{scv}\ncv:G 3 2 0 0 0 3\n{ecv}", 0);
+    main->EditKey->setText("G");
+    main->btnTranspose->click();
+    ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    const QString transposing = main->MainRE->toPlainText();
+    check("Am");
+    vars->btnInsert->click();
+    EXPECT_EQ(main->MainRE->toPlainText(), transposing);
+    main->btnTranspose->click();
+    EXPECT_EQ(lines(), QStringList({"{c:Intro: G C}", "[G]la", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The list is the library's database, whichever way the library comes to
+// another one while the tool is open: no fingering of another instrument
+// can be inserted.
+TEST_F(ChordVariationsToolTest, TheListFollowsTheLibraryToAnotherDatabase) {
+    writeDatabase("6str", "Open.dat", "3:0,0,0,2,3,2<D>11\r\n", "D3,A3,D4,G4,B4,D5\r\n");
+    ASSERT_EQ(vars->lines(), chords->chordLines());
+    ASSERT_TRUE(chords->InfoFromMain("Ukulele", "4str"));
+    EXPECT_EQ(vars->lines(), chords->chordLines());
+    EXPECT_EQ(vars->lines(), platform::LineFile::load(folder("4str") + "Ukulele.dat"));
+
+    chords->cbInst->setCurrentText("6str");
+    chords->cbInstCloseUp();
+    EXPECT_EQ(vars->lines(), chords->chordLines());
+    chords->cbFiles->setCurrentText("Open.dat");
+    chords->cbFilesCloseUp();
+    EXPECT_EQ(vars->lines(), QStringList({"3:0,0,0,2,3,2<D>11"}));
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,543 @@
+#include "app/chordlibrary/ChordsFixture.h"
+
+#include "app/mainwindow/MainSongHost.h"
+#include "app/palettes/PaletteDrop.h"
+#include "app/palettes/TagTemplates.h"
+#include "app/mainwindow/ProcessActions.h"
+#include "app/palettes/ChordNamePalette.h"
+#include "app/palettes/TagPalette.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QToolButton>
+#include <functional>
+
+using namespace tavrel;
+using namespace tavrel::test;
+using platform::ModalResult;
+
+namespace {
+
+// Both palettes and the song editor's drop side, over a real main window and
+// chord library.
+class PalettesTest : public ChordLibraryWindowTest {
+protected:
+    std::unique_ptr<app::ChordNamePalette> names;
+    std::unique_ptr<app::TagPalette> tags;
+    app::PaletteDrop *drop = nullptr;
+
+    void SetUp() override {
+        ChordLibraryWindowTest::SetUp();
+        writeDatabase("6str", "Chord.dat",
+                      "0:X,3,2,0,1,0<C>11\r\n2:X,0,2,2,1,0<Am>11\r\n2:X,0,2,0,1,0<Am7>11\r\n"
+                      "0:3,2,0,0,0,3<G>11\r\n0:3,2,0,0,0,3<G>02\r\n0:X,X,0,2,3,2<D>11\r\n");
+        make();
+        main->process().chordLibrary = chords.get();
+        names = std::make_unique<app::ChordNamePalette>(*main->IniS1, dialogs);
+        tags = std::make_unique<app::TagPalette>(*main->IniS1, dialogs);
+        names->mainWindow = tags->mainWindow = main.get();
+        names->library = chords.get();
+        names->tags = tags.get();
+        tags->crdNames = names.get();
+        drop = new app::PaletteDrop(*main);
+        drop->tags = tags.get();
+        drop->crdNames = names.get();
+        main->PC1->setCurrentIndex(0);
+        dialogs.messages.clear();
+    }
+    void TearDown() override {
+        tags.reset();
+        names.reset();
+        ChordLibraryWindowTest::TearDown();
+    }
+
+    QPlainTextEdit &editor() { return *main->MainRE; }
+    QString text() { return editor().toPlainText(); }
+    int caret() { return editor().textCursor().position(); }
+    void setText(const QString &t, int at, int selectTo = -1) {
+        editor().setPlainText(t);
+        QTextCursor c = editor().textCursor();
+        c.setPosition(at);
+        if (selectTo >= 0)
+            c.setPosition(selectTo, QTextCursor::KeepAnchor);
+        editor().setTextCursor(c);
+    }
+    void chooseTag(const QString &item) {
+        const auto found = tags->TagsBox->findItems(item, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << item.toStdString();
+        tags->TagsBox->setCurrentItem(found.first());
+    }
+    void setChordList(const QStringList &items, int selected) {
+        names->ChordList->clear();
+        names->ChordList->addItems(items);
+        names->ChordList->setCurrentRow(selected);
+    }
+    // Viewport point over a character of the song editor.
+    QPoint pointAt(int position) {
+        QTextCursor c(editor().document());
+        c.setPosition(position);
+        const QRect r = editor().cursorRect(c);
+        return QPoint(r.left() + 1, r.center().y());
+    }
+};
+
+struct TagCase {
+    const char *item;
+    bool formatted;
+    const char *before;  // "|" marks the caret
+    const char *after;   // "|" marks where the caret ends
+};
+
+TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
+    const TagCase cases[] = {
+        {"Verse Block", false, "|", "{sov}\n|\n{eov}"},
+        {"Intro", false, "|", "{c:Intro:|}"},
+        {"Verse", false, "|", "{c:Verse:}|"},
+        {"Comment", false, "x|", "x{comment:|}"},
+        {"Chord Line", false, "|", "{cl:|}"},
+        {"Lyric Block", false, "|", "{solb}\n|\n{eolb}"},
+        // A block put into the middle of a line carries the line's rest after its end tag.
+        {"Chorus Block", false, "ab|cd", "ab{soc}\n|\n{eoc}cd"},
+        {"Verse Block", true, "|", "Start of Verse\n|\nEnd of Verse"},
+        {"Bridge Block", true, "|", "Start of Bridge\n|\nEnd of Bridge"},
+        {"Tab Block", true, "|", "{sot}\n|\n{eot}"},
+        {"Lyric Block", true, "|", "{solb}\n|\n{eolb}"},
+        {"Comment", true, "|", "**|"},
+        {"Page Break", true, "|", ";line|"},
+        {"Page Break", false, "|", "{c:;line}|"},
+        {"Intro", true, "|", "Intro:|"},
+    };
+    for (const TagCase &tc : cases) {
+        SCOPED_TRACE(std::string(tc.item) + (tc.formatted ? " formatted" : " plain"));
+        const QString before = QString::fromLatin1(tc.before);
+        const QString after = QString::fromLatin1(tc.after);
+        main->isFormatted = tc.formatted;
+        setText(QString(before).remove('|'), int(before.indexOf('|')));
+        chooseTag(QString::fromLatin1(tc.item));
+        tags->btnInsertTags->click();
+        EXPECT_EQ(text(), QString(after).remove('|'));
+        EXPECT_EQ(caret(), after.indexOf('|'));
+    }
+    // One line break is one line: the block is three lines, not five.
+    main->isFormatted = false;
+    setText("", 0);
+    chooseTag("Bridge Block");
+    tags->btnInsertTags->click();
+    EXPECT_EQ(app::MainSongHost::linesOf(main->MainRE), QStringList({"{sob}", "", "{eob}"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PalettesTest, TagInsertionReplacesTheSelectionAndNeedsATemplate) {
+    setText("one two three", 4, 7);
+    chooseTag("Chorus");
+    Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem());
+    EXPECT_EQ(text(), "one {c:Chorus:} three");
+
+    setText("abc", 1);
+    tags->TagsBox->setCurrentRow(-1);
+    tags->TagsBox->clearSelection();
+    tags->btnInsertTags->click();
+    EXPECT_EQ(text(), "abc");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PalettesTest, ChordNamesGoInBracketedOnlyInTheUnformattedView) {
+    setChordList({"Am", "", "G"}, 0);
+    setText("la la", 3, 5);
+    names->btnInsertCrdNames->click();
+    EXPECT_EQ(text(), "la [Am]");
+    EXPECT_EQ(caret(), 7);
+
+    main->isFormatted = true;
+    setText("la la", 0, 2);
+    Q_EMIT names->ChordList->itemDoubleClicked(names->ChordList->currentItem());
+    EXPECT_EQ(text(), "Am la");
+
+    // An empty name still puts in its brackets.
+    main->isFormatted = false;
+    names->ChordList->setCurrentRow(1);
+    setText("x", 1);
+    names->btnInsertCrdNames->click();
+    EXPECT_EQ(text(), "x[]");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PalettesTest, InsertingWithoutAChordNameIsRefusedAtThePaletteCorner) {
+    names->move(300, 200);
+    setChordList({"Am"}, -1);
+    names->ChordList->clearSelection();
+    setText("abc", 1);
+    names->btnInsertCrdNames->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "There are either no Chordnames to\r\n insert, or you need to select one.");
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
+    EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
+    EXPECT_EQ(dialogs.messages[0].pos, QPoint(names->x() + 20, names->y() + 20));
+    EXPECT_EQ(text(), "abc");
+}
+
+TEST_F(PalettesTest, ThePreviewTabTakesNothingButGettingTheSongsChordsStillWorks) {
+    setText("[G]Far a[C]way\n[Am]home", 0);
+    main->PC1->setCurrentIndex(1);
+    chooseTag("Verse");
+    tags->btnInsertTags->click();
+    Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem());
+    setChordList({"Am"}, 0);
+    names->btnInsertCrdNames->click();
+    Q_EMIT names->ChordList->itemDoubleClicked(names->ChordList->currentItem());
+    EXPECT_EQ(text(), "[G]Far a[C]way\n[Am]home");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    names->btnGrabChords->click();
+    QStringList got = names->chordListItems();
+    got.sort();
+    EXPECT_EQ(got, QStringList({"Am", "C", "G"}));
+    EXPECT_EQ(names->SLChords, names->chordListItems());
+}
+
+TEST_F(PalettesTest, GettingTheSongsChordsRefusesTheFormattedViewAndKeepsTheListForAnEmptySong) {
+    names->move(120, 80);
+    setChordList({"D", "E"}, 0);
+    main->isFormatted = true;
+    setText("[G]x", 0);
+    names->btnGrabChords->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Please swicth to the UnFormatted\r\nmode to get the chord names");
+    EXPECT_EQ(dialogs.messages[0].pos, QPoint(names->x() + 20, names->y() + 20));
+    EXPECT_EQ(names->chordListItems(), QStringList({"D", "E"}));
+
+    main->isFormatted = false;
+    setText("", 0);
+    names->btnGrabChords->click();
+    EXPECT_EQ(names->chordListItems(), QStringList({"D", "E"}));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(PalettesTest, ReopeningBringsBackTheLastCollectedOrMergedListWhileTheSongHasChords) {
+    setText("[G]Far a[C]way", 0);
+    names->show();
+    names->btnGrabChords->click();
+    const QStringList grabbed = names->chordListItems();
+    ASSERT_FALSE(grabbed.isEmpty());
+    names->close();
+    EXPECT_EQ(names->ChordList->count(), 0);
+    names->show();
+    EXPECT_EQ(names->chordListItems(), grabbed);
+
+    // The merge: checked names in list order, then the names held before,
+    // repeats kept in the buffer; the list itself sorted without repeats.
+    setChordList({"G", "Zz"}, 0);
+    names->btnGetCrdName->click();
+    EXPECT_FALSE(names->ChkCrdNamePanel->isHidden());
+    QStringList pick;
+    for (int i = 0; i < names->CrdNameCLB->count(); ++i)
+        pick << names->CrdNameCLB->item(i)->text();
+    EXPECT_EQ(pick, app::TagTemplates::sortedUnique({"C", "Am", "Am7", "G", "D"}));
+    for (const QString &n : {QString("G"), QString("Am")})
+        names->CrdNameCLB->findItems(n, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    names->btnAddNames->click();
+    EXPECT_TRUE(names->ChkCrdNamePanel->isHidden());
+    EXPECT_EQ(names->SLChords, QStringList({"Am", "G", "G", "Zz"}));
+    EXPECT_EQ(names->chordListItems(), app::TagTemplates::sortedUnique({"Am", "G", "Zz"}));
+    names->close();
+    names->show();
+    EXPECT_EQ(names->chordListItems(), QStringList({"Am", "G", "G", "Zz"}));
+
+    // Without a "[" in the song the list stays empty.
+    names->close();
+    setText("no chords here", 0);
+    names->show();
+    EXPECT_EQ(names->ChordList->count(), 0);
+    names->close();
+}
+
+TEST_F(PalettesTest, PickListSearchIsAPrefixSearchWhereOnlyAToZIgnoreCase) {
+    names->CrdNameCLB->addItems({"A", "Am", "Am7", "Bb"});
+    names->CrdNameCLB->setCurrentRow(3);
+    const struct {
+        const char *search;
+        int row;
+    } cases[] = {{"am", 1}, {"AM7", 2}, {"a", 0}, {"x", 0}, {"", 0}, {"bB", 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.search);
+        names->Edit1->setText(QString::fromLatin1(c.search));
+        names->btnSearch->click();
+        EXPECT_EQ(names->CrdNameCLB->currentRow(), c.row);
+    }
+    // A first character is upper-cased; Enter searches.
+    names->Edit1->clear();
+    QChar k('a');
+    names->Edit1KeyPress(k);
+    EXPECT_EQ(k, QChar('A'));
+    names->Edit1->setText("am7");
+    names->Edit1->setCursorPosition(3);
+    QChar k2('b');
+    names->Edit1KeyPress(k2);
+    EXPECT_EQ(k2, QChar('b'));
+    QChar enter('\r');
+    names->Edit1KeyPress(enter);
+    EXPECT_EQ(names->CrdNameCLB->currentRow(), 2);
+}
+
+TEST_F(PalettesTest, CuttingAndClearingAskFirst) {
+    names->move(50, 60);
+    setChordList({"A", "B", "C"}, 1);
+    dialogs.answers = {ModalResult::No, ModalResult::Yes};
+    names->btnClearItem->click();
+    EXPECT_EQ(names->chordListItems(), QStringList({"A", "B", "C"}));
+    names->btnClearItem->click();
+    EXPECT_EQ(names->chordListItems(), QStringList({"A", "C"}));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, "Are you sure you want to delete this chord?");
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Confirmation);
+    EXPECT_EQ(dialogs.messages[0].buttons, platform::mbYesNo);
+    EXPECT_EQ(dialogs.messages[0].pos, QPoint(names->x() + 20, names->y() + 20));
+
+    dialogs.messages.clear();
+    dialogs.answers = {ModalResult::No, ModalResult::Yes};
+    names->btnClearList->click();
+    EXPECT_EQ(names->ChordList->count(), 2);
+    names->btnClearList->click();
+    EXPECT_EQ(names->ChordList->count(), 0);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, "Are you sure you want to clear these chords?");
+    // Nothing to cut or clear: no question.
+    names->btnClearItem->click();
+    names->btnClearList->click();
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST_F(PalettesTest, DragFlagsDecideWhichListMayDropAndTheCaretFollowsThePointer) {
+    setText("first line\nsecond line", 0);
+    QObject other;
+    // Before either list was pressed any drag is accepted.
+    EXPECT_TRUE(drop->MainREDragOver(&other, pointAt(3)));
+    EXPECT_EQ(caret(), 3);
+
+    tags->TagsBoxMouseDown();
+    EXPECT_TRUE(tags->TagsBoxClicked);
+    EXPECT_FALSE(names->ChordListClicked);
+    EXPECT_TRUE(drop->MainREDragOver(tags->TagsBox, pointAt(11)));
+    EXPECT_EQ(caret(), 11);
+    EXPECT_FALSE(drop->MainREDragOver(names->ChordList, pointAt(2)));
+    EXPECT_EQ(caret(), 2);
+    EXPECT_FALSE(drop->MainREDragOver(&other, pointAt(2)));
+
+    names->ChordListMouseDown();
+    EXPECT_FALSE(tags->TagsBoxClicked);
+    EXPECT_TRUE(names->ChordListClicked);
+    EXPECT_TRUE(drop->MainREDragOver(names->ChordList, pointAt(6)));
+    EXPECT_FALSE(drop->MainREDragOver(tags->TagsBox, pointAt(6)));
+}
+
+TEST_F(PalettesTest, DroppingPutsTheDraggedItemInAtTheDropPoint) {
+    setText("first line\n\nlast", 0);
+    tags->TagsBoxMouseDown();
+    chooseTag("Verse Block");
+    ASSERT_TRUE(drop->MainREDragOver(tags->TagsBox, pointAt(11)));
+    drop->MainREDragDrop(tags->TagsBox, pointAt(11));
+    EXPECT_EQ(app::MainSongHost::linesOf(main->MainRE), QStringList({"first line", "{sov}", "", "{eov}", "last"}));
+    EXPECT_EQ(editor().textCursor().blockNumber(), 2);
+
+    setText("la la", 0);
+    names->ChordListMouseDown();
+    setChordList({"Am"}, 0);
+    ASSERT_TRUE(drop->MainREDragOver(names->ChordList, pointAt(3)));
+    drop->MainREDragDrop(names->ChordList, pointAt(3));
+    EXPECT_EQ(text(), "la [Am]la");
+
+    // No template chosen: the caret moves, nothing goes in.
+    setText("abcdef", 0);
+    tags->TagsBoxMouseDown();
+    tags->TagsBox->setCurrentRow(-1);
+    tags->TagsBox->clearSelection();
+    drop->MainREDragOver(tags->TagsBox, pointAt(4));
+    drop->MainREDragDrop(tags->TagsBox, pointAt(4));
+    EXPECT_EQ(text(), "abcdef");
+    EXPECT_EQ(caret(), 4);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PalettesTest, ADropFromElsewhereBeforeEitherListWasPressedInsertsNothing) {
+    QObject other;
+    main->DlgLeft = 333;
+    main->DlgTop = 222;
+    setText("abc", 0);
+    setChordList({"Am"}, -1);
+    names->ChordList->clearSelection();
+    ASSERT_TRUE(drop->MainREDragOver(&other, pointAt(1)));
+    drop->MainREDragDrop(&other, pointAt(1));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "There is no Chordname to insert.");
+    EXPECT_EQ(dialogs.messages[0].pos, QPoint(333, 222));
+
+    names->ChordList->setCurrentRow(0);
+    drop->MainREDragDrop(&other, pointAt(1));
+    EXPECT_EQ(text(), "abc");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(PalettesTest, TheStayOnTopSettingReachesBothPalettesAndKeepsThemWorking) {
+    app::Tags = tags.get();
+    app::CrdNames = names.get();
+    names->show();
+    for (const char *value : {"1", "0"}) {
+        SCOPED_TRACE(value);
+        main->IniS1->SaveStr("TagsChords", "OnTop", value);
+        main->ShowTagChord();
+        const bool on = QString(value) == "1";
+        EXPECT_EQ(tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        EXPECT_EQ(names->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        // Still tool windows, and the one showing still shows.
+        EXPECT_TRUE(names->windowFlags().testFlag(Qt::Tool));
+        EXPECT_TRUE(names->isVisible());
+    }
+    app::Tags = nullptr;
+    app::CrdNames = nullptr;
+    names->close();
+}
+
+TEST(PaletteTextTest, SortedNamesKeepCaseAndDropOnlyExactRepeats) {
+    const QStringList out = app::TagTemplates::sortedUnique({"G", "am", "Am", "G", "C", "am"});
+    EXPECT_EQ(out.size(), 4);
+    EXPECT_EQ(out.count("G"), 1);
+    EXPECT_EQ(out.count("am"), 1);
+    EXPECT_EQ(out.count("Am"), 1);
+    EXPECT_LT(out.indexOf("C"), out.indexOf("G"));
+    EXPECT_LT(out.indexOf("Am"), out.indexOf("C"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
+    main->show();
+    tags->show();
+    names->show();
+    setChordList({"Am"}, 0);
+    chooseTag("Intro");
+    const struct {
+        const char *how;
+        QWidget *palette;
+        std::function<void()> insert;
+    } cases[] = {
+        {"tag button", tags.get(), [&] { tags->btnInsertTags->click(); }},
+        {"tag double click", tags.get(),
+         [&] { Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem()); }},
+        {"tag drop", tags.get(),
+         [&] {
+             tags->TagsBoxMouseDown();
+             drop->MainREDragDrop(tags->TagsBox, pointAt(0));
+         }},
+        {"name button", names.get(), [&] { names->btnInsertCrdNames->click(); }},
+        {"name double click", names.get(),
+         [&] { Q_EMIT names->ChordList->itemDoubleClicked(names->ChordList->currentItem()); }},
+        {"name drop", names.get(),
+         [&] {
+             names->ChordListMouseDown();
+             drop->MainREDragDrop(names->ChordList, pointAt(0));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        setText("", 0);
+        c.palette->activateWindow();
+        QApplication::setActiveWindow(c.palette);
+        c.palette->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), c.palette);
+        c.insert();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(text().isEmpty());
+        EXPECT_EQ(QApplication::activeWindow(), main.get());
+        EXPECT_EQ(QApplication::focusWidget(), main->MainRE);
+    }
+}
+
+}  // namespace
+
+// While the song is being transposed the editor is read-only: nothing a
+// palette offers goes into it, by button, double click or drop, and Done
+// gives back the song with only the transposition's changes.
+TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
+    main->EditKey->setText("G");
+    setText("{c:Intro: G C}\n[G]Amazing [C]grace", 0);
+    main->btnTranspose->click();
+    ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    const QString transposing = text();
+    struct Case {
+        const char *what;
+        std::function<void()> gesture;
+    };
+    const Case cases[] = {
+        {"tag button", [&] { chooseTag("Chorus Block"); tags->btnInsertTags->click(); }},
+        {"tag double click", [&] {
+             chooseTag("Verse");
+             Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem());
+         }},
+        {"chord name button", [&] { setChordList({"Am"}, 0); names->btnInsertCrdNames->click(); }},
+        {"tag drop", [&] {
+             tags->TagsBoxMouseDown();
+             chooseTag("Verse Block");
+             if (drop->MainREDragOver(tags->TagsBox, pointAt(3)))
+                 drop->MainREDragDrop(tags->TagsBox, pointAt(3));
+         }},
+        {"chord name drop", [&] {
+             names->ChordListMouseDown();
+             setChordList({"Am"}, 0);
+             if (drop->MainREDragOver(names->ChordList, pointAt(3)))
+                 drop->MainREDragDrop(names->ChordList, pointAt(3));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.gesture();
+        EXPECT_EQ(text(), transposing);
+    }
+    main->btnUp->click();
+    main->btnTranspose->click();
+    EXPECT_FALSE(main->MainRE->isReadOnly());
+    EXPECT_EQ(text(), "{c:Intro: G# C#}\n[G#]Amazing [C#]grace") << text().toStdString();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+namespace {
+
+// Opening the pick panel low on the screen keeps the whole palette, its
+// "Add To List" button included, on the screen.
+TEST_F(PalettesTest, ThePickPanelNeverPushesThePaletteOffTheScreen) {
+    names->show();
+    pump();
+    const QRect avail = names->screen()->availableGeometry();
+    // Low enough that the closed palette fits and the grown one would not.
+    names->move(avail.left() + 40, avail.bottom() + 1 - names->frameGeometry().height() - 40);
+    pump();
+    const QRect closed = names->frameGeometry();
+    ASSERT_LE(closed.bottom(), avail.bottom());
+
+    names->btnGetCrdName->click();
+    pump();
+    ASSERT_TRUE(names->ChkCrdNamePanel->isVisible());
+    const QRect grown = names->frameGeometry();
+    EXPECT_GE(grown.top(), avail.top());
+    EXPECT_LE(grown.bottom(), avail.bottom()) << "grown to " << grown.height() << " at " << grown.top();
+    const QRect add(names->btnAddNames->mapToGlobal(QPoint(0, 0)), names->btnAddNames->size());
+    EXPECT_TRUE(avail.contains(add)) << add.top() << ".." << add.bottom();
+    EXPECT_GE(names->CrdNameCLB->height(), 3 * names->CrdNameCLB->fontMetrics().height());
+    EXPECT_GT(names->CrdNameCLB->count(), 0);
+
+    names->btnAddNames->click();
+    pump();
+    EXPECT_FALSE(names->ChkCrdNamePanel->isVisible());
+    EXPECT_LE(names->frameGeometry().bottom(), avail.bottom());
+    names->close();
+}
+
+}  // namespace

@@ -1,0 +1,426 @@
+#include "app/AppFixture.h"
+#include "sheet/PrintPdfReader.h"
+
+#include "app/mainwindow/PrintActions.h"
+#include "app/Program.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/print/PrintPreviewWindow.h"
+#include "platform/Error.h"
+#include "settings/SettingsStore.h"
+#include "app/print/PrintPreviewPanel.h"
+#include "app/print/PrintService.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include "app/print/PagePreview.h"
+#include <QTabWidget>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QToolButton>
+#include <QTest>
+#include <QStyle>
+
+using namespace tavrel;
+using sheet::PrintChoice;
+using test::kPointsPerMm;
+using test::PdfDoc;
+using test::AppTest;
+using test::settle;
+using test::TestEnv;
+
+namespace {
+
+PrintChoice choice(PrintChoice::Range range, int from = 1, int to = 1) {
+    PrintChoice c;
+    c.range = range;
+    c.fromPage = from;
+    c.toPage = to;
+    return c;
+}
+
+// The main window with its print commands over a PDF printer, and a print
+// preview window of the test's own in place of the program's.
+class PrintPreviewWindowTest : public test::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        if (!test::havepoppler())
+            GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
+        pdfPath = TestEnv::home() + "/job.pdf";
+        writeSettings(test::kPlainSettings + "[AllowLS]\r\nNoFoot=1\r\n"
+                                       "[RVEPrint]\r\nTop=10\r\nBottom=15\r\nLeft=0\r\nRight=0\r\n"
+                                       "[RVE]\r\nTop=6\r\nBottom=7\r\nLeft=8\r\nRight=9\r\n"
+                                       "[PrintPreview]\r\nLeft=120\r\nTop=80\r\nWidth=900\r\nHeight=640\r\n");
+        pdf = std::make_unique<sheet::PdfPrintService>(pdfPath, 300);
+        main = makeMain();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        main->printing().setPrintService(pdf.get());
+        preview = std::make_unique<app::PrintPreviewWindow>(*main->IniS1, dialogs);
+        main->printing().setPreviewWindow(preview.get());
+        main->RVEPanels[2]->setText("Amazing Grace");
+    }
+
+    // Each text on a page of its own, in the Preview document.
+    void fillPreview(const QStringList &pages) {
+        QTextDocument *doc = main->RVE->document();
+        doc->clear();
+        QFont font("DejaVu Sans");
+        font.setPointSize(12);
+        doc->setDefaultFont(font);
+        QTextCursor cursor(doc);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                QTextBlockFormat fmt;
+                fmt.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                cursor.insertBlock(fmt);
+            }
+            cursor.insertText(pages[i]);
+        }
+        // As Process or Open leave a page: unmodified, with no history.
+        doc->clearUndoRedoStacks();
+        doc->setModified(false);
+    }
+    void showTab(int index) { main->PC1->setCurrentIndex(index); }
+
+    QToolButton *previewButton(const char *name) const {
+        auto *b = preview->findChild<QToolButton *>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+    QString counter() const { return preview->panel()->counter()->text(); }
+
+    QString pdfPath;
+    std::unique_ptr<sheet::PdfPrintService> pdf; // outlives the windows that print through it
+    std::unique_ptr<app::MainWindow> main;
+    std::unique_ptr<app::PrintPreviewWindow> preview;
+};
+
+const QString kNothingToPrint = "There is nothing to print on the\r\nPreview tab or you are on the\r\n"
+                                "Editor tab. Go to the Preview tab\r\nand make sure you have content.";
+const QString kNoDocument = "You must load a document into the Preview window.";
+
+TEST_F(PrintPreviewWindowTest, CommandsRefuseOnTheEditorTabOrWithAnEmptyPreview) {
+    struct Case {
+        const char *what;
+        int tab;
+        bool content;
+        std::function<void(app::MainWindow &)> run;
+        QString message; // empty: the command goes ahead
+    };
+    auto click = [](QToolButton *app::MainWindow::*b) { return [b](app::MainWindow &m) { (m.*b)->click(); }; };
+    auto trigger = [](QAction *app::MainWindow::*a) { return [a](app::MainWindow &m) { (m.*a)->trigger(); }; };
+    const Case cases[] = {
+        {"Print button, Editor tab", 0, true, click(&app::MainWindow::btnPrint), kNothingToPrint},
+        {"Print menu, Editor tab", 0, true, trigger(&app::MainWindow::mmPrint), kNothingToPrint},
+        {"Print menu, empty Preview", 1, false, trigger(&app::MainWindow::mmPrint), kNothingToPrint},
+        {"Two columns, Editor tab", 0, true, trigger(&app::MainWindow::mmTwoColPrint), kNothingToPrint},
+        {"Two columns, empty Preview", 1, false, trigger(&app::MainWindow::mmTwoColPrint), kNothingToPrint},
+        {"Preview button, empty Preview", 1, false, click(&app::MainWindow::btnPrintPreview), kNoDocument},
+        {"Preview menu, empty, Editor tab", 0, false, trigger(&app::MainWindow::mmPrintPreview), kNoDocument},
+        // The preview does not care which tab shows.
+        {"Preview menu, Editor tab", 0, true, trigger(&app::MainWindow::mmPrintPreview), QString()},
+        {"Print button, Preview tab", 1, true, click(&app::MainWindow::btnPrint), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.content)
+            fillPreview({"Verse one", "Verse two"});
+        else
+            main->RVE->document()->clear();
+        showTab(c.tab);
+        preview->hide();
+        dialogs.messages.clear();
+        pdf->requests.clear();
+        c.run(*main);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+            EXPECT_TRUE(preview->isVisible() || pdf->requests.size() == 1u);
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1u);
+            EXPECT_EQ(dialogs.messages[0].text, c.message);
+            EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
+            EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
+            EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(QPoint(main->DlgLeft, main->DlgTop)));
+            EXPECT_FALSE(preview->isVisible());
+            EXPECT_TRUE(pdf->requests.empty());
+        }
+    }
+    EXPECT_FALSE(QFile::exists(pdfPath)); // the one dialog that opened was cancelled
+}
+
+TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
+    fillPreview({"Amazing grace how sweet", "Through many dangers toils", "When we've been there"});
+    showTab(1);
+    pdf->answers.push_back(choice(PrintChoice::Range::All));
+    main->btnPrint->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_EQ(pdf->requests.size(), 1u);
+    EXPECT_EQ(pdf->requests[0].minPage, 1);
+    EXPECT_EQ(pdf->requests[0].maxPage, 3);
+    EXPECT_EQ(pdf->requests[0].toPage, 3);
+
+    const PdfDoc out = test::readPdf(pdfPath);
+    ASSERT_EQ(out.pages(), 3);
+    EXPECT_EQ(out.title(), "Tavrel");
+    EXPECT_TRUE(out.pageText(2).startsWith("Through many dangers toils")) << out.pageText(2).toStdString();
+    // The footer: the name from the status bar and the page, "Tavrel" at the right, below the body.
+    EXPECT_TRUE(out.pageText(2).contains("Amazing Grace - 2 of 3")) << out.pageText(2).toStdString();
+    const test::PdfWord *name = out.find(2, "Amazing");
+    const test::PdfWord *right = out.find(2, "Tavrel");
+    const test::PdfWord *body = out.find(2, "Through");
+    ASSERT_TRUE(name && right && body);
+    EXPECT_GT(name->yMin, out.pageHeight - 20 * kPointsPerMm); // below a 20 mm bottom margin's edge
+    EXPECT_NEAR(right->yMin, name->yMin, 1.0);
+    EXPECT_GT(right->xMin, out.pageWidth / 2);
+    // Print alone reads no margin settings: 20 mm until Print Preview has read them.
+    EXPECT_NEAR(body->xMin, 20 * kPointsPerMm, 2.0);
+    EXPECT_NEAR(name->xMin, 20 * kPointsPerMm, 2.0);
+
+    // Print Preview reads [RVEPrint] (Left 0 is 5 mm at the sides) and the
+    // screen margins; the next Print, from the menu, prints pages 2 to 3 with them.
+    main->mmPrintPreview->trigger();
+    const QTextFrameFormat screen = main->RVE->document()->rootFrame()->frameFormat();
+    EXPECT_EQ(QList<qreal>({screen.topMargin(), screen.bottomMargin(), screen.leftMargin(), screen.rightMargin()}),
+              QList<qreal>({6, 7, 8, 9}));
+    EXPECT_FALSE(main->RVE->document()->isModified());
+    pdf->answers.push_back(choice(PrintChoice::Range::Pages, 2, 3));
+    main->mmPrint->trigger();
+    const PdfDoc again = test::readPdf(pdfPath);
+    ASSERT_EQ(again.pages(), 2);
+    EXPECT_TRUE(again.pageText(1).contains("Amazing Grace - 2 of 3")) << again.pageText(1).toStdString();
+    const test::PdfWord *moved = again.find(1, "Through");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NEAR(moved->xMin, 5 * kPointsPerMm, 2.0);
+    EXPECT_NEAR(moved->yMin, 10 * kPointsPerMm, 3.0);
+
+    // Cancel prints nothing.
+    QFile::remove(pdfPath);
+    main->btnPrint->click();
+    EXPECT_FALSE(QFile::exists(pdfPath));
+    EXPECT_EQ(pdf->requests.size(), 3u);
+}
+
+TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) {
+    fillPreview({"One", "Two", "Three"});
+    main->btnPrintPreview->click();
+    settle();
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), "Print Preview");
+    EXPECT_EQ(preview->geometry().topLeft(), QPoint(120, 80));
+    EXPECT_EQ(preview->size(), QSize(900, 640));
+    EXPECT_FALSE(preview->WordSheets());
+    EXPECT_EQ(preview->HowManyPages(), 3);
+    EXPECT_EQ(counter(), "1 of 3");
+
+    sheet::PagePreview *pages = preview->panel()->preview();
+    const struct {
+        const char *button;
+        int page;
+    } steps[] = {{"btnPrevious", 1}, {"btnNext", 2}, {"btnNext", 3}, {"btnNext", 3},
+                 {"btnFirst", 1},    {"btnLast", 3}, {"btnPrevious", 2}};
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.button);
+        previewButton(s.button)->click();
+        EXPECT_EQ(pages->currentPage(), s.page);
+        EXPECT_EQ(counter(), QString("%1 of 3").arg(s.page));
+    }
+
+    // Zoom: a typed percentage on Enter, the fit buttons, a refused value.
+    QComboBox *zoom = preview->panel()->zoomList();
+    zoom->setEditText("50");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(zoom->lineEdit(), &enter);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::CustomZoom);
+    EXPECT_NEAR(pages->zoomFactor(), 0.5, 1e-9);
+    previewButton("btnFullPage")->click();
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
+    EXPECT_EQ(zoom->currentText(), "Full page");
+    zoom->setEditText("501");
+    QApplication::sendEvent(zoom->lineEdit(), &enter);
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
+    EXPECT_EQ(messageTexts(), QStringList({"Please enter number from 10 to 500"}));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(platform::thirdOf(preview.get())));
+
+    // Print in the preview is the main window's Print, dialog and all.
+    pdf->answers.push_back(choice(PrintChoice::Range::All));
+    previewButton("btnPrint")->click();
+    ASSERT_EQ(pdf->requests.size(), 1u);
+    EXPECT_EQ(test::readPdf(pdfPath).pages(), 3);
+
+    // Exit writes the place; showing again reads it and keeps the zoom.
+    preview->setGeometry(140, 95, 760, 560);
+    settle();
+    previewButton("btnClose")->click();
+    settle();
+    EXPECT_FALSE(preview->isVisible());
+    settings::SettingsStore &ini = *main->IniS1;
+    EXPECT_EQ(QStringList({ini.ReadStr("PrintPreview", "Left"), ini.ReadStr("PrintPreview", "Top"),
+                           ini.ReadStr("PrintPreview", "Width"), ini.ReadStr("PrintPreview", "Height")}),
+              QStringList({"140", "95", "760", "560"}));
+    ini.SaveStr("PrintPreview", "Width", "700");
+    main->mmPrintPreview->trigger();
+    settle();
+    EXPECT_EQ(preview->geometry().topLeft(), QPoint(140, 95));
+    EXPECT_EQ(preview->size(), QSize(700, 560));
+    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
+    EXPECT_EQ(counter(), "1 of 3");
+}
+
+TEST_F(PrintPreviewWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAPictureOfItsOwn) {
+    fillPreview({"One", "Two"});
+    main->btnPrintPreview->click();
+    settle();
+    ASSERT_TRUE(preview->isVisible());
+
+    // Not the toolbar's overflow arrows, which mean something else.
+    const QIcon pageWidth = previewButton("btnPageWidth")->icon();
+    ASSERT_FALSE(pageWidth.isNull());
+    const QIcon overflow = preview->style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    for (int side : {16, 24})
+        EXPECT_NE(pageWidth.pixmap(side).toImage(), overflow.pixmap(side).toImage()) << side;
+
+    // Escape with the focus in the zoom list: closed, and the place written.
+    QApplication::setActiveWindow(preview.get());
+    QComboBox *zoom = preview->panel()->zoomList();
+    zoom->lineEdit()->setFocus();
+    // The stored place is the window's inside, as every restore reads it.
+    preview->setGeometry(QRect(QPoint(150, 96), preview->size()));
+    settle();
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(main->IniS1->ReadStr("PrintPreview", "Left"), "150");
+    EXPECT_EQ(main->IniS1->ReadStr("PrintPreview", "Top"), "96");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePrintingToAFile) {
+    fillPreview({"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
+    showTab(1);
+    main->mmTwoColPrint->trigger();
+    settle();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->WordSheets());
+    EXPECT_TRUE(main->NoHeader);
+    EXPECT_EQ(counter(), "1 of 3");
+    for (const char *b : {"btnNext", "btnNext", "btnNext"})
+        previewButton(b)->click();
+    EXPECT_EQ(counter(), "3 of 3");
+    EXPECT_EQ(preview->PageNo(), 3);
+
+    // The printer is a PDF file: the dialog comes first, over the preview.
+    pdf->answers.push_back(sheet::PrintChoice{});
+    previewButton("btnPrint")->click();
+    ASSERT_EQ(pdf->requests.size(), 1u);
+    EXPECT_EQ(pdf->parents[0], static_cast<QWidget *>(preview.get()));
+    EXPECT_EQ(preview->PageNo(), 3); // printing puts the sheet shown back
+    const PdfDoc out = test::readPdf(pdfPath);
+    ASSERT_EQ(out.pages(), 3);
+    EXPECT_EQ(out.title(), "Word Sheets");
+    // Sheet 3 holds page 5 in its left column; the right one is empty. The
+    // footer stands below the 10 mm bottom margin's edge, outside both.
+    const double bodyBottom = out.pageHeight - 10 * kPointsPerMm;
+    const std::vector<QRectF> left = {QRectF(0, 0, out.pageWidth / 2, bodyBottom)};
+    const std::vector<QRectF> right = {QRectF(out.pageWidth / 2, 0, out.pageWidth / 2, bodyBottom)};
+    EXPECT_EQ(out.visibleText(1, left), "Alpha");
+    EXPECT_EQ(out.visibleText(1, right), "Bravo");
+    EXPECT_EQ(out.visibleText(3, left), "Echo");
+    EXPECT_EQ(out.visibleText(3, right), "");
+    EXPECT_TRUE(out.pageText(2).contains("Amazing Grace - Pg No: 2 of 3")) << out.pageText(2).toStdString();
+
+    // Print Preview goes back to one column and its Print asks again, over the preview too.
+    main->btnPrintPreview->click();
+    EXPECT_FALSE(preview->WordSheets());
+    EXPECT_EQ(counter(), "1 of 5");
+    previewButton("btnPrint")->click();
+    ASSERT_EQ(pdf->requests.size(), 2u);
+    EXPECT_EQ(pdf->parents[1], static_cast<QWidget *>(preview.get()));
+}
+
+TEST_F(PrintPreviewWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
+    fillPreview({"One"});
+    main->IniS1->SaveStr("RVE", "Left", "wide");
+    main->btnPrintPreview->click();
+    EXPECT_EQ(messageTexts(), QStringList({"'wide' is not a valid integer value"}));
+    EXPECT_FALSE(preview->isVisible());
+    const QTextFrameFormat screen = main->RVE->document()->rootFrame()->frameFormat();
+    EXPECT_EQ(screen.topMargin(), 6);
+    EXPECT_EQ(screen.bottomMargin(), 7);
+    EXPECT_FALSE(main->RVE->document()->isModified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintPreviewWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
+    QTextDocument sheet;
+    QTextCursor(&sheet).insertText("Amazing grace how sweet the sound");
+    main->IniS1->SaveStr("WordSheets", "Header", "Sunday Songs");
+
+    // A header size that is no number stops before the preview changes.
+    main->IniS1->SaveStr("WSFont", "FontSize", "12pt");
+    EXPECT_THROW(main->printing().Sendtoprint(sheet), Error);
+    EXPECT_FALSE(preview->isVisible());
+
+    main->IniS1->SaveStr("WSFont", "FontSize", "14");
+    main->NoHeader = true;
+    main->printing().Sendtoprint(sheet);
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->WordSheets());
+    EXPECT_FALSE(main->NoHeader);
+    EXPECT_EQ(counter(), "1 of 1");
+    pdf->answers.push_back(sheet::PrintChoice{});
+    previewButton("btnPrint")->click();
+    EXPECT_EQ(pdf->requests.size(), 1u);
+    const PdfDoc out = test::readPdf(pdfPath);
+    ASSERT_EQ(out.pages(), 1);
+    EXPECT_EQ(out.title(), "Word Sheets");
+    const test::PdfWord *header = out.find(1, "Sunday");
+    const test::PdfWord *body = out.find(1, "Amazing");
+    ASSERT_TRUE(header && body);
+    // Centred over the sheet, standing on the top of the print area.
+    const test::PdfWord *headerEnd = out.find(1, "Songs");
+    ASSERT_NE(headerEnd, nullptr);
+    EXPECT_NEAR((header->xMin + headerEnd->xMax) / 2, out.pageWidth / 2, 2.0);
+    EXPECT_LT(header->yMin, body->yMin - 5);
+    EXPECT_EQ(out.find(1, "Tavrel"), nullptr); // word sheets carry no footer
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, TheProgramsPreviewWindowIsTheOneItsCommandsShow) {
+    if (!test::havepoppler())
+        GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
+    writeSettings(test::kPlainSettings + "[PrintPreview]\r\nLeft=30\r\nTop=40\r\nWidth=800\r\nHeight=600\r\n");
+    sheet::PdfPrintService pdf(TestEnv::home() + "/program.pdf", 300);
+    app::Program program(dialogs);
+    program.createWindows();
+    ASSERT_TRUE(app::Main && app::PreviewPrint);
+    app::Main->printing().setPrintService(&pdf);
+    QTextCursor cursor(app::Main->RVE->document());
+    cursor.insertText("First");
+    QTextBlockFormat pageBreak;
+    pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.insertBlock(pageBreak);
+    cursor.insertText("Second");
+    app::Main->mmPrintPreview->trigger();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_TRUE(app::PreviewPrint->isVisible());
+    EXPECT_EQ(app::PreviewPrint->size(), QSize(800, 600));
+    EXPECT_EQ(app::PreviewPrint->panel()->counter()->text(), "1 of 2");
+    program.shutdown();
+    EXPECT_EQ(app::PreviewPrint, nullptr);
+}
+
+}  // namespace

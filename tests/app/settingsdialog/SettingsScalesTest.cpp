@@ -1,0 +1,64 @@
+#include "app/chordlibrary/ChordsFixture.h"
+
+#include "app/mainwindow/SongActions.h"
+#include "app/settingsdialog/SettingsDialog.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+
+using namespace tavrel;
+using songtext::Spelling;
+
+namespace tavrel::test {
+
+// The chord library's spelling choice reaches the song engine through the
+// settings dialog, as the program joins the three.
+class SettingsScalesTest : public ChordLibraryWindowTest {
+protected:
+    std::unique_ptr<app::SettingsDialog> dlg;
+
+    void join() {
+        make();
+        app::Main = main.get();
+        app::Chords = chords.get();
+        dlg = std::make_unique<app::SettingsDialog>(*main->IniS1, dialogs);
+    }
+    void TearDown() override {
+        dlg.reset();
+        app::Chords = nullptr;
+        app::Main = nullptr;
+        ChordLibraryWindowTest::TearDown();
+    }
+    Spelling spelling() const { return main->songs().chordTransposer().spelling(); }
+};
+
+TEST_F(SettingsScalesTest, ChoosingASpellingInTheChordLibrarySetsTheSongEngine) {
+    join();
+    chords->rgTransOptions->button(2)->click();
+    EXPECT_EQ(read("Transpose", "Position"), "2");
+    EXPECT_EQ(spelling(), Spelling::Sharp);
+    chords->rgTransOptions->button(1)->click();
+    EXPECT_EQ(spelling(), Spelling::Flat);
+    chords->rgTransOptions->button(0)->click();
+    EXPECT_EQ(spelling(), Spelling::Normal);
+}
+
+TEST_F(SettingsScalesTest, StoredPositionReadsByTheRadioGroupRule) {
+    join();
+    struct Case {
+        const char *stored;
+        int index;
+        Spelling spelling;
+    };
+    const Case cases[] = {{"-1", 1, Spelling::Flat}, {"7", 2, Spelling::Sharp}, {"x", 0, Spelling::Normal},
+                          {"2", 2, Spelling::Sharp}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        main->IniS1->SaveStr("Transpose", "Position", c.stored);
+        dlg->SetScales();
+        EXPECT_EQ(chords->rgTransOptions->checkedId(), c.index);
+        EXPECT_EQ(spelling(), c.spelling);
+    }
+}
+
+}  // namespace tavrel::test

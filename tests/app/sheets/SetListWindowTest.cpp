@@ -1,0 +1,447 @@
+#include "app/AppFixture.h"
+#include "sheet/PairSheets.h"
+
+#include "app/sheets/SetListWindow.h"
+#include "app/mainwindow/MainWindow.h"
+#include "settings/SettingsStore.h"
+#include "sheet/RichDoc.h"
+#include "sheet/RtfReader.h"
+#include "sheet/RtfWriter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tavrel;
+using test::TestEnv;
+
+namespace {
+
+// A set-list creator over a main window, with lyric sheets the test saves.
+class SetListWindowTest : public test::AppTest {
+protected:
+    QString sheetDir;
+    std::unique_ptr<app::MainWindow> main;
+    std::unique_ptr<app::SetListWindow> lyrics;
+
+    void SetUp() override {
+        AppTest::SetUp();
+        sheetDir = TestEnv::home() + "/lyrics";
+        QDir().mkpath(sheetDir);
+        writeSettings(test::kPlainSettings);
+        main = makeMain();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        lyrics = std::make_unique<app::SetListWindow>(*main->IniS1, dialogs);
+        lyrics->setMain(main.get());
+        lyrics->show();
+    }
+    void TearDown() override {
+        lyrics.reset();
+        main.reset();
+        AppTest::TearDown();
+    }
+
+    // A lyric sheet of one paragraph per text, saved as RTF.
+    QString sheet(const QString &name, const QStringList &paragraphs) {
+        sheet::RichDoc doc;
+        for (const QString &p : paragraphs)
+            doc.AddNL(p, 0, 0);
+        const QString path = sheetDir + "/" + name + ".rtf";
+        sheet::RtfWriter::save(doc, path);
+        return path;
+    }
+    void add(const QStringList &paths) {
+        dialogs.filesAnswers.push_back(paths);
+        lyrics->btnAddSongs->click();
+    }
+    QStringList shown() const {
+        QStringList out;
+        for (int i = 0; i < lyrics->ListBox2->count(); ++i)
+            out << lyrics->ListBox2->item(i)->text();
+        return out;
+    }
+    // Each paragraph of the Preview document, marked "|" when a page break precedes it.
+    QStringList preview() const {
+        QStringList out;
+        for (const sheet::DocItem &it : main->rveDoc().items())
+            if (it.startsPara)
+                out << (it.pageBreakBefore ? "|" : "") + it.text;
+        return out;
+    }
+};
+
+TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
+    const QString a = sheet("A", {"Alpha one", "Alpha two"});
+    const QString b = sheet("B", {"Bravo one", "Bravo two"});
+    const QString c = sheet("C", {"Charlie one", "Charlie two"});
+    main->rveDoc().AddNL("Old content", 0, 0);
+    main->RVEFileName = "old.rtf";
+    main->RVEModified = false;  // a saved page: replaced without a question
+    int changes = 0;
+    main->RVEChange = [&] { ++changes; };
+
+    add({a, b, c});
+    EXPECT_EQ(shown(), (QStringList{"A", "B", "C"}));
+    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    lyrics->ListBox2->setCurrentRow(2);
+    lyrics->btnMoveup->click();
+    lyrics->btnMoveup->click();
+    EXPECT_EQ(shown(), (QStringList{"C", "A", "B"}));
+
+    lyrics->btnInsert->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(preview(), (QStringList{"Charlie one", "Charlie two", "|Alpha one", "Alpha two", "|Bravo one",
+                                      "Bravo two"}));
+    EXPECT_EQ(changes, 1);  // only the first sheet, which starts the document
+    EXPECT_EQ(main->PC1->currentIndex(), 1);
+    EXPECT_FALSE(lyrics->isVisible());
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(lyrics->ListBox1.paths().isEmpty());
+    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    EXPECT_EQ(main->RVEPanels[2]->text(), "Set List");
+    EXPECT_TRUE(main->RVEFileName.isEmpty());
+    EXPECT_EQ(main->RVEPanels[0]->text(), "Lines in file: " + QString::number(main->rveDoc().lineCount()));
+    EXPECT_GE(main->rveDoc().lineCount(), 6);
+}
+
+TEST_F(SetListWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleLine) {
+    add({sheet("A", {"Alone"}), sheet("B", {"Bravo one", "Bravo two"}), sheet("C", {"Charlie"}),
+         sheet("D", {"Delta"})});
+    lyrics->btnInsert->click();
+    EXPECT_EQ(preview(), (QStringList{"Alone", "|Bravo one", "Bravo two", "|Charlie", "|Delta"}));
+
+    // A sheet holding a table (saved after the empty paragraph a table
+    // needs in front of it) breaks before that paragraph.
+    sheet::RichDoc tableDoc;
+    tableDoc.AddTable({{"Echo cell"}}, 0, 0);
+    const QString echo = sheetDir + "/E.rtf";
+    sheet::RtfWriter::save(tableDoc, echo);
+    lyrics->show();
+    add({sheet("A", {"Alpha"}), echo});
+    dialogs.answers.push_back(platform::ModalResult::No);  // the first set list, unsaved, is given up
+    lyrics->btnInsert->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const QStringList out = preview();
+    ASSERT_GE(out.size(), 3);
+    EXPECT_EQ(out.mid(0, 3), (QStringList{"Alpha", "|", "Echo cell"}));
+}
+
+TEST_F(SetListWindowTest, AnUnreadableSheetIsSkippedAndReported) {
+    const QString broken = TestEnv::writeFile(sheetDir + "/B.rtf", "this is no rtf");
+    add({sheet("A", {"Alpha one", "Alpha two"}), broken, sheet("C", {"Charlie"})});
+    lyrics->btnInsert->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Error);
+    // The file's name stands in front of the reason.
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("B.rtf: ")) << dialogs.messages[0].text.toStdString();
+    EXPECT_GT(dialogs.messages[0].text.size(), QString("B.rtf: ").size());
+    EXPECT_EQ(preview(), (QStringList{"Alpha one", "Alpha two", "|Charlie"}));
+    EXPECT_TRUE(lyrics->ListBox2->updatesEnabled());
+    EXPECT_TRUE(main->RVE->updatesEnabled());
+}
+
+TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
+    add({sheet("Amazing", {"x"}), sheet("amber", {"x"}), sheet("Bright", {"x"})});
+    ASSERT_EQ(shown(), (QStringList{"Amazing", "Bright", "amber"}));
+    const struct {
+        const char *typed;
+        int row;
+    } cases[] = {{"am", 0}, {"AM", 0}, {"aMBER", 2}, {"bright", 1}, {"zz", 1}, {"Brightest", 1}, {"", 1}};
+    for (const auto &c : cases) {
+        lyrics->EditSearch->setText(c.typed);
+        EXPECT_EQ(lyrics->ListBox2->currentRow(), c.row) << c.typed;
+    }
+}
+
+TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
+    const QString docsLyrics = main->IniS1->PathToDocs() + "Lyrics";
+    EXPECT_EQ(lyrics->StartFolder, docsLyrics);
+    add({});  // the first Add of the run cancelled
+    EXPECT_EQ(dialogs.fileRequests.back().directory, docsLyrics);
+    EXPECT_EQ(lyrics->OpenDir, docsLyrics);
+
+    const QString a = sheet("A", {"a"});
+    const QString b = sheet("B", {"b"});
+    add({b, a});
+    add({a});
+    EXPECT_EQ(shown(), (QStringList{"A", "B"}));
+    EXPECT_EQ(lyrics->OpenDir, sheetDir);
+
+    lyrics->ListBox2->setCurrentRow(-1);
+    lyrics->ListBox2->clearSelection();
+    lyrics->btnMoveDown->click();
+    lyrics->btnDelete->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, app::SetListWindow::MoveMessage);
+    EXPECT_EQ(dialogs.messages[1].text, app::SetListWindow::DeleteSelectMessage);
+
+    lyrics->ListBox2->setCurrentRow(0);
+    lyrics->btnMoveDown->click();
+    EXPECT_EQ(shown(), (QStringList{"B", "A"}));
+    dialogs.answers.push_back(platform::ModalResult::OK);
+    lyrics->btnDelete->click();  // the selection moved with "A"
+    EXPECT_EQ(dialogs.messages.back().text, app::SetListWindow::DeleteQuestion);
+    EXPECT_EQ(shown(), (QStringList{"B"}));
+    EXPECT_EQ(lyrics->ListBox1.paths(), (QStringList{b}));
+
+    dialogs.answers.push_back(platform::ModalResult::OK);
+    lyrics->btnClear->click();
+    EXPECT_EQ(dialogs.messages.back().text, app::SetListWindow::ClearQuestion);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+
+    // Closing with no names and no set list leaves the Preview's name alone.
+    main->RVEPanels[2]->setText("Kept");
+    lyrics->close();
+    EXPECT_EQ(main->IniS1->ReadStr("Lyrics", "OpenDir"), sheetDir);
+    EXPECT_EQ(main->RVEPanels[2]->text(), "Kept");
+
+    // Closing with names listed but no set list made leaves the Preview's
+    // name and status bar as they were: Save still goes to the same file.
+    lyrics->show();
+    add({a});
+    main->RVEFileName = "/songs/sunday.rtf";
+    main->RVEPanels[0]->setText("Lines in file: 42");
+    lyrics->close();
+    EXPECT_EQ(main->RVEFileName, "/songs/sunday.rtf");
+    EXPECT_EQ(main->RVEPanels[2]->text(), "Kept");
+    EXPECT_EQ(main->RVEPanels[0]->text(), "Lines in file: 42");
+    EXPECT_EQ(dialogs.fileRequests.back().directory, sheetDir);
+}
+
+TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePreviewAlone) {
+    // An unsaved, modified page in the Preview, with its undo.
+    QTextCursor c(main->rveDoc().document());
+    c.insertText("My unsaved page");
+    ASSERT_TRUE(main->rveDoc().document()->isUndoAvailable());
+    main->RVEFileName = "/songs/page.rtf";
+    main->RVEPanels[2]->setText("page.rtf");
+
+    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    add({});  // a cancelled Add of an empty list
+    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    // Even when asked directly, an empty list makes no set list.
+    lyrics->btnInsertClick();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, app::SetListWindow::NoSheetsMessage);
+    EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
+    EXPECT_TRUE(main->rveDoc().document()->isModified());
+    EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+    EXPECT_TRUE(lyrics->isVisible());
+    lyrics->close();
+    EXPECT_EQ(main->RVEFileName, "/songs/page.rtf");
+    EXPECT_EQ(main->RVEPanels[2]->text(), "page.rtf");
+
+    // The button follows the list: on with a sheet, still on after a
+    // cancelled Add, off again once the list is emptied.
+    lyrics->show();
+    add({sheet("A", {"a"}), sheet("B", {"b"})});
+    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    add({});
+    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        lyrics->ListBox2->setCurrentRow(0);
+        dialogs.answers.push_back(platform::ModalResult::OK);
+        lyrics->btnDelete->click();
+    }
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+}
+
+TEST_F(SetListWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
+    const QString other = TestEnv::home() + "/other";
+    QDir().mkpath(other);
+    const QString a = sheet("Grace", {"Grace from lyrics one", "Grace from lyrics two"});
+    const QString b = TestEnv::writeFile(other + "/Grace.rtf", TestEnv::readFile(sheet("Tmp", {"Grace from other", "other two"})));
+    const QString z = sheet("Amen", {"Amen"});
+    add({a, b, z});
+    ASSERT_EQ(lyrics->ListBox1.paths().size(), 3);
+    // Names that clash show their folder.
+    const QStringList names = shown();
+    EXPECT_EQ(names[0], "Amen");
+    EXPECT_TRUE(names[1].startsWith("Grace") && names[1] != "Grace") << names[1].toStdString();
+    EXPECT_TRUE(names[2].startsWith("Grace") && names[2] != names[1]) << names[2].toStdString();
+    const QString first = lyrics->ListBox1.paths()[1];
+    const QString second = lyrics->ListBox1.paths()[2];
+    EXPECT_TRUE(names[1].contains(QDir::toNativeSeparators(QFileInfo(first).path())));
+
+    // Moving one moves that one: the order of the set list follows.
+    lyrics->ListBox2->setCurrentRow(2);
+    lyrics->btnMoveup->click();
+    lyrics->btnMoveup->click();
+    EXPECT_EQ(lyrics->ListBox1.paths(), (QStringList{second, z, first}));
+    lyrics->ListBox2->setCurrentRow(1);
+    dialogs.answers.push_back(platform::ModalResult::OK);
+    lyrics->btnDelete->click();  // "Amen"
+    EXPECT_EQ(lyrics->ListBox1.paths(), (QStringList{second, first}));
+    lyrics->btnInsert->click();
+    ASSERT_TRUE(dialogs.messages.size() == 1u) << messageTexts().join(" | ").toStdString();
+    const QStringList expected = second == b
+        ? QStringList{"Grace from other", "other two", "|Grace from lyrics one", "Grace from lyrics two"}
+        : QStringList{"Grace from lyrics one", "Grace from lyrics two", "|Grace from other", "other two"};
+    EXPECT_EQ(preview(), expected);
+}
+
+TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
+    // A saved page, opened from its file.
+    main->rveDoc().AddNL("My page", 0, 0);
+    main->RVEFileName = "/songs/page.rtf";
+    main->RVEPanels[2]->setText("page");
+    main->RVEModified = false;
+    add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
+    // Something other than a file error breaks off the building.
+    main->RVEChange = [] { throw std::runtime_error("out of luck"); };
+    lyrics->btnInsert->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("out of luck"));
+    EXPECT_EQ(shown(), (QStringList{"A", "B"}));
+    EXPECT_EQ(lyrics->ListBox1.paths().size(), 2);
+    EXPECT_TRUE(lyrics->ListBox2->updatesEnabled());
+    EXPECT_TRUE(main->RVE->updatesEnabled());
+    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    main->RVEChange = nullptr;
+    // The Preview no longer holds that page: a later Save must not write
+    // what is left over the page's file.
+    lyrics->close();
+    EXPECT_TRUE(main->RVEFileName.isEmpty());
+    EXPECT_NE(main->RVEPanels[2]->text(), "page");
+}
+
+TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListReplacesIt) {
+    struct Case {
+        const char *what;
+        platform::ModalResult answer;
+        bool made;
+        bool saveTo;  // the name given in the save dialog that Yes opens
+    };
+    const Case cases[] = {
+        {"Cancel keeps the page and the list", platform::ModalResult::Cancel, false, false},
+        {"No gives the page up for the set list", platform::ModalResult::No, true, false},
+        {"Yes writes the page to its file first", platform::ModalResult::Yes, true, true},
+    };
+    const QString pageFile = TestEnv::home() + "/page.rtf";
+    const QString a = sheet("A", {"Alpha"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        main->RVEFileName.clear();
+        main->rveDoc().Clear();
+        QTextCursor(main->rveDoc().document()).insertText("My unsaved page");
+        ASSERT_TRUE(main->RVEModified);
+        main->RVEPanels[2]->setText("page");
+        lyrics->show();
+        add({a});
+        dialogs.messages.clear();
+        dialogs.answers.push_back(c.answer);
+        if (c.saveTo)
+            dialogs.fileAnswers.push_back(pageFile);
+        lyrics->btnInsert->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(QFileInfo::exists(pageFile), c.saveTo);
+        if (c.saveTo) {
+            sheet::RichDoc saved;
+            sheet::RtfReader::loadFile(saved, pageFile);
+            EXPECT_EQ(saved.document()->toPlainText(), "My unsaved page");
+        }
+        // Never saved: the page is named, not a file it does not have.
+        EXPECT_TRUE(dialogs.messages[0].text.contains("\"page\"")) << dialogs.messages[0].text.toStdString();
+        if (c.made) {
+            EXPECT_EQ(preview(), QStringList{"Alpha"});
+            EXPECT_FALSE(lyrics->isVisible());
+        } else {
+            EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
+            EXPECT_TRUE(main->RVEModified);
+            EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+            EXPECT_EQ(shown(), QStringList{"A"});
+            EXPECT_TRUE(lyrics->isVisible());
+            lyrics->close();
+            EXPECT_EQ(main->RVEPanels[2]->text(), "page");
+        }
+    }
+}
+
+TEST_F(SetListWindowTest, AltWithALetterNeverTypesIntoTheSearchField) {
+    add({sheet("Amazing", {"a"}), sheet("Blessed", {"b"})});
+    lyrics->ListBox2->setCurrentRow(-1);
+    QApplication::setActiveWindow(lyrics.get());
+    struct Case {
+        bool createOn;
+        Qt::Key key;
+    };
+    // Alt+C with Create off, and a letter no button has.
+    const Case cases[] = {{false, Qt::Key_C}, {false, Qt::Key_Z}, {true, Qt::Key_Z}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | Qt::AltModifier).toString().toStdString());
+        lyrics->btnInsert->setEnabled(c.createOn);
+        lyrics->EditSearch->clear();
+        lyrics->EditSearch->setFocus();
+        QTest::keyClick(lyrics->EditSearch, c.key, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lyrics->EditSearch->text(), "");
+        EXPECT_TRUE(lyrics->isVisible());
+    }
+    // Plain letters still search.
+    QTest::keyClick(lyrics->EditSearch, Qt::Key_B);
+    EXPECT_EQ(lyrics->EditSearch->text(), "b");
+    EXPECT_EQ(lyrics->ListBox2->currentRow(), 1);
+}
+
+TEST_F(SetListWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFile) {
+    add({sheet("A", {"Alpha"})});
+    ASSERT_FALSE(dialogs.fileRequests.empty());
+    EXPECT_EQ(dialogs.fileRequests.back().title, "Add Songs");
+
+    lyrics->btnInsert->click();
+    ASSERT_EQ(main->RVEPanels[2]->text(), "Set List");
+    ASSERT_TRUE(main->RVEFileName.isEmpty());
+    QTextCursor(main->rveDoc().document()).insertText("edited ");
+    ASSERT_TRUE(main->RVEModified);
+    dialogs.messages.clear();
+    dialogs.answers.push_back(platform::ModalResult::Cancel);
+    main->PC1->setCurrentIndex(1);
+    main->btnLENew->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"Set List\"\r\nfrom the Preview tab?");
+}
+
+// Sheets whose chord pairs are wider than the page: the set list prints each
+// sheet page for page as its fresh print did, every chord over its syllable.
+TEST_F(SetListWindowTest, ASetListPrintsEverySheetAsItsFreshPrint) {
+    // The shipped settings: a sheet as a user first sees it.
+    writeSettings(TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
+    sheet::RichDoc fresh;
+    test::buildSheet(fresh, *main->IniS1, test::wideSong(13));
+    const test::PdfDoc one = test::printed(*fresh.document(), sheetDir + "/fresh.pdf");
+    ASSERT_GE(one.pages(), 4);
+    sheet::RtfPage page;
+    page.margins = {20, 15, 20, 15};
+    QStringList paths;
+    for (const char *name : {"First", "Second", "Third"}) {
+        paths << sheetDir + "/" + name + ".rtf";
+        sheet::RtfWriter::save(fresh, paths.back(), page);
+    }
+    add(paths);
+    lyrics->btnInsert->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    const test::PdfDoc all = test::printed(*main->rveDoc().document(), sheetDir + "/setlist.pdf");
+    EXPECT_EQ(all.pages(), 3 * one.pages());
+    for (int i = 0; i < 3; ++i) {
+        test::PdfDoc part;
+        for (const test::PdfWord &w : all.words)
+            if (w.page > i * one.pages() && w.page <= (i + 1) * one.pages())
+                part.words.push_back(w);
+        EXPECT_EQ(test::differences(one, part, i * one.pages()).join("; ").toStdString(), "") << "sheet " << i;
+    }
+}
+
+
+}  // namespace

@@ -1,0 +1,331 @@
+#include "app/AppFixture.h"
+#include "sheet/PrintPdfReader.h"
+
+#include "app/mainwindow/PrintActions.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/print/PrintPreviewWindow.h"
+#include "app/sheets/WordSheetsWindow.h"
+#include "platform/LineFile.h"
+#include "settings/SettingsStore.h"
+#include "app/print/PrintService.h"
+#include "sheet/RichDoc.h"
+#include "sheet/RtfReader.h"
+#include "sheet/WordsFormat.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace tavrel;
+using test::TestEnv;
+
+namespace {
+
+const QStringList kAmazingCell = {"Amazing Grace", "John Newton", "Amazing grace how sweet the sound",
+                                  "That saved a wretch like me", "Chorus", "I once was lost"};
+
+// A Word Sheets window over a main window, with the word-sheet boxes Title,
+// Chorus and Author checked in the settings file.
+class WordSheetsWindowTest : public test::AppTest {
+protected:
+    QString songDir;
+    std::unique_ptr<app::MainWindow> main;
+    std::unique_ptr<app::WordSheetsWindow> words;
+
+    void SetUp() override {
+        AppTest::SetUp();
+        songDir = TestEnv::home() + "/songs";
+        QDir().mkpath(songDir);
+        writeSettings(test::kPlainSettings +
+                      "[AllowWS]\r\nTitle=1\r\nChorus=1\r\nAuthor=1\r\nVerse=0\r\n"
+                      "[WSFont]\r\nFontName=DejaVu Sans\r\nFontSize=10\r\n"
+                      "[WordSheets]\r\nHeader=Sunday Songs\r\n");
+        main = makeMain();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        words = std::make_unique<app::WordSheetsWindow>(*main->IniS1, dialogs);
+        words->setMain(main.get());
+        words->show();
+    }
+    void TearDown() override {
+        words.reset();
+        main.reset();
+        AppTest::TearDown();
+    }
+
+    QString song(const QString &fixture, const QString &name) {
+        return TestEnv::writeFile(songDir + "/" + name, TestEnv::readFile(TestEnv::fixture(fixture)));
+    }
+    void add(const QStringList &paths) {
+        dialogs.filesAnswers.push_back(paths);
+        words->btnAdd->click();
+    }
+    QStringList shown() const {
+        QStringList out;
+        for (int i = 0; i < words->ListBox2->count(); ++i)
+            out << words->ListBox2->item(i)->text();
+        return out;
+    }
+    void select(int row) { words->ListBox2->setCurrentRow(row); }
+};
+
+TEST_F(WordSheetsWindowTest, SavesTheSheetAsTextAndAsRtfInListOrder) {
+    const QString amazing = song("words-verse-chorus-tab.dbt", "amazing.dbt");
+    const QString zebra = song("words-verse-chorus-tab.dbt", "Zebra.dbt");
+    add({amazing, zebra});
+    // Names sort by character codes: capitals first.
+    EXPECT_EQ(shown(), (QStringList{"Zebra", "amazing"}));
+
+    const QString txt = songDir + "/out.txt";
+    dialogs.fileAnswers.push_back(txt);
+    words->btnSaveTxt->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_FALSE(dialogs.fileRequests.empty());
+    EXPECT_EQ(dialogs.fileRequests.back().defaultName, "WordSheet.txt");
+    EXPECT_EQ(platform::LineFile::load(txt), kAmazingCell + kAmazingCell);
+    EXPECT_EQ(words->ListBox2->currentRow(), 0);
+    EXPECT_EQ(words->Label1->text(), "Progress:");
+    EXPECT_EQ(words->PB->value(), 0);
+
+    const QString rtf = songDir + "/out.rtf";
+    dialogs.fileAnswers.push_back(rtf);
+    words->btnSaveRTF->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.fileRequests.back().defaultName, "WordSheet.rtf");
+    EXPECT_TRUE(TestEnv::readFile(rtf).contains("DejaVu Sans"));
+    sheet::RichDoc back;
+    sheet::RtfReader::loadFile(back, rtf);
+    // Each song in a table cell of its own; building twice did not pile up.
+    EXPECT_EQ(sheet::WordsFormat::PlainLines(back), kAmazingCell + kAmazingCell);
+}
+
+TEST_F(WordSheetsWindowTest, ASongWithNothingLeftWarnsAndKeepsItsTitle) {
+    add({song("words-header-only.dbt", "Header.dbt"), song("words-verse-chorus-tab.dbt", "Song.dbt")});
+    const QString txt = songDir + "/out.txt";
+    dialogs.fileAnswers.push_back(txt);
+    words->btnSaveTxt->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "The song \"Only Header\" has only one line in it.\rOnly the title will print");
+    EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(words.get()));
+    EXPECT_EQ(platform::LineFile::load(txt), QStringList{"Only Header"} + kAmazingCell);
+}
+
+TEST_F(WordSheetsWindowTest, FailuresEndTheCommandAndLeaveTheWindowAtRest) {
+    const QString good = song("words-verse-chorus-tab.dbt", "A.dbt");
+    const QString gone = song("words-verse-chorus-tab.dbt", "B.dbt");
+    add({good, gone});
+    QFile::remove(gone);
+    dialogs.fileAnswers.push_back(songDir + "/never.txt");
+    words->btnSaveTxt->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Error);
+    EXPECT_FALSE(QFile::exists(songDir + "/never.txt"));
+    EXPECT_EQ(words->Label1->text(), "Progress:");
+    // The song before the missing one is already in the sheet.
+    EXPECT_EQ(sheet::WordsFormat::PlainLines(words->RichViewEdit1()), kAmazingCell);
+
+    // A font size that is no whole number stops the command the same way.
+    song("words-verse-chorus-tab.dbt", "B.dbt");
+    dialogs.messages.clear();
+    main->IniS1->SaveStr("WSFont", "FontSize", "ten");
+    words->btnSaveTxt->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages.back().text, "'ten' is not a valid integer value");
+    EXPECT_FALSE(QFile::exists(songDir + "/never.txt"));
+}
+
+TEST_F(WordSheetsWindowTest, ListEditingKeepsOnePathPerNameAndAsksFirst) {
+    const QString a = song("words-verse-chorus-tab.dbt", "A.dbt");
+    const QString b = song("words-verse-chorus-tab.dbt", "B.dbt");
+    const QString c = song("words-header-only.dbt", "C.dbt");
+    // A folder holding ".d" does not swallow the names.
+    const QString d = TestEnv::writeFile(TestEnv::home() + "/my.docs/D.dbt", "{ll:from d}\r\n");
+    add({b, a});
+    add({a});
+    EXPECT_EQ(shown(), (QStringList{"A", "B"}));
+
+    // Without a selection: the messages, and nothing moves.
+    words->ListBox2->clearSelection();
+    words->ListBox2->setCurrentRow(-1);
+    words->btnMoveUp->click();
+    words->btnRemove->click();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, app::WordSheetsWindow::MoveMessage);
+    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
+    EXPECT_EQ(dialogs.messages[1].text, app::WordSheetsWindow::DeleteSelectMessage);
+    dialogs.messages.clear();
+
+    select(1);
+    words->btnMoveUp->click();
+    EXPECT_EQ(shown(), (QStringList{"B", "A"}));
+    EXPECT_EQ(words->ListBox2->currentRow(), 0);
+    words->btnMoveUp->click();  // already first
+    EXPECT_EQ(shown(), (QStringList{"B", "A"}));
+    EXPECT_EQ(words->ListBox1.paths(), (QStringList{b, a}));
+
+    // Adding sorts by name again; the manual order is given up.
+    add({c, d});
+    EXPECT_EQ(shown(), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(words->ListBox1.paths(), (QStringList{a, b, c, d}));
+
+    select(2);
+    dialogs.answers.push_back(platform::ModalResult::Cancel);
+    words->btnRemove->click();
+    EXPECT_EQ(dialogs.messages.back().text, app::WordSheetsWindow::DeleteQuestion);
+    EXPECT_EQ(dialogs.messages.back().type, platform::MsgType::Confirmation);
+    EXPECT_EQ(shown().size(), 4);
+    select(2);
+    dialogs.answers.push_back(platform::ModalResult::OK);
+    words->btnRemove->click();
+    EXPECT_EQ(shown(), (QStringList{"A", "B", "D"}));
+    EXPECT_EQ(words->ListBox1.paths(), (QStringList{a, b, d}));
+
+    dialogs.answers.push_back(platform::ModalResult::Cancel);
+    words->btnClear->click();
+    EXPECT_EQ(shown().size(), 3);
+    dialogs.answers.push_back(platform::ModalResult::OK);
+    words->btnClear->click();
+    EXPECT_EQ(dialogs.messages.back().text, app::WordSheetsWindow::ClearQuestion);
+    EXPECT_TRUE(shown().isEmpty());
+
+    // An empty list neither builds nor opens a dialog.
+    dialogs.messages.clear();
+    const size_t requests = dialogs.fileRequests.size();
+    for (QPushButton *button : {words->btnPrint, words->btnSaveRTF, words->btnSaveTxt})
+        button->click();
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    for (const auto &m : dialogs.messages)
+        EXPECT_EQ(m.text, "There are no songs in the\r\n\"Songs To Be Printed\" list.\r\nClick the \"Add Songs\" "
+                          "button\r\nand select the song to print.");
+    EXPECT_EQ(dialogs.fileRequests.size(), requests);
+}
+
+TEST_F(WordSheetsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroughMovesAndDeletes) {
+    main->IniS1->SaveStr("AllowWS", "Title", "0");
+    const QString one = TestEnv::writeFile(songDir + "/Grace.dbt", "{t:Grace}\r\n{ll:words of the first}\r\n");
+    const QString two =
+        TestEnv::writeFile(TestEnv::home() + "/old/Grace.dbt", "{t:Grace}\r\n{ll:words of the second}\r\n");
+    const QString amen = TestEnv::writeFile(songDir + "/Amen.dbt", "{ll:amen}\r\n");
+    add({one, two, amen});
+    const QStringList names = shown();
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names[0], "Amen");
+    // The clashing names show their folders, so the user can tell them apart.
+    EXPECT_NE(names[1], names[2]);
+    const QString firstPath = words->ListBox1.paths()[1];
+    EXPECT_TRUE(names[1].contains(QDir::toNativeSeparators(QFileInfo(firstPath).path())));
+    const auto wordsOf = [&](const QString &path) {
+        return path == one ? QString("words of the first") : QString("words of the second");
+    };
+    const QString secondPath = words->ListBox1.paths()[2];
+
+    const auto saved = [&] {
+        const QString txt = songDir + "/out.txt";
+        dialogs.fileAnswers.push_back(txt);
+        words->btnSaveTxt->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        return platform::LineFile::load(txt);
+    };
+    select(2);
+    words->btnMoveUp->click();
+    words->btnMoveUp->click();
+    EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), "amen", wordsOf(firstPath)}));
+    select(2);
+    words->btnMoveUp->click();
+    EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), wordsOf(firstPath), "amen"}));
+    select(0);
+    dialogs.answers.push_back(platform::ModalResult::OK);
+    words->btnRemove->click();
+    dialogs.messages.clear();
+    EXPECT_EQ(words->ListBox1.paths(), (QStringList{firstPath, amen}));
+    EXPECT_EQ(shown(), (QStringList{"Grace", "Amen"}));  // no clash left
+    EXPECT_EQ(saved(), (QStringList{wordsOf(firstPath), "amen"}));
+}
+
+TEST_F(WordSheetsWindowTest, TheFolderOfTheLastAddIsRemembered) {
+    const QString docsWords = main->IniS1->PathToDocs() + "Words";
+    EXPECT_EQ(words->aPath, docsWords);  // no key yet: the default folder
+    add({});  // cancelled before any confirmed dialog
+    EXPECT_EQ(dialogs.fileRequests.back().directory, docsWords);
+    EXPECT_EQ(words->OpenDir, docsWords);
+    words->close();
+    EXPECT_EQ(main->IniS1->ReadStr("Words", "OpenDir"), docsWords);
+
+    words->show();
+    add({song("words-verse-chorus-tab.dbt", "A.dbt")});
+    add({});  // a cancel keeps the folder of the last confirmed choice
+    EXPECT_EQ(words->OpenDir, songDir);
+    words->close();
+    EXPECT_EQ(main->IniS1->ReadStr("Words", "OpenDir"), songDir);
+    words->show();
+    add({});
+    EXPECT_EQ(dialogs.fileRequests.back().directory, songDir);
+}
+
+TEST_F(WordSheetsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
+    if (!test::havepoppler())
+        GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
+    for (const char *side : {"Top", "Bottom", "Left", "Right"})
+        main->IniS1->SaveStr("RVEPrint", side, "10");
+    for (const auto &[key, value] : {std::pair{"Left", "120"}, {"Top", "80"}, {"Width", "900"}, {"Height", "640"}})
+        main->IniS1->SaveStr("PrintPreview", key, value);
+    const QString pdfPath = TestEnv::home() + "/job.pdf";
+    sheet::PdfPrintService pdf(pdfPath, 300);
+    main->printing().setPrintService(&pdf);
+    app::PrintPreviewWindow preview(*main->IniS1, dialogs);
+    main->printing().setPreviewWindow(&preview);
+
+    add({song("words-verse-chorus-tab.dbt", "A.dbt")});
+    words->btnPrint->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_TRUE(preview.WordSheets());
+    EXPECT_FALSE(words->isVisible());
+
+    auto *print = preview.findChild<QToolButton *>("btnPrint");
+    ASSERT_NE(print, nullptr);
+    pdf.answers.push_back(sheet::PrintChoice{});  // a file printer: the dialog comes first
+    print->click();
+    EXPECT_EQ(pdf.requests.size(), 1u);
+    const test::PdfDoc out = test::readPdf(pdfPath);
+    EXPECT_EQ(out.title(), "Word Sheets");
+    EXPECT_NE(out.find(1, "Sunday"), nullptr);
+    EXPECT_NE(out.find(1, "wretch"), nullptr);
+    EXPECT_EQ(out.find(1, "[G]Amazing"), nullptr);
+    main->printing().setPrintService(nullptr);
+    main->printing().setPreviewWindow(nullptr);
+}
+
+TEST_F(WordSheetsWindowTest, SaveDialogsOfferTheirOwnKindInTheWordSheetsFolderUnderATitle) {
+    add({song("words-verse-chorus-tab.dbt", "amazing.dbt")});
+    ASSERT_FALSE(dialogs.fileRequests.empty());
+    EXPECT_EQ(dialogs.fileRequests.back().title, "Add Songs");
+    struct Case {
+        QPushButton *button;
+        const char *name;
+        const char *firstFilter;  // the filter the dialog shows chosen
+    };
+    const Case cases[] = {{words->btnSaveTxt, "WordSheet.txt", "Word Sheet File (txt) (*.txt)"},
+                          {words->btnSaveRTF, "WordSheet.rtf", "Word Sheet File (rtf) (*.rtf)"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.fileRequests.clear();
+        c.button->click();  // cancelled: nothing written
+        ASSERT_EQ(dialogs.fileRequests.size(), 1u) << messageTexts().join(" | ").toStdString();
+        const platform::FileRequest &r = dialogs.fileRequests[0];
+        EXPECT_EQ(r.title, "Save Word Sheet");
+        EXPECT_EQ(r.defaultName, c.name);
+        const QStringList filters = r.filter.split(";;");
+        ASSERT_EQ(filters.size(), 3);
+        EXPECT_EQ(filters[0], c.firstFilter);
+        EXPECT_TRUE(filters.contains("Word Sheet File (all) (*.*)"));
+        EXPECT_EQ(r.directory, main->IniS1->PathToDocs() + "WordSheets");
+        EXPECT_TRUE(QFileInfo(r.directory).isDir());
+    }
+}
+
+}  // namespace
