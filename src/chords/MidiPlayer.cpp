@@ -464,20 +464,29 @@ bool MidiPlayer::PrepareToPlay() {
 }
 
 bool MidiPlayer::PlayString(const QString &Notes) {
-    if (m_inRequest) return false;
-    QPointer<MidiPlayer> self(this);
-    RequestScope scope(self);
-    if (!PrepareToPlay()) return false;
-    if (!self) return false;
-    LoopCount = FLoops;
-    ChannelInUse = FChannel;
-    QList<MidiEvent> events;
-    const bool chord =
-        ParseNoteString(Notes, {FOctave, FInstrument, ChannelInUse, FDuration}, events);
-    return playOrRelease(self, events, chord);
+    return request([&](QList<MidiEvent> &events) {
+        return ParseNoteString(Notes, {FOctave, FInstrument, ChannelInUse, FDuration}, events);
+    });
 }
 
 bool MidiPlayer::PlayNote(int NoteVal) {
+    return request([&](QList<MidiEvent> &events) {
+        int channel = ChannelInUse;
+        if (ChannelInUse != 9) {
+            channel = FInstrument > 127 ? 9 : ChannelInUse;
+            events.append({0, mgProgramChange, quint32(FInstrument), quint8(channel)});
+        }
+        const quint32 value = (channel == 9 && ChannelInUse != 9) ? quint32(FInstrument)
+                                                                  : quint32(RangeCheck(0, 127, NoteVal));
+        events.append({0, mgNoteOn, value, quint8(channel)});
+        events.append({saturate(qint64(FDuration)), mgNoteOff, value, quint8(channel)});
+        return true;
+    });
+}
+
+bool MidiPlayer::request(const std::function<bool(QList<MidiEvent> &events)> &build) {
+    // A request made while one is being handled (from a callback of the
+    // device) is refused rather than nested.
     if (m_inRequest) return false;
     QPointer<MidiPlayer> self(this);
     RequestScope scope(self);
@@ -486,16 +495,8 @@ bool MidiPlayer::PlayNote(int NoteVal) {
     LoopCount = FLoops;
     ChannelInUse = FChannel;
     QList<MidiEvent> events;
-    int channel = ChannelInUse;
-    if (ChannelInUse != 9) {
-        channel = FInstrument > 127 ? 9 : ChannelInUse;
-        events.append({0, mgProgramChange, quint32(FInstrument), quint8(channel)});
-    }
-    const quint32 value = (channel == 9 && ChannelInUse != 9) ? quint32(FInstrument)
-                                                              : quint32(RangeCheck(0, 127, NoteVal));
-    events.append({0, mgNoteOn, value, quint8(channel)});
-    events.append({saturate(qint64(FDuration)), mgNoteOff, value, quint8(channel)});
-    return playOrRelease(self, events, true);
+    const bool chord = build(events);
+    return playOrRelease(self, events, chord);
 }
 
 bool MidiPlayer::playOrRelease(const QPointer<MidiPlayer> &self, const QList<MidiEvent> &events, bool chord) {

@@ -159,6 +159,9 @@ private:
     bool BuildAndPlay(const QList<MidiEvent> &events, bool chord);
     // Plays `events` (nothing when empty); when nothing started, or on a
     // failure, the player is free for the next request.
+    // The steps every play request shares; build fills the events and says
+    // whether they sound together as a chord.
+    bool request(const std::function<bool(QList<MidiEvent> &events)> &build);
     bool playOrRelease(const QPointer<MidiPlayer> &self, const QList<MidiEvent> &events, bool chord);
     void MidiWndProc(quint32 stream, int notification);
     Wait waitUntil(const std::function<bool()> &done);

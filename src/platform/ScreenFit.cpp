@@ -30,7 +30,11 @@ QRect fitOnScreen(qint64 x, qint64 y, qint64 width, qint64 height, const QSize &
     return QRect(int(left), int(top), int(std::min<qint64>(w, INT_MAX / 2)), int(std::min<qint64>(h, INT_MAX / 2)));
 }
 
-QRect placeOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 width, qint64 height) {
+namespace {
+
+// The screen a window placed at x, y belongs on: the one under that point,
+// else the window's own, else the primary one.
+QScreen *screenFor(const QWidget *window, qint64 x, qint64 y) {
     QScreen *screen = nullptr;
     if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX)
         screen = QGuiApplication::screenAt(QPoint(int(x), int(y)));
@@ -38,6 +42,13 @@ QRect placeOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 width, qin
         screen = window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    return screen;
+}
+
+}  // namespace
+
+QRect placeOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 width, qint64 height) {
+    QScreen *screen = screenFor(window, x, y);
     QMargins frame;
     if (const QWindow *handle = window->windowHandle())
         frame = handle->frameMargins();
@@ -62,17 +73,6 @@ QMargins frameOf(const QWidget *window) {
         return own;
     }
     return lastFrame();
-}
-
-QScreen *screenFor(const QWidget *window, qint64 x, qint64 y) {
-    QScreen *screen = nullptr;
-    if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX)
-        screen = QGuiApplication::screenAt(QPoint(int(x), int(y)));
-    if (!screen)
-        screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen;
 }
 
 void fitShown(QWidget *window) {
