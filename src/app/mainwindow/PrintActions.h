@@ -41,23 +41,23 @@ public:
 
     sheet::PrintCommands &commands();
 
-    void btnPrintClick();
-    void btnPrintPreviewClick();
-    void mmTwoColPrintClick();
+    void print();
+    void previewOneColumn();
+    void previewTwoColumns();
     // The print dialog, then the Preview document printed as the job "Tavrel".
     // The print dialog belongs to `dialogParent` (the main window when none).
-    void PrintLyrics(QWidget *dialogParent = nullptr);
+    void printDocument(QWidget *dialogParent = nullptr);
     // Reads the margins from the settings: the Preview document's on screen
     // and the print margins the next layouts use. Throws on a bad value;
     // the sides read before it keep their new values.
-    void SetRVPrintMars();
+    void readMargins();
     // The Word Sheets window's two-column print of its document under the
     // header; throws for a bad header size before anything changes.
-    void Sendtoprint(const QTextDocument &wordSheet);
+    void previewWordSheet(const QTextDocument &wordSheet);
 
 private:
     template <class F> void command(F &&body);
-    void previewPrintClick();
+    void printFromPreview();
     void clearFocus();
     bool editorTabShowing() const;
     QString documentName() const;
