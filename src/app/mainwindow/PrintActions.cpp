@@ -86,8 +86,7 @@ PrintPreviewWindow *PrintActions::previewWindow() {
     if (!window->panel() || window->printService() != &service()) {
         window->attachPrinting(service());
         // The preview's Print looks like the main window's.
-        if (auto *printButton = window->panel()->findChild<QToolButton *>(QStringLiteral("btnPrint")))
-            printButton->setIcon(m_main.btnPrint->icon());
+        window->panel()->setPrintIcon(m_main.btnPrint->icon());
         connect(window, &PrintPreviewWindow::printDocumentRequested, this, &PrintActions::printFromPreview,
                 Qt::UniqueConnection);
     }

@@ -21,7 +21,7 @@ class PrintPreviewWindow;
 // The main window's printing: Print, Print Preview and Print two column
 // behind their buttons and menu items, the print preview window they show,
 // and the one printer every job and preview goes to. The commands' logic
-// lives in the sheet layer; this class reads the window and shows the result.
+// lives in PrintCommands; this class reads the window and shows the result.
 class PrintActions : public QObject {
     Q_OBJECT
 public:

@@ -82,7 +82,8 @@ PrintPreviewPanel::PrintPreviewPanel(PrintService &printService, platform::Dialo
         bar->addWidget(b);
         return b;
     };
-    button("btnPrint", QStringLiteral("Print file"), QStyle::SP_DialogSaveButton, &PrintPreviewPanel::print);
+    m_printButton =
+        button("btnPrint", QStringLiteral("Print file"), QStyle::SP_DialogSaveButton, &PrintPreviewPanel::print);
     button("btnPageWidth", QStringLiteral("Page width"), QStyle::SP_CustomBase, &PrintPreviewPanel::fitPageWidth)
         ->setIcon(pageWidthIcon());
     button("btnFullPage", QStringLiteral("Full page"), QStyle::SP_TitleBarMaxButton,
@@ -141,6 +142,8 @@ PrintPreviewPanel::PrintPreviewPanel(PrintService &printService, platform::Dialo
 }
 
 PrintPreviewPanel::~PrintPreviewPanel() = default;
+
+void PrintPreviewPanel::setPrintIcon(const QIcon &icon) { m_printButton->setIcon(icon); }
 
 QString PrintPreviewPanel::counterText() const { return m_counter->text(); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QComboBox;
+class QIcon;
 class QLabel;
 class QPrinter;
 class QTimer;
@@ -78,6 +79,9 @@ public:
     // choice; none leaves no choice. Returns the index or the item count.
     int selectZoomItem(const QString &s);
 
+    // The Print button takes the picture of the window that opened the preview.
+    void setPrintIcon(const QIcon &icon);
+
     PagePreview *preview() const { return m_preview; }
     QComboBox *zoomList() const { return m_zoomList; }
     QLabel *counter() const { return m_counter; }
@@ -110,6 +114,7 @@ private:
     QTimer *m_layoutTimer = nullptr;
 
     PagePreview *m_preview = nullptr;
+    QToolButton *m_printButton = nullptr;
     QComboBox *m_zoomList = nullptr;
     QLabel *m_counter = nullptr;
 };
