@@ -80,7 +80,7 @@ void BM_PrintToPdf(benchmark::State &state) {
     int sent = 0;
     for (auto _ : state) {
         service.answers.push_back(sheet::PrintChoice{});
-        sent = commands.PrintLyrics(doc, QStringLiteral("Long Road"), nullptr);
+        sent = commands.printDocument(doc, QStringLiteral("Long Road"), nullptr);
         if (sent <= 0 || !g->dialogs.messages.empty())
             break;
     }
@@ -112,7 +112,7 @@ void BM_PrintPreviewFirstPage(benchmark::State &state, int wholeCount) {
     panel.show();
     sheet::ScreenMargins screen;
     for (auto _ : state) {
-        commands.btnPrintPreviewClick(doc, QStringLiteral("Long Road"), screen, QPoint(), panel);
+        commands.previewOneColumn(doc, QStringLiteral("Long Road"), screen, QPoint(), panel);
         benchmark::DoNotOptimize(panel.preview()->viewport()->grab());
         const bool painted = panel.preview()->pagesPainted() >= 1;
         if (wholeCount) {
@@ -133,7 +133,7 @@ void BM_PrintPreviewFirstPage(benchmark::State &state, int wholeCount) {
     if (!g->dialogs.messages.empty())
         state.SkipWithError(qPrintable(g->dialogs.messages.front().text));
     else
-        reportPages(state, panel.HowManyPages());
+        reportPages(state, panel.pageCount());
 }
 
 }  // namespace

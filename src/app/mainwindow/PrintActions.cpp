@@ -1,13 +1,13 @@
 #include "app/mainwindow/PrintActions.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/print/PrintPreviewPanel.h"
 #include "app/print/PrintPreviewWindow.h"
+#include "app/print/PrintService.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "settings/SettingsStore.h"
-#include "app/print/PrintPreviewPanel.h"
-#include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
 
 #include <QAction>
@@ -37,11 +37,11 @@ PrintActions::PrintActions(MainWindow &main) : QObject(&main), m_main(main) {
     auto bind = [this](auto *control, auto signal, void (PrintActions::*handler)()) {
         connect(control, signal, this, [this, handler] { command([this, handler] { (this->*handler)(); }); });
     };
-    bind(m_main.btnPrint, &QToolButton::clicked, &PrintActions::btnPrintClick);
-    bind(m_main.mmPrint, &QAction::triggered, &PrintActions::btnPrintClick);
-    bind(m_main.btnPrintPreview, &QToolButton::clicked, &PrintActions::btnPrintPreviewClick);
-    bind(m_main.mmPrintPreview, &QAction::triggered, &PrintActions::btnPrintPreviewClick);
-    bind(m_main.mmTwoColPrint, &QAction::triggered, &PrintActions::mmTwoColPrintClick);
+    bind(m_main.btnPrint, &QToolButton::clicked, &PrintActions::print);
+    bind(m_main.mmPrint, &QAction::triggered, &PrintActions::print);
+    bind(m_main.btnPrintPreview, &QToolButton::clicked, &PrintActions::previewOneColumn);
+    bind(m_main.mmPrintPreview, &QAction::triggered, &PrintActions::previewOneColumn);
+    bind(m_main.mmTwoColPrint, &QAction::triggered, &PrintActions::previewTwoColumns);
 }
 
 PrintActions::~PrintActions() {
@@ -86,9 +86,8 @@ PrintPreviewWindow *PrintActions::previewWindow() {
     if (!window->panel() || window->printService() != &service()) {
         window->attachPrinting(service());
         // The preview's Print looks like the main window's.
-        if (auto *print = window->panel()->findChild<QToolButton *>(QStringLiteral("btnPrint")))
-            print->setIcon(m_main.btnPrint->icon());
-        connect(window, &PrintPreviewWindow::printLyricsRequested, this, &PrintActions::previewPrintClick,
+        window->panel()->setPrintIcon(m_main.btnPrint->icon());
+        connect(window, &PrintPreviewWindow::printDocumentRequested, this, &PrintActions::printFromPreview,
                 Qt::UniqueConnection);
     }
     return window;
@@ -118,39 +117,39 @@ QString PrintActions::documentName() const { return m_main.RVEPanels[2]->text();
 
 QPoint PrintActions::messagePos() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
 
-void PrintActions::SetRVPrintMars() {
+void PrintActions::readMargins() {
     sheet::RichDoc &doc = m_main.rveDoc();
     sheet::ScreenMargins screen = screenMarginsOf(doc);
     // The sides read before a bad value keep their new values, on screen too.
     auto apply = qScopeGuard([&] { applyScreenMargins(doc, screen); });
-    commands().SetRVPrintMars(screen);
+    commands().readMargins(screen);
 }
 
-void PrintActions::btnPrintClick() {
+void PrintActions::print() {
     clearFocus();
-    if (commands().btnPrintClick(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(), &m_main))
+    if (commands().print(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(), &m_main))
         m_main.PreviewCreated = true;
 }
 
-void PrintActions::previewPrintClick() {
+void PrintActions::printFromPreview() {
     // Asked from the preview window: its dialog comes up over that window.
-    command([this] { PrintLyrics(previewWindow()); });
+    command([this] { printDocument(previewWindow()); });
 }
 
-void PrintActions::PrintLyrics(QWidget *dialogParent) {
+void PrintActions::printDocument(QWidget *dialogParent) {
     m_main.PreviewCreated = true;
-    commands().PrintLyrics(*m_main.RVE->document(), documentName(), dialogParent ? dialogParent : &m_main);
+    commands().printDocument(*m_main.RVE->document(), documentName(), dialogParent ? dialogParent : &m_main);
 }
 
-void PrintActions::btnPrintPreviewClick() {
+void PrintActions::previewOneColumn() {
     clearFocus();
     PrintPreviewWindow &window = requirePreview();
     sheet::ScreenMargins screen = screenMarginsOf(m_main.rveDoc());
     bool show = false;
     {
         auto apply = qScopeGuard([&] { applyScreenMargins(m_main.rveDoc(), screen); });
-        show = commands().btnPrintPreviewClick(*m_main.RVE->document(), documentName(), screen, messagePos(),
-                                               *window.panel());
+        show = commands().previewOneColumn(*m_main.RVE->document(), documentName(), screen, messagePos(),
+                                           *window.panel());
     }
     if (!show)
         return;
@@ -158,18 +157,18 @@ void PrintActions::btnPrintPreviewClick() {
     clearFocus();
 }
 
-void PrintActions::mmTwoColPrintClick() {
+void PrintActions::previewTwoColumns() {
     PrintPreviewWindow &window = requirePreview();
-    if (!commands().mmTwoColPrintClick(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(),
-                                       *window.panel()))
+    if (!commands().previewTwoColumns(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(),
+                                      *window.panel()))
         return;
     m_main.NoHeader = true;
     window.showPreview();
 }
 
-void PrintActions::Sendtoprint(const QTextDocument &wordSheet) {
+void PrintActions::previewWordSheet(const QTextDocument &wordSheet) {
     PrintPreviewWindow &window = requirePreview();
-    commands().Sendtoprint(wordSheet, *window.panel());
+    commands().previewWordSheet(wordSheet, *window.panel());
     m_main.NoHeader = false;
     window.showPreview();
 }

@@ -21,7 +21,7 @@ class PrintPreviewWindow;
 // The main window's printing: Print, Print Preview and Print two column
 // behind their buttons and menu items, the print preview window they show,
 // and the one printer every job and preview goes to. The commands' logic
-// lives in the sheet layer; this class reads the window and shows the result.
+// lives in PrintCommands; this class reads the window and shows the result.
 class PrintActions : public QObject {
     Q_OBJECT
 public:
@@ -41,23 +41,23 @@ public:
 
     sheet::PrintCommands &commands();
 
-    void btnPrintClick();
-    void btnPrintPreviewClick();
-    void mmTwoColPrintClick();
+    void print();
+    void previewOneColumn();
+    void previewTwoColumns();
     // The print dialog, then the Preview document printed as the job "Tavrel".
     // The print dialog belongs to `dialogParent` (the main window when none).
-    void PrintLyrics(QWidget *dialogParent = nullptr);
+    void printDocument(QWidget *dialogParent = nullptr);
     // Reads the margins from the settings: the Preview document's on screen
     // and the print margins the next layouts use. Throws on a bad value;
     // the sides read before it keep their new values.
-    void SetRVPrintMars();
+    void readMargins();
     // The Word Sheets window's two-column print of its document under the
     // header; throws for a bad header size before anything changes.
-    void Sendtoprint(const QTextDocument &wordSheet);
+    void previewWordSheet(const QTextDocument &wordSheet);
 
 private:
     template <class F> void command(F &&body);
-    void previewPrintClick();
+    void printFromPreview();
     void clearFocus();
     bool editorTabShowing() const;
     QString documentName() const;

@@ -203,7 +203,7 @@ void ProcessActions::btnLERefreshClick() {
 
 void ProcessActions::ProcessTheFile() {
     ListTheChords();
-    m_main.printing().SetRVPrintMars();
+    m_main.printing().readMargins();
     m_builder.SheetLines = m_main.SheetLines;
     {
         LongBuild busy(m_main.RVE);

@@ -1,9 +1,9 @@
 #include "app/print/PrintCommands.h"
 
-#include "platform/Dialogs.h"
-#include "settings/SettingsStore.h"
 #include "app/print/PrintPreviewPanel.h"
 #include "app/print/PrintService.h"
+#include "platform/Dialogs.h"
+#include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,7 +17,6 @@ const QString PrintCommands::kNothingToPrint = QStringLiteral(
 const QString PrintCommands::kNothingToPreview =
     QStringLiteral("You must load a document into the Preview window.");
 const QString PrintCommands::kJobTitle = QStringLiteral("Tavrel");
-const QString PrintCommands::kTwoColumnJobTitle = QStringLiteral("Word Sheets");
 
 namespace {
 
@@ -45,7 +44,7 @@ bool isPreviewEmpty(const QTextDocument &document) { return document.isEmpty(); 
 PrintCommands::PrintCommands(settings::SettingsStore &ini, platform::Dialogs &dialogs, PrintService &printService)
     : m_ini(ini), m_dialogs(dialogs), m_service(printService) {}
 
-void PrintCommands::SetRVPrintMars(ScreenMargins &screen) {
+void PrintCommands::readMargins(ScreenMargins &screen) {
     // Pixels on screen, millimetres on paper, as far as the Settings window
     // offers: a wilder number would leave no room for the text.
     constexpr int kMaxMargin = 100;
@@ -65,16 +64,16 @@ void PrintCommands::SetRVPrintMars(ScreenMargins &screen) {
     m_printMargins.right = printValue("Right") + 5;
 }
 
-bool PrintCommands::btnPrintClick(bool editorTabShowing, const QTextDocument &document,
-                                  const QString &documentName, QPoint messagePos, QWidget *parent) {
+bool PrintCommands::print(bool editorTabShowing, const QTextDocument &document,
+                          const QString &documentName, QPoint messagePos, QWidget *parent) {
     if (editorTabShowing || isPreviewEmpty(document)) {
         m_dialogs.messageAt(kNothingToPrint, platform::MsgType::Custom, platform::mbOK, messagePos);
         return false;
     }
-    return PrintLyrics(document, documentName, parent) > 0;
+    return printDocument(document, documentName, parent) > 0;
 }
 
-int PrintCommands::PrintLyrics(const QTextDocument &document, const QString &documentName, QWidget *parent) {
+int PrintCommands::printDocument(const QTextDocument &document, const QString &documentName, QWidget *parent) {
     QPrinter &printer = m_service.printer();
     PageRenderer renderer(document, PageRenderer::oneColumn(m_ini, m_printMargins, documentName));
     {
@@ -111,9 +110,9 @@ int PrintCommands::PrintLyrics(const QTextDocument &document, const QString &doc
     return sendToPrinter(renderer, printer, kJobTitle, 1, renderer.pageCount(), choice->copies, choice->collate);
 }
 
-bool PrintCommands::btnPrintPreviewClick(const QTextDocument &document, const QString &documentName,
-                                         ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel) {
-    SetRVPrintMars(screen);
+bool PrintCommands::previewOneColumn(const QTextDocument &document, const QString &documentName,
+                                     ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel) {
+    readMargins(screen);
     if (isPreviewEmpty(document)) {
         m_dialogs.messageAt(kNothingToPreview, platform::MsgType::Custom, platform::mbOK, messagePos);
         return false;
@@ -123,8 +122,8 @@ bool PrintCommands::btnPrintPreviewClick(const QTextDocument &document, const QS
     return true;
 }
 
-bool PrintCommands::mmTwoColPrintClick(bool editorTabShowing, const QTextDocument &document,
-                                       const QString &documentName, QPoint messagePos, PrintPreviewPanel &panel) {
+bool PrintCommands::previewTwoColumns(bool editorTabShowing, const QTextDocument &document,
+                                      const QString &documentName, QPoint messagePos, PrintPreviewPanel &panel) {
     if (editorTabShowing || isPreviewEmpty(document)) {
         m_dialogs.messageAt(kNothingToPrint, platform::MsgType::Custom, platform::mbOK, messagePos);
         return false;
@@ -134,7 +133,7 @@ bool PrintCommands::mmTwoColPrintClick(bool editorTabShowing, const QTextDocumen
     return true;
 }
 
-void PrintCommands::Sendtoprint(const QTextDocument &wordSheet, PrintPreviewPanel &panel) {
+void PrintCommands::previewWordSheet(const QTextDocument &wordSheet, PrintPreviewPanel &panel) {
     const PageRenderer::Options options = PageRenderer::twoColumnsWithHeader(m_ini);
     BusyCursor busy;
     panel.showDocument(wordSheet, options);

@@ -38,40 +38,39 @@ public:
 
     static const QString kNothingToPrint;
     static const QString kNothingToPreview;
-    static const QString kJobTitle;          // one column
-    static const QString kTwoColumnJobTitle; // two columns, both uses
+    static const QString kJobTitle; // one column; the panel names the two-column job
 
     // Reads [RVE] and [RVEPrint] Top, Bottom, Left, Right in that order: the
     // screen margins into `screen`, the print margins (plus 5 mm at the sides)
     // into this object. A value that is not a whole number throws a conversion
     // error; the sides read before it keep their new values.
-    void SetRVPrintMars(ScreenMargins &screen);
+    void readMargins(ScreenMargins &screen);
     const MarginsMm &printMargins() const { return m_printMargins; }
 
     // Print: refuses with a message from the Editor tab or for an empty
-    // document, otherwise PrintLyrics. Returns true when it printed.
-    bool btnPrintClick(bool editorTabShowing, const QTextDocument &document, const QString &documentName,
-                       QPoint messagePos, QWidget *parent);
+    // document, otherwise printDocument. Returns true when it printed.
+    bool print(bool editorTabShowing, const QTextDocument &document, const QString &documentName,
+               QPoint messagePos, QWidget *parent);
     // Print dialog, then a fresh layout for the chosen printer and the job
     // "Tavrel". The dialog offers the pages of a layout made for it, and the
     // chosen range is held to the pages the fresh layout has. Returns the
     // paper pages sent (0 when cancelled or nothing to print).
-    int PrintLyrics(const QTextDocument &document, const QString &documentName, QWidget *parent);
+    int printDocument(const QTextDocument &document, const QString &documentName, QWidget *parent);
 
     // Print Preview: margins from the settings (into `screen` as well), then
     // the one-column preview in the panel. Returns true when the window
     // holding the panel should now be shown.
-    bool btnPrintPreviewClick(const QTextDocument &document, const QString &documentName,
-                              ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel);
+    bool previewOneColumn(const QTextDocument &document, const QString &documentName,
+                          ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel);
 
     // Print two column: the Preview document in two columns with the optional
     // footer. Returns true when the preview window should be shown.
-    bool mmTwoColPrintClick(bool editorTabShowing, const QTextDocument &document,
-                            const QString &documentName, QPoint messagePos, PrintPreviewPanel &panel);
+    bool previewTwoColumns(bool editorTabShowing, const QTextDocument &document,
+                           const QString &documentName, QPoint messagePos, PrintPreviewPanel &panel);
 
     // Word sheets in two columns under their header. A bad [WSFont] FontSize
     // throws before anything changes in the panel.
-    void Sendtoprint(const QTextDocument &wordSheet, PrintPreviewPanel &panel);
+    void previewWordSheet(const QTextDocument &wordSheet, PrintPreviewPanel &panel);
 
 private:
     settings::SettingsStore &m_ini;

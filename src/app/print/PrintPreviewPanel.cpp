@@ -1,10 +1,9 @@
 #include "app/print/PrintPreviewPanel.h"
 
+#include "app/print/PrintService.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
-#include "app/print/PrintCommands.h"
-#include "app/print/PrintService.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -30,6 +29,7 @@ const QStringList PrintPreviewPanel::kZoomItems = {
     QStringLiteral("75%"),  QStringLiteral("100%"), QStringLiteral("150%"),
     QStringLiteral("200%"), QStringLiteral("Page width"), QStringLiteral("Full page")};
 const QString PrintPreviewPanel::kZoomRangeMessage = QStringLiteral("Please enter number from 10 to 500");
+const QString PrintPreviewPanel::kTwoColumnJobTitle = QStringLiteral("Word Sheets");
 
 namespace {
 const QString kPageWidth = QStringLiteral("Page width");
@@ -82,47 +82,48 @@ PrintPreviewPanel::PrintPreviewPanel(PrintService &printService, platform::Dialo
         bar->addWidget(b);
         return b;
     };
-    button("btnPrint", QStringLiteral("Print file"), QStyle::SP_DialogSaveButton, &PrintPreviewPanel::btnPrintClick);
-    button("btnPageWidth", QStringLiteral("Page width"), QStyle::SP_CustomBase, &PrintPreviewPanel::btnPageWidthClick)
+    m_printButton =
+        button("btnPrint", QStringLiteral("Print file"), QStyle::SP_DialogSaveButton, &PrintPreviewPanel::print);
+    button("btnPageWidth", QStringLiteral("Page width"), QStyle::SP_CustomBase, &PrintPreviewPanel::fitPageWidth)
         ->setIcon(pageWidthIcon());
     button("btnFullPage", QStringLiteral("Full page"), QStyle::SP_TitleBarMaxButton,
-           &PrintPreviewPanel::btnFullPageClick);
+           &PrintPreviewPanel::fitFullPage);
 
-    m_cmb = new QComboBox(this);
-    m_cmb->setObjectName(QStringLiteral("cmb"));
-    m_cmb->setEditable(true);
-    m_cmb->setInsertPolicy(QComboBox::NoInsert);
-    m_cmb->addItems(kZoomItems);
-    m_cmb->setCurrentIndex(int(kZoomItems.indexOf(QStringLiteral("100%"))));
-    m_cmb->setMinimumContentsLength(10);
-    m_cmb->installEventFilter(this);
-    m_cmb->lineEdit()->installEventFilter(this);
-    connect(m_cmb, &QComboBox::activated, this, [this](int) { cmbExit(); });
-    bar->addWidget(m_cmb);
+    m_zoomList = new QComboBox(this);
+    m_zoomList->setObjectName(QStringLiteral("cmb"));
+    m_zoomList->setEditable(true);
+    m_zoomList->setInsertPolicy(QComboBox::NoInsert);
+    m_zoomList->addItems(kZoomItems);
+    m_zoomList->setCurrentIndex(int(kZoomItems.indexOf(QStringLiteral("100%"))));
+    m_zoomList->setMinimumContentsLength(10);
+    m_zoomList->installEventFilter(this);
+    m_zoomList->lineEdit()->installEventFilter(this);
+    connect(m_zoomList, &QComboBox::activated, this, [this](int) { leaveZoomList(); });
+    bar->addWidget(m_zoomList);
 
-    button("btnFirst", QStringLiteral("First page"), QStyle::SP_MediaSkipBackward, &PrintPreviewPanel::btnFirstClick);
+    button("btnFirst", QStringLiteral("First page"), QStyle::SP_MediaSkipBackward, &PrintPreviewPanel::showFirstPage);
     button("btnPrevious", QStringLiteral("Previous page"), QStyle::SP_MediaSeekBackward,
-           &PrintPreviewPanel::btnPreviousClick);
-    button("btnNext", QStringLiteral("Next page"), QStyle::SP_MediaSeekForward, &PrintPreviewPanel::btnNextClick);
-    button("btnLast", QStringLiteral("Last Page"), QStyle::SP_MediaSkipForward, &PrintPreviewPanel::btnLastClick);
+           &PrintPreviewPanel::showPreviousPage);
+    button("btnNext", QStringLiteral("Next page"), QStyle::SP_MediaSeekForward, &PrintPreviewPanel::showNextPage);
+    button("btnLast", QStringLiteral("Last Page"), QStyle::SP_MediaSkipForward, &PrintPreviewPanel::showLastPage);
 
-    m_panelCount = new QLabel(this);
-    m_panelCount->setObjectName(QStringLiteral("PanelCount"));
-    m_panelCount->setFrameShape(QFrame::Panel);
-    m_panelCount->setFrameShadow(QFrame::Sunken);
-    m_panelCount->setMinimumWidth(90);
-    m_panelCount->setAlignment(Qt::AlignCenter);
-    bar->addWidget(m_panelCount);
+    m_counter = new QLabel(this);
+    m_counter->setObjectName(QStringLiteral("PanelCount"));
+    m_counter->setFrameShape(QFrame::Panel);
+    m_counter->setFrameShadow(QFrame::Sunken);
+    m_counter->setMinimumWidth(90);
+    m_counter->setAlignment(Qt::AlignCenter);
+    bar->addWidget(m_counter);
     bar->addStretch(1);
 
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setText(QStringLiteral("Exit"));
-    close->setToolTip(QStringLiteral("Exit print preview"));
-    close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    close->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(close, &QToolButton::clicked, this, [this] { Q_EMIT closeRequested(); });
-    bar->addWidget(close);
+    auto *exitButton = new QToolButton(this);
+    exitButton->setObjectName(QStringLiteral("btnClose"));
+    exitButton->setText(QStringLiteral("Exit"));
+    exitButton->setToolTip(QStringLiteral("Exit print preview"));
+    exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    exitButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(exitButton, &QToolButton::clicked, this, [this] { Q_EMIT closeRequested(); });
+    bar->addWidget(exitButton);
 
     m_preview = new PagePreview(this);
     m_preview->setObjectName(QStringLiteral("rvpp"));
@@ -142,10 +143,12 @@ PrintPreviewPanel::PrintPreviewPanel(PrintService &printService, platform::Dialo
 
 PrintPreviewPanel::~PrintPreviewPanel() = default;
 
-QString PrintPreviewPanel::counterText() const { return m_panelCount->text(); }
+void PrintPreviewPanel::setPrintIcon(const QIcon &icon) { m_printButton->setIcon(icon); }
+
+QString PrintPreviewPanel::counterText() const { return m_counter->text(); }
 
 void PrintPreviewPanel::showCounter(int page, int count) {
-    m_panelCount->setText(QStringLiteral("%1 of %2").arg(page).arg(count));
+    m_counter->setText(QStringLiteral("%1 of %2").arg(page).arg(count));
 }
 
 void PrintPreviewPanel::showDocument(const QTextDocument &document, const PageRenderer::Options &options) {
@@ -153,19 +156,19 @@ void PrintPreviewPanel::showDocument(const QTextDocument &document, const PageRe
     renderer->layout(m_service.printer());
     m_layoutTimer->stop();
     m_renderer = std::move(renderer);
-    m_wordSheets = options.columns == PageRenderer::Columns::Two;
-    m_pageNo = 1;
+    m_twoColumns = options.columns == PageRenderer::Columns::Two;
+    m_currentPage = 1;
     // Counting the pages of a long document means laying all of it out; its
     // first page need not wait for that, nor for any layout past it.
     m_countPending = document.characterCount() > kLayoutStep || !m_renderer->layoutFurther(kLayoutStep);
-    m_howManyPages = m_countPending ? 0 : m_renderer->displayCount();
+    m_pageCount = m_countPending ? 0 : m_renderer->displayCount();
     m_preview->setRenderer(m_renderer.get());
     m_preview->setCurrentPage(1);
     if (m_countPending) {
-        m_panelCount->setText(QStringLiteral("1 of ..."));
+        m_counter->setText(QStringLiteral("1 of ..."));
         m_layoutTimer->start();
     } else {
-        showCounter(m_pageNo, m_howManyPages);
+        showCounter(m_currentPage, m_pageCount);
     }
 }
 
@@ -186,30 +189,30 @@ void PrintPreviewPanel::countKnown() {
     m_countPending = false;
     if (!m_renderer)
         return;
-    m_howManyPages = m_renderer->displayCount();
+    m_pageCount = m_renderer->displayCount();
     // The pages painted so far lack the footer that shows the count.
     m_preview->updatePreview();
-    showCounter(m_pageNo, m_howManyPages);
+    showCounter(m_currentPage, m_pageCount);
 }
 
-int PrintPreviewPanel::HowManyPages() {
+int PrintPreviewPanel::pageCount() {
     finishLayout();
-    return m_howManyPages;
+    return m_pageCount;
 }
 
-void PrintPreviewPanel::btnPrintClick() {
+void PrintPreviewPanel::print() {
     finishLayout();
-    if (m_wordSheets)
-        PrintTwoColumns();
+    if (m_twoColumns)
+        printTwoColumns();
     else
-        Q_EMIT printLyricsRequested();
+        Q_EMIT printDocumentRequested();
 }
 
-int PrintPreviewPanel::PrintTwoColumns() {
-    if (!m_renderer || !m_wordSheets)
+int PrintPreviewPanel::printTwoColumns() {
+    if (!m_renderer || !m_twoColumns)
         return 0;
     finishLayout();
-    const int remembered = m_pageNo;
+    const int remembered = m_currentPage;
     QPrinter &printer = m_service.printer();
     int from = 1, to = m_renderer->pageCount(), copies = 1;
     bool collate = true;
@@ -229,46 +232,46 @@ int PrintPreviewPanel::PrintTwoColumns() {
     m_renderer->layout(printer);
     int sent = 0;
     try {
-        sent = sendToPrinter(*m_renderer, printer, PrintCommands::kTwoColumnJobTitle, from, to, copies, collate);
+        sent = sendToPrinter(*m_renderer, printer, kTwoColumnJobTitle, from, to, copies, collate);
     } catch (...) {
-        m_pageNo = remembered;
+        m_currentPage = remembered;
         throw;
     }
-    m_pageNo = remembered;
+    m_currentPage = remembered;
     // The pages shown follow the new layout, painted again as they come into view.
     m_preview->updatePreview();
-    if (m_renderer->displayCount() != m_howManyPages) {
-        m_howManyPages = m_renderer->displayCount();
-        m_pageNo = std::min(m_pageNo, m_howManyPages);
-        m_preview->setCurrentPage(m_pageNo);
-        showCounter(m_pageNo, m_howManyPages);
+    if (m_renderer->displayCount() != m_pageCount) {
+        m_pageCount = m_renderer->displayCount();
+        m_currentPage = std::min(m_currentPage, m_pageCount);
+        m_preview->setCurrentPage(m_currentPage);
+        showCounter(m_currentPage, m_pageCount);
     }
     return sent;
 }
 
-int PrintPreviewPanel::FindString(const QString &s) {
-    for (int i = 0; i < m_cmb->count(); ++i) {
-        if (m_cmb->itemText(i) == s) {
-            m_cmb->setCurrentIndex(i);
+int PrintPreviewPanel::selectZoomItem(const QString &s) {
+    for (int i = 0; i < m_zoomList->count(); ++i) {
+        if (m_zoomList->itemText(i) == s) {
+            m_zoomList->setCurrentIndex(i);
             return i;
         }
     }
-    m_cmb->setCurrentIndex(-1);
-    return m_cmb->count();
+    m_zoomList->setCurrentIndex(-1);
+    return m_zoomList->count();
 }
 
-void PrintPreviewPanel::btnPageWidthClick() {
+void PrintPreviewPanel::fitPageWidth() {
     m_preview->setZoomMode(PagePreview::FitToWidth);
-    FindString(kPageWidth);
+    selectZoomItem(kPageWidth);
 }
 
-void PrintPreviewPanel::btnFullPageClick() {
+void PrintPreviewPanel::fitFullPage() {
     m_preview->setZoomMode(PagePreview::FitInView);
-    FindString(kFullPage);
+    selectZoomItem(kFullPage);
 }
 
-void PrintPreviewPanel::UpdateZoom() {
-    const QString text = m_cmb->currentText().trimmed();
+void PrintPreviewPanel::applyZoom() {
+    const QString text = m_zoomList->currentText().trimmed();
     if (text == kPageWidth) {
         m_preview->setZoomMode(PagePreview::FitToWidth);
         return;
@@ -291,79 +294,79 @@ void PrintPreviewPanel::UpdateZoom() {
     m_preview->setZoomFactor(percent / 100.0);
 }
 
-void PrintPreviewPanel::cmbExit() {
-    command([this] { UpdateZoom(); });
+void PrintPreviewPanel::leaveZoomList() {
+    command([this] { applyZoom(); });
     m_preview->setFocus(Qt::OtherFocusReason);
 }
 
 bool PrintPreviewPanel::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_cmb || watched == m_cmb->lineEdit()) {
+    if (watched == m_zoomList || watched == m_zoomList->lineEdit()) {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                command([this] { UpdateZoom(); });
+                command([this] { applyZoom(); });
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && watched == m_cmb) {
+        } else if (event->type() == QEvent::FocusOut && watched == m_zoomList) {
             // Only leaving for another control counts, not a popup or a message box.
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                cmbExit();
+                leaveZoomList();
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void PrintPreviewPanel::oneColumnGo(int page) {
+void PrintPreviewPanel::goToPage(int page) {
     m_preview->setCurrentPage(page);
-    m_pageNo = m_preview->currentPage();
-    showCounter(m_pageNo, m_howManyPages);
+    m_currentPage = m_preview->currentPage();
+    showCounter(m_currentPage, m_pageCount);
 }
 
-void PrintPreviewPanel::twoColumnGo(int sheet) {
-    m_pageNo = sheet;
-    showCounter(m_pageNo, m_howManyPages);
-    m_preview->setCurrentPage(m_pageNo);
+void PrintPreviewPanel::goToSheet(int sheet) {
+    m_currentPage = sheet;
+    showCounter(m_currentPage, m_pageCount);
+    m_preview->setCurrentPage(m_currentPage);
 }
 
-void PrintPreviewPanel::btnFirstClick() {
+void PrintPreviewPanel::showFirstPage() {
     setFocus();
     finishLayout();
-    if (m_wordSheets)
-        twoColumnGo(1);
+    if (m_twoColumns)
+        goToSheet(1);
     else
-        oneColumnGo(1);
+        goToPage(1);
 }
 
-void PrintPreviewPanel::btnPreviousClick() {
+void PrintPreviewPanel::showPreviousPage() {
     setFocus();
     finishLayout();
-    if (m_wordSheets) {
-        if (m_pageNo > 1)
-            twoColumnGo(m_pageNo - 1);
+    if (m_twoColumns) {
+        if (m_currentPage > 1)
+            goToSheet(m_currentPage - 1);
     } else {
-        oneColumnGo(m_preview->currentPage() - 1);
+        goToPage(m_preview->currentPage() - 1);
     }
 }
 
-void PrintPreviewPanel::btnNextClick() {
+void PrintPreviewPanel::showNextPage() {
     setFocus();
     finishLayout();
-    if (m_wordSheets) {
-        if (m_pageNo < m_howManyPages)
-            twoColumnGo(m_pageNo + 1);
+    if (m_twoColumns) {
+        if (m_currentPage < m_pageCount)
+            goToSheet(m_currentPage + 1);
     } else {
-        oneColumnGo(m_preview->currentPage() + 1);
+        goToPage(m_preview->currentPage() + 1);
     }
 }
 
-void PrintPreviewPanel::btnLastClick() {
+void PrintPreviewPanel::showLastPage() {
     setFocus();
     finishLayout();
-    if (m_wordSheets)
-        twoColumnGo(m_howManyPages);
+    if (m_twoColumns)
+        goToSheet(m_pageCount);
     else
-        oneColumnGo(m_preview->pageCount());
+        goToPage(m_preview->pageCount());
 }
 
 }  // namespace tavrel::sheet

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QComboBox;
+class QIcon;
 class QLabel;
 class QPrinter;
 class QTimer;
@@ -33,6 +34,8 @@ public:
 
     static const QStringList kZoomItems;
     static const QString kZoomRangeMessage;
+    // The job of every two-column print, the Preview document's and the word sheets'.
+    static const QString kTwoColumnJobTitle;
 
     // Lays a copy of the document out once for the current printer and shows
     // it from its first page; the options' column count sets the mode. Layout
@@ -46,43 +49,46 @@ public:
     void finishLayout();
 
     // Two-column mode is on.
-    bool WordSheets() const { return m_wordSheets; }
+    bool twoColumns() const { return m_twoColumns; }
     // Current page or sheet, from 1.
-    int PageNo() const { return m_pageNo; }
+    int currentPage() const { return m_currentPage; }
     // Pages or sheets of the layout shown; at least 1 once something was shown.
     // Asking while the layout is under way completes it.
-    int HowManyPages();
+    int pageCount();
     QString counterText() const;
     const PageRenderer *renderer() const { return m_renderer.get(); }
 
     // Buttons.
-    void btnPrintClick();
-    void btnPageWidthClick();
-    void btnFullPageClick();
-    void btnFirstClick();
-    void btnPreviousClick();
-    void btnNextClick();
-    void btnLastClick();
+    void print();
+    void fitPageWidth();
+    void fitFullPage();
+    void showFirstPage();
+    void showPreviousPage();
+    void showNextPage();
+    void showLastPage();
     // Applies the zoom list's text: "Page width", "Full page" or a percentage
     // from 10 to 500 ("75" or "75%"); anything else is refused with a message.
-    void UpdateZoom();
+    void applyZoom();
     // Prints the sheets of the two-column layout as the job "Word Sheets".
     // Straight to a device printer the user chose in this run, one copy,
     // every sheet; otherwise the print dialog comes first (a cancel prints
     // nothing). Returns the sheets sent.
-    int PrintTwoColumns();
+    int printTwoColumns();
 
     // The first item equal to s (letter case counts) becomes the zoom list's
     // choice; none leaves no choice. Returns the index or the item count.
-    int FindString(const QString &s);
+    int selectZoomItem(const QString &s);
+
+    // The Print button takes the picture of the window that opened the preview.
+    void setPrintIcon(const QIcon &icon);
 
     PagePreview *preview() const { return m_preview; }
-    QComboBox *zoomList() const { return m_cmb; }
-    QLabel *counter() const { return m_panelCount; }
+    QComboBox *zoomList() const { return m_zoomList; }
+    QLabel *counter() const { return m_counter; }
 
 Q_SIGNALS:
     // One-column Print: the main window prints the live Preview document.
-    void printLyricsRequested();
+    void printDocumentRequested();
     // Exit.
     void closeRequested();
 
@@ -93,23 +99,24 @@ private:
     void showCounter(int page, int count);
     void layoutStep();
     void countKnown();
-    void cmbExit();
-    void oneColumnGo(int page);
-    void twoColumnGo(int sheet);
+    void leaveZoomList();
+    void goToPage(int page);
+    void goToSheet(int sheet);
     template <class F> void command(F &&body);
 
     PrintService &m_service;
     platform::Dialogs &m_dialogs;
     std::unique_ptr<PageRenderer> m_renderer;
-    bool m_wordSheets = false;
-    int m_pageNo = 0;
-    int m_howManyPages = 0;
+    bool m_twoColumns = false;
+    int m_currentPage = 0;
+    int m_pageCount = 0;
     bool m_countPending = false;
     QTimer *m_layoutTimer = nullptr;
 
     PagePreview *m_preview = nullptr;
-    QComboBox *m_cmb = nullptr;
-    QLabel *m_panelCount = nullptr;
+    QToolButton *m_printButton = nullptr;
+    QComboBox *m_zoomList = nullptr;
+    QLabel *m_counter = nullptr;
 };
 
 }  // namespace tavrel::sheet

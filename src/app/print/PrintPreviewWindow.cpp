@@ -30,7 +30,8 @@ void PrintPreviewWindow::attachPrinting(sheet::PrintService &service) {
     m_panel = new sheet::PrintPreviewPanel(service, dialogs(), this);
     m_panel->setObjectName(QStringLiteral("PrintPreviewPanel"));
     layout()->addWidget(m_panel);
-    connect(m_panel, &sheet::PrintPreviewPanel::printLyricsRequested, this, &PrintPreviewWindow::printLyricsRequested);
+    connect(m_panel, &sheet::PrintPreviewPanel::printDocumentRequested, this,
+            &PrintPreviewWindow::printDocumentRequested);
     connect(m_panel, &sheet::PrintPreviewPanel::closeRequested, this, &QWidget::close);
 }
 
@@ -41,9 +42,9 @@ void PrintPreviewWindow::detachPrinting() {
     m_service = nullptr;
 }
 
-bool PrintPreviewWindow::WordSheets() const { return m_panel && m_panel->WordSheets(); }
-int PrintPreviewWindow::PageNo() const { return m_panel ? m_panel->PageNo() : 0; }
-int PrintPreviewWindow::HowManyPages() const { return m_panel ? m_panel->HowManyPages() : 0; }
+bool PrintPreviewWindow::twoColumns() const { return m_panel && m_panel->twoColumns(); }
+int PrintPreviewWindow::currentPage() const { return m_panel ? m_panel->currentPage() : 0; }
+int PrintPreviewWindow::pageCount() const { return m_panel ? m_panel->pageCount() : 0; }
 
 void PrintPreviewWindow::showPreview() {
     show();

@@ -32,16 +32,16 @@ public:
 
     // Two-column mode, current page or sheet, and how many there are; all
     // zero or false until something was shown.
-    bool WordSheets() const;
-    int PageNo() const;
-    int HowManyPages() const;
+    bool twoColumns() const;
+    int currentPage() const;
+    int pageCount() const;
 
     // Shows the window without making it modal and brings it to the front.
     void showPreview();
 
 Q_SIGNALS:
     // Print in one-column mode: the main window prints its live document.
-    void printLyricsRequested();
+    void printDocumentRequested();
 
 private:
     QPointer<sheet::PrintPreviewPanel> m_panel;

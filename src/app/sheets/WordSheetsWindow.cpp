@@ -243,7 +243,7 @@ void WordSheetsWindow::btnPrintClick() {
     m_doc->Clear();
     Send();
     // The sheet goes to the preview in memory; no file stands in between.
-    mainWindow()->printing().Sendtoprint(*m_doc->document());
+    mainWindow()->printing().previewWordSheet(*m_doc->document());
     close();
 }
 

@@ -110,7 +110,7 @@ TEST_F(PrintCommandsTest, RangesCopiesAndCollation) {
         QFile::remove(pdf);
         service->requests.clear();
         service->answers.push_back(k.answer);
-        const int sent = commands->PrintLyrics(*doc, QStringLiteral("Song"), nullptr);
+        const int sent = commands->printDocument(*doc, QStringLiteral("Song"), nullptr);
         EXPECT_EQ(sent, k.expected.size());
         ASSERT_EQ(service->requests.size(), 1u);
         const PrintDialogRequest &r = service->requests.front();
@@ -132,11 +132,11 @@ TEST_F(PrintCommandsTest, DialogOffersTheCurrentDocumentAndPrintingFollowsTheCho
     // A second print of a longer document offers the new page count, not the last layout's.
     const auto shorter = pagesDoc({QStringLiteral("One"), QStringLiteral("Two")});
     service->answers.push_back(std::nullopt);
-    commands->PrintLyrics(*shorter, QStringLiteral("Song"), nullptr);
+    commands->printDocument(*shorter, QStringLiteral("Song"), nullptr);
     const auto longer = pagesDoc({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
                                   QStringLiteral("Four")});
     service->answers.push_back(std::nullopt);
-    commands->PrintLyrics(*longer, QStringLiteral("Song"), nullptr);
+    commands->printDocument(*longer, QStringLiteral("Song"), nullptr);
     ASSERT_EQ(service->requests.size(), 2u);
     EXPECT_EQ(service->requests[0].maxPage, 2);
     EXPECT_EQ(service->requests[1].maxPage, 4);
@@ -155,7 +155,7 @@ TEST_F(PrintCommandsTest, DialogOffersTheCurrentDocumentAndPrintingFollowsTheCho
     service->requests.clear();
     service->onDialog = [](QPrinter &p) { p.setPageSize(QPageSize(QPageSize::A6)); };
     service->answers.push_back(choice(R::Pages, 1, 50, 1, true));
-    const int sent = commands->PrintLyrics(*doc, QStringLiteral("Song"), nullptr);
+    const int sent = commands->printDocument(*doc, QStringLiteral("Song"), nullptr);
     ASSERT_EQ(service->requests.size(), 1u);
     EXPECT_EQ(service->requests[0].maxPage, 2);
     const PdfDoc out = tavrel::test::readPdf(pdf);
@@ -170,7 +170,7 @@ TEST_F(PrintCommandsTest, MarginsComeFromTheSettingsWhenRead) {
     const auto doc = pagesDoc({QStringLiteral("Body")});
     auto bodyLeft = [&] {
         service->answers.push_back(choice(PrintChoice::Range::All, 1, 1, 1, true));
-        commands->PrintLyrics(*doc, QStringLiteral("Song"), nullptr);
+        commands->printDocument(*doc, QStringLiteral("Song"), nullptr);
         const PdfDoc out = tavrel::test::readPdf(pdf);
         const auto *w = out.find(1, QStringLiteral("Body"));
         return w ? std::pair(w->xMin, w->yMin) : std::pair(-1.0, -1.0);
@@ -196,7 +196,7 @@ TEST_F(PrintCommandsTest, MarginsComeFromTheSettingsWhenRead) {
             ini.SaveStr(QStringLiteral("RVE"), sides[i], QString::number(10 + i));
         }
         ScreenMargins screen;
-        commands->SetRVPrintMars(screen);
+        commands->readMargins(screen);
         EXPECT_EQ(commands->printMargins(), c.expected);
         EXPECT_EQ(screen.top, 10);
         EXPECT_EQ(screen.bottom, 11);
@@ -212,7 +212,7 @@ TEST_F(PrintCommandsTest, MarginsComeFromTheSettingsWhenRead) {
     ini.SaveStr(QStringLiteral("RVEPrint"), QStringLiteral("Left"), QStringLiteral("1cm"));
     ScreenMargins screen;
     try {
-        commands->SetRVPrintMars(screen);
+        commands->readMargins(screen);
         FAIL() << "no error";
     } catch (const Error &e) {
         EXPECT_EQ(e.message(), QStringLiteral("'1cm' is not a valid integer value"));
@@ -236,8 +236,8 @@ TEST_F(PrintCommandsTest, RefusesWithNothingToPrint) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
-        EXPECT_FALSE(commands->btnPrintClick(c.editorShowing, *c.doc, QStringLiteral("Song"), pos, nullptr));
-        EXPECT_FALSE(commands->mmTwoColPrintClick(c.editorShowing, *c.doc, QStringLiteral("Song"), pos, panel));
+        EXPECT_FALSE(commands->print(c.editorShowing, *c.doc, QStringLiteral("Song"), pos, nullptr));
+        EXPECT_FALSE(commands->previewTwoColumns(c.editorShowing, *c.doc, QStringLiteral("Song"), pos, panel));
         ASSERT_EQ(dialogs.messages.size(), 2u);
         for (const auto &m : dialogs.messages) {
             EXPECT_EQ(m.text, PrintCommands::kNothingToPrint);
@@ -251,19 +251,19 @@ TEST_F(PrintCommandsTest, RefusesWithNothingToPrint) {
                              "Go to the Preview tab\r\nand make sure you have content."));
     EXPECT_TRUE(service->requests.empty());
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_EQ(panel.HowManyPages(), 0);
+    EXPECT_EQ(panel.pageCount(), 0);
 
     // Print Preview refuses an empty document from either tab, but reads the margins first.
     dialogs.messages.clear();
     ini.SaveStr(QStringLiteral("RVEPrint"), QStringLiteral("Left"), QStringLiteral("0"));
     ScreenMargins screen;
-    EXPECT_FALSE(commands->btnPrintPreviewClick(empty, QStringLiteral("Song"), screen, pos, panel));
+    EXPECT_FALSE(commands->previewOneColumn(empty, QStringLiteral("Song"), screen, pos, panel));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("You must load a document into the Preview window."));
     EXPECT_EQ(commands->printMargins().left, 5);
     // ...and shows a document with content whatever tab is showing.
-    EXPECT_TRUE(commands->btnPrintPreviewClick(*full, QStringLiteral("Song"), screen, pos, panel));
-    EXPECT_FALSE(panel.WordSheets());
+    EXPECT_TRUE(commands->previewOneColumn(*full, QStringLiteral("Song"), screen, pos, panel));
+    EXPECT_FALSE(panel.twoColumns());
     EXPECT_EQ(panel.counterText(), QStringLiteral("1 of 1"));
 }
 
@@ -282,20 +282,20 @@ TEST_F(PrintCommandsTest, TwoColumnsPrintStraightToThePrinterAsWordSheets) {
     PrintPreviewPanel panel(*service, dialogs);
     const auto doc = pagesDoc({QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
                                QStringLiteral("P4"), QStringLiteral("P5")});
-    ASSERT_TRUE(commands->mmTwoColPrintClick(false, *doc, QStringLiteral("Song"), {}, panel));
-    EXPECT_TRUE(panel.WordSheets());
-    EXPECT_EQ(panel.HowManyPages(), 3);
+    ASSERT_TRUE(commands->previewTwoColumns(false, *doc, QStringLiteral("Song"), {}, panel));
+    EXPECT_TRUE(panel.twoColumns());
+    EXPECT_EQ(panel.pageCount(), 3);
     EXPECT_EQ(panel.counterText(), QStringLiteral("1 of 3"));
-    panel.btnNextClick();
-    EXPECT_EQ(panel.PageNo(), 2);
+    panel.showNextPage();
+    EXPECT_EQ(panel.currentPage(), 2);
 
     // The printer is a file: the print button asks first (every sheet
     // offered), then prints them all and leaves the sheet shown alone.
     service->answers.push_back(choice(PrintChoice::Range::All, 1, 3, 1, true));
-    panel.btnPrintClick();
+    panel.print();
     ASSERT_EQ(service->requests.size(), 1u);
     EXPECT_EQ(service->requests[0].maxPage, 3);
-    EXPECT_EQ(panel.PageNo(), 2);
+    EXPECT_EQ(panel.currentPage(), 2);
     const PdfDoc out = tavrel::test::readPdf(pdf);
     EXPECT_EQ(out.title(), QStringLiteral("Word Sheets"));
     ASSERT_EQ(out.pages(), 3);
@@ -310,8 +310,8 @@ TEST_F(PrintCommandsTest, TwoColumnsPrintStraightToThePrinterAsWordSheets) {
               QStringLiteral("Song - Pg No: 2 of 3 Tavrel"));
 
     ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12"));
-    commands->Sendtoprint(*doc, panel);
-    panel.PrintTwoColumns();
+    commands->previewWordSheet(*doc, panel);
+    panel.printTwoColumns();
     EXPECT_EQ(TestEnv::readFile(rvf), QByteArray("mine"));
     EXPECT_EQ(TestEnv::readFile(rtf), QByteArray("mine too"));
 }
@@ -342,14 +342,14 @@ TEST_F(PrintCommandsTest, TwoColumnsAskFirstUnlessADevicePrinterWasChosenInThisR
         PrintPreviewPanel panel(*service, dialogs);
         const auto doc = pagesDoc({QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3"),
                                    QStringLiteral("P4"), QStringLiteral("P5")});
-        ASSERT_TRUE(commands->mmTwoColPrintClick(false, *doc, QStringLiteral("Song"), {}, panel));
+        ASSERT_TRUE(commands->previewTwoColumns(false, *doc, QStringLiteral("Song"), {}, panel));
         for (size_t i = 0; i < c.prints.size(); ++i) {
             SCOPED_TRACE(i);
             const Print &p = c.prints[i];
             QFile::remove(pdf);
             service->requests.clear();
             service->answers = {p.answer};
-            panel.btnPrintClick();
+            panel.print();
             EXPECT_EQ(service->requests.size(), p.asks ? 1u : 0u);
             if (p.sheets == 0) {
                 EXPECT_FALSE(QFile::exists(pdf));
@@ -365,22 +365,22 @@ TEST_F(PrintCommandsTest, TwoColumnsAskFirstUnlessADevicePrinterWasChosenInThisR
 TEST_F(PrintCommandsTest, WordSheetsGetTheirHeaderAndABadSizeStopsBeforeLayout) {
     PrintPreviewPanel panel(*service, dialogs);
     const auto first = pagesDoc({QStringLiteral("Before")});
-    commands->btnPrintPreviewClick(*first, QStringLiteral("Song"), *std::make_unique<ScreenMargins>(), {}, panel);
-    ASSERT_FALSE(panel.WordSheets());
+    commands->previewOneColumn(*first, QStringLiteral("Song"), *std::make_unique<ScreenMargins>(), {}, panel);
+    ASSERT_FALSE(panel.twoColumns());
 
     ini.SaveStr(QStringLiteral("WordSheets"), QStringLiteral("Header"), QStringLiteral("Choir"));
     ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("big"));
     const auto sheet = pagesDoc({QStringLiteral("Verse"), QStringLiteral("Chorus"), QStringLiteral("Coda")});
-    EXPECT_THROW(commands->Sendtoprint(*sheet, panel), Error);
-    EXPECT_FALSE(panel.WordSheets());
+    EXPECT_THROW(commands->previewWordSheet(*sheet, panel), Error);
+    EXPECT_FALSE(panel.twoColumns());
     EXPECT_EQ(panel.renderer()->options().columns, PageRenderer::Columns::One);
 
     ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("16"));
-    commands->Sendtoprint(*sheet, panel);
-    EXPECT_TRUE(panel.WordSheets());
+    commands->previewWordSheet(*sheet, panel);
+    EXPECT_TRUE(panel.twoColumns());
     EXPECT_EQ(panel.counterText(), QStringLiteral("1 of 2"));
     service->answers.push_back(choice(PrintChoice::Range::All, 1, 2, 1, true));
-    EXPECT_EQ(panel.PrintTwoColumns(), 2);
+    EXPECT_EQ(panel.printTwoColumns(), 2);
     const PdfDoc out = tavrel::test::readPdf(pdf);
     EXPECT_EQ(out.title(), QStringLiteral("Word Sheets"));
     ASSERT_EQ(out.pages(), 2);
@@ -397,10 +397,10 @@ TEST_F(PrintCommandsTest, AnEmptyTwoColumnDocumentShowsOneSheetAndPrintsNothing)
     PrintPreviewPanel panel(*service, dialogs);
     ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12"));
     QTextDocument empty;
-    commands->Sendtoprint(empty, panel);
-    EXPECT_EQ(panel.HowManyPages(), 1);
+    commands->previewWordSheet(empty, panel);
+    EXPECT_EQ(panel.pageCount(), 1);
     EXPECT_EQ(panel.counterText(), QStringLiteral("1 of 1"));
-    EXPECT_EQ(panel.PrintTwoColumns(), 0);
+    EXPECT_EQ(panel.printTwoColumns(), 0);
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

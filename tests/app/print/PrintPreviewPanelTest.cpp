@@ -79,7 +79,7 @@ TEST_F(PrintPreviewPanelTest, ZoomListTakesPercentagesAndFitModes) {
         pv->setZoomFactor(2.0);
         dialogs.messages.clear();
         panel->zoomList()->setEditText(c.text);
-        panel->UpdateZoom();
+        panel->applyZoom();
         if (c.zoom) {
             EXPECT_TRUE(dialogs.messages.empty());
             EXPECT_EQ(pv->zoomMode(), PagePreview::CustomZoom);
@@ -94,20 +94,20 @@ TEST_F(PrintPreviewPanelTest, ZoomListTakesPercentagesAndFitModes) {
     }
 
     panel->zoomList()->setEditText(QStringLiteral("Full page"));
-    panel->UpdateZoom();
+    panel->applyZoom();
     EXPECT_EQ(pv->zoomMode(), PagePreview::FitInView);
     panel->zoomList()->setEditText(QStringLiteral("Page width"));
-    panel->UpdateZoom();
+    panel->applyZoom();
     EXPECT_EQ(pv->zoomMode(), PagePreview::FitToWidth);
 
     // The buttons set the mode and show its name in the list.
-    panel->btnFullPageClick();
+    panel->fitFullPage();
     EXPECT_EQ(pv->zoomMode(), PagePreview::FitInView);
     EXPECT_EQ(panel->zoomList()->currentText(), QStringLiteral("Full page"));
-    panel->btnPageWidthClick();
+    panel->fitPageWidth();
     EXPECT_EQ(pv->zoomMode(), PagePreview::FitToWidth);
     EXPECT_EQ(panel->zoomList()->currentText(), QStringLiteral("Page width"));
-    EXPECT_EQ(panel->FindString(QStringLiteral("page width")), 9); // letter case counts
+    EXPECT_EQ(panel->selectZoomItem(QStringLiteral("page width")), 9); // letter case counts
     EXPECT_EQ(panel->zoomList()->currentIndex(), -1);
 
     // Enter in the list applies the typed text and goes no further.
@@ -123,7 +123,7 @@ TEST_F(PrintPreviewPanelTest, ZoomListTakesPercentagesAndFitModes) {
 TEST_F(PrintPreviewPanelTest, OneColumnNavigationAndCounter) {
     const auto doc = pagesDoc(3);
     panel->showDocument(*doc, columns(PageRenderer::Columns::One));
-    EXPECT_FALSE(panel->WordSheets());
+    EXPECT_FALSE(panel->twoColumns());
     EXPECT_EQ(panel->preview()->pageCount(), 3);
     EXPECT_EQ(panel->counterText(), QStringLiteral("1 of 3"));
     struct Step {
@@ -131,10 +131,10 @@ TEST_F(PrintPreviewPanelTest, OneColumnNavigationAndCounter) {
         int page;
     };
     const Step steps[] = {
-        {&PrintPreviewPanel::btnPreviousClick, 1}, {&PrintPreviewPanel::btnNextClick, 2},
-        {&PrintPreviewPanel::btnNextClick, 3},     {&PrintPreviewPanel::btnNextClick, 3},
-        {&PrintPreviewPanel::btnFirstClick, 1},    {&PrintPreviewPanel::btnLastClick, 3},
-        {&PrintPreviewPanel::btnPreviousClick, 2},
+        {&PrintPreviewPanel::showPreviousPage, 1}, {&PrintPreviewPanel::showNextPage, 2},
+        {&PrintPreviewPanel::showNextPage, 3},     {&PrintPreviewPanel::showNextPage, 3},
+        {&PrintPreviewPanel::showFirstPage, 1},    {&PrintPreviewPanel::showLastPage, 3},
+        {&PrintPreviewPanel::showPreviousPage, 2},
     };
     for (const Step &s : steps) {
         (panel.get()->*s.button)();
@@ -144,8 +144,8 @@ TEST_F(PrintPreviewPanelTest, OneColumnNavigationAndCounter) {
 
     // Print in one-column mode is the main window's print, with its dialog.
     int asked = 0;
-    QObject::connect(panel.get(), &PrintPreviewPanel::printLyricsRequested, [&] { ++asked; });
-    panel->btnPrintClick();
+    QObject::connect(panel.get(), &PrintPreviewPanel::printDocumentRequested, [&] { ++asked; });
+    panel->print();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(service->requests.empty());
 }
@@ -153,28 +153,28 @@ TEST_F(PrintPreviewPanelTest, OneColumnNavigationAndCounter) {
 TEST_F(PrintPreviewPanelTest, TwoColumnNavigationStopsAtBothEnds) {
     const auto doc = pagesDoc(5);
     panel->showDocument(*doc, columns(PageRenderer::Columns::Two));
-    EXPECT_TRUE(panel->WordSheets());
-    EXPECT_EQ(panel->HowManyPages(), 3);
+    EXPECT_TRUE(panel->twoColumns());
+    EXPECT_EQ(panel->pageCount(), 3);
     EXPECT_EQ(panel->preview()->pageCount(), 3);
     struct Step {
         void (PrintPreviewPanel::*button)();
         int sheet;
     };
     const Step steps[] = {
-        {&PrintPreviewPanel::btnPreviousClick, 1}, {&PrintPreviewPanel::btnNextClick, 2},
-        {&PrintPreviewPanel::btnNextClick, 3},     {&PrintPreviewPanel::btnNextClick, 3},
-        {&PrintPreviewPanel::btnFirstClick, 1},    {&PrintPreviewPanel::btnLastClick, 3},
+        {&PrintPreviewPanel::showPreviousPage, 1}, {&PrintPreviewPanel::showNextPage, 2},
+        {&PrintPreviewPanel::showNextPage, 3},     {&PrintPreviewPanel::showNextPage, 3},
+        {&PrintPreviewPanel::showFirstPage, 1},    {&PrintPreviewPanel::showLastPage, 3},
     };
     for (const Step &s : steps) {
         (panel.get()->*s.button)();
-        EXPECT_EQ(panel->PageNo(), s.sheet);
+        EXPECT_EQ(panel->currentPage(), s.sheet);
         EXPECT_EQ(panel->preview()->currentPage(), s.sheet);
         EXPECT_EQ(panel->counterText(), QStringLiteral("%1 of 3").arg(s.sheet));
     }
 
     // Back to one column: the counter and the pages follow the new layout.
     panel->showDocument(*doc, columns(PageRenderer::Columns::One));
-    EXPECT_FALSE(panel->WordSheets());
+    EXPECT_FALSE(panel->twoColumns());
     EXPECT_EQ(panel->counterText(), QStringLiteral("1 of 5"));
     EXPECT_EQ(panel->preview()->pageCount(), 5);
 }
@@ -203,7 +203,7 @@ TEST_F(PrintPreviewPanelTest, PaintsThePagesInViewWhenTheyComeIntoView) {
     EXPECT_GE(pv->pagesPainted(), 1);
     EXPECT_LE(pv->pagesPainted(), 2);
 
-    panel->btnLastClick();
+    panel->showLastPage();
     EXPECT_EQ(pv->currentPage(), 40);
     EXPECT_EQ(panel->counterText(), QStringLiteral("40 of 40"));
     EXPECT_GT(darkPixels(), 0) << "the last page shows no text";
@@ -216,7 +216,7 @@ TEST_F(PrintPreviewPanelTest, PaintsThePagesInViewWhenTheyComeIntoView) {
 TEST_F(PrintPreviewPanelTest, LongDocumentShowsItsFirstPageBeforeItsCount) {
     const auto doc = pagesDoc(60, 300);  // 60 pages of 1,500 characters
     panel->show();
-    panel->btnFullPageClick();
+    panel->fitFullPage();
     panel->showDocument(*doc, columns(PageRenderer::Columns::One));
     PagePreview *pv = panel->preview();
     ASSERT_TRUE(panel->pageCountPending());
@@ -244,7 +244,7 @@ TEST_F(PrintPreviewPanelTest, LongDocumentShowsItsFirstPageBeforeItsCount) {
     EXPECT_EQ(pv->pageCount(), 60);
     EXPECT_EQ(pv->currentPage(), 1);
     EXPECT_GT(inkPixels(), withoutFooter) << "the footer did not come with the count";
-    EXPECT_EQ(panel->HowManyPages(), 60);
+    EXPECT_EQ(panel->pageCount(), 60);
 }
 
 // Before the count is known, whatever needs it completes the layout first
@@ -258,10 +258,10 @@ TEST_F(PrintPreviewPanelTest, NavigationWaitsForTheCountOfALongDocument) {
         int howMany;
     };
     const Case cases[] = {
-        {PageRenderer::Columns::One, &PrintPreviewPanel::btnLastClick, QStringLiteral("60 of 60"), 60},
-        {PageRenderer::Columns::One, &PrintPreviewPanel::btnNextClick, QStringLiteral("2 of 60"), 60},
-        {PageRenderer::Columns::Two, &PrintPreviewPanel::btnLastClick, QStringLiteral("30 of 30"), 30},
-        {PageRenderer::Columns::Two, &PrintPreviewPanel::btnNextClick, QStringLiteral("2 of 30"), 30},
+        {PageRenderer::Columns::One, &PrintPreviewPanel::showLastPage, QStringLiteral("60 of 60"), 60},
+        {PageRenderer::Columns::One, &PrintPreviewPanel::showNextPage, QStringLiteral("2 of 60"), 60},
+        {PageRenderer::Columns::Two, &PrintPreviewPanel::showLastPage, QStringLiteral("30 of 30"), 30},
+        {PageRenderer::Columns::Two, &PrintPreviewPanel::showNextPage, QStringLiteral("2 of 30"), 30},
     };
     panel->show();
     for (const Case &c : cases) {
@@ -272,6 +272,6 @@ TEST_F(PrintPreviewPanelTest, NavigationWaitsForTheCountOfALongDocument) {
         EXPECT_FALSE(panel->pageCountPending());
         EXPECT_EQ(panel->counterText(), c.counter);
         EXPECT_EQ(panel->preview()->pageCount(), c.howMany);
-        EXPECT_EQ(panel->HowManyPages(), c.howMany);
+        EXPECT_EQ(panel->pageCount(), c.howMany);
     }
 }

@@ -214,8 +214,8 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
     EXPECT_EQ(preview->windowTitle(), "Print Preview");
     EXPECT_EQ(preview->geometry().topLeft(), QPoint(120, 80));
     EXPECT_EQ(preview->size(), QSize(900, 640));
-    EXPECT_FALSE(preview->WordSheets());
-    EXPECT_EQ(preview->HowManyPages(), 3);
+    EXPECT_FALSE(preview->twoColumns());
+    EXPECT_EQ(preview->pageCount(), 3);
     EXPECT_EQ(counter(), "1 of 3");
 
     sheet::PagePreview *pages = preview->panel()->preview();
@@ -308,20 +308,20 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
     settle();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_TRUE(preview->isVisible());
-    EXPECT_TRUE(preview->WordSheets());
+    EXPECT_TRUE(preview->twoColumns());
     EXPECT_TRUE(main->NoHeader);
     EXPECT_EQ(counter(), "1 of 3");
     for (const char *b : {"btnNext", "btnNext", "btnNext"})
         previewButton(b)->click();
     EXPECT_EQ(counter(), "3 of 3");
-    EXPECT_EQ(preview->PageNo(), 3);
+    EXPECT_EQ(preview->currentPage(), 3);
 
     // The printer is a PDF file: the dialog comes first, over the preview.
     pdf->answers.push_back(sheet::PrintChoice{});
     previewButton("btnPrint")->click();
     ASSERT_EQ(pdf->requests.size(), 1u);
     EXPECT_EQ(pdf->parents[0], static_cast<QWidget *>(preview.get()));
-    EXPECT_EQ(preview->PageNo(), 3); // printing puts the sheet shown back
+    EXPECT_EQ(preview->currentPage(), 3); // printing puts the sheet shown back
     const PdfDoc out = test::readPdf(pdfPath);
     ASSERT_EQ(out.pages(), 3);
     EXPECT_EQ(out.title(), "Word Sheets");
@@ -338,7 +338,7 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
 
     // Print Preview goes back to one column and its Print asks again, over the preview too.
     main->btnPrintPreview->click();
-    EXPECT_FALSE(preview->WordSheets());
+    EXPECT_FALSE(preview->twoColumns());
     EXPECT_EQ(counter(), "1 of 5");
     previewButton("btnPrint")->click();
     ASSERT_EQ(pdf->requests.size(), 2u);
@@ -368,14 +368,14 @@ TEST_F(PrintPreviewWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
 
     // A header size that is no number stops before the preview changes.
     main->IniS1->SaveStr("WSFont", "FontSize", "12pt");
-    EXPECT_THROW(main->printing().Sendtoprint(sheet), Error);
+    EXPECT_THROW(main->printing().previewWordSheet(sheet), Error);
     EXPECT_FALSE(preview->isVisible());
 
     main->IniS1->SaveStr("WSFont", "FontSize", "14");
     main->NoHeader = true;
-    main->printing().Sendtoprint(sheet);
+    main->printing().previewWordSheet(sheet);
     ASSERT_TRUE(preview->isVisible());
-    EXPECT_TRUE(preview->WordSheets());
+    EXPECT_TRUE(preview->twoColumns());
     EXPECT_FALSE(main->NoHeader);
     EXPECT_EQ(counter(), "1 of 1");
     pdf->answers.push_back(sheet::PrintChoice{});

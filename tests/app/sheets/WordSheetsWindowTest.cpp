@@ -283,7 +283,7 @@ TEST_F(WordSheetsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
     words->btnPrint->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(preview.isVisible());
-    EXPECT_TRUE(preview.WordSheets());
+    EXPECT_TRUE(preview.twoColumns());
     EXPECT_FALSE(words->isVisible());
 
     auto *print = preview.findChild<QToolButton *>("btnPrint");
