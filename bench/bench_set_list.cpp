@@ -60,10 +60,10 @@ void BM_CreateSetList(benchmark::State &state) {
         main.RVEModified = false;
         lyrics.show();
         g_dialogs->filesAnswers.push_back(files);
-        lyrics.btnAddSongs->click();
-        const bool listed = lyrics.ListBox1.count() == files.size() && lyrics.btnInsert->isEnabled();
+        lyrics.addButton()->click();
+        const bool listed = lyrics.songs().count() == files.size() && lyrics.createButton()->isEnabled();
         state.ResumeTiming();
-        lyrics.btnInsert->click();
+        lyrics.createButton()->click();
         state.PauseTiming();
         const int blocks = main.rveDoc().document()->blockCount();
         state.ResumeTiming();

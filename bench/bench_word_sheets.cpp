@@ -52,18 +52,18 @@ QStringList songs(int count) {
 void BM_BuildWordSheet(benchmark::State &state) {
     const QStringList files = songs(int(state.range(0)));
     app::WordSheetsWindow &words = *app::Words;
-    words.ListBox1.clear();
+    words.songs().clear();
     g_dialogs->filesAnswers.push_back(files);
-    words.btnAdd->click();
-    if (words.ListBox1.count() != files.size()) {
+    words.addButton()->click();
+    if (words.songs().count() != files.size()) {
         state.SkipWithError("the songs were not listed");
         return;
     }
     for (auto _ : state) {
         g_dialogs->fileAnswers.push_back(QString());  // the save dialog cancelled
-        words.btnSaveTxt->click();
+        words.saveTextButton()->click();
         state.PauseTiming();
-        const int blocks = words.RichViewEdit1().document()->blockCount();
+        const int blocks = words.sheetDocument().document()->blockCount();
         state.ResumeTiming();
         if (!g_dialogs->messages.empty() || blocks < files.size() * 10) {
             state.SkipWithError(("the word sheet was not built: " + g_dialogs->lastText()).toStdString().c_str());

@@ -106,10 +106,10 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
                                                     TestEnv::readFile(TestEnv::fixture("words-verse-chorus-tab.dbt")));
             app::Words->show();
             dialogs.filesAnswers.push_back({song});
-            app::Words->btnAdd->click();
+            app::Words->addButton()->click();
             const QString sheet = TestEnv::home() + "/sheet.rtf";
             dialogs.fileAnswers.push_back(sheet);
-            app::Words->btnSaveRTF->click();
+            app::Words->saveRtfButton()->click();
             EXPECT_TRUE(TestEnv::readFile(sheet).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
             app::Words->close();
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();

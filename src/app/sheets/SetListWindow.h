@@ -1,87 +1,57 @@
 #pragma once
 
-#include "app/sheets/SongListBox.h"
-#include "app/sheets/SongPathList.h"
-#include "app/common/ToolWindow.h"
+#include "app/sheets/SongListWindow.h"
 
 #include <QStringList>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace tavrel::app {
 
-class MainWindow;
-
 // The set-list creator: saved lyric sheets (RTF) joined one after another
 // into the Preview document, each on a page of its own. Place read on every
 // show, written when it closes.
-class SetListWindow : public ToolWindow {
+class SetListWindow : public SongListWindow {
     Q_OBJECT
 public:
     SetListWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    static inline const QString &MoveMessage = SongListBox::MoveMessage;
-    static inline const QString &DeleteSelectMessage = SongListBox::DeleteSelectMessage;
-    static inline const QString &DeleteQuestion = SongListBox::DeleteQuestion;
-    static inline const QString &ClearQuestion = SongListBox::ClearQuestion;
     static inline const QString SetListName = QStringLiteral("Set List");
     static inline const QString NoSheetsMessage = QStringLiteral(
         "There are no lyric sheets in the list.\r\nClick the \"Add Songs\" button\r\nand select the sheets for the set list.");
 
-    // The main window whose Preview document receives the set list; the
-    // program's main window unless another one was given.
-    void setMain(MainWindow *main) { m_main = main; }
+    // Replaces the Preview document with the listed sheets and closes the window.
+    void createSetList();
+    void clearList() override;
 
-    void FormShow();
-    void FormClose();
-    void btnAddSongsClick();
-    void LoopNames();
-    void ListBox2Click();
-    void EditSearchChange();
-    void btnMoveupClick();
-    void btnMoveDownClick();
-    void btnDeleteClick();
-    void btnClearClick();
-    void btnInsertClick();
-    void SendAll();
-    void ListBox2DblClick();
-    void btnExitClick();
-
-    QLabel *Label1 = nullptr;
-    QLineEdit *EditSearch = nullptr;
-    QWidget *LBPanel = nullptr;
-    QListWidget *ListBox2 = nullptr;
-    QPushButton *btnAddSongs = nullptr, *btnInsert = nullptr, *btnDelete = nullptr, *btnClear = nullptr,
-                *btnMoveup = nullptr, *btnMoveDown = nullptr, *btnExit = nullptr;
-
-    SongPathList ListBox1{QStringLiteral(".r")};
-    int ListBox1Index = -1;
-    QString OpenDir;
-    QString StartFolder;
-    QString CurrentFile;
-    bool SetListMade = false;
+    QLineEdit *searchField() const { return m_searchField; }
+    QPushButton *createButton() const { return m_createButton; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void shown() override;
+    void closing() override;
+    void listChanged() override { updateCreate(); }
 
 private:
-    MainWindow *mainWindow() const;
-    QPoint messagePos() const;
-    void showNames();
-    int selectedRow() const;
-    bool checkSelection(const QString &message);
+    // Selects the first listed name that begins with the search text.
+    void search();
+    // A row the user clicks starts a new search.
+    void clearSearch();
+    void appendSheets();
+    // Appends the sheet at `path` to the Preview document.
+    void appendSheet(const QString &path);
     // Create Set List is offered only while there is something to make one of.
     void updateCreate();
 
-    MainWindow *m_main = nullptr;
-    QString m_lastDialogFile;
+    QLabel *m_searchLabel = nullptr;
+    QLineEdit *m_searchField = nullptr;
+    QPushButton *m_createButton = nullptr;
+    // The sheets that could not be read while making the set list.
     QStringList m_failures;
-    bool m_building = false;
+    bool m_setListMade = false;
 };
 
 extern SetListWindow *Lyrics;

@@ -1,7 +1,6 @@
 #include "app/sheets/WordSheetsWindow.h"
 
 #include "app/mainwindow/PrintActions.h"
-#include "app/sheets/SongListBox.h"
 #include "app/mainwindow/MainWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -12,7 +11,6 @@
 #include "sheet/RichDoc.h"
 #include "sheet/RtfWriter.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace tavrel::app {
-
-using SongListBox::button;
 
 WordSheetsWindow *Words = nullptr;
 
@@ -39,7 +35,18 @@ const QString kAllFilter = QStringLiteral("Word Sheet File (all) (*.*)");
 }  // namespace
 
 WordSheetsWindow::WordSheetsWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Word Sheets"), SavedPlace{kSection, false, true, true, false}, ini, dialogs, parent),
+    : SongListWindow(QStringLiteral("Word Sheets"),
+                     Kind{kSection,
+                          QStringLiteral("Words"),
+                          QStringLiteral(".d"),
+                          QStringLiteral("Song Files (*.dbt)"),
+                          {"btnAdd", QStringLiteral("&Add Songs"), QStringLiteral("Add songs to list")},
+                          {"btnRemove", QStringLiteral("D&elete"), QStringLiteral("Delete selected item")},
+                          {"btnClear", QStringLiteral("&Clear List"), QStringLiteral("Clear the list")},
+                          {"btnMoveUp", QStringLiteral("Move &Up"), QStringLiteral("Move selected item up")},
+                          {"btnMoveDown", QStringLiteral("Move &Down"), QStringLiteral("Move selected item down")},
+                          {"btnExit", QStringLiteral("E&xit"), QStringLiteral("Exit word sheets")}},
+                     ini, dialogs, parent),
       m_doc(std::make_unique<sheet::RichDoc>()) {
     setObjectName(QStringLiteral("Words"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -47,70 +54,42 @@ WordSheetsWindow::WordSheetsWindow(settings::SettingsStore &ini, platform::Dialo
     m_styles = sheet::WordsFormat::AddDesignStyles(*m_doc);
     ReadChoices = [this] { return choicesFromSettings(iniSave()); };
 
-    Label3 = new QLabel(QStringLiteral("Songs To Be Printed:"), this);
-    ListBox2 = new QListWidget(this);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    ListBox2->setDragDropMode(QAbstractItemView::InternalMove);
-    ListBox2->setDefaultDropAction(Qt::MoveAction);
-    btnAdd = button(this, "btnAdd", QStringLiteral("&Add Songs"), QStringLiteral("Add songs to list"));
-    btnMoveUp = button(this, "btnMoveUp", QStringLiteral("Move &Up"), QStringLiteral("Move selected item up"));
-    btnMoveDown = button(this, "btnMoveDown", QStringLiteral("Move &Down"), QStringLiteral("Move selected item down"));
-    btnRemove = button(this, "btnRemove", QStringLiteral("D&elete"), QStringLiteral("Delete selected item"));
-    btnClear = button(this, "btnClear", QStringLiteral("&Clear List"), QStringLiteral("Clear the list"));
-    btnPrint = button(this, "btnPrint", QStringLiteral("&Print 2-Column"), QStringLiteral("Print 2-column"));
-    btnSaveRTF = button(this, "btnSaveRTF", QStringLiteral("Save As &RTF"), QStringLiteral("Save as RTF"));
-    btnSaveTxt = button(this, "btnSaveTxt", QStringLiteral("Save As &Text"), QStringLiteral("Save as TXT"));
-    btnExit = button(this, "btnExit", QStringLiteral("E&xit"), QStringLiteral("Exit word sheets"));
-    Label1 = new QLabel(ProgressText, this);
-    PB = new QProgressBar(this);
-    PB->setTextVisible(false);
-    PB->setValue(0);
+    m_listLabel = new QLabel(QStringLiteral("Songs To Be Printed:"), this);
+    m_printButton = makeButton({"btnPrint", QStringLiteral("&Print 2-Column"), QStringLiteral("Print 2-column")});
+    m_saveRtfButton = makeButton({"btnSaveRTF", QStringLiteral("Save As &RTF"), QStringLiteral("Save as RTF")});
+    m_saveTextButton = makeButton({"btnSaveTxt", QStringLiteral("Save As &Text"), QStringLiteral("Save as TXT")});
+    m_progressLabel = new QLabel(ProgressText, this);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setValue(0);
 
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {btnAdd, btnMoveUp, btnMoveDown, btnRemove, btnClear, btnPrint, btnSaveRTF, btnSaveTxt})
+    for (QPushButton *b : {addButton(), moveUpButton(), moveDownButton(), deleteButton(), clearButton(), m_printButton,
+                           m_saveRtfButton, m_saveTextButton})
         buttons->addWidget(b);
     buttons->addStretch();
-    buttons->addWidget(btnExit);
+    buttons->addWidget(exitButton());
     auto *listSide = new QVBoxLayout;
-    listSide->addWidget(Label3);
-    listSide->addWidget(ListBox2);
+    listSide->addWidget(m_listLabel);
+    listSide->addWidget(songList());
     auto *top = new QHBoxLayout;
     top->addLayout(listSide, 1);
     top->addLayout(buttons);
     auto *progress = new QHBoxLayout;
-    progress->addWidget(Label1);
-    progress->addWidget(PB, 1);
+    progress->addWidget(m_progressLabel);
+    progress->addWidget(m_progressBar, 1);
     auto *all = new QVBoxLayout(this);
     all->addLayout(top, 1);
     all->addLayout(progress);
-    setFixedSize(570, 443);
+    setTabOrder({songList(), addButton(), moveUpButton(), moveDownButton(), deleteButton(), clearButton(),
+                 m_printButton, m_saveRtfButton, m_saveTextButton, exitButton()});
 
-    connect(ListBox2, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
-    SongListBox::followDrags(ListBox2, ListBox1);
-    auto bind = [this](QPushButton *b, void (WordSheetsWindow::*slot)()) {
-        connect(b, &QPushButton::clicked, this, [this, slot] { command([&] { (this->*slot)(); }); });
-    };
-    bind(btnAdd, &WordSheetsWindow::btnAddClick);
-    bind(btnMoveUp, &WordSheetsWindow::btnMoveUpClick);
-    bind(btnMoveDown, &WordSheetsWindow::btnMoveDownClick);
-    bind(btnRemove, &WordSheetsWindow::btnRemoveClick);
-    bind(btnClear, &WordSheetsWindow::btnClearClick);
-    bind(btnPrint, &WordSheetsWindow::btnPrintClick);
-    bind(btnSaveRTF, &WordSheetsWindow::btnSaveRTFClick);
-    bind(btnSaveTxt, &WordSheetsWindow::btnSaveTxtClick);
-    bind(btnExit, &WordSheetsWindow::btnExitClick);
-    setEscapeButton(btnExit);
+    bind(m_printButton, [this] { printTwoColumns(); });
+    bind(m_saveRtfButton, [this] { saveAsRtf(); });
+    bind(m_saveTextButton, [this] { saveAsText(); });
 }
 
 WordSheetsWindow::~WordSheetsWindow() = default;
-
-template <class F> void WordSheetsWindow::command(F &&body) {
-    // Songs are processed with the event loop running; a second command
-    // meanwhile would rebuild the document under the first.
-    if (m_building)
-        return;
-    platform::runCommand(dialogs(), this, std::forward<F>(body));
-}
 
 sheet::WordSheetChoices WordSheetsWindow::choicesFromSettings(const settings::SettingsStore &ini) {
     auto on = [&ini](const char *name) {
@@ -132,129 +111,34 @@ sheet::WordSheetChoices WordSheetsWindow::choicesFromSettings(const settings::Se
     return c;
 }
 
-MainWindow *WordSheetsWindow::mainWindow() const {
-    MainWindow *m = m_main ? m_main : Main;
-    if (!m)
-        throw Error(QStringLiteral("The main window is not there"));
-    return m;
-}
-
-QPoint WordSheetsWindow::messagePos() const { return platform::thirdOf(this); }
-
-void WordSheetsWindow::showEvent(QShowEvent *event) {
-    ToolWindow::showEvent(event);
-    platform::runCommand(dialogs(), this, [this] { FormShow(); });
-}
-
-void WordSheetsWindow::closeEvent(QCloseEvent *event) {
-    platform::runCommand(dialogs(), this, [this] { FormClose(); });
-    ToolWindow::closeEvent(event);
-}
-
-void WordSheetsWindow::FormShow() {
-    setFixedSize(570, 443);
-    Memo1.clear();
-    aPath = iniSave().ReadFolder(kSection, QStringLiteral("OpenDir"), QStringLiteral("Words"));
-    OpenDir = aPath;
-}
-
-void WordSheetsWindow::FormClose() {
-    Memo1.clear();
-    iniSave().SaveStr(kSection, QStringLiteral("OpenDir"), OpenDir);
-}
-
-int WordSheetsWindow::selectedRow() const { return SongListBox::selectedRow(ListBox2); }
-
-void WordSheetsWindow::ListBox2Click() { ListBox1Index = ListBox2->currentRow(); }
-
-void WordSheetsWindow::showNames() { SongListBox::show(ListBox2, ListBox1); }
-
-void WordSheetsWindow::LoopNames() { showNames(); }
-
-void WordSheetsWindow::btnAddClick() {
-    setFocus();
-    platform::FileRequest request;
-    request.title = QStringLiteral("Add Songs");
-    request.directory = aPath;
-    request.filter = QStringLiteral("Song Files (*.dbt)");
-    OpenDir = SongListBox::addChosen(ListBox1, dialogs().openFiles(this, request), m_lastDialogFile);
-    LoopNames();
-    if (OpenDir.isEmpty())
-        OpenDir = iniSave().PathToDocs() + QStringLiteral("Words");
-}
-
-void WordSheetsWindow::btnMoveUpClick() {
-    if (!checkSelection(MoveMessage))
-        return;
-    const int row = selectedRow();
-    SongListBox::move(ListBox2, ListBox1, row, true);
-}
-
-void WordSheetsWindow::btnMoveDownClick() {
-    if (!checkSelection(MoveMessage))
-        return;
-    const int row = selectedRow();
-    SongListBox::move(ListBox2, ListBox1, row, false);
-}
-
-void WordSheetsWindow::btnRemoveClick() {
-    if (!checkSelection(DeleteSelectMessage))
-        return;
-    const int row = selectedRow();
-    if (dialogs().messageAt(DeleteQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos(),
-                            this) != platform::ModalResult::OK)
-        return;
-    ListBox1Index = row;
-    ListBox1.removeAt(row);
-    showNames();
-}
-
-void WordSheetsWindow::btnClearClick() {
-    if (dialogs().messageAt(ClearQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos(), this) !=
-        platform::ModalResult::OK)
-        return;
-    ListBox1.clear();
-    ListBox1Index = -1;
-    showNames();
-}
-
-bool WordSheetsWindow::checkSelection(const QString &message) {
-    setFocus();
-    if (ListBox1.isEmpty() || selectedRow() < 0) {
-        dialogs().messageAt(message, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
-        return false;
-    }
-    return true;
-}
-
 bool WordSheetsWindow::checkNotEmpty() {
     setFocus();
-    if (ListBox1.isEmpty()) {
+    if (songs().isEmpty()) {
         dialogs().messageAt(NoSongsMessage, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
         return false;
     }
     return true;
 }
 
-void WordSheetsWindow::btnPrintClick() {
+void WordSheetsWindow::printTwoColumns() {
     if (!checkNotEmpty())
         return;
-    btnPrint->repaint();
+    m_printButton->repaint();
     m_doc->Clear();
-    Send();
+    buildSheet();
     // The sheet goes to the preview in memory; no file stands in between.
     mainWindow()->printing().previewWordSheet(*m_doc->document());
     close();
 }
 
-void WordSheetsWindow::btnSaveRTFClick() { saveAs(true); }
-void WordSheetsWindow::btnSaveTxtClick() { saveAs(false); }
+void WordSheetsWindow::saveAsRtf() { saveAs(true); }
+void WordSheetsWindow::saveAsText() { saveAs(false); }
 
 void WordSheetsWindow::saveAs(bool rtf) {
     if (!checkNotEmpty())
         return;
     m_doc->Clear();
-    Send();
+    buildSheet();
     platform::FileRequest request;
     request.title = QStringLiteral("Save Word Sheet");
     // The dialog shows the first filter chosen: the kind being saved.
@@ -268,7 +152,8 @@ void WordSheetsWindow::saveAs(bool rtf) {
     request.defaultName = rtf ? QStringLiteral("WordSheet.rtf") : QStringLiteral("WordSheet.txt");
     request.defaultSuffix = rtf ? QStringLiteral("rtf") : QStringLiteral("txt");
     const QString path = dialogs().saveFile(this, request);
-    SDWSClose();
+    if (songList()->count() > 0)
+        songList()->setCurrentRow(0);
     if (path.isEmpty())
         return;
     if (rtf)
@@ -277,17 +162,10 @@ void WordSheetsWindow::saveAs(bool rtf) {
         platform::LineFile::save(path, sheet::WordsFormat::PlainLines(*m_doc));
 }
 
-void WordSheetsWindow::SDWSClose() {
-    if (ListBox2->count() > 0)
-        ListBox2->setCurrentRow(0);
-}
-
-void WordSheetsWindow::btnExitClick() { close(); }
-
-void WordSheetsWindow::Send() {
-    m_building = true;
-    ListBox2->setUpdatesEnabled(false);
-    Label1->setText(ProcessingText);
+void WordSheetsWindow::buildSheet() {
+    setBuilding(true);
+    songList()->setUpdatesEnabled(false);
+    m_progressLabel->setText(ProcessingText);
     // The whole build is one edit of the sheet: the document settles (and
     // lays out) once, not after every song.
     QTextCursor edit(m_doc->document());
@@ -300,37 +178,19 @@ void WordSheetsWindow::Send() {
         ~Rest() {
             edit.endEditBlock();
             QApplication::restoreOverrideCursor();
-            w->Label1->setText(ProgressText);
-            w->ListBox2->setUpdatesEnabled(true);
-            w->PB->setValue(0);
-            w->m_building = false;
+            w->m_progressLabel->setText(ProgressText);
+            w->songList()->setUpdatesEnabled(true);
+            w->m_progressBar->setValue(0);
+            w->setBuilding(false);
         }
     } rest{this, edit};
-    const int count = ListBox1.count();
-    PB->setRange(0, count);
-    for (int i = 0; i < count; ++i) {
-        PB->setValue(i + 1);
-        ListBox2->setCurrentRow(i);
-        ListBox1Index = i;
-        LBSend();
-        QApplication::processEvents();
-    }
-}
-
-void WordSheetsWindow::LBSend() {
-    if (ListBox1Index < 0 || ListBox1Index >= ListBox1.count())
-        throw listIndexError(ListBox1Index, QStringLiteral("EListError"));
-    EditTitle = ListBox1.items()[ListBox1Index].name.left(100);
-    Load();
-    Insert();
-}
-
-void WordSheetsWindow::Load() {
-    const QString path = ListBox1.items().value(ListBox1Index).path;
-    Memo1 = platform::LineFile::load(path);
-    Current = sheet::WordsFormat::FilterSong(Memo1, EditTitle, ReadChoices());
-    EditTitle = Current.title;
-    Memo1 = Current.lines;
+    m_progressBar->setRange(0, songs().count());
+    forEachSong(
+        [this](int row) {
+            m_progressBar->setValue(row + 1);
+            addToSheet(row);
+        },
+        QEventLoop::AllEvents);
 }
 
 namespace {
@@ -342,18 +202,19 @@ int fontSizeSetting(const settings::SettingsStore &ini) {
 
 }  // namespace
 
-void WordSheetsWindow::Insert() {
-    fontSizeSetting(iniSave());
-    if (Current.nothingLeft)
-        dialogs().messageAt(sheet::WordsFormat::TransExcept(EditTitle), platform::MsgType::Custom, platform::mbOK,
-                            messagePos(), this);
-    MakeCells();
-}
-
-void WordSheetsWindow::MakeCells() {
-    const QString fontName = iniSave().ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontName"));
+void WordSheetsWindow::addToSheet(int row) {
+    if (row < 0 || row >= songs().count())
+        throw listIndexError(row, QStringLiteral("EListError"));
+    const SongItem &item = songs().items()[row];
+    const sheet::WordSheetSong song =
+        sheet::WordsFormat::FilterSong(platform::LineFile::load(item.path), item.name.left(100), ReadChoices());
+    // A bad font size stops the build before any word about the song.
     const int size = fontSizeSetting(iniSave());
-    sheet::WordsFormat::MakeCells(*m_doc, m_styles, Current, fontName, size, ReadChoices().title);
+    if (song.nothingLeft)
+        dialogs().messageAt(sheet::WordsFormat::TransExcept(song.title), platform::MsgType::Custom, platform::mbOK,
+                            messagePos(), this);
+    const QString fontName = iniSave().ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontName"));
+    sheet::WordsFormat::MakeCells(*m_doc, m_styles, song, fontName, size, ReadChoices().title);
 }
 
 }  // namespace tavrel::app

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "app/sheets/SongListBox.h"
-#include "app/sheets/SongPathList.h"
-#include "app/common/ToolWindow.h"
+#include "app/sheets/SongListWindow.h"
 #include "sheet/WordsFormat.h"
 
-#include <QStringList>
 #include <functional>
 #include <memory>
 
 class QLabel;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 
@@ -20,12 +16,10 @@ class RichDoc;
 
 namespace tavrel::app {
 
-class MainWindow;
-
 // Word sheets: songs picked and ordered by the user, filtered down to their
 // lyrics, one table cell per song, printed in two columns or saved as RTF or
 // plain text. Place read on every show, written when it closes.
-class WordSheetsWindow : public ToolWindow {
+class WordSheetsWindow : public SongListWindow {
     Q_OBJECT
 public:
     WordSheetsWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
@@ -33,10 +27,6 @@ public:
 
     static inline const QString ProcessingText = QStringLiteral("Processing Files....");
     static inline const QString ProgressText = QStringLiteral("Progress:");
-    static inline const QString &MoveMessage = SongListBox::MoveMessage;
-    static inline const QString &DeleteSelectMessage = SongListBox::DeleteSelectMessage;
-    static inline const QString &DeleteQuestion = SongListBox::DeleteQuestion;
-    static inline const QString &ClearQuestion = SongListBox::ClearQuestion;
     static inline const QString NoSongsMessage = QStringLiteral(
         "There are no songs in the\r\n\"Songs To Be Printed\" list.\r\nClick the \"Add Songs\" button\r\n"
         "and select the song to print.");
@@ -46,69 +36,32 @@ public:
     std::function<sheet::WordSheetChoices()> ReadChoices;
     static sheet::WordSheetChoices choicesFromSettings(const settings::SettingsStore &ini);
 
-    // The main window whose two-column print shows the sheet; the program's
-    // main window unless another one was given.
-    void setMain(MainWindow *main) { m_main = main; }
-
-    void FormShow();
-    void FormClose();
-    void ListBox2Click();
-    void btnAddClick();
-    void LoopNames();
-    void btnMoveUpClick();
-    void btnMoveDownClick();
-    void btnRemoveClick();
-    void btnClearClick();
-    void btnPrintClick();
-    void btnSaveRTFClick();
-    void btnSaveTxtClick();
-    void btnExitClick();
+    // Each builds the sheet from every listed song first.
+    void printTwoColumns();
+    void saveAsRtf();
+    void saveAsText();
     // Builds the word-sheet document from every listed song.
-    void Send();
-    void LBSend();
-    void Load();
-    void Insert();
-    void MakeCells();
-    void SDWSClose();
+    void buildSheet();
 
-    QLabel *Label3 = nullptr;
-    QLabel *Label1 = nullptr;
-    QListWidget *ListBox2 = nullptr;
-    QPushButton *btnAdd = nullptr, *btnMoveUp = nullptr, *btnMoveDown = nullptr, *btnRemove = nullptr,
-                *btnClear = nullptr, *btnPrint = nullptr, *btnSaveRTF = nullptr, *btnSaveTxt = nullptr,
-                *btnExit = nullptr;
-    QProgressBar *PB = nullptr;
-
-    // The listed songs, each a name and its path.
-    SongPathList ListBox1{QStringLiteral(".d")};
-    int ListBox1Index = -1;
-    QString OpenDir;
-    QString aPath;
-    QString EditTitle;
-    QStringList Memo1;
-    sheet::WordSheetSong Current;
-    sheet::RichDoc &RichViewEdit1() const { return *m_doc; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    sheet::RichDoc &sheetDocument() const { return *m_doc; }
+    QPushButton *printButton() const { return m_printButton; }
+    QPushButton *saveRtfButton() const { return m_saveRtfButton; }
+    QPushButton *saveTextButton() const { return m_saveTextButton; }
+    QLabel *progressLabel() const { return m_progressLabel; }
+    QProgressBar *progressBar() const { return m_progressBar; }
 
 private:
-    template <class F> void command(F &&body);
-    QPoint messagePos() const;
-    void showNames();
-    int selectedRow() const;
-    // Shows `message` and answers false unless a listed song is selected.
-    bool checkSelection(const QString &message);
+    // Adds the song listed at `row` to the sheet as one cell.
+    void addToSheet(int row);
     bool checkNotEmpty();
     void saveAs(bool rtf);
-    MainWindow *mainWindow() const;
 
-    MainWindow *m_main = nullptr;
+    QLabel *m_listLabel = nullptr;
+    QLabel *m_progressLabel = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QPushButton *m_printButton = nullptr, *m_saveRtfButton = nullptr, *m_saveTextButton = nullptr;
     std::unique_ptr<sheet::RichDoc> m_doc;
     sheet::WordsFormat::WordSheetStyles m_styles;
-    QString m_lastDialogFile;
-    bool m_building = false;
 };
 
 extern WordSheetsWindow *Words;

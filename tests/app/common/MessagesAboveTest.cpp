@@ -87,7 +87,7 @@ TEST_F(AppTest, ToolWindowsAskAboveThemselves) {
          [](app::ToolWindow *w) { static_cast<app::ChordNamePalette *>(w)->btnClearList->click(); },
          app::ChordNamePalette::MsgClearList, [](app::ToolWindow *w) { return w->pos() + QPoint(20, 20); }},
         {"Word Sheets", [&] { return new app::WordSheetsWindow(ini, real); },
-         [](app::ToolWindow *w) { static_cast<app::WordSheetsWindow *>(w)->btnClearClick(); }, app::WordSheetsWindow::ClearQuestion,
+         [](app::ToolWindow *w) { static_cast<app::WordSheetsWindow *>(w)->clearList(); }, app::WordSheetsWindow::ClearQuestion,
          third},
     };
     for (const Case &c : cases) {

@@ -198,8 +198,8 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
              m.RVEModified = false;
              lyrics.show();
              dialogs.filesAnswers.push_back(sheets);
-             lyrics.btnAddSongs->click();
-             lyrics.btnInsert->click();
+             lyrics.addButton()->click();
+             lyrics.createButton()->click();
              pump();
          }, 6},
     };

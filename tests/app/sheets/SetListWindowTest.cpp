@@ -61,12 +61,12 @@ protected:
     }
     void add(const QStringList &paths) {
         dialogs.filesAnswers.push_back(paths);
-        lyrics->btnAddSongs->click();
+        lyrics->addButton()->click();
     }
     QStringList shown() const {
         QStringList out;
-        for (int i = 0; i < lyrics->ListBox2->count(); ++i)
-            out << lyrics->ListBox2->item(i)->text();
+        for (int i = 0; i < lyrics->songList()->count(); ++i)
+            out << lyrics->songList()->item(i)->text();
         return out;
     }
     // Each paragraph of the Preview document, marked "|" when a page break precedes it.
@@ -91,13 +91,13 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
 
     add({a, b, c});
     EXPECT_EQ(shown(), (QStringList{"A", "B", "C"}));
-    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
-    lyrics->ListBox2->setCurrentRow(2);
-    lyrics->btnMoveup->click();
-    lyrics->btnMoveup->click();
+    EXPECT_TRUE(lyrics->createButton()->isEnabled());
+    lyrics->songList()->setCurrentRow(2);
+    lyrics->moveUpButton()->click();
+    lyrics->moveUpButton()->click();
     EXPECT_EQ(shown(), (QStringList{"C", "A", "B"}));
 
-    lyrics->btnInsert->click();
+    lyrics->createButton()->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(preview(), (QStringList{"Charlie one", "Charlie two", "|Alpha one", "Alpha two", "|Bravo one",
                                       "Bravo two"}));
@@ -105,8 +105,8 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     EXPECT_EQ(main->PC1->currentIndex(), 1);
     EXPECT_FALSE(lyrics->isVisible());
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_TRUE(lyrics->ListBox1.paths().isEmpty());
-    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    EXPECT_TRUE(lyrics->songs().paths().isEmpty());
+    EXPECT_FALSE(lyrics->createButton()->isEnabled());
     EXPECT_EQ(main->RVEPanels[2]->text(), "Set List");
     EXPECT_TRUE(main->RVEFileName.isEmpty());
     EXPECT_EQ(main->RVEPanels[0]->text(), "Lines in file: " + QString::number(main->rveDoc().lineCount()));
@@ -116,7 +116,7 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
 TEST_F(SetListWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleLine) {
     add({sheet("A", {"Alone"}), sheet("B", {"Bravo one", "Bravo two"}), sheet("C", {"Charlie"}),
          sheet("D", {"Delta"})});
-    lyrics->btnInsert->click();
+    lyrics->createButton()->click();
     EXPECT_EQ(preview(), (QStringList{"Alone", "|Bravo one", "Bravo two", "|Charlie", "|Delta"}));
 
     // A sheet holding a table (saved after the empty paragraph a table
@@ -128,7 +128,7 @@ TEST_F(SetListWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleL
     lyrics->show();
     add({sheet("A", {"Alpha"}), echo});
     dialogs.answers.push_back(platform::ModalResult::No);  // the first set list, unsaved, is given up
-    lyrics->btnInsert->click();
+    lyrics->createButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const QStringList out = preview();
     ASSERT_GE(out.size(), 3);
@@ -138,14 +138,14 @@ TEST_F(SetListWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleL
 TEST_F(SetListWindowTest, AnUnreadableSheetIsSkippedAndReported) {
     const QString broken = TestEnv::writeFile(sheetDir + "/B.rtf", "this is no rtf");
     add({sheet("A", {"Alpha one", "Alpha two"}), broken, sheet("C", {"Charlie"})});
-    lyrics->btnInsert->click();
+    lyrics->createButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Error);
     // The file's name stands in front of the reason.
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("B.rtf: ")) << dialogs.messages[0].text.toStdString();
     EXPECT_GT(dialogs.messages[0].text.size(), QString("B.rtf: ").size());
     EXPECT_EQ(preview(), (QStringList{"Alpha one", "Alpha two", "|Charlie"}));
-    EXPECT_TRUE(lyrics->ListBox2->updatesEnabled());
+    EXPECT_TRUE(lyrics->songList()->updatesEnabled());
     EXPECT_TRUE(main->RVE->updatesEnabled());
 }
 
@@ -157,47 +157,47 @@ TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
         int row;
     } cases[] = {{"am", 0}, {"AM", 0}, {"aMBER", 2}, {"bright", 1}, {"zz", 1}, {"Brightest", 1}, {"", 1}};
     for (const auto &c : cases) {
-        lyrics->EditSearch->setText(c.typed);
-        EXPECT_EQ(lyrics->ListBox2->currentRow(), c.row) << c.typed;
+        lyrics->searchField()->setText(c.typed);
+        EXPECT_EQ(lyrics->songList()->currentRow(), c.row) << c.typed;
     }
 }
 
 TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     const QString docsLyrics = main->IniS1->PathToDocs() + "Lyrics";
-    EXPECT_EQ(lyrics->StartFolder, docsLyrics);
+    EXPECT_EQ(lyrics->startFolder(), docsLyrics);
     add({});  // the first Add of the run cancelled
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsLyrics);
-    EXPECT_EQ(lyrics->OpenDir, docsLyrics);
+    EXPECT_EQ(lyrics->openFolder(), docsLyrics);
 
     const QString a = sheet("A", {"a"});
     const QString b = sheet("B", {"b"});
     add({b, a});
     add({a});
     EXPECT_EQ(shown(), (QStringList{"A", "B"}));
-    EXPECT_EQ(lyrics->OpenDir, sheetDir);
+    EXPECT_EQ(lyrics->openFolder(), sheetDir);
 
-    lyrics->ListBox2->setCurrentRow(-1);
-    lyrics->ListBox2->clearSelection();
-    lyrics->btnMoveDown->click();
-    lyrics->btnDelete->click();
+    lyrics->songList()->setCurrentRow(-1);
+    lyrics->songList()->clearSelection();
+    lyrics->moveDownButton()->click();
+    lyrics->deleteButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, app::SetListWindow::MoveMessage);
     EXPECT_EQ(dialogs.messages[1].text, app::SetListWindow::DeleteSelectMessage);
 
-    lyrics->ListBox2->setCurrentRow(0);
-    lyrics->btnMoveDown->click();
+    lyrics->songList()->setCurrentRow(0);
+    lyrics->moveDownButton()->click();
     EXPECT_EQ(shown(), (QStringList{"B", "A"}));
     dialogs.answers.push_back(platform::ModalResult::OK);
-    lyrics->btnDelete->click();  // the selection moved with "A"
+    lyrics->deleteButton()->click();  // the selection moved with "A"
     EXPECT_EQ(dialogs.messages.back().text, app::SetListWindow::DeleteQuestion);
     EXPECT_EQ(shown(), (QStringList{"B"}));
-    EXPECT_EQ(lyrics->ListBox1.paths(), (QStringList{b}));
+    EXPECT_EQ(lyrics->songs().paths(), (QStringList{b}));
 
     dialogs.answers.push_back(platform::ModalResult::OK);
-    lyrics->btnClear->click();
+    lyrics->clearButton()->click();
     EXPECT_EQ(dialogs.messages.back().text, app::SetListWindow::ClearQuestion);
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    EXPECT_FALSE(lyrics->createButton()->isEnabled());
 
     // Closing with no names and no set list leaves the Preview's name alone.
     main->RVEPanels[2]->setText("Kept");
@@ -226,11 +226,11 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     main->RVEFileName = "/songs/page.rtf";
     main->RVEPanels[2]->setText("page.rtf");
 
-    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    EXPECT_FALSE(lyrics->createButton()->isEnabled());
     add({});  // a cancelled Add of an empty list
-    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    EXPECT_FALSE(lyrics->createButton()->isEnabled());
     // Even when asked directly, an empty list makes no set list.
-    lyrics->btnInsertClick();
+    lyrics->createSetList();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, app::SetListWindow::NoSheetsMessage);
     EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
@@ -245,16 +245,16 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     // cancelled Add, off again once the list is emptied.
     lyrics->show();
     add({sheet("A", {"a"}), sheet("B", {"b"})});
-    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    EXPECT_TRUE(lyrics->createButton()->isEnabled());
     add({});
-    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    EXPECT_TRUE(lyrics->createButton()->isEnabled());
     for (int i = 0; i < 2; ++i) {
-        lyrics->ListBox2->setCurrentRow(0);
+        lyrics->songList()->setCurrentRow(0);
         dialogs.answers.push_back(platform::ModalResult::OK);
-        lyrics->btnDelete->click();
+        lyrics->deleteButton()->click();
     }
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_FALSE(lyrics->btnInsert->isEnabled());
+    EXPECT_FALSE(lyrics->createButton()->isEnabled());
 }
 
 TEST_F(SetListWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
@@ -264,26 +264,26 @@ TEST_F(SetListWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
     const QString b = TestEnv::writeFile(other + "/Grace.rtf", TestEnv::readFile(sheet("Tmp", {"Grace from other", "other two"})));
     const QString z = sheet("Amen", {"Amen"});
     add({a, b, z});
-    ASSERT_EQ(lyrics->ListBox1.paths().size(), 3);
+    ASSERT_EQ(lyrics->songs().paths().size(), 3);
     // Names that clash show their folder.
     const QStringList names = shown();
     EXPECT_EQ(names[0], "Amen");
     EXPECT_TRUE(names[1].startsWith("Grace") && names[1] != "Grace") << names[1].toStdString();
     EXPECT_TRUE(names[2].startsWith("Grace") && names[2] != names[1]) << names[2].toStdString();
-    const QString first = lyrics->ListBox1.paths()[1];
-    const QString second = lyrics->ListBox1.paths()[2];
+    const QString first = lyrics->songs().paths()[1];
+    const QString second = lyrics->songs().paths()[2];
     EXPECT_TRUE(names[1].contains(QDir::toNativeSeparators(QFileInfo(first).path())));
 
     // Moving one moves that one: the order of the set list follows.
-    lyrics->ListBox2->setCurrentRow(2);
-    lyrics->btnMoveup->click();
-    lyrics->btnMoveup->click();
-    EXPECT_EQ(lyrics->ListBox1.paths(), (QStringList{second, z, first}));
-    lyrics->ListBox2->setCurrentRow(1);
+    lyrics->songList()->setCurrentRow(2);
+    lyrics->moveUpButton()->click();
+    lyrics->moveUpButton()->click();
+    EXPECT_EQ(lyrics->songs().paths(), (QStringList{second, z, first}));
+    lyrics->songList()->setCurrentRow(1);
     dialogs.answers.push_back(platform::ModalResult::OK);
-    lyrics->btnDelete->click();  // "Amen"
-    EXPECT_EQ(lyrics->ListBox1.paths(), (QStringList{second, first}));
-    lyrics->btnInsert->click();
+    lyrics->deleteButton()->click();  // "Amen"
+    EXPECT_EQ(lyrics->songs().paths(), (QStringList{second, first}));
+    lyrics->createButton()->click();
     ASSERT_TRUE(dialogs.messages.size() == 1u) << messageTexts().join(" | ").toStdString();
     const QStringList expected = second == b
         ? QStringList{"Grace from other", "other two", "|Grace from lyrics one", "Grace from lyrics two"}
@@ -300,14 +300,14 @@ TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) 
     add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
     // Something other than a file error breaks off the building.
     main->RVEChange = [] { throw std::runtime_error("out of luck"); };
-    lyrics->btnInsert->click();
+    lyrics->createButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("out of luck"));
     EXPECT_EQ(shown(), (QStringList{"A", "B"}));
-    EXPECT_EQ(lyrics->ListBox1.paths().size(), 2);
-    EXPECT_TRUE(lyrics->ListBox2->updatesEnabled());
+    EXPECT_EQ(lyrics->songs().paths().size(), 2);
+    EXPECT_TRUE(lyrics->songList()->updatesEnabled());
     EXPECT_TRUE(main->RVE->updatesEnabled());
-    EXPECT_TRUE(lyrics->btnInsert->isEnabled());
+    EXPECT_TRUE(lyrics->createButton()->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     main->RVEChange = nullptr;
     // The Preview no longer holds that page: a later Save must not write
@@ -344,7 +344,7 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
         dialogs.answers.push_back(c.answer);
         if (c.saveTo)
             dialogs.fileAnswers.push_back(pageFile);
-        lyrics->btnInsert->click();
+        lyrics->createButton()->click();
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(QFileInfo::exists(pageFile), c.saveTo);
         if (c.saveTo) {
@@ -371,7 +371,7 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
 
 TEST_F(SetListWindowTest, AltWithALetterNeverTypesIntoTheSearchField) {
     add({sheet("Amazing", {"a"}), sheet("Blessed", {"b"})});
-    lyrics->ListBox2->setCurrentRow(-1);
+    lyrics->songList()->setCurrentRow(-1);
     QApplication::setActiveWindow(lyrics.get());
     struct Case {
         bool createOn;
@@ -381,18 +381,18 @@ TEST_F(SetListWindowTest, AltWithALetterNeverTypesIntoTheSearchField) {
     const Case cases[] = {{false, Qt::Key_C}, {false, Qt::Key_Z}, {true, Qt::Key_Z}};
     for (const Case &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | Qt::AltModifier).toString().toStdString());
-        lyrics->btnInsert->setEnabled(c.createOn);
-        lyrics->EditSearch->clear();
-        lyrics->EditSearch->setFocus();
-        QTest::keyClick(lyrics->EditSearch, c.key, Qt::AltModifier);
+        lyrics->createButton()->setEnabled(c.createOn);
+        lyrics->searchField()->clear();
+        lyrics->searchField()->setFocus();
+        QTest::keyClick(lyrics->searchField(), c.key, Qt::AltModifier);
         QCoreApplication::processEvents();
-        EXPECT_EQ(lyrics->EditSearch->text(), "");
+        EXPECT_EQ(lyrics->searchField()->text(), "");
         EXPECT_TRUE(lyrics->isVisible());
     }
     // Plain letters still search.
-    QTest::keyClick(lyrics->EditSearch, Qt::Key_B);
-    EXPECT_EQ(lyrics->EditSearch->text(), "b");
-    EXPECT_EQ(lyrics->ListBox2->currentRow(), 1);
+    QTest::keyClick(lyrics->searchField(), Qt::Key_B);
+    EXPECT_EQ(lyrics->searchField()->text(), "b");
+    EXPECT_EQ(lyrics->songList()->currentRow(), 1);
 }
 
 TEST_F(SetListWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFile) {
@@ -400,7 +400,7 @@ TEST_F(SetListWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFi
     ASSERT_FALSE(dialogs.fileRequests.empty());
     EXPECT_EQ(dialogs.fileRequests.back().title, "Add Songs");
 
-    lyrics->btnInsert->click();
+    lyrics->createButton()->click();
     ASSERT_EQ(main->RVEPanels[2]->text(), "Set List");
     ASSERT_TRUE(main->RVEFileName.isEmpty());
     QTextCursor(main->rveDoc().document()).insertText("edited ");
@@ -430,7 +430,7 @@ TEST_F(SetListWindowTest, ASetListPrintsEverySheetAsItsFreshPrint) {
         sheet::RtfWriter::save(fresh, paths.back(), page);
     }
     add(paths);
-    lyrics->btnInsert->click();
+    lyrics->createButton()->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     const test::PdfDoc all = test::printed(*main->rveDoc().document(), sheetDir + "/setlist.pdf");
     EXPECT_EQ(all.pages(), 3 * one.pages());

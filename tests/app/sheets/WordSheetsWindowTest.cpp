@@ -62,15 +62,15 @@ protected:
     }
     void add(const QStringList &paths) {
         dialogs.filesAnswers.push_back(paths);
-        words->btnAdd->click();
+        words->addButton()->click();
     }
     QStringList shown() const {
         QStringList out;
-        for (int i = 0; i < words->ListBox2->count(); ++i)
-            out << words->ListBox2->item(i)->text();
+        for (int i = 0; i < words->songList()->count(); ++i)
+            out << words->songList()->item(i)->text();
         return out;
     }
-    void select(int row) { words->ListBox2->setCurrentRow(row); }
+    void select(int row) { words->songList()->setCurrentRow(row); }
 };
 
 TEST_F(WordSheetsWindowTest, SavesTheSheetAsTextAndAsRtfInListOrder) {
@@ -82,18 +82,18 @@ TEST_F(WordSheetsWindowTest, SavesTheSheetAsTextAndAsRtfInListOrder) {
 
     const QString txt = songDir + "/out.txt";
     dialogs.fileAnswers.push_back(txt);
-    words->btnSaveTxt->click();
+    words->saveTextButton()->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_FALSE(dialogs.fileRequests.empty());
     EXPECT_EQ(dialogs.fileRequests.back().defaultName, "WordSheet.txt");
     EXPECT_EQ(platform::LineFile::load(txt), kAmazingCell + kAmazingCell);
-    EXPECT_EQ(words->ListBox2->currentRow(), 0);
-    EXPECT_EQ(words->Label1->text(), "Progress:");
-    EXPECT_EQ(words->PB->value(), 0);
+    EXPECT_EQ(words->songList()->currentRow(), 0);
+    EXPECT_EQ(words->progressLabel()->text(), "Progress:");
+    EXPECT_EQ(words->progressBar()->value(), 0);
 
     const QString rtf = songDir + "/out.rtf";
     dialogs.fileAnswers.push_back(rtf);
-    words->btnSaveRTF->click();
+    words->saveRtfButton()->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(dialogs.fileRequests.back().defaultName, "WordSheet.rtf");
     EXPECT_TRUE(TestEnv::readFile(rtf).contains("DejaVu Sans"));
@@ -107,7 +107,7 @@ TEST_F(WordSheetsWindowTest, ASongWithNothingLeftWarnsAndKeepsItsTitle) {
     add({song("words-header-only.dbt", "Header.dbt"), song("words-verse-chorus-tab.dbt", "Song.dbt")});
     const QString txt = songDir + "/out.txt";
     dialogs.fileAnswers.push_back(txt);
-    words->btnSaveTxt->click();
+    words->saveTextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "The song \"Only Header\" has only one line in it.\rOnly the title will print");
     EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(words.get()));
@@ -120,19 +120,19 @@ TEST_F(WordSheetsWindowTest, FailuresEndTheCommandAndLeaveTheWindowAtRest) {
     add({good, gone});
     QFile::remove(gone);
     dialogs.fileAnswers.push_back(songDir + "/never.txt");
-    words->btnSaveTxt->click();
+    words->saveTextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Error);
     EXPECT_FALSE(QFile::exists(songDir + "/never.txt"));
-    EXPECT_EQ(words->Label1->text(), "Progress:");
+    EXPECT_EQ(words->progressLabel()->text(), "Progress:");
     // The song before the missing one is already in the sheet.
-    EXPECT_EQ(sheet::WordsFormat::PlainLines(words->RichViewEdit1()), kAmazingCell);
+    EXPECT_EQ(sheet::WordsFormat::PlainLines(words->sheetDocument()), kAmazingCell);
 
     // A font size that is no whole number stops the command the same way.
     song("words-verse-chorus-tab.dbt", "B.dbt");
     dialogs.messages.clear();
     main->IniS1->SaveStr("WSFont", "FontSize", "ten");
-    words->btnSaveTxt->click();
+    words->saveTextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.back().text, "'ten' is not a valid integer value");
     EXPECT_FALSE(QFile::exists(songDir + "/never.txt"));
@@ -149,10 +149,10 @@ TEST_F(WordSheetsWindowTest, ListEditingKeepsOnePathPerNameAndAsksFirst) {
     EXPECT_EQ(shown(), (QStringList{"A", "B"}));
 
     // Without a selection: the messages, and nothing moves.
-    words->ListBox2->clearSelection();
-    words->ListBox2->setCurrentRow(-1);
-    words->btnMoveUp->click();
-    words->btnRemove->click();
+    words->songList()->clearSelection();
+    words->songList()->setCurrentRow(-1);
+    words->moveUpButton()->click();
+    words->deleteButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, app::WordSheetsWindow::MoveMessage);
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
@@ -160,42 +160,42 @@ TEST_F(WordSheetsWindowTest, ListEditingKeepsOnePathPerNameAndAsksFirst) {
     dialogs.messages.clear();
 
     select(1);
-    words->btnMoveUp->click();
+    words->moveUpButton()->click();
     EXPECT_EQ(shown(), (QStringList{"B", "A"}));
-    EXPECT_EQ(words->ListBox2->currentRow(), 0);
-    words->btnMoveUp->click();  // already first
+    EXPECT_EQ(words->songList()->currentRow(), 0);
+    words->moveUpButton()->click();  // already first
     EXPECT_EQ(shown(), (QStringList{"B", "A"}));
-    EXPECT_EQ(words->ListBox1.paths(), (QStringList{b, a}));
+    EXPECT_EQ(words->songs().paths(), (QStringList{b, a}));
 
     // Adding sorts by name again; the manual order is given up.
     add({c, d});
     EXPECT_EQ(shown(), (QStringList{"A", "B", "C", "D"}));
-    EXPECT_EQ(words->ListBox1.paths(), (QStringList{a, b, c, d}));
+    EXPECT_EQ(words->songs().paths(), (QStringList{a, b, c, d}));
 
     select(2);
     dialogs.answers.push_back(platform::ModalResult::Cancel);
-    words->btnRemove->click();
+    words->deleteButton()->click();
     EXPECT_EQ(dialogs.messages.back().text, app::WordSheetsWindow::DeleteQuestion);
     EXPECT_EQ(dialogs.messages.back().type, platform::MsgType::Confirmation);
     EXPECT_EQ(shown().size(), 4);
     select(2);
     dialogs.answers.push_back(platform::ModalResult::OK);
-    words->btnRemove->click();
+    words->deleteButton()->click();
     EXPECT_EQ(shown(), (QStringList{"A", "B", "D"}));
-    EXPECT_EQ(words->ListBox1.paths(), (QStringList{a, b, d}));
+    EXPECT_EQ(words->songs().paths(), (QStringList{a, b, d}));
 
     dialogs.answers.push_back(platform::ModalResult::Cancel);
-    words->btnClear->click();
+    words->clearButton()->click();
     EXPECT_EQ(shown().size(), 3);
     dialogs.answers.push_back(platform::ModalResult::OK);
-    words->btnClear->click();
+    words->clearButton()->click();
     EXPECT_EQ(dialogs.messages.back().text, app::WordSheetsWindow::ClearQuestion);
     EXPECT_TRUE(shown().isEmpty());
 
     // An empty list neither builds nor opens a dialog.
     dialogs.messages.clear();
     const size_t requests = dialogs.fileRequests.size();
-    for (QPushButton *button : {words->btnPrint, words->btnSaveRTF, words->btnSaveTxt})
+    for (QPushButton *button : {words->printButton(), words->saveRtfButton(), words->saveTextButton()})
         button->click();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     for (const auto &m : dialogs.messages)
@@ -216,49 +216,49 @@ TEST_F(WordSheetsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroug
     EXPECT_EQ(names[0], "Amen");
     // The clashing names show their folders, so the user can tell them apart.
     EXPECT_NE(names[1], names[2]);
-    const QString firstPath = words->ListBox1.paths()[1];
+    const QString firstPath = words->songs().paths()[1];
     EXPECT_TRUE(names[1].contains(QDir::toNativeSeparators(QFileInfo(firstPath).path())));
     const auto wordsOf = [&](const QString &path) {
         return path == one ? QString("words of the first") : QString("words of the second");
     };
-    const QString secondPath = words->ListBox1.paths()[2];
+    const QString secondPath = words->songs().paths()[2];
 
     const auto saved = [&] {
         const QString txt = songDir + "/out.txt";
         dialogs.fileAnswers.push_back(txt);
-        words->btnSaveTxt->click();
+        words->saveTextButton()->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         return platform::LineFile::load(txt);
     };
     select(2);
-    words->btnMoveUp->click();
-    words->btnMoveUp->click();
+    words->moveUpButton()->click();
+    words->moveUpButton()->click();
     EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), "amen", wordsOf(firstPath)}));
     select(2);
-    words->btnMoveUp->click();
+    words->moveUpButton()->click();
     EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), wordsOf(firstPath), "amen"}));
     select(0);
     dialogs.answers.push_back(platform::ModalResult::OK);
-    words->btnRemove->click();
+    words->deleteButton()->click();
     dialogs.messages.clear();
-    EXPECT_EQ(words->ListBox1.paths(), (QStringList{firstPath, amen}));
+    EXPECT_EQ(words->songs().paths(), (QStringList{firstPath, amen}));
     EXPECT_EQ(shown(), (QStringList{"Grace", "Amen"}));  // no clash left
     EXPECT_EQ(saved(), (QStringList{wordsOf(firstPath), "amen"}));
 }
 
 TEST_F(WordSheetsWindowTest, TheFolderOfTheLastAddIsRemembered) {
     const QString docsWords = main->IniS1->PathToDocs() + "Words";
-    EXPECT_EQ(words->aPath, docsWords);  // no key yet: the default folder
+    EXPECT_EQ(words->startFolder(), docsWords);  // no key yet: the default folder
     add({});  // cancelled before any confirmed dialog
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsWords);
-    EXPECT_EQ(words->OpenDir, docsWords);
+    EXPECT_EQ(words->openFolder(), docsWords);
     words->close();
     EXPECT_EQ(main->IniS1->ReadStr("Words", "OpenDir"), docsWords);
 
     words->show();
     add({song("words-verse-chorus-tab.dbt", "A.dbt")});
     add({});  // a cancel keeps the folder of the last confirmed choice
-    EXPECT_EQ(words->OpenDir, songDir);
+    EXPECT_EQ(words->openFolder(), songDir);
     words->close();
     EXPECT_EQ(main->IniS1->ReadStr("Words", "OpenDir"), songDir);
     words->show();
@@ -280,7 +280,7 @@ TEST_F(WordSheetsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
     main->printing().setPreviewWindow(&preview);
 
     add({song("words-verse-chorus-tab.dbt", "A.dbt")});
-    words->btnPrint->click();
+    words->printButton()->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(preview.isVisible());
     EXPECT_TRUE(preview.twoColumns());
@@ -309,8 +309,8 @@ TEST_F(WordSheetsWindowTest, SaveDialogsOfferTheirOwnKindInTheWordSheetsFolderUn
         const char *name;
         const char *firstFilter;  // the filter the dialog shows chosen
     };
-    const Case cases[] = {{words->btnSaveTxt, "WordSheet.txt", "Word Sheet File (txt) (*.txt)"},
-                          {words->btnSaveRTF, "WordSheet.rtf", "Word Sheet File (rtf) (*.rtf)"}};
+    const Case cases[] = {{words->saveTextButton(), "WordSheet.txt", "Word Sheet File (txt) (*.txt)"},
+                          {words->saveRtfButton(), "WordSheet.rtf", "Word Sheet File (rtf) (*.rtf)"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.fileRequests.clear();
