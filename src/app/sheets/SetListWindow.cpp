@@ -30,7 +30,6 @@ namespace tavrel::app {
 
 using SongListBox::button;
 
-SetListWindow *Lyrics = nullptr;
 
 namespace {
 
@@ -108,7 +107,7 @@ SetListWindow::SetListWindow(settings::SettingsStore &ini, platform::Dialogs &di
 }
 
 MainWindow *SetListWindow::mainWindow() const {
-    MainWindow *m = m_main ? m_main : Main;
+    MainWindow *m = m_main;
     if (!m)
         throw Error(QStringLiteral("The main window is not there"));
     return m;

@@ -31,8 +31,8 @@ public:
     static inline const QString NoSheetsMessage = QStringLiteral(
         "There are no lyric sheets in the list.\r\nClick the \"Add Songs\" button\r\nand select the sheets for the set list.");
 
-    // The main window whose Preview document receives the set list; the
-    // program's main window unless another one was given.
+    // The main window whose Preview document receives the set list, handed
+    // over by the program.
     void setMain(MainWindow *main) { m_main = main; }
 
     void FormShow();
@@ -84,6 +84,5 @@ private:
     bool m_building = false;
 };
 
-extern SetListWindow *Lyrics;
 
 }  // namespace tavrel::app

@@ -27,7 +27,6 @@ namespace tavrel::app {
 
 using SongListBox::button;
 
-WordSheetsWindow *Words = nullptr;
 
 namespace {
 
@@ -133,7 +132,7 @@ sheet::WordSheetChoices WordSheetsWindow::choicesFromSettings(const settings::Se
 }
 
 MainWindow *WordSheetsWindow::mainWindow() const {
-    MainWindow *m = m_main ? m_main : Main;
+    MainWindow *m = m_main;
     if (!m)
         throw Error(QStringLiteral("The main window is not there"));
     return m;

@@ -46,8 +46,8 @@ public:
     std::function<sheet::WordSheetChoices()> ReadChoices;
     static sheet::WordSheetChoices choicesFromSettings(const settings::SettingsStore &ini);
 
-    // The main window whose two-column print shows the sheet; the program's
-    // main window unless another one was given.
+    // The main window whose two-column print shows the sheet, handed over by
+    // the program.
     void setMain(MainWindow *main) { m_main = main; }
 
     void FormShow();
@@ -111,6 +111,5 @@ private:
     bool m_building = false;
 };
 
-extern WordSheetsWindow *Words;
 
 }  // namespace tavrel::app
