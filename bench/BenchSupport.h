@@ -197,6 +197,9 @@ struct RunningProgram {
     platform::ScriptedDialogs &dialogs;
 };
 
+// The program runBenchmarksInProgram runs, for the benchmarks to reach its windows.
+inline app::Program *g_program = nullptr;
+
 // main() for benchmarks that drive the whole program: started as a user
 // starts it (data folder provisioned, every window made, the main window
 // shown), offscreen unless chosen, in a HOME of its own, and shut down after
@@ -213,9 +216,11 @@ inline int runBenchmarksInProgram(int &argc, char **argv,
     program.provision();
     program.createWindows();
     program.showMain();
+    g_program = &program;
     if (ready)
         ready(RunningProgram{home.path(), dialogs});
     const int rc = runBenchmarks(argc, argv);
+    g_program = nullptr;
     program.shutdown();
     return rc;
 }

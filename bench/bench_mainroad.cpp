@@ -269,8 +269,8 @@ struct Running {
 Running *g_running = nullptr;
 
 void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
-    app::MainWindow &main = *app::Main;
     Running &r = *g_running;
+    app::MainWindow &main = *r.program->mainWindow();
     // open_ms includes the click back onto the Editor tab, where Open works.
     RoadTimes times;
     for (auto _ : state) {
@@ -389,12 +389,13 @@ int childRoad(int argc, char **argv) {
     app::Program program(dialogs);
     program.provision();
     program.createWindows();
-    if (!app::Main)
+    app::MainWindow *main = program.mainWindow();
+    if (!main)
         std::_Exit(3);
     program.showMain();
     settle();
-    app::Main->printing().setPrintService(&pdf);
-    const QString failed = runRoad(*app::Main, dialogs, pdf, song);
+    main->printing().setPrintService(&pdf);
+    const QString failed = runRoad(*main, dialogs, pdf, song);
     if (!failed.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(failed));
     std::fflush(nullptr);
@@ -472,13 +473,13 @@ int main(int argc, char **argv) {
     running.program = std::make_unique<app::Program>(running.dialogs);
     running.program->provision();
     running.program->createWindows();
-    if (!app::Main) {
+    if (!running.program->mainWindow()) {
         std::fprintf(stderr, "the main window was not created\n");
         return 1;
     }
     running.program->showMain();
     settle();
-    app::Main->printing().setPrintService(running.pdf.get());
+    running.program->mainWindow()->printing().setPrintService(running.pdf.get());
     if (!running.dialogs.messages.empty()) {
         std::fprintf(stderr, "start-up showed: %s\n", qPrintable(running.dialogs.messages.back().text));
         return 1;
@@ -487,14 +488,14 @@ int main(int argc, char **argv) {
 
     // One road before the timing: it shows the song arrived whole, and the
     // timed runs then measure a warm program, as a user's second song would.
-    if (const QString failed = runRoad(*app::Main, running.dialogs, *running.pdf, g_paths.song);
+    if (const QString failed = runRoad(*running.program->mainWindow(), running.dialogs, *running.pdf, g_paths.song);
         !failed.isEmpty()) {
         std::fprintf(stderr, "the road failed: %s\n", qPrintable(failed));
         return 1;
     }
     const QStringList body = bodyLines();
-    if (app::MainSongHost::linesOf(app::Main->MainRE) != body ||
-        app::Main->EditTitle->text() != kHeader.title) {
+    if (app::MainSongHost::linesOf(running.program->mainWindow()->MainRE) != body ||
+        running.program->mainWindow()->EditTitle->text() != kHeader.title) {
         std::fprintf(stderr, "Open did not put the song into the editor\n");
         return 1;
     }

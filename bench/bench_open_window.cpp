@@ -52,7 +52,7 @@ void settle() {
 
 void BM_OpenIntoEditor(benchmark::State &state) {
     const QString path = songOf(static_cast<int>(state.range(0)));
-    app::MainWindow &main = *app::Main;
+    app::MainWindow &main = *bench::g_program->mainWindow();
     for (auto _ : state) {
         main.PC1->setCurrentIndex(0);
         g_dialogs->fileAnswers.push_back(path);
@@ -76,7 +76,7 @@ QString oneLineSongOf(int mb) {
 
 void BM_OpenOneLineSong(benchmark::State &state) {
     const QString path = oneLineSongOf(static_cast<int>(state.range(0)));
-    app::MainWindow &main = *app::Main;
+    app::MainWindow &main = *bench::g_program->mainWindow();
     for (auto _ : state) {
         g_dialogs->messages.clear();
         main.PC1->setCurrentIndex(0);

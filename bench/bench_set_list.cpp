@@ -52,8 +52,8 @@ QStringList sheets(int count) {
 
 void BM_CreateSetList(benchmark::State &state) {
     const QStringList files = sheets(int(state.range(0)));
-    app::SetListWindow &lyrics = *app::Lyrics;
-    app::MainWindow &main = *app::Main;
+    app::SetListWindow &lyrics = *bench::g_program->setList();
+    app::MainWindow &main = *bench::g_program->mainWindow();
     for (auto _ : state) {
         state.PauseTiming();
         // The set list an earlier iteration made is an unsaved page; this one replaces it unasked.

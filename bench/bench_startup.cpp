@@ -121,7 +121,7 @@ int runChild(const char *mode, int argc, char **argv) {
         program.createWindows();
         program.showMain();
         settle();
-        rc = tavrel::app::Main && tavrel::app::Main->isVisible() && dialogs.messages.empty() ? 0 : 1;
+        rc = program.mainWindow() && program.mainWindow()->isVisible() && dialogs.messages.empty() ? 0 : 1;
         std::fflush(nullptr);
         std::_Exit(rc);
     }
@@ -167,7 +167,7 @@ void BM_InProcess_TavrelStartup(benchmark::State &state) {
         program.createWindows();
         program.showMain();
         settle();
-        benchmark::DoNotOptimize(tavrel::app::Main->isVisible());
+        benchmark::DoNotOptimize(program.mainWindow()->isVisible());
         state.PauseTiming();
         program.shutdown();
         qApp->setStyleSheet(QString());

@@ -51,7 +51,7 @@ QStringList songs(int count) {
 
 void BM_BuildWordSheet(benchmark::State &state) {
     const QStringList files = songs(int(state.range(0)));
-    app::WordSheetsWindow &words = *app::Words;
+    app::WordSheetsWindow &words = *bench::g_program->wordSheets();
     words.songs().clear();
     g_dialogs->filesAnswers.push_back(files);
     words.addButton()->click();
@@ -75,7 +75,7 @@ void BM_BuildWordSheet(benchmark::State &state) {
 
 void BM_FilterSongsOnly(benchmark::State &state) {
     const QStringList files = songs(int(state.range(0)));
-    const sheet::WordSheetChoices choices = app::Words->ReadChoices();
+    const sheet::WordSheetChoices choices = bench::g_program->wordSheets()->ReadChoices();
     for (auto _ : state) {
         int lines = 0;
         for (const QString &f : files)
@@ -93,7 +93,7 @@ int main(int argc, char **argv) {
     return bench::runBenchmarksInProgram(argc, argv, [](const bench::RunningProgram &program) {
         g_dir = program.home;
         g_dialogs = &program.dialogs;
-        settings::SettingsStore &ini = *app::Main->IniS1;
+        settings::SettingsStore &ini = *bench::g_program->mainWindow()->IniS1;
         ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
         ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("10"));
         ini.SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Title"), QStringLiteral("1"));

@@ -77,6 +77,7 @@ TOLERATED_LOOP_UNITS = {
     "app/settingsdialog/SettingsDialog",
     "app/settingsdialog/StyleChooser",
     "app/sheets/SetListWindow",
+    "app/sheets/SongListWindow",
     "app/sheets/WordSheetsWindow",
 }
 

@@ -1,6 +1,10 @@
 #include "Program.h"
 
 #include "app/Provision.h"
+#include "app/common/ToolWindow.h"
+#include "app/mainwindow/PrintActions.h"
+#include "app/mainwindow/ProcessActions.h"
+#include "app/mainwindow/SongActions.h"
 #include "app/palettes/PaletteDrop.h"
 #include "app/palettes/ChordVariationsTool.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
@@ -22,6 +26,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <cstdio>
 
 namespace tavrel::app {
@@ -81,49 +86,141 @@ void Program::guard(const char *what, const std::function<void()> &body) {
 }
 
 void Program::createWindows() {
-    guard("Main", [&] { Main = new MainWindow(m_dialogs); });
-    if (!Main)
+    guard("Main", [&] { m_main = new MainWindow(m_dialogs); });
+    if (!m_main)
         return;
-    settings::SettingsStore &ini = *Main->IniS1;
+    MainWindow &main = *m_main;
+    settings::SettingsStore &ini = *main.IniS1;
+    main.process().usePageOrder(m_pageOrder);
     guard("Chords", [&] {
-        Chords = new ChordLibraryWindow(ini, m_dialogs);
+        m_chords = new ChordLibraryWindow(ini, m_dialogs, &main);
         // A song opened with Open switches the library to the database it names;
         // a saved song names the database the library has chosen.
-        Main->songDatabaseChosen = [](const QString &db, const QString &inst) {
-            if (Chords)
-                Chords->InfoFromMain(db, inst);
+        main.songDatabaseChosen = [this](const QString &db, const QString &inst) {
+            if (m_chords)
+                m_chords->InfoFromMain(db, inst);
         };
-        Main->chordLibraryDatabase = [] { return Chords ? Chords->songDatabaseItem() : QString(); };
-        Main->chordLibraryFamily = [] { return Chords ? Chords->songFamily() : QString(); };
+        main.chordLibraryDatabase = [this] { return m_chords ? m_chords->songDatabaseItem() : QString(); };
+        main.chordLibraryFamily = [this] { return m_chords ? m_chords->songFamily() : QString(); };
+        main.process().chordLibrary = m_chords;
     });
-    guard("DBCreate", [&] { DBCreate = new CreateDatabaseDialog(ini, m_dialogs); });
-    guard("EditChords", [&] { EditChords = new EditChordDialog(ini, m_dialogs); });
-    guard("Settings", [&] { Settings = new SettingsDialog(ini, m_dialogs); });
-    guard("CrdNames", [&] { CrdNames = new ChordNamePalette(ini, m_dialogs); });
+    guard("DBCreate", [&] { m_createDatabase = new CreateDatabaseDialog(ini, m_dialogs); });
+    guard("EditChords", [&] { m_editChord = new EditChordDialog(ini, m_dialogs); });
+    guard("Settings", [&] {
+        m_settings = new SettingsDialog(ini, m_dialogs, m_pageOrder);
+        // The dialog loads the order as it is made; Process then need not.
+        if (m_settings->hasLoadedPageOrder())
+            main.process().setPageOrderLoaded();
+        QObject::connect(m_settings, &SettingsDialog::pageOrderLoaded, &main,
+                         [&main] { main.process().setPageOrderLoaded(); });
+    });
+    guard("CrdNames", [&] {
+        m_chordNames = new ChordNamePalette(ini, m_dialogs);
+        m_chordNames->mainWindow = &main;
+        m_chordNames->library = m_chords;
+    });
     guard("Tags", [&] {
-        Tags = new TagPalette(ini, m_dialogs);
-        new PaletteDrop(*Main);  // the song editor takes drops from the palettes
+        m_tags = new TagPalette(ini, m_dialogs);
+        m_tags->mainWindow = &main;
+        m_tags->crdNames = m_chordNames;
+        if (m_chordNames)
+            m_chordNames->tags = m_tags;
+        // The song editor takes drops from the palettes.
+        auto *drop = new PaletteDrop(main);
+        drop->tags = m_tags;
+        drop->crdNames = m_chordNames;
     });
-    guard("StyleSelect", [&] { StyleSelect = new StyleChooser(ini, m_dialogs); });
-    guard("PreviewPrint", [&] { PreviewPrint = new PrintPreviewWindow(ini, m_dialogs); });
-    guard("GChord", [&] { GChord = new GuitarChordDialog(ini, m_dialogs); });
-    guard("UChord", [&] { UChord = new UkuleleChordDialog(ini, m_dialogs); });
-    guard("ChordVars", [&] { ChordVars = new ChordVariationsTool(ini, m_dialogs); });
-    guard("EditReg", [&] { EditReg = new RecentFilesEditor(ini, m_dialogs); });
+    guard("StyleSelect", [&] {
+        m_styles = new StyleChooser(ini, m_dialogs);
+        m_styles->mainWindow = &main;
+    });
+    guard("PreviewPrint", [&] {
+        m_preview = new PrintPreviewWindow(ini, m_dialogs);
+        main.printing().setPreviewWindow(m_preview);
+    });
+    guard("GChord", [&] { m_guitarChord = new GuitarChordDialog(ini, m_dialogs); });
+    guard("UChord", [&] { m_ukuleleChord = new UkuleleChordDialog(ini, m_dialogs); });
+    guard("ChordVars", [&] {
+        m_chordVariations = new ChordVariationsTool(ini, m_dialogs);
+        m_chordVariations->mainWindow = &main;
+        m_chordVariations->setLibrary(m_chords);
+    });
+    guard("EditReg", [&] {
+        m_recentFiles = new RecentFilesEditor(ini, m_dialogs);
+        m_recentFiles->mainWindow = &main;
+    });
     guard("Words", [&] {
-        Words = new WordSheetsWindow(ini, m_dialogs);
+        m_wordSheets = new WordSheetsWindow(ini, m_dialogs);
+        m_wordSheets->setMain(&main);
         // The settings dialog's word-sheet boxes act before OK stores them.
-        Words->ReadChoices = [&ini] {
-            return Settings ? Settings->wordSheetChoices() : WordSheetsWindow::choicesFromSettings(ini);
+        m_wordSheets->ReadChoices = [this, &ini] {
+            return m_settings ? m_settings->wordSheetChoices() : WordSheetsWindow::choicesFromSettings(ini);
         };
     });
-    guard("Lyrics", [&] { Lyrics = new SetListWindow(ini, m_dialogs); });
+    guard("Lyrics", [&] {
+        m_setList = new SetListWindow(ini, m_dialogs);
+        m_setList->setMain(&main);
+    });
+    guard("handOver", [&] { handOver(); });
+}
+
+void Program::handOver() {
+    MainWindow &main = *m_main;
+    MainWindow::Windows windows;
+    windows.tags = m_tags;
+    windows.chordNames = m_chordNames;
+    windows.chordVariations = m_chordVariations;
+    windows.chordLibrary = m_chords;
+    windows.settings = m_settings;
+    windows.styles = m_styles;
+    windows.wordSheets = m_wordSheets;
+    windows.setList = m_setList;
+    windows.recentFiles = m_recentFiles;
+    main.setWindows(windows);
+    if (m_chords)
+        m_chords->setChordDialogs(m_guitarChord, m_ukuleleChord, m_editChord, m_createDatabase);
+    // Each add-chord dialog clears the chord the other one added.
+    if (m_guitarChord) {
+        m_guitarChord->setPartner(m_ukuleleChord);
+        m_guitarChord->setMainWindow(&main);
+    }
+    if (m_ukuleleChord) {
+        m_ukuleleChord->setPartner(m_guitarChord);
+        m_ukuleleChord->setMainWindow(&main);
+    }
+    joinSpelling(main, m_chords, m_settings);
+    if (m_settings)
+        joinSettings(*m_settings, &main, m_tags, m_chordNames);
+}
+
+void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings) {
+    const auto spell = [&main](songtext::Spelling spelling) { main.songs().chordTransposer().setSpelling(spelling); };
+    // The main window as context: the connections end with it.
+    if (library)
+        QObject::connect(library, &ChordLibraryWindow::spellingChosen, &main, spell);
+    if (!settings)
+        return;
+    if (library)
+        QObject::connect(settings, &SettingsDialog::spellingChanged, library, &ChordLibraryWindow::readSpelling);
+    QObject::connect(settings, &SettingsDialog::spellingChanged, &main, spell);
+}
+
+void Program::joinSettings(SettingsDialog &settings, MainWindow *main, TagPalette *tags, ChordNamePalette *chordNames) {
+    if (tags || chordNames) {
+        QObject::connect(&settings, &SettingsDialog::stayOnTopChanged, &settings,
+                         [t = QPointer<TagPalette>(tags), c = QPointer<ChordNamePalette>(chordNames)](bool onTop) {
+                             setStayOnTop(t, onTop);
+                             setStayOnTop(c, onTop);
+                         });
+    }
+    if (main)
+        QObject::connect(&settings, &SettingsDialog::editorFontChanged, main, &MainWindow::setEditorFont);
 }
 
 void Program::showMain() {
-    if (!Main)
+    if (!m_main)
         return;
-    Main->show();
+    m_main->show();
     // Showing posts the layouts' work one level at a time (a page, then the
     // tab control, then the client area), and the tab control repaints
     // itself whole for each request it gets. Left to the event loop, part of
@@ -145,23 +242,23 @@ void Program::shutdown() {
     if (m_shutDown)
         return;
     m_shutDown = true;
-    if (Main)
-        Main->FormDestroy();
-    destroy(Lyrics);
-    destroy(Words);
-    destroy(EditReg);
-    destroy(ChordVars);
-    destroy(UChord);
-    destroy(GChord);
-    destroy(PreviewPrint);
-    destroy(StyleSelect);
-    destroy(Tags);
-    destroy(CrdNames);
-    destroy(Settings);
-    destroy(EditChords);
-    destroy(DBCreate);
-    destroy(Chords);
-    destroy(Main);
+    if (m_main)
+        m_main->FormDestroy();
+    destroy(m_setList);
+    destroy(m_wordSheets);
+    destroy(m_recentFiles);
+    destroy(m_chordVariations);
+    destroy(m_ukuleleChord);
+    destroy(m_guitarChord);
+    destroy(m_preview);
+    destroy(m_styles);
+    destroy(m_tags);
+    destroy(m_chordNames);
+    destroy(m_settings);
+    destroy(m_editChord);
+    destroy(m_createDatabase);
+    destroy(m_chords);
+    destroy(m_main);
 }
 
 }  // namespace tavrel::app

@@ -4,11 +4,29 @@
 #include <QString>
 #include <functional>
 
+#include "sheet/PageOrder.h"
+
 namespace tavrel::platform {
 class Dialogs;
 }
 
 namespace tavrel::app {
+
+class ChordLibraryWindow;
+class ChordNamePalette;
+class ChordVariationsTool;
+class CreateDatabaseDialog;
+class EditChordDialog;
+class GuitarChordDialog;
+class MainWindow;
+class PrintPreviewWindow;
+class RecentFilesEditor;
+class SetListWindow;
+class SettingsDialog;
+class StyleChooser;
+class TagPalette;
+class UkuleleChordDialog;
+class WordSheetsWindow;
 
 // Runs one event delivery; an exception is written to stderr, shown through
 // dialogs (when given) and turned into "not handled".
@@ -30,7 +48,9 @@ private:
 // Start-up and end of the program: the data folder made ready, the fifteen
 // windows created in their fixed order (a window whose creation fails is
 // reported and the next one is still made), and the windows torn down with
-// the main window's final writes.
+// the main window's final writes. The only place that knows every window:
+// each is handed the others it works with, and the signals between them are
+// connected here.
 class Program {
 public:
     explicit Program(platform::Dialogs &dialogs);
@@ -47,13 +67,58 @@ public:
     // Writes of the program's end and the windows' destruction.
     void shutdown();
 
+    // The windows, or null when not made (or already gone).
+    MainWindow *mainWindow() const { return m_main; }
+    ChordLibraryWindow *chordLibrary() const { return m_chords; }
+    CreateDatabaseDialog *createDatabaseDialog() const { return m_createDatabase; }
+    EditChordDialog *editChordDialog() const { return m_editChord; }
+    SettingsDialog *settingsDialog() const { return m_settings; }
+    ChordNamePalette *chordNamePalette() const { return m_chordNames; }
+    TagPalette *tagPalette() const { return m_tags; }
+    StyleChooser *styleChooser() const { return m_styles; }
+    PrintPreviewWindow *printPreview() const { return m_preview; }
+    GuitarChordDialog *guitarChordDialog() const { return m_guitarChord; }
+    UkuleleChordDialog *ukuleleChordDialog() const { return m_ukuleleChord; }
+    ChordVariationsTool *chordVariations() const { return m_chordVariations; }
+    RecentFilesEditor *recentFilesEditor() const { return m_recentFiles; }
+    WordSheetsWindow *wordSheets() const { return m_wordSheets; }
+    SetListWindow *setList() const { return m_setList; }
+
+    // The transpose spelling, chosen in the chord library or stored through
+    // the settings dialog, set on the song's transposer; the library's radio
+    // group follows what the dialog stored. Either window may be missing.
+    static void joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings);
+    // What the settings dialog applies to the main window and the palettes.
+    static void joinSettings(SettingsDialog &settings, MainWindow *main, TagPalette *tags,
+                             ChordNamePalette *chordNames);
+
 private:
     static constexpr int kLayoutRounds = 4;
 
     void guard(const char *what, const std::function<void()> &body);
 
+    void handOver();
+
     platform::Dialogs &m_dialogs;
     bool m_shutDown = false;
+    // Shared by Process and the settings dialog's order list.
+    sheet::PageOrder m_pageOrder;
+
+    MainWindow *m_main = nullptr;
+    ChordLibraryWindow *m_chords = nullptr;
+    CreateDatabaseDialog *m_createDatabase = nullptr;
+    EditChordDialog *m_editChord = nullptr;
+    SettingsDialog *m_settings = nullptr;
+    ChordNamePalette *m_chordNames = nullptr;
+    TagPalette *m_tags = nullptr;
+    StyleChooser *m_styles = nullptr;
+    PrintPreviewWindow *m_preview = nullptr;
+    GuitarChordDialog *m_guitarChord = nullptr;
+    UkuleleChordDialog *m_ukuleleChord = nullptr;
+    ChordVariationsTool *m_chordVariations = nullptr;
+    RecentFilesEditor *m_recentFiles = nullptr;
+    WordSheetsWindow *m_wordSheets = nullptr;
+    SetListWindow *m_setList = nullptr;
 };
 
 }  // namespace tavrel::app

@@ -28,16 +28,15 @@ int main(int argc, char **argv) {
         tavrel::app::Program program(dialogs);
         program.provision();
         program.createWindows();
-        if (!tavrel::app::Main)
+        tavrel::app::MainWindow *main = program.mainWindow();
+        if (!main)
             return 1;
-        QObject::connect(tavrel::app::Main, &tavrel::app::MainWindow::closed, &app, &QCoreApplication::quit);
+        QObject::connect(main, &tavrel::app::MainWindow::closed, &app, &QCoreApplication::quit);
         program.showMain();
         if (const char *grab = std::getenv("TAVREL_SCREENSHOT")) {
             // A picture of the first screen, for documentation and checks
             // without a window manager.
-            QTimer::singleShot(1500, &app, [grab] {
-                tavrel::app::Main->grab().save(QString::fromLocal8Bit(grab));
-            });
+            QTimer::singleShot(1500, main, [main, grab] { main->grab().save(QString::fromLocal8Bit(grab)); });
         }
         rc = app.exec();
         program.shutdown();

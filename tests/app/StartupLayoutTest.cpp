@@ -28,23 +28,23 @@ TEST_F(AppTest, ShownMainWindowHasNoLayoutWorkLeft) {
     writeSettings(kPlainSettings);
     app::Program program(dialogs);
     program.createWindows();
-    ASSERT_NE(app::Main, nullptr);
+    ASSERT_NE(program.mainWindow(), nullptr);
     program.showMain();
 
     RequestCounter counter;
-    for (QObject *w : {static_cast<QObject *>(app::Main), static_cast<QObject *>(app::Main->centralWidget()),
-                       static_cast<QObject *>(app::Main->PC1)})
+    for (QObject *w : {static_cast<QObject *>(program.mainWindow()), static_cast<QObject *>(program.mainWindow()->centralWidget()),
+                       static_cast<QObject *>(program.mainWindow()->PC1)})
         w->installEventFilter(&counter);
     // The first paint, then everything it may have left behind.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    EXPECT_TRUE(app::Main->isVisible());
-    EXPECT_EQ(app::Main->PC1->geometry().width(), app::MainWindow::kTabWidth);
+    EXPECT_TRUE(program.mainWindow()->isVisible());
+    EXPECT_EQ(program.mainWindow()->PC1->geometry().width(), app::MainWindow::kTabWidth);
     EXPECT_EQ(counter.requests, 0);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    app::Main->removeEventFilter(&counter);
-    app::Main->centralWidget()->removeEventFilter(&counter);
-    app::Main->PC1->removeEventFilter(&counter);
+    program.mainWindow()->removeEventFilter(&counter);
+    program.mainWindow()->centralWidget()->removeEventFilter(&counter);
+    program.mainWindow()->PC1->removeEventFilter(&counter);
     program.shutdown();
 }
 

@@ -90,16 +90,16 @@ TEST_F(AppTest, UnwritableDataFolderDoesNotStopStartOrExit) {
     {
         app::Program program(dialogs);
         program.createWindows();
-        ASSERT_NE(app::Main, nullptr);
+        ASSERT_NE(program.mainWindow(), nullptr);
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        EXPECT_EQ(app::Main->size(), QSize(900, 700));
+        EXPECT_EQ(program.mainWindow()->size(), QSize(900, 700));
         program.showMain();
         settle();
         ASSERT_TRUE(QDir(data).removeRecursively());
-        EXPECT_TRUE(app::Main->close());
+        EXPECT_TRUE(program.mainWindow()->close());
         program.shutdown();
+        EXPECT_EQ(program.mainWindow(), nullptr);
     }
-    EXPECT_EQ(app::Main, nullptr);
     EXPECT_EQ(messageTexts(), QStringList({"Unable to write to " + data + "Settings.ini"}));
 }
 
@@ -121,14 +121,21 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
     program.createWindows();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     const std::vector<std::pair<QWidget *, const char *>> windows = {
-        {app::Main, "Tavrel"},        {app::Chords, "Chord Editor"},
-        {app::DBCreate, "Create Chord Database"}, {app::EditChords, "Edit Chords"},
-        {app::Settings, "Settings"},              {app::CrdNames, "Chord Names"},
-        {app::Tags, "Tags"},                      {app::StyleSelect, "Select Interface Style"},
-        {app::PreviewPrint, "Print Preview"},     {app::GChord, "Guitar Chord"},
-        {app::UChord, "Ukulele Chord"},           {app::ChordVars, "Chord Variations"},
-        {app::EditReg, "Edit MRU List"},          {app::Words, "Word Sheets"},
-        {app::Lyrics, "Set List Creator"},
+        {program.mainWindow(), "Tavrel"},
+        {program.chordLibrary(), "Chord Editor"},
+        {program.createDatabaseDialog(), "Create Chord Database"},
+        {program.editChordDialog(), "Edit Chords"},
+        {program.settingsDialog(), "Settings"},
+        {program.chordNamePalette(), "Chord Names"},
+        {program.tagPalette(), "Tags"},
+        {program.styleChooser(), "Select Interface Style"},
+        {program.printPreview(), "Print Preview"},
+        {program.guitarChordDialog(), "Guitar Chord"},
+        {program.ukuleleChordDialog(), "Ukulele Chord"},
+        {program.chordVariations(), "Chord Variations"},
+        {program.recentFilesEditor(), "Edit MRU List"},
+        {program.wordSheets(), "Word Sheets"},
+        {program.setList(), "Set List Creator"},
     };
     for (const auto &[w, caption] : windows) {
         ASSERT_NE(w, nullptr) << caption;
@@ -136,18 +143,18 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
         EXPECT_FALSE(w->isVisible()) << caption;
     }
     // Windows that read their place when they are created.
-    EXPECT_EQ(app::Settings->pos(), QPoint(61, 62));
-    EXPECT_EQ(app::EditReg->pos(), QPoint(63, 64));
-    EXPECT_EQ(app::Chords->pos(), QPoint(65, 66));
+    EXPECT_EQ(program.settingsDialog()->pos(), QPoint(61, 62));
+    EXPECT_EQ(program.recentFilesEditor()->pos(), QPoint(63, 64));
+    EXPECT_EQ(program.chordLibrary()->pos(), QPoint(65, 66));
 
     // Showing the main window fills the style chooser and picks the saved name.
     program.showMain();
     settle();
-    EXPECT_EQ(app::StyleSelect->cbStyles->count(), app::Main->StyleList.size());
-    EXPECT_EQ(app::StyleSelect->cbStyles->currentText(), "Windows");
+    EXPECT_EQ(program.styleChooser()->cbStyles->count(), program.mainWindow()->StyleList.size());
+    EXPECT_EQ(program.styleChooser()->cbStyles->currentText(), "Windows");
     program.shutdown();
-    EXPECT_EQ(app::Main, nullptr);
-    EXPECT_EQ(app::Lyrics, nullptr);
+    EXPECT_EQ(program.mainWindow(), nullptr);
+    EXPECT_EQ(program.setList(), nullptr);
 }
 
 TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {

@@ -28,8 +28,8 @@ TEST_F(AppTest, UnreadableSettingsAreToldOnceAndStartUpGoesOn) {
     program.createWindows();
     program.showMain();
     settle();
-    ASSERT_NE(app::Main, nullptr);
-    EXPECT_TRUE(app::Main->isVisible());
+    ASSERT_NE(program.mainWindow(), nullptr);
+    EXPECT_TRUE(program.mainWindow()->isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Cannot open file \"" + QDir::toNativeSeparators(settingsPath())))
         << dialogs.messages[0].text.toStdString();

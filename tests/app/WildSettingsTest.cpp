@@ -43,9 +43,9 @@ QByteArray withWildNumbers(const QByteArray &ini, const QByteArray &wild) {
     return lines.join('\n');
 }
 
-QStringList pageTexts() {
+QStringList pageTexts(const app::Program &program) {
     QStringList out;
-    for (QTextBlock b = app::Main->RVS->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = program.mainWindow()->RVS->document()->begin(); b.isValid(); b = b.next())
         out << b.text();
     return out;
 }
@@ -69,31 +69,32 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
         {
             app::Program program(dialogs);
             program.createWindows();
-            ASSERT_NE(app::Main, nullptr);
+            ASSERT_NE(program.mainWindow(), nullptr);
             program.showMain();
             settle();
-            const QRect available = app::Main->screen()->availableGeometry();
-            EXPECT_TRUE(available.contains(app::Main->frameGeometry()));
+            const QRect available = program.mainWindow()->screen()->availableGeometry();
+            EXPECT_TRUE(available.contains(program.mainWindow()->frameGeometry()));
 
-            app::Main->EditTitle->setText("Amazing Grace");
-            app::MainSongHost::putLines(app::Main->MainRE, {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
-            app::Main->PC1->setCurrentIndex(0);
-            app::Main->btnProcess->click();
+            program.mainWindow()->EditTitle->setText("Amazing Grace");
+            app::MainSongHost::putLines(program.mainWindow()->MainRE, {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
+            program.mainWindow()->PC1->setCurrentIndex(0);
+            program.mainWindow()->btnProcess->click();
             settle();
-            EXPECT_EQ(app::Main->PC1->currentIndex(), 1);
-            EXPECT_TRUE(pageTexts().join('\n').contains("Amazing grace")) << pageTexts().join('|').toStdString();
+            EXPECT_EQ(program.mainWindow()->PC1->currentIndex(), 1);
+            EXPECT_TRUE(pageTexts(program).join('\n').contains("Amazing grace")) << pageTexts(program).join('|').toStdString();
 
-            app::Main->btnPrintPreview->click();
+            program.mainWindow()->btnPrintPreview->click();
             settle();
-            ASSERT_NE(app::PreviewPrint, nullptr);
+            ASSERT_NE(program.printPreview(), nullptr);
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-            EXPECT_TRUE(app::PreviewPrint->isVisible()) << messageTexts().join(" | ").toStdString();
-            EXPECT_TRUE(available.contains(app::PreviewPrint->frameGeometry()));
-            app::PreviewPrint->close();
+            EXPECT_TRUE(program.printPreview()->isVisible()) << messageTexts().join(" | ").toStdString();
+            EXPECT_TRUE(available.contains(program.printPreview()->frameGeometry()));
+            program.printPreview()->close();
             // Every window that keeps its place opens on screen.
-            const std::vector<QWidget *> windows = {app::Chords, app::Settings, app::Words,    app::Lyrics,
-                                                    app::EditReg, app::StyleSelect, app::ChordVars, app::CrdNames,
-                                                    app::Tags};
+            const std::vector<QWidget *> windows = {
+                program.chordLibrary(),     program.settingsDialog(), program.wordSheets(),
+                program.setList(),          program.recentFilesEditor(), program.styleChooser(),
+                program.chordVariations(),  program.chordNamePalette(), program.tagPalette()};
             for (QWidget *w : windows) {
                 ASSERT_NE(w, nullptr);
                 w->show();
@@ -104,22 +105,22 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             // A word sheet built and saved with the wild font size.
             const QString song = TestEnv::writeFile(TestEnv::home() + "/words.dbt",
                                                     TestEnv::readFile(TestEnv::fixture("words-verse-chorus-tab.dbt")));
-            app::Words->show();
+            program.wordSheets()->show();
             dialogs.filesAnswers.push_back({song});
-            app::Words->addButton()->click();
+            program.wordSheets()->addButton()->click();
             const QString sheet = TestEnv::home() + "/sheet.rtf";
             dialogs.fileAnswers.push_back(sheet);
-            app::Words->saveRtfButton()->click();
+            program.wordSheets()->saveRtfButton()->click();
             EXPECT_TRUE(TestEnv::readFile(sheet).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
-            app::Words->close();
+            program.wordSheets()->close();
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
             // The page saves as RTF, its sizes and indents written out.
             const QString rtf = TestEnv::home() + "/wild.rtf";
             dialogs.fileAnswers.push_back(rtf);
-            app::Main->btnLESaveAS->click();
+            program.mainWindow()->btnLESaveAS->click();
             EXPECT_TRUE(TestEnv::readFile(rtf).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
-            EXPECT_FALSE(app::Main->RVEModified);
-            EXPECT_TRUE(app::Main->close());
+            EXPECT_FALSE(program.mainWindow()->RVEModified);
+            EXPECT_TRUE(program.mainWindow()->close());
             program.shutdown();
         }
     }
@@ -144,11 +145,11 @@ TEST_F(AppTest, RestoredWindowsComeUpOnScreen) {
     }
     app::Program program(dialogs);
     program.createWindows();
-    ASSERT_NE(app::Main, nullptr);
+    ASSERT_NE(program.mainWindow(), nullptr);
     program.showMain();
     settle();
-    const QRect available = app::Main->screen()->availableGeometry();
-    const std::vector<QWidget *> windows = {app::Main, app::PreviewPrint, app::Chords};
+    const QRect available = program.mainWindow()->screen()->availableGeometry();
+    const std::vector<QWidget *> windows = {program.mainWindow(), program.printPreview(), program.chordLibrary()};
     for (QWidget *w : windows) {
         ASSERT_NE(w, nullptr);
         w->show();
@@ -160,9 +161,9 @@ TEST_F(AppTest, RestoredWindowsComeUpOnScreen) {
             << "x" << frame.height() << " on " << available.width() << "x" << available.height();
     }
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    app::PreviewPrint->close();
-    app::Chords->close();
-    EXPECT_TRUE(app::Main->close());
+    program.printPreview()->close();
+    program.chordLibrary()->close();
+    EXPECT_TRUE(program.mainWindow()->close());
     program.shutdown();
 }
 

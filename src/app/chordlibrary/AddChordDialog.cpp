@@ -213,7 +213,7 @@ void AddChordDialog::btnAddClick() {
     SelectWrittenLine(lib, line);
     CrdName = name;
     const bool six = m_family == QLatin1String("6str");
-    const QString other = six ? (UChord ? UChord->CrdName : QString()) : (GChord ? GChord->CrdName : QString());
+    const QString other = m_partner ? m_partner->CrdName : QString();
     lib.DeleteFromAddChords(six ? CrdName : other, six ? other : CrdName);
     close();
 }
@@ -230,7 +230,7 @@ void AddChordDialog::btnPlayClick() {
 }
 
 void AddChordDialog::LabelHelpClick() {
-    const QWidget *main = Main ? static_cast<const QWidget *>(Main) : static_cast<const QWidget *>(m_library);
+    const QWidget *main = m_mainWindow ? m_mainWindow.data() : static_cast<const QWidget *>(m_library);
     dialogs().messageAt(chords::ChordEditRules::AddHelpText(static_cast<int>(Strs.size())), platform::MsgType::Custom,
                         platform::mbOK, platform::thirdOf(main));
 }

@@ -4,6 +4,7 @@
 #include "app/common/ToolWindow.h"
 
 #include <QList>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -23,9 +24,15 @@ public:
 
     // Shows the dialog for the library's current database under the button.
     void Open(ChordLibraryWindow &library, const ButtonEdges &button);
+    // The library the dialog writes to when shown without Open.
+    void setLibrary(ChordLibraryWindow *library) { m_library = library; }
 
     // The name of the chord this dialog added last; empty until then.
     QString CrdName;
+    // The other family's dialog: an add clears the chords both have added.
+    void setPartner(AddChordDialog *other) { m_partner = other; }
+    // The window the help message is centred on; the library without one.
+    void setMainWindow(QWidget *main) { m_mainWindow = main; }
 
     QLabel *LabelCrdDB = nullptr;
     QList<QLabel *> Labels;      // Label1.., the tuning, leftmost string first
@@ -54,6 +61,8 @@ private:
 
     QString m_family;
     ChordLibraryWindow *m_library = nullptr;
+    QPointer<AddChordDialog> m_partner;
+    QPointer<QWidget> m_mainWindow;
     QPoint m_anchor;
 };
 

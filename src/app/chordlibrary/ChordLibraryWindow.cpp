@@ -42,7 +42,6 @@
 
 namespace tavrel::app {
 
-ChordLibraryWindow *Chords = nullptr;
 
 const QString ChordLibraryWindow::DiagramMimeType = QStringLiteral("application/x-tavrel-chord-diagram");
 
@@ -95,7 +94,7 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy) {
 }  // namespace
 
 ChordLibraryWindow::ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ChordLibraryWindow(ini, dialogs, Main, parent) {}
+    : ChordLibraryWindow(ini, dialogs, nullptr, parent) {}
 
 ChordLibraryWindow::ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{QStringLiteral("Crds"), true, true, true, false}, ini,
@@ -115,10 +114,9 @@ ChordLibraryWindow::ChordLibraryWindow(settings::SettingsStore &ini, platform::D
 ChordLibraryWindow::~ChordLibraryWindow() = default;
 
 ChordLibraryWindow &LibraryOf(ChordLibraryWindow *given) {
-    ChordLibraryWindow *l = given ? given : Chords;
-    if (!l)
+    if (!given)
         throw Error(QStringLiteral("The chord library is not open."));
-    return *l;
+    return *given;
 }
 
 void ChordLibraryWindow::useMidiDevice(std::unique_ptr<chords::MidiStreamDevice> device) {
@@ -301,8 +299,8 @@ void ChordLibraryWindow::buildControls() {
         command([this] {
             takeFocus();
             const QString &family = m_lib.family();
-            AddChordDialog *dialog = family == QLatin1String("6str")   ? static_cast<AddChordDialog *>(GChord)
-                                     : family == QLatin1String("4str") ? static_cast<AddChordDialog *>(UChord)
+            AddChordDialog *dialog = family == QLatin1String("6str")   ? m_guitarDialog.data()
+                                     : family == QLatin1String("4str") ? m_ukuleleDialog.data()
                                                                         : nullptr;
             if (dialog)
                 dialog->Open(*this, ScreenEdges(btnNewChord));
@@ -311,15 +309,15 @@ void ChordLibraryWindow::buildControls() {
     connect(btnEditChord, &QPushButton::clicked, this, [this] {
         command([this] {
             takeFocus();
-            if (EditChords)
-                EditChords->Open(*this, ScreenEdges(btnEditChord));
+            if (m_editDialog)
+                m_editDialog->Open(*this, ScreenEdges(btnEditChord));
         });
     });
     connect(btnCreatDB, &QPushButton::clicked, this, [this] {
         command([this] {
             takeFocus();
-            if (DBCreate)
-                DBCreate->Open(*this, ScreenEdges(btnCreatDB));
+            if (m_createDialog)
+                m_createDialog->Open(*this, ScreenEdges(btnCreatDB));
         });
     });
     connect(btnDelete, &QPushButton::clicked, this, [this] { command([this] { btnDeleteClick(); }); });
@@ -385,8 +383,8 @@ void ChordLibraryWindow::FormShow() {
 void ChordLibraryWindow::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
     command([this] { iniSave().SaveCBValue(QStringLiteral("Notes"), QStringLiteral("Duration"), cbNotes); });
-    if (EditChords && EditChords->isVisible())
-        EditChords->close();
+    if (m_editDialog && m_editDialog->isVisible())
+        m_editDialog->close();
 }
 
 bool ChordLibraryWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -664,8 +662,8 @@ bool ChordLibraryWindow::SetNewDB(const QString &family, const QString &dbName) 
 }
 
 void ChordLibraryWindow::CloseNewChord() {
-    for (QWidget *dialog : {static_cast<QWidget *>(GChord), static_cast<QWidget *>(UChord),
-                            static_cast<QWidget *>(EditChords)})
+    for (QWidget *dialog : {static_cast<QWidget *>(m_guitarDialog), static_cast<QWidget *>(m_ukuleleDialog),
+                            static_cast<QWidget *>(m_editDialog)})
         if (dialog && dialog->isVisible())
             dialog->close();
 }
@@ -893,9 +891,30 @@ void ChordLibraryWindow::rgInstrumentsClick() {
 }
 
 void ChordLibraryWindow::rgTransOptionsClick() {
-    iniSave().SaveIntRG(QStringLiteral("Transpose"), QStringLiteral("Position"), rgTransOptions->checkedId());
-    if (SetScales)
-        SetScales();
+    const int position = rgTransOptions->checkedId();
+    iniSave().SaveIntRG(QStringLiteral("Transpose"), QStringLiteral("Position"), position);
+    Q_EMIT spellingChosen(position == 1   ? songtext::Spelling::Flat
+                        : position == 2 ? songtext::Spelling::Sharp
+                                        : songtext::Spelling::Normal);
+}
+
+void ChordLibraryWindow::readSpelling() {
+    iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), rgTransOptions);
+}
+
+void ChordLibraryWindow::setChordDialogs(AddChordDialog *guitar, AddChordDialog *ukulele, EditChordDialog *edit,
+                                         CreateDatabaseDialog *create) {
+    m_guitarDialog = guitar;
+    m_ukuleleDialog = ukulele;
+    m_editDialog = edit;
+    m_createDialog = create;
+    for (AddChordDialog *add : {guitar, ukulele})
+        if (add)
+            add->setLibrary(this);
+    if (edit)
+        edit->setLibrary(this);
+    if (create)
+        create->setLibrary(this);
 }
 
 void ChordLibraryWindow::cbNotesCloseUp() { iniSave().SaveCBValue(QStringLiteral("Duration"), QStringLiteral("Value"), cbNotes); }

@@ -5,9 +5,11 @@
 #include "app/common/ToolWindow.h"
 #include "chords/ChordDiagram.h"
 #include "chords/ChordLibrary.h"
+#include "songtext/ChordTransposer.h"
 
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -31,6 +33,9 @@ struct SearchResult;
 
 namespace tavrel::app {
 
+class AddChordDialog;
+class CreateDatabaseDialog;
+class EditChordDialog;
 class MainWindow;
 
 // The chord library's window: the sorted chord list with the diagram of the
@@ -45,8 +50,8 @@ class MainWindow;
 class ChordLibraryWindow : public ToolWindow {
     Q_OBJECT
 public:
-    // The main window (`Main` unless another is given) supplies the capo list
-    // and the header label; without one there is no capo and no label.
+    // The main window supplies the capo list and the header label; without
+    // one there is no capo and no label.
     ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
     ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent = nullptr);
     ~ChordLibraryWindow() override;
@@ -121,9 +126,11 @@ public:
     const chords::ChordDiagram &diagram() const { return m_diagram; }
     chords::DiagramBatch &pageDiagrams() { return m_lib.pageDiagrams(); }
 
-    // Tells the song engine the transposition spelling changed ([Transpose]
-    // "Position" already written); the settings dialog connects it.
-    std::function<void()> SetScales;
+    // The dialogs the library's buttons open; any may be missing.
+    void setChordDialogs(AddChordDialog *guitar, AddChordDialog *ukulele, EditChordDialog *edit,
+                         CreateDatabaseDialog *create);
+    // The spelling radio group shows the stored [Transpose] "Position" again.
+    void readSpelling();
 
     // ---- controls -----------------------------------------------------------------------
     ChordList *LBcrdNames = nullptr;
@@ -165,6 +172,9 @@ Q_SIGNALS:
     // The loaded lines changed through this window (a chord deleted); the
     // chord variations tool refreshes its copy.
     void chordLinesChanged();
+    // The user picked a transposition spelling ([Transpose] "Position"
+    // already written).
+    void spellingChosen(songtext::Spelling spelling);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -223,12 +233,15 @@ private:
     bool m_diagramDrag = false;
     QPoint m_pressAt{-1, -1};
     MainWindow *m_main = nullptr;
+    QPointer<AddChordDialog> m_guitarDialog;
+    QPointer<AddChordDialog> m_ukuleleDialog;
+    QPointer<EditChordDialog> m_editDialog;
+    QPointer<CreateDatabaseDialog> m_createDialog;
 };
 
-extern ChordLibraryWindow *Chords;
 
-// The chord library a dialog writes to: the one it was given, else the
-// program's; an error when there is none.
+// The chord library a dialog writes to: the one it was opened for; an error
+// when there is none.
 ChordLibraryWindow &LibraryOf(ChordLibraryWindow *given);
 
 }  // namespace tavrel::app

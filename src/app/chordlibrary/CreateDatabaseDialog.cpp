@@ -29,7 +29,6 @@
 
 namespace tavrel::app {
 
-CreateDatabaseDialog *DBCreate = nullptr;
 
 using chords::ChordDatabase;
 

@@ -28,6 +28,8 @@ public:
 
     // Shows the dialog for the library under the button.
     void Open(ChordLibraryWindow &library, const ButtonEdges &button);
+    // The library the dialog writes to when shown without Open.
+    void setLibrary(ChordLibraryWindow *library) { m_library = library; }
 
     // "6str" or "4str" as the family choice stands.
     QString family() const;
@@ -75,6 +77,5 @@ private:
     bool m_built = false;
 };
 
-extern CreateDatabaseDialog *DBCreate;
 
 }  // namespace tavrel::app

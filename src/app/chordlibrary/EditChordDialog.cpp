@@ -26,7 +26,6 @@
 
 namespace tavrel::app {
 
-EditChordDialog *EditChords = nullptr;
 
 using chords::ChordDatabase;
 using chords::ChordLine;

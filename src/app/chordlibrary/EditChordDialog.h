@@ -25,6 +25,8 @@ public:
     // Fills the dialog from the line selected in the library and shows it
     // under the button. Nothing selected: nothing happens.
     void Open(ChordLibraryWindow &library, const ButtonEdges &button);
+    // The library the dialog writes to when shown without Open.
+    void setLibrary(ChordLibraryWindow *library) { m_library = library; }
 
     QString Namecrd;      // the line OK wrote last
     bool noEdit = false;  // the last OK was refused by the four-fret rule
@@ -59,6 +61,5 @@ private:
     QPoint m_anchor;
 };
 
-extern EditChordDialog *EditChords;
 
 }  // namespace tavrel::app

@@ -11,6 +11,5 @@ public:
     GuitarChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 };
 
-extern GuitarChordDialog *GChord;
 
 }  // namespace tavrel::app

@@ -2,7 +2,6 @@
 
 namespace tavrel::app {
 
-UkuleleChordDialog *UChord = nullptr;
 
 UkuleleChordDialog::UkuleleChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
     : AddChordDialog(QStringLiteral("Ukulele Chord"), QStringLiteral("4str"), QStringLiteral("Play tab notes"), ini,

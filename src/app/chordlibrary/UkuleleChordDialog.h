@@ -11,6 +11,5 @@ public:
     UkuleleChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 };
 
-extern UkuleleChordDialog *UChord;
 
 }  // namespace tavrel::app

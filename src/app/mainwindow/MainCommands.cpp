@@ -433,17 +433,17 @@ void MainCommands::RDReplace(bool all) {
 
 void MainCommands::btnSettingsClick() {
     clearFocus();
-    showWindow(Settings);
+    showWindow(m_main.windows().settings);
 }
 
 void MainCommands::btnChordsClick() {
     clearFocus();
-    showWindow(Chords);
+    showWindow(m_main.windows().chordLibrary);
 }
 
 void MainCommands::btnWordsClick() {
     clearFocus();
-    showWindow(Words);
+    showWindow(m_main.windows().wordSheets);
 }
 
 void MainCommands::btnFakebookClick() {
@@ -452,13 +452,13 @@ void MainCommands::btnFakebookClick() {
         tell(NotOnEditorTab, platform::MsgType::Custom);
         return;
     }
-    showWindow(Lyrics);
+    showWindow(m_main.windows().setList);
 }
 
-void MainCommands::mmChordNamesClick() { showWindow(CrdNames); }
-void MainCommands::mmTagsClick() { showWindow(Tags); }
-void MainCommands::mmCrdVarsClick() { showWindow(ChordVars); }
-void MainCommands::mmStylesClick() { showWindow(StyleSelect); }
+void MainCommands::mmChordNamesClick() { showWindow(m_main.windows().chordNames); }
+void MainCommands::mmTagsClick() { showWindow(m_main.windows().tags); }
+void MainCommands::mmCrdVarsClick() { showWindow(m_main.windows().chordVariations); }
+void MainCommands::mmStylesClick() { showWindow(m_main.windows().styles); }
 
 // ---- view, help, exit -------------------------------------------------------------------
 

@@ -58,8 +58,6 @@
 
 namespace tavrel::app {
 
-MainWindow *Main = nullptr;
-
 namespace {
 
 // ---- button pictures ----------------------------------------------------------
@@ -537,8 +535,6 @@ MainWindow::~MainWindow() {
     Undo1 = nullptr;
     delete MRU1;
     MRU1 = nullptr;
-    if (Main == this)
-        Main = nullptr;
 }
 
 void MainWindow::buildMenus() {
@@ -1005,32 +1001,49 @@ void MainWindow::FormShow() {
     step([&] { LeftTopPos(); });
     step([&] { restoreGeometry(); });
     step([&] {
-        if (!StyleSelect)
+        StyleChooser *styles = m_windows.styles;
+        if (!styles)
             return;
         QStringList names = StyleList;
         std::sort(names.begin(), names.end(),
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
-        StyleSelect->cbStyles->clear();
-        StyleSelect->cbStyles->addItems(names);
-        IniS1->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), StyleSelect->cbStyles);
+        styles->cbStyles->clear();
+        styles->cbStyles->addItems(names);
+        IniS1->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), styles->cbStyles);
     });
     step([&] { ShowTagChord(); });
 }
 
 void MainWindow::ShowTagChord() {
+    TagPalette *tags = m_windows.tags;
+    ChordNamePalette *chordNames = m_windows.chordNames;
     const QString onTop = IniS1->ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop == QLatin1String("0") || onTop == QLatin1String("1")) {
-        setStayOnTop(Tags, onTop == QLatin1String("1"));
-        setStayOnTop(CrdNames, onTop == QLatin1String("1"));
+        setStayOnTop(tags, onTop == QLatin1String("1"));
+        setStayOnTop(chordNames, onTop == QLatin1String("1"));
     }
-    if (Tags && IniS1->ReadStr(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        IniS1->ReadFormPos(QStringLiteral("TagNames"), Tags);
-        Tags->show();
+    if (tags && IniS1->ReadStr(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
+        IniS1->ReadFormPos(QStringLiteral("TagNames"), tags);
+        tags->show();
     }
-    if (CrdNames && IniS1->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        IniS1->ReadFormPos(QStringLiteral("CrdNames"), CrdNames);
-        CrdNames->show();
+    if (chordNames && IniS1->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
+        IniS1->ReadFormPos(QStringLiteral("CrdNames"), chordNames);
+        chordNames->show();
     }
+}
+
+void MainWindow::setEditorFont(const QString &family, int pointSize, bool bold) {
+    struct Quiet {
+        bool &flag;
+        explicit Quiet(bool &f) : flag(f) { flag = true; }
+        ~Quiet() { flag = false; }
+    } quiet(NotModified);
+    QFont f = MainRE->font();
+    f.setFamily(family);
+    if (pointSize > 0)
+        f.setPointSize(pointSize);
+    f.setBold(bold);
+    MainRE->setFont(f);
 }
 
 bool MainWindow::songTakesPaletteText() const { return PC1->currentIndex() == 0 && !MainRE->isReadOnly(); }
@@ -1084,29 +1097,33 @@ void MainWindow::FormClose() {
     std::optional<platform::IniBatch> batch;
     if (platform::IniFile *file = IniS1->ConfigFile())
         batch.emplace(*file);
+    TagPalette *tags = m_windows.tags;
+    ChordNamePalette *chordNames = m_windows.chordNames;
+    ChordLibraryWindow *library = m_windows.chordLibrary;
+    SettingsDialog *settings = m_windows.settings;
     write([&] {
-        if (Tags && Tags->isVisible()) {
+        if (tags && tags->isVisible()) {
             IniS1->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
-            IniS1->SaveFormPos(QStringLiteral("TagNames"), Tags);
+            IniS1->SaveFormPos(QStringLiteral("TagNames"), tags);
         } else {
             IniS1->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
         }
     });
     write([&] {
-        if (CrdNames && CrdNames->isVisible()) {
+        if (chordNames && chordNames->isVisible()) {
             IniS1->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
-            IniS1->SaveFormPos(QStringLiteral("CrdNames"), CrdNames);
+            IniS1->SaveFormPos(QStringLiteral("CrdNames"), chordNames);
         } else {
             IniS1->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
         }
     });
     write([&] {
-        if (Chords && Chords->isVisible())
-            IniS1->SaveFormPos(QStringLiteral("Crds"), Chords);
+        if (library && library->isVisible())
+            IniS1->SaveFormPos(QStringLiteral("Crds"), library);
     });
     write([&] {
-        if (Settings && Settings->isVisible())
-            IniS1->SaveFormPos(QStringLiteral("Settings"), Settings);
+        if (settings && settings->isVisible())
+            IniS1->SaveFormPos(QStringLiteral("Settings"), settings);
     });
     write([&] { IniS1->SaveForm(QStringLiteral("Main"), this); });
     write([&] {

@@ -3,6 +3,7 @@
 #include "app/mainwindow/StyleManager.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -41,6 +42,15 @@ namespace tavrel::app {
 class PrintActions;
 class SongActions;
 class ProcessActions;
+class TagPalette;
+class ChordNamePalette;
+class ChordVariationsTool;
+class ChordLibraryWindow;
+class SettingsDialog;
+class StyleChooser;
+class WordSheetsWindow;
+class SetListWindow;
+class RecentFilesEditor;
 
 // The main window: the song header, the Editor and Preview tabs, the menus,
 // and the lists and flags the rest of the program shares through it. Its
@@ -130,6 +140,26 @@ public:
     // modified, and the Preview's undo buttons follow its (emptied) history.
     std::function<void()> RVEChange;
     std::function<void()> UpdateUndoMenu;
+
+    // The other windows the main window opens, places and saves the places
+    // of; handed over by the program once they are made. Any may be missing.
+    struct Windows {
+        QPointer<TagPalette> tags;
+        QPointer<ChordNamePalette> chordNames;
+        QPointer<ChordVariationsTool> chordVariations;
+        QPointer<ChordLibraryWindow> chordLibrary;
+        QPointer<SettingsDialog> settings;
+        QPointer<StyleChooser> styles;
+        QPointer<WordSheetsWindow> wordSheets;
+        QPointer<SetListWindow> setList;
+        QPointer<RecentFilesEditor> recentFiles;
+    };
+    void setWindows(const Windows &windows) { m_windows = windows; }
+    const Windows &windows() const { return m_windows; }
+
+    // The song editor's font as the settings give it; a size of 0 keeps the
+    // current size. A font change is no edit of the song.
+    void setEditorFont(const QString &family, int pointSize, bool bold);
 
     // ---- components ---------------------------------------------------------
     settings::SettingsStore *IniS1 = nullptr;
@@ -281,8 +311,7 @@ private:
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_writeFailureReported = false;
+    Windows m_windows;
 };
-
-extern MainWindow *Main;
 
 }  // namespace tavrel::app

@@ -79,7 +79,7 @@ sheet::PrintCommands &PrintActions::commands() {
 }
 
 PrintPreviewWindow *PrintActions::previewWindow() {
-    PrintPreviewWindow *window = m_previewGiven ? m_preview.data() : PreviewPrint;
+    PrintPreviewWindow *window = m_preview.data();
     if (!window)
         return nullptr;
     m_preview = window;
@@ -95,7 +95,6 @@ PrintPreviewWindow *PrintActions::previewWindow() {
 
 void PrintActions::setPreviewWindow(PrintPreviewWindow *window) {
     m_preview = window;
-    m_previewGiven = window != nullptr;
 }
 
 PrintPreviewWindow &PrintActions::requirePreview() {

@@ -34,8 +34,8 @@ public:
     sheet::PrintService &service();
     void setPrintService(sheet::PrintService *service);
 
-    // The window the previews go to: the program's print preview unless
-    // another one was given. Null when there is none.
+    // The window the previews go to, as the program hands it over. Null
+    // when there is none.
     PrintPreviewWindow *previewWindow();
     void setPreviewWindow(PrintPreviewWindow *window);
 
@@ -69,7 +69,6 @@ private:
     sheet::PrintService *m_service = nullptr;
     std::unique_ptr<sheet::PrintCommands> m_commands;
     QPointer<PrintPreviewWindow> m_preview;
-    bool m_previewGiven = false;
 };
 
 // The Preview document's margins on screen, in pixels. Applying them is no

@@ -93,14 +93,19 @@ ProcessActions::ProcessActions(MainWindow &main)
     on(m_main.btnLERefresh, &ProcessActions::btnLERefreshClick);
 }
 
-ChordLibraryWindow *ProcessActions::library() const { return chordLibrary ? chordLibrary : Chords; }
+ChordLibraryWindow *ProcessActions::library() const { return chordLibrary; }
 
 sheet::PageOrder &ProcessActions::pageOrder() {
     if (!m_orderLoaded) {
-        m_order.load(*m_main.IniS1);
+        m_order->load(*m_main.IniS1);
         m_orderLoaded = true;
     }
-    return m_order;
+    return *m_order;
+}
+
+void ProcessActions::usePageOrder(sheet::PageOrder &order) {
+    m_order = &order;
+    m_orderLoaded = false;
 }
 
 void ProcessActions::message(const QString &text) {

@@ -41,9 +41,12 @@ public:
     // settings on first use unless the dialog loaded it before.
     sheet::PageOrder &pageOrder();
     void setPageOrderLoaded() { m_orderLoaded = true; }
+    // The order shared with the settings dialog; Process keeps its own until
+    // handed one.
+    void usePageOrder(sheet::PageOrder &order);
 
     sheet::PageBuilder &builder() { return m_builder; }
-    // The chord library the page talks to; the program's `Chords` unless set.
+    // The chord library the page talks to, handed over by the program.
     ChordLibraryWindow *chordLibrary = nullptr;
 
 private:
@@ -56,7 +59,8 @@ private:
 
     MainWindow &m_main;
     sheet::PageBuilder m_builder;
-    sheet::PageOrder m_order;
+    sheet::PageOrder m_ownOrder;
+    sheet::PageOrder *m_order = &m_ownOrder;
     bool m_orderLoaded = false;
 };
 

@@ -15,7 +15,6 @@
 
 namespace tavrel::app {
 
-RecentFilesEditor *EditReg = nullptr;
 
 RecentFilesEditor::RecentFilesEditor(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{QStringLiteral("RegEdit"), true, false, true, false}, ini, dialogs, parent) {
@@ -40,7 +39,7 @@ RecentFilesEditor::RecentFilesEditor(settings::SettingsStore &ini, platform::Dia
     connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
 }
 
-MainWindow *RecentFilesEditor::mainOf() const { return mainWindow ? mainWindow : Main; }
+MainWindow *RecentFilesEditor::mainOf() const { return mainWindow; }
 
 void RecentFilesEditor::ShowMRUList() {
     NameLB->clear();

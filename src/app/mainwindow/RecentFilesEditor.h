@@ -19,7 +19,7 @@ public:
 
     RecentFilesEditor(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // The main window whose recent-files list this edits; the program's own unless set.
+    // The main window whose recent-files list this edits, handed over by the program.
     MainWindow *mainWindow = nullptr;
 
     QPushButton *btnDelete = nullptr;
@@ -42,6 +42,5 @@ private:
     QPoint m_question;
 };
 
-extern RecentFilesEditor *EditReg;
 
 }  // namespace tavrel::app

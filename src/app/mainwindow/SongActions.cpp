@@ -108,9 +108,9 @@ SongActions::SongActions(MainWindow &main)
             m_main.btnRedo->setEnabled(false);
         }
     };
-    m_main.showRecentFilesEditor = [] {
-        if (EditReg)
-            EditReg->show();
+    m_main.showRecentFilesEditor = [this] {
+        if (RecentFilesEditor *editor = m_main.windows().recentFiles)
+            editor->show();
     };
     m_main.checkSongSave = [this] {
         leaveTransposition();

@@ -24,7 +24,6 @@
 
 namespace tavrel::app {
 
-ChordNamePalette *CrdNames = nullptr;
 
 namespace {
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint) {
@@ -125,9 +124,9 @@ ChordNamePalette::ChordNamePalette(settings::SettingsStore &ini, platform::Dialo
     fitHeight();
 }
 
-MainWindow *ChordNamePalette::mainOf() const { return mainWindow ? mainWindow : Main; }
-ChordLibraryWindow *ChordNamePalette::libraryOf() const { return library ? library : Chords; }
-TagPalette *ChordNamePalette::tagsOf() const { return tags ? tags : Tags; }
+MainWindow *ChordNamePalette::mainOf() const { return mainWindow; }
+ChordLibraryWindow *ChordNamePalette::libraryOf() const { return library; }
+TagPalette *ChordNamePalette::tagsOf() const { return tags; }
 
 template <class F> void ChordNamePalette::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
 

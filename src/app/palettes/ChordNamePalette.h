@@ -34,7 +34,7 @@ public:
 
     ChordNamePalette(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Collaborators; the program's own windows unless set.
+    // Collaborators, handed over by the program; null when missing.
     MainWindow *mainWindow = nullptr;
     ChordLibraryWindow *library = nullptr;
     TagPalette *tags = nullptr;
@@ -95,6 +95,5 @@ private:
     template <class F> void command(F &&body);
 };
 
-extern ChordNamePalette *CrdNames;
 
 }  // namespace tavrel::app

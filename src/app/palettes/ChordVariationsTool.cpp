@@ -26,7 +26,6 @@
 
 namespace tavrel::app {
 
-ChordVariationsTool *ChordVars = nullptr;
 
 namespace {
 const QString kNameHint = QStringLiteral("Chord Name");
@@ -116,11 +115,9 @@ ChordVariationsTool::ChordVariationsTool(settings::SettingsStore &ini, platform:
     connect(ChordsLB, &QListWidget::itemChanged, this, [this] { ChordsLBClickCheck(); });
     NameEdit->installEventFilter(this);
     TabEdit->installEventFilter(this);
-
-    setLibrary(Chords);
 }
 
-MainWindow *ChordVariationsTool::mainOf() const { return mainWindow ? mainWindow : Main; }
+MainWindow *ChordVariationsTool::mainOf() const { return mainWindow; }
 ChordLibraryWindow *ChordVariationsTool::libraryOf() const { return m_library; }
 
 void ChordVariationsTool::setLibrary(ChordLibraryWindow *chords) {

@@ -27,7 +27,7 @@ public:
 
     ChordVariationsTool(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Collaborators; the program's own windows unless set.
+    // Collaborators, handed over by the program; null when missing.
     MainWindow *mainWindow = nullptr;
     // Also follows the library's changes to its lines while this window shows.
     void setLibrary(ChordLibraryWindow *chords);
@@ -74,6 +74,5 @@ private:
     ChordLibraryWindow *m_library = nullptr;
 };
 
-extern ChordVariationsTool *ChordVars;
 
 }  // namespace tavrel::app

@@ -19,8 +19,8 @@ PaletteDrop::PaletteDrop(MainWindow &main) : QObject(&main), m_main(main) {
     m_main.MainRE->viewport()->installEventFilter(this);
 }
 
-TagPalette *PaletteDrop::tagsOf() const { return tags ? tags : Tags; }
-ChordNamePalette *PaletteDrop::crdNamesOf() const { return crdNames ? crdNames : CrdNames; }
+TagPalette *PaletteDrop::tagsOf() const { return tags; }
+ChordNamePalette *PaletteDrop::crdNamesOf() const { return crdNames; }
 
 bool PaletteDrop::accepts(QObject *source) const {
     TagPalette *t = tagsOf();

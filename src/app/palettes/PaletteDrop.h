@@ -21,7 +21,7 @@ public:
     // Watches main's song editor; lives as long as main.
     explicit PaletteDrop(MainWindow &main);
 
-    // Collaborators; the program's own palettes unless set.
+    // Collaborators, handed over by the program; null when missing.
     TagPalette *tags = nullptr;
     ChordNamePalette *crdNames = nullptr;
 

@@ -15,7 +15,6 @@
 
 namespace tavrel::app {
 
-TagPalette *Tags = nullptr;
 
 TagPalette::TagPalette(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Tags"), SavedPlace{QStringLiteral("TagNames"), false, true, false, false}, ini, dialogs, parent) {
@@ -60,8 +59,8 @@ TagPalette::TagPalette(settings::SettingsStore &ini, platform::Dialogs &dialogs,
         resize(names->width(), height());
 }
 
-MainWindow *TagPalette::mainOf() const { return mainWindow ? mainWindow : Main; }
-ChordNamePalette *TagPalette::crdNamesOf() const { return crdNames ? crdNames : CrdNames; }
+MainWindow *TagPalette::mainOf() const { return mainWindow; }
+ChordNamePalette *TagPalette::crdNamesOf() const { return crdNames; }
 
 void TagPalette::FormatTags(bool isF, bool Value, QPlainTextEdit *RE, const QString &Tag, int mNum) {
     if (isF != Value)

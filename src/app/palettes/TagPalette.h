@@ -19,7 +19,7 @@ class TagPalette : public ToolWindow {
 public:
     TagPalette(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Collaborators; the program's own windows unless set.
+    // Collaborators, handed over by the program; null when missing.
     MainWindow *mainWindow = nullptr;
     ChordNamePalette *crdNames = nullptr;
 
@@ -49,6 +49,5 @@ private:
     ChordNamePalette *crdNamesOf() const;
 };
 
-extern TagPalette *Tags;
 
 }  // namespace tavrel::app

@@ -6,7 +6,6 @@
 
 namespace tavrel::app {
 
-PrintPreviewWindow *PreviewPrint = nullptr;
 
 PrintPreviewWindow::PrintPreviewWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Print Preview"), SavedPlace{QStringLiteral("PrintPreview"), false, true, true, true}, ini, dialogs, parent) {

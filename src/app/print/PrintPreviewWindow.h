@@ -48,6 +48,5 @@ private:
     sheet::PrintService *m_service = nullptr;
 };
 
-extern PrintPreviewWindow *PreviewPrint;
 
 }  // namespace tavrel::app

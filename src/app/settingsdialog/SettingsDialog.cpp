@@ -39,7 +39,6 @@
 
 namespace tavrel::app {
 
-SettingsDialog *Settings = nullptr;
 
 namespace {
 
@@ -103,9 +102,18 @@ QLabel *samplePanel(QWidget *parent, const QString &name) {
 }  // namespace
 
 SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent, FontQuery fonts)
+    : SettingsDialog(ini, dialogs, &m_ownOrder, parent, std::move(fonts)) {}
+
+SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, sheet::PageOrder &order,
+                               QWidget *parent, FontQuery fonts)
+    : SettingsDialog(ini, dialogs, &order, parent, std::move(fonts)) {}
+
+SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, sheet::PageOrder *order,
+                               QWidget *parent, FontQuery fonts)
     : ToolWindow(QStringLiteral("Settings"), SavedPlace{QStringLiteral("Settings"), true, false, true, false}, ini,
                  dialogs, parent),
-      m_fonts(std::move(fonts)) {
+      m_fonts(std::move(fonts)),
+      m_order(order) {
     setObjectName(QStringLiteral("Settings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -113,12 +121,6 @@ SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &
     // write the settings: that, and any failure to, belongs to start-up. The
     // pages wait for first use.
     platform::runCommand(this->dialogs(), this, [&] { loadOrder(); });
-    // The chord library outlives this dialog at shutdown.
-    if (Chords)
-        Chords->SetScales = [self = QPointer<SettingsDialog>(this)] {
-            if (self)
-                self->SetScales();
-        };
 }
 
 // ---- building --------------------------------------------------------------------
@@ -714,11 +716,7 @@ void SettingsDialog::SetFolders(const QString &Dir, const QString &Folder, const
     iniSave().SaveStr(Dir, Folder, Path);
 }
 
-sheet::PageOrder &SettingsDialog::pageOrder() {
-    if (Main)
-        return Main->process().pageOrder();
-    return m_ownOrder;
-}
+sheet::PageOrder &SettingsDialog::pageOrder() { return *m_order; }
 
 void SettingsDialog::showOrder(int selected) {
     const QSignalBlocker quiet(lbOrderList);
@@ -730,8 +728,8 @@ void SettingsDialog::showOrder(int selected) {
 
 void SettingsDialog::loadOrder() {
     pageOrder().load(iniSave());
-    if (Main)
-        Main->process().setPageOrderLoaded();
+    m_orderLoaded = true;
+    Q_EMIT pageOrderLoaded();
 }
 
 void SettingsDialog::ReadInsertOrder() {
@@ -955,49 +953,30 @@ void SettingsDialog::applyStayOnTop() {
     const QString onTop = iniSave().ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop != QLatin1String("0") && onTop != QLatin1String("1"))
         return;
-    setStayOnTop(Tags, onTop == QLatin1String("1"));
-    setStayOnTop(CrdNames, onTop == QLatin1String("1"));
+    Q_EMIT stayOnTopChanged(onTop == QLatin1String("1"));
 }
 
 void SettingsDialog::SetMainRE() {
-    if (!Main || !Main->MainRE)
-        return;
-    // A font change is no edit of the song.
-    struct Quiet {
-        bool &flag;
-        explicit Quiet(bool &f) : flag(f) { flag = true; }
-        ~Quiet() { flag = false; }
-    } quiet(Main->NotModified);
     settings::SettingsStore &ini = iniSave();
     const QString name = ini.ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
     const QString sizeText = ini.ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize"));
     const bool bold = ini.ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == kOne;
-    QFont f = Main->MainRE->font();
-    f.setFamily(name);
     // An empty or unreadable size leaves the editor's size as it is.
     int size = 0;
-    if (platform::parseInteger(sizeText, &size) && size > 0)
-        f.setPointSize(std::min(size, 500));
-    f.setBold(bold);
-    Main->MainRE->setFont(f);
+    if (!platform::parseInteger(sizeText, &size) || size <= 0)
+        size = 0;
+    Q_EMIT editorFontChanged(name, std::min(size, 500), bold);
 }
 
 void SettingsDialog::SetScales() {
-    int index = 0;
-    if (Chords && Chords->rgTransOptions) {
-        iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), Chords->rgTransOptions);
-        index = Chords->rgTransOptions->checkedId();
-    } else {
-        // The same reading rule without the chord library's group of three.
-        index = iniSave().ConfigFile()->readInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), 0);
-        if (index == -1)
-            index = 1;
-        index = qBound(0, index, 2);
-    }
-    if (Main)
-        Main->songs().chordTransposer().setSpelling(index == 1   ? songtext::Spelling::Flat
-                                               : index == 2 ? songtext::Spelling::Sharp
-                                                            : songtext::Spelling::Normal);
+    // The chord library's radio group reads the position by the same rule.
+    int index = iniSave().ConfigFile()->readInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), 0);
+    if (index == -1)
+        index = 1;
+    index = qBound(0, index, 2);
+    Q_EMIT spellingChanged(index == 1   ? songtext::Spelling::Flat
+                         : index == 2 ? songtext::Spelling::Sharp
+                                      : songtext::Spelling::Normal);
 }
 
 void SettingsDialog::WriteTab() {

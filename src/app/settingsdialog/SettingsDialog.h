@@ -4,6 +4,7 @@
 #include "app/common/ToolWindow.h"
 #include "sheet/PageOrder.h"
 #include "sheet/WordsFormat.h"
+#include "songtext/ChordTransposer.h"
 
 #include <QColor>
 #include <QList>
@@ -43,6 +44,9 @@ public:
 
     SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr,
               FontQuery fonts = FontQuery::system());
+    // Edits `order`, the element order Process builds from, in place.
+    SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, sheet::PageOrder &order,
+                   QWidget *parent = nullptr, FontQuery fonts = FontQuery::system());
 
     // Builds the pages and loads them from the settings, once.
     void ensurePages();
@@ -52,8 +56,7 @@ public:
     void GetValues();
     void SetValues();
     void SetMainRE();
-    // The transposition spelling from the settings into the chord library's
-    // choice and the song engine; the chord library calls it after a change.
+    // Announces the stored transposition spelling (spellingChanged).
     void SetScales();
     void ReadInsertOrder();
     void WriteInsertOrder();
@@ -83,8 +86,11 @@ public:
     void CD1ChangeColor(QObject *sender);
 
     // The element order, chord sort and save-on-process that Process reads:
-    // the main window's when there is one, else the dialog's own.
+    // the one handed over, else the dialog's own.
     sheet::PageOrder &pageOrder();
+    // The order has been read from the settings (the dialog reads it as it
+    // is made).
+    bool hasLoadedPageOrder() const { return m_orderLoaded; }
     // The word-sheet boxes as they stand now, stored or not.
     sheet::WordSheetChoices wordSheetChoices();
     // The colour dialog's last colour (shared with the Preview's colour buttons).
@@ -162,6 +168,16 @@ public:
     // The Tags page's sample colour, and a swatch that is never stored.
     ColorSwatch *Fake = nullptr, *KQZshape1 = nullptr;
 
+Q_SIGNALS:
+    // The element order was read from the settings again.
+    void pageOrderLoaded();
+    // The stored transposition spelling, announced by SetScales.
+    void spellingChanged(songtext::Spelling spelling);
+    // Apply and OK: the palettes' stay-on-top setting, when one is stored.
+    void stayOnTopChanged(bool onTop);
+    // Apply and OK: the song editor's font; a size of 0 keeps the current size.
+    void editorFontChanged(const QString &family, int pointSize, bool bold);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -222,8 +238,13 @@ private:
     QStringList m_readOrder;
     void closeDialog();
 
+    SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, sheet::PageOrder *order,
+                   QWidget *parent, FontQuery fonts);
+
     FontQuery m_fonts;
     sheet::PageOrder m_ownOrder;
+    sheet::PageOrder *m_order = nullptr;
+    bool m_orderLoaded = false;
     bool m_loading = false;
     // The font lists hold every family only once the dialog has been shown;
     // until then each holds just its stored name (when it is one the full
@@ -239,6 +260,5 @@ private:
     std::vector<FontPair> m_fontPairs;
 };
 
-extern SettingsDialog *Settings;
 
 }  // namespace tavrel::app

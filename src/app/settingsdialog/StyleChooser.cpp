@@ -16,7 +16,6 @@
 
 namespace tavrel::app {
 
-StyleChooser *StyleSelect = nullptr;
 
 namespace {
 // The combo box tells of its list closing only through hidePopup, which a
@@ -76,7 +75,7 @@ StyleChooser::StyleChooser(settings::SettingsStore &ini, platform::Dialogs &dial
     connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
 }
 
-MainWindow *StyleChooser::mainOf() const { return mainWindow ? mainWindow : Main; }
+MainWindow *StyleChooser::mainOf() const { return mainWindow; }
 
 QString StyleChooser::SelectedStyleName() const { return cbStyles->currentText(); }
 

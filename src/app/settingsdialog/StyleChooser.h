@@ -16,7 +16,7 @@ class StyleChooser : public ToolWindow {
 public:
     StyleChooser(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // The main window whose style manager holds the styles; the program's own unless set.
+    // The main window whose style manager holds the styles, handed over by the program.
     MainWindow *mainWindow = nullptr;
 
     // The registered interface styles, sorted, no typing; the main window
@@ -38,6 +38,5 @@ private:
     MainWindow *mainOf() const;
 };
 
-extern StyleChooser *StyleSelect;
 
 }  // namespace tavrel::app

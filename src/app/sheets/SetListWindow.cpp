@@ -26,7 +26,6 @@
 
 namespace tavrel::app {
 
-SetListWindow *Lyrics = nullptr;
 
 namespace {
 

@@ -54,6 +54,5 @@ private:
     bool m_setListMade = false;
 };
 
-extern SetListWindow *Lyrics;
 
 }  // namespace tavrel::app

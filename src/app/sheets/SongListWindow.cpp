@@ -81,7 +81,7 @@ void SongListWindow::setTabOrder(std::initializer_list<QWidget *> widgets) {
 }
 
 MainWindow *SongListWindow::mainWindow() const {
-    MainWindow *m = m_main ? m_main : Main;
+    MainWindow *m = m_main;
     if (!m)
         throw Error(QStringLiteral("The main window is not there"));
     return m;

@@ -23,7 +23,6 @@
 
 namespace tavrel::app {
 
-WordSheetsWindow *Words = nullptr;
 
 namespace {
 

@@ -64,6 +64,5 @@ private:
     sheet::WordsFormat::WordSheetStyles m_styles;
 };
 
-extern WordSheetsWindow *Words;
 
 }  // namespace tavrel::app

@@ -61,19 +61,14 @@ protected:
         uchord = std::make_unique<app::UkuleleChordDialog>(ini, dialogs);
         edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
         create = std::make_unique<app::CreateDatabaseDialog>(ini, dialogs);
-        app::GChord = gchord.get();
-        app::UChord = uchord.get();
-        app::EditChords = edit.get();
-        app::DBCreate = create.get();
+        w.setChordDialogs(gchord.get(), uchord.get(), edit.get(), create.get());
+        gchord->setPartner(uchord.get());
+        uchord->setPartner(gchord.get());
         EXPECT_EQ(w.library().path(), folder(family) + file);
         return w;
     }
 
     void TearDown() override {
-        app::GChord = nullptr;
-        app::UChord = nullptr;
-        app::EditChords = nullptr;
-        app::DBCreate = nullptr;
         create.reset();
         edit.reset();
         uchord.reset();

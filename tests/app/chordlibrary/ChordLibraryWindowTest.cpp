@@ -567,10 +567,10 @@ TEST_F(ChordLibraryWindowTest, ChoicesAreReadOnShowAndWrittenWhenMade) {
     setting("Crds", "Top", "130");
     ChordLibraryWindow &w = make();
     int scales = 0;
-    w.SetScales = [&] {
+    QObject::connect(&w, &ChordLibraryWindow::spellingChosen, &w, [&] {
         ++scales;
         EXPECT_EQ(read("Transpose", "Position"), "1");  // written before the song engine hears of it
-    };
+    });
     w.show();
     pump();
     EXPECT_EQ(w.rgTransOptions->checkedId(), 2);
@@ -693,19 +693,7 @@ TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) 
     auto gchord = std::make_unique<app::GuitarChordDialog>(ini, dialogs);
     auto uchord = std::make_unique<app::UkuleleChordDialog>(ini, dialogs);
     auto edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
-    app::GChord = gchord.get();
-    app::UChord = uchord.get();
-    app::EditChords = edit.get();
-    // The add dialogs show the library's database when they open.
-    app::Chords = &w;
-    struct Restore {
-        ~Restore() {
-            app::Chords = nullptr;
-            app::GChord = nullptr;
-            app::UChord = nullptr;
-            app::EditChords = nullptr;
-        }
-    } restore;
+    w.setChordDialogs(gchord.get(), uchord.get(), edit.get(), nullptr);
     auto openAll = [&] {
         for (QWidget *d : {static_cast<QWidget *>(gchord.get()), static_cast<QWidget *>(uchord.get()),
                            static_cast<QWidget *>(edit.get())})

@@ -420,22 +420,29 @@ TEST_F(AppTest, CommandsShowTheOtherWindows) {
     writeSettings(kPlainSettings);
     app::Program program(dialogs);
     program.createWindows();
-    ASSERT_NE(app::Main, nullptr);
+    ASSERT_NE(program.mainWindow(), nullptr);
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    app::MainWindow *m = app::Main;
+    app::MainWindow *m = program.mainWindow();
     struct Case {
         QObject *source;
         QWidget *window;
         int tab;
     };
     const std::vector<Case> cases = {
-        {m->Settings1, app::Settings, 0},      {m->btnSettings, app::Settings, 0},
-        {m->btnLESettings, app::Settings, 1},  {m->mmChordEditor, app::Chords, 0},
-        {m->btnChords, app::Chords, 0},        {m->btnLEChords, app::Chords, 1},
-        {m->mmWordSheets, app::Words, 0},      {m->btnWords, app::Words, 0},
-        {m->mmFakeBook, app::Lyrics, 1},       {m->btnFakebook, app::Lyrics, 1},
-        {m->mmChordNames, app::CrdNames, 0},   {m->mmTags, app::Tags, 0},
-        {m->mmCrdVars, app::ChordVars, 1},     {m->mmStyles, app::StyleSelect, 0},
+        {m->Settings1, program.settingsDialog(), 0},
+        {m->btnSettings, program.settingsDialog(), 0},
+        {m->btnLESettings, program.settingsDialog(), 1},
+        {m->mmChordEditor, program.chordLibrary(), 0},
+        {m->btnChords, program.chordLibrary(), 0},
+        {m->btnLEChords, program.chordLibrary(), 1},
+        {m->mmWordSheets, program.wordSheets(), 0},
+        {m->btnWords, program.wordSheets(), 0},
+        {m->mmFakeBook, program.setList(), 1},
+        {m->btnFakebook, program.setList(), 1},
+        {m->mmChordNames, program.chordNamePalette(), 0},
+        {m->mmTags, program.tagPalette(), 0},
+        {m->mmCrdVars, program.chordVariations(), 1},
+        {m->mmStyles, program.styleChooser(), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source->objectName().toStdString());

@@ -24,21 +24,22 @@ using app::MainWindow;
 
 namespace {
 
-// The palettes are reached through their global window objects.
+// The palettes, handed to the main window as the program hands them.
 struct Palettes {
+    app::MainWindow &main;
     settings::SettingsStore &ini;
     platform::Dialogs &dialogs;
     std::unique_ptr<app::TagPalette> tags;
     std::unique_ptr<app::ChordNamePalette> crdNames;
-    Palettes(settings::SettingsStore &i, platform::Dialogs &d)
-        : ini(i), dialogs(d), tags(new app::TagPalette(i, d)), crdNames(new app::ChordNamePalette(i, d)) {
-        app::Tags = tags.get();
-        app::CrdNames = crdNames.get();
+    Palettes(app::MainWindow &m, platform::Dialogs &d)
+        : main(m), ini(*m.IniS1), dialogs(d), tags(new app::TagPalette(ini, d)),
+          crdNames(new app::ChordNamePalette(ini, d)) {
+        app::MainWindow::Windows windows;
+        windows.tags = tags.get();
+        windows.chordNames = crdNames.get();
+        main.setWindows(windows);
     }
-    ~Palettes() {
-        app::Tags = nullptr;
-        app::CrdNames = nullptr;
-    }
+    ~Palettes() { main.setWindows({}); }
 };
 
 }  // namespace
@@ -258,7 +259,7 @@ TEST_F(AppTest, PalettesReopenOnlyOnAnExactYes) {
             ini += QByteArray("[TagsChords]\r\nOnTop=") + c.onTop + "\r\n";
         writeSettings(ini);
         auto main = makeMain();
-        Palettes p(*main->IniS1, dialogs);
+        Palettes p(*main, dialogs);
         main->show();
         settle();
         EXPECT_EQ(p.tags->isVisible(), c.tagsVisible);
@@ -315,7 +316,7 @@ TEST_F(AppTest, MessagePlaceFollowsMovesNotResizes) {
 TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     writeSettings(kPlainSettings + "[TagNames]\r\nShow=Yes\r\n[CrdNames]\r\nShow=Yes\r\n");
     auto main = makeMain();
-    Palettes p(*main->IniS1, dialogs);
+    Palettes p(*main, dialogs);
     main->show();
     settle();
     p.tags->setGeometry(QRect(QPoint(420, 430), p.tags->size()));

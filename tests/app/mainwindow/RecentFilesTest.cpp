@@ -48,8 +48,8 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
         app::Program program(dialogs);
         program.provision();
         program.createWindows();
-        ASSERT_NE(app::Main, nullptr);
-        app::MainWindow &m = *app::Main;
+        ASSERT_NE(program.mainWindow(), nullptr);
+        app::MainWindow &m = *program.mainWindow();
         openSong(m, older);
         openSong(m, rock);
         ASSERT_EQ(m.EditTitle->text(), "Rock");
@@ -60,7 +60,7 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
         program.showMain();
 
         // Exit from the File menu, inside the running program.
-        QTimer::singleShot(0, app::Main, [] { app::Main->mmExit->trigger(); });
+        QTimer::singleShot(0, program.mainWindow(), [&program] { program.mainWindow()->mmExit->trigger(); });
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });

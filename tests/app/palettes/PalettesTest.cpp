@@ -384,8 +384,10 @@ TEST_F(PalettesTest, ADropFromElsewhereBeforeEitherListWasPressedInsertsNothing)
 }
 
 TEST_F(PalettesTest, TheStayOnTopSettingReachesBothPalettesAndKeepsThemWorking) {
-    app::Tags = tags.get();
-    app::CrdNames = names.get();
+    app::MainWindow::Windows windows;
+    windows.tags = tags.get();
+    windows.chordNames = names.get();
+    main->setWindows(windows);
     names->show();
     for (const char *value : {"1", "0"}) {
         SCOPED_TRACE(value);
@@ -398,8 +400,7 @@ TEST_F(PalettesTest, TheStayOnTopSettingReachesBothPalettesAndKeepsThemWorking) 
         EXPECT_TRUE(names->windowFlags().testFlag(Qt::Tool));
         EXPECT_TRUE(names->isVisible());
     }
-    app::Tags = nullptr;
-    app::CrdNames = nullptr;
+    main->setWindows({});
     names->close();
 }
 

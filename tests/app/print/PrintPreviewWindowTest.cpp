@@ -406,21 +406,21 @@ TEST_F(AppTest, TheProgramsPreviewWindowIsTheOneItsCommandsShow) {
     sheet::PdfPrintService pdf(TestEnv::home() + "/program.pdf", 300);
     app::Program program(dialogs);
     program.createWindows();
-    ASSERT_TRUE(app::Main && app::PreviewPrint);
-    app::Main->printing().setPrintService(&pdf);
-    QTextCursor cursor(app::Main->RVE->document());
+    ASSERT_TRUE(program.mainWindow() && program.printPreview());
+    program.mainWindow()->printing().setPrintService(&pdf);
+    QTextCursor cursor(program.mainWindow()->RVE->document());
     cursor.insertText("First");
     QTextBlockFormat pageBreak;
     pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(pageBreak);
     cursor.insertText("Second");
-    app::Main->mmPrintPreview->trigger();
+    program.mainWindow()->mmPrintPreview->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    ASSERT_TRUE(app::PreviewPrint->isVisible());
-    EXPECT_EQ(app::PreviewPrint->size(), QSize(800, 600));
-    EXPECT_EQ(app::PreviewPrint->panel()->counter()->text(), "1 of 2");
+    ASSERT_TRUE(program.printPreview()->isVisible());
+    EXPECT_EQ(program.printPreview()->size(), QSize(800, 600));
+    EXPECT_EQ(program.printPreview()->panel()->counter()->text(), "1 of 2");
     program.shutdown();
-    EXPECT_EQ(app::PreviewPrint, nullptr);
+    EXPECT_EQ(program.printPreview(), nullptr);
 }
 
 }  // namespace

@@ -200,25 +200,25 @@ TEST_F(AppTest, StartUpLeavesTheSettingsPagesForTheirFirstShowFromTheMainWindow)
     program.createWindows();
     program.showMain();
     settle();
-    ASSERT_NE(app::Settings, nullptr);
+    ASSERT_NE(program.settingsDialog(), nullptr);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_FALSE(app::Settings->pagesBuilt());
+    EXPECT_FALSE(program.settingsDialog()->pagesBuilt());
     // Process already has the stored order and choices.
-    sheet::PageOrder &live = app::Main->process().pageOrder();
+    sheet::PageOrder &live = program.mainWindow()->process().pageOrder();
     EXPECT_EQ(live.order.mid(0, 2), (QStringList{"Key", "Title"}));
     EXPECT_TRUE(live.sorted);
     EXPECT_TRUE(live.saveOnProcess);
 
-    app::Main->btnSettings->click();
+    program.mainWindow()->btnSettings->click();
     settle();
-    ASSERT_TRUE(app::Settings->isVisible());
-    EXPECT_EQ(app::Settings->PCSettings->currentIndex(), 0);
-    EXPECT_TRUE(app::Settings->PCSettings->currentWidget()->isVisible());
-    EXPECT_EQ(app::Settings->Title.fn->currentText(), "DejaVu Sans");
-    EXPECT_EQ(app::Settings->lbOrderList->currentRow(), 0);
-    EXPECT_EQ(app::Settings->lbOrderList->count(), live.order.size());
+    ASSERT_TRUE(program.settingsDialog()->isVisible());
+    EXPECT_EQ(program.settingsDialog()->PCSettings->currentIndex(), 0);
+    EXPECT_TRUE(program.settingsDialog()->PCSettings->currentWidget()->isVisible());
+    EXPECT_EQ(program.settingsDialog()->Title.fn->currentText(), "DejaVu Sans");
+    EXPECT_EQ(program.settingsDialog()->lbOrderList->currentRow(), 0);
+    EXPECT_EQ(program.settingsDialog()->lbOrderList->count(), live.order.size());
     // The dialog's boxes are Process's from then on.
-    app::Settings->ckbSort->setChecked(false);
+    program.settingsDialog()->ckbSort->setChecked(false);
     EXPECT_FALSE(live.sorted);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     program.shutdown();

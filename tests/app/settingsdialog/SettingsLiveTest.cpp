@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "app/Program.h"
 #include "app/settingsdialog/SettingsFixture.h"
 
 #include "app/settingsdialog/FolderBrowser.h"
@@ -40,12 +41,15 @@ protected:
     void open(const QByteArray &extra = {}) {
         writeSettings(kPlainSettings + extra);
         main = makeMain();
-        app::Main = main.get();
-        dlg = std::make_unique<app::SettingsDialog>(*main->IniS1, dialogs);
+        join();
+    }
+    // The dialog edits Process's order and applies to the main window.
+    void join() {
+        dlg = std::make_unique<app::SettingsDialog>(*main->IniS1, dialogs, main->process().pageOrder());
+        app::Program::joinSettings(*dlg, main.get(), nullptr, nullptr);
     }
     void TearDown() override {
         dlg.reset();
-        app::Main = nullptr;
         main.reset();
         AppTest::TearDown();
     }
@@ -93,7 +97,7 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
 TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     open();
     app::TagPalette tags(*main->IniS1, dialogs);
-    app::Tags = &tags;
+    app::Program::joinSettings(*dlg, nullptr, &tags, nullptr);
     dlg->ensurePages();  // controls used before any show
     dlg->ckbStayOnTop->setChecked(true);
     dlg->btnApplyClick();
@@ -102,7 +106,6 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     dlg->ckbStayOnTop->setChecked(false);
     dlg->btnApplyClick();
     EXPECT_FALSE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    app::Tags = nullptr;
 }
 
 TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMissing) {
@@ -125,7 +128,7 @@ TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMiss
 TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     open();
     app::TagPalette tags(*main->IniS1, dialogs);
-    app::Tags = &tags;
+    app::Program::joinSettings(*dlg, nullptr, &tags, nullptr);
     dlg->show();
     main->MainRE->setFont(QFont("DejaVu Sans", 11));
     const int before = main->IniS1->ConfigFile()->commits();
@@ -163,7 +166,6 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
         EXPECT_EQ(main->MainRE->font().pointSize(), 16);
         EXPECT_TRUE(dlg->isVisible());
     }
-    app::Tags = nullptr;
 }
 
 namespace {
@@ -183,8 +185,7 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
         order += QByteArray::number(i + 1) + "=" + sheet::PageOrder::defaultOrder().at(i).toUtf8() + "\r\n";
     writeSettings(order + kPlainSettings);
     main = makeMain();
-    app::Main = main.get();
-    dlg = std::make_unique<app::SettingsDialog>(*main->IniS1, dialogs);
+    join();
     // Everything the dialog writes that the file did not hold yet.
     dlg->show();
     dlg->btnOK->click();
@@ -619,26 +620,26 @@ TEST_F(AppTest, TheProgramJoinsTheDialogsLiveBoxesToTheirReaders) {
     writeSettings(kPlainSettings + "[AllowWS]\r\nChorus=1\r\n");
     app::Program program(dialogs);
     program.createWindows();
-    ASSERT_NE(app::Settings, nullptr);
-    ASSERT_NE(app::Words, nullptr);
+    ASSERT_NE(program.settingsDialog(), nullptr);
+    ASSERT_NE(program.wordSheets(), nullptr);
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 
-    EXPECT_TRUE(app::Words->ReadChoices().chorus);
+    EXPECT_TRUE(program.wordSheets()->ReadChoices().chorus);
     // Unsaved changes reach the word sheets at once.
-    app::Settings->ckbChorusWords->setChecked(false);
-    app::Settings->ckbBlankWords->setChecked(true);
-    app::Settings->ckbSongCCLIWords->setChecked(true);
-    const sheet::WordSheetChoices c = app::Words->ReadChoices();
+    program.settingsDialog()->ckbChorusWords->setChecked(false);
+    program.settingsDialog()->ckbBlankWords->setChecked(true);
+    program.settingsDialog()->ckbSongCCLIWords->setChecked(true);
+    const sheet::WordSheetChoices c = program.wordSheets()->ReadChoices();
     EXPECT_FALSE(c.chorus);
     EXPECT_TRUE(c.blankLines);
     EXPECT_TRUE(c.songCcli);
     EXPECT_FALSE(c.verse);
-    EXPECT_EQ(app::Main->IniS1->ReadStr("AllowWS", "Chorus"), "1");
+    EXPECT_EQ(program.mainWindow()->IniS1->ReadStr("AllowWS", "Chorus"), "1");
 
     // The order list is the one Process builds from.
-    app::Settings->lbOrderList->setCurrentRow(1);
-    app::Settings->btnMoveUpClick();
-    EXPECT_EQ(app::Main->process().pageOrder().order.first(), "Author");
+    program.settingsDialog()->lbOrderList->setCurrentRow(1);
+    program.settingsDialog()->btnMoveUpClick();
+    EXPECT_EQ(program.mainWindow()->process().pageOrder().order.first(), "Author");
     program.shutdown();
 }
 

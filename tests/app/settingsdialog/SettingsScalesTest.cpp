@@ -1,5 +1,6 @@
 #include "app/chordlibrary/ChordsFixture.h"
 
+#include "app/Program.h"
 #include "app/mainwindow/SongActions.h"
 #include "app/settingsdialog/SettingsDialog.h"
 
@@ -19,14 +20,11 @@ protected:
 
     void join() {
         make();
-        app::Main = main.get();
-        app::Chords = chords.get();
         dlg = std::make_unique<app::SettingsDialog>(*main->IniS1, dialogs);
+        app::Program::joinSpelling(*main, chords.get(), dlg.get());
     }
     void TearDown() override {
         dlg.reset();
-        app::Chords = nullptr;
-        app::Main = nullptr;
         ChordLibraryWindowTest::TearDown();
     }
     Spelling spelling() const { return main->songs().chordTransposer().spelling(); }

@@ -43,12 +43,13 @@ protected:
         main = makeMain();
         sel = std::make_unique<app::StyleChooser>(*main->IniS1, dialogs);
         sel->mainWindow = main.get();
-        app::StyleSelect = sel.get();
+        app::MainWindow::Windows windows;
+        windows.styles = sel.get();
+        main->setWindows(windows);
         main->FormShow();  // fills the chooser as the program's start does
         dialogs.messages.clear();
     }
     void TearDown() override {
-        app::StyleSelect = nullptr;
         sel.reset();
         main.reset();
         AppTest::TearDown();
