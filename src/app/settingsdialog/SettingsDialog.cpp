@@ -1,5 +1,6 @@
 #include "app/settingsdialog/SettingsDialog.h"
 
+#include "app/settingsdialog/EditorFont.h"
 #include "app/settingsdialog/FolderBrowser.h"
 #include "app/settingsdialog/ColorSwatch.h"
 #include "app/settingsdialog/OrderListEdit.h"
@@ -968,18 +969,7 @@ void SettingsDialog::SetMainRE() {
         explicit Quiet(bool &f) : flag(f) { flag = true; }
         ~Quiet() { flag = false; }
     } quiet(Main->NotModified);
-    settings::SettingsStore &ini = iniSave();
-    const QString name = ini.ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-    const QString sizeText = ini.ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize"));
-    const bool bold = ini.ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == kOne;
-    QFont f = Main->MainRE->font();
-    f.setFamily(name);
-    // An empty or unreadable size leaves the editor's size as it is.
-    int size = 0;
-    if (platform::parseInteger(sizeText, &size) && size > 0)
-        f.setPointSize(std::min(size, 500));
-    f.setBold(bold);
-    Main->MainRE->setFont(f);
+    applyEditorFont(Main->MainRE, iniSave(), UnnamedFamily::Apply);
 }
 
 void SettingsDialog::SetScales() {
