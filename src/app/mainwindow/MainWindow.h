@@ -223,8 +223,6 @@ public:
     bool RVEModified = false;
     bool PreviewCreated = false;
     bool NoHeader = false;
-    QString FontName;
-    int FontSize = 0;
     QString aStyleName;
 
     // Where message boxes of the main window's commands stand.
