@@ -214,7 +214,7 @@ void Program::joinSettings(SettingsDialog &settings, MainWindow *main, TagPalett
                          });
     }
     if (main)
-        QObject::connect(&settings, &SettingsDialog::editorFontChanged, main, &MainWindow::setEditorFont);
+        QObject::connect(&settings, &SettingsDialog::editorFontChanged, main, &MainWindow::applySettingsEditorFont);
 }
 
 void Program::showMain() {

@@ -7,6 +7,7 @@
 #include "app/mainwindow/SongUndoQueue.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/palettes/ChordNamePalette.h"
+#include "app/settingsdialog/EditorFont.h"
 #include "app/settingsdialog/SettingsDialog.h"
 #include "app/settingsdialog/StyleChooser.h"
 #include "app/palettes/TagPalette.h"
@@ -1032,18 +1033,14 @@ void MainWindow::ShowTagChord() {
     }
 }
 
-void MainWindow::setEditorFont(const QString &family, int pointSize, bool bold) {
+void MainWindow::applySettingsEditorFont() {
+    // A font change is no edit of the song.
     struct Quiet {
         bool &flag;
         explicit Quiet(bool &f) : flag(f) { flag = true; }
         ~Quiet() { flag = false; }
     } quiet(NotModified);
-    QFont f = MainRE->font();
-    f.setFamily(family);
-    if (pointSize > 0)
-        f.setPointSize(pointSize);
-    f.setBold(bold);
-    MainRE->setFont(f);
+    applyEditorFont(MainRE, *IniS1, UnnamedFamily::Apply);
 }
 
 bool MainWindow::songTakesPaletteText() const { return PC1->currentIndex() == 0 && !MainRE->isReadOnly(); }
@@ -1181,24 +1178,7 @@ void MainWindow::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
 
 // ---- editor helpers ---------------------------------------------------------------
 
-void MainWindow::SetMainRE() {
-    const QString name = IniS1->ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-    // Up to 500 points; 0 or less, or no number (a size list left without a
-    // choice stores nothing), keeps the editor's own size.
-    int size = 0;
-    if (!platform::parseInteger(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), &size))
-        size = 0;
-    size = std::clamp(size, 0, 500);
-    const bool bold = IniS1->ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
-    QFont f = MainRE->font();
-    // "0" is a name never stored, not a family.
-    if (!name.isEmpty() && name != QLatin1String("0"))
-        f.setFamily(name);
-    if (size > 0)
-        f.setPointSize(size);
-    f.setBold(bold);
-    MainRE->setFont(f);
-}
+void MainWindow::SetMainRE() { applyEditorFont(MainRE, *IniS1, UnnamedFamily::KeepCurrent); }
 
 void MainWindow::PC1Change(int index) {
     if (index == 1)

@@ -157,9 +157,9 @@ public:
     void setWindows(const Windows &windows) { m_windows = windows; }
     const Windows &windows() const { return m_windows; }
 
-    // The song editor's font as the settings give it; a size of 0 keeps the
-    // current size. A font change is no edit of the song.
-    void setEditorFont(const QString &family, int pointSize, bool bold);
+    // The song editor's font as the settings dialog stores it (a family
+    // that names no font is applied as it stands, unlike at start-up).
+    void applySettingsEditorFont();
 
     // ---- components ---------------------------------------------------------
     settings::SettingsStore *IniS1 = nullptr;
@@ -253,8 +253,6 @@ public:
     bool RVEModified = false;
     bool PreviewCreated = false;
     bool NoHeader = false;
-    QString FontName;
-    int FontSize = 0;
     QString aStyleName;
 
     // Where message boxes of the main window's commands stand.

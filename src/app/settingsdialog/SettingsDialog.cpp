@@ -1,5 +1,6 @@
 #include "app/settingsdialog/SettingsDialog.h"
 
+#include "app/settingsdialog/EditorFont.h"
 #include "app/settingsdialog/FolderBrowser.h"
 #include "app/settingsdialog/ColorSwatch.h"
 #include "app/settingsdialog/OrderListEdit.h"
@@ -17,6 +18,7 @@
 #include "settings/SettingsStore.h"
 
 #include <algorithm>
+#include <map>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,6 +101,57 @@ QLabel *samplePanel(QWidget *parent, const QString &name) {
     return panel;
 }
 
+// The header elements' pages, one row each: the section their values are
+// stored under (also the stem of their controls' object names), the tab's
+// caption and place, and the extras a few of them have.
+struct ElementRow {
+    SettingsDialog::ElementPage SettingsDialog::Ui::*page;
+    const char *word;
+    const char *caption;
+    int tab;
+    bool allCaps;
+    // A text field under the sample, stored as the section's "Text".
+    const char *textName;
+    const char *textLabel;
+};
+
+const ElementRow kElements[] = {
+    {&SettingsDialog::Ui::title, "Title", "Title", 1, true, nullptr, nullptr},
+    {&SettingsDialog::Ui::author, "Author", "Author", 2, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::capo, "Capo", "Capo", 3, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::key, "Key", "Key", 5, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::bpm, "Bpm", "Bpm", 6, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::copyright, "Copyright", "Copyright", 7, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::userDefine, "UserDefine", "User Define", 8, false, "EditUserDefine", "User Define Text:"},
+    {&SettingsDialog::Ui::ccliSong, "CCLISong", "CCLI Song", 10, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::ccliMember, "CCLIMem", "CCLI License", 11, false, "EditCCLINum", "CCLI Member number:"},
+};
+
+// The default folders, one row each: the section (also the stem of the
+// controls' object names) and key they are stored under, the folder under
+// the documents folder a first Browse starts in, and the row's caption.
+struct FolderRow {
+    QLineEdit *SettingsDialog::Ui::*edit;
+    QPushButton *SettingsDialog::Ui::*browse;
+    const char *section;
+    const char *key;
+    const char *defaultName;
+    const char *caption;
+};
+
+const FolderRow kFolders[] = {
+    {&SettingsDialog::Ui::editorOpenFolder, &SettingsDialog::Ui::browseEditorOpen, "SEOpen", "OpenDir", "Words",
+     "Editor default open directory:"},
+    {&SettingsDialog::Ui::editorSaveFolder, &SettingsDialog::Ui::browseEditorSave, "SESave", "SaveDir", "Words",
+     "Editor default save directory:"},
+    {&SettingsDialog::Ui::previewOpenFolder, &SettingsDialog::Ui::browsePreviewOpen, "LEOpen", "OpenDir", "Lyrics",
+     "Preview default open directory:"},
+    {&SettingsDialog::Ui::previewSaveFolder, &SettingsDialog::Ui::browsePreviewSave, "LESave", "SaveDir", "Lyrics",
+     "Preview default save directory:"},
+    {&SettingsDialog::Ui::wordSheetsSaveFolder, &SettingsDialog::Ui::browseWordSheetsSave, "WSSave", "SaveDir",
+     "WordSheets", "Word Sheets default save directory:"},
+};
+
 }  // namespace
 
 SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent, FontQuery fonts)
@@ -121,6 +174,7 @@ SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &
     // write the settings: that, and any failure to, belongs to start-up. The
     // pages wait for first use.
     platform::runCommand(this->dialogs(), this, [&] { loadOrder(); });
+    // The chord library outlives this dialog at shutdown.
 }
 
 // ---- building --------------------------------------------------------------------
@@ -130,7 +184,7 @@ void SettingsDialog::ensurePages() {
         return;
     buildPages();
     buildSchema();
-    PCSettings->setCurrentIndex(0);
+    m_ui.tabs->setCurrentIndex(0);
     // The order was read when the dialog was made; it is only shown here.
     platform::runCommand(dialogs(), this, [&] { loadValues(false); });
 }
@@ -149,16 +203,16 @@ ColorSwatch *SettingsDialog::swatch(QWidget *parent, const QString &name) {
     s->setToolTip(QStringLiteral("Click to change"));
     s->setCursor(Qt::PointingHandCursor);
     connect(s, &ColorSwatch::clicked, this, [this, s] {
-        platform::runCommand(this->dialogs(), this, [&] { CD1ChangeColor(s); });
+        platform::runCommand(this->dialogs(), this, [&] { chooseSwatchColor(s); });
     });
     return s;
 }
 
 void SettingsDialog::buildPages() {
     auto *outer = new QVBoxLayout(this);
-    PCSettings = new QTabWidget(this);
-    PCSettings->setObjectName(QStringLiteral("PCSettings"));
-    outer->addWidget(PCSettings);
+    m_ui.tabs = new QTabWidget(this);
+    m_ui.tabs->setObjectName(QStringLiteral("PCSettings"));
+    outer->addWidget(m_ui.tabs);
 
     auto styleRow = [&](QWidget *page, QLayout *into, const QString &word, QCheckBox *&b, QCheckBox *&i,
                         QCheckBox *&u) {
@@ -195,28 +249,32 @@ void SettingsDialog::buildPages() {
         static_cast<QBoxLayout *>(into)->addLayout(row);
     };
 
+    // Each page's tab, by its place: the tabs are added in order once all
+    // are built.
+    std::map<int, std::pair<QWidget *, QString>> pages;
+
     // Page 0: Tags
     {
         auto *page = new QWidget;
         auto *v = new QVBoxLayout(page);
-        fontRow(page, v, QStringLiteral("Tags"), fnTags, fsTags);
+        fontRow(page, v, QStringLiteral("Tags"), m_ui.tagsFont, m_ui.tagsSize);
         auto *indent = new QHBoxLayout;
-        cbTagsIndent = combo(page, QStringLiteral("cbTagsIndent"), indentItems());
+        m_ui.tagsIndent = combo(page, QStringLiteral("cbTagsIndent"), indentItems());
         indent->addWidget(new QLabel(QStringLiteral("Indent:"), page));
-        indent->addWidget(cbTagsIndent);
+        indent->addWidget(m_ui.tagsIndent);
         indent->addStretch();
         v->addLayout(indent);
-        styleRow(page, v, QStringLiteral("Tags"), ckbTagsBold, ckbTagsItalics, ckbTagsUnderline);
-        TagsPanel = samplePanel(page, QStringLiteral("TagsPanel"));
-        v->addWidget(TagsPanel);
+        styleRow(page, v, QStringLiteral("Tags"), m_ui.tagsBold, m_ui.tagsItalics, m_ui.tagsUnderline);
+        m_ui.tagsSample = samplePanel(page, QStringLiteral("TagsPanel"));
+        v->addWidget(m_ui.tagsSample);
         auto *grid = new QGridLayout;
         const QList<std::pair<QString, ColorSwatch **>> tagSwatches{
-            {QStringLiteral("Bridge"), &BridgeColor},       {QStringLiteral("Chorus"), &ChorusColor},
-            {QStringLiteral("Comment"), &CommentColor},     {QStringLiteral("Intro"), &IntroColor},
-            {QStringLiteral("Outro"), &OutroColor},         {QStringLiteral("Refrain"), &RefrainColor},
-            {QStringLiteral("Verse"), &VerseColor},         {QStringLiteral("Start of Bridge"), &SOBColor},
-            {QStringLiteral("Start of Chorus"), &SOCColor}, {QStringLiteral("Start of Verse"), &SOVColor},
-            {QStringLiteral("Pre-Chorus"), &PreChorusColor}};
+            {QStringLiteral("Bridge"), &m_ui.bridgeColor},       {QStringLiteral("Chorus"), &m_ui.chorusColor},
+            {QStringLiteral("Comment"), &m_ui.commentColor},     {QStringLiteral("Intro"), &m_ui.introColor},
+            {QStringLiteral("Outro"), &m_ui.outroColor},         {QStringLiteral("Refrain"), &m_ui.refrainColor},
+            {QStringLiteral("Verse"), &m_ui.verseColor},         {QStringLiteral("Start of Bridge"), &m_ui.startOfBridgeColor},
+            {QStringLiteral("Start of Chorus"), &m_ui.startOfChorusColor}, {QStringLiteral("Start of Verse"), &m_ui.startOfVerseColor},
+            {QStringLiteral("Pre-Chorus"), &m_ui.preChorusColor}};
         const QStringList names{"BridgeColor", "ChorusColor", "CommentColor", "IntroColor",
                                 "OutroColor",  "RefrainColor", "VerseColor", "SOBColor",
                                 "SOCColor",    "SOVColor",     "PreChorusColor"};
@@ -226,133 +284,87 @@ void SettingsDialog::buildPages() {
             grid->addWidget(*tagSwatches.at(i).second, i / 3, (i % 3) * 2 + 1);
         }
         v->addLayout(grid);
-        ckbStayOnTop = check(page, QStringLiteral("ckbStayOnTop"), QStringLiteral("Tags and Chord Dialogs Stay On Top"));
-        v->addWidget(ckbStayOnTop);
+        m_ui.stayOnTop = check(page, QStringLiteral("ckbStayOnTop"), QStringLiteral("Tags and Chord Dialogs Stay On Top"));
+        v->addWidget(m_ui.stayOnTop);
         v->addStretch();
-        PCSettings->addTab(page, QStringLiteral("Tags"));
+        pages[0] = {page, QStringLiteral("Tags")};
     }
 
-    // Pages 1 to 3, 5 to 8, 10 and 11: the header elements; page 4: Tab.
-    auto elementPage = [&](ElementControls &e, const QString &word, const QString &caption) {
-        auto *page = new QWidget;
-        auto *v = new QVBoxLayout(page);
-        e.section = word;
-        fontRow(page, v, word, e.fn, e.fs);
-        styleRow(page, v, word, e.bold, e.italics, e.underline);
-        if (word == QLatin1String("Title")) {
-            ckbTitleAC = check(page, QStringLiteral("ckbTitleAC"), QStringLiteral("ALL CAPS"));
-            v->addWidget(ckbTitleAC);
-        }
-        auto *row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("Color:"), page));
-        e.color = swatch(page, word + QStringLiteral("Color"));
-        row->addWidget(e.color);
-        row->addStretch();
-        v->addLayout(row);
-        e.position = radioGroup(page, v, QStringLiteral("rg") + word, QStringLiteral("Position:"),
-                                {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
-        e.panel = samplePanel(page, word + QStringLiteral("Panel"));
-        v->addWidget(e.panel);
-        if (word == QLatin1String("UserDefine")) {
-            EditUserDefine = new QLineEdit(page);
-            EditUserDefine->setObjectName(QStringLiteral("EditUserDefine"));
-            auto *f = new QFormLayout;
-            f->addRow(QStringLiteral("User Define Text:"), EditUserDefine);
-            v->addLayout(f);
-        }
-        if (word == QLatin1String("CCLIMem")) {
-            EditCCLINum = new QLineEdit(page);
-            EditCCLINum->setObjectName(QStringLiteral("EditCCLINum"));
-            auto *f = new QFormLayout;
-            f->addRow(QStringLiteral("CCLI Member number:"), EditCCLINum);
-            v->addLayout(f);
-        }
-        v->addStretch();
-        PCSettings->addTab(page, caption);
-    };
-    elementPage(Title, QStringLiteral("Title"), QStringLiteral("Title"));
-    elementPage(Author, QStringLiteral("Author"), QStringLiteral("Author"));
-    elementPage(Capo, QStringLiteral("Capo"), QStringLiteral("Capo"));
+    // Page 4: Tab.
     {
         auto *page = new QWidget;
         auto *v = new QVBoxLayout(page);
-        fontRow(page, v, QStringLiteral("Tab"), fnTab, fsTab);
-        styleRow(page, v, QStringLiteral("Tab"), ckbTabBold, ckbTabItalics, ckbTabUnderline);
-        colorRow(page, v, {{QStringLiteral("Tab"), &SOTTabColor}, {QStringLiteral("Tab Back Color"), &SOTBackColor}});
-        SOTTabColor->setObjectName(QStringLiteral("SOTTabColor"));
-        rgTab = radioGroup(page, v, QStringLiteral("rgTab"), QStringLiteral("Position:"),
+        fontRow(page, v, QStringLiteral("Tab"), m_ui.tabFont, m_ui.tabSize);
+        styleRow(page, v, QStringLiteral("Tab"), m_ui.tabBold, m_ui.tabItalics, m_ui.tabUnderline);
+        colorRow(page, v, {{QStringLiteral("Tab"), &m_ui.tabColor}, {QStringLiteral("Tab Back Color"), &m_ui.tabBackColor}});
+        m_ui.tabColor->setObjectName(QStringLiteral("SOTTabColor"));
+        m_ui.tabPosition = radioGroup(page, v, QStringLiteral("rgTab"), QStringLiteral("Position:"),
                            {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
-        TabPanel = samplePanel(page, QStringLiteral("TabPanel"));
-        v->addWidget(TabPanel);
+        m_ui.tabSample = samplePanel(page, QStringLiteral("TabPanel"));
+        v->addWidget(m_ui.tabSample);
         v->addStretch();
-        PCSettings->addTab(page, QStringLiteral("Tab"));
+        pages[4] = {page, QStringLiteral("Tab")};
     }
-    elementPage(Key, QStringLiteral("Key"), QStringLiteral("Key"));
-    elementPage(Bpm, QStringLiteral("Bpm"), QStringLiteral("Bpm"));
-    elementPage(Copyright, QStringLiteral("Copyright"), QStringLiteral("Copyright"));
-    elementPage(UserDefine, QStringLiteral("UserDefine"), QStringLiteral("User Define"));
 
     // Page 9: Chords/Lyrics
     {
         auto *page = new QWidget;
         auto *v = new QVBoxLayout(page);
-        fontRow(page, v, QStringLiteral("ChordLyrics"), fnChordLyrics, fsChordLyrics);
+        fontRow(page, v, QStringLiteral("ChordLyrics"), m_ui.chordLyricsFont, m_ui.chordLyricsSize);
         auto *indent = new QHBoxLayout;
-        cbChordLyricsIndent = combo(page, QStringLiteral("cbChordLyricsIndent"), indentItems());
+        m_ui.chordLyricsIndent = combo(page, QStringLiteral("cbChordLyricsIndent"), indentItems());
         indent->addWidget(new QLabel(QStringLiteral("Indent:"), page));
-        indent->addWidget(cbChordLyricsIndent);
+        indent->addWidget(m_ui.chordLyricsIndent);
         indent->addStretch();
         v->addLayout(indent);
         auto *chordBox = new QGroupBox(QStringLiteral("Chord Name Attributes:"), page);
         auto *cv = new QVBoxLayout(chordBox);
-        ckbCrdBold = check(chordBox, QStringLiteral("ckbCrdBold"), QStringLiteral("Bold"));
-        ckbChordItalics = check(chordBox, QStringLiteral("ckbChordItalics"), QStringLiteral("Italics"));
-        ckbChordUnderline = check(chordBox, QStringLiteral("ckbChordUnderline"), QStringLiteral("Underline"));
-        ChordColor = swatch(chordBox, QStringLiteral("ChordColor"));
+        m_ui.chordBold = check(chordBox, QStringLiteral("ckbCrdBold"), QStringLiteral("Bold"));
+        m_ui.chordItalics = check(chordBox, QStringLiteral("ckbChordItalics"), QStringLiteral("Italics"));
+        m_ui.chordUnderline = check(chordBox, QStringLiteral("ckbChordUnderline"), QStringLiteral("Underline"));
+        m_ui.chordColor = swatch(chordBox, QStringLiteral("ChordColor"));
         auto *cr = new QHBoxLayout;
-        for (QWidget *w : {static_cast<QWidget *>(ckbCrdBold), static_cast<QWidget *>(ckbChordItalics),
-                           static_cast<QWidget *>(ckbChordUnderline), static_cast<QWidget *>(ChordColor)})
+        for (QWidget *w : {static_cast<QWidget *>(m_ui.chordBold), static_cast<QWidget *>(m_ui.chordItalics),
+                           static_cast<QWidget *>(m_ui.chordUnderline), static_cast<QWidget *>(m_ui.chordColor)})
             cr->addWidget(w);
         cv->addLayout(cr);
-        ChordPanel = samplePanel(chordBox, QStringLiteral("ChordPanel"));
-        cv->addWidget(ChordPanel);
+        m_ui.chordSample = samplePanel(chordBox, QStringLiteral("ChordPanel"));
+        cv->addWidget(m_ui.chordSample);
         v->addWidget(chordBox);
         auto *lyricBox = new QGroupBox(QStringLiteral("Lyric Line Attributes:"), page);
         auto *lv = new QVBoxLayout(lyricBox);
-        ckbLLBold = check(lyricBox, QStringLiteral("ckbLLBold"), QStringLiteral("Bold"));
-        ckbLyricsItalics = check(lyricBox, QStringLiteral("ckbLyricsItalics"), QStringLiteral("Italics"));
-        ckbLyricsUnderline = check(lyricBox, QStringLiteral("ckbLyricsUnderline"), QStringLiteral("Underline"));
-        LYRICScOLOR = swatch(lyricBox, QStringLiteral("LYRICScOLOR"));
+        m_ui.lyricsBold = check(lyricBox, QStringLiteral("ckbLLBold"), QStringLiteral("Bold"));
+        m_ui.lyricsItalics = check(lyricBox, QStringLiteral("ckbLyricsItalics"), QStringLiteral("Italics"));
+        m_ui.lyricsUnderline = check(lyricBox, QStringLiteral("ckbLyricsUnderline"), QStringLiteral("Underline"));
+        m_ui.lyricsColor = swatch(lyricBox, QStringLiteral("LYRICScOLOR"));
         auto *lr = new QHBoxLayout;
-        for (QWidget *w : {static_cast<QWidget *>(ckbLLBold), static_cast<QWidget *>(ckbLyricsItalics),
-                           static_cast<QWidget *>(ckbLyricsUnderline), static_cast<QWidget *>(LYRICScOLOR)})
+        for (QWidget *w : {static_cast<QWidget *>(m_ui.lyricsBold), static_cast<QWidget *>(m_ui.lyricsItalics),
+                           static_cast<QWidget *>(m_ui.lyricsUnderline), static_cast<QWidget *>(m_ui.lyricsColor)})
             lr->addWidget(w);
         lv->addLayout(lr);
-        LyricsPanel = samplePanel(lyricBox, QStringLiteral("LyricsPanel"));
-        lv->addWidget(LyricsPanel);
+        m_ui.lyricsSample = samplePanel(lyricBox, QStringLiteral("LyricsPanel"));
+        lv->addWidget(m_ui.lyricsSample);
         v->addWidget(lyricBox);
         auto *bottom = new QHBoxLayout;
-        rgWarnings = radioGroup(page, bottom, QStringLiteral("rgWarnings"), QStringLiteral("Chord Warnings:"),
+        m_ui.chordWarnings = radioGroup(page, bottom, QStringLiteral("rgWarnings"), QStringLiteral("Chord Warnings:"),
                                 {QStringLiteral("Yes"), QStringLiteral("No")});
         auto *editorBox = new QGroupBox(QStringLiteral("Editor Fonts:"), page);
         auto *eb = new QHBoxLayout(editorBox);
-        ckbCrdLL = check(editorBox, QStringLiteral("ckbCrdLL"), QStringLiteral("Bold"));
-        fsEditor = combo(editorBox, QStringLiteral("fsEditor"),
+        m_ui.editorBold = check(editorBox, QStringLiteral("ckbCrdLL"), QStringLiteral("Bold"));
+        m_ui.editorSize = combo(editorBox, QStringLiteral("fsEditor"),
                          {"8", "9", "10", "11", "12", "14", "16", "18", "20"});
-        eb->addWidget(ckbCrdLL);
-        eb->addWidget(fsEditor);
+        eb->addWidget(m_ui.editorBold);
+        eb->addWidget(m_ui.editorSize);
         bottom->addWidget(editorBox);
         auto *sortBox = new QGroupBox(QStringLiteral("Sort the Chords:"), page);
         auto *sb = new QHBoxLayout(sortBox);
-        ckbSort = check(sortBox, QStringLiteral("ckbSort"), QStringLiteral("UnSorted"));
-        sb->addWidget(ckbSort);
+        m_ui.sortChords = check(sortBox, QStringLiteral("ckbSort"), QStringLiteral("UnSorted"));
+        sb->addWidget(m_ui.sortChords);
         bottom->addWidget(sortBox);
         v->addLayout(bottom);
         v->addStretch();
-        PCSettings->addTab(page, QStringLiteral("Chords/Lyrics"));
+        pages[9] = {page, QStringLiteral("Chords/Lyrics")};
     }
-    elementPage(CCLISong, QStringLiteral("CCLISong"), QStringLiteral("CCLI Song"));
-    elementPage(CCLIMem, QStringLiteral("CCLIMem"), QStringLiteral("CCLI License"));
 
     // Page 12: Lyric Sheet Options
     {
@@ -361,20 +373,20 @@ void SettingsDialog::buildPages() {
         auto *allow = new QGroupBox(QStringLiteral("Allow these items on Lyric Sheets:"), page);
         auto *ag = new QGridLayout(allow);
         const QList<std::tuple<QCheckBox **, const char *, const char *>> boxes{
-            {&ckbAuthor, "ckbAuthor", "Author"},
-            {&ckbKeyof, "ckbKeyof", "Key of: (text)"},
-            {&ckbKey, "ckbKey", "Key"},
-            {&ckbBpmText, "ckbBpmText", "Bpm (text)"},
-            {&ckbBpm, "ckbBpm", "Bpm"},
-            {&ckbHide, "ckbHide", "Hide Start of"},
-            {&ckbCapo, "ckbCapo", "Capo"},
-            {&ckbCopyright, "ckbCopyright", "Copyright"},
-            {&ckbChordsUsed, "ckbChordsUsed", "Chords used (text)"},
-            {&ckbChordDia, "ckbChordDia", "Chord diagrams"},
-            {&ckbChordVar, "ckbChordVar", "Chord Variations"},
-            {&ckbUserDefine, "ckbUserDefine", "User Defined (text)"},
-            {&ckbCCLISong, "ckbCCLISong", "CCLI Song number"},
-            {&ckbCCLIMem, "ckbCCLIMem", "CCLI Member number"}};
+            {&m_ui.sheetAuthor, "ckbAuthor", "Author"},
+            {&m_ui.sheetKeyText, "ckbKeyof", "Key of: (text)"},
+            {&m_ui.sheetKey, "ckbKey", "Key"},
+            {&m_ui.sheetBpmText, "ckbBpmText", "Bpm (text)"},
+            {&m_ui.sheetBpm, "ckbBpm", "Bpm"},
+            {&m_ui.sheetHideStartOf, "ckbHide", "Hide Start of"},
+            {&m_ui.sheetCapo, "ckbCapo", "Capo"},
+            {&m_ui.sheetCopyright, "ckbCopyright", "Copyright"},
+            {&m_ui.sheetChordsUsed, "ckbChordsUsed", "Chords used (text)"},
+            {&m_ui.sheetChordDiagrams, "ckbChordDia", "Chord diagrams"},
+            {&m_ui.sheetChordVariations, "ckbChordVar", "Chord Variations"},
+            {&m_ui.sheetUserDefine, "ckbUserDefine", "User Defined (text)"},
+            {&m_ui.sheetCcliSong, "ckbCCLISong", "CCLI Song number"},
+            {&m_ui.sheetCcliMember, "ckbCCLIMem", "CCLI Member number"}};
         for (int i = 0; i < boxes.size(); ++i) {
             auto [target, name, caption] = boxes.at(i);
             *target = check(allow, QLatin1String(name), QLatin1String(caption));
@@ -386,37 +398,37 @@ void SettingsDialog::buildPages() {
 
         auto *order = new QGroupBox(QStringLiteral("Insert Order:"), page);
         auto *og = new QGridLayout(order);
-        lbOrderList = new QListWidget(order);
-        lbOrderList->setObjectName(QStringLiteral("lbOrderList"));
-        lbOrderList->setSelectionMode(QAbstractItemView::SingleSelection);
-        lbOrderList->setMinimumWidth(120);
-        lbOrderList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        lbOrderList->viewport()->installEventFilter(this);
-        og->addWidget(lbOrderList, 0, 0, 6, 1);
+        m_ui.orderList = new QListWidget(order);
+        m_ui.orderList->setObjectName(QStringLiteral("lbOrderList"));
+        m_ui.orderList->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_ui.orderList->setMinimumWidth(120);
+        m_ui.orderList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_ui.orderList->viewport()->installEventFilter(this);
+        og->addWidget(m_ui.orderList, 0, 0, 6, 1);
         auto button = [&](QPushButton *&b, const char *name, const char *caption, int row) {
             b = new QPushButton(QLatin1String(caption), order);
             b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             b->setObjectName(QLatin1String(name));
             og->addWidget(b, row, 1);
         };
-        button(btnMoveUp, "btnMoveUp", "Move Up", 0);
-        button(btnMoveDown, "btnMoveDown", "Move Down", 1);
-        button(btnInsertBlank, "btnInsertBlank", "Insert Blank Line", 2);
-        button(btnDeleteBlank, "btnDeleteBlank", "Delete Blank Line", 3);
-        button(btnInsertSolid, "btnInsertSolid", "Insert Solid line", 4);
-        button(btnDeleteSolid, "btnDeleteSolid", "Delete Solid Line", 5);
-        btnMoveUp->setToolTip(QStringLiteral("Move selected up"));
-        btnMoveDown->setToolTip(QStringLiteral("Move selected down"));
+        button(m_ui.moveUpButton, "btnMoveUp", "Move Up", 0);
+        button(m_ui.moveDownButton, "btnMoveDown", "Move Down", 1);
+        button(m_ui.insertBlankButton, "btnInsertBlank", "Insert Blank Line", 2);
+        button(m_ui.deleteBlankButton, "btnDeleteBlank", "Delete Blank Line", 3);
+        button(m_ui.insertSolidButton, "btnInsertSolid", "Insert Solid line", 4);
+        button(m_ui.deleteSolidButton, "btnDeleteSolid", "Delete Solid Line", 5);
+        m_ui.moveUpButton->setToolTip(QStringLiteral("Move selected up"));
+        m_ui.moveDownButton->setToolTip(QStringLiteral("Move selected down"));
         grid->addWidget(order, 1, 1);
 
         auto *foot = new QGroupBox(QStringLiteral("Footer on printer page:"), page);
         auto *fl = new QHBoxLayout(foot);
-        ckbNoFoot = check(foot, QStringLiteral("ckbNoFoot"), QStringLiteral("Not Allow"));
-        fl->addWidget(ckbNoFoot);
+        m_ui.noFooter = check(foot, QStringLiteral("ckbNoFoot"), QStringLiteral("Not Allow"));
+        fl->addWidget(m_ui.noFooter);
         auto *save = new QGroupBox(QStringLiteral("Save on process file:"), page);
         auto *sl = new QHBoxLayout(save);
-        ckbSaveOnSend = check(save, QStringLiteral("ckbSaveOnSend"), QStringLiteral("Not Allow"));
-        sl->addWidget(ckbSaveOnSend);
+        m_ui.saveOnProcess = check(save, QStringLiteral("ckbSaveOnSend"), QStringLiteral("Not Allow"));
+        sl->addWidget(m_ui.saveOnProcess);
         auto *small = new QVBoxLayout;
         small->addWidget(foot);
         small->addWidget(save);
@@ -441,11 +453,11 @@ void SettingsDialog::buildPages() {
             f->addWidget(b, 1, 3);
             return box;
         };
-        left->addWidget(margins(QStringLiteral("Lyric Sheet Margins:"), QStringLiteral("cbRVE"), cbRVELeft, cbRVERight,
-                                cbRVETop, cbRVEBot));
-        left->addWidget(margins(QStringLiteral("Printer Margins:"), QStringLiteral("cbPrint"), cbPrintLeft,
-                                cbPrintRight, cbPrintTop, cbPrintBot));
-        PCSettings->addTab(page, QStringLiteral("Lyric Sheet Options"));
+        left->addWidget(margins(QStringLiteral("Lyric Sheet Margins:"), QStringLiteral("cbRVE"), m_ui.sheetMarginLeft, m_ui.sheetMarginRight,
+                                m_ui.sheetMarginTop, m_ui.sheetMarginBottom));
+        left->addWidget(margins(QStringLiteral("Printer Margins:"), QStringLiteral("cbPrint"), m_ui.printMarginLeft,
+                                m_ui.printMarginRight, m_ui.printMarginTop, m_ui.printMarginBottom));
+        pages[12] = {page, QStringLiteral("Lyric Sheet Options")};
     }
 
     // Page 13: Word Sheet Options
@@ -455,18 +467,18 @@ void SettingsDialog::buildPages() {
         auto *allow = new QGroupBox(QStringLiteral("Allow these tags on Word Sheets"), page);
         auto *ag = new QGridLayout(allow);
         const QList<std::tuple<QCheckBox **, const char *, const char *>> boxes{
-            {&ckbAuthorWords, "ckbAuthorWords", "Author"},
-            {&ckbTitleWords, "ckbTitleWords", "Title"},
-            {&ckbCopyrightWords, "ckbCopyrightWords", "Copyright"},
-            {&ckbSongCCLIWords, "ckbSongCCLIWords", "Song CCLI#"},
-            {&ckbBridgeWords, "ckbBridgeWords", "Bridge"},
-            {&ckbChorusWords, "ckbChorusWords", "Chorus"},
-            {&ckbCommentWords, "ckbCommentWords", "Comment"},
-            {&ckbRefrainWords, "ckbRefrainWords", "Refrain"},
-            {&ckbVerseWords, "ckbVerseWords", "Verse"},
-            {&ckbPreChorusWords, "ckbPreChorusWords", "Pre-Chorus"},
-            {&ckbBlankWords, "ckbBlankWords", "Blank lines"},
-            {&ckbIndentWords, "ckbIndentWords", "Indents"}};
+            {&m_ui.wordsAuthor, "ckbAuthorWords", "Author"},
+            {&m_ui.wordsTitle, "ckbTitleWords", "Title"},
+            {&m_ui.wordsCopyright, "ckbCopyrightWords", "Copyright"},
+            {&m_ui.wordsSongCcli, "ckbSongCCLIWords", "Song CCLI#"},
+            {&m_ui.wordsBridge, "ckbBridgeWords", "Bridge"},
+            {&m_ui.wordsChorus, "ckbChorusWords", "Chorus"},
+            {&m_ui.wordsComment, "ckbCommentWords", "Comment"},
+            {&m_ui.wordsRefrain, "ckbRefrainWords", "Refrain"},
+            {&m_ui.wordsVerse, "ckbVerseWords", "Verse"},
+            {&m_ui.wordsPreChorus, "ckbPreChorusWords", "Pre-Chorus"},
+            {&m_ui.wordsBlankLines, "ckbBlankWords", "Blank lines"},
+            {&m_ui.wordsIndents, "ckbIndentWords", "Indents"}};
         for (int i = 0; i < boxes.size(); ++i) {
             auto [target, name, caption] = boxes.at(i);
             *target = check(allow, QLatin1String(name), QLatin1String(caption));
@@ -474,14 +486,14 @@ void SettingsDialog::buildPages() {
         }
         v->addWidget(allow);
         auto *f = new QFormLayout;
-        EditWSHeader = new QLineEdit(page);
-        EditWSHeader->setObjectName(QStringLiteral("EditWSHeader"));
-        f->addRow(QStringLiteral("Word Sheets Header:"), EditWSHeader);
-        fsWords = combo(page, QStringLiteral("fsWords"), {"8", "9", "10", "12", "14", "16"});
-        f->addRow(QStringLiteral("Font size for 2-column printing:"), fsWords);
+        m_ui.wordSheetsHeader = new QLineEdit(page);
+        m_ui.wordSheetsHeader->setObjectName(QStringLiteral("EditWSHeader"));
+        f->addRow(QStringLiteral("Word Sheets Header:"), m_ui.wordSheetsHeader);
+        m_ui.twoColumnSize = combo(page, QStringLiteral("fsWords"), {"8", "9", "10", "12", "14", "16"});
+        f->addRow(QStringLiteral("Font size for 2-column printing:"), m_ui.twoColumnSize);
         v->addLayout(f);
         v->addStretch();
-        PCSettings->addTab(page, QStringLiteral("Word Sheet Options"));
+        pages[13] = {page, QStringLiteral("Word Sheet Options")};
     }
 
     // Page 14: Folder Options
@@ -490,80 +502,114 @@ void SettingsDialog::buildPages() {
         auto *v = new QVBoxLayout(page);
         auto *box = new QGroupBox(QStringLiteral("Default Directories:"), page);
         auto *g = new QGridLayout(box);
-        const QList<std::tuple<QLineEdit **, QPushButton **, const char *, const char *>> rows{
-            {&EditSEOpen, &btnBrowseSEOpen, "SEOpen", "Editor default open directory:"},
-            {&EditSESave, &btnBrowseSESave, "SESave", "Editor default save directory:"},
-            {&EditLEOpen, &btnBrowseLEOpen, "LEOpen", "Preview default open directory:"},
-            {&EditLESave, &btnBrowseLESave, "LESave", "Preview default save directory:"},
-            {&EditWSSave, &btnBrowseWSSave, "WSSave", "Word Sheets default save directory:"}};
-        for (int i = 0; i < rows.size(); ++i) {
-            auto [edit, btn, word, caption] = rows.at(i);
-            g->addWidget(new QLabel(QLatin1String(caption), box), i * 2, 0, 1, 2);
-            *edit = new QLineEdit(box);
-            (*edit)->setObjectName(QStringLiteral("Edit") + QLatin1String(word));
+        int i = 0;
+        for (const FolderRow &row : kFolders) {
+            const QString word = QLatin1String(row.section);
+            g->addWidget(new QLabel(QLatin1String(row.caption), box), i * 2, 0, 1, 2);
+            QLineEdit *&edit = m_ui.*row.edit;
+            edit = new QLineEdit(box);
+            edit->setObjectName(QStringLiteral("Edit") + word);
             // Only Browse changes a folder: it writes at once, OK does not.
-            (*edit)->setReadOnly(true);
-            *btn = new QPushButton(QStringLiteral("Browse"), box);
-            (*btn)->setObjectName(QStringLiteral("btnBrowse") + QLatin1String(word));
-            g->addWidget(*edit, i * 2 + 1, 0);
-            g->addWidget(*btn, i * 2 + 1, 1);
+            edit->setReadOnly(true);
+            QPushButton *&browseButton = m_ui.*row.browse;
+            browseButton = new QPushButton(QStringLiteral("Browse"), box);
+            browseButton->setObjectName(QStringLiteral("btnBrowse") + word);
+            g->addWidget(edit, i * 2 + 1, 0);
+            g->addWidget(browseButton, i * 2 + 1, 1);
+            ++i;
         }
         v->addWidget(box);
         v->addStretch();
-        PCSettings->addTab(page, QStringLiteral("Folder Options"));
+        pages[14] = {page, QStringLiteral("Folder Options")};
     }
+
+    // Pages 1 to 3, 5 to 8, 10 and 11: the header elements.
+    for (const ElementRow &row : kElements) {
+        ElementPage &e = m_ui.*row.page;
+        const QString word = QLatin1String(row.word);
+        auto *page = new QWidget;
+        auto *v = new QVBoxLayout(page);
+        fontRow(page, v, word, e.font, e.size);
+        styleRow(page, v, word, e.bold, e.italics, e.underline);
+        if (row.allCaps) {
+            e.allCaps = check(page, QStringLiteral("ckb%1AC").arg(word), QStringLiteral("ALL CAPS"));
+            v->addWidget(e.allCaps);
+        }
+        auto *colorLine = new QHBoxLayout;
+        colorLine->addWidget(new QLabel(QStringLiteral("Color:"), page));
+        e.color = swatch(page, word + QStringLiteral("Color"));
+        colorLine->addWidget(e.color);
+        colorLine->addStretch();
+        v->addLayout(colorLine);
+        e.position = radioGroup(page, v, QStringLiteral("rg") + word, QStringLiteral("Position:"),
+                                {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+        e.sample = samplePanel(page, word + QStringLiteral("Panel"));
+        v->addWidget(e.sample);
+        if (row.textName) {
+            e.text = new QLineEdit(page);
+            e.text->setObjectName(QLatin1String(row.textName));
+            auto *f = new QFormLayout;
+            f->addRow(QLatin1String(row.textLabel), e.text);
+            v->addLayout(f);
+        }
+        v->addStretch();
+        pages[row.tab] = {page, QLatin1String(row.caption)};
+    }
+    for (const auto &[tab, page] : pages)
+        m_ui.tabs->addTab(page.first, page.second);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnApply = new QPushButton(QStringLiteral("Apply"), this);
-    btnApply->setObjectName(QStringLiteral("btnApply"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    setEscapeButton(btnCancel);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnApply);
-    buttons->addWidget(btnCancel);
+    m_ui.okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_ui.okButton->setObjectName(QStringLiteral("btnOK"));
+    m_ui.applyButton = new QPushButton(QStringLiteral("Apply"), this);
+    m_ui.applyButton->setObjectName(QStringLiteral("btnApply"));
+    m_ui.cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_ui.cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    setEscapeButton(m_ui.cancelButton);
+    buttons->addWidget(m_ui.okButton);
+    buttons->addWidget(m_ui.applyButton);
+    buttons->addWidget(m_ui.cancelButton);
     outer->addLayout(buttons);
 
-    Fake = new ColorSwatch(this);
-    Fake->setObjectName(QStringLiteral("Fake"));
-    Fake->setBrushColor(platform::StringToColor(QStringLiteral("clNavy")));
-    Fake->hide();
-    KQZshape1 = new ColorSwatch(this);
-    KQZshape1->setObjectName(QStringLiteral("KQZshape1"));
-    KQZshape1->lower();
-    KQZshape1->hide();
-    connect(KQZshape1, &ColorSwatch::clicked, this, [this] {
-        platform::runCommand(dialogs(), this, [&] { CD1ChangeColor(KQZshape1); });
+    m_ui.tagsInk = new ColorSwatch(this);
+    m_ui.tagsInk->setObjectName(QStringLiteral("Fake"));
+    m_ui.tagsInk->setBrushColor(platform::StringToColor(QStringLiteral("clNavy")));
+    m_ui.tagsInk->hide();
+    m_ui.spareSwatch = new ColorSwatch(this);
+    m_ui.spareSwatch->setObjectName(QStringLiteral("KQZshape1"));
+    m_ui.spareSwatch->lower();
+    m_ui.spareSwatch->hide();
+    connect(m_ui.spareSwatch, &ColorSwatch::clicked, this, [this] {
+        platform::runCommand(dialogs(), this, [&] { chooseSwatchColor(m_ui.spareSwatch); });
     });
 
     // ---- wiring ----
     auto command = [this](auto member) {
         return [this, member] { platform::runCommand(dialogs(), this, [&] { (this->*member)(); }); };
     };
-    connect(btnOK, &QPushButton::clicked, this, command(&SettingsDialog::btnOKClick));
-    connect(btnApply, &QPushButton::clicked, this, command(&SettingsDialog::btnApplyClick));
-    connect(btnCancel, &QPushButton::clicked, this, command(&SettingsDialog::btnCancelClick));
-    connect(btnMoveUp, &QPushButton::clicked, this, command(&SettingsDialog::btnMoveUpClick));
-    connect(btnMoveDown, &QPushButton::clicked, this, command(&SettingsDialog::btnMoveDownClick));
-    connect(btnInsertBlank, &QPushButton::clicked, this, command(&SettingsDialog::btnInsertBlankClick));
-    connect(btnInsertSolid, &QPushButton::clicked, this, command(&SettingsDialog::btnInsertSolidClick));
-    connect(btnDeleteBlank, &QPushButton::clicked, this, command(&SettingsDialog::btnDeleteBlankClick));
-    connect(btnDeleteSolid, &QPushButton::clicked, this, command(&SettingsDialog::btnDeleteSolidClick));
-    connect(btnBrowseSEOpen, &QPushButton::clicked, this, command(&SettingsDialog::btnBrowseSEOpenClick));
-    connect(btnBrowseSESave, &QPushButton::clicked, this, command(&SettingsDialog::btnBrowseSESaveClick));
-    connect(btnBrowseLEOpen, &QPushButton::clicked, this, command(&SettingsDialog::btnBrowseLEOpenClick));
-    connect(btnBrowseLESave, &QPushButton::clicked, this, command(&SettingsDialog::btnBrowseLESaveClick));
-    connect(btnBrowseWSSave, &QPushButton::clicked, this, command(&SettingsDialog::btnBrowseWSSaveClick));
-    connect(ckbNoFoot, &QCheckBox::toggled, this, command(&SettingsDialog::ckbNoFootClick));
-    connect(ckbSaveOnSend, &QCheckBox::toggled, this, command(&SettingsDialog::ckbSaveOnSendClick));
-    connect(ckbSort, &QCheckBox::toggled, this, command(&SettingsDialog::ckbSortClick));
+    connect(m_ui.okButton, &QPushButton::clicked, this, command(&SettingsDialog::acceptChanges));
+    connect(m_ui.applyButton, &QPushButton::clicked, this, command(&SettingsDialog::applyChanges));
+    connect(m_ui.cancelButton, &QPushButton::clicked, this, command(&SettingsDialog::discardChanges));
+    connect(m_ui.moveUpButton, &QPushButton::clicked, this, command(&SettingsDialog::moveUp));
+    connect(m_ui.moveDownButton, &QPushButton::clicked, this, command(&SettingsDialog::moveDown));
+    connect(m_ui.insertBlankButton, &QPushButton::clicked, this, command(&SettingsDialog::insertBlankLine));
+    connect(m_ui.insertSolidButton, &QPushButton::clicked, this, command(&SettingsDialog::insertSolidLine));
+    connect(m_ui.deleteBlankButton, &QPushButton::clicked, this, command(&SettingsDialog::deleteBlankLine));
+    connect(m_ui.deleteSolidButton, &QPushButton::clicked, this, command(&SettingsDialog::deleteSolidLine));
+    for (const FolderRow &row : kFolders)
+        connect(m_ui.*row.browse, &QPushButton::clicked, this, [this, &row] {
+            platform::runCommand(dialogs(), this, [&] {
+                browse(m_ui.*row.edit, QLatin1String(row.section), QLatin1String(row.key),
+                       QLatin1String(row.defaultName));
+            });
+        });
+    connect(m_ui.noFooter, &QCheckBox::toggled, this, command(&SettingsDialog::updateFooterChoice));
+    connect(m_ui.saveOnProcess, &QCheckBox::toggled, this, command(&SettingsDialog::updateSaveOnProcess));
+    connect(m_ui.sortChords, &QCheckBox::toggled, this, command(&SettingsDialog::updateSortChoice));
 }
 
 void SettingsDialog::buildSchema() {
-    const QList<ElementControls *> elements{&Title, &Author, &Capo, &Key, &Bpm, &Copyright, &UserDefine, &CCLISong, &CCLIMem};
     const QString fontBold = QStringLiteral("FontBold"), fontItalics = QStringLiteral("FontItalics"),
                   fontUnderLine = QStringLiteral("FontUnderLine");
     auto styleChecks = [&](const QString &sec, QCheckBox *b, QCheckBox *i, QCheckBox *u) {
@@ -573,157 +619,148 @@ void SettingsDialog::buildSchema() {
     };
 
     // Check boxes and radio groups, section by section.
-    for (ElementControls *e : elements) {
-        styleChecks(e->section, e->bold, e->italics, e->underline);
-        if (e == &Title)
-            m_checks.push_back({ckbTitleAC, {QStringLiteral("Title"), QStringLiteral("AllCaps")}});
-        m_radios.push_back({e->position, {e->section, QStringLiteral("Position")}});
+    for (const ElementRow &row : kElements) {
+        const ElementPage &e = m_ui.*row.page;
+        const QString section = QLatin1String(row.word);
+        styleChecks(section, e.bold, e.italics, e.underline);
+        if (e.allCaps)
+            m_checks.push_back({e.allCaps, {section, QStringLiteral("AllCaps")}});
+        m_radios.push_back({e.position, {section, QStringLiteral("Position")}});
     }
-    styleChecks(QStringLiteral("Tab"), ckbTabBold, ckbTabItalics, ckbTabUnderline);
-    m_radios.push_back({rgTab, {QStringLiteral("Tab"), QStringLiteral("Position")}});
-    styleChecks(QStringLiteral("Tags"), ckbTagsBold, ckbTagsItalics, ckbTagsUnderline);
-    styleChecks(QStringLiteral("Chords"), ckbCrdBold, ckbChordItalics, ckbChordUnderline);
-    m_checks.push_back({ckbSort, {QStringLiteral("Chords"), QStringLiteral("Sorted")}});
-    styleChecks(QStringLiteral("Lyrics"), ckbLLBold, ckbLyricsItalics, ckbLyricsUnderline);
-    m_radios.push_back({rgWarnings, {QStringLiteral("Warnings"), QStringLiteral("OnOff")}});
-    m_checks.push_back({ckbCrdLL, {QStringLiteral("CrdLL"), QStringLiteral("FontBold")}});
+    styleChecks(QStringLiteral("Tab"), m_ui.tabBold, m_ui.tabItalics, m_ui.tabUnderline);
+    m_radios.push_back({m_ui.tabPosition, {QStringLiteral("Tab"), QStringLiteral("Position")}});
+    styleChecks(QStringLiteral("Tags"), m_ui.tagsBold, m_ui.tagsItalics, m_ui.tagsUnderline);
+    styleChecks(QStringLiteral("Chords"), m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline);
+    m_checks.push_back({m_ui.sortChords, {QStringLiteral("Chords"), QStringLiteral("Sorted")}});
+    styleChecks(QStringLiteral("Lyrics"), m_ui.lyricsBold, m_ui.lyricsItalics, m_ui.lyricsUnderline);
+    m_radios.push_back({m_ui.chordWarnings, {QStringLiteral("Warnings"), QStringLiteral("OnOff")}});
+    m_checks.push_back({m_ui.editorBold, {QStringLiteral("CrdLL"), QStringLiteral("FontBold")}});
     const QString allowLS = QStringLiteral("AllowLS");
     const QList<std::pair<QCheckBox *, const char *>> ls{
-        {ckbAuthor, "Author"},     {ckbKeyof, "Key of (text)"},       {ckbKey, "Key"},
-        {ckbBpmText, "Bpm (text)"}, {ckbBpm, "Bpm"},                   {ckbHide, "Hide start of"},
-        {ckbCapo, "Capo"},         {ckbCopyright, "Copyright"},       {ckbChordsUsed, "Chords used (text)"},
-        {ckbChordDia, "Chord diagrams"}, {ckbChordVar, "Chord vars"}, {ckbUserDefine, "User Define"},
-        {ckbCCLISong, "CCLISong"}, {ckbCCLIMem, "CCLIMem"},           {ckbNoFoot, "NoFoot"}};
+        {m_ui.sheetAuthor, "Author"},     {m_ui.sheetKeyText, "Key of (text)"},       {m_ui.sheetKey, "Key"},
+        {m_ui.sheetBpmText, "Bpm (text)"}, {m_ui.sheetBpm, "Bpm"},                   {m_ui.sheetHideStartOf, "Hide start of"},
+        {m_ui.sheetCapo, "Capo"},         {m_ui.sheetCopyright, "Copyright"},       {m_ui.sheetChordsUsed, "Chords used (text)"},
+        {m_ui.sheetChordDiagrams, "Chord diagrams"}, {m_ui.sheetChordVariations, "Chord vars"}, {m_ui.sheetUserDefine, "User Define"},
+        {m_ui.sheetCcliSong, "CCLISong"}, {m_ui.sheetCcliMember, "CCLIMem"},           {m_ui.noFooter, "NoFoot"}};
     for (const auto &[box, key] : ls)
         m_checks.push_back({box, {allowLS, QLatin1String(key)}});
-    m_checks.push_back({ckbSaveOnSend, {QStringLiteral("Send"), QStringLiteral("Save")}});
+    m_checks.push_back({m_ui.saveOnProcess, {QStringLiteral("Send"), QStringLiteral("Save")}});
     const QString allowWS = QStringLiteral("AllowWS");
     const QList<std::pair<QCheckBox *, const char *>> ws{
-        {ckbAuthorWords, "Author"},     {ckbTitleWords, "Title"},         {ckbCopyrightWords, "Copyright"},
-        {ckbSongCCLIWords, "CCLI Song#"}, {ckbBridgeWords, "Bridge"},     {ckbChorusWords, "Chorus"},
-        {ckbCommentWords, "Comment"},   {ckbRefrainWords, "Refrain"},     {ckbVerseWords, "Verse"},
-        {ckbPreChorusWords, "PreChorus"}, {ckbBlankWords, "Blank Lines"}, {ckbIndentWords, "Indents"}};
+        {m_ui.wordsAuthor, "Author"},     {m_ui.wordsTitle, "Title"},         {m_ui.wordsCopyright, "Copyright"},
+        {m_ui.wordsSongCcli, "CCLI Song#"}, {m_ui.wordsBridge, "Bridge"},     {m_ui.wordsChorus, "Chorus"},
+        {m_ui.wordsComment, "Comment"},   {m_ui.wordsRefrain, "Refrain"},     {m_ui.wordsVerse, "Verse"},
+        {m_ui.wordsPreChorus, "PreChorus"}, {m_ui.wordsBlankLines, "Blank Lines"}, {m_ui.wordsIndents, "Indents"}};
     for (const auto &[box, key] : ws)
         m_checks.push_back({box, {allowWS, QLatin1String(key)}});
 
     // Font pairs, in loading order.
-    m_fontPairs = {{fnTags, fsTags, QStringLiteral("Tags")}};
-    for (ElementControls *e : elements) {
-        if (e == &CCLISong)
-            continue;
-        if (e == &CCLIMem)
-            continue;
-        m_fontPairs.push_back({e->fn, e->fs, e->section});
-    }
-    m_fontPairs.push_back({CCLISong.fn, CCLISong.fs, CCLISong.section});
-    m_fontPairs.push_back({CCLIMem.fn, CCLIMem.fs, CCLIMem.section});
-    m_fontPairs.push_back({fnChordLyrics, fsChordLyrics, QStringLiteral("ChordLyrics")});
-    m_fontPairs.push_back({fnTab, fsTab, QStringLiteral("Tab")});
+    m_fontPairs = {{m_ui.tagsFont, m_ui.tagsSize, QStringLiteral("Tags")}};
+    for (const ElementRow &row : kElements)
+        m_fontPairs.push_back({(m_ui.*row.page).font, (m_ui.*row.page).size, QLatin1String(row.word)});
+    m_fontPairs.push_back({m_ui.chordLyricsFont, m_ui.chordLyricsSize, QStringLiteral("ChordLyrics")});
+    m_fontPairs.push_back({m_ui.tabFont, m_ui.tabSize, QStringLiteral("Tab")});
 
     // The other lists.
     const QString rve = QStringLiteral("RVE"), rvePrint = QStringLiteral("RVEPrint");
-    m_lists = {{fsEditor, {QStringLiteral("Editor"), QStringLiteral("FontSize")}},
-               {cbRVETop, {rve, QStringLiteral("Top")}},
-               {cbRVEBot, {rve, QStringLiteral("Bottom")}},
-               {cbRVELeft, {rve, QStringLiteral("Left")}},
-               {cbRVERight, {rve, QStringLiteral("Right")}},
-               {cbPrintTop, {rvePrint, QStringLiteral("Top")}},
-               {cbPrintBot, {rvePrint, QStringLiteral("Bottom")}},
-               {cbPrintLeft, {rvePrint, QStringLiteral("Left")}},
-               {cbPrintRight, {rvePrint, QStringLiteral("Right")}},
-               {fsWords, {QStringLiteral("WSFont"), QStringLiteral("FontSize")}},
-               {cbChordLyricsIndent, {QStringLiteral("ChordLyrics"), QStringLiteral("Indent")}},
-               {cbTagsIndent, {QStringLiteral("Tags"), QStringLiteral("Indent")}}};
+    m_lists = {{m_ui.editorSize, {QStringLiteral("Editor"), QStringLiteral("FontSize")}},
+               {m_ui.sheetMarginTop, {rve, QStringLiteral("Top")}},
+               {m_ui.sheetMarginBottom, {rve, QStringLiteral("Bottom")}},
+               {m_ui.sheetMarginLeft, {rve, QStringLiteral("Left")}},
+               {m_ui.sheetMarginRight, {rve, QStringLiteral("Right")}},
+               {m_ui.printMarginTop, {rvePrint, QStringLiteral("Top")}},
+               {m_ui.printMarginBottom, {rvePrint, QStringLiteral("Bottom")}},
+               {m_ui.printMarginLeft, {rvePrint, QStringLiteral("Left")}},
+               {m_ui.printMarginRight, {rvePrint, QStringLiteral("Right")}},
+               {m_ui.twoColumnSize, {QStringLiteral("WSFont"), QStringLiteral("FontSize")}},
+               {m_ui.chordLyricsIndent, {QStringLiteral("ChordLyrics"), QStringLiteral("Indent")}},
+               {m_ui.tagsIndent, {QStringLiteral("Tags"), QStringLiteral("Indent")}}};
 
-    m_texts = {{EditWSHeader, {QStringLiteral("WordSheets"), QStringLiteral("Header")}},
-               {EditUserDefine, {QStringLiteral("UserDefine"), QStringLiteral("Text")}},
-               {EditCCLINum, {QStringLiteral("CCLIMem"), QStringLiteral("Text")}}};
+    m_texts = {{m_ui.wordSheetsHeader, {QStringLiteral("WordSheets"), QStringLiteral("Header")}}};
+    for (const ElementRow &row : kElements)
+        if (QLineEdit *text = (m_ui.*row.page).text)
+            m_texts.push_back({text, {QLatin1String(row.word), QStringLiteral("Text")}});
 
     const QString tagColors = QStringLiteral("TagColors");
-    m_colors = {{BridgeColor, {tagColors, QStringLiteral("Bridge")}},
-                {ChorusColor, {tagColors, QStringLiteral("Chorus")}},
-                {CommentColor, {tagColors, QStringLiteral("Comment")}},
-                {IntroColor, {tagColors, QStringLiteral("Intro")}},
-                {OutroColor, {tagColors, QStringLiteral("Outro")}},
-                {RefrainColor, {tagColors, QStringLiteral("Refrain")}},
-                {VerseColor, {tagColors, QStringLiteral("Verse")}},
-                {SOBColor, {tagColors, QStringLiteral("SOB")}},
-                {SOCColor, {tagColors, QStringLiteral("SOC")}},
-                {SOVColor, {tagColors, QStringLiteral("SOV")}},
-                {PreChorusColor, {tagColors, QStringLiteral("PreChorus")}}};
-    for (ElementControls *e : elements)
-        m_colors.push_back({e->color, {e->section, QStringLiteral("Color")}});
-    m_colors.push_back({SOTTabColor, {QStringLiteral("Tab"), QStringLiteral("Tab")}});
-    m_colors.push_back({SOTBackColor, {QStringLiteral("Tab"), QStringLiteral("Back")}});
-    m_colors.push_back({ChordColor, {QStringLiteral("Chords"), QStringLiteral("Color")}});
-    m_colors.push_back({LYRICScOLOR, {QStringLiteral("Lyrics"), QStringLiteral("Color")}});
+    m_colors = {{m_ui.bridgeColor, {tagColors, QStringLiteral("Bridge")}},
+                {m_ui.chorusColor, {tagColors, QStringLiteral("Chorus")}},
+                {m_ui.commentColor, {tagColors, QStringLiteral("Comment")}},
+                {m_ui.introColor, {tagColors, QStringLiteral("Intro")}},
+                {m_ui.outroColor, {tagColors, QStringLiteral("Outro")}},
+                {m_ui.refrainColor, {tagColors, QStringLiteral("Refrain")}},
+                {m_ui.verseColor, {tagColors, QStringLiteral("Verse")}},
+                {m_ui.startOfBridgeColor, {tagColors, QStringLiteral("SOB")}},
+                {m_ui.startOfChorusColor, {tagColors, QStringLiteral("SOC")}},
+                {m_ui.startOfVerseColor, {tagColors, QStringLiteral("SOV")}},
+                {m_ui.preChorusColor, {tagColors, QStringLiteral("PreChorus")}}};
+    for (const ElementRow &row : kElements)
+        m_colors.push_back({(m_ui.*row.page).color, {QLatin1String(row.word), QStringLiteral("Color")}});
+    m_colors.push_back({m_ui.tabColor, {QStringLiteral("Tab"), QStringLiteral("Tab")}});
+    m_colors.push_back({m_ui.tabBackColor, {QStringLiteral("Tab"), QStringLiteral("Back")}});
+    m_colors.push_back({m_ui.chordColor, {QStringLiteral("Chords"), QStringLiteral("Color")}});
+    m_colors.push_back({m_ui.lyricsColor, {QStringLiteral("Lyrics"), QStringLiteral("Color")}});
 
     // The samples follow the font, size and style boxes of pages 0 to 11.
     auto follow = [this](QObject *o) {
         if (auto *cb = qobject_cast<QComboBox *>(o))
-            connect(cb, &QComboBox::currentIndexChanged, this, [this] { StateChanged(); });
+            connect(cb, &QComboBox::currentIndexChanged, this, [this] { refreshShownSample(); });
         else if (auto *ckb = qobject_cast<QCheckBox *>(o))
-            connect(ckb, &QCheckBox::toggled, this, [this] { StateChanged(); });
+            connect(ckb, &QCheckBox::toggled, this, [this] { refreshShownSample(); });
     };
     for (const FontPair &p : m_fontPairs) {
-        follow(p.fn);
-        follow(p.fs);
+        follow(p.family);
+        follow(p.size);
     }
-    for (QCheckBox *b : {ckbTagsBold, ckbTagsItalics, ckbTagsUnderline, ckbTabBold, ckbTabItalics, ckbTabUnderline,
-                         ckbCrdBold, ckbChordItalics, ckbChordUnderline, ckbLLBold, ckbLyricsItalics,
-                         ckbLyricsUnderline, ckbTitleAC})
+    for (QCheckBox *b : {m_ui.tagsBold, m_ui.tagsItalics, m_ui.tagsUnderline, m_ui.tabBold, m_ui.tabItalics, m_ui.tabUnderline,
+                         m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline, m_ui.lyricsBold, m_ui.lyricsItalics,
+                         m_ui.lyricsUnderline})
         follow(b);
-    for (ElementControls *e : elements)
-        for (QCheckBox *b : {e->bold, e->italics, e->underline})
-            follow(b);
+    for (const ElementRow &row : kElements) {
+        const ElementPage &e = m_ui.*row.page;
+        for (QCheckBox *b : {e.bold, e.italics, e.underline, e.allCaps})
+            if (b)
+                follow(b);
+    }
 }
 
 // ---- values ------------------------------------------------------------------------
 
-void SettingsDialog::ReadCheckBoxValue(QCheckBox *CKB, const QString &sec, const QString &val) {
-    iniSave().ReadCKB(sec, val, CKB);
+void SettingsDialog::loadCheck(QCheckBox *box, const QString &section, const QString &key) {
+    iniSave().ReadCKB(section, key, box);
 }
 
-void SettingsDialog::SaveCheckBoxValue(QCheckBox *CKB, const QString &sec, const QString &val) {
-    iniSave().SaveCKB(CKB, sec, val);
+void SettingsDialog::storeCheck(QCheckBox *box, const QString &section, const QString &key) {
+    iniSave().SaveCKB(box, section, key);
 }
 
-void SettingsDialog::ReadRadioGroupValue(QButtonGroup *RG, const QString &sec, const QString &val) {
-    iniSave().ReadRGInt(sec, val, RG);
+void SettingsDialog::loadRadio(QButtonGroup *group, const QString &section, const QString &key) {
+    iniSave().ReadRGInt(section, key, group);
 }
 
-void SettingsDialog::SaveRadioGroupValue(QButtonGroup *RG, const QString &sec, const QString &val) {
-    iniSave().SaveIntRG(sec, val, RG->checkedId());
+void SettingsDialog::storeRadio(QButtonGroup *group, const QString &section, const QString &key) {
+    iniSave().SaveIntRG(section, key, group->checkedId());
 }
 
-void SettingsDialog::GetColorValue(ColorSwatch *Shape, const QString &sec, const QString &val) {
+void SettingsDialog::loadColor(ColorSwatch *swatch, const QString &section, const QString &key) {
     // A colour text that is neither a name nor a number loads as the default.
     platform::TColor c = 0;
-    if (!platform::tryStringToColor(iniSave().ConfigFile()->readString(sec, val, DefaultColorText), &c))
+    if (!platform::tryStringToColor(iniSave().ConfigFile()->readString(section, key, DefaultColorText), &c))
         c = platform::StringToColor(DefaultColorText);
-    Shape->setBrushColor(c);
+    swatch->setBrushColor(c);
 }
 
-void SettingsDialog::SaveColorValue(ColorSwatch *Shape, const QString &sec, const QString &val) {
-    iniSave().SaveStr(sec, val, platform::ColorToString(Shape->brushColor()));
-}
-
-void SettingsDialog::GetFolders(const QString &Dir, const QString &Folder, QLineEdit *Edit) {
-    Edit->setText(iniSave().ReadStr(Dir, Folder));
-}
-
-void SettingsDialog::SetFolders(const QString &Dir, const QString &Folder, const QString &Path) {
-    iniSave().SaveStr(Dir, Folder, Path);
+void SettingsDialog::storeColor(ColorSwatch *swatch, const QString &section, const QString &key) {
+    iniSave().SaveStr(section, key, platform::ColorToString(swatch->brushColor()));
 }
 
 sheet::PageOrder &SettingsDialog::pageOrder() { return *m_order; }
 
 void SettingsDialog::showOrder(int selected) {
-    const QSignalBlocker quiet(lbOrderList);
-    lbOrderList->clear();
-    lbOrderList->addItems(pageOrder().order);
-    if (selected >= 0 && selected < lbOrderList->count())
-        lbOrderList->setCurrentRow(selected);
+    const QSignalBlocker quiet(m_ui.orderList);
+    m_ui.orderList->clear();
+    m_ui.orderList->addItems(pageOrder().order);
+    if (selected >= 0 && selected < m_ui.orderList->count())
+        m_ui.orderList->setCurrentRow(selected);
 }
 
 void SettingsDialog::loadOrder() {
@@ -732,52 +769,46 @@ void SettingsDialog::loadOrder() {
     Q_EMIT pageOrderLoaded();
 }
 
-void SettingsDialog::ReadInsertOrder() {
-    ensurePages();
-    loadOrder();
-    showOrder(-1);
-}
-
-void SettingsDialog::AddToOrderList() {
+void SettingsDialog::completeOrder() {
     ensurePages();
     if (pageOrder().AddToOrderList())
-        WriteInsertOrder();
-    showOrder(lbOrderList->currentRow());
+        writeOrder();
+    showOrder(m_ui.orderList->currentRow());
 }
 
-void SettingsDialog::WriteInsertOrder() { pageOrder().WriteInsertOrder(iniSave()); }
+void SettingsDialog::writeOrder() { pageOrder().WriteInsertOrder(iniSave()); }
 
-void SettingsDialog::GetTheFonts() {
+void SettingsDialog::resetFontLists() {
     ensurePages();
     const QStringList families = m_fonts.families();
     for (const FontPair &p : m_fontPairs) {
-        if (p.fn == fnChordLyrics)
+        if (p.family == m_ui.chordLyricsFont)
             continue;
-        const QSignalBlocker quiet(p.fn);
-        p.fn->clear();
+        const QSignalBlocker quiet(p.family);
+        p.family->clear();
         if (m_fontListsFilled) {
-            p.fn->addItems(families);
+            p.family->addItems(families);
         } else {
             const QString name = iniSave().ReadStr(p.section, QStringLiteral("FontName"));
             if (families.contains(name))
-                p.fn->addItem(name);
+                p.family->addItem(name);
         }
-        p.fn->setCurrentIndex(-1);
+        p.family->setCurrentIndex(-1);
     }
 }
 
-void SettingsDialog::CrdLyricFonts() {
+void SettingsDialog::resetChordLyricsFontList() {
     ensurePages();
-    const QSignalBlocker quiet(fnChordLyrics);
-    fnChordLyrics->clear();
+    const QSignalBlocker quiet(m_ui.chordLyricsFont);
+    m_ui.chordLyricsFont->clear();
     if (m_fontListsFilled) {
-        fnChordLyrics->addItems(FontChoices::FixedPitchFamilies(m_fonts));
+        m_ui.chordLyricsFont->addItems(FontChoices::FixedPitchFamilies(m_fonts));
     } else {
         const QString name = iniSave().ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
         if (m_fonts.families().contains(name) && FontChoices::IsFixedPitchFamily(name, m_fonts))
-            fnChordLyrics->addItem(name);
+            m_ui.chordLyricsFont->addItem(name);
     }
-    fnChordLyrics->setCurrentIndex(-1);
+    m_ui.chordLyricsFont->setCurrentIndex(-1);
 }
 
 void SettingsDialog::fillFontLists() {
@@ -787,16 +818,16 @@ void SettingsDialog::fillFontLists() {
     const QStringList families = m_fonts.families();
     const QStringList fixed = FontChoices::FixedPitchFamilies(m_fonts);
     for (const FontPair &p : m_fontPairs) {
-        const QSignalBlocker quiet(p.fn);
-        const int chosen = p.fn->currentIndex();
-        const QString name = chosen >= 0 ? p.fn->itemText(chosen) : QString();
-        p.fn->clear();
-        p.fn->addItems(p.fn == fnChordLyrics ? fixed : families);
-        p.fn->setCurrentIndex(chosen >= 0 ? p.fn->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
+        const QSignalBlocker quiet(p.family);
+        const int chosen = p.family->currentIndex();
+        const QString name = chosen >= 0 ? p.family->itemText(chosen) : QString();
+        p.family->clear();
+        p.family->addItems(p.family == m_ui.chordLyricsFont ? fixed : families);
+        p.family->setCurrentIndex(chosen >= 0 ? p.family->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
     }
 }
 
-void SettingsDialog::GetValues() {
+void SettingsDialog::reloadValues() {
     ensurePages();
     loadValues(true);
 }
@@ -810,52 +841,49 @@ void SettingsDialog::loadValues(bool readOrder) {
         ~Done() { flag = was; }
     } done{m_loading, wasLoading};
 
-    CrdLyricFonts();
-    GetTheFonts();
+    resetChordLyricsFontList();
+    resetFontLists();
     if (readOrder)
         loadOrder();
     showOrder(-1);
-    GetFolders(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"), EditSEOpen);
-    GetFolders(QStringLiteral("SESave"), QStringLiteral("SaveDir"), EditSESave);
-    GetFolders(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), EditLEOpen);
-    GetFolders(QStringLiteral("LESave"), QStringLiteral("SaveDir"), EditLESave);
-    GetFolders(QStringLiteral("WSSave"), QStringLiteral("SaveDir"), EditWSSave);
+    for (const FolderRow &row : kFolders)
+        (m_ui.*row.edit)->setText(ini.ReadStr(QLatin1String(row.section), QLatin1String(row.key)));
     for (const FontPair &p : m_fontPairs) {
-        ini.SetCBIDX(p.section, QStringLiteral("FontName"), p.fn);
-        const int chosen = p.fn->currentIndex();
-        FontChoices::FillFontSizes(chosen >= 0 ? p.fn->itemText(chosen) : QString(), p.fs, m_fonts);
-        ini.SetfsCBIDX(p.section, QStringLiteral("FontSize"), p.fs);
+        ini.SetCBIDX(p.section, QStringLiteral("FontName"), p.family);
+        const int chosen = p.family->currentIndex();
+        FontChoices::FillFontSizes(chosen >= 0 ? p.family->itemText(chosen) : QString(), p.size, m_fonts);
+        ini.SetfsCBIDX(p.section, QStringLiteral("FontSize"), p.size);
     }
-    ini.SetfsCBIDX(QStringLiteral("Editor"), QStringLiteral("FontSize"), fsEditor);
+    ini.SetfsCBIDX(QStringLiteral("Editor"), QStringLiteral("FontSize"), m_ui.editorSize);
     for (const ListEntry &l : m_lists)
-        if (l.list != fsEditor)
+        if (l.list != m_ui.editorSize)
             ini.SetCBIDX(l.at.section, l.at.key, l.list);
     for (const TextEntry &t : m_texts)
         t.edit->setText(ini.ReadStr(t.at.section, t.at.key));
     for (const ColorEntry &c : m_colors)
-        GetColorValue(c.swatch, c.at.section, c.at.key);
-    ReadCheckBoxValue(ckbStayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
+        loadColor(c.swatch, c.at.section, c.at.key);
+    loadCheck(m_ui.stayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     for (const CheckEntry &c : m_checks)
-        ReadCheckBoxValue(c.box, c.at.section, c.at.key);
+        loadCheck(c.box, c.at.section, c.at.key);
     for (const RadioEntry &r : m_radios)
-        ReadRadioGroupValue(r.group, r.at.section, r.at.key);
+        loadRadio(r.group, r.at.section, r.at.key);
     // The toggles state their caption whether or not loading changed them.
-    ckbSort->setText(ckbSort->isChecked() ? QStringLiteral("Sorted") : QStringLiteral("UnSorted"));
-    if (ckbNoFoot->isChecked()) {
-        ckbNoFoot->setText(QStringLiteral("Allow"));
-        cbPrintBot->setCurrentIndex(3);
+    m_ui.sortChords->setText(m_ui.sortChords->isChecked() ? QStringLiteral("Sorted") : QStringLiteral("UnSorted"));
+    if (m_ui.noFooter->isChecked()) {
+        m_ui.noFooter->setText(QStringLiteral("Allow"));
+        m_ui.printMarginBottom->setCurrentIndex(3);
     }
-    if (ckbSaveOnSend->isChecked())
-        ckbSaveOnSend->setText(QStringLiteral("Allow"));
-    pageOrder().sorted = ckbSort->isChecked();
-    pageOrder().saveOnProcess = ckbSaveOnSend->isChecked();
+    if (m_ui.saveOnProcess->isChecked())
+        m_ui.saveOnProcess->setText(QStringLiteral("Allow"));
+    pageOrder().sorted = m_ui.sortChords->isChecked();
+    pageOrder().saveOnProcess = m_ui.saveOnProcess->isChecked();
     for (int page = 0; page <= 11; ++page)
         refreshSample(page);
     m_read = storedValues();
     m_readOrder = pageOrder().order;
 }
 
-void SettingsDialog::SetValues() {
+void SettingsDialog::saveValues() {
     ensurePages();
     storeValues();
     applyStayOnTop();
@@ -874,7 +902,7 @@ void SettingsDialog::storeValues(const std::function<void()> &alsoWrite) {
     m_readOrder = pageOrder().order;
     // The file may now hold a value another copy of the program stored and
     // this dialog kept: the controls show the file, not what they held.
-    const int row = lbOrderList->currentRow();
+    const int row = m_ui.orderList->currentRow();
     loadValues(false);
     showOrder(row);
 }
@@ -903,7 +931,7 @@ SettingsDialog::StoredValues SettingsDialog::writeKeepingValuesStoredElsewhere()
     // as it was read here, it follows the file's whole.
     if (pageOrder().order == m_readOrder && !orderBefore.isEmpty() && orderBefore != m_readOrder) {
         pageOrder().order = orderBefore;
-        showOrder(lbOrderList->currentRow());
+        showOrder(m_ui.orderList->currentRow());
     }
     writeValues();
     const StoredValues after = storedValues();
@@ -922,12 +950,12 @@ SettingsDialog::StoredValues SettingsDialog::writeKeepingValuesStoredElsewhere()
 
 void SettingsDialog::writeValues() {
     settings::SettingsStore &ini = iniSave();
-    WriteInsertOrder();
-    SaveCheckBoxValue(ckbStayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
+    writeOrder();
+    storeCheck(m_ui.stayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     for (const CheckEntry &c : m_checks)
-        SaveCheckBoxValue(c.box, c.at.section, c.at.key);
+        storeCheck(c.box, c.at.section, c.at.key);
     for (const RadioEntry &r : m_radios)
-        SaveRadioGroupValue(r.group, r.at.section, r.at.key);
+        storeRadio(r.group, r.at.section, r.at.key);
     // A font list shows no choice only when the stored text is not among its
     // items (a family not installed here, a size not offered for it); the
     // user cannot choose nothing, so the stored text stays. An empty size
@@ -938,15 +966,15 @@ void SettingsDialog::writeValues() {
         ini.SaveCBValue(section, key, list);
     };
     for (const FontPair &p : m_fontPairs) {
-        saveFontChoice(p.section, QStringLiteral("FontName"), p.fn);
-        saveFontChoice(p.section, QStringLiteral("FontSize"), p.fs);
+        saveFontChoice(p.section, QStringLiteral("FontName"), p.family);
+        saveFontChoice(p.section, QStringLiteral("FontSize"), p.size);
     }
     for (const ListEntry &l : m_lists)
         ini.SaveCBValue(l.at.section, l.at.key, l.list);
     for (const TextEntry &t : m_texts)
         ini.SaveStr(t.at.section, t.at.key, t.edit->text());
     for (const ColorEntry &c : m_colors)
-        SaveColorValue(c.swatch, c.at.section, c.at.key);
+        storeColor(c.swatch, c.at.section, c.at.key);
 }
 
 void SettingsDialog::applyStayOnTop() {
@@ -956,30 +984,20 @@ void SettingsDialog::applyStayOnTop() {
     Q_EMIT stayOnTopChanged(onTop == QLatin1String("1"));
 }
 
-void SettingsDialog::SetMainRE() {
-    settings::SettingsStore &ini = iniSave();
-    const QString name = ini.ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-    const QString sizeText = ini.ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize"));
-    const bool bold = ini.ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == kOne;
-    // An empty or unreadable size leaves the editor's size as it is.
-    int size = 0;
-    if (!platform::parseInteger(sizeText, &size) || size <= 0)
-        size = 0;
-    Q_EMIT editorFontChanged(name, std::min(size, 500), bold);
-}
+void SettingsDialog::applySongEditorFont() { Q_EMIT editorFontChanged(); }
 
-void SettingsDialog::SetScales() {
+void SettingsDialog::applyTransposeSpelling() {
     // The chord library's radio group reads the position by the same rule.
     int index = iniSave().ConfigFile()->readInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), 0);
     if (index == -1)
         index = 1;
     index = qBound(0, index, 2);
     Q_EMIT spellingChanged(index == 1   ? songtext::Spelling::Flat
-                         : index == 2 ? songtext::Spelling::Sharp
-                                      : songtext::Spelling::Normal);
+                           : index == 2 ? songtext::Spelling::Sharp
+                                        : songtext::Spelling::Normal);
 }
 
-void SettingsDialog::WriteTab() {
+void SettingsDialog::completeTabSection() {
     settings::SettingsStore &ini = iniSave();
     const QString name = ini.ReadStr(QStringLiteral("Tab"), QStringLiteral("FontName"));
     if (name != QLatin1String("0") && !name.isEmpty())
@@ -999,89 +1017,89 @@ void SettingsDialog::WriteTab() {
     });
 }
 
-QPoint SettingsDialog::SetLeftTopPosition() const { return platform::thirdOf(this); }
+QPoint SettingsDialog::messagePosition() const { return platform::thirdOf(this); }
 
 // ---- samples ---------------------------------------------------------------------
 
 void SettingsDialog::refreshSample(int page) {
-    auto element = [](const ElementControls &e) {
-        FontChoices::ShowFontSample(e.panel, e.fn, e.fs, e.color, e.bold, e.italics, e.underline);
-    };
     switch (page) {
     case 0:
-        FontChoices::ShowFontSample(TagsPanel, fnTags, fsTags, Fake, ckbTagsBold, ckbTagsItalics, ckbTagsUnderline);
-        break;
-    case 1:
-        FontChoices::ShowTitleSample(Title.panel, Title.fn, Title.fs, Title.color, Title.bold, Title.italics,
-                                   Title.underline, ckbTitleAC);
-        break;
-    case 2: element(Author); break;
-    case 3: element(Capo); break;
+        FontChoices::ShowFontSample(m_ui.tagsSample, m_ui.tagsFont, m_ui.tagsSize, m_ui.tagsInk, m_ui.tagsBold,
+                                    m_ui.tagsItalics, m_ui.tagsUnderline);
+        return;
     case 4:
-        FontChoices::ShowFontSample(TabPanel, fnTab, fsTab, SOTTabColor, ckbTabBold, ckbTabItalics, ckbTabUnderline);
+        FontChoices::ShowFontSample(m_ui.tabSample, m_ui.tabFont, m_ui.tabSize, m_ui.tabColor, m_ui.tabBold,
+                                    m_ui.tabItalics, m_ui.tabUnderline);
+        return;
+    case 9:
+        showChordLyricsSamples();
+        return;
+    default:
         break;
-    case 5: element(Key); break;
-    case 6: element(Bpm); break;
-    case 7: element(Copyright); break;
-    case 8: element(UserDefine); break;
-    case 9: TwoPanels(); break;
-    case 10: element(CCLISong); break;
-    case 11: element(CCLIMem); break;
-    default: break;
+    }
+    for (const ElementRow &row : kElements) {
+        if (row.tab != page)
+            continue;
+        const ElementPage &e = m_ui.*row.page;
+        if (e.allCaps)
+            FontChoices::ShowTitleSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline,
+                                         e.allCaps);
+        else
+            FontChoices::ShowFontSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline);
     }
 }
 
-void SettingsDialog::TwoPanels() {
+void SettingsDialog::showChordLyricsSamples() {
     ensurePages();
-    FontChoices::ShowFontSample(LyricsPanel, fnChordLyrics, fsChordLyrics, LYRICScOLOR, ckbLLBold, ckbLyricsItalics,
-                              ckbLyricsUnderline);
-    FontChoices::ShowFontSample(ChordPanel, fnChordLyrics, fsChordLyrics, ChordColor, ckbCrdBold, ckbChordItalics,
-                              ckbChordUnderline);
+    FontChoices::ShowFontSample(m_ui.lyricsSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.lyricsColor, m_ui.lyricsBold, m_ui.lyricsItalics,
+                              m_ui.lyricsUnderline);
+    FontChoices::ShowFontSample(m_ui.chordSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.chordColor, m_ui.chordBold, m_ui.chordItalics,
+                              m_ui.chordUnderline);
 }
 
-void SettingsDialog::StateChanged() {
+void SettingsDialog::refreshShownSample() {
     ensurePages();
     if (m_loading)
         return;  // loading refreshes every sample once it is done
-    refreshSample(PCSettings->currentIndex());
+    refreshSample(m_ui.tabs->currentIndex());
 }
 
 // ---- toggles ---------------------------------------------------------------------
 
-void SettingsDialog::ckbSortClick() {
-    ckbSort->setText(ckbSort->isChecked() ? QStringLiteral("Sorted") : QStringLiteral("UnSorted"));
-    pageOrder().sorted = ckbSort->isChecked();
+void SettingsDialog::updateSortChoice() {
+    m_ui.sortChords->setText(m_ui.sortChords->isChecked() ? QStringLiteral("Sorted") : QStringLiteral("UnSorted"));
+    pageOrder().sorted = m_ui.sortChords->isChecked();
 }
 
-void SettingsDialog::ckbNoFootClick() {
-    if (ckbNoFoot->isChecked()) {
-        ckbNoFoot->setText(QStringLiteral("Allow"));
-        cbPrintBot->setCurrentIndex(3);
+void SettingsDialog::updateFooterChoice() {
+    if (m_ui.noFooter->isChecked()) {
+        m_ui.noFooter->setText(QStringLiteral("Allow"));
+        m_ui.printMarginBottom->setCurrentIndex(3);
     } else {
-        ckbNoFoot->setText(QStringLiteral("NotAllow"));
+        m_ui.noFooter->setText(QStringLiteral("NotAllow"));
     }
 }
 
-void SettingsDialog::ckbSaveOnSendClick() {
-    ckbSaveOnSend->setText(ckbSaveOnSend->isChecked() ? QStringLiteral("Allow") : QStringLiteral("NotAllow"));
-    pageOrder().saveOnProcess = ckbSaveOnSend->isChecked();
+void SettingsDialog::updateSaveOnProcess() {
+    m_ui.saveOnProcess->setText(m_ui.saveOnProcess->isChecked() ? QStringLiteral("Allow") : QStringLiteral("NotAllow"));
+    pageOrder().saveOnProcess = m_ui.saveOnProcess->isChecked();
 }
 
 sheet::WordSheetChoices SettingsDialog::wordSheetChoices() {
     ensurePages();
     sheet::WordSheetChoices c;
-    c.author = ckbAuthorWords->isChecked();
-    c.title = ckbTitleWords->isChecked();
-    c.copyright = ckbCopyrightWords->isChecked();
-    c.songCcli = ckbSongCCLIWords->isChecked();
-    c.bridge = ckbBridgeWords->isChecked();
-    c.chorus = ckbChorusWords->isChecked();
-    c.preChorus = ckbPreChorusWords->isChecked();
-    c.comment = ckbCommentWords->isChecked();
-    c.refrain = ckbRefrainWords->isChecked();
-    c.verse = ckbVerseWords->isChecked();
-    c.blankLines = ckbBlankWords->isChecked();
-    c.indents = ckbIndentWords->isChecked();
+    c.author = m_ui.wordsAuthor->isChecked();
+    c.title = m_ui.wordsTitle->isChecked();
+    c.copyright = m_ui.wordsCopyright->isChecked();
+    c.songCcli = m_ui.wordsSongCcli->isChecked();
+    c.bridge = m_ui.wordsBridge->isChecked();
+    c.chorus = m_ui.wordsChorus->isChecked();
+    c.preChorus = m_ui.wordsPreChorus->isChecked();
+    c.comment = m_ui.wordsComment->isChecked();
+    c.refrain = m_ui.wordsRefrain->isChecked();
+    c.verse = m_ui.wordsVerse->isChecked();
+    c.blankLines = m_ui.wordsBlankLines->isChecked();
+    c.indents = m_ui.wordsIndents->isChecked();
     return c;
 }
 
@@ -1089,7 +1107,7 @@ sheet::WordSheetChoices SettingsDialog::wordSheetChoices() {
 
 void SettingsDialog::closeDialog() { close(); }
 
-void SettingsDialog::btnOKClick() {
+void SettingsDialog::acceptChanges() {
     ensurePages();
     if (QWidget *f = focusWidget())
         f->clearFocus();
@@ -1097,25 +1115,25 @@ void SettingsDialog::btnOKClick() {
     // then finds its place already stored.
     storeValues([this] { storePlace(); });
     applyStayOnTop();
-    SetMainRE();
+    applySongEditorFont();
     closeDialog();
 }
 
-void SettingsDialog::btnApplyClick() {
+void SettingsDialog::applyChanges() {
     ensurePages();
     if (QWidget *f = focusWidget())
         f->clearFocus();
-    SetValues();
-    SetMainRE();
+    saveValues();
+    applySongEditorFont();
 }
 
-void SettingsDialog::btnCancelClick() {
+void SettingsDialog::discardChanges() {
     ensurePages();
     if (QWidget *f = focusWidget())
         f->clearFocus();
-    GetValues();
-    if (lbOrderList->count() > 0)
-        lbOrderList->setCurrentRow(0);
+    reloadValues();
+    if (m_ui.orderList->count() > 0)
+        m_ui.orderList->setCurrentRow(0);
     closeDialog();
 }
 
@@ -1124,14 +1142,14 @@ void SettingsDialog::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    if (lbOrderList->count() > 0)
-        lbOrderList->setCurrentRow(0);
+    if (m_ui.orderList->count() > 0)
+        m_ui.orderList->setCurrentRow(0);
     const int h = sizeHint().height();
     setFixedSize(579, h);
     // The tab bar keeps where its arrows scrolled it; bring the page's tab
     // into view. The bar scrolls only on a change of tab, so step off and
     // back, unheard by the pages.
-    QTabBar *bar = PCSettings->tabBar();
+    QTabBar *bar = m_ui.tabs->tabBar();
     const int page = bar->currentIndex();
     if (page >= 0 && bar->count() > 1) {
         const QSignalBlocker quiet(bar);
@@ -1144,58 +1162,58 @@ void SettingsDialog::showEvent(QShowEvent *event) {
 
 void SettingsDialog::editOrder(const std::function<void(OrderListEdit &)> &gesture) {
     ensurePages();
-    int selected = lbOrderList->currentRow();
+    int selected = m_ui.orderList->currentRow();
     OrderListEdit edit(pageOrder().order, selected);
     gesture(edit);
     showOrder(selected);
 }
 
-void SettingsDialog::btnMoveUpClick() {
+void SettingsDialog::moveUp() {
     editOrder([](OrderListEdit &e) { e.moveUp(); });
 }
 
-void SettingsDialog::btnMoveDownClick() {
+void SettingsDialog::moveDown() {
     editOrder([](OrderListEdit &e) { e.moveDown(); });
 }
 
-void SettingsDialog::btnInsertBlankClick() {
+void SettingsDialog::insertBlankLine() {
     editOrder([](OrderListEdit &e) { e.insertSeparator(OrderListEdit::BlankLine); });
 }
 
-void SettingsDialog::btnInsertSolidClick() {
+void SettingsDialog::insertSolidLine() {
     editOrder([](OrderListEdit &e) { e.insertSeparator(OrderListEdit::SolidLine); });
 }
 
-void SettingsDialog::btnDeleteBlankClick() {
+void SettingsDialog::deleteBlankLine() {
     bool deleted = false;
     editOrder([&](OrderListEdit &e) { deleted = e.deleteSeparator(OrderListEdit::BlankLine); });
     if (!deleted)
-        dialogs().messageAt(MsgSelectBlank, platform::MsgType::Custom, platform::mbOK, SetLeftTopPosition());
+        dialogs().messageAt(MsgSelectBlank, platform::MsgType::Custom, platform::mbOK, messagePosition());
 }
 
-void SettingsDialog::btnDeleteSolidClick() {
+void SettingsDialog::deleteSolidLine() {
     bool deleted = false;
     editOrder([&](OrderListEdit &e) { deleted = e.deleteSeparator(OrderListEdit::SolidLine); });
     if (!deleted)
-        dialogs().messageAt(MsgSelectSolid, platform::MsgType::Custom, platform::mbOK, SetLeftTopPosition());
+        dialogs().messageAt(MsgSelectSolid, platform::MsgType::Custom, platform::mbOK, messagePosition());
 }
 
-void SettingsDialog::lbOrderListDragOver(int row) {
+void SettingsDialog::dragOrderItemTo(int row) {
     editOrder([row](OrderListEdit &e) { e.dragOver(row); });
 }
 
 bool SettingsDialog::eventFilter(QObject *watched, QEvent *event) {
-    if (lbOrderList && watched == lbOrderList->viewport()) {
+    if (m_ui.orderList && watched == m_ui.orderList->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *me = static_cast<QMouseEvent *>(event);
-            m_dragging = me->button() == Qt::LeftButton && lbOrderList->itemAt(me->position().toPoint());
+            m_dragging = me->button() == Qt::LeftButton && m_ui.orderList->itemAt(me->position().toPoint());
         } else if (event->type() == QEvent::MouseButtonRelease) {
             m_dragging = false;
         } else if (event->type() == QEvent::MouseMove && m_dragging) {
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->buttons() & Qt::LeftButton) {
-                const int row = lbOrderList->row(lbOrderList->itemAt(me->position().toPoint()));
-                platform::runCommand(dialogs(), this, [&] { lbOrderListDragOver(row); });
+                const int row = m_ui.orderList->row(m_ui.orderList->itemAt(me->position().toPoint()));
+                platform::runCommand(dialogs(), this, [&] { dragOrderItemTo(row); });
                 return true;
             }
         }
@@ -1214,43 +1232,20 @@ void SettingsDialog::browse(QLineEdit *edit, const QString &section, const QStri
     // user had: the field and the stored key stay as they are.
     if (chosen.isEmpty())
         return;
-    SetFolders(section, key, chosen);
+    iniSave().SaveStr(section, key, chosen);
     edit->setText(chosen);
-}
-
-void SettingsDialog::btnBrowseSEOpenClick() {
-    ensurePages();
-    browse(EditSEOpen, QStringLiteral("SEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Words"));
-}
-void SettingsDialog::btnBrowseSESaveClick() {
-    ensurePages();
-    browse(EditSESave, QStringLiteral("SESave"), QStringLiteral("SaveDir"), QStringLiteral("Words"));
-}
-void SettingsDialog::btnBrowseLEOpenClick() {
-    ensurePages();
-    browse(EditLEOpen, QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
-}
-void SettingsDialog::btnBrowseLESaveClick() {
-    ensurePages();
-    browse(EditLESave, QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
-}
-void SettingsDialog::btnBrowseWSSaveClick() {
-    ensurePages();
-    browse(EditWSSave, QStringLiteral("WSSave"), QStringLiteral("SaveDir"), QStringLiteral("WordSheets"));
 }
 
 // ---- colours ---------------------------------------------------------------------
 
 QString SettingsDialog::customColorsPath() const { return iniSave().PathToAppData() + CustomColorsFile; }
 
-void SettingsDialog::CD1ChangeColor(QObject *sender) {
+void SettingsDialog::chooseSwatchColor(ColorSwatch *swatch) {
     QList<QColor> custom = platform::CustomColorFile::load(customColorsPath());
-    if (auto *shape = qobject_cast<ColorSwatch *>(sender)) {
-        CD1Color = platform::toQColor(shape->brushColor(), Qt::black);
-        if (const auto chosen = dialogs().chooseColor(this, CD1Color, &custom))
-            CD1Color = *chosen;
-        shape->setBrushColor(platform::fromQColor(CD1Color));
-    }
+    QColor color = platform::toQColor(swatch->brushColor(), Qt::black);
+    if (const auto chosen = dialogs().chooseColor(this, color, &custom))
+        color = *chosen;
+    swatch->setBrushColor(platform::fromQColor(color));
     platform::CustomColorFile::save(customColorsPath(), custom);
 }
 

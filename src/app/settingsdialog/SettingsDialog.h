@@ -50,139 +50,146 @@ public:
 
     // Builds the pages and loads them from the settings, once.
     void ensurePages();
-    bool pagesBuilt() const { return PCSettings != nullptr; }
+    bool pagesBuilt() const { return m_ui.tabs != nullptr; }
     void setVisible(bool visible) override;
 
-    void GetValues();
-    void SetValues();
-    void SetMainRE();
-    // Announces the stored transposition spelling (spellingChanged).
-    void SetScales();
-    void ReadInsertOrder();
-    void WriteInsertOrder();
-    void AddToOrderList();
-    void GetTheFonts();
-    void CrdLyricFonts();
-    void TwoPanels();
-    void StateChanged();
-    void WriteTab();
-    QPoint SetLeftTopPosition() const;
+    // The stored values into the controls, the element order read again.
+    void reloadValues();
+    // The transposition spelling from the settings into the chord library's
+    // choice and the song engine; the chord library calls it after a change.
+    void applyTransposeSpelling();
+    // Appends the elements the order lacks, and stores the order if it did.
+    void completeOrder();
+    void showChordLyricsSamples();
+    // A [Tab] section without a font name gets the whole default section.
+    void completeTabSection();
 
-    void btnOKClick();
-    void btnApplyClick();
-    void btnCancelClick();
-    void btnMoveUpClick();
-    void btnMoveDownClick();
-    void btnInsertBlankClick();
-    void btnInsertSolidClick();
-    void btnDeleteBlankClick();
-    void btnDeleteSolidClick();
-    void lbOrderListDragOver(int row);
-    void btnBrowseSEOpenClick();
-    void btnBrowseSESaveClick();
-    void btnBrowseLEOpenClick();
-    void btnBrowseLESaveClick();
-    void btnBrowseWSSaveClick();
-    void CD1ChangeColor(QObject *sender);
+    // OK, Apply and Cancel, and the element order's buttons.
+    void acceptChanges();
+    void applyChanges();
+    void discardChanges();
+    void moveUp();
+    void moveDown();
+    void insertBlankLine();
+    void insertSolidLine();
+    void deleteBlankLine();
+    void deleteSolidLine();
 
     // The element order, chord sort and save-on-process that Process reads:
-    // the one handed over, else the dialog's own.
+    // the main window's when there is one, else the dialog's own.
     sheet::PageOrder &pageOrder();
     // The order has been read from the settings (the dialog reads it as it
     // is made).
     bool hasLoadedPageOrder() const { return m_orderLoaded; }
     // The word-sheet boxes as they stand now, stored or not.
     sheet::WordSheetChoices wordSheetChoices();
-    // The colour dialog's last colour (shared with the Preview's colour buttons).
-    QColor CD1Color;
-    QString customColorsPath() const;
 
-    // ---- controls ------------------------------------------------------------------
-    QTabWidget *PCSettings = nullptr;
-    QPushButton *btnOK = nullptr, *btnApply = nullptr, *btnCancel = nullptr;
-
-    // Tags page
-    QComboBox *fnTags = nullptr, *fsTags = nullptr, *cbTagsIndent = nullptr;
-    QCheckBox *ckbTagsBold = nullptr, *ckbTagsItalics = nullptr, *ckbTagsUnderline = nullptr;
-    QLabel *TagsPanel = nullptr;
-    ColorSwatch *BridgeColor = nullptr, *ChorusColor = nullptr, *CommentColor = nullptr, *IntroColor = nullptr,
-              *OutroColor = nullptr, *RefrainColor = nullptr, *VerseColor = nullptr, *SOBColor = nullptr,
-              *SOCColor = nullptr, *SOVColor = nullptr, *PreChorusColor = nullptr;
-    QCheckBox *ckbStayOnTop = nullptr;
-
-    // The nine header element pages, named after their section's word.
-    struct ElementControls {
-        QString section;
-        QComboBox *fn = nullptr, *fs = nullptr;
+    // One header element's page (Title, Author, ...): its font, style,
+    // colour, position and sample, and the extras a few of them have.
+    struct ElementPage {
+        QComboBox *font = nullptr, *size = nullptr;
         QCheckBox *bold = nullptr, *italics = nullptr, *underline = nullptr;
-        QButtonGroup *position = nullptr;
+        QCheckBox *allCaps = nullptr;  // Title's
         ColorSwatch *color = nullptr;
-        QLabel *panel = nullptr;
+        QButtonGroup *position = nullptr;
+        QLabel *sample = nullptr;
+        QLineEdit *text = nullptr;  // User Define's text, the CCLI member number
     };
-    ElementControls Title, Author, Capo, Key, Bpm, Copyright, UserDefine, CCLISong, CCLIMem;
-    QCheckBox *ckbTitleAC = nullptr;
-    QLineEdit *EditUserDefine = nullptr, *EditCCLINum = nullptr;
 
-    // Tab page
-    QComboBox *fnTab = nullptr, *fsTab = nullptr;
-    QCheckBox *ckbTabBold = nullptr, *ckbTabItalics = nullptr, *ckbTabUnderline = nullptr;
-    QButtonGroup *rgTab = nullptr;
-    ColorSwatch *SOTTabColor = nullptr, *SOTBackColor = nullptr;
-    QLabel *TabPanel = nullptr;
+    // The controls; null until the pages are built.
+    struct Ui {
+        QTabWidget *tabs = nullptr;
+        QPushButton *okButton = nullptr, *applyButton = nullptr, *cancelButton = nullptr;
 
-    // Chords/Lyrics page
-    QComboBox *fnChordLyrics = nullptr, *fsChordLyrics = nullptr, *cbChordLyricsIndent = nullptr, *fsEditor = nullptr;
-    QCheckBox *ckbCrdBold = nullptr, *ckbChordItalics = nullptr, *ckbChordUnderline = nullptr;
-    QCheckBox *ckbLLBold = nullptr, *ckbLyricsItalics = nullptr, *ckbLyricsUnderline = nullptr;
-    ColorSwatch *ChordColor = nullptr, *LYRICScOLOR = nullptr;
-    QCheckBox *ckbSort = nullptr, *ckbCrdLL = nullptr;
-    QButtonGroup *rgWarnings = nullptr;
-    QLabel *LyricsPanel = nullptr, *ChordPanel = nullptr;
+        // Tags page
+        QComboBox *tagsFont = nullptr, *tagsSize = nullptr, *tagsIndent = nullptr;
+        QCheckBox *tagsBold = nullptr, *tagsItalics = nullptr, *tagsUnderline = nullptr;
+        QLabel *tagsSample = nullptr;
+        ColorSwatch *bridgeColor = nullptr, *chorusColor = nullptr, *commentColor = nullptr,
+                    *introColor = nullptr, *outroColor = nullptr, *refrainColor = nullptr, *verseColor = nullptr,
+                    *startOfBridgeColor = nullptr, *startOfChorusColor = nullptr, *startOfVerseColor = nullptr,
+                    *preChorusColor = nullptr;
+        QCheckBox *stayOnTop = nullptr;
 
-    // Lyric Sheet Options page
-    QCheckBox *ckbAuthor = nullptr, *ckbKeyof = nullptr, *ckbKey = nullptr, *ckbBpmText = nullptr, *ckbBpm = nullptr,
-              *ckbHide = nullptr, *ckbCapo = nullptr, *ckbCopyright = nullptr, *ckbChordsUsed = nullptr,
-              *ckbChordDia = nullptr, *ckbChordVar = nullptr, *ckbUserDefine = nullptr, *ckbCCLISong = nullptr,
-              *ckbCCLIMem = nullptr;
-    QCheckBox *ckbNoFoot = nullptr, *ckbSaveOnSend = nullptr;
-    QComboBox *cbRVELeft = nullptr, *cbRVERight = nullptr, *cbRVETop = nullptr, *cbRVEBot = nullptr;
-    QComboBox *cbPrintLeft = nullptr, *cbPrintRight = nullptr, *cbPrintTop = nullptr, *cbPrintBot = nullptr;
-    QListWidget *lbOrderList = nullptr;
-    QPushButton *btnMoveUp = nullptr, *btnMoveDown = nullptr, *btnInsertBlank = nullptr, *btnInsertSolid = nullptr,
-                *btnDeleteBlank = nullptr, *btnDeleteSolid = nullptr;
+        ElementPage title, author, capo, key, bpm, copyright, userDefine, ccliSong, ccliMember;
 
-    // Word Sheet Options page
-    QCheckBox *ckbAuthorWords = nullptr, *ckbTitleWords = nullptr, *ckbCopyrightWords = nullptr,
-              *ckbSongCCLIWords = nullptr, *ckbBridgeWords = nullptr, *ckbChorusWords = nullptr,
-              *ckbCommentWords = nullptr, *ckbRefrainWords = nullptr, *ckbVerseWords = nullptr,
-              *ckbPreChorusWords = nullptr, *ckbBlankWords = nullptr, *ckbIndentWords = nullptr;
-    QLineEdit *EditWSHeader = nullptr;
-    QComboBox *fsWords = nullptr;
+        // Tab page
+        QComboBox *tabFont = nullptr, *tabSize = nullptr;
+        QCheckBox *tabBold = nullptr, *tabItalics = nullptr, *tabUnderline = nullptr;
+        QButtonGroup *tabPosition = nullptr;
+        ColorSwatch *tabColor = nullptr, *tabBackColor = nullptr;
+        QLabel *tabSample = nullptr;
 
-    // Folder Options page
-    QLineEdit *EditSEOpen = nullptr, *EditSESave = nullptr, *EditLEOpen = nullptr, *EditLESave = nullptr,
-              *EditWSSave = nullptr;
-    QPushButton *btnBrowseSEOpen = nullptr, *btnBrowseSESave = nullptr, *btnBrowseLEOpen = nullptr,
-                *btnBrowseLESave = nullptr, *btnBrowseWSSave = nullptr;
+        // Chords/Lyrics page
+        QComboBox *chordLyricsFont = nullptr, *chordLyricsSize = nullptr, *chordLyricsIndent = nullptr,
+                  *editorSize = nullptr;
+        QCheckBox *chordBold = nullptr, *chordItalics = nullptr, *chordUnderline = nullptr;
+        QCheckBox *lyricsBold = nullptr, *lyricsItalics = nullptr, *lyricsUnderline = nullptr;
+        ColorSwatch *chordColor = nullptr, *lyricsColor = nullptr;
+        QCheckBox *sortChords = nullptr, *editorBold = nullptr;
+        QButtonGroup *chordWarnings = nullptr;
+        QLabel *lyricsSample = nullptr, *chordSample = nullptr;
 
-    // The Tags page's sample colour, and a swatch that is never stored.
-    ColorSwatch *Fake = nullptr, *KQZshape1 = nullptr;
+        // Lyric Sheet Options page
+        QCheckBox *sheetAuthor = nullptr, *sheetKeyText = nullptr, *sheetKey = nullptr, *sheetBpmText = nullptr,
+                  *sheetBpm = nullptr, *sheetHideStartOf = nullptr, *sheetCapo = nullptr, *sheetCopyright = nullptr,
+                  *sheetChordsUsed = nullptr, *sheetChordDiagrams = nullptr, *sheetChordVariations = nullptr,
+                  *sheetUserDefine = nullptr, *sheetCcliSong = nullptr, *sheetCcliMember = nullptr;
+        QCheckBox *noFooter = nullptr, *saveOnProcess = nullptr;
+        QComboBox *sheetMarginLeft = nullptr, *sheetMarginRight = nullptr, *sheetMarginTop = nullptr,
+                  *sheetMarginBottom = nullptr;
+        QComboBox *printMarginLeft = nullptr, *printMarginRight = nullptr, *printMarginTop = nullptr,
+                  *printMarginBottom = nullptr;
+        QListWidget *orderList = nullptr;
+        QPushButton *moveUpButton = nullptr, *moveDownButton = nullptr, *insertBlankButton = nullptr,
+                    *insertSolidButton = nullptr, *deleteBlankButton = nullptr, *deleteSolidButton = nullptr;
+
+        // Word Sheet Options page
+        QCheckBox *wordsAuthor = nullptr, *wordsTitle = nullptr, *wordsCopyright = nullptr, *wordsSongCcli = nullptr,
+                  *wordsBridge = nullptr, *wordsChorus = nullptr, *wordsComment = nullptr, *wordsRefrain = nullptr,
+                  *wordsVerse = nullptr, *wordsPreChorus = nullptr, *wordsBlankLines = nullptr,
+                  *wordsIndents = nullptr;
+        QLineEdit *wordSheetsHeader = nullptr;
+        QComboBox *twoColumnSize = nullptr;
+
+        // Folder Options page
+        QLineEdit *editorOpenFolder = nullptr, *editorSaveFolder = nullptr, *previewOpenFolder = nullptr,
+                  *previewSaveFolder = nullptr, *wordSheetsSaveFolder = nullptr;
+        QPushButton *browseEditorOpen = nullptr, *browseEditorSave = nullptr, *browsePreviewOpen = nullptr,
+                    *browsePreviewSave = nullptr, *browseWordSheetsSave = nullptr;
+
+        // The Tags page's sample colour, and a swatch that is never stored.
+        ColorSwatch *tagsInk = nullptr, *spareSwatch = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
 
 Q_SIGNALS:
     // The element order was read from the settings again.
     void pageOrderLoaded();
-    // The stored transposition spelling, announced by SetScales.
+    // The stored transposition spelling, announced by applyTransposeSpelling.
     void spellingChanged(songtext::Spelling spelling);
     // Apply and OK: the palettes' stay-on-top setting, when one is stored.
     void stayOnTopChanged(bool onTop);
-    // Apply and OK: the song editor's font; a size of 0 keeps the current size.
-    void editorFontChanged(const QString &family, int pointSize, bool bold);
+    // Apply and OK: the song editor's font is to be read from the settings again.
+    void editorFontChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls' values into the settings, and the stay-on-top choice applied.
+    void saveValues();
+    // The song editor's font from the settings, as a font change and no edit.
+    void applySongEditorFont();
+    void writeOrder();
+    // The sample of the page shown follows its font, size and style boxes.
+    void refreshShownSample();
+    QPoint messagePosition() const;
+    void dragOrderItemTo(int row);
+    void chooseSwatchColor(ColorSwatch *swatch);
+    QString customColorsPath() const;
+
     struct Keyed {
         QString section, key;
     };
@@ -191,7 +198,7 @@ private:
     struct ListEntry { QComboBox *list; Keyed at; };
     struct TextEntry { QLineEdit *edit; Keyed at; };
     struct ColorEntry { ColorSwatch *swatch; Keyed at; };
-    struct FontPair { QComboBox *fn, *fs; QString section; };
+    struct FontPair { QComboBox *family, *size; QString section; };
 
     void buildPages();
     void buildSchema();
@@ -200,18 +207,18 @@ private:
     void loadValues(bool readOrder);
     void loadOrder();
     ColorSwatch *swatch(QWidget *parent, const QString &name);
-    void ReadCheckBoxValue(QCheckBox *CKB, const QString &sec, const QString &val);
-    void SaveCheckBoxValue(QCheckBox *CKB, const QString &sec, const QString &val);
-    void ReadRadioGroupValue(QButtonGroup *RG, const QString &sec, const QString &val);
-    void SaveRadioGroupValue(QButtonGroup *RG, const QString &sec, const QString &val);
-    void GetColorValue(ColorSwatch *Shape, const QString &sec, const QString &val);
-    void SaveColorValue(ColorSwatch *Shape, const QString &sec, const QString &val);
-    void GetFolders(const QString &Dir, const QString &Folder, QLineEdit *Edit);
-    void SetFolders(const QString &Dir, const QString &Folder, const QString &Path);
+    void loadCheck(QCheckBox *box, const QString &section, const QString &key);
+    void storeCheck(QCheckBox *box, const QString &section, const QString &key);
+    void loadRadio(QButtonGroup *group, const QString &section, const QString &key);
+    void storeRadio(QButtonGroup *group, const QString &section, const QString &key);
+    void loadColor(ColorSwatch *swatch, const QString &section, const QString &key);
+    void storeColor(ColorSwatch *swatch, const QString &section, const QString &key);
     void browse(QLineEdit *edit, const QString &section, const QString &key, const QString &defaultName);
-    void ckbNoFootClick();
-    void ckbSaveOnSendClick();
-    void ckbSortClick();
+    void resetFontLists();
+    void resetChordLyricsFontList();
+    void updateFooterChoice();
+    void updateSaveOnProcess();
+    void updateSortChoice();
     void showOrder(int selected);
     void editOrder(const std::function<void(class OrderListEdit &)> &gesture);
     void refreshSample(int page);
@@ -238,10 +245,11 @@ private:
     QStringList m_readOrder;
     void closeDialog();
 
+    Ui m_ui;
+    FontQuery m_fonts;
     SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, sheet::PageOrder *order,
                    QWidget *parent, FontQuery fonts);
 
-    FontQuery m_fonts;
     sheet::PageOrder m_ownOrder;
     sheet::PageOrder *m_order = nullptr;
     bool m_orderLoaded = false;

@@ -189,12 +189,12 @@ TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    const bool stored = dlg.ckbStayOnTop->isChecked();
-    dlg.ckbStayOnTop->setChecked(!stored);
-    dlg.ckbStayOnTop->setFocus();
-    QTest::keyClick(dlg.ckbStayOnTop, Qt::Key_Escape);
+    const bool stored = dlg.ui().stayOnTop->isChecked();
+    dlg.ui().stayOnTop->setChecked(!stored);
+    dlg.ui().stayOnTop->setFocus();
+    QTest::keyClick(dlg.ui().stayOnTop, Qt::Key_Escape);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(dlg.ckbStayOnTop->isChecked(), stored);
+    EXPECT_EQ(dlg.ui().stayOnTop->isChecked(), stored);
 }
 
 TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {

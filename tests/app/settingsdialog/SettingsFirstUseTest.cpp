@@ -45,7 +45,7 @@ QStringList looks(app::SettingsDialog &d) {
                         .arg(d.y())
                         .arg(d.width())
                         .arg(d.height()),
-                    QStringLiteral("page %1").arg(d.PCSettings->currentIndex())};
+                    QStringLiteral("page %1").arg(d.ui().tabs->currentIndex())};
     for (QWidget *w : d.findChildren<QWidget *>()) {
         QString line = QLatin1String(w->metaObject()->className()) + u' ' + w->objectName() +
                        (w->isVisibleTo(&d) ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
@@ -86,18 +86,18 @@ TEST_F(SettingsTest, FirstShownTheDialogLooksAsIfBuiltWhenItWasMade) {
         ASSERT_TRUE(dlg->isVisible());
         seen.push_back(looks(*dlg));
         // The stored values are there, not just the same emptiness twice.
-        EXPECT_EQ(dlg->Title.fn->currentText(), "DejaVu Sans");
-        EXPECT_TRUE(dlg->Title.fn->count() > 1);
-        EXPECT_EQ(dlg->fnChordLyrics->currentText(), "DejaVu Sans Mono");
-        EXPECT_EQ(dlg->Author.position->checkedId(), 1);
-        EXPECT_EQ(dlg->LYRICScOLOR->brushColor(), 0x123456);
-        EXPECT_EQ(dlg->ckbNoFoot->text(), "Allow");
-        EXPECT_EQ(dlg->EditUserDefine->text(), "Praise team");
-        EXPECT_EQ(dlg->Title.panel->text(), "AABBYYZZ");
+        EXPECT_EQ(dlg->ui().title.font->currentText(), "DejaVu Sans");
+        EXPECT_TRUE(dlg->ui().title.font->count() > 1);
+        EXPECT_EQ(dlg->ui().chordLyricsFont->currentText(), "DejaVu Sans Mono");
+        EXPECT_EQ(dlg->ui().author.position->checkedId(), 1);
+        EXPECT_EQ(dlg->ui().lyricsColor->brushColor(), 0x123456);
+        EXPECT_EQ(dlg->ui().noFooter->text(), "Allow");
+        EXPECT_EQ(dlg->ui().userDefine.text->text(), "Praise team");
+        EXPECT_EQ(dlg->ui().title.sample->text(), "AABBYYZZ");
         EXPECT_EQ(orderItems().mid(0, 2), (QStringList{"Key", "Title"}));
-        EXPECT_EQ(dlg->lbOrderList->currentRow(), 0);
-        EXPECT_TRUE(dlg->fnTags->isVisible());
-        EXPECT_TRUE(dlg->btnOK->isVisible());
+        EXPECT_EQ(dlg->ui().orderList->currentRow(), 0);
+        EXPECT_TRUE(dlg->ui().tagsFont->isVisible());
+        EXPECT_TRUE(dlg->ui().okButton->isVisible());
         dlg.reset();
     }
     ASSERT_EQ(seen.size(), 2u);
@@ -121,10 +121,10 @@ TEST_F(SettingsTest, ReadersBeforeTheFirstShowGetTheStoredValuesAndTheyStay) {
              EXPECT_FALSE(c.verse);
              EXPECT_FALSE(c.blankLines);
          }},
-        {"Apply", [](app::SettingsDialog &d) { d.btnApplyClick(); }},
-        {"Cancel", [](app::SettingsDialog &d) { d.btnCancelClick(); }},
-        {"the order list", [](app::SettingsDialog &d) { d.AddToOrderList(); }},
-        {"the samples", [](app::SettingsDialog &d) { d.TwoPanels(); }},
+        {"Apply", [](app::SettingsDialog &d) { d.applyChanges(); }},
+        {"Cancel", [](app::SettingsDialog &d) { d.discardChanges(); }},
+        {"the order list", [](app::SettingsDialog &d) { d.completeOrder(); }},
+        {"the samples", [](app::SettingsDialog &d) { d.showChordLyricsSamples(); }},
     };
     for (const Reader &r : readers) {
         SCOPED_TRACE(r.what);
@@ -133,14 +133,14 @@ TEST_F(SettingsTest, ReadersBeforeTheFirstShowGetTheStoredValuesAndTheyStay) {
         r.read(*dlg);
         ASSERT_TRUE(dlg->pagesBuilt());
         EXPECT_TRUE(dialogs.messages.empty());
-        EXPECT_TRUE(dlg->ckbChorusWords->isChecked());
-        EXPECT_EQ(dlg->Title.fs->currentText(), "14");
-        EXPECT_EQ(dlg->ChordPanel->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        EXPECT_TRUE(dlg->ui().wordsChorus->isChecked());
+        EXPECT_EQ(dlg->ui().title.size->currentText(), "14");
+        EXPECT_EQ(dlg->ui().chordSample->palette().color(QPalette::WindowText), QColor(Qt::blue));
         EXPECT_TRUE(dlg->pageOrder().sorted);
         EXPECT_TRUE(dlg->pageOrder().saveOnProcess);
         // What was loaded is what Apply writes back: nothing the user did not change moves.
         EXPECT_EQ(stored("Title", "FontSize"), "14");
-        dlg->btnApplyClick();
+        dlg->applyChanges();
         EXPECT_EQ(stored("Title", "FontName"), "DejaVu Sans");
         EXPECT_EQ(stored("Author", "FontName"), "NoSuchFamily");
         EXPECT_EQ(stored("Title", "Color"), "clRed");
@@ -149,7 +149,7 @@ TEST_F(SettingsTest, ReadersBeforeTheFirstShowGetTheStoredValuesAndTheyStay) {
         // Showing afterwards builds nothing twice.
         dlg->show();
         EXPECT_EQ(dlg->findChildren<QTabWidget *>().size(), 1);
-        EXPECT_EQ(dlg->PCSettings->count(), 15);
+        EXPECT_EQ(dlg->ui().tabs->count(), 15);
         dlg.reset();
     }
 }
@@ -187,7 +187,7 @@ TEST_F(SettingsTest, TheOrderIsCompletedWhenTheDialogIsMadeAndAFailureIsToldThen
         const size_t told = dialogs.messages.size();
         dlg->show();
         EXPECT_EQ(orderItems().join(u'|').toStdString(), order.join(u'|').toStdString());
-        EXPECT_TRUE(dlg->ckbSort->isChecked());
+        EXPECT_TRUE(dlg->ui().sortChords->isChecked());
         EXPECT_TRUE(dlg->pageOrder().sorted);
         EXPECT_EQ(dialogs.messages.size(), told);
         dlg.reset();
@@ -212,13 +212,13 @@ TEST_F(AppTest, StartUpLeavesTheSettingsPagesForTheirFirstShowFromTheMainWindow)
     program.mainWindow()->btnSettings->click();
     settle();
     ASSERT_TRUE(program.settingsDialog()->isVisible());
-    EXPECT_EQ(program.settingsDialog()->PCSettings->currentIndex(), 0);
-    EXPECT_TRUE(program.settingsDialog()->PCSettings->currentWidget()->isVisible());
-    EXPECT_EQ(program.settingsDialog()->Title.fn->currentText(), "DejaVu Sans");
-    EXPECT_EQ(program.settingsDialog()->lbOrderList->currentRow(), 0);
-    EXPECT_EQ(program.settingsDialog()->lbOrderList->count(), live.order.size());
+    EXPECT_EQ(program.settingsDialog()->ui().tabs->currentIndex(), 0);
+    EXPECT_TRUE(program.settingsDialog()->ui().tabs->currentWidget()->isVisible());
+    EXPECT_EQ(program.settingsDialog()->ui().title.font->currentText(), "DejaVu Sans");
+    EXPECT_EQ(program.settingsDialog()->ui().orderList->currentRow(), 0);
+    EXPECT_EQ(program.settingsDialog()->ui().orderList->count(), live.order.size());
     // The dialog's boxes are Process's from then on.
-    program.settingsDialog()->ckbSort->setChecked(false);
+    program.settingsDialog()->ui().sortChords->setChecked(false);
     EXPECT_FALSE(live.sorted);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     program.shutdown();

@@ -55,8 +55,8 @@ protected:
     }
     QStringList items() const {
         QStringList out;
-        for (int i = 0; i < dlg->lbOrderList->count(); ++i)
-            out << dlg->lbOrderList->item(i)->text();
+        for (int i = 0; i < dlg->ui().orderList->count(); ++i)
+            out << dlg->ui().orderList->item(i)->text();
         return out;
     }
     QString stored(const QString &s, const QString &k) const {
@@ -69,11 +69,11 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
     main->MainRE->setPlainText("[G]Amazing grace");
     main->MainRE->document()->setModified(false);
     dlg->show();
-    dlg->fnChordLyrics->setCurrentText("DejaVu Sans Mono");
-    dlg->fsEditor->setCurrentText("16");
-    dlg->ckbCrdLL->setChecked(true);
+    dlg->ui().chordLyricsFont->setCurrentText("DejaVu Sans Mono");
+    dlg->ui().editorSize->setCurrentText("16");
+    dlg->ui().editorBold->setChecked(true);
 
-    dlg->btnApply->click();
+    dlg->ui().applyButton->click();
     EXPECT_TRUE(dlg->isVisible());
     const QFont f = main->MainRE->font();
     EXPECT_EQ(f.family(), "DejaVu Sans Mono");
@@ -83,9 +83,9 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
     EXPECT_FALSE(main->MainRE->document()->isModified());
 
     // A size list without a choice stores the empty text; the size stays, no error.
-    dlg->fsEditor->setCurrentIndex(-1);
-    dlg->ckbCrdLL->setChecked(false);
-    dlg->btnOK->click();
+    dlg->ui().editorSize->setCurrentIndex(-1);
+    dlg->ui().editorBold->setChecked(false);
+    dlg->ui().okButton->click();
     EXPECT_EQ(stored("Editor", "FontSize"), "");
     EXPECT_EQ(main->MainRE->font().pointSize(), 16);
     EXPECT_FALSE(main->MainRE->font().bold());
@@ -99,19 +99,19 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     app::TagPalette tags(*main->IniS1, dialogs);
     app::Program::joinSettings(*dlg, nullptr, &tags, nullptr);
     dlg->ensurePages();  // controls used before any show
-    dlg->ckbStayOnTop->setChecked(true);
-    dlg->btnApplyClick();
+    dlg->ui().stayOnTop->setChecked(true);
+    dlg->applyChanges();
     EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
-    dlg->ckbStayOnTop->setChecked(false);
-    dlg->btnApplyClick();
+    dlg->ui().stayOnTop->setChecked(false);
+    dlg->applyChanges();
     EXPECT_FALSE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMissing) {
     open();
     const int before = main->IniS1->ConfigFile()->commits();
-    dlg->WriteTab();
+    dlg->completeTabSection();
     EXPECT_EQ(main->IniS1->ConfigFile()->commits() - before, 1);
     const QStringList keys = main->IniS1->ConfigFile()->readSection("Tab");
     EXPECT_EQ(keys, (QStringList{"FontName", "FontSize", "FontBold", "FontItalics", "FontUnderline", "Position",
@@ -121,7 +121,7 @@ TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMiss
     // A section that has its font name is the user's: it is left alone.
     main->IniS1->SaveStr("Tab", "FontSize", "20");
     const QByteArray bytes = settingsBytes();
-    dlg->WriteTab();
+    dlg->completeTabSection();
     EXPECT_EQ(settingsBytes(), bytes);
 }
 
@@ -132,9 +132,9 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     dlg->show();
     main->MainRE->setFont(QFont("DejaVu Sans", 11));
     const int before = main->IniS1->ConfigFile()->commits();
-    dlg->ckbStayOnTop->setChecked(true);
-    dlg->fsEditor->setCurrentText("16");
-    dlg->btnOK->click();
+    dlg->ui().stayOnTop->setChecked(true);
+    dlg->ui().editorSize->setCurrentText("16");
+    dlg->ui().okButton->click();
     EXPECT_EQ(main->IniS1->ConfigFile()->commits() - before, 1);
     EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
     EXPECT_EQ(stored("Editor", "FontSize"), "16");
@@ -149,11 +149,11 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     main->IniS1->setIniFileName(unwritable);
     main->IniS1->CreateTheIniFile();
     dlg->show();
-    dlg->ckbStayOnTop->setChecked(false);
-    dlg->fsEditor->setCurrentText("9");
-    dlg->lbOrderList->setCurrentRow(2);
-    dlg->btnMoveUp->click();
-    for (QPushButton *b : {dlg->btnOK, dlg->btnApply}) {
+    dlg->ui().stayOnTop->setChecked(false);
+    dlg->ui().editorSize->setCurrentText("9");
+    dlg->ui().orderList->setCurrentRow(2);
+    dlg->ui().moveUpButton->click();
+    for (QPushButton *b : {dlg->ui().okButton, dlg->ui().applyButton}) {
         SCOPED_TRACE(b->text().toStdString());
         dialogs.messages.clear();
         b->click();
@@ -188,7 +188,7 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
     join();
     // Everything the dialog writes that the file did not hold yet.
     dlg->show();
-    dlg->btnOK->click();
+    dlg->ui().okButton->click();
     ASSERT_TRUE(dialogs.messages.empty());
     const QByteArray settled = settingsBytes();
     EXPECT_TRUE(settled.startsWith(order)) << settled.left(200).toStdString();
@@ -196,8 +196,8 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
     const ino_t inode = inodeOf(settingsPath());
     const int commits = main->IniS1->ConfigFile()->commits();
     dlg->show();
-    dlg->btnApply->click();
-    dlg->btnOK->click();
+    dlg->ui().applyButton->click();
+    dlg->ui().okButton->click();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(settingsBytes(), settled);
     EXPECT_EQ(inodeOf(settingsPath()), inode);
@@ -210,13 +210,13 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
     main->IniS1->setIniFileName(unwritable);
     main->IniS1->CreateTheIniFile();
     dlg->show();
-    dlg->btnOK->click();
+    dlg->ui().okButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_FALSE(dlg->isVisible());
     dlg->show();
-    dlg->lbOrderList->setCurrentRow(2);
-    dlg->btnMoveUp->click();
-    dlg->btnOK->click();
+    dlg->ui().orderList->setCurrentRow(2);
+    dlg->ui().moveUpButton->click();
+    dlg->ui().okButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("Unable to write"));
     EXPECT_EQ(TestEnv::readFile(dataFolder() + unwritable), settled);
@@ -226,43 +226,43 @@ TEST_F(SettingsWithMainTest, OrderGesturesReachProcessAtOnceAndOnlyOkStoresThem)
     open("[Order]\r\n1=Title\r\n2=Author\r\n3=Key\r\n4=Blank Line\r\n");
     sheet::PageOrder &live = main->process().pageOrder();
     dlg->show();
-    EXPECT_EQ(dlg->lbOrderList->currentRow(), 0);
+    EXPECT_EQ(dlg->ui().orderList->currentRow(), 0);
 
-    dlg->lbOrderList->setCurrentRow(2);
-    dlg->btnMoveUp->click();
+    dlg->ui().orderList->setCurrentRow(2);
+    dlg->ui().moveUpButton->click();
     EXPECT_EQ(live.order.mid(0, 3), (QStringList{"Title", "Key", "Author"}));
-    EXPECT_EQ(dlg->lbOrderList->currentRow(), 2);
-    dlg->btnMoveUp->click();
+    EXPECT_EQ(dlg->ui().orderList->currentRow(), 2);
+    dlg->ui().moveUpButton->click();
     EXPECT_EQ(live.order.mid(0, 3), (QStringList{"Title", "Author", "Key"}));
 
-    dlg->btnInsertSolid->click();
+    dlg->ui().insertSolidButton->click();
     EXPECT_EQ(live.order.mid(0, 4), (QStringList{"Title", "Author", "Solid Line", "Key"}));
     EXPECT_EQ(items(), live.order);
     EXPECT_EQ(stored("Order", "3"), "Key");
 
     // Deleting something other than the matching separator is refused with a message.
-    dlg->lbOrderList->setCurrentRow(0);
-    dlg->btnDeleteBlank->click();
+    dlg->ui().orderList->setCurrentRow(0);
+    dlg->ui().deleteBlankButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Please select a blank line to delete");
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
     EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(dlg.get()));
-    dlg->lbOrderList->setCurrentRow(2);
-    dlg->btnDeleteBlank->click();
+    dlg->ui().orderList->setCurrentRow(2);
+    dlg->ui().deleteBlankButton->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, "Please select a blank line to delete");
     EXPECT_TRUE(live.order.contains("Solid Line"));
-    dlg->btnDeleteSolid->click();
+    dlg->ui().deleteSolidButton->click();
     EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_FALSE(live.order.contains("Solid Line"));
-    EXPECT_EQ(dlg->lbOrderList->currentRow(), 0);
+    EXPECT_EQ(dlg->ui().orderList->currentRow(), 0);
 
     // The sort and save boxes are read live as well.
-    dlg->ckbSort->setChecked(true);
+    dlg->ui().sortChords->setChecked(true);
     EXPECT_TRUE(live.sorted);
-    EXPECT_EQ(dlg->ckbSort->text(), "Sorted");
+    EXPECT_EQ(dlg->ui().sortChords->text(), "Sorted");
 
-    dlg->btnOK->click();
+    dlg->ui().okButton->click();
     EXPECT_EQ(stored("Order", "4"), "Blank Line");
     EXPECT_EQ(stored("Chords", "Sorted"), "1");
     EXPECT_EQ(main->IniS1->ConfigFile()->readSection("Order").size(), live.order.size());
@@ -272,8 +272,8 @@ TEST_F(SettingsWithMainTest, DraggingAnEntryCarriesItAlongTheList) {
     open();
     dlg->resize(600, 600);
     dlg->show();
-    dlg->PCSettings->setCurrentIndex(12);
-    QListWidget *lb = dlg->lbOrderList;
+    dlg->ui().tabs->setCurrentIndex(12);
+    QListWidget *lb = dlg->ui().orderList;
     QWidget *vp = lb->viewport();
     auto centre = [&](int row) { return QPointF(lb->visualItemRect(lb->item(row)).center()); };
     const QPointF start = centre(0);
@@ -322,34 +322,34 @@ TEST_F(SettingsTest, BrowseStartsAtTheDefaultFolderAndStoresTheAnswerAtOnce) {
     QDir().mkpath(chosen);
     dialogs.folderAnswers.push_back(chosen);
     dlg->ensurePages();  // controls used before any show
-    dlg->btnBrowseSEOpen->click();
+    dlg->ui().browseEditorOpen->click();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Please Select a Folder");
     EXPECT_EQ(dialogs.fileRequests[0].directory, ini.PathToDocs() + "Words");
-    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
+    EXPECT_EQ(dlg->ui().editorOpenFolder->text(), chosen);
     EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
 
     // Cancel in the browser leaves the field and the key as they were.
-    dlg->btnBrowseLESave->click();
+    dlg->ui().browsePreviewSave->click();
     EXPECT_EQ(dialogs.fileRequests[1].directory, ini.PathToDocs() + "Lyrics");
-    EXPECT_EQ(dlg->EditLESave->text(), "0");
+    EXPECT_EQ(dlg->ui().previewSaveFolder->text(), "0");
     EXPECT_EQ(stored("LESave", "SaveDir"), "0");
     dialogs.folderAnswers.push_back("");
-    dlg->btnBrowseSEOpen->click();
-    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
+    dlg->ui().browseEditorOpen->click();
+    EXPECT_EQ(dlg->ui().editorOpenFolder->text(), chosen);
     EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
-    dlg->btnCancelClick();
-    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
+    dlg->discardChanges();
+    EXPECT_EQ(dlg->ui().editorOpenFolder->text(), chosen);
 
-    dlg->btnBrowseWSSave->click();
+    dlg->ui().browseWordSheetsSave->click();
     EXPECT_EQ(dialogs.fileRequests[3].directory, ini.PathToDocs() + "WordSheets");
     // The next browse of a field starts where it stands.
     dialogs.folderAnswers.push_back(TestEnv::home() + "/no such folder");
-    dlg->btnBrowseSEOpen->click();
+    dlg->ui().browseEditorOpen->click();
     EXPECT_EQ(dialogs.fileRequests[4].directory, chosen);
     EXPECT_EQ(app::lastBrowseFolder(), chosen);
     // An answer that is no folder counts as none: nothing changes.
-    EXPECT_EQ(dlg->EditSEOpen->text(), chosen);
+    EXPECT_EQ(dlg->ui().editorOpenFolder->text(), chosen);
     EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
 }
 
@@ -358,13 +358,13 @@ TEST_F(SettingsTest, BrowseStartsAtTheDefaultFolderAndStoresTheAnswerAtOnce) {
 TEST_F(SettingsTest, SamplesKeepTheirColoursOnWhiteUnderEveryShippedStyle) {
     openWith("[Chords]\r\nColor=clRed\r\n[Lyrics]\r\nColor=clBlue\r\n");
     dlg->ensurePages();  // the page is chosen before the first show
-    dlg->PCSettings->setCurrentIndex(9);
+    dlg->ui().tabs->setCurrentIndex(9);
     dlg->show();
     struct Case {
         QLabel *panel;
         QColor ink;
     };
-    const Case cases[] = {{dlg->ChordPanel, QColor(Qt::red)}, {dlg->LyricsPanel, QColor(Qt::blue)}};
+    const Case cases[] = {{dlg->ui().chordSample, QColor(Qt::red)}, {dlg->ui().lyricsSample, QColor(Qt::blue)}};
     for (const char *style : {"", "Daylight.qss", "Nightfall.qss", "HighContrast.qss"}) {
         SCOPED_TRACE(style);
         QString sheet;
@@ -394,22 +394,22 @@ TEST_F(SettingsTest, SamplesKeepTheirColoursOnWhiteUnderEveryShippedStyle) {
 TEST_F(SettingsTest, ReopenedOnAFarPageItsTabIsInView) {
     openWith("");
     dlg->ensurePages();  // controls used before any show
-    QTabBar *bar = dlg->PCSettings->tabBar();
+    QTabBar *bar = dlg->ui().tabs->tabBar();
     for (int page : {14, 0, 12}) {
         SCOPED_TRACE(page);
         dlg->show();
-        dlg->PCSettings->setCurrentIndex(page);
+        dlg->ui().tabs->setCurrentIndex(page);
         // The user scrolls the bar away from the page with its arrows and leaves.
         for (QToolButton *arrow : bar->findChildren<QToolButton *>())
             if (arrow->arrowType() == (page == 0 ? Qt::RightArrow : Qt::LeftArrow))
                 for (int i = 0; i < 15; ++i)
                     arrow->click();
-        dlg->btnCancel->click();
+        dlg->ui().cancelButton->click();
         ASSERT_FALSE(dlg->isVisible());
         dlg->show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(dlg->PCSettings->currentIndex(), page);
-        EXPECT_EQ(dlg->PCSettings->currentWidget(), dlg->PCSettings->widget(page));
+        EXPECT_EQ(dlg->ui().tabs->currentIndex(), page);
+        EXPECT_EQ(dlg->ui().tabs->currentWidget(), dlg->ui().tabs->widget(page));
         EXPECT_TRUE(bar->rect().contains(bar->tabRect(page))) << "tab at " << bar->tabRect(page).x();
         dlg->hide();
     }
@@ -464,20 +464,20 @@ TEST(SettingsColorTest, SwatchClickUsesAndKeepsTheCustomColours) {
 
     // No file yet: sixteen empty slots; the dialog's set is written back.
     dialogs.colorAnswers.push_back(QColor(255, 0, 0));
-    Q_EMIT dlg.ChorusColor->clicked();
+    Q_EMIT dlg.ui().chorusColor->clicked();
     EXPECT_EQ(dialogs.seen.size(), 16);
     EXPECT_FALSE(dialogs.seen[0].isValid());
     EXPECT_EQ(dialogs.initial, QColor(0x66, 0x66, 0x66));
-    EXPECT_EQ(dlg.ChorusColor->brushColor(), 0x0000FF);
+    EXPECT_EQ(dlg.ui().chorusColor->brushColor(), 0x0000FF);
     EXPECT_EQ(platform::CustomColorFile::load(clr)[15], QColor(1, 2, 3));
 
     // Cancel keeps the swatch's colour; the next click sees the stored set.
-    Q_EMIT dlg.ChorusColor->clicked();
+    Q_EMIT dlg.ui().chorusColor->clicked();
     EXPECT_EQ(dialogs.seen[15], QColor(1, 2, 3));
-    EXPECT_EQ(dlg.ChorusColor->brushColor(), 0x0000FF);
+    EXPECT_EQ(dlg.ui().chorusColor->brushColor(), 0x0000FF);
     // The new colour is stored by OK alone.
     EXPECT_EQ(ini.ConfigFile()->readString("TagColors", "Chorus", "<missing>"), "<missing>");
-    dlg.btnOKClick();
+    dlg.acceptChanges();
     EXPECT_EQ(ini.ConfigFile()->readString("TagColors", "Chorus", "<missing>"), "clRed");
 }
 
@@ -626,9 +626,9 @@ TEST_F(AppTest, TheProgramJoinsTheDialogsLiveBoxesToTheirReaders) {
 
     EXPECT_TRUE(program.wordSheets()->ReadChoices().chorus);
     // Unsaved changes reach the word sheets at once.
-    program.settingsDialog()->ckbChorusWords->setChecked(false);
-    program.settingsDialog()->ckbBlankWords->setChecked(true);
-    program.settingsDialog()->ckbSongCCLIWords->setChecked(true);
+    program.settingsDialog()->ui().wordsChorus->setChecked(false);
+    program.settingsDialog()->ui().wordsBlankLines->setChecked(true);
+    program.settingsDialog()->ui().wordsSongCcli->setChecked(true);
     const sheet::WordSheetChoices c = program.wordSheets()->ReadChoices();
     EXPECT_FALSE(c.chorus);
     EXPECT_TRUE(c.blankLines);
@@ -637,8 +637,8 @@ TEST_F(AppTest, TheProgramJoinsTheDialogsLiveBoxesToTheirReaders) {
     EXPECT_EQ(program.mainWindow()->IniS1->ReadStr("AllowWS", "Chorus"), "1");
 
     // The order list is the one Process builds from.
-    program.settingsDialog()->lbOrderList->setCurrentRow(1);
-    program.settingsDialog()->btnMoveUpClick();
+    program.settingsDialog()->ui().orderList->setCurrentRow(1);
+    program.settingsDialog()->moveUp();
     EXPECT_EQ(program.mainWindow()->process().pageOrder().order.first(), "Author");
     program.shutdown();
 }

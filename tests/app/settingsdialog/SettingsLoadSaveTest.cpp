@@ -18,8 +18,8 @@ namespace tavrel::test {
 
 QStringList SettingsTest::orderItems() const {
     QStringList out;
-    for (int i = 0; i < dlg->lbOrderList->count(); ++i)
-        out << dlg->lbOrderList->item(i)->text();
+    for (int i = 0; i < dlg->ui().orderList->count(); ++i)
+        out << dlg->ui().orderList->item(i)->text();
     return out;
 }
 
@@ -54,52 +54,52 @@ TEST_F(SettingsTest, LoadingPutsEveryKindOfStoredValueIntoItsControl) {
     auto &d = *dlg;
 
     // Font names and sizes: exact names only; size "-1" and a missing size read as 10.
-    EXPECT_EQ(selected(d.Title.fn), "DejaVu Sans");
-    EXPECT_EQ(selected(d.Title.fs), "14");
-    EXPECT_EQ(selected(d.Author.fn), "<none>");
-    EXPECT_EQ(selected(d.Bpm.fs), "10");
-    EXPECT_EQ(selected(d.Key.fs), "10");
+    EXPECT_EQ(selected(d.ui().title.font), "DejaVu Sans");
+    EXPECT_EQ(selected(d.ui().title.size), "14");
+    EXPECT_EQ(selected(d.ui().author.font), "<none>");
+    EXPECT_EQ(selected(d.ui().bpm.size), "10");
+    EXPECT_EQ(selected(d.ui().key.size), "10");
     // A stored size the font's list does not offer leaves no selection.
-    EXPECT_EQ(selected(d.Capo.fs), "<none>");
-    EXPECT_EQ(selected(d.fsEditor), "16");
-    EXPECT_EQ(selected(d.fnChordLyrics), "DejaVu Sans Mono");
+    EXPECT_EQ(selected(d.ui().capo.size), "<none>");
+    EXPECT_EQ(selected(d.ui().editorSize), "16");
+    EXPECT_EQ(selected(d.ui().chordLyricsFont), "DejaVu Sans Mono");
 
     // Radio groups: -1 is the second item, past the end the last, a non-number the first.
-    EXPECT_EQ(d.Title.position->checkedId(), 2);
-    EXPECT_EQ(d.Author.position->checkedId(), 1);
-    EXPECT_EQ(d.Key.position->checkedId(), 2);
-    EXPECT_EQ(d.Bpm.position->checkedId(), 0);
+    EXPECT_EQ(d.ui().title.position->checkedId(), 2);
+    EXPECT_EQ(d.ui().author.position->checkedId(), 1);
+    EXPECT_EQ(d.ui().key.position->checkedId(), 2);
+    EXPECT_EQ(d.ui().bpm.position->checkedId(), 0);
 
     // Key names compare without regard to case.
-    EXPECT_TRUE(d.ckbChordUnderline->isChecked());
-    EXPECT_TRUE(d.Title.bold->isChecked());
-    EXPECT_TRUE(d.ckbTitleAC->isChecked());
-    EXPECT_TRUE(d.ckbChordDia->isChecked());
-    EXPECT_FALSE(d.ckbChordVar->isChecked());
+    EXPECT_TRUE(d.ui().chordUnderline->isChecked());
+    EXPECT_TRUE(d.ui().title.bold->isChecked());
+    EXPECT_TRUE(d.ui().title.allCaps->isChecked());
+    EXPECT_TRUE(d.ui().sheetChordDiagrams->isChecked());
+    EXPECT_FALSE(d.ui().sheetChordVariations->isChecked());
 
     // Plain lists: an item not in the list leaves no selection.
-    EXPECT_EQ(selected(d.cbChordLyricsIndent), "75");
-    EXPECT_EQ(selected(d.cbTagsIndent), "<none>");
-    EXPECT_EQ(selected(d.cbRVELeft), "25");
-    EXPECT_EQ(selected(d.cbRVETop), "0");
-    EXPECT_EQ(selected(d.fsWords), "<none>");
+    EXPECT_EQ(selected(d.ui().chordLyricsIndent), "75");
+    EXPECT_EQ(selected(d.ui().tagsIndent), "<none>");
+    EXPECT_EQ(selected(d.ui().sheetMarginLeft), "25");
+    EXPECT_EQ(selected(d.ui().sheetMarginTop), "0");
+    EXPECT_EQ(selected(d.ui().twoColumnSize), "<none>");
     // With the footer allowed the bottom print margin loads as 15 whatever is stored.
-    EXPECT_EQ(selected(d.cbPrintBot), "15");
-    EXPECT_EQ(d.ckbNoFoot->text(), "Allow");
-    EXPECT_EQ(d.ckbSort->text(), "Sorted");
+    EXPECT_EQ(selected(d.ui().printMarginBottom), "15");
+    EXPECT_EQ(d.ui().noFooter->text(), "Allow");
+    EXPECT_EQ(d.ui().sortChords->text(), "Sorted");
     EXPECT_TRUE(d.pageOrder().sorted);
 
     // Texts and folders: missing reads as "0".
-    EXPECT_EQ(d.EditUserDefine->text(), "Praise team");
-    EXPECT_EQ(d.EditCCLINum->text(), "0");
-    EXPECT_EQ(d.EditSEOpen->text(), "/songs/in");
-    EXPECT_EQ(d.EditWSSave->text(), "0");
+    EXPECT_EQ(d.ui().userDefine.text->text(), "Praise team");
+    EXPECT_EQ(d.ui().ccliMember.text->text(), "0");
+    EXPECT_EQ(d.ui().editorOpenFolder->text(), "/songs/in");
+    EXPECT_EQ(d.ui().wordSheetsSaveFolder->text(), "0");
 
     // Colours: a name, a number, unreadable text and a missing key.
-    EXPECT_EQ(d.Title.color->brushColor(), 0x0000FF);
-    EXPECT_EQ(d.LYRICScOLOR->brushColor(), 0x123456);
-    EXPECT_EQ(d.VerseColor->brushColor(), 0x666666);
-    EXPECT_EQ(d.ChorusColor->brushColor(), 0x666666);
+    EXPECT_EQ(d.ui().title.color->brushColor(), 0x0000FF);
+    EXPECT_EQ(d.ui().lyricsColor->brushColor(), 0x123456);
+    EXPECT_EQ(d.ui().verseColor->brushColor(), 0x666666);
+    EXPECT_EQ(d.ui().chorusColor->brushColor(), 0x666666);
 
     // The order list keeps file order, not key order, then gets the missing defaults.
     EXPECT_EQ(orderItems().mid(0, 3), (QStringList{"Title", "Author", "Key"}));
@@ -108,16 +108,16 @@ TEST_F(SettingsTest, LoadingPutsEveryKindOfStoredValueIntoItsControl) {
     EXPECT_EQ(stored("Order", "2"), "Author");
 
     // The samples follow what was loaded.
-    EXPECT_EQ(d.Title.panel->text(), "AABBYYZZ");
-    EXPECT_EQ(d.Author.panel->text(), "AaBbYyZz");
-    EXPECT_EQ(d.Title.panel->font().pointSize(), 14);
-    EXPECT_TRUE(d.Title.panel->font().bold());
-    EXPECT_EQ(d.Key.panel->font().pointSize(), 10);
-    EXPECT_EQ(d.TagsPanel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_EQ(d.LyricsPanel->palette().color(QPalette::WindowText), QColor(0x56, 0x34, 0x12));
-    EXPECT_EQ(d.ChordPanel->font().family(), "DejaVu Sans Mono");
-    EXPECT_TRUE(d.ChordPanel->font().underline());
-    EXPECT_FALSE(d.LyricsPanel->font().underline());
+    EXPECT_EQ(d.ui().title.sample->text(), "AABBYYZZ");
+    EXPECT_EQ(d.ui().author.sample->text(), "AaBbYyZz");
+    EXPECT_EQ(d.ui().title.sample->font().pointSize(), 14);
+    EXPECT_TRUE(d.ui().title.sample->font().bold());
+    EXPECT_EQ(d.ui().key.sample->font().pointSize(), 10);
+    EXPECT_EQ(d.ui().tagsSample->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(d.ui().lyricsSample->palette().color(QPalette::WindowText), QColor(0x56, 0x34, 0x12));
+    EXPECT_EQ(d.ui().chordSample->font().family(), "DejaVu Sans Mono");
+    EXPECT_TRUE(d.ui().chordSample->font().underline());
+    EXPECT_FALSE(d.ui().lyricsSample->font().underline());
 }
 
 TEST_F(SettingsTest, AMissingSettingsFileLoadsTheDefaultsAndWritesTheOrder) {
@@ -130,14 +130,14 @@ TEST_F(SettingsTest, AMissingSettingsFileLoadsTheDefaultsAndWritesTheOrder) {
     EXPECT_EQ(orderItems(), defaults);
     for (int i = 0; i < defaults.size(); ++i)
         EXPECT_EQ(stored("Order", QString::number(i + 1)), defaults.at(i));
-    EXPECT_EQ(selected(d.Title.fn), "<none>");
-    EXPECT_EQ(selected(d.Title.fs), "10");
-    EXPECT_EQ(selected(d.cbPrintBot), "0");
-    EXPECT_EQ(selected(d.cbTagsIndent), "0");
-    EXPECT_FALSE(d.ckbNoFoot->isChecked());
-    EXPECT_EQ(d.EditWSHeader->text(), "0");
-    EXPECT_EQ(d.SOTBackColor->brushColor(), 0x666666);
-    EXPECT_EQ(d.Title.position->checkedId(), 0);
+    EXPECT_EQ(selected(d.ui().title.font), "<none>");
+    EXPECT_EQ(selected(d.ui().title.size), "10");
+    EXPECT_EQ(selected(d.ui().printMarginBottom), "0");
+    EXPECT_EQ(selected(d.ui().tagsIndent), "0");
+    EXPECT_FALSE(d.ui().noFooter->isChecked());
+    EXPECT_EQ(d.ui().wordSheetsHeader->text(), "0");
+    EXPECT_EQ(d.ui().tabBackColor->brushColor(), 0x666666);
+    EXPECT_EQ(d.ui().title.position->checkedId(), 0);
     // Nothing but the order (and the window's place, which waits for closing) is written.
     EXPECT_EQ(ini.ConfigFile()->readSections(), QStringList{"Order"});
 }
@@ -196,20 +196,20 @@ TEST_F(SettingsTest, OkWritesExactlyTheSchemaWithTheControlsValues) {
     dlg = std::make_unique<app::SettingsDialog>(ini, dialogs);
     auto &d = *dlg;
     d.show();
-    d.Title.bold->setChecked(true);
-    d.Title.position->button(2)->setChecked(true);
-    d.rgWarnings->button(1)->setChecked(true);
-    d.Title.color->setBrushColor(0x0000FF);
-    d.ChordColor->setBrushColor(0x123456);
-    d.Title.fn->setCurrentText("DejaVu Sans");
-    d.Title.fs->setCurrentIndex(-1);
-    d.cbRVELeft->setCurrentIndex(d.cbRVELeft->findText("35"));
-    d.EditCCLINum->setText("12345");
-    d.ckbBlankWords->setChecked(true);
+    d.ui().title.bold->setChecked(true);
+    d.ui().title.position->button(2)->setChecked(true);
+    d.ui().chordWarnings->button(1)->setChecked(true);
+    d.ui().title.color->setBrushColor(0x0000FF);
+    d.ui().chordColor->setBrushColor(0x123456);
+    d.ui().title.font->setCurrentText("DejaVu Sans");
+    d.ui().title.size->setCurrentIndex(-1);
+    d.ui().sheetMarginLeft->setCurrentIndex(d.ui().sheetMarginLeft->findText("35"));
+    d.ui().ccliMember.text->setText("12345");
+    d.ui().wordsBlankLines->setChecked(true);
     // A folder field is Browse's alone.
-    d.EditSEOpen->setText("/typed");
+    d.ui().editorOpenFolder->setText("/typed");
 
-    d.btnOK->click();
+    d.ui().okButton->click();
 
     QSet<QString> written;
     for (const QString &sec : ini.ConfigFile()->readSections()) {
@@ -247,32 +247,32 @@ TEST_F(SettingsTest, CancelBringsBackTheStoredStateAndApplyStaysOpen) {
     openWith("[AllowLS]\r\nNoFoot=1\r\n[RVEPrint]\r\nBottom=40\r\n[Send]\r\nSave=1\r\n[Title]\r\nAllCaps=0\r\n");
     auto &d = *dlg;
     d.show();
-    d.ckbNoFoot->setChecked(false);
-    EXPECT_EQ(d.ckbNoFoot->text(), "NotAllow");
-    d.ckbSaveOnSend->setChecked(false);
+    d.ui().noFooter->setChecked(false);
+    EXPECT_EQ(d.ui().noFooter->text(), "NotAllow");
+    d.ui().saveOnProcess->setChecked(false);
     EXPECT_FALSE(d.pageOrder().saveOnProcess);
-    d.PCSettings->setCurrentIndex(1);
-    d.ckbTitleAC->setChecked(true);
-    EXPECT_EQ(d.Title.panel->text(), "AABBYYZZ");
-    d.lbOrderList->setCurrentRow(0);
-    d.btnMoveDownClick();
-    d.btnInsertBlankClick();
+    d.ui().tabs->setCurrentIndex(1);
+    d.ui().title.allCaps->setChecked(true);
+    EXPECT_EQ(d.ui().title.sample->text(), "AABBYYZZ");
+    d.ui().orderList->setCurrentRow(0);
+    d.moveDown();
+    d.insertBlankLine();
 
-    d.btnCancel->click();
+    d.ui().cancelButton->click();
     EXPECT_FALSE(d.isVisible());
-    EXPECT_TRUE(d.ckbNoFoot->isChecked());
-    EXPECT_EQ(selected(d.cbPrintBot), "15");
-    EXPECT_TRUE(d.ckbSaveOnSend->isChecked());
+    EXPECT_TRUE(d.ui().noFooter->isChecked());
+    EXPECT_EQ(selected(d.ui().printMarginBottom), "15");
+    EXPECT_TRUE(d.ui().saveOnProcess->isChecked());
     EXPECT_TRUE(d.pageOrder().saveOnProcess);
-    EXPECT_FALSE(d.ckbTitleAC->isChecked());
-    EXPECT_EQ(d.Title.panel->text(), "AaBbYyZz");
+    EXPECT_FALSE(d.ui().title.allCaps->isChecked());
+    EXPECT_EQ(d.ui().title.sample->text(), "AaBbYyZz");
     EXPECT_EQ(orderItems().mid(0, 2), (QStringList{"Title", "Author"}));
     EXPECT_FALSE(orderItems().contains("Blank Line"));
     EXPECT_EQ(stored("Send", "Save"), "1");
 
     d.show();
-    d.ckbSaveOnSend->setChecked(false);
-    d.btnApply->click();
+    d.ui().saveOnProcess->setChecked(false);
+    d.ui().applyButton->click();
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(stored("Send", "Save"), "0");
 }
@@ -281,17 +281,17 @@ TEST_F(SettingsTest, FixedPitchListIsRebuiltNotAppendedOnEveryLoad) {
     ini.CreateTheIniFile();
     dlg = std::make_unique<app::SettingsDialog>(ini, dialogs);
     dlg->show();  // the lists are filled for the user to choose from
-    dlg->GetValues();
-    dlg->GetValues();
+    dlg->reloadValues();
+    dlg->reloadValues();
     int mono = 0;
-    for (int i = 0; i < dlg->fnChordLyrics->count(); ++i) {
-        const QString f = dlg->fnChordLyrics->itemText(i);
+    for (int i = 0; i < dlg->ui().chordLyricsFont->count(); ++i) {
+        const QString f = dlg->ui().chordLyricsFont->itemText(i);
         mono += f == "DejaVu Sans Mono";
         EXPECT_NE(f, "DejaVu Sans");
         EXPECT_NE(f, "Terminal");
     }
     EXPECT_EQ(mono, 1);
-    EXPECT_GE(dlg->Title.fn->findText("DejaVu Sans"), 0);
+    EXPECT_GE(dlg->ui().title.font->findText("DejaVu Sans"), 0);
 }
 
 TEST_F(SettingsTest, OkKeepsStoredFontsTheListsCannotShow) {
@@ -315,21 +315,21 @@ TEST_F(SettingsTest, OkKeepsStoredFontsTheListsCannotShow) {
         dlg->ensurePages();  // Apply's button, before any show
         if (shown)
             dlg->show();
-        dlg->btnApply->click();
+        dlg->ui().applyButton->click();
         for (const auto &c : cases)
             EXPECT_EQ(stored(c.section, c.key), QString(c.stored)) << c.section << "/" << c.key;
         // OK again and again, untouched: they stay (an empty size read back
         // would be shown and stored as "10").
         for (int i = 0; i < 2; ++i) {
             dlg->show();
-            dlg->btnOK->click();
+            dlg->ui().okButton->click();
         }
         for (const auto &c : cases)
             EXPECT_EQ(stored(c.section, c.key), QString(c.stored)) << c.section << "/" << c.key;
         // What the user picks is stored.
         dlg->show();
-        dlg->Author.fn->setCurrentText("DejaVu Sans");
-        dlg->btnOK->click();
+        dlg->ui().author.font->setCurrentText("DejaVu Sans");
+        dlg->ui().okButton->click();
         EXPECT_EQ(stored("Author", "FontName"), "DejaVu Sans");
         EXPECT_EQ(stored("Author", "FontSize"), "11");
     }
@@ -367,10 +367,10 @@ TEST_F(SettingsTest, FontNamesAreStoredTheSameWhetherOrNotTheListsWereEverShown)
         dlg->ensurePages();  // Apply's button, before any show
         if (run.shown) {
             dlg->show();
-            EXPECT_GT(dlg->Title.fn->count(), 1);
-            EXPECT_GE(dlg->fnChordLyrics->findText("DejaVu Sans Mono"), 0);
+            EXPECT_GT(dlg->ui().title.font->count(), 1);
+            EXPECT_GE(dlg->ui().chordLyricsFont->findText("DejaVu Sans Mono"), 0);
         }
-        dlg->btnApply->click();
+        dlg->ui().applyButton->click();
         for (const auto &c : cases) {
             SCOPED_TRACE(c.section);
             const bool chords = QByteArray(c.section) == "ChordLyrics";
@@ -378,10 +378,10 @@ TEST_F(SettingsTest, FontNamesAreStoredTheSameWhetherOrNotTheListsWereEverShown)
         }
         // Shown later, the lists are whole and keep what was chosen.
         dlg->show();
-        EXPECT_EQ(selected(dlg->Title.fn), "DejaVu Sans");
-        EXPECT_GE(dlg->Title.fn->findText("DejaVu Sans Mono"), 0);
-        EXPECT_EQ(selected(dlg->Author.fn), "<none>");
-        EXPECT_EQ(dlg->fnChordLyrics->findText("DejaVu Sans"), -1);
+        EXPECT_EQ(selected(dlg->ui().title.font), "DejaVu Sans");
+        EXPECT_GE(dlg->ui().title.font->findText("DejaVu Sans Mono"), 0);
+        EXPECT_EQ(selected(dlg->ui().author.font), "<none>");
+        EXPECT_EQ(dlg->ui().chordLyricsFont->findText("DejaVu Sans"), -1);
         dlg->hide();
     }
 }
@@ -418,12 +418,12 @@ TEST_F(SettingsTest, OkAndApplyKeepSettingsAnotherCopyStoredMeanwhile) {
                 other.writeString("Order", QString::number(i + 1), otherOrder.at(i));
             other.commitBatch();
         }
-        d.Title.bold->setChecked(true);
+        d.ui().title.bold->setChecked(true);
         // Changed and changed back: no change of the user's.
-        d.ckbSaveOnSend->setChecked(true);
-        d.ckbSaveOnSend->setChecked(false);
-        d.Author.fs->setCurrentText("16");
-        (ok ? d.btnOK : d.btnApply)->click();
+        d.ui().saveOnProcess->setChecked(true);
+        d.ui().saveOnProcess->setChecked(false);
+        d.ui().author.size->setCurrentText("16");
+        (ok ? d.ui().okButton : d.ui().applyButton)->click();
 
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(stored("Title", "FontBold"), "1");
@@ -439,8 +439,8 @@ TEST_F(SettingsTest, OkAndApplyKeepSettingsAnotherCopyStoredMeanwhile) {
         // A later change here is stored over the other copy's value.
         if (!d.isVisible())
             d.show();
-        d.Title.color->setBrushColor(0x00FF00);
-        d.btnApply->click();
+        d.ui().title.color->setBrushColor(0x00FF00);
+        d.ui().applyButton->click();
         EXPECT_EQ(stored("Title", "Color"), "clLime");
         EXPECT_EQ(stored("Editor", "FontSize"), "14");
         d.close();
@@ -457,7 +457,7 @@ TEST_F(SettingsTest, AfterOkAndApplyTheDialogShowsWhatIsStored) {
                  "[Author]\r\nPosition=0\r\n[UserDefine]\r\nText=Mine\r\n[Editor]\r\nFontSize=10\r\n");
         auto &d = *dlg;
         d.show();
-        ASSERT_EQ(selected(d.Title.fs), "20");
+        ASSERT_EQ(selected(d.ui().title.size), "20");
         {
             QThread::msleep(20);
             platform::IniFile other(settingsPath());
@@ -469,19 +469,19 @@ TEST_F(SettingsTest, AfterOkAndApplyTheDialogShowsWhatIsStored) {
             other.writeString("UserDefine", "Text", "Theirs");
             other.commitBatch();
         }
-        d.fsEditor->setCurrentText("12");  // a change of this user's
-        (ok ? d.btnOK : d.btnApply)->click();
+        d.ui().editorSize->setCurrentText("12");  // a change of this user's
+        (ok ? d.ui().okButton : d.ui().applyButton)->click();
         ASSERT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(stored("Title", "FontSize"), "24");
         EXPECT_EQ(stored("Editor", "FontSize"), "12");
         if (!d.isVisible())
             d.show();
-        EXPECT_EQ(selected(d.Title.fs), "24");
-        EXPECT_EQ(d.Title.color->brushColor(), platform::StringToColor("clRed"));
-        EXPECT_TRUE(d.ckbTitleAC->isChecked());
-        EXPECT_EQ(d.Author.position->checkedId(), 2);
-        EXPECT_EQ(d.EditUserDefine->text(), "Theirs");
-        EXPECT_EQ(selected(d.fsEditor), "12");
+        EXPECT_EQ(selected(d.ui().title.size), "24");
+        EXPECT_EQ(d.ui().title.color->brushColor(), platform::StringToColor("clRed"));
+        EXPECT_TRUE(d.ui().title.allCaps->isChecked());
+        EXPECT_EQ(d.ui().author.position->checkedId(), 2);
+        EXPECT_EQ(d.ui().userDefine.text->text(), "Theirs");
+        EXPECT_EQ(selected(d.ui().editorSize), "12");
         d.close();
         dlg.reset();
     }

@@ -53,7 +53,7 @@ TEST_F(SettingsScalesTest, StoredPositionReadsByTheRadioGroupRule) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
         main->IniS1->SaveStr("Transpose", "Position", c.stored);
-        dlg->SetScales();
+        dlg->applyTransposeSpelling();
         EXPECT_EQ(chords->rgTransOptions->checkedId(), c.index);
         EXPECT_EQ(spelling(), c.spelling);
     }
