@@ -19,7 +19,7 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QDebug>
 #include <cstdio>
@@ -84,7 +84,7 @@ void Program::createWindows() {
     guard("Main", [&] { Main = new MainWindow(m_dialogs); });
     if (!Main)
         return;
-    settings::SettingsStore &ini = *Main->IniS1;
+    SettingsBinding &ini = *Main->IniS1;
     guard("Chords", [&] {
         Chords = new ChordLibraryWindow(ini, m_dialogs);
         // A song opened with Open switches the library to the database it names;

@@ -1,6 +1,7 @@
 #include "sheet/PageRenderer.h"
 
 #include "platform/Error.h"
+#include "platform/TextFields.h"
 #include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
 
@@ -133,7 +134,7 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::Setting
     o.headerText = ini.ReadStr(QStringLiteral("WordSheets"), QStringLiteral("Header"));
     // Up to 500 points; 0 or less keeps the font's own size.
     o.headerPointSize =
-        settings::StrToIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
+        platform::toIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
     return o;
 }
 

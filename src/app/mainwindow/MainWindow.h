@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow/StyleManager.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -20,9 +21,6 @@ class QToolButton;
 
 namespace tavrel::platform {
 class Dialogs;
-}
-namespace tavrel::settings {
-class SettingsStore;
 }
 namespace tavrel::sheet {
 class RichDoc;
@@ -132,7 +130,7 @@ public:
     std::function<void()> UpdateUndoMenu;
 
     // ---- components ---------------------------------------------------------
-    settings::SettingsStore *IniS1 = nullptr;
+    SettingsBinding *IniS1 = nullptr;
 
     QTabWidget *PC1 = nullptr;
     QWidget *Editor = nullptr;

@@ -17,7 +17,7 @@ class ChordNamePalette;
 class TagPalette : public ToolWindow {
     Q_OBJECT
 public:
-    TagPalette(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators; the program's own windows unless set.
     MainWindow *mainWindow = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
+#include "platform/TextFields.h"
 #include "app/print/PrintPreviewPanel.h"
 #include "app/print/PrintService.h"
 
@@ -50,10 +51,10 @@ void PrintCommands::SetRVPrintMars(ScreenMargins &screen) {
     // offers: a wilder number would leave no room for the text.
     constexpr int kMaxMargin = 100;
     auto screenValue = [this](const char *side) {
-        return settings::StrToIntIn(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
+        return platform::toIntIn(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
     };
     auto printValue = [this](const char *side) {
-        return settings::StrToIntIn(m_ini.ReadStr(QStringLiteral("RVEPrint"), QLatin1String(side)), 0, kMaxMargin);
+        return platform::toIntIn(m_ini.ReadStr(QStringLiteral("RVEPrint"), QLatin1String(side)), 0, kMaxMargin);
     };
     screen.top = screenValue("Top");
     m_printMargins.top = printValue("Top");

@@ -8,7 +8,7 @@ namespace tavrel::app {
 
 PrintPreviewWindow *PreviewPrint = nullptr;
 
-PrintPreviewWindow::PrintPreviewWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+PrintPreviewWindow::PrintPreviewWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Print Preview"), SavedPlace{QStringLiteral("PrintPreview"), false, true, true, true}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("PreviewPrint"));
     // As the Exit button does.

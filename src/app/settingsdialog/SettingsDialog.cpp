@@ -14,7 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <algorithm>
 #include <QButtonGroup>
@@ -102,7 +102,7 @@ QLabel *samplePanel(QWidget *parent, const QString &name) {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent, FontQuery fonts)
+SettingsDialog::SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent, FontQuery fonts)
     : ToolWindow(QStringLiteral("Settings"), SavedPlace{QStringLiteral("Settings"), true, false, true, false}, ini,
                  dialogs, parent),
       m_fonts(std::move(fonts)) {
@@ -804,7 +804,7 @@ void SettingsDialog::GetValues() {
 }
 
 void SettingsDialog::loadValues(bool readOrder) {
-    settings::SettingsStore &ini = iniSave();
+    SettingsBinding &ini = iniSave();
     const bool wasLoading = m_loading;
     m_loading = true;
     struct Done {
@@ -923,7 +923,7 @@ SettingsDialog::StoredValues SettingsDialog::writeKeepingValuesStoredElsewhere()
 }
 
 void SettingsDialog::writeValues() {
-    settings::SettingsStore &ini = iniSave();
+    SettingsBinding &ini = iniSave();
     WriteInsertOrder();
     SaveCheckBoxValue(ckbStayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     for (const CheckEntry &c : m_checks)

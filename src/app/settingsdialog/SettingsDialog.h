@@ -41,7 +41,7 @@ public:
     static inline const QString DefaultColorText = QStringLiteral("$00666666");
     static inline const QString CustomColorsFile = QStringLiteral("colors.clr");
 
-    SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr,
+    SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr,
               FontQuery fonts = FontQuery::system());
 
     // Builds the pages and loads them from the settings, once.

@@ -47,7 +47,7 @@ QString foldAscii(const QString &s) {
 
 }  // namespace
 
-SetListWindow::SetListWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+SetListWindow::SetListWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Set List Creator"), SavedPlace{kSection, false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("Lyrics"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -21,7 +21,7 @@ class MainWindow;
 class SetListWindow : public ToolWindow {
     Q_OBJECT
 public:
-    SetListWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    SetListWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     static inline const QString &MoveMessage = SongListBox::MoveMessage;
     static inline const QString &DeleteSelectMessage = SongListBox::DeleteSelectMessage;

@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/LineFile.h"
+#include "platform/TextFields.h"
 #include "settings/SettingsStore.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfWriter.h"
@@ -38,7 +39,7 @@ const QString kAllFilter = QStringLiteral("Word Sheet File (all) (*.*)");
 
 }  // namespace
 
-WordSheetsWindow::WordSheetsWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+WordSheetsWindow::WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Word Sheets"), SavedPlace{kSection, false, true, true, false}, ini, dialogs, parent),
       m_doc(std::make_unique<sheet::RichDoc>()) {
     setObjectName(QStringLiteral("Words"));
@@ -337,7 +338,7 @@ namespace {
 
 int fontSizeSetting(const settings::SettingsStore &ini) {
     // Up to 500 points: the sheet and its RTF compute with it.
-    return settings::StrToIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
+    return platform::toIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class MainWindow;
 class WordSheetsWindow : public ToolWindow {
     Q_OBJECT
 public:
-    WordSheetsWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
     ~WordSheetsWindow() override;
 
     static inline const QString ProcessingText = QStringLiteral("Processing Files....");

@@ -3,7 +3,7 @@
 #include "app/palettes/ChordNamePalette.h"
 #include "app/palettes/TagPalette.h"
 #include "platform/Error.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,11 +26,11 @@ namespace {
 
 // The palettes are reached through their global window objects.
 struct Palettes {
-    settings::SettingsStore &ini;
+    app::SettingsBinding &ini;
     platform::Dialogs &dialogs;
     std::unique_ptr<app::TagPalette> tags;
     std::unique_ptr<app::ChordNamePalette> crdNames;
-    Palettes(settings::SettingsStore &i, platform::Dialogs &d)
+    Palettes(app::SettingsBinding &i, platform::Dialogs &d)
         : ini(i), dialogs(d), tags(new app::TagPalette(i, d)), crdNames(new app::ChordNamePalette(i, d)) {
         app::Tags = tags.get();
         app::CrdNames = crdNames.get();

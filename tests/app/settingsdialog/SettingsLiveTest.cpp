@@ -452,7 +452,7 @@ TEST(CustomColorsTest, FileLinesRoundTripWithEmptySlots) {
 
 TEST(SettingsColorTest, SwatchClickUsesAndKeepsTheCustomColours) {
     QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
-    settings::SettingsStore ini;
+    app::SettingsBinding ini;
     ini.setProgramName("Tavrelpad");
     ini.setIniFileName("Settings.ini");
     ini.CreateTheIniFile();
