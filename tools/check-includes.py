@@ -83,9 +83,6 @@ TOLERATED_LOOP_UNITS = {
 
 # Files below app that still include widget headers.
 TOLERATED_WIDGET_FILES = {
-    # The settings store still carries the helpers that move settings in and
-    # out of check boxes and lists; they belong with the settings dialog.
-    "settings/SettingsStore.cpp",
     # Lays pages out for the printer's paper and resolution, read from the
     # QPrinter itself.
     "sheet/PageRenderer.cpp",

@@ -23,7 +23,7 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -90,7 +90,7 @@ void Program::createWindows() {
     if (!m_main)
         return;
     MainWindow &main = *m_main;
-    settings::SettingsStore &ini = *main.IniS1;
+    SettingsBinding &ini = *main.IniS1;
     main.process().usePageOrder(m_pageOrder);
     guard("Chords", [&] {
         m_chords = new ChordLibraryWindow(ini, m_dialogs, &main);

@@ -23,7 +23,7 @@ public:
     static const QString FourFretEditMessage;    // edit dialog
     static const QString FourFretAddMessage;     // add dialogs
 
-    // Names of a family folder's databases, for SettingsStore::ListFileDir: names
+    // Names of a family folder's databases, for platform::listFiles: names
     // ending in ".dat" in any letter case, so neither a tuning file
     // ("Open.dat.note") nor a half-written temporary ("Open.dat.Ab12Cd") is
     // ever offered as a database.

@@ -6,18 +6,10 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 
-class QWidget;
-class QCheckBox;
-class QButtonGroup;
-class QComboBox;
-class QAbstractButton;
-
 namespace tavrel::settings {
-
 
 // The settings store: every setting is text by section and key in one INI
 // file in the program's data folder. A missing key reads as "0".
@@ -53,51 +45,20 @@ public:
     void SaveStr(const QString &TheSection, const QString &TheName, const QString &TheStr);
     void SaveTheValues(const QString &TheSection, const QString &TheName, const QString &TheValue);
 
-    // Throw tavrel::Error (a conversion error) for a value that is not a number;
-    // the values before it are already applied.
-    void ReadForm(const QString &Form, QWidget *TheForm) const;
-    // Position and size reach the file in one write.
-    void SaveForm(const QString &Form, const QWidget *TheForm);
-    void ReadFormPos(const QString &Form, QWidget *TheForm) const;
-    void SaveFormPos(const QString &Form, const QWidget *TheForm);
-
-    void ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const;
-    void SaveCKB(const QCheckBox *CKB, const QString &TheSection, const QString &TheName);
-    void ReadRGInt(const QString &TheSection, const QString &TheName, QButtonGroup *RG) const;
     void SaveIntRG(const QString &TheSection, const QString &TheName, int Int);
 
-    int FindString(const QString &s, QComboBox *CB) const;
-    int SetCBIDX(const QString &Section, const QString &Name, QComboBox *CB) const;
-    int SetfsCBIDX(const QString &Section, const QString &Name, QComboBox *CB) const;
-    void SaveCBValue(const QString &sec, const QString &name, const QComboBox *CB);
-
+    // A colour setting, DefaultColor when missing, onto a swatch; throws the
+    // conversion error for a text that is neither colour name nor number.
     void ReadTags(const QString &Tag, const QString &TheTag, const QString &DefaultColor,
                   SwatchColor *Shape) const;
 
-    void SavePosition(const QString &TheSection, const QString &TheName, const QAbstractButton *RB1,
-                      const QAbstractButton *RB2, const QAbstractButton *RB3);
-    void ReadPosition(const QString &TheSection, const QString &TheName, QAbstractButton *RB1,
-                      QAbstractButton *RB2, QAbstractButton *RB3) const;
-
-    // Names (without folder) of the files in Path matching the pattern ext,
-    // in the order the file system gives them; folders are skipped.
-    static void ListFileDir(const QString &ext, const QString &Path, QStringList &FileList);
-    static QString StringSplit(const QString &Source, int p, QChar separator);
-
-    // Radio groups: the chosen button by id, or -1 for none.
-    static void setRadioIndex(QButtonGroup *RG, int index);
-
-private:
+protected:
     platform::IniFile &file() const;
 
+private:
     QString FProgramName = QStringLiteral("Your Program");
     QString FIniFileName = QStringLiteral("Your File");
     std::unique_ptr<platform::IniFile> m_config;
 };
-
-// Whole-number conversion of a settings text; throws a conversion error.
-int StrToInt(const QString &text);
-// The same, brought into lo..hi: a number read from a file may be anything.
-int StrToIntIn(const QString &text, int lo, int hi);
 
 }  // namespace tavrel::settings

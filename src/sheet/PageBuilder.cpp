@@ -2,6 +2,7 @@
 
 #include "chords/ChordLibrary.h"
 #include "platform/Error.h"
+#include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
 #include "sheet/PageBuilderChords.h"
@@ -22,6 +23,9 @@
 namespace tavrel::sheet {
 
 namespace notation = songtext::notation;
+namespace section = settings::keys::section;
+namespace allowLS = settings::keys::allowLS;
+namespace tagColors = settings::keys::tagColors;
 
 const QString PageBuilder::kSolidLine = QStringLiteral("Solid Line");
 const QString PageBuilder::kBlankLine = QStringLiteral("Blank Line");
@@ -59,7 +63,7 @@ QString PageBuilder::read(const QString &section, const QString &key) const {
 }
 
 bool PageBuilder::allowed(const QString &key) const {
-    return read(QStringLiteral("AllowLS"), key) != QLatin1String("0");
+    return read(section::AllowLS, key) != QLatin1String("0");
 }
 
 QString PageBuilder::ReplaceFirst(const QString &text, const QString &oldText, const QString &newText) {
@@ -73,7 +77,7 @@ QString PageBuilder::ReplaceFirst(const QString &text, const QString &oldText, c
 
 QString PageBuilder::HideStartOf(const QString &aStr, const QString &Tag, const QString &RStr,
                                  const QString &RStr2) const {
-    const bool longLabels = read(QStringLiteral("AllowLS"), QStringLiteral("Hide start of")) == QLatin1String("0");
+    const bool longLabels = read(section::AllowLS, allowLS::HideStartOf) == QLatin1String("0");
     return ReplaceFirst(aStr, Tag, longLabels ? RStr : RStr2);
 }
 
@@ -202,36 +206,35 @@ void PageBuilder::ReadAllowLS(const songtext::SongHeader &header, const QStringL
 }
 
 void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h) {
-    const QString allowLS = QStringLiteral("AllowLS");
     auto shownText = [&](const QString &key, const QString &text) {
         return allowed(key) && !text.isEmpty();
     };
     if (name == QLatin1String("Title")) {
-        const bool caps = read(QStringLiteral("Title"), QStringLiteral("AllCaps")) == QLatin1String("1");
-        headerElement(QStringLiteral("Title"), caps ? upperAZ(h.title) : h.title, true);
+        const bool caps = read(section::Title, settings::keys::title::AllCaps) == QLatin1String("1");
+        headerElement(section::Title, caps ? upperAZ(h.title) : h.title, true);
     } else if (name == QLatin1String("Author")) {
-        headerElement(QStringLiteral("Author"), h.author, shownText(QStringLiteral("Author"), h.author));
+        headerElement(section::Author, h.author, shownText(allowLS::Author, h.author));
     } else if (name == QLatin1String("Capo")) {
-        headerElement(QStringLiteral("Capo"), h.capo,
-                      allowed(QStringLiteral("Capo")) && h.capo != QLatin1String("Capo 0"));
+        headerElement(section::Capo, h.capo,
+                      allowed(allowLS::Capo) && h.capo != QLatin1String("Capo 0"));
     } else if (name == QLatin1String("Key")) {
-        const QString text = allowed(QStringLiteral("Key of (text)")) ? QStringLiteral("Key of: ") + h.key : h.key;
-        headerElement(QStringLiteral("Key"), text, shownText(QStringLiteral("Key"), h.key));
+        const QString text = allowed(allowLS::KeyText) ? QStringLiteral("Key of: ") + h.key : h.key;
+        headerElement(section::Key, text, shownText(allowLS::Key, h.key));
     } else if (name == QLatin1String("Bpm")) {
-        const QString text = allowed(QStringLiteral("Bpm (text)")) ? QStringLiteral("Bpm: ") + h.tempo : h.tempo;
-        headerElement(QStringLiteral("Bpm"), text, shownText(QStringLiteral("Bpm"), h.tempo));
+        const QString text = allowed(allowLS::BpmText) ? QStringLiteral("Bpm: ") + h.tempo : h.tempo;
+        headerElement(section::Bpm, text, shownText(allowLS::Bpm, h.tempo));
     } else if (name == QLatin1String("CCLI Song#")) {
-        headerElement(QStringLiteral("CCLISong"), QStringLiteral("CCLI Song #: ") + h.ccli,
-                      shownText(QStringLiteral("CCLISong"), h.ccli));
+        headerElement(section::CCLISong, QStringLiteral("CCLI Song #: ") + h.ccli,
+                      shownText(allowLS::CCLISong, h.ccli));
     } else if (name == QLatin1String("CCLI Member#")) {
-        const QString member = read(QStringLiteral("CCLIMem"), QStringLiteral("Text"));
-        headerElement(QStringLiteral("CCLIMem"), QStringLiteral("CCLI Member #: ") + member,
-                      shownText(QStringLiteral("CCLIMem"), member));
+        const QString member = read(section::CCLIMem, settings::keys::headerText::Text);
+        headerElement(section::CCLIMem, QStringLiteral("CCLI Member #: ") + member,
+                      shownText(allowLS::CCLIMem, member));
     } else if (name == QLatin1String("User Define")) {
-        const QString text = read(QStringLiteral("UserDefine"), QStringLiteral("Text"));
-        headerElement(QStringLiteral("UserDefine"), text, shownText(QStringLiteral("User Define"), text));
+        const QString text = read(section::UserDefine, settings::keys::headerText::Text);
+        headerElement(section::UserDefine, text, shownText(allowLS::UserDefine, text));
     } else if (name == QLatin1String("Copyright")) {
-        headerElement(QStringLiteral("Copyright"), h.copyright, shownText(QStringLiteral("Copyright"), h.copyright));
+        headerElement(section::Copyright, h.copyright, shownText(allowLS::Copyright, h.copyright));
     } else if (name == kSolidLine) {
         m_doc.AddNL(QString(), kSolidLineText, kSolidLinePara);
         m_doc.AddNL(QStringLiteral(" "), kNormalText, kNormalPara);
@@ -251,12 +254,12 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
             }
         }
     } else if (name == kDiagrams) {
-        if (read(allowLS, QStringLiteral("Chords used (text)")) == QLatin1String("1"))
+        if (read(section::AllowLS, allowLS::ChordsUsedText) == QLatin1String("1"))
             m_doc.AddNL(kChordsUsedCaption, kChordsUsedText, kNormalPara);
         m_doc.AddNL(QString(), kNormalText, kNormalPara);
         if (chordLibrary)
-            chordLibrary->insertPageDiagrams(read(allowLS, QStringLiteral("Chord diagrams")),
-                                             read(allowLS, QStringLiteral("Chord vars")), ExtraChordList, capoItem,
+            chordLibrary->insertPageDiagrams(read(section::AllowLS, allowLS::ChordDiagrams),
+                                             read(section::AllowLS, allowLS::ChordVars), ExtraChordList, capoItem,
                                              [this](const QImage &image) { InsertDiagrams(image); });
     }
 }
@@ -333,7 +336,7 @@ void PageBuilder::placeWaitingBreak() {
 void PageBuilder::InsertText() {
     if (SheetLines.isEmpty())
         return;
-    const bool HideExtraChords = read(QStringLiteral("ExCrds"), QStringLiteral("On")) != QLatin1String("0");
+    const bool HideExtraChords = read(section::ExCrds, settings::keys::exCrds::On) != QLatin1String("0");
     QString line = SheetLines.takeFirst();
     std::optional<songtext::SplitChordLine> labelChords;
     if (line.contains(u'[')) {
@@ -380,30 +383,30 @@ void PageBuilder::InsertText() {
 
     struct Marker {
         QLatin1StringView tag;
-        const char *startOf;  // nullptr: the tab block
-        const char *name;
+        QLatin1StringView startOf;  // empty: the tab block
+        QLatin1StringView name;     // its colour key, or the tab block's section
         const char *longLabel;
         const char *shortLabel;
         bool BlockFlags::*flag;
         bool on;
     };
     static const Marker markers[] = {
-        {notation::StartOfChorus, "SOC", "Chorus", "Start of Chorus", "Chorus", &BlockFlags::InChorus, true},
-        {notation::EndOfChorus, "SOC", "Chorus", "End of Chorus", "", &BlockFlags::InChorus, false},
-        {notation::StartOfVerse, "SOV", "Verse", "Start of Verse", "Verse", &BlockFlags::InVerse, true},
-        {notation::EndOfVerse, "SOV", "Verse", "End of Verse", "", &BlockFlags::InVerse, false},
-        {notation::StartOfBridge, "SOB", "Bridge", "Start of Bridge", "Bridge", &BlockFlags::InBridge, true},
-        {notation::EndOfBridge, "SOB", "Bridge", "End of Bridge", "", &BlockFlags::InBridge, false},
-        {notation::StartOfTab, nullptr, "Tab", "Start of Tab", "Tab", &BlockFlags::InTab, true},
-        {notation::EndOfTab, nullptr, "Tab", "End of Tab", "", &BlockFlags::InTab, false},
+        {notation::StartOfChorus, tagColors::SOC, tagColors::Chorus, "Start of Chorus", "Chorus", &BlockFlags::InChorus, true},
+        {notation::EndOfChorus, tagColors::SOC, tagColors::Chorus, "End of Chorus", "", &BlockFlags::InChorus, false},
+        {notation::StartOfVerse, tagColors::SOV, tagColors::Verse, "Start of Verse", "Verse", &BlockFlags::InVerse, true},
+        {notation::EndOfVerse, tagColors::SOV, tagColors::Verse, "End of Verse", "", &BlockFlags::InVerse, false},
+        {notation::StartOfBridge, tagColors::SOB, tagColors::Bridge, "Start of Bridge", "Bridge", &BlockFlags::InBridge, true},
+        {notation::EndOfBridge, tagColors::SOB, tagColors::Bridge, "End of Bridge", "", &BlockFlags::InBridge, false},
+        {notation::StartOfTab, {}, section::Tab, "Start of Tab", "Tab", &BlockFlags::InTab, true},
+        {notation::EndOfTab, {}, section::Tab, "End of Tab", "", &BlockFlags::InTab, false},
     };
     for (const Marker &m : markers) {
         if (!has(m.tag))
             continue;
-        if (m.startOf)
-            m_styles.ChangeStartOf(QLatin1String(m.startOf), QLatin1String(m.name));
+        if (!m.startOf.isEmpty())
+            m_styles.ChangeStartOf(m.startOf, m.name);
         else
-            m_styles.ChangeTab(QLatin1String(m.name));
+            m_styles.ChangeTab(m.name);
         line = HideStartOf(line, m.tag, QLatin1String(m.longLabel), QLatin1String(m.shortLabel));
         flags.*m.flag = m.on;
         namesNext = namesNext || m.on;

@@ -1,6 +1,8 @@
 #include "sheet/PageRenderer.h"
 
 #include "platform/Error.h"
+#include "platform/TextFields.h"
+#include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
 
@@ -18,6 +20,8 @@
 #include <cmath>
 
 namespace tavrel::sheet {
+
+namespace keys = settings::keys;
 
 namespace {
 
@@ -110,7 +114,7 @@ PageRenderer::Options PageRenderer::oneColumn(const settings::SettingsStore &ini
     Options o;
     o.columns = Columns::One;
     o.margins = margins;
-    o.footer = ini.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot")) != QLatin1String("0");
+    o.footer = ini.ReadStr(keys::section::AllowLS, keys::allowLS::NoFoot) != QLatin1String("0");
     o.documentName = documentName;
     return o;
 }
@@ -120,7 +124,7 @@ PageRenderer::Options PageRenderer::twoColumnsWithFooter(const settings::Setting
     Options o;
     o.columns = Columns::Two;
     o.margins = twoColumnMargins();
-    o.footer = ini.ReadStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot")) == QLatin1String("1");
+    o.footer = ini.ReadStr(keys::section::AllowLS, keys::allowLS::NoFoot) == QLatin1String("1");
     o.documentName = documentName;
     return o;
 }
@@ -130,10 +134,10 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::Setting
     o.columns = Columns::Two;
     o.margins = twoColumnMargins();
     o.header = true;
-    o.headerText = ini.ReadStr(QStringLiteral("WordSheets"), QStringLiteral("Header"));
+    o.headerText = ini.ReadStr(keys::section::WordSheets, keys::wordSheets::Header);
     // Up to 500 points; 0 or less keeps the font's own size.
     o.headerPointSize =
-        settings::StrToIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
+        platform::toIntIn(ini.ReadStr(keys::section::WSFont, keys::font::Size), 0, 500);
     return o;
 }
 

@@ -2,11 +2,17 @@
 
 #include "platform/Error.h"
 #include "platform/IniFile.h"
+#include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <algorithm>
 
 namespace tavrel::sheet {
+
+namespace section = settings::keys::section;
+namespace font = settings::keys::font;
+namespace tagColors = settings::keys::tagColors;
+namespace tab = settings::keys::tab;
 
 namespace {
 
@@ -82,59 +88,61 @@ void PageStyles::ChangeFonts(const QString &TheFont, const QString &TheSize,
 }
 
 void PageStyles::ChangeTags(const QString &Tag) {
-    ChangeFonts(read(Tag, "FontName"), read(Tag, "FontSize"), read(Tag, "Color"),
-                QStringLiteral("clNone"), read(Tag, "FontBold"), read(Tag, "FontItalics"),
-                read(Tag, "FontUnderline"), read(Tag, "Position"), read(Tag, "Indent"));
+    ChangeFonts(read(Tag, font::Name), read(Tag, font::Size), read(Tag, font::Color),
+                QStringLiteral("clNone"), read(Tag, font::Bold), read(Tag, font::Italics),
+                read(Tag, font::Underline), read(Tag, font::Position), read(Tag, font::Indent));
 }
 
 void PageStyles::ChangeElements(const QString &Tag) {
-    const QString colorKey = Tag == QLatin1String("Pre-Chorus") ? QStringLiteral("PreChorus") : Tag;
-    ChangeFonts(read("Tags", "FontName"), read("Tags", "FontSize"), read("TagColors", colorKey),
-                QStringLiteral("clNone"), read("Tags", "FontBold"), read("Tags", "FontItalics"),
-                read("Tags", "FontUnderline"), read("Tags", "Position"), read("Tags", "Indent"));
+    const QString colorKey = Tag == QLatin1String("Pre-Chorus") ? QString(tagColors::PreChorus) : Tag;
+    ChangeFonts(read(section::Tags, font::Name), read(section::Tags, font::Size), read(section::TagColors, colorKey),
+                QStringLiteral("clNone"), read(section::Tags, font::Bold), read(section::Tags, font::Italics),
+                read(section::Tags, font::Underline), read(section::Tags, font::Position),
+                read(section::Tags, font::Indent));
 }
 
 void PageStyles::ChangeStartOf(const QString &StartOf, const QString &Tag) {
-    ChangeFonts(read("Tags", "FontName"), read("Tags", "FontSize"), read("TagColors", Tag),
-                background(read("TagColors", StartOf)), read("Tags", "FontBold"),
-                read("Tags", "FontItalics"), read("Tags", "FontUnderline"),
-                read("Tags", "Position"), read("Tags", "Indent"));
+    ChangeFonts(read(section::Tags, font::Name), read(section::Tags, font::Size), read(section::TagColors, Tag),
+                background(read(section::TagColors, StartOf)), read(section::Tags, font::Bold),
+                read(section::Tags, font::Italics), read(section::Tags, font::Underline),
+                read(section::Tags, font::Position), read(section::Tags, font::Indent));
 }
 
 void PageStyles::ChangeTab(const QString &Tag) {
-    ChangeFonts(read(Tag, "FontName"), read(Tag, "FontSize"), read(Tag, Tag),
-                background(read(Tag, "Back")), read(Tag, "FontBold"), read(Tag, "FontItalics"),
-                read(Tag, "FontUnderline"), QStringLiteral("0"), read("ChordLyrics", "Indent"));
+    ChangeFonts(read(Tag, font::Name), read(Tag, font::Size), read(Tag, Tag),
+                background(read(Tag, tab::Back)), read(Tag, font::Bold), read(Tag, font::Italics),
+                read(Tag, font::Underline), QStringLiteral("0"), read(section::ChordLyrics, font::Indent));
 }
 
 void PageStyles::ChangeComment() {
-    ChangeFonts(read("Tags", "FontName"), read("Tags", "FontSize"), read("TagColors", "Comment"),
-                QStringLiteral("clNone"), read("Tags", "FontBold"), read("Tags", "FontItalics"),
-                read("Tags", "FontUnderline"), QStringLiteral("0"), read("Tags", "Indent"));
+    ChangeFonts(read(section::Tags, font::Name), read(section::Tags, font::Size),
+                read(section::TagColors, tagColors::Comment), QStringLiteral("clNone"),
+                read(section::Tags, font::Bold), read(section::Tags, font::Italics),
+                read(section::Tags, font::Underline), QStringLiteral("0"), read(section::Tags, font::Indent));
 }
 
-void PageStyles::ChangeLL(const BlockFlags &flags) { changeLine(flags, "Lyrics", true); }
+void PageStyles::ChangeLL(const BlockFlags &flags) { changeLine(flags, section::Lyrics, true); }
 
-void PageStyles::ChangeCL(const BlockFlags &flags) { changeLine(flags, "Chords", false); }
+void PageStyles::ChangeCL(const BlockFlags &flags) { changeLine(flags, section::Chords, false); }
 
-void PageStyles::changeLine(const BlockFlags &flags, const char *section, bool tabBackground) {
+void PageStyles::changeLine(const BlockFlags &flags, QLatin1StringView lineSection, bool tabBackground) {
     const bool plainTab = flags.InTab && !flags.InChorus && !flags.InVerse && !flags.InBridge;
     QString back = QStringLiteral("clNone");
     if (flags.InChorus)
-        back = read("TagColors", "SOC");
+        back = read(section::TagColors, tagColors::SOC);
     else if (flags.InVerse)
-        back = read("TagColors", "SOV");
+        back = read(section::TagColors, tagColors::SOV);
     else if (flags.InBridge)
-        back = read("TagColors", "SOB");
+        back = read(section::TagColors, tagColors::SOB);
     else if (tabBackground && flags.InTab)
-        back = read("Tab", "Back");
+        back = read(section::Tab, tab::Back);
     // A chord line in a plain tab block takes the tab block's text colour, so it
     // reads like the tab lines around it; no setting is written for it alone.
-    ChangeFonts(read("ChordLyrics", "FontName"), read("ChordLyrics", "FontSize"),
-                plainTab ? read("Tab", "Tab") : read(section, "Color"), background(back),
-                read(section, "FontBold"), read(section, "FontItalics"),
-                read(section, "FontUnderline"), QStringLiteral("0"),
-                read("ChordLyrics", "Indent"));
+    ChangeFonts(read(section::ChordLyrics, font::Name), read(section::ChordLyrics, font::Size),
+                plainTab ? read(section::Tab, tab::Tab) : read(lineSection, font::Color), background(back),
+                read(lineSection, font::Bold), read(lineSection, font::Italics),
+                read(lineSection, font::Underline), QStringLiteral("0"),
+                read(section::ChordLyrics, font::Indent));
 }
 
 void PageStyles::ChangeTextColor(QTextCursor &cursor, TColor color, bool &PendingFontColor,

@@ -57,9 +57,9 @@ public:
 
 private:
     QString read(const QString &section, const QString &key) const;
-    // A lyric or chord line: the fonts of `section` over the open block's
+    // A lyric or chord line: the fonts of `lineSection` over the open block's
     // background; `tabBackground`: a plain tab block gives its own background.
-    void changeLine(const BlockFlags &flags, const char *section, bool tabBackground);
+    void changeLine(const BlockFlags &flags, QLatin1StringView lineSection, bool tabBackground);
     // "none" in the settings means no background at all.
     static QString background(const QString &value);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
+#include "settings/SettingKeys.h"
 #include "songtext/ChordProImport.h"
 #include "songtext/SongFile.h"
 #include "songtext/SongLoader.h"
@@ -11,6 +12,7 @@
 
 namespace tavrel::songtext {
 
+namespace keys = settings::keys;
 using platform::MsgType;
 using platform::ModalResult;
 
@@ -141,7 +143,7 @@ bool SongCommands::FileSaveAs()
     }
     platform::FileRequest request;
     request.title = QStringLiteral("Save Tavrel Files");
-    request.directory = m_host.readFolder(QStringLiteral("SESave"), QStringLiteral("SaveDir"));
+    request.directory = m_host.readFolder(keys::section::SESave, keys::folder::Save);
     request.defaultName = SongFile::proposedName(m_host.header().title);
     request.filter = QStringLiteral("Song File (*.dbt*)");
     request.defaultSuffix = QStringLiteral("dbt");
@@ -250,7 +252,7 @@ void SongCommands::open()
     platform::FileRequest request;
     request.title = QStringLiteral("Open Song Files");
     request.filter = QStringLiteral("Tavrel Files (*.dbt) (*.dbt)");
-    request.directory = m_host.readFolder(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"));
+    request.directory = m_host.readFolder(keys::section::SEOpen, keys::folder::Open);
     m_lastOpenFolder = request.directory;
     const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
     if (path.isEmpty())
@@ -349,7 +351,7 @@ void SongCommands::importChordPro(ChordProKind kind)
                                     "(*.cho *.crd *.chopro *.chordpro *.pro);;All Files (*)");
     // Where Open last looked, or the songs folder before any Open.
     request.directory = m_lastOpenFolder.isEmpty()
-                            ? m_host.readFolder(QStringLiteral("SEOpen"), QStringLiteral("OpenDir"))
+                            ? m_host.readFolder(keys::section::SEOpen, keys::folder::Open)
                             : m_lastOpenFolder;
     const QString path = m_host.dialogs().openFile(m_host.dialogParent(), request);
     if (path.isEmpty())

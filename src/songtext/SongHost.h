@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingKeys.h"
 #include "songtext/SongHeader.h"
 
 #include <QPoint>
@@ -67,7 +68,7 @@ public:
     // The family that goes with it: the chosen one of the settings, unless
     // the library keeps the song's own.
     virtual QString libraryFamily() const {
-        return readSetting(QStringLiteral("Instrument"), QStringLiteral("Instrument"));
+        return readSetting(settings::keys::section::Instrument, settings::keys::instrument::Instrument);
     }
     virtual void handOffDatabase(const QString &database, const QString &instrument) = 0;
     virtual void setDatabaseLabel(const QString &text) = 0;

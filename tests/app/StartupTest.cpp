@@ -160,7 +160,7 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
 TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    settings::SettingsStore &ini = *main->IniS1;
+    app::SettingsBinding &ini = *main->IniS1;
     struct Case {
         std::function<app::ToolWindow *()> make;
         const char *section;

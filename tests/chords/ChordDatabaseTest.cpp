@@ -2,7 +2,7 @@
 #include "chords/ChordLine.h"
 #include "chords/NoteList.h"
 #include "platform/Error.h"
-#include "settings/SettingsStore.h"
+#include "platform/TextFields.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -159,7 +159,7 @@ TEST(ChordDatabase, DatabaseListTakesDatFilesOnly) {
         TestEnv::writeFile(dir + name, "x");
     QDir().mkpath(dir + "Folder.dat");
     QStringList found{"kept"};
-    tavrel::settings::SettingsStore::ListFileDir(ChordDatabase::DatabasePattern, dir, found);
+    tavrel::platform::listFiles(ChordDatabase::DatabasePattern, dir, found);
     ASSERT_FALSE(found.isEmpty());
     EXPECT_EQ(found.takeFirst(), "kept");  // appended, not replaced
     found.sort();

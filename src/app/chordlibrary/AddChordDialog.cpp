@@ -44,7 +44,7 @@ void SelectWrittenLine(ChordLibraryWindow &lib, const QString &line) {
 }
 
 AddChordDialog::AddChordDialog(const QString &caption, const QString &family, const QString &playHint,
-                               settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+                               SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(caption, SavedPlace{}, ini, dialogs, parent), m_family(family) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setClosesOnEscape(true);

@@ -20,7 +20,7 @@ class AddChordDialog : public ToolWindow {
     Q_OBJECT
 public:
     AddChordDialog(const QString &caption, const QString &family, const QString &playHint,
-                   settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent);
+                   SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent);
 
     // Shows the dialog for the library's current database under the button.
     void Open(ChordLibraryWindow &library, const ButtonEdges &button);

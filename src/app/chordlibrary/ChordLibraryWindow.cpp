@@ -12,7 +12,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QButtonGroup>
 #include <QApplication>
@@ -93,10 +93,10 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy) {
 
 }  // namespace
 
-ChordLibraryWindow::ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ChordLibraryWindow(ini, dialogs, nullptr, parent) {}
 
-ChordLibraryWindow::ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent)
+ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{QStringLiteral("Crds"), true, true, true, false}, ini,
                  dialogs, parent),
       m_lib(ini.PathToAppData()),

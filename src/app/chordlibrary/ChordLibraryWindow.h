@@ -52,8 +52,8 @@ class ChordLibraryWindow : public ToolWindow {
 public:
     // The main window supplies the capo list and the header label; without
     // one there is no capo and no label.
-    ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
-    ChordLibraryWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent = nullptr);
+    ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent = nullptr);
     ~ChordLibraryWindow() override;
 
     // Plays through this output from now on (tests give a fake one).

@@ -10,7 +10,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/LineFile.h"
-#include "settings/SettingsStore.h"
+#include "platform/TextFields.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -41,7 +42,7 @@ const QStringList kTabNames = {"One", "Two", "Three", "Four", "Five", "Six"};
 const QStringList kDurations = {"6", "8", "10", "12", "14", "16", "18", "20"};
 }  // namespace
 
-CreateDatabaseDialog::CreateDatabaseDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+CreateDatabaseDialog::CreateDatabaseDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Create Chord Database"), SavedPlace{}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("DBCreate"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -238,7 +239,7 @@ void CreateDatabaseDialog::applyFamily() {
 void CreateDatabaseDialog::fillTunings() {
     cbSelectTuning->clear();
     QStringList files;
-    settings::SettingsStore::ListFileDir(QStringLiteral("*.note*"), familyFolder(), files);
+    platform::listFiles(QStringLiteral("*.note*"), familyFolder(), files);
     cbSelectTuning->addItems(files);
     cbSelectTuning->setCurrentIndex(files.isEmpty() ? -1 : 0);
 }
@@ -319,14 +320,14 @@ void CreateDatabaseDialog::btnCreateClick() {
     }
     const QString folder = familyFolder();
     QStringList files;
-    settings::SettingsStore::ListFileDir(ChordDatabase::DatabasePattern, folder, files);
+    platform::listFiles(ChordDatabase::DatabasePattern, folder, files);
     const QString fileName = dbName + QStringLiteral(".dat");
     if (chords::ChordEditRules::DatabaseExists(files, fileName))
         return say(chords::ChordEditRules::DuplicateDatabaseMessage);
     // A tuning left behind by a deleted database may still be another
     // database's starting point; it is not written over.
     QStringList tunings;
-    settings::SettingsStore::ListFileDir(QStringLiteral("*.note"), folder, tunings);
+    platform::listFiles(QStringLiteral("*.note"), folder, tunings);
     if (chords::ChordEditRules::DatabaseExists(tunings, dbName + QStringLiteral(".note")))
         return say(chords::ChordEditRules::DuplicateTuningMessage);
     QStringList tuning;

@@ -24,7 +24,7 @@ class ChordLibraryWindow;
 class CreateDatabaseDialog : public ToolWindow {
     Q_OBJECT
 public:
-    CreateDatabaseDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    CreateDatabaseDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Shows the dialog for the library under the button.
     void Open(ChordLibraryWindow &library, const ButtonEdges &button);

@@ -30,7 +30,7 @@ namespace tavrel::app {
 using chords::ChordDatabase;
 using chords::ChordLine;
 
-EditChordDialog::EditChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+EditChordDialog::EditChordDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Edit Chords"), SavedPlace{}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("EditChords"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);

@@ -20,7 +20,7 @@ class ChordLibraryWindow;
 class EditChordDialog : public ToolWindow {
     Q_OBJECT
 public:
-    EditChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    EditChordDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Fills the dialog from the line selected in the library and shows it
     // under the button. Nothing selected: nothing happens.

@@ -3,7 +3,7 @@
 namespace tavrel::app {
 
 
-GuitarChordDialog::GuitarChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+GuitarChordDialog::GuitarChordDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : AddChordDialog(QStringLiteral("Guitar Chord"), QStringLiteral("6str"), QStringLiteral("Play the tab notes"), ini,
                      dialogs, parent) {
     setObjectName(QStringLiteral("GChord"));

@@ -8,7 +8,7 @@ namespace tavrel::app {
 class GuitarChordDialog : public AddChordDialog {
     Q_OBJECT
 public:
-    GuitarChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    GuitarChordDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 };
 
 

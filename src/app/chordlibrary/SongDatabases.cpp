@@ -1,7 +1,7 @@
 #include "app/chordlibrary/SongDatabases.h"
 
 #include "chords/ChordDatabase.h"
-#include "settings/SettingsStore.h"
+#include "platform/TextFields.h"
 #include "songtext/SongFile.h"
 #include "songtext/SongLoader.h"
 
@@ -33,7 +33,7 @@ bool SongFindsDatabase(const QString &familyFolder, const QString &family, const
 
 QStringList ListDatabases(const QString &familyFolder, const QString &family) {
     QStringList files;
-    settings::SettingsStore::ListFileDir(chords::ChordDatabase::DatabasePattern, familyFolder, files);
+    platform::listFiles(chords::ChordDatabase::DatabasePattern, familyFolder, files);
     QStringList found;
     for (const QString &f : files)
         if (SongFindsDatabase(familyFolder, family, f))

@@ -3,7 +3,7 @@
 namespace tavrel::app {
 
 
-UkuleleChordDialog::UkuleleChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+UkuleleChordDialog::UkuleleChordDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : AddChordDialog(QStringLiteral("Ukulele Chord"), QStringLiteral("4str"), QStringLiteral("Play tab notes"), ini,
                      dialogs, parent) {
     setObjectName(QStringLiteral("UChord"));

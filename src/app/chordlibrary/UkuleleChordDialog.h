@@ -8,7 +8,7 @@ namespace tavrel::app {
 class UkuleleChordDialog : public AddChordDialog {
     Q_OBJECT
 public:
-    UkuleleChordDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    UkuleleChordDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 };
 
 

@@ -2,7 +2,7 @@
 
 #include "platform/CommandGuard.h"
 #include "platform/ScreenFit.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -13,7 +13,7 @@
 
 namespace tavrel::app {
 
-ToolWindow::ToolWindow(const QString &caption, SavedPlace place, settings::SettingsStore &ini,
+ToolWindow::ToolWindow(const QString &caption, SavedPlace place, SettingsBinding &ini,
                        platform::Dialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window), m_place(std::move(place)), m_ini(ini), m_dialogs(dialogs) {
     setWindowTitle(caption);

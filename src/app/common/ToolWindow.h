@@ -16,6 +16,8 @@ class SettingsStore;
 
 namespace tavrel::app {
 
+class SettingsBinding;
+
 // Where a window keeps its place in the settings and when it reads and writes
 // it. Each window of the program states its own.
 struct SavedPlace {
@@ -32,7 +34,7 @@ struct SavedPlace {
 class ToolWindow : public QWidget {
     Q_OBJECT
 public:
-    ToolWindow(const QString &caption, SavedPlace place, settings::SettingsStore &ini,
+    ToolWindow(const QString &caption, SavedPlace place, SettingsBinding &ini,
                platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     const SavedPlace &savedPlace() const { return m_place; }
@@ -42,7 +44,7 @@ public:
     void setEscapeButton(QAbstractButton *button);
     // ... or, for a window with only its close box, closes the window.
     void setClosesOnEscape(bool on) { m_closesOnEscape = on; }
-    settings::SettingsStore &iniSave() const { return m_ini; }
+    SettingsBinding &iniSave() const { return m_ini; }
     platform::Dialogs &dialogs() const { return m_dialogs; }
 
 protected:
@@ -69,7 +71,7 @@ private:
     QPointer<QAbstractButton> m_escapeButton;
     bool m_closesOnEscape = false;
     std::function<void()> m_onPolish;
-    settings::SettingsStore &m_ini;
+    SettingsBinding &m_ini;
     platform::Dialogs &m_dialogs;
 };
 

@@ -21,7 +21,8 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/ScreenFit.h"
-#include "settings/SettingsStore.h"
+#include "platform/TextFields.h"
+#include "app/settingsdialog/SettingsBinding.h"
 #include "sheet/RichDoc.h"
 #include "songtext/SongCommands.h"
 
@@ -484,7 +485,7 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     setMinimumSize(818, 560);
     resize(kDesignWidth, kDesignHeight);
 
-    IniS1 = new settings::SettingsStore(this);
+    IniS1 = new SettingsBinding(this);
     IniS1->setObjectName(QStringLiteral("IniS1"));
     IniS1->setProgramName(QStringLiteral("Tavrelpad"));
     IniS1->setIniFileName(QStringLiteral("Settings.ini"));
@@ -1159,7 +1160,7 @@ void MainWindow::LeftTopPos() {
 
 void MainWindow::LoadStyles() {
     QStringList names;
-    settings::SettingsStore::ListFileDir(QStringLiteral("*.qss*"), StylesDir, names);
+    platform::listFiles(QStringLiteral("*.qss*"), StylesDir, names);
     for (const QString &name : names) {
         // A duplicate name is reported like any error and the next file loads.
         platform::runCommand(m_dialogs, this, [&] { LoadStyleFile(StylesDir + name); });

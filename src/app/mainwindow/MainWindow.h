@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow/StyleManager.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -21,9 +22,6 @@ class QToolButton;
 
 namespace tavrel::platform {
 class Dialogs;
-}
-namespace tavrel::settings {
-class SettingsStore;
 }
 namespace tavrel::sheet {
 class RichDoc;
@@ -162,7 +160,7 @@ public:
     void applySettingsEditorFont();
 
     // ---- components ---------------------------------------------------------
-    settings::SettingsStore *IniS1 = nullptr;
+    SettingsBinding *IniS1 = nullptr;
 
     QTabWidget *PC1 = nullptr;
     QWidget *Editor = nullptr;

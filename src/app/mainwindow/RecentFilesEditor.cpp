@@ -16,7 +16,7 @@
 namespace tavrel::app {
 
 
-RecentFilesEditor::RecentFilesEditor(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+RecentFilesEditor::RecentFilesEditor(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{QStringLiteral("RegEdit"), true, false, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("EditReg"));
     setWindowFlag(Qt::Tool);

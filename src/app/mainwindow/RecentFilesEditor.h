@@ -17,7 +17,7 @@ class RecentFilesEditor : public ToolWindow {
 public:
     static inline const QString MsgSure = QStringLiteral("Are you sure?   ");
 
-    RecentFilesEditor(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    RecentFilesEditor(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // The main window whose recent-files list this edits, handed over by the program.
     MainWindow *mainWindow = nullptr;

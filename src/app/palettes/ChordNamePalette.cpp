@@ -43,7 +43,7 @@ QStringList withoutEmpty(const QStringList &lines) {
 }
 }  // namespace
 
-ChordNamePalette::ChordNamePalette(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+ChordNamePalette::ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Names"), SavedPlace{QStringLiteral("CrdNames"), false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("CrdNames"));
     setWindowFlag(Qt::Tool);

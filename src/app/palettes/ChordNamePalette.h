@@ -32,7 +32,7 @@ public:
     static constexpr int kChordListHeight = 170;
     static constexpr int kPickListHeight = 150;
 
-    ChordNamePalette(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators, handed over by the program; null when missing.
     MainWindow *mainWindow = nullptr;

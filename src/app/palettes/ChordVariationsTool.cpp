@@ -6,7 +6,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -43,7 +43,7 @@ public:
 };
 }  // namespace
 
-ChordVariationsTool::ChordVariationsTool(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+ChordVariationsTool::ChordVariationsTool(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Variations"), SavedPlace{QStringLiteral("ChordVars"), false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("ChordVars"));
     setWindowFlag(Qt::Dialog);

@@ -25,7 +25,7 @@ public:
     static inline const QString MsgTabFormat =
         QStringLiteral("Sorry, you need to seperate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
 
-    ChordVariationsTool(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    ChordVariationsTool(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators, handed over by the program; null when missing.
     MainWindow *mainWindow = nullptr;

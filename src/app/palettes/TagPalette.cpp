@@ -16,7 +16,7 @@
 namespace tavrel::app {
 
 
-TagPalette::TagPalette(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Tags"), SavedPlace{QStringLiteral("TagNames"), false, true, false, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("Tags"));
     setWindowFlag(Qt::Tool);

@@ -17,7 +17,7 @@ class ChordNamePalette;
 class TagPalette : public ToolWindow {
     Q_OBJECT
 public:
-    TagPalette(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators, handed over by the program; null when missing.
     MainWindow *mainWindow = nullptr;

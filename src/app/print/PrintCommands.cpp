@@ -3,6 +3,7 @@
 #include "app/print/PrintPreviewPanel.h"
 #include "app/print/PrintService.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFields.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -49,10 +50,10 @@ void PrintCommands::readMargins(ScreenMargins &screen) {
     // offers: a wilder number would leave no room for the text.
     constexpr int kMaxMargin = 100;
     auto screenValue = [this](const char *side) {
-        return settings::StrToIntIn(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
+        return platform::toIntIn(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
     };
     auto printValue = [this](const char *side) {
-        return settings::StrToIntIn(m_ini.ReadStr(QStringLiteral("RVEPrint"), QLatin1String(side)), 0, kMaxMargin);
+        return platform::toIntIn(m_ini.ReadStr(QStringLiteral("RVEPrint"), QLatin1String(side)), 0, kMaxMargin);
     };
     screen.top = screenValue("Top");
     m_printMargins.top = printValue("Top");

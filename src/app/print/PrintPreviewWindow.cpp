@@ -7,7 +7,7 @@
 namespace tavrel::app {
 
 
-PrintPreviewWindow::PrintPreviewWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+PrintPreviewWindow::PrintPreviewWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Print Preview"), SavedPlace{QStringLiteral("PrintPreview"), false, true, true, true}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("PreviewPrint"));
     // As the Exit button does.

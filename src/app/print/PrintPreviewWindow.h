@@ -19,7 +19,7 @@ namespace tavrel::app {
 class PrintPreviewWindow : public ToolWindow {
     Q_OBJECT
 public:
-    PrintPreviewWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    PrintPreviewWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
     ~PrintPreviewWindow() override;
 
     // Puts the preview in, printing through this service. Once only: a later

@@ -1,7 +1,7 @@
 #include "app/settingsdialog/FontChoices.h"
 
 #include "app/settingsdialog/ColorSwatch.h"
-#include "settings/SettingsStore.h"
+#include "platform/TextFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,7 +49,7 @@ void showSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const C
     QString size = selectedText(fs);
     if (size.isEmpty())
         size = QStringLiteral("10");
-    const int points = settings::StrToIntIn(size, 0, 500);
+    const int points = platform::toIntIn(size, 0, 500);
     if (points > 0)
         f.setPointSize(points);
     f.setBold(bold->isChecked());

@@ -15,7 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <algorithm>
 #include <map>
@@ -154,14 +154,14 @@ const FolderRow kFolders[] = {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent, FontQuery fonts)
+SettingsDialog::SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent, FontQuery fonts)
     : SettingsDialog(ini, dialogs, &m_ownOrder, parent, std::move(fonts)) {}
 
-SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, sheet::PageOrder &order,
+SettingsDialog::SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, sheet::PageOrder &order,
                                QWidget *parent, FontQuery fonts)
     : SettingsDialog(ini, dialogs, &order, parent, std::move(fonts)) {}
 
-SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, sheet::PageOrder *order,
+SettingsDialog::SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, sheet::PageOrder *order,
                                QWidget *parent, FontQuery fonts)
     : ToolWindow(QStringLiteral("Settings"), SavedPlace{QStringLiteral("Settings"), true, false, true, false}, ini,
                  dialogs, parent),
@@ -833,7 +833,7 @@ void SettingsDialog::reloadValues() {
 }
 
 void SettingsDialog::loadValues(bool readOrder) {
-    settings::SettingsStore &ini = iniSave();
+    SettingsBinding &ini = iniSave();
     const bool wasLoading = m_loading;
     m_loading = true;
     struct Done {
@@ -949,7 +949,7 @@ SettingsDialog::StoredValues SettingsDialog::writeKeepingValuesStoredElsewhere()
 }
 
 void SettingsDialog::writeValues() {
-    settings::SettingsStore &ini = iniSave();
+    SettingsBinding &ini = iniSave();
     writeOrder();
     storeCheck(m_ui.stayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     for (const CheckEntry &c : m_checks)
@@ -998,7 +998,7 @@ void SettingsDialog::applyTransposeSpelling() {
 }
 
 void SettingsDialog::completeTabSection() {
-    settings::SettingsStore &ini = iniSave();
+    SettingsBinding &ini = iniSave();
     const QString name = ini.ReadStr(QStringLiteral("Tab"), QStringLiteral("FontName"));
     if (name != QLatin1String("0") && !name.isEmpty())
         return;

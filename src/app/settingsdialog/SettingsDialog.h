@@ -42,10 +42,10 @@ public:
     static inline const QString DefaultColorText = QStringLiteral("$00666666");
     static inline const QString CustomColorsFile = QStringLiteral("colors.clr");
 
-    SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr,
+    SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr,
               FontQuery fonts = FontQuery::system());
     // Edits `order`, the element order Process builds from, in place.
-    SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, sheet::PageOrder &order,
+    SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, sheet::PageOrder &order,
                    QWidget *parent = nullptr, FontQuery fonts = FontQuery::system());
 
     // Builds the pages and loads them from the settings, once.
@@ -247,7 +247,7 @@ private:
 
     Ui m_ui;
     FontQuery m_fonts;
-    SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &dialogs, sheet::PageOrder *order,
+    SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, sheet::PageOrder *order,
                    QWidget *parent, FontQuery fonts);
 
     sheet::PageOrder m_ownOrder;

@@ -38,7 +38,7 @@ public:
 };
 }  // namespace
 
-StyleChooser::StyleChooser(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+StyleChooser::StyleChooser(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Select Interface Style"), SavedPlace{QStringLiteral("StylesSelect"), false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("StyleSelect"));
     setWindowFlag(Qt::Tool);

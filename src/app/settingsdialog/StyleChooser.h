@@ -14,7 +14,7 @@ class MainWindow;
 class StyleChooser : public ToolWindow {
     Q_OBJECT
 public:
-    StyleChooser(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    StyleChooser(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // The main window whose style manager holds the styles, handed over by the program.
     MainWindow *mainWindow = nullptr;

@@ -42,7 +42,7 @@ QString foldAscii(const QString &s) {
 
 }  // namespace
 
-SetListWindow::SetListWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+SetListWindow::SetListWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : SongListWindow(QStringLiteral("Set List Creator"),
                      Kind{kSection,
                           QStringLiteral("Lyrics"),

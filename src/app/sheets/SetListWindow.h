@@ -16,7 +16,7 @@ namespace tavrel::app {
 class SetListWindow : public SongListWindow {
     Q_OBJECT
 public:
-    SetListWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    SetListWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     static inline const QString SetListName = QStringLiteral("Set List");
     static inline const QString NoSheetsMessage = QStringLiteral(

@@ -13,7 +13,7 @@
 
 namespace tavrel::app {
 
-SongListWindow::SongListWindow(const QString &caption, const Kind &kind, settings::SettingsStore &ini,
+SongListWindow::SongListWindow(const QString &caption, const Kind &kind, SettingsBinding &ini,
                                platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(caption, SavedPlace{kind.section, false, true, true, false}, ini, dialogs, parent),
       m_kind(kind),

@@ -72,7 +72,7 @@ protected:
         ButtonText add, remove, clear, moveUp, moveDown, exit;
     };
 
-    SongListWindow(const QString &caption, const Kind &kind, settings::SettingsStore &ini,
+    SongListWindow(const QString &caption, const Kind &kind, SettingsBinding &ini,
                    platform::Dialogs &dialogs, QWidget *parent);
 
     QPushButton *makeButton(const ButtonText &text);

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/LineFile.h"
+#include "platform/TextFields.h"
 #include "settings/SettingsStore.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfWriter.h"
@@ -33,7 +34,7 @@ const QString kAllFilter = QStringLiteral("Word Sheet File (all) (*.*)");
 
 }  // namespace
 
-WordSheetsWindow::WordSheetsWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
+WordSheetsWindow::WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : SongListWindow(QStringLiteral("Word Sheets"),
                      Kind{kSection,
                           QStringLiteral("Words"),
@@ -194,9 +195,9 @@ void WordSheetsWindow::buildSheet() {
 
 namespace {
 
-int fontSizeSetting(const settings::SettingsStore &ini) {
+int fontSizeSetting(const SettingsBinding &ini) {
     // Up to 500 points: the sheet and its RTF compute with it.
-    return settings::StrToIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
+    return platform::toIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ namespace tavrel::app {
 class WordSheetsWindow : public SongListWindow {
     Q_OBJECT
 public:
-    WordSheetsWindow(settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
     ~WordSheetsWindow() override;
 
     static inline const QString ProcessingText = QStringLiteral("Processing Files....");

@@ -56,7 +56,7 @@ protected:
         setting("Instrument", "Instrument", family);
         setting("Instrument", family + "DB", file);
         ChordLibraryWindow &w = make();
-        settings::SettingsStore &ini = *main->IniS1;
+        app::SettingsBinding &ini = *main->IniS1;
         gchord = std::make_unique<app::GuitarChordDialog>(ini, dialogs);
         uchord = std::make_unique<app::UkuleleChordDialog>(ini, dialogs);
         edit = std::make_unique<app::EditChordDialog>(ini, dialogs);

@@ -689,7 +689,7 @@ TEST_F(ChordLibraryWindowTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
 
 TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
     ChordLibraryWindow &w = make();
-    settings::SettingsStore &ini = *main->IniS1;
+    app::SettingsBinding &ini = *main->IniS1;
     auto gchord = std::make_unique<app::GuitarChordDialog>(ini, dialogs);
     auto uchord = std::make_unique<app::UkuleleChordDialog>(ini, dialogs);
     auto edit = std::make_unique<app::EditChordDialog>(ini, dialogs);

@@ -8,7 +8,7 @@
 #include "app/palettes/TagPalette.h"
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/Dialogs.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QListWidget>
 #include <QTimer>
@@ -74,7 +74,7 @@ protected:
 TEST_F(UnderWm, ToolWindowsComeBackWhereTheyWereLeft) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    settings::SettingsStore &ini = *main->IniS1;
+    app::SettingsBinding &ini = *main->IniS1;
     struct Case {
         const char *section;
         std::function<app::ToolWindow *()> make;
@@ -116,7 +116,7 @@ TEST_F(UnderWm, RestoredWindowsFitWithTheirFrames) {
                   QByteArray::number(screen.bottom()) +
                   "\r\n[PrintPreview]\r\nLeft=20000\r\nTop=20000\r\nWidth=20000\r\nHeight=20000\r\n");
     auto main = makeMain();
-    settings::SettingsStore &ini = *main->IniS1;
+    app::SettingsBinding &ini = *main->IniS1;
     main->show();
     waitFramed(main.get());
     EXPECT_TRUE(screen.contains(main->frameGeometry()))

@@ -121,7 +121,7 @@ TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
 }
 
 TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
-    settings::SettingsStore &ini = *main->IniS1;
+    app::SettingsBinding &ini = *main->IniS1;
     struct Case {
         const char *what;
         std::function<std::unique_ptr<QWidget>()> make;

@@ -3,7 +3,7 @@
 #include "app/palettes/ChordNamePalette.h"
 #include "app/palettes/TagPalette.h"
 #include "platform/Error.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,7 +27,7 @@ namespace {
 // The palettes, handed to the main window as the program hands them.
 struct Palettes {
     app::MainWindow &main;
-    settings::SettingsStore &ini;
+    app::SettingsBinding &ini;
     platform::Dialogs &dialogs;
     std::unique_ptr<app::TagPalette> tags;
     std::unique_ptr<app::ChordNamePalette> crdNames;

@@ -3,7 +3,7 @@
 #include "app/settingsdialog/SettingsDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
-#include "settings/SettingsStore.h"
+#include "app/settingsdialog/SettingsBinding.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -17,7 +17,7 @@ namespace tavrel::test {
 class SettingsTest : public ::testing::Test {
 protected:
     platform::ScriptedDialogs dialogs;
-    settings::SettingsStore ini;
+    app::SettingsBinding ini;
     std::unique_ptr<app::SettingsDialog> dlg;
 
     static QString dataFolder() { return TestEnv::dataHome() + "/Tavrelpad/"; }

@@ -453,7 +453,7 @@ TEST(CustomColorsTest, FileLinesRoundTripWithEmptySlots) {
 
 TEST(SettingsColorTest, SwatchClickUsesAndKeepsTheCustomColours) {
     QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
-    settings::SettingsStore ini;
+    app::SettingsBinding ini;
     ini.setProgramName("Tavrelpad");
     ini.setIniFileName("Settings.ini");
     ini.CreateTheIniFile();
