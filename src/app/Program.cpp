@@ -7,7 +7,7 @@
 #include "app/palettes/ChordNamePalette.h"
 #include "app/chordlibrary/CreateDatabaseDialog.h"
 #include "app/chordlibrary/EditChordDialog.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "app/sheets/SetListWindow.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/print/PrintPreviewWindow.h"
@@ -15,7 +15,6 @@
 #include "app/settingsdialog/SettingsDialog.h"
 #include "app/settingsdialog/StyleChooser.h"
 #include "app/palettes/TagPalette.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -106,8 +105,8 @@ void Program::createWindows() {
     });
     guard("StyleSelect", [&] { StyleSelect = new StyleChooser(ini, m_dialogs); });
     guard("PreviewPrint", [&] { PreviewPrint = new PrintPreviewWindow(ini, m_dialogs); });
-    guard("GChord", [&] { GChord = new GuitarChordDialog(ini, m_dialogs); });
-    guard("UChord", [&] { UChord = new UkuleleChordDialog(ini, m_dialogs); });
+    guard("GChord", [&] { GChord = new AddChordDialog(AddChordDialog::Guitar, ini, m_dialogs); });
+    guard("UChord", [&] { UChord = new AddChordDialog(AddChordDialog::Ukulele, ini, m_dialogs); });
     guard("ChordVars", [&] { ChordVars = new ChordVariationsTool(ini, m_dialogs); });
     guard("EditReg", [&] { EditReg = new RecentFilesEditor(ini, m_dialogs); });
     guard("Words", [&] {

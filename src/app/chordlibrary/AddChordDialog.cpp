@@ -2,9 +2,7 @@
 
 #include "app/common/CapitalFirst.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordEditRules.h"
 #include "chords/ChordLookup.h"
@@ -26,7 +24,15 @@
 
 namespace tavrel::app {
 
+AddChordDialog *GChord = nullptr;
+AddChordDialog *UChord = nullptr;
+
 using chords::ChordDatabase;
+
+const AddChordDialog::Instrument AddChordDialog::Guitar{QStringLiteral("GChord"), QStringLiteral("Guitar Chord"),
+                                                        QStringLiteral("6str"), QStringLiteral("Play the tab notes")};
+const AddChordDialog::Instrument AddChordDialog::Ukulele{QStringLiteral("UChord"), QStringLiteral("Ukulele Chord"),
+                                                         QStringLiteral("4str"), QStringLiteral("Play tab notes")};
 
 namespace {
 const QStringList kStringNames = {"6th", "5th", "4th", "3rd", "2nd", "1st"};
@@ -43,12 +49,13 @@ void SelectWrittenLine(ChordLibraryWindow &lib, const QString &line) {
     lib.LBcrdNamesClick();
 }
 
-AddChordDialog::AddChordDialog(const QString &caption, const QString &family, const QString &playHint,
-                               settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(caption, SavedPlace{}, ini, dialogs, parent), m_family(family) {
+AddChordDialog::AddChordDialog(const Instrument &instrument, settings::SettingsStore &ini, platform::Dialogs &dialogs,
+                               QWidget *parent)
+    : ToolWindow(instrument.caption, SavedPlace{}, ini, dialogs, parent), m_family(instrument.family) {
+    setObjectName(instrument.objectName);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setClosesOnEscape(true);
-    const int strings = ChordDatabase::StringCount(family);
+    const int strings = ChordDatabase::StringCount(m_family);
     auto *capitals = new CapitalFirst(this);
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 8);
@@ -95,7 +102,7 @@ AddChordDialog::AddChordDialog(const QString &caption, const QString &family, co
     };
     btnAdd = make("btnAdd", QStringLiteral("Add to Database"), QStringLiteral("Save changes"));
     btnReset = make("btnReset", QStringLiteral("Reset"), QStringLiteral("Reset tab and name"));
-    btnPlay = make("btnPlay", QStringLiteral("Play Open String Notes"), playHint);
+    btnPlay = make("btnPlay", QStringLiteral("Play Open String Notes"), instrument.playHint);
     LabelHelp = new QLabel(QStringLiteral("<u>Help</u>"), this);
     LabelHelp->setObjectName(QStringLiteral("LabelHelp"));
     LabelHelp->setCursor(Qt::PointingHandCursor);

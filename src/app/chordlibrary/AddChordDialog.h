@@ -14,12 +14,24 @@ namespace tavrel::app {
 class ChordLibraryWindow;
 
 // The add-chord dialog of one instrument family: one fret value per string
-// and a name, appended to the database the chord library has open.
+// and a name, appended to the database the chord library has open. The
+// program has one for the guitar and one for the ukulele. Opened under the
+// chord library's New Chord button, so it keeps no place of its own.
 class AddChordDialog : public ToolWindow {
     Q_OBJECT
 public:
-    AddChordDialog(const QString &caption, const QString &family, const QString &playHint,
-                   settings::SettingsStore &ini, platform::Dialogs &dialogs, QWidget *parent);
+    // What tells the two instances apart; the string count follows the family.
+    struct Instrument {
+        QString objectName;
+        QString caption;
+        QString family;  // "6str" or "4str"
+        QString playHint;
+    };
+    static const Instrument Guitar;
+    static const Instrument Ukulele;
+
+    AddChordDialog(const Instrument &instrument, settings::SettingsStore &ini, platform::Dialogs &dialogs,
+                   QWidget *parent = nullptr);
 
     // Shows the dialog for the library's current database under the button.
     void Open(ChordLibraryWindow &library, const ButtonEdges &button);
@@ -56,6 +68,9 @@ private:
     ChordLibraryWindow *m_library = nullptr;
     QPoint m_anchor;
 };
+
+extern AddChordDialog *GChord;
+extern AddChordDialog *UChord;
 
 // After a write: chooses and draws the line in the library, if it is there.
 void SelectWrittenLine(ChordLibraryWindow &library, const QString &line);

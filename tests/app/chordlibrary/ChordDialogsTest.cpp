@@ -2,8 +2,7 @@
 
 #include "app/chordlibrary/CreateDatabaseDialog.h"
 #include "app/chordlibrary/EditChordDialog.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordEditRules.h"
 
@@ -45,8 +44,8 @@ QStringList texts(const QList<QLineEdit *> &edits) {
 // The library with its four dialogs, reached through its buttons as a user does.
 class ChordDialogsTest : public ChordLibraryWindowTest {
 protected:
-    std::unique_ptr<app::GuitarChordDialog> gchord;
-    std::unique_ptr<app::UkuleleChordDialog> uchord;
+    std::unique_ptr<app::AddChordDialog> gchord;
+    std::unique_ptr<app::AddChordDialog> uchord;
     std::unique_ptr<app::EditChordDialog> edit;
     std::unique_ptr<app::CreateDatabaseDialog> create;
 
@@ -57,8 +56,8 @@ protected:
         setting("Instrument", family + "DB", file);
         ChordLibraryWindow &w = make();
         settings::SettingsStore &ini = *main->IniS1;
-        gchord = std::make_unique<app::GuitarChordDialog>(ini, dialogs);
-        uchord = std::make_unique<app::UkuleleChordDialog>(ini, dialogs);
+        gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
+        uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
         edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
         create = std::make_unique<app::CreateDatabaseDialog>(ini, dialogs);
         app::GChord = gchord.get();

@@ -1,8 +1,7 @@
 #include "app/chordlibrary/ChordsFixture.h"
 
 #include "app/chordlibrary/EditChordDialog.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "chords/ChordLine.h"
 #include "chords/MidiPlayer.h"
 #include "platform/Error.h"
@@ -690,8 +689,8 @@ TEST_F(ChordLibraryWindowTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
 TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
     ChordLibraryWindow &w = make();
     settings::SettingsStore &ini = *main->IniS1;
-    auto gchord = std::make_unique<app::GuitarChordDialog>(ini, dialogs);
-    auto uchord = std::make_unique<app::UkuleleChordDialog>(ini, dialogs);
+    auto gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
+    auto uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
     auto edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
     app::GChord = gchord.get();
     app::UChord = uchord.get();
