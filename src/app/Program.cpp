@@ -90,7 +90,7 @@ void Program::createWindows() {
         // a saved song names the database the library has chosen.
         Main->songDatabaseChosen = [](const QString &db, const QString &inst) {
             if (Chords)
-                Chords->InfoFromMain(db, inst);
+                Chords->useSongDatabase(db, inst);
         };
         Main->chordLibraryDatabase = [] { return Chords ? Chords->songDatabaseItem() : QString(); };
         Main->chordLibraryFamily = [] { return Chords ? Chords->songFamily() : QString(); };

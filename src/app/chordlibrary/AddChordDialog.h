@@ -34,26 +34,30 @@ public:
                    QWidget *parent = nullptr);
 
     // Shows the dialog for the library's current database under the button.
-    void Open(ChordLibraryWindow &library, const ButtonEdges &button);
+    void openUnder(ChordLibraryWindow &library, const ButtonEdges &button);
 
     // The name of the chord this dialog added last; empty until then.
-    QString CrdName;
+    const QString &lastAddedName() const { return m_lastAdded; }
 
-    QLabel *LabelCrdDB = nullptr;
-    QList<QLabel *> Labels;      // Label1.., the tuning, leftmost string first
-    QList<QLineEdit *> Strs;     // Str1.., the tab, leftmost string first
-    QLineEdit *EditName = nullptr;
-    QPushButton *btnAdd = nullptr;
-    QPushButton *btnReset = nullptr;
-    QPushButton *btnPlay = nullptr;
-    QLabel *LabelHelp = nullptr;
+    struct Ui {
+        QLabel *databaseLabel = nullptr;
+        QList<QLabel *> tuningLabels;  // leftmost string first
+        QList<QLineEdit *> fretEdits;  // the tab, leftmost string first
+        QLineEdit *nameEdit = nullptr;
+        QPushButton *addButton = nullptr;
+        QPushButton *resetButton = nullptr;
+        QPushButton *playButton = nullptr;
+        QLabel *helpLabel = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
 
-    void FormShow();
-    void ClearEdits();
-    void btnAddClick();
-    void btnResetClick();
-    void btnPlayClick();
-    void LabelHelpClick();
+    // Describes the library's database, refusing one of another family.
+    void describeDatabase();
+    void clearFields();
+    void addChord();
+    void reset();
+    void playOpenStrings();
+    void showHelp();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +68,8 @@ private:
     void takeFocus();
     template <class F> void command(F &&body);
 
+    Ui m_ui;
+    QString m_lastAdded;
     QString m_family;
     ChordLibraryWindow *m_library = nullptr;
     QPoint m_anchor;

@@ -115,7 +115,7 @@ SettingsDialog::SettingsDialog(settings::SettingsStore &ini, platform::Dialogs &
     platform::runCommand(this->dialogs(), this, [&] { loadOrder(); });
     // The chord library outlives this dialog at shutdown.
     if (Chords)
-        Chords->SetScales = [self = QPointer<SettingsDialog>(this)] {
+        Chords->onSpellingChanged = [self = QPointer<SettingsDialog>(this)] {
             if (self)
                 self->SetScales();
         };
@@ -984,9 +984,9 @@ void SettingsDialog::SetMainRE() {
 
 void SettingsDialog::SetScales() {
     int index = 0;
-    if (Chords && Chords->rgTransOptions) {
-        iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), Chords->rgTransOptions);
-        index = Chords->rgTransOptions->checkedId();
+    if (Chords && Chords->ui().spellingGroup) {
+        iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), Chords->ui().spellingGroup);
+        index = Chords->ui().spellingGroup->checkedId();
     } else {
         // The same reading rule without the chord library's group of three.
         index = iniSave().ConfigFile()->readInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), 0);
