@@ -92,6 +92,32 @@ protected:
 
 // ---- add-chord dialogs ---------------------------------------------------------------------
 
+// The guitar and ukulele dialogs are one class: each instance must keep the
+// names, strings and hint of its own instrument.
+TEST_F(ChordDialogsTest, EachAddChordInstanceKeepsItsInstrumentsNamesAndStrings) {
+    open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    const struct {
+        app::AddChordDialog *dialog;
+        const char *objectName, *title, *playHint;
+        int strings;
+    } cases[] = {
+        {gchord.get(), "GChord", "Guitar Chord", "Play the tab notes", 6},
+        {uchord.get(), "UChord", "Ukulele Chord", "Play tab notes", 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.objectName);
+        EXPECT_EQ(c.dialog->objectName(), c.objectName);
+        EXPECT_EQ(c.dialog->windowTitle(), c.title);
+        EXPECT_EQ(c.dialog->ui().playButton->toolTip(), c.playHint);
+        ASSERT_EQ(c.dialog->ui().fretEdits.size(), c.strings);
+        ASSERT_EQ(c.dialog->ui().tuningLabels.size(), c.strings);
+        for (int k = 0; k < c.strings; ++k) {
+            EXPECT_EQ(c.dialog->ui().fretEdits.at(k)->objectName(), QString("Str%1").arg(k + 1));
+            EXPECT_EQ(c.dialog->ui().tuningLabels.at(k)->objectName(), QString("Label%1").arg(k + 1));
+        }
+    }
+}
+
 TEST_F(ChordDialogsTest, GuitarChordIsAppendedReloadedSelectedAndStruckOffTheMissingList) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n3:3,2,0,0,0,3<G>11\r\n");
     w.setMissingChords({"C", "", "D", "C"});
