@@ -49,12 +49,12 @@ void BM_SwitchToDatabase(benchmark::State &state) {
     const QString name = databaseOf(int(state.range(0)));
     app::ChordLibraryWindow &w = *g->chords;
     for (auto _ : state) {
-        if (!w.SetNewDB(QStringLiteral("6str"), name))
+        if (!w.useNewDatabase(QStringLiteral("6str"), name))
             break;
     }
     if (!g->dialogs.messages.empty())
         state.SkipWithError(qPrintable(g->dialogs.messages.front().text));
-    else if (w.LBcrdNames->count() != state.range(0) || w.LBcrdNames->currentRow() != 0)
+    else if (w.ui().chordList->count() != state.range(0) || w.ui().chordList->currentRow() != 0)
         state.SkipWithError("the list does not show the database");
 }
 
@@ -63,16 +63,16 @@ void BM_SwitchToDatabase(benchmark::State &state) {
 void BM_ListFill(benchmark::State &state) {
     const QString name = databaseOf(int(state.range(0)));
     app::ChordLibraryWindow &w = *g->chords;
-    if (!w.SetNewDB(QStringLiteral("6str"), name)) {
+    if (!w.useNewDatabase(QStringLiteral("6str"), name)) {
         state.SkipWithError(qPrintable(g->dialogs.messages.front().text));
         return;
     }
     for (auto _ : state) {
-        w.LBcrdNames->lines().showLines(&w.database().LBcrdNames());
-        w.LBcrdNames->setCurrentRow(0);
+        w.ui().chordList->lines().showLines(&w.database().LBcrdNames());
+        w.ui().chordList->setCurrentRow(0);
         w.repaint();
     }
-    if (w.LBcrdNames->count() != state.range(0) || w.LBcrdNames->currentRow() != 0)
+    if (w.ui().chordList->count() != state.range(0) || w.ui().chordList->currentRow() != 0)
         state.SkipWithError("the list does not show the database");
 }
 
@@ -96,15 +96,15 @@ void BM_DeleteOneChord(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         platform::LineFile::save(path, full);
-        w.SetNewDB(QStringLiteral("6str"), name);
-        w.LBcrdNames->setCurrentRow(lines / 2);
+        w.useNewDatabase(QStringLiteral("6str"), name);
+        w.ui().chordList->setCurrentRow(lines / 2);
         g->dialogs.answers.push_back(platform::ModalResult::Yes);
         state.ResumeTiming();
-        w.btnDelete->click();
-        if (w.LBcrdNames->count() != lines - 1)
+        w.ui().deleteButton->click();
+        if (w.ui().chordList->count() != lines - 1)
             break;
     }
-    if (w.LBcrdNames->count() != lines - 1)
+    if (w.ui().chordList->count() != lines - 1)
         state.SkipWithError("the chord was not deleted");
     // The delete question is the one message expected.
     for (const platform::MessageRequest &m : g->dialogs.messages)

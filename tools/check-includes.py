@@ -60,8 +60,6 @@ TOLERATED_LOOP_UNITS = {
     "app/chordlibrary/ChordLibraryWindow",
     "app/chordlibrary/CreateDatabaseDialog",
     "app/chordlibrary/EditChordDialog",
-    "app/chordlibrary/GuitarChordDialog",
-    "app/chordlibrary/UkuleleChordDialog",
     "app/mainwindow/MainCommands",
     "app/mainwindow/MainSongHost",
     "app/mainwindow/MainWindow",

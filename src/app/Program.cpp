@@ -11,7 +11,7 @@
 #include "app/palettes/ChordNamePalette.h"
 #include "app/chordlibrary/CreateDatabaseDialog.h"
 #include "app/chordlibrary/EditChordDialog.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "app/sheets/SetListWindow.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/print/PrintPreviewWindow.h"
@@ -19,7 +19,6 @@
 #include "app/settingsdialog/SettingsDialog.h"
 #include "app/settingsdialog/StyleChooser.h"
 #include "app/palettes/TagPalette.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -98,7 +97,7 @@ void Program::createWindows() {
         // a saved song names the database the library has chosen.
         main.songDatabaseChosen = [this](const QString &db, const QString &inst) {
             if (m_chords)
-                m_chords->InfoFromMain(db, inst);
+                m_chords->useSongDatabase(db, inst);
         };
         main.chordLibraryDatabase = [this] { return m_chords ? m_chords->songDatabaseItem() : QString(); };
         main.chordLibraryFamily = [this] { return m_chords ? m_chords->songFamily() : QString(); };
@@ -138,8 +137,8 @@ void Program::createWindows() {
         m_preview = new PrintPreviewWindow(ini, m_dialogs);
         main.printing().setPreviewWindow(m_preview);
     });
-    guard("GChord", [&] { m_guitarChord = new GuitarChordDialog(ini, m_dialogs); });
-    guard("UChord", [&] { m_ukuleleChord = new UkuleleChordDialog(ini, m_dialogs); });
+    guard("GChord", [&] { m_guitarChord = new AddChordDialog(AddChordDialog::Guitar, ini, m_dialogs); });
+    guard("UChord", [&] { m_ukuleleChord = new AddChordDialog(AddChordDialog::Ukulele, ini, m_dialogs); });
     guard("ChordVars", [&] {
         m_chordVariations = new ChordVariationsTool(ini, m_dialogs);
         m_chordVariations->mainWindow = &main;

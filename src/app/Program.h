@@ -17,7 +17,7 @@ class ChordNamePalette;
 class ChordVariationsTool;
 class CreateDatabaseDialog;
 class EditChordDialog;
-class GuitarChordDialog;
+class AddChordDialog;
 class MainWindow;
 class PrintPreviewWindow;
 class RecentFilesEditor;
@@ -25,7 +25,6 @@ class SetListWindow;
 class SettingsDialog;
 class StyleChooser;
 class TagPalette;
-class UkuleleChordDialog;
 class WordSheetsWindow;
 
 // Runs one event delivery; an exception is written to stderr, shown through
@@ -77,8 +76,8 @@ public:
     TagPalette *tagPalette() const { return m_tags; }
     StyleChooser *styleChooser() const { return m_styles; }
     PrintPreviewWindow *printPreview() const { return m_preview; }
-    GuitarChordDialog *guitarChordDialog() const { return m_guitarChord; }
-    UkuleleChordDialog *ukuleleChordDialog() const { return m_ukuleleChord; }
+    AddChordDialog *guitarChordDialog() const { return m_guitarChord; }
+    AddChordDialog *ukuleleChordDialog() const { return m_ukuleleChord; }
     ChordVariationsTool *chordVariations() const { return m_chordVariations; }
     RecentFilesEditor *recentFilesEditor() const { return m_recentFiles; }
     WordSheetsWindow *wordSheets() const { return m_wordSheets; }
@@ -113,8 +112,8 @@ private:
     TagPalette *m_tags = nullptr;
     StyleChooser *m_styles = nullptr;
     PrintPreviewWindow *m_preview = nullptr;
-    GuitarChordDialog *m_guitarChord = nullptr;
-    UkuleleChordDialog *m_ukuleleChord = nullptr;
+    AddChordDialog *m_guitarChord = nullptr;
+    AddChordDialog *m_ukuleleChord = nullptr;
     ChordVariationsTool *m_chordVariations = nullptr;
     RecentFilesEditor *m_recentFiles = nullptr;
     WordSheetsWindow *m_wordSheets = nullptr;

@@ -2,9 +2,7 @@
 
 #include "app/common/CapitalFirst.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordEditRules.h"
 #include "chords/ChordLookup.h"
@@ -26,7 +24,13 @@
 
 namespace tavrel::app {
 
+
 using chords::ChordDatabase;
+
+const AddChordDialog::Instrument AddChordDialog::Guitar{QStringLiteral("GChord"), QStringLiteral("Guitar Chord"),
+                                                        QStringLiteral("6str"), QStringLiteral("Play the tab notes")};
+const AddChordDialog::Instrument AddChordDialog::Ukulele{QStringLiteral("UChord"), QStringLiteral("Ukulele Chord"),
+                                                         QStringLiteral("4str"), QStringLiteral("Play tab notes")};
 
 namespace {
 const QStringList kStringNames = {"6th", "5th", "4th", "3rd", "2nd", "1st"};
@@ -37,26 +41,27 @@ void SelectWrittenLine(ChordLibraryWindow &lib, const QString &line) {
     if (row < 0)
         return;
     {
-        const QSignalBlocker quiet(lib.LBcrdNames);
-        lib.LBcrdNames->setCurrentRow(row);
+        const QSignalBlocker quiet(lib.ui().chordList);
+        lib.ui().chordList->setCurrentRow(row);
     }
-    lib.LBcrdNamesClick();
+    lib.drawChosenChord();
 }
 
-AddChordDialog::AddChordDialog(const QString &caption, const QString &family, const QString &playHint,
-                               SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(caption, SavedPlace{}, ini, dialogs, parent), m_family(family) {
+AddChordDialog::AddChordDialog(const Instrument &instrument, SettingsBinding &ini, platform::Dialogs &dialogs,
+                               QWidget *parent)
+    : ToolWindow(instrument.caption, SavedPlace{}, ini, dialogs, parent), m_family(instrument.family) {
+    setObjectName(instrument.objectName);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setClosesOnEscape(true);
-    const int strings = ChordDatabase::StringCount(family);
+    const int strings = ChordDatabase::StringCount(m_family);
     auto *capitals = new CapitalFirst(this);
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 8);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->setHorizontalSpacing(4);
-    LabelCrdDB = new QLabel(this);
-    LabelCrdDB->setObjectName(QStringLiteral("LabelCrdDB"));
-    grid->addWidget(LabelCrdDB, 0, 0, 1, 6);
+    m_ui.databaseLabel = new QLabel(this);
+    m_ui.databaseLabel->setObjectName(QStringLiteral("LabelCrdDB"));
+    grid->addWidget(m_ui.databaseLabel, 0, 0, 1, 6);
     grid->addWidget(new QLabel(QStringLiteral("Enter Tab:"), this), 1, 0, 1, 6);
     // The strings get a grid of their own, every column as wide as the
     // widest tuning name, so the buttons below cannot widen one of them.
@@ -75,17 +80,17 @@ AddChordDialog::AddChordDialog(const QString &caption, const QString &family, co
         edit->setMaxLength(2);
         edit->setAlignment(Qt::AlignCenter);
         capitals->watch(edit);
-        Labels << label;
-        Strs << edit;
+        m_ui.tuningLabels << label;
+        m_ui.fretEdits << edit;
         tab->addWidget(label, 0, k);
         tab->addWidget(edit, 1, k);
     }
     grid->addLayout(tab, 2, 0, 2, 6, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Enter Name:"), this), 4, 0, 1, 6);
-    EditName = new QLineEdit(this);
-    EditName->setObjectName(QStringLiteral("EditName"));
-    capitals->watch(EditName);
-    grid->addWidget(EditName, 5, 0, 1, 6);
+    m_ui.nameEdit = new QLineEdit(this);
+    m_ui.nameEdit->setObjectName(QStringLiteral("EditName"));
+    capitals->watch(m_ui.nameEdit);
+    grid->addWidget(m_ui.nameEdit, 5, 0, 1, 6);
     auto make = [this](const char *name, const QString &text, const QString &hint) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
@@ -93,21 +98,21 @@ AddChordDialog::AddChordDialog(const QString &caption, const QString &family, co
         b->setAutoDefault(false);
         return b;
     };
-    btnAdd = make("btnAdd", QStringLiteral("Add to Database"), QStringLiteral("Save changes"));
-    btnReset = make("btnReset", QStringLiteral("Reset"), QStringLiteral("Reset tab and name"));
-    btnPlay = make("btnPlay", QStringLiteral("Play Open String Notes"), playHint);
-    LabelHelp = new QLabel(QStringLiteral("<u>Help</u>"), this);
-    LabelHelp->setObjectName(QStringLiteral("LabelHelp"));
-    LabelHelp->setCursor(Qt::PointingHandCursor);
-    LabelHelp->installEventFilter(this);
-    grid->addWidget(btnAdd, 6, 0, 1, 4);
-    grid->addWidget(btnReset, 6, 4, 1, 2);
-    grid->addWidget(btnPlay, 7, 0, 1, 6);
-    grid->addWidget(LabelHelp, 8, 0, 1, 6, Qt::AlignRight);
+    m_ui.addButton = make("btnAdd", QStringLiteral("Add to Database"), QStringLiteral("Save changes"));
+    m_ui.resetButton = make("btnReset", QStringLiteral("Reset"), QStringLiteral("Reset tab and name"));
+    m_ui.playButton = make("btnPlay", QStringLiteral("Play Open String Notes"), instrument.playHint);
+    m_ui.helpLabel = new QLabel(QStringLiteral("<u>Help</u>"), this);
+    m_ui.helpLabel->setObjectName(QStringLiteral("LabelHelp"));
+    m_ui.helpLabel->setCursor(Qt::PointingHandCursor);
+    m_ui.helpLabel->installEventFilter(this);
+    grid->addWidget(m_ui.addButton, 6, 0, 1, 4);
+    grid->addWidget(m_ui.resetButton, 6, 4, 1, 2);
+    grid->addWidget(m_ui.playButton, 7, 0, 1, 6);
+    grid->addWidget(m_ui.helpLabel, 8, 0, 1, 6, Qt::AlignRight);
 
-    connect(btnAdd, &QPushButton::clicked, this, [this] { command([this] { btnAddClick(); }); });
-    connect(btnReset, &QPushButton::clicked, this, [this] { command([this] { btnResetClick(); }); });
-    connect(btnPlay, &QPushButton::clicked, this, [this] { command([this] { btnPlayClick(); }); });
+    connect(m_ui.addButton, &QPushButton::clicked, this, [this] { command([this] { addChord(); }); });
+    connect(m_ui.resetButton, &QPushButton::clicked, this, [this] { command([this] { reset(); }); });
+    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { command([this] { playOpenStrings(); }); });
 }
 
 template <class F> void AddChordDialog::command(F &&body) {
@@ -116,7 +121,7 @@ template <class F> void AddChordDialog::command(F &&body) {
 
 ChordLibraryWindow &AddChordDialog::library() const { return LibraryOf(m_library); }
 
-void AddChordDialog::Open(ChordLibraryWindow &library, const ButtonEdges &button) {
+void AddChordDialog::openUnder(ChordLibraryWindow &library, const ButtonEdges &button) {
     m_library = &library;
     if (isVisible())
         hide();
@@ -127,14 +132,14 @@ void AddChordDialog::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     // Without a database to add to there is nothing to offer: the error is
     // shown and the dialog goes away again.
-    if (!event->spontaneous() && !platform::runCommand(dialogs(), this, [this] { FormShow(); }))
+    if (!event->spontaneous() && !platform::runCommand(dialogs(), this, [this] { describeDatabase(); }))
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool AddChordDialog::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == LabelHelp && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == m_ui.helpLabel && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        command([this] { LabelHelpClick(); });
+        command([this] { showHelp(); });
     return ToolWindow::eventFilter(watched, event);
 }
 
@@ -143,14 +148,14 @@ void AddChordDialog::takeFocus() {
         f->clearFocus();
 }
 
-void AddChordDialog::ClearEdits() {
-    for (QLineEdit *e : Strs)
+void AddChordDialog::clearFields() {
+    for (QLineEdit *e : m_ui.fretEdits)
         e->clear();
-    EditName->clear();
+    m_ui.nameEdit->clear();
 }
 
-void AddChordDialog::FormShow() {
-    ClearEdits();
+void AddChordDialog::describeDatabase() {
+    clearFields();
     ChordLibraryWindow &lib = library();
     m_anchor = platform::thirdOf(&lib);
     // The dialog adds to the database the library holds, whatever its lists
@@ -163,30 +168,30 @@ void AddChordDialog::FormShow() {
     const QStringList lines = platform::LineFile::load(ChordDatabase::TuningPath(db.crdsPath()));
     if (lines.isEmpty())
         throw Error(QStringLiteral("The tuning of the open chord database is empty."));
-    const QStringList tuning = chords::ChordEditRules::TuningFields(lines.first(), static_cast<int>(Labels.size()));
-    for (int k = 0; k < Labels.size(); ++k)
-        Labels.at(k)->setText(tuning.at(k));
-    LabelCrdDB->setText(chords::ChordLookup::DatabaseLabel(lib.library().fileName()));
+    const QStringList tuning = chords::ChordEditRules::TuningFields(lines.first(), static_cast<int>(m_ui.tuningLabels.size()));
+    for (int k = 0; k < m_ui.tuningLabels.size(); ++k)
+        m_ui.tuningLabels.at(k)->setText(tuning.at(k));
+    m_ui.databaseLabel->setText(chords::ChordLookup::DatabaseLabel(lib.library().fileName()));
 }
 
-void AddChordDialog::btnResetClick() {
+void AddChordDialog::reset() {
     takeFocus();
-    ClearEdits();
+    clearFields();
 }
 
-void AddChordDialog::btnAddClick() {
+void AddChordDialog::addChord() {
     takeFocus();
     // A stray blank would store a second "A" that songs never use, or a
     // fret " 3" that no tab search finds.
     QStringList values;
-    for (QLineEdit *e : Strs)
+    for (QLineEdit *e : m_ui.fretEdits)
         values << e->text().trimmed();
     for (const QString &v : values)
         if (v.isEmpty()) {
             dialogs().messageAt(chords::ChordEditRules::MissingNotesMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
             return;
         }
-    const QString name = EditName->text().trimmed();
+    const QString name = m_ui.nameEdit->text().trimmed();
     if (name.isEmpty()) {
         dialogs().messageAt(chords::ChordEditRules::NameTheChordMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
         return;
@@ -209,29 +214,29 @@ void AddChordDialog::btnAddClick() {
     lib.writeDatabase([&] { added = db.AddChord(values, name); });
     if (!added)
         return;
-    lib.GetDatFile();
+    lib.reloadDatabase();
     SelectWrittenLine(lib, line);
-    CrdName = name;
+    m_lastAdded = name;
     const bool six = m_family == QLatin1String("6str");
-    const QString other = m_partner ? m_partner->CrdName : QString();
-    lib.DeleteFromAddChords(six ? CrdName : other, six ? other : CrdName);
+    const QString other = m_partner ? m_partner->lastAddedName() : QString();
+    lib.dropAddedFromMissing(six ? m_lastAdded : other, six ? other : m_lastAdded);
     close();
 }
 
-void AddChordDialog::btnPlayClick() {
+void AddChordDialog::playOpenStrings() {
     takeFocus();
     QStringList tuning;
-    for (QLabel *l : Labels)
+    for (QLabel *l : m_ui.tuningLabels)
         tuning << l->text();
     const QString notes = chords::ChordEditRules::OpenStringNotes(QStringLiteral("32"), tuning);
     ChordLibraryWindow &lib = library();
-    lib.SetMidi();
+    lib.setUpPlayer();
     lib.midi()->PlayString(notes);
 }
 
-void AddChordDialog::LabelHelpClick() {
+void AddChordDialog::showHelp() {
     const QWidget *main = m_mainWindow ? m_mainWindow.data() : static_cast<const QWidget *>(m_library);
-    dialogs().messageAt(chords::ChordEditRules::AddHelpText(static_cast<int>(Strs.size())), platform::MsgType::Custom,
+    dialogs().messageAt(chords::ChordEditRules::AddHelpText(static_cast<int>(m_ui.fretEdits.size())), platform::MsgType::Custom,
                         platform::mbOK, platform::thirdOf(main));
 }
 

@@ -15,40 +15,56 @@ namespace tavrel::app {
 class ChordLibraryWindow;
 
 // The add-chord dialog of one instrument family: one fret value per string
-// and a name, appended to the database the chord library has open.
+// and a name, appended to the database the chord library has open. The
+// program has one for the guitar and one for the ukulele. Opened under the
+// chord library's New Chord button, so it keeps no place of its own.
 class AddChordDialog : public ToolWindow {
     Q_OBJECT
 public:
-    AddChordDialog(const QString &caption, const QString &family, const QString &playHint,
-                   SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent);
+    // What tells the two instances apart; the string count follows the family.
+    struct Instrument {
+        QString objectName;
+        QString caption;
+        QString family;  // "6str" or "4str"
+        QString playHint;
+    };
+    static const Instrument Guitar;
+    static const Instrument Ukulele;
+
+    AddChordDialog(const Instrument &instrument, SettingsBinding &ini, platform::Dialogs &dialogs,
+                   QWidget *parent = nullptr);
 
     // Shows the dialog for the library's current database under the button.
-    void Open(ChordLibraryWindow &library, const ButtonEdges &button);
-    // The library the dialog writes to when shown without Open.
-    void setLibrary(ChordLibraryWindow *library) { m_library = library; }
+    void openUnder(ChordLibraryWindow &library, const ButtonEdges &button);
 
     // The name of the chord this dialog added last; empty until then.
-    QString CrdName;
+    const QString &lastAddedName() const { return m_lastAdded; }
+    // The library the dialog writes to when shown without openUnder.
+    void setLibrary(ChordLibraryWindow *library) { m_library = library; }
     // The other family's dialog: an add clears the chords both have added.
     void setPartner(AddChordDialog *other) { m_partner = other; }
     // The window the help message is centred on; the library without one.
     void setMainWindow(QWidget *main) { m_mainWindow = main; }
 
-    QLabel *LabelCrdDB = nullptr;
-    QList<QLabel *> Labels;      // Label1.., the tuning, leftmost string first
-    QList<QLineEdit *> Strs;     // Str1.., the tab, leftmost string first
-    QLineEdit *EditName = nullptr;
-    QPushButton *btnAdd = nullptr;
-    QPushButton *btnReset = nullptr;
-    QPushButton *btnPlay = nullptr;
-    QLabel *LabelHelp = nullptr;
+    struct Ui {
+        QLabel *databaseLabel = nullptr;
+        QList<QLabel *> tuningLabels;  // leftmost string first
+        QList<QLineEdit *> fretEdits;  // the tab, leftmost string first
+        QLineEdit *nameEdit = nullptr;
+        QPushButton *addButton = nullptr;
+        QPushButton *resetButton = nullptr;
+        QPushButton *playButton = nullptr;
+        QLabel *helpLabel = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
 
-    void FormShow();
-    void ClearEdits();
-    void btnAddClick();
-    void btnResetClick();
-    void btnPlayClick();
-    void LabelHelpClick();
+    // Describes the library's database, refusing one of another family.
+    void describeDatabase();
+    void clearFields();
+    void addChord();
+    void reset();
+    void playOpenStrings();
+    void showHelp();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -59,12 +75,15 @@ private:
     void takeFocus();
     template <class F> void command(F &&body);
 
+    Ui m_ui;
+    QString m_lastAdded;
     QString m_family;
     ChordLibraryWindow *m_library = nullptr;
     QPointer<AddChordDialog> m_partner;
     QPointer<QWidget> m_mainWindow;
     QPoint m_anchor;
 };
+
 
 // After a write: chooses and draws the line in the library, if it is there.
 void SelectWrittenLine(ChordLibraryWindow &library, const QString &line);

@@ -3,9 +3,8 @@
 #include "app/chordlibrary/SongDatabases.h"
 #include "app/chordlibrary/CreateDatabaseDialog.h"
 #include "app/chordlibrary/EditChordDialog.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
 #include "chords/ChordLine.h"
 #include "chords/ChordLookup.h"
 #include "chords/MidiPlayer.h"
@@ -13,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "app/settingsdialog/SettingsBinding.h"
+#include "platform/TextFields.h"
 
 #include <QButtonGroup>
 #include <QApplication>
@@ -104,11 +104,11 @@ ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &
     setObjectName(QStringLiteral("Chords"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    MG1 = new chords::MidiPlayer(this);
+    m_midi = new chords::MidiPlayer(this);
     polishWhenShown([this] { applyFonts(); });
     buildControls();
     setFixedSize(358, 507);
-    FormCreate();
+    loadSavedDatabase();
 }
 
 ChordLibraryWindow::~ChordLibraryWindow() = default;
@@ -120,8 +120,8 @@ ChordLibraryWindow &LibraryOf(ChordLibraryWindow *given) {
 }
 
 void ChordLibraryWindow::useMidiDevice(std::unique_ptr<chords::MidiStreamDevice> device) {
-    delete MG1;
-    MG1 = new chords::MidiPlayer(this, std::move(device));
+    delete m_midi;
+    m_midi = new chords::MidiPlayer(this, std::move(device));
 }
 
 template <class F> void ChordLibraryWindow::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
@@ -142,61 +142,61 @@ void ChordLibraryWindow::buildControls() {
     top->setSpacing(8);
     auto *left = new QVBoxLayout;
     left->setSpacing(2);
-    LBcrdNames = new ChordList(this);
-    LBcrdNames->setObjectName(QStringLiteral("LBcrdNames"));
-    LBcrdNames->setSelectionMode(QAbstractItemView::SingleSelection);
-    LBcrdNames->setFixedWidth(118);
-    left->addWidget(caption(this, QStringLiteral("Available Chords:"), LBcrdNames));
-    left->addWidget(LBcrdNames, 1);
-    AddChordsMemo = new QPlainTextEdit(this);
-    AddChordsMemo->setObjectName(QStringLiteral("AddChordsMemo"));
-    AddChordsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    AddChordsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    AddChordsMemo->setFixedSize(118, 64);
-    left->addWidget(caption(this, QStringLiteral("Add These Chords:"), AddChordsMemo));
-    left->addWidget(AddChordsMemo);
+    m_ui.chordList = new ChordList(this);
+    m_ui.chordList->setObjectName(QStringLiteral("LBcrdNames"));
+    m_ui.chordList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ui.chordList->setFixedWidth(118);
+    left->addWidget(caption(this, QStringLiteral("Available Chords:"), m_ui.chordList));
+    left->addWidget(m_ui.chordList, 1);
+    m_ui.missingChordsEdit = new QPlainTextEdit(this);
+    m_ui.missingChordsEdit->setObjectName(QStringLiteral("AddChordsMemo"));
+    m_ui.missingChordsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_ui.missingChordsEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_ui.missingChordsEdit->setFixedSize(118, 64);
+    left->addWidget(caption(this, QStringLiteral("Add These Chords:"), m_ui.missingChordsEdit));
+    left->addWidget(m_ui.missingChordsEdit);
     top->addLayout(left);
 
     auto *right = new QVBoxLayout;
     right->setSpacing(2);
     auto *pictureRow = new QHBoxLayout;
-    imgPanel = new QLabel(this);
-    imgPanel->setObjectName(QStringLiteral("imgPanel"));
-    imgPanel->setFixedSize(kPanelSide + 2, kPanelSide + 2);
-    imgPanel->setFrameShape(QFrame::Box);
-    imgPanel->setAlignment(Qt::AlignCenter);
-    imgPanel->setAutoFillBackground(true);
-    QPalette white = imgPanel->palette();
+    m_ui.diagramPanel = new QLabel(this);
+    m_ui.diagramPanel->setObjectName(QStringLiteral("imgPanel"));
+    m_ui.diagramPanel->setFixedSize(kPanelSide + 2, kPanelSide + 2);
+    m_ui.diagramPanel->setFrameShape(QFrame::Box);
+    m_ui.diagramPanel->setAlignment(Qt::AlignCenter);
+    m_ui.diagramPanel->setAutoFillBackground(true);
+    QPalette white = m_ui.diagramPanel->palette();
     white.setColor(QPalette::Window, Qt::white);
-    imgPanel->setPalette(white);
-    pictureRow->addWidget(imgPanel);
+    m_ui.diagramPanel->setPalette(white);
+    pictureRow->addWidget(m_ui.diagramPanel);
     auto *labels = new QVBoxLayout;
-    VarLabel = new QLabel(QStringLiteral("Variation:"), this);
-    VarLabel->setObjectName(QStringLiteral("VarLabel"));
-    PreferLabel = new QLabel(QStringLiteral("Not Preferred"), this);
-    PreferLabel->setObjectName(QStringLiteral("PreferLabel"));
+    m_ui.variationLabel = new QLabel(QStringLiteral("Variation:"), this);
+    m_ui.variationLabel->setObjectName(QStringLiteral("VarLabel"));
+    m_ui.preferredLabel = new QLabel(QStringLiteral("Not Preferred"), this);
+    m_ui.preferredLabel->setObjectName(QStringLiteral("PreferLabel"));
     labels->addStretch(1);
-    labels->addWidget(VarLabel);
-    labels->addWidget(PreferLabel);
+    labels->addWidget(m_ui.variationLabel);
+    labels->addWidget(m_ui.preferredLabel);
     pictureRow->addLayout(labels, 1);
     right->addLayout(pictureRow);
 
-    Name = new QLineEdit(this);
-    Name->setObjectName(QStringLiteral("Name"));
-    EditTab = new QLineEdit(this);
-    EditTab->setObjectName(QStringLiteral("EditTab"));
+    m_ui.nameEdit = new QLineEdit(this);
+    m_ui.nameEdit->setObjectName(QStringLiteral("Name"));
+    m_ui.tabEdit = new QLineEdit(this);
+    m_ui.tabEdit->setObjectName(QStringLiteral("EditTab"));
     auto *fields = new QGridLayout;
     fields->setVerticalSpacing(2);
-    fields->addWidget(caption(this, QStringLiteral("Name:"), Name), 0, 0);
-    fields->addWidget(Name, 0, 1);
-    fields->addWidget(caption(this, QStringLiteral("Tab:"), EditTab), 1, 0);
-    fields->addWidget(EditTab, 1, 1);
+    fields->addWidget(caption(this, QStringLiteral("Name:"), m_ui.nameEdit), 0, 0);
+    fields->addWidget(m_ui.nameEdit, 0, 1);
+    fields->addWidget(caption(this, QStringLiteral("Tab:"), m_ui.tabEdit), 1, 0);
+    fields->addWidget(m_ui.tabEdit, 1, 1);
     right->addLayout(fields);
-    btnNameSearch = button(this, "btnNameSearch", QStringLiteral("Name Search"), QStringLiteral("Name Search"));
-    btnTabSearch = button(this, "btnTabSearch", QStringLiteral("Tab Search"), QStringLiteral("Tab Search"));
+    m_ui.nameSearchButton = button(this, "btnNameSearch", QStringLiteral("Name Search"), QStringLiteral("Name Search"));
+    m_ui.tabSearchButton = button(this, "btnTabSearch", QStringLiteral("Tab Search"), QStringLiteral("Tab Search"));
     auto *searches = new QHBoxLayout;
-    searches->addWidget(btnNameSearch);
-    searches->addWidget(btnTabSearch);
+    searches->addWidget(m_ui.nameSearchButton);
+    searches->addWidget(m_ui.tabSearchButton);
     right->addLayout(searches);
     right->addStretch(1);
     top->addLayout(right, 1);
@@ -208,94 +208,94 @@ void ChordLibraryWindow::buildControls() {
     auto *ig = new QGridLayout(instrument);
     ig->setContentsMargins(6, 2, 6, 4);
     ig->setVerticalSpacing(1);
-    cbInst = new QComboBox(instrument);
-    cbInst->setObjectName(QStringLiteral("cbInst"));
-    cbInst->addItems({QStringLiteral("4str"), QStringLiteral("6str")});
-    cbFiles = new ChordsCloseUpCombo(instrument);
-    cbFiles->setObjectName(QStringLiteral("cbFiles"));
-    ig->addWidget(caption(instrument, QStringLiteral("Select Instrument:"), cbInst), 0, 0);
-    ig->addWidget(caption(instrument, QStringLiteral("Select Database:"), cbFiles), 0, 1);
-    ig->addWidget(cbInst, 1, 0);
-    ig->addWidget(cbFiles, 1, 1);
+    m_ui.familyCombo = new QComboBox(instrument);
+    m_ui.familyCombo->setObjectName(QStringLiteral("cbInst"));
+    m_ui.familyCombo->addItems({QStringLiteral("4str"), QStringLiteral("6str")});
+    m_ui.databaseCombo = new ChordsCloseUpCombo(instrument);
+    m_ui.databaseCombo->setObjectName(QStringLiteral("cbFiles"));
+    ig->addWidget(caption(instrument, QStringLiteral("Select Instrument:"), m_ui.familyCombo), 0, 0);
+    ig->addWidget(caption(instrument, QStringLiteral("Select Database:"), m_ui.databaseCombo), 0, 1);
+    ig->addWidget(m_ui.familyCombo, 1, 0);
+    ig->addWidget(m_ui.databaseCombo, 1, 1);
     ig->setColumnStretch(1, 1);
     root->addWidget(instrument);
 
     // Commands and the strum delay.
-    btnNewChord = button(this, "btnNewChord", QStringLiteral("New Chord"), QStringLiteral("Create New Chord"));
-    btnEditChord = button(this, "btnEditChord", QStringLiteral("Edit Chord"), QStringLiteral("Edit Selected Chord"));
-    btnDelete = button(this, "btnDelete", QStringLiteral("Delete Chord"), QStringLiteral("Delete Selected Chord"));
-    btnPlayChords = button(this, "btnPlayChords", QStringLiteral("Play Chord"), QStringLiteral("Play Selected Chord"));
-    btnCreatDB =
+    m_ui.newChordButton = button(this, "btnNewChord", QStringLiteral("New Chord"), QStringLiteral("Create New Chord"));
+    m_ui.editChordButton = button(this, "btnEditChord", QStringLiteral("Edit Chord"), QStringLiteral("Edit Selected Chord"));
+    m_ui.deleteButton = button(this, "btnDelete", QStringLiteral("Delete Chord"), QStringLiteral("Delete Selected Chord"));
+    m_ui.playButton = button(this, "btnPlayChords", QStringLiteral("Play Chord"), QStringLiteral("Play Selected Chord"));
+    m_ui.createDatabaseButton =
         button(this, "btnCreatDB", QStringLiteral("Create Database"), QStringLiteral("Create custom database"));
-    cbNotes = new ChordsCloseUpCombo(this);
-    cbNotes->setObjectName(QStringLiteral("cbNotes"));
-    cbNotes->addItems(kNoteDelays);
-    cbNotes->setCurrentIndex(0);
+    m_ui.noteDelayCombo = new ChordsCloseUpCombo(this);
+    m_ui.noteDelayCombo->setObjectName(QStringLiteral("cbNotes"));
+    m_ui.noteDelayCombo->addItems(kNoteDelays);
+    m_ui.noteDelayCombo->setCurrentIndex(0);
     auto *commands = new QGridLayout;
     commands->setVerticalSpacing(2);
-    commands->addWidget(btnNewChord, 0, 0);
-    commands->addWidget(btnEditChord, 0, 1);
-    commands->addWidget(btnDelete, 0, 2);
-    commands->addWidget(btnPlayChords, 1, 0);
-    commands->addWidget(btnCreatDB, 1, 1);
+    commands->addWidget(m_ui.newChordButton, 0, 0);
+    commands->addWidget(m_ui.editChordButton, 0, 1);
+    commands->addWidget(m_ui.deleteButton, 0, 2);
+    commands->addWidget(m_ui.playButton, 1, 0);
+    commands->addWidget(m_ui.createDatabaseButton, 1, 1);
     auto *delay = new QHBoxLayout;
-    delay->addWidget(caption(this, QStringLiteral("Duratition Of Notes:"), cbNotes));
-    delay->addWidget(cbNotes);
+    delay->addWidget(caption(this, QStringLiteral("Duratition Of Notes:"), m_ui.noteDelayCombo));
+    delay->addWidget(m_ui.noteDelayCombo);
     commands->addLayout(delay, 2, 0, 1, 3);
     root->addLayout(commands);
 
-    rgInstrumentsBox = new QGroupBox(QStringLiteral("Select Instrument For Playback:"), this);
-    rgInstrumentsBox->setObjectName(QStringLiteral("rgInstruments"));
-    rgInstruments = new QButtonGroup(this);
-    auto *sg = new QGridLayout(rgInstrumentsBox);
+    m_ui.soundBox = new QGroupBox(QStringLiteral("Select Instrument For Playback:"), this);
+    m_ui.soundBox->setObjectName(QStringLiteral("rgInstruments"));
+    m_ui.soundGroup = new QButtonGroup(this);
+    auto *sg = new QGridLayout(m_ui.soundBox);
     sg->setContentsMargins(6, 2, 6, 2);
     sg->setVerticalSpacing(0);
     for (int i = 0; i < kSounds.size(); ++i) {
-        auto *rb = new QRadioButton(kSounds.at(i), rgInstrumentsBox);
-        rgInstruments->addButton(rb, i);
+        auto *rb = new QRadioButton(kSounds.at(i), m_ui.soundBox);
+        m_ui.soundGroup->addButton(rb, i);
         sg->addWidget(rb, i / 2, i % 2);
     }
-    root->addWidget(rgInstrumentsBox);
+    root->addWidget(m_ui.soundBox);
 
-    rgTransOptionsBox = new QGroupBox(QStringLiteral("Select Transpose Option:"), this);
-    rgTransOptionsBox->setObjectName(QStringLiteral("rgTransOptions"));
-    rgTransOptions = new QButtonGroup(this);
-    auto *tg = new QVBoxLayout(rgTransOptionsBox);
+    m_ui.spellingBox = new QGroupBox(QStringLiteral("Select Transpose Option:"), this);
+    m_ui.spellingBox->setObjectName(QStringLiteral("rgTransOptions"));
+    m_ui.spellingGroup = new QButtonGroup(this);
+    auto *tg = new QVBoxLayout(m_ui.spellingBox);
     tg->setContentsMargins(6, 2, 6, 2);
     tg->setSpacing(0);
     for (int i = 0; i < kSpellings.size(); ++i) {
-        auto *rb = new QRadioButton(kSpellings.at(i), rgTransOptionsBox);
-        rgTransOptions->addButton(rb, i);
+        auto *rb = new QRadioButton(kSpellings.at(i), m_ui.spellingBox);
+        m_ui.spellingGroup->addButton(rb, i);
         tg->addWidget(rb);
     }
-    root->addWidget(rgTransOptionsBox);
+    root->addWidget(m_ui.spellingBox);
 
-    imgPanel->installEventFilter(this);
-    Name->installEventFilter(this);
-    EditTab->installEventFilter(this);
+    m_ui.diagramPanel->installEventFilter(this);
+    m_ui.nameEdit->installEventFilter(this);
+    m_ui.tabEdit->installEventFilter(this);
 
-    connect(LBcrdNames, &ChordList::currentRowChanged, this, [this] { command([this] { LBcrdNamesClick(); }); });
+    connect(m_ui.chordList, &ChordList::currentRowChanged, this, [this] { command([this] { drawChosenChord(); }); });
     // Clicking the chosen chord again draws it again when a search moved the
     // chosen line away from it.
-    connect(LBcrdNames, &ChordList::clicked, this, [this] {
-        if (m_lib.chosenLine() != LBcrdNames->currentRow())
-            command([this] { LBcrdNamesClick(); });
+    connect(m_ui.chordList, &ChordList::clicked, this, [this] {
+        if (m_lib.chosenLine() != m_ui.chordList->currentRow())
+            command([this] { drawChosenChord(); });
     });
     // The user may edit the missing chords; what is typed there is what an
     // added chord is later dropped from.
-    connect(AddChordsMemo, &QPlainTextEdit::textChanged, this,
-            [this] { m_lib.setMissingChords(memoLines(AddChordsMemo)); });
-    connect(cbInst, &QComboBox::activated, this, [this] { command([this] { cbInstCloseUp(); }); },
+    connect(m_ui.missingChordsEdit, &QPlainTextEdit::textChanged, this,
+            [this] { m_lib.setMissingChords(memoLines(m_ui.missingChordsEdit)); });
+    connect(m_ui.familyCombo, &QComboBox::activated, this, [this] { command([this] { switchFamily(); }); },
             Qt::QueuedConnection);
-    connect(cbFiles, &ChordsCloseUpCombo::closedUp, this, [this] { command([this] { cbFilesCloseUp(); }); },
+    connect(m_ui.databaseCombo, &ChordsCloseUpCombo::closedUp, this, [this] { command([this] { switchDatabase(); }); },
             Qt::QueuedConnection);
-    connect(cbNotes, &ChordsCloseUpCombo::closedUp, this, [this] { command([this] { cbNotesCloseUp(); }); },
+    connect(m_ui.noteDelayCombo, &ChordsCloseUpCombo::closedUp, this, [this] { command([this] { saveNoteDelay(); }); },
             Qt::QueuedConnection);
-    connect(btnNameSearch, &QPushButton::clicked, this, [this] { command([this] { btnNameSearchClick(); }); });
-    connect(btnTabSearch, &QPushButton::clicked, this, [this] { command([this] { btnTabSearchClick(); }); });
+    connect(m_ui.nameSearchButton, &QPushButton::clicked, this, [this] { command([this] { searchName(); }); });
+    connect(m_ui.tabSearchButton, &QPushButton::clicked, this, [this] { command([this] { searchTab(); }); });
     // The add dialog is the one of the loaded database's family, so it adds
     // to the database on show whatever the family list has been set to.
-    connect(btnNewChord, &QPushButton::clicked, this, [this] {
+    connect(m_ui.newChordButton, &QPushButton::clicked, this, [this] {
         command([this] {
             takeFocus();
             const QString &family = m_lib.family();
@@ -303,27 +303,27 @@ void ChordLibraryWindow::buildControls() {
                                      : family == QLatin1String("4str") ? m_ukuleleDialog.data()
                                                                         : nullptr;
             if (dialog)
-                dialog->Open(*this, ScreenEdges(btnNewChord));
+                dialog->openUnder(*this, ScreenEdges(m_ui.newChordButton));
         });
     });
-    connect(btnEditChord, &QPushButton::clicked, this, [this] {
+    connect(m_ui.editChordButton, &QPushButton::clicked, this, [this] {
         command([this] {
             takeFocus();
             if (m_editDialog)
-                m_editDialog->Open(*this, ScreenEdges(btnEditChord));
+                m_editDialog->openUnder(*this, ScreenEdges(m_ui.editChordButton));
         });
     });
-    connect(btnCreatDB, &QPushButton::clicked, this, [this] {
+    connect(m_ui.createDatabaseButton, &QPushButton::clicked, this, [this] {
         command([this] {
             takeFocus();
             if (m_createDialog)
-                m_createDialog->Open(*this, ScreenEdges(btnCreatDB));
+                m_createDialog->openUnder(*this, ScreenEdges(m_ui.createDatabaseButton));
         });
     });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { command([this] { btnDeleteClick(); }); });
-    connect(btnPlayChords, &QPushButton::clicked, this, [this] { command([this] { btnPlayChordsClick(); }); });
-    connect(rgInstruments, &QButtonGroup::idClicked, this, [this] { command([this] { rgInstrumentsClick(); }); });
-    connect(rgTransOptions, &QButtonGroup::idClicked, this, [this] { command([this] { rgTransOptionsClick(); }); });
+    connect(m_ui.deleteButton, &QPushButton::clicked, this, [this] { command([this] { deleteChord(); }); });
+    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { command([this] { playChord(); }); });
+    connect(m_ui.soundGroup, &QButtonGroup::idClicked, this, [this] { command([this] { saveSound(); }); });
+    connect(m_ui.spellingGroup, &QButtonGroup::idClicked, this, [this] { command([this] { saveSpelling(); }); });
 }
 
 void ChordLibraryWindow::applyFonts() {
@@ -331,14 +331,14 @@ void ChordLibraryWindow::applyFonts() {
         return;
     m_fontsApplied = true;
     setFont(m_smallFont);
-    for (QWidget *w : {static_cast<QWidget *>(AddChordsMemo), static_cast<QWidget *>(Name),
-                       static_cast<QWidget *>(EditTab)})
+    for (QWidget *w : {static_cast<QWidget *>(m_ui.missingChordsEdit), static_cast<QWidget *>(m_ui.nameEdit),
+                       static_cast<QWidget *>(m_ui.tabEdit)})
         w->setFont(tahoma());
 }
 
 // ---- life cycle --------------------------------------------------------------------------
 
-void ChordLibraryWindow::FormCreate() {
+void ChordLibraryWindow::loadSavedDatabase() {
     // A database that cannot be loaded is reported; the window still exists,
     // empty, so the user can choose another.
     command([this] {
@@ -352,8 +352,8 @@ void ChordLibraryWindow::FormCreate() {
                             .arg(family));
         fillFiles(family);
         const QString file = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
-        iniSave().FindString(file, cbFiles);
-        iniSave().FindString(family, cbInst);
+        iniSave().FindString(file, m_ui.databaseCombo);
+        iniSave().FindString(family, m_ui.familyCombo);
         if (file == kNothingChosen)
             return;
         // The settings already say this; nothing to record.
@@ -367,14 +367,14 @@ void ChordLibraryWindow::FormCreate() {
 void ChordLibraryWindow::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        refreshFromSettings();
 }
 
-void ChordLibraryWindow::FormShow() {
+void ChordLibraryWindow::refreshFromSettings() {
     command([this] {
-        iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), rgTransOptions);
-        iniSave().ReadRGInt(QStringLiteral("Notes"), QStringLiteral("Kind"), rgInstruments);
-        iniSave().SetCBIDX(QStringLiteral("Duration"), QStringLiteral("Value"), cbNotes);
+        iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
+        iniSave().ReadRGInt(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup);
+        iniSave().SetCBIDX(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo);
     });
     // The capo may have changed while the window was hidden.
     command([this] { drawSelected(); });
@@ -382,14 +382,14 @@ void ChordLibraryWindow::FormShow() {
 
 void ChordLibraryWindow::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
-    command([this] { iniSave().SaveCBValue(QStringLiteral("Notes"), QStringLiteral("Duration"), cbNotes); });
+    command([this] { iniSave().SaveCBValue(QStringLiteral("Notes"), QStringLiteral("Duration"), m_ui.noteDelayCombo); });
     if (m_editDialog && m_editDialog->isVisible())
         m_editDialog->close();
 }
 
 bool ChordLibraryWindow::eventFilter(QObject *watched, QEvent *event) {
     // A letter typed at the start of the name or tab field is a capital.
-    if (event->type() == QEvent::KeyPress && (watched == Name || watched == EditTab)) {
+    if (event->type() == QEvent::KeyPress && (watched == m_ui.nameEdit || watched == m_ui.tabEdit)) {
         auto *edit = static_cast<QLineEdit *>(watched);
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
@@ -399,18 +399,18 @@ bool ChordLibraryWindow::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
     }
-    if (watched == imgPanel)
+    if (watched == m_ui.diagramPanel)
         diagramMouse(event);
     return ToolWindow::eventFilter(watched, event);
 }
 
-void ChordLibraryWindow::Image1MouseEnter() {
+void ChordLibraryWindow::checkDiagramDraggable() {
     m_diagramDrag = m_main && m_main->PC1 && m_main->PC1->currentIndex() == 1;
 }
 
 QMimeData *ChordLibraryWindow::diagramMimeData() const {
     auto *data = new QMimeData;
-    data->setImageData(image1());
+    data->setImageData(diagramImage());
     data->setData(DiagramMimeType, QByteArray());
     return data;
 }
@@ -418,7 +418,7 @@ QMimeData *ChordLibraryWindow::diagramMimeData() const {
 void ChordLibraryWindow::diagramMouse(QEvent *event) {
     switch (event->type()) {
     case QEvent::Enter:
-        Image1MouseEnter();
+        checkDiagramDraggable();
         break;
     case QEvent::MouseButtonPress: {
         const auto *m = static_cast<QMouseEvent *>(event);
@@ -427,14 +427,14 @@ void ChordLibraryWindow::diagramMouse(QEvent *event) {
     }
     case QEvent::MouseMove: {
         const auto *m = static_cast<QMouseEvent *>(event);
-        if (!m_diagramDrag || Image1.isNull() || m_pressAt.x() < 0 || !(m->buttons() & Qt::LeftButton) ||
+        if (!m_diagramDrag || m_image.isNull() || m_pressAt.x() < 0 || !(m->buttons() & Qt::LeftButton) ||
             (m->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
             break;
         m_pressAt = QPoint(-1, -1);
         drawPending();
-        auto *drag = new QDrag(imgPanel);
+        auto *drag = new QDrag(m_ui.diagramPanel);
         drag->setMimeData(diagramMimeData());
-        drag->setPixmap(QPixmap::fromImage(Image1));
+        drag->setPixmap(QPixmap::fromImage(m_image));
         drag->exec(Qt::CopyAction);
         break;
     }
@@ -448,14 +448,14 @@ void ChordLibraryWindow::diagramMouse(QEvent *event) {
 QString ChordLibraryWindow::familyFolder(const QString &family) const { return m_lib.familyFolder(family); }
 
 void ChordLibraryWindow::fillFiles(const QString &family) {
-    cbFiles->clear();
+    m_ui.databaseCombo->clear();
     m_listFamily = family;
-    cbFiles->addItems(ListDatabases(familyFolder(family), family));
-    cbFiles->setCurrentIndex(-1);
+    m_ui.databaseCombo->addItems(ListDatabases(familyFolder(family), family));
+    m_ui.databaseCombo->setCurrentIndex(-1);
 }
 
 void ChordLibraryWindow::switchTo(const QString &family, const QString &fileName, bool record) {
-    CloseNewChord();
+    closeChordDialogs();
     m_lib.load(family, fileName);
     if (record) {
         iniSave().SaveStr(kInstrument, kInstrument, family);
@@ -467,16 +467,16 @@ void ChordLibraryWindow::switchTo(const QString &family, const QString &fileName
 void ChordLibraryWindow::restoreChoices(bool family) {
     const QString &loaded = m_lib.family();
     if (family && !loaded.isEmpty() && m_listFamily != loaded) {
-        iniSave().FindString(loaded, cbInst);
+        iniSave().FindString(loaded, m_ui.familyCombo);
         fillFiles(loaded);
     }
     if (m_listFamily == loaded && !m_lib.fileName().isEmpty())
-        iniSave().FindString(m_lib.fileName(), cbFiles);
+        iniSave().FindString(m_lib.fileName(), m_ui.databaseCombo);
     else
-        cbFiles->setCurrentIndex(-1);
+        m_ui.databaseCombo->setCurrentIndex(-1);
 }
 
-void ChordLibraryWindow::GetDatFile() {
+void ChordLibraryWindow::reloadDatabase() {
     m_lib.reload();
     showLoaded();
 }
@@ -491,7 +491,7 @@ void ChordLibraryWindow::writeDatabase(const std::function<void()> &write) {
         // chosen line must still be the one chosen, or none at all: never
         // another chord that happens to stand at its row now.
         const int row = m_lib.chosenLine();
-        const QString chosen = row >= 0 && row < m_lib.database().LBChords().size() && LBcrdNames->currentRow() == row
+        const QString chosen = row >= 0 && row < m_lib.database().LBChords().size() && m_ui.chordList->currentRow() == row
                                    ? m_lib.database().LBChords().at(row)
                                    : QString();
         try {
@@ -513,20 +513,20 @@ void ChordLibraryWindow::writeDatabase(const std::function<void()> &write) {
 void ChordLibraryWindow::chooseLineAgain(const QString &line) {
     const int found = m_lib.findAgain(line);
     {
-        const QSignalBlocker quiet(LBcrdNames);
-        LBcrdNames->setCurrentRow(found);
+        const QSignalBlocker quiet(m_ui.chordList);
+        m_ui.chordList->setCurrentRow(found);
         if (found < 0)
-            LBcrdNames->clearSelection();
+            m_ui.chordList->clearSelection();
     }
-    LBcrdNamesClick();
+    drawChosenChord();
 }
 
 void ChordLibraryWindow::showLoaded(bool firstChord) {
-    Image1 = ChordDiagram::CreateImage(m_lib.family(), DiagramTarget::Window);
+    m_image = ChordDiagram::CreateImage(m_lib.family(), DiagramTarget::Window);
     {
-        const QSignalBlocker quiet(LBcrdNames);
+        const QSignalBlocker quiet(m_ui.chordList);
         // A view over the database's own list: nothing is copied.
-        LBcrdNames->lines().showLines(&m_lib.database().LBcrdNames());
+        m_ui.chordList->lines().showLines(&m_lib.database().LBcrdNames());
     }
     if (firstChord)
         showFirstChord();
@@ -536,21 +536,21 @@ void ChordLibraryWindow::showLoaded(bool firstChord) {
 
 void ChordLibraryWindow::showFirstChord() {
     {
-        const QSignalBlocker quiet(LBcrdNames);
-        if (LBcrdNames->count() > 0) {
-            LBcrdNames->setCurrentRow(0);
+        const QSignalBlocker quiet(m_ui.chordList);
+        if (m_ui.chordList->count() > 0) {
+            m_ui.chordList->setCurrentRow(0);
             m_lib.chooseLine(0);
         }
     }
-    LBcrdNamesClick();
+    drawChosenChord();
 }
 
-void ChordLibraryWindow::cbInstCloseUp() {
-    CloseNewChord();
-    const QString family = cbInst->currentText();
+void ChordLibraryWindow::switchFamily() {
+    closeChordDialogs();
+    const QString family = m_ui.familyCombo->currentText();
     fillFiles(family);
     const QString file = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
-    iniSave().FindString(file, cbFiles);
+    iniSave().FindString(file, m_ui.databaseCombo);
     try {
         switchTo(family, file, true);
     } catch (...) {
@@ -561,8 +561,8 @@ void ChordLibraryWindow::cbInstCloseUp() {
     songUses(family, file, file);
 }
 
-void ChordLibraryWindow::cbFilesCloseUp() {
-    CloseNewChord();
+void ChordLibraryWindow::switchDatabase() {
+    closeChordDialogs();
     const QString file = chosenDatabaseItem();
     try {
         // The list shows the files of the folder it was filled from.
@@ -574,7 +574,7 @@ void ChordLibraryWindow::cbFilesCloseUp() {
     songUses(m_lib.family(), file, file);
 }
 
-bool ChordLibraryWindow::InfoFromMain(const QString &db, const QString &instrument) {
+bool ChordLibraryWindow::useSongDatabase(const QString &db, const QString &instrument) {
     if (ChordDatabase::StringCount(instrument) == 0)
         return false;
     const QString name = SongDatabaseName(familyFolder(instrument), db);
@@ -582,7 +582,7 @@ bool ChordLibraryWindow::InfoFromMain(const QString &db, const QString &instrume
         standInFor(db + QStringLiteral(".dat"), instrument);
         return false;
     }
-    if (!SetNewDB(instrument, name))
+    if (!useNewDatabase(instrument, name))
         return false;
     songUses(instrument, name + QStringLiteral(".dat"), name + QStringLiteral(".dat"));
     return true;
@@ -623,8 +623,8 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
             return;
         }
         fillFiles(family);
-        iniSave().FindString(used, cbFiles);
-        iniSave().FindString(family, cbInst);
+        iniSave().FindString(used, m_ui.databaseCombo);
+        iniSave().FindString(family, m_ui.familyCombo);
         try {
             switchTo(family, used, true);
         } catch (...) {
@@ -639,18 +639,18 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
     });
 }
 
-bool ChordLibraryWindow::InfoFromMain() {
+bool ChordLibraryWindow::useSongDatabase() {
     if (!m_main)
         return false;
-    return InfoFromMain(m_main->CrdDB, m_main->InsStr);
+    return useSongDatabase(m_main->CrdDB, m_main->InsStr);
 }
 
-bool ChordLibraryWindow::SetNewDB(const QString &family, const QString &dbName) {
+bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &dbName) {
     return platform::runCommand(dialogs(), this, [&] {
         fillFiles(family);
         const QString file = dbName + QStringLiteral(".dat");
-        iniSave().FindString(file, cbFiles);
-        iniSave().FindString(family, cbInst);
+        iniSave().FindString(file, m_ui.databaseCombo);
+        iniSave().FindString(family, m_ui.familyCombo);
         try {
             switchTo(family, file, true);
         } catch (...) {
@@ -661,7 +661,7 @@ bool ChordLibraryWindow::SetNewDB(const QString &family, const QString &dbName) 
     });
 }
 
-void ChordLibraryWindow::CloseNewChord() {
+void ChordLibraryWindow::closeChordDialogs() {
     for (QWidget *dialog : {static_cast<QWidget *>(m_guitarDialog), static_cast<QWidget *>(m_ukuleleDialog),
                             static_cast<QWidget *>(m_editDialog)})
         if (dialog && dialog->isVisible())
@@ -670,8 +670,8 @@ void ChordLibraryWindow::CloseNewChord() {
 
 // ---- drawing -------------------------------------------------------------------------------
 
-void ChordLibraryWindow::LBcrdNamesClick() {
-    m_lib.chooseLine(LBcrdNames->currentRow());
+void ChordLibraryWindow::drawChosenChord() {
+    m_lib.chooseLine(m_ui.chordList->currentRow());
     drawSelected();
 }
 
@@ -680,16 +680,16 @@ void ChordLibraryWindow::drawSelected() {
     m_pending.reset();
     const int row = m_lib.chosenLine();
     const QString &family = m_lib.family();
-    if (row < 0 || row >= m_lib.database().LBChords().size() || Image1.isNull()) {
+    if (row < 0 || row >= m_lib.database().LBChords().size() || m_image.isNull()) {
         // Nothing to draw (an empty database): the bare grid.
-        if (!Image1.isNull()) {
-            ChordDiagram::ImageClear(Image1);
-            family == QLatin1String("6str") ? ChordDiagram::Block(Image1) : ChordDiagram::UBlock(Image1);
+        if (!m_image.isNull()) {
+            ChordDiagram::ImageClear(m_image);
+            family == QLatin1String("6str") ? ChordDiagram::Block(m_image) : ChordDiagram::UBlock(m_image);
         }
-        Name->clear();
-        EditTab->clear();
-        VarLabel->setText(QStringLiteral("Variation:"));
-        PreferLabel->setText(QStringLiteral("Not Preferred"));
+        m_ui.nameEdit->clear();
+        m_ui.tabEdit->clear();
+        m_ui.variationLabel->setText(QStringLiteral("Variation:"));
+        m_ui.preferredLabel->setText(QStringLiteral("Not Preferred"));
         showImage();
         return;
     }
@@ -710,17 +710,17 @@ void ChordLibraryWindow::drawSelected() {
     }
     if (drawn) {
         try {
-            m_diagram.NotesForImg(Image1, family, line, capo);
+            m_diagram.NotesForImg(m_image, family, line, capo);
         } catch (...) {
             showImage();
             throw;
         }
     }
     m_drawn = true;
-    Name->setText(m_diagram.Name);
-    EditTab->setText(m_diagram.EditTab);
-    VarLabel->setText(m_diagram.VarLabel);
-    PreferLabel->setText(m_diagram.PreferLabel);
+    m_ui.nameEdit->setText(m_diagram.Name);
+    m_ui.tabEdit->setText(m_diagram.EditTab);
+    m_ui.variationLabel->setText(m_diagram.VarLabel);
+    m_ui.preferredLabel->setText(m_diagram.PreferLabel);
     showImage();
 }
 
@@ -729,13 +729,13 @@ void ChordLibraryWindow::drawPending() const {
         return;
     const PendingDrawing p = *std::exchange(m_pending, std::nullopt);
     // The line was read without error: drawing it cannot fail.
-    chords::ChordDiagram().NotesForImg(Image1, p.family, p.line, p.capoItem);
+    chords::ChordDiagram().NotesForImg(m_image, p.family, p.line, p.capoItem);
     showImage();
 }
 
-const QImage &ChordLibraryWindow::image1() const {
+const QImage &ChordLibraryWindow::diagramImage() const {
     drawPending();
-    return Image1;
+    return m_image;
 }
 
 void ChordLibraryWindow::showImage() const {
@@ -744,11 +744,11 @@ void ChordLibraryWindow::showImage() const {
         return;
     QPixmap panel(kPanelSide, kPanelSide);
     panel.fill(Qt::white);
-    if (!Image1.isNull()) {
+    if (!m_image.isNull()) {
         QPainter p(&panel);
-        p.drawImage(ChordDiagram::ImageGeometry(m_lib.family(), DiagramTarget::Window).topLeft(), Image1);
+        p.drawImage(ChordDiagram::ImageGeometry(m_lib.family(), DiagramTarget::Window).topLeft(), m_image);
     }
-    imgPanel->setPixmap(panel);
+    m_ui.diagramPanel->setPixmap(panel);
 }
 
 void ChordLibraryWindow::setLabel() {
@@ -758,7 +758,7 @@ void ChordLibraryWindow::setLabel() {
 }
 
 QString ChordLibraryWindow::chosenDatabaseItem() const {
-    return cbFiles->currentIndex() >= 0 ? cbFiles->currentText() : QString();
+    return m_ui.databaseCombo->currentIndex() >= 0 ? m_ui.databaseCombo->currentText() : QString();
 }
 
 QString ChordLibraryWindow::capoItem() const {
@@ -781,22 +781,22 @@ void ChordLibraryWindow::showSearchResult(const SearchResult &r) {
         m_lib.chooseLine(r.index);
     } else if (r.hit == Hit::Start) {
         {
-            const QSignalBlocker quiet(LBcrdNames);
-            LBcrdNames->setCurrentRow(r.index);
+            const QSignalBlocker quiet(m_ui.chordList);
+            m_ui.chordList->setCurrentRow(r.index);
         }
-        LBcrdNamesClick();
+        drawChosenChord();
     }
 }
 
-void ChordLibraryWindow::btnNameSearchClick() {
+void ChordLibraryWindow::searchName() {
     takeFocus();
-    const SearchResult r = NameSearch(m_lib.database().LBChords(), Name->text());
+    const SearchResult r = NameSearch(m_lib.database().LBChords(), m_ui.nameEdit->text());
     showSearchResult(r);
 }
 
-void ChordLibraryWindow::btnTabSearchClick() {
+void ChordLibraryWindow::searchTab() {
     takeFocus();
-    const QString text = EditTab->text();
+    const QString text = m_ui.tabEdit->text();
     switch (CheckTabText(text)) {
     case TabCheck::TooShort: return;
     case TabCheck::NoComma: dialogs().messageAt(kTabComma, platform::MsgType::Custom, platform::mbOK, anchor()); return;
@@ -806,10 +806,10 @@ void ChordLibraryWindow::btnTabSearchClick() {
     showSearchResult(r);
 }
 
-void ChordLibraryWindow::btnDeleteClick() {
+void ChordLibraryWindow::deleteChord() {
     takeFocus();
-    const int row = LBcrdNames->currentRow();
-    if (row < 0 || !LBcrdNames->isRowSelected(row)) {
+    const int row = m_ui.chordList->currentRow();
+    if (row < 0 || !m_ui.chordList->isRowSelected(row)) {
         dialogs().messageCentred(kSelectChord, platform::MsgType::Custom, platform::mbOK);
         return;
     }
@@ -824,34 +824,34 @@ void ChordLibraryWindow::btnDeleteClick() {
     writeDatabase([&] { m_lib.database().DeleteChord(row); });
     // Only the deleted row leaves the list; the first chord is chosen next.
     {
-        const QSignalBlocker quiet(LBcrdNames);
-        LBcrdNames->lines().rowRemoved(row);
+        const QSignalBlocker quiet(m_ui.chordList);
+        m_ui.chordList->lines().rowRemoved(row);
     }
     m_lib.chooseLine(-1);
     showFirstChord();
     Q_EMIT chordLinesChanged();
 }
 
-void ChordLibraryWindow::SetMidi() {
-    const int program = PlaybackProgram(rgInstruments->checkedId());
+void ChordLibraryWindow::setUpPlayer() {
+    const int program = PlaybackProgram(m_ui.soundGroup->checkedId());
     if (program >= 0)
-        MG1->setInstrument(program);
-    MG1->setModulation(0);
-    MG1->setChorus(0);
-    MG1->setReverb(0);
-    MG1->setPitchBend(0);
-    MG1->setPBDelay(0);
-    MG1->setPBDuration(0);
-    MG1->setSustain(true);
-    MG1->setLoops(1);
-    MG1->setOctave(3);
-    MG1->setDuration(440);
-    MG1->setVolume(100);
-    MG1->setPan(-1);
-    MG1->setChannel(chords::mgCh06);
+        m_midi->setInstrument(program);
+    m_midi->setModulation(0);
+    m_midi->setChorus(0);
+    m_midi->setReverb(0);
+    m_midi->setPitchBend(0);
+    m_midi->setPBDelay(0);
+    m_midi->setPBDuration(0);
+    m_midi->setSustain(true);
+    m_midi->setLoops(1);
+    m_midi->setOctave(3);
+    m_midi->setDuration(440);
+    m_midi->setVolume(100);
+    m_midi->setPan(-1);
+    m_midi->setChannel(chords::mgCh06);
 }
 
-void ChordLibraryWindow::btnPlayChordsClick() {
+void ChordLibraryWindow::playChord() {
     takeFocus();
     // What is played is the chord drawn last.
     if (!m_drawn)
@@ -860,18 +860,18 @@ void ChordLibraryWindow::btnPlayChordsClick() {
     const QStringList values = m_diagram.ColumnValues.mid(0, strings);
     if (std::all_of(values.begin(), values.end(), [](const QString &v) { return v == QLatin1String("X"); }))
         return;
-    SetMidi();
+    setUpPlayer();
     const QString capo = capoItem();
     const int soundCapo = capo == QLatin1String("Capo 0") ? 0 : ChordDatabase::CapoFromItem(capo);
     QStringList sounding;
     for (int k = 1; k <= strings; ++k)
         sounding << m_lib.database().SoundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
-    const QString notes = NoteString(cbNotes->currentIndex() >= 0 ? cbNotes->currentText() : QString(), sounding);
+    const QString notes = NoteString(m_ui.noteDelayCombo->currentIndex() >= 0 ? m_ui.noteDelayCombo->currentText() : QString(), sounding);
     // Only the player's own failures get the two boxes; everything before
     // this is reported like any other command's error.
     QString className, message;
     try {
-        MG1->PlayString(notes);
+        m_midi->PlayString(notes);
         return;
     } catch (const Error &e) {
         className = e.className();
@@ -886,20 +886,20 @@ void ChordLibraryWindow::btnPlayChordsClick() {
                              platform::mbOK);
 }
 
-void ChordLibraryWindow::rgInstrumentsClick() {
-    iniSave().SaveIntRG(QStringLiteral("Notes"), QStringLiteral("Kind"), rgInstruments->checkedId());
+void ChordLibraryWindow::saveSound() {
+    iniSave().SaveIntRG(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup->checkedId());
 }
 
-void ChordLibraryWindow::rgTransOptionsClick() {
-    const int position = rgTransOptions->checkedId();
+void ChordLibraryWindow::saveSpelling() {
+    const int position = m_ui.spellingGroup->checkedId();
     iniSave().SaveIntRG(QStringLiteral("Transpose"), QStringLiteral("Position"), position);
     Q_EMIT spellingChosen(position == 1   ? songtext::Spelling::Flat
-                        : position == 2 ? songtext::Spelling::Sharp
-                                        : songtext::Spelling::Normal);
+                          : position == 2 ? songtext::Spelling::Sharp
+                                          : songtext::Spelling::Normal);
 }
 
 void ChordLibraryWindow::readSpelling() {
-    iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), rgTransOptions);
+    iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
 }
 
 void ChordLibraryWindow::setChordDialogs(AddChordDialog *guitar, AddChordDialog *ukulele, EditChordDialog *edit,
@@ -917,7 +917,7 @@ void ChordLibraryWindow::setChordDialogs(AddChordDialog *guitar, AddChordDialog 
         create->setLibrary(this);
 }
 
-void ChordLibraryWindow::cbNotesCloseUp() { iniSave().SaveCBValue(QStringLiteral("Duration"), QStringLiteral("Value"), cbNotes); }
+void ChordLibraryWindow::saveNoteDelay() { iniSave().SaveCBValue(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo); }
 
 // ---- shared lists --------------------------------------------------------------------------
 
@@ -926,15 +926,15 @@ void ChordLibraryWindow::setSongChordNames(const QStringList &names) { m_lib.set
 QStringList ChordLibraryWindow::missingChords() const { return m_lib.missingChords(); }
 void ChordLibraryWindow::setMissingChords(const QStringList &names) {
     m_lib.setMissingChords(names);
-    AddChordsMemo->setPlainText(m_lib.missingChords().join(QLatin1Char('\n')));
+    m_ui.missingChordsEdit->setPlainText(m_lib.missingChords().join(QLatin1Char('\n')));
 }
 
-void ChordLibraryWindow::DeleteFromAddChords(const QString &sixStringName, const QString &fourStringName) {
+void ChordLibraryWindow::dropAddedFromMissing(const QString &sixStringName, const QString &fourStringName) {
     m_lib.dropFromMissing(sixStringName, fourStringName);
-    AddChordsMemo->setPlainText(m_lib.missingChords().join(QLatin1Char('\n')));
+    m_ui.missingChordsEdit->setPlainText(m_lib.missingChords().join(QLatin1Char('\n')));
 }
 
-void ChordLibraryWindow::InsertTheChords(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert) {
+void ChordLibraryWindow::insertPageDiagrams(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert) {
     m_lib.insertPageDiagrams(iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")),
                              iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")), extraChordList,
                              capoItem(), insert);

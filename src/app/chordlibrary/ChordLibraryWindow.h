@@ -56,6 +56,33 @@ public:
     ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent = nullptr);
     ~ChordLibraryWindow() override;
 
+    // The window's controls; they exist from construction on.
+    struct Ui {
+        ChordList *chordList = nullptr;
+        QLineEdit *nameEdit = nullptr;
+        QLineEdit *tabEdit = nullptr;
+        QLabel *variationLabel = nullptr;
+        QLabel *preferredLabel = nullptr;
+        QLabel *diagramPanel = nullptr;
+        // The song's chords missing from the database, editable by the user.
+        QPlainTextEdit *missingChordsEdit = nullptr;
+        QComboBox *familyCombo = nullptr;
+        ChordsCloseUpCombo *databaseCombo = nullptr;
+        QPushButton *newChordButton = nullptr;
+        QPushButton *editChordButton = nullptr;
+        QPushButton *deleteButton = nullptr;
+        QPushButton *playButton = nullptr;
+        QPushButton *nameSearchButton = nullptr;
+        QPushButton *tabSearchButton = nullptr;
+        QPushButton *createDatabaseButton = nullptr;
+        ChordsCloseUpCombo *noteDelayCombo = nullptr;
+        QGroupBox *soundBox = nullptr;
+        QButtonGroup *soundGroup = nullptr;
+        QGroupBox *spellingBox = nullptr;
+        QButtonGroup *spellingGroup = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
+
     // Plays through this output from now on (tests give a fake one).
     void useMidiDevice(std::unique_ptr<chords::MidiStreamDevice> device);
 
@@ -64,31 +91,31 @@ public:
     // database's name without ".dat". Any other family does nothing. Reports
     // its own failure; true when that database is now current. When it is
     // not installed, the family's database from the settings stands in.
-    bool InfoFromMain(const QString &db, const QString &instrument);
+    bool useSongDatabase(const QString &db, const QString &instrument);
     // The same with the main window's InsStr and CrdDB.
-    bool InfoFromMain();
+    bool useSongDatabase();
     // A database just created becomes current; reports its own failure.
-    bool SetNewDB(const QString &family, const QString &dbName);
+    bool useNewDatabase(const QString &family, const QString &dbName);
     // Reloads the current database and its pictures. Throws on failure.
-    void GetDatFile();
+    void reloadDatabase();
     // Runs a write to the current database. When it is refused because the
     // file was written elsewhere since it was read, the database is read
     // again before the refusal goes on, so that the change can be repeated.
     void writeDatabase(const std::function<void()> &write);
-    // Draws the chord chosen in LBcrdNames (nothing chosen: an empty grid).
-    void LBcrdNamesClick();
+    // Draws the chord chosen in the chord list (nothing chosen: an empty grid).
+    void drawChosenChord();
     // Drops the empty lines and the chords just added from the missing list.
-    void DeleteFromAddChords(const QString &sixStringName, const QString &fourStringName);
+    void dropAddedFromMissing(const QString &sixStringName, const QString &fourStringName);
     // Closes the add and edit dialogs: they write to the current database, so
     // none of them may outlive it.
-    void CloseNewChord();
+    void closeChordDialogs();
     // The page's diagrams of the song's chords, handed one by one to `insert`.
-    void InsertTheChords(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert);
+    void insertPageDiagrams(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert);
     // Sets up the player for a strum with the chosen playback sound.
-    void SetMidi();
+    void setUpPlayer();
     // The diagram can be dragged onto the Preview document, and only while
     // the main window shows that tab; decided when the mouse enters it.
-    void Image1MouseEnter();
+    void checkDiagramDraggable();
     bool diagramDraggable() const { return m_diagramDrag; }
     // What a dragged diagram carries: the picture, and a format of its own
     // that tells the Preview document the drag comes from the diagram.
@@ -119,10 +146,10 @@ public:
     QString songFamily() const;
     // The capo item of the main window ("Capo 0" without one).
     QString capoItem() const;
-    chords::MidiPlayer *midi() const { return MG1; }
+    chords::MidiPlayer *midi() const { return m_midi; }
     // The picture of the chosen chord; a window not shown yet draws it here,
     // the first time it is asked for.
-    const QImage &image1() const;
+    const QImage &diagramImage() const;
     const chords::ChordDiagram &diagram() const { return m_diagram; }
     chords::DiagramBatch &pageDiagrams() { return m_lib.pageDiagrams(); }
 
@@ -132,49 +159,25 @@ public:
     // The spelling radio group shows the stored [Transpose] "Position" again.
     void readSpelling();
 
-    // ---- controls -----------------------------------------------------------------------
-    ChordList *LBcrdNames = nullptr;
-    QLineEdit *Name = nullptr;
-    QLineEdit *EditTab = nullptr;
-    QLabel *VarLabel = nullptr;
-    QLabel *PreferLabel = nullptr;
-    QLabel *imgPanel = nullptr;
-    QPlainTextEdit *AddChordsMemo = nullptr;
-    QComboBox *cbInst = nullptr;
-    ChordsCloseUpCombo *cbFiles = nullptr;
-    QPushButton *btnNewChord = nullptr;
-    QPushButton *btnEditChord = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QPushButton *btnPlayChords = nullptr;
-    QPushButton *btnNameSearch = nullptr;
-    QPushButton *btnTabSearch = nullptr;
-    QPushButton *btnCreatDB = nullptr;
-    ChordsCloseUpCombo *cbNotes = nullptr;
-    QGroupBox *rgInstrumentsBox = nullptr;
-    QButtonGroup *rgInstruments = nullptr;
-    QGroupBox *rgTransOptionsBox = nullptr;
-    QButtonGroup *rgTransOptions = nullptr;
-    chords::MidiPlayer *MG1 = nullptr;
-
     // ---- commands (public so the program's own tests can drive them) ---------------
-    void FormShow();
-    void cbInstCloseUp();
-    void cbFilesCloseUp();
-    void btnNameSearchClick();
-    void btnTabSearchClick();
-    void btnDeleteClick();
-    void btnPlayChordsClick();
-    void rgInstrumentsClick();
-    void rgTransOptionsClick();
-    void cbNotesCloseUp();
+    void refreshFromSettings();
+    void switchFamily();
+    void switchDatabase();
+    void searchName();
+    void searchTab();
+    void deleteChord();
+    void playChord();
+    void saveSound();
+    void saveSpelling();
+    void saveNoteDelay();
 
 Q_SIGNALS:
-    // The loaded lines changed through this window (a chord deleted); the
-    // chord variations tool refreshes its copy.
-    void chordLinesChanged();
     // The user picked a transposition spelling ([Transpose] "Position"
     // already written).
     void spellingChosen(songtext::Spelling spelling);
+    // The loaded lines changed through this window (a chord deleted); the
+    // chord variations tool refreshes its copy.
+    void chordLinesChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -183,7 +186,7 @@ protected:
 
 private:
     void buildControls();
-    void FormCreate();
+    void loadSavedDatabase();
     // Loads folder + file of the family and makes it current. Throws, leaving
     // the current database, its lists and the settings as they were.
     void switchTo(const QString &family, const QString &fileName, bool record);
@@ -218,9 +221,11 @@ private:
     void showSearchResult(const chords::ChordLookup::SearchResult &r);
     template <class F> void command(F &&body);
 
+    Ui m_ui;
+    chords::MidiPlayer *m_midi = nullptr;
     chords::ChordLibrary m_lib;
     chords::ChordDiagram m_diagram;
-    mutable QImage Image1;
+    mutable QImage m_image;
     // What a hidden window read but has not drawn yet.
     struct PendingDrawing {
         QString family, line, capoItem;
@@ -229,7 +234,7 @@ private:
     bool m_drawn = false;  // a chord is chosen and read (what Play plays)
     QFont m_smallFont;
     bool m_fontsApplied = false;
-    QString m_listFamily;  // family whose folder cbFiles lists
+    QString m_listFamily;  // family whose folder the database list shows
     bool m_diagramDrag = false;
     QPoint m_pressAt{-1, -1};
     MainWindow *m_main = nullptr;
@@ -238,7 +243,6 @@ private:
     QPointer<EditChordDialog> m_editDialog;
     QPointer<CreateDatabaseDialog> m_createDialog;
 };
-
 
 // The chord library a dialog writes to: the one it was opened for; an error
 // when there is none.

@@ -10,8 +10,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/LineFile.h"
-#include "platform/TextFields.h"
 #include "app/settingsdialog/SettingsBinding.h"
+#include "platform/TextFields.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -60,25 +60,25 @@ void CreateDatabaseDialog::buildControls() {
     auto *capitals = new CapitalFirst(this);
     auto *root = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("1. Select string #\n2. Select Notes by String\n3. Select Tuning\n4. Name the "
+    m_ui.instructionsView = new QPlainTextEdit(this);
+    m_ui.instructionsView->setObjectName(QStringLiteral("Memo1"));
+    m_ui.instructionsView->setReadOnly(true);
+    m_ui.instructionsView->setPlainText(QStringLiteral("1. Select string #\n2. Select Notes by String\n3. Select Tuning\n4. Name the "
                                        "database\n5. Name the first chord\n6. Enter tab for first chord\n7. Click "
                                        "Create\n*Duration is for playback\n  of the notes by string."));
-    Memo1->setFixedWidth(170);
-    left->addWidget(Memo1);
-    rgSelectInstBox = new QGroupBox(QStringLiteral("Select String #"), this);
-    rgSelectInstBox->setObjectName(QStringLiteral("rgSelectInst"));
-    rgSelectInst = new QButtonGroup(this);
-    auto *rg = new QVBoxLayout(rgSelectInstBox);
+    m_ui.instructionsView->setFixedWidth(170);
+    left->addWidget(m_ui.instructionsView);
+    m_ui.familyBox = new QGroupBox(QStringLiteral("Select String #"), this);
+    m_ui.familyBox->setObjectName(QStringLiteral("rgSelectInst"));
+    m_ui.familyGroup = new QButtonGroup(this);
+    auto *rg = new QVBoxLayout(m_ui.familyBox);
     for (int i = 0; i < 2; ++i) {
-        auto *rb = new QRadioButton(i == 0 ? QStringLiteral("6 String") : QStringLiteral("4 String"), rgSelectInstBox);
-        rgSelectInst->addButton(rb, i);
+        auto *rb = new QRadioButton(i == 0 ? QStringLiteral("6 String") : QStringLiteral("4 String"), m_ui.familyBox);
+        m_ui.familyGroup->addButton(rb, i);
         rg->addWidget(rb);
     }
-    rgSelectInst->button(0)->setChecked(true);
-    left->addWidget(rgSelectInstBox);
+    m_ui.familyGroup->button(0)->setChecked(true);
+    left->addWidget(m_ui.familyBox);
     root->addLayout(left);
 
     auto *right = new QGridLayout;
@@ -94,7 +94,7 @@ void CreateDatabaseDialog::buildControls() {
         edit->setReadOnly(true);
         edit->setFixedWidth(40);
         edit->setAlignment(Qt::AlignCenter);
-        Tuning << edit;
+        m_ui.tuningEdits << edit;
         right->addWidget(edit, 2, 2 * k, 1, 2);
         for (int d = 0; d < 2; ++d) {
             auto *b = new QToolButton(this);
@@ -104,34 +104,34 @@ void CreateDatabaseDialog::buildControls() {
             b->setToolTip(d == 0 ? QStringLiteral("Up 1/2 Step") : QStringLiteral("Down 1/2 Step"));
             const int tag = 2 * k + d;
             b->setProperty("Tag", tag);
-            StepButtons << b;
+            m_ui.stepButtons << b;
             right->addWidget(b, 3, 2 * k + d);
             connect(b, &QToolButton::clicked, this, [this, tag] {
                 command([this, tag] {
                     takeFocus();
-                    KeyChange(tag);
+                    stepString(tag);
                 });
             });
         }
     }
-    cbSelectTuning = new QComboBox(this);
-    cbSelectTuning->setObjectName(QStringLiteral("cbSelectTuning"));
+    m_ui.tuningCombo = new QComboBox(this);
+    m_ui.tuningCombo->setObjectName(QStringLiteral("cbSelectTuning"));
     right->addWidget(new QLabel(QStringLiteral("Select Tuning:"), this), 4, 0, 1, 6);
-    right->addWidget(cbSelectTuning, 5, 0, 1, 6);
-    cbDuration = new QComboBox(this);
-    cbDuration->setObjectName(QStringLiteral("cbDuration"));
-    cbDuration->addItems(kDurations);
-    cbDuration->setCurrentText(QStringLiteral("12"));
+    right->addWidget(m_ui.tuningCombo, 5, 0, 1, 6);
+    m_ui.noteDelayCombo = new QComboBox(this);
+    m_ui.noteDelayCombo->setObjectName(QStringLiteral("cbDuration"));
+    m_ui.noteDelayCombo->addItems(kDurations);
+    m_ui.noteDelayCombo->setCurrentText(QStringLiteral("12"));
     right->addWidget(new QLabel(QStringLiteral("Duratition:"), this), 4, 6, 1, 6);
-    right->addWidget(cbDuration, 5, 6, 1, 4);
-    EditDBName = new QLineEdit(this);
-    EditDBName->setObjectName(QStringLiteral("EditDBName"));
+    right->addWidget(m_ui.noteDelayCombo, 5, 6, 1, 4);
+    m_ui.databaseNameEdit = new QLineEdit(this);
+    m_ui.databaseNameEdit->setObjectName(QStringLiteral("EditDBName"));
     right->addWidget(new QLabel(QStringLiteral("Database Name:"), this), 6, 0, 1, 6);
-    right->addWidget(EditDBName, 7, 0, 1, 6);
-    ChordNameEdit = new QLineEdit(this);
-    ChordNameEdit->setObjectName(QStringLiteral("ChordNameEdit"));
+    right->addWidget(m_ui.databaseNameEdit, 7, 0, 1, 6);
+    m_ui.chordNameEdit = new QLineEdit(this);
+    m_ui.chordNameEdit->setObjectName(QStringLiteral("ChordNameEdit"));
     right->addWidget(new QLabel(QStringLiteral("Chord Name:"), this), 6, 6, 1, 6);
-    right->addWidget(ChordNameEdit, 7, 6, 1, 6);
+    right->addWidget(m_ui.chordNameEdit, 7, 6, 1, 6);
     right->addWidget(new QLabel(QStringLiteral("Tab:"), this), 8, 0, 1, 12);
     for (int k = 0; k < 6; ++k) {
         auto *e = new QLineEdit(this);
@@ -140,30 +140,30 @@ void CreateDatabaseDialog::buildControls() {
         e->setMaxLength(2);
         e->setAlignment(Qt::AlignCenter);
         capitals->watch(e);
-        Tab << e;
+        m_ui.fretEdits << e;
         right->addWidget(e, 9, 2 * k, 1, 2);
     }
-    capitals->watch(EditDBName);
-    capitals->watch(ChordNameEdit);
-    btnPlay = new QPushButton(QStringLiteral("Play Notes"), this);
-    btnPlay->setObjectName(QStringLiteral("btnPlay"));
-    btnPlay->setToolTip(QStringLiteral("Play notes selected in Notes by String"));
-    btnPlay->setProperty("Tag", 22);
-    btnCreate = new QPushButton(QStringLiteral("Create"), this);
-    btnCreate->setObjectName(QStringLiteral("btnCreate"));
-    btnCreate->setToolTip(QStringLiteral("Create the database"));
-    btnCreate->setProperty("Tag", 20);
-    for (QPushButton *b : {btnPlay, btnCreate})
+    capitals->watch(m_ui.databaseNameEdit);
+    capitals->watch(m_ui.chordNameEdit);
+    m_ui.playButton = new QPushButton(QStringLiteral("Play Notes"), this);
+    m_ui.playButton->setObjectName(QStringLiteral("btnPlay"));
+    m_ui.playButton->setToolTip(QStringLiteral("Play notes selected in Notes by String"));
+    m_ui.playButton->setProperty("Tag", 22);
+    m_ui.createButton = new QPushButton(QStringLiteral("Create"), this);
+    m_ui.createButton->setObjectName(QStringLiteral("btnCreate"));
+    m_ui.createButton->setToolTip(QStringLiteral("Create the database"));
+    m_ui.createButton->setProperty("Tag", 20);
+    for (QPushButton *b : {m_ui.playButton, m_ui.createButton})
         b->setAutoDefault(false);
-    right->addWidget(btnPlay, 10, 0, 1, 6);
-    right->addWidget(btnCreate, 10, 6, 1, 6);
+    right->addWidget(m_ui.playButton, 10, 0, 1, 6);
+    right->addWidget(m_ui.createButton, 10, 6, 1, 6);
     root->addLayout(right);
 
-    connect(rgSelectInst, &QButtonGroup::idClicked, this, [this] { command([this] { rgSelectInstClick(); }); });
+    connect(m_ui.familyGroup, &QButtonGroup::idClicked, this, [this] { command([this] { switchFamily(); }); });
     // Re-reads the file also when the same tuning is chosen again.
-    connect(cbSelectTuning, &QComboBox::activated, this, [this] { command([this] { cbSelectTuningCloseUp(); }); });
-    connect(btnPlay, &QPushButton::clicked, this, [this] { command([this] { btnPlayClick(); }); });
-    connect(btnCreate, &QPushButton::clicked, this, [this] { command([this] { btnCreateClick(); }); });
+    connect(m_ui.tuningCombo, &QComboBox::activated, this, [this] { command([this] { applyChosenTuning(); }); });
+    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { command([this] { playTuning(); }); });
+    connect(m_ui.createButton, &QPushButton::clicked, this, [this] { command([this] { createDatabase(); }); });
 }
 
 template <class F> void CreateDatabaseDialog::command(F &&body) {
@@ -179,13 +179,13 @@ void CreateDatabaseDialog::takeFocus() {
 
 QString CreateDatabaseDialog::family() const {
     const_cast<CreateDatabaseDialog *>(this)->buildControls();
-    return rgSelectInst->checkedId() == 1 ? QStringLiteral("4str") : QStringLiteral("6str");
+    return m_ui.familyGroup->checkedId() == 1 ? QStringLiteral("4str") : QStringLiteral("6str");
 }
-int CreateDatabaseDialog::strings() const { return rgSelectInst->checkedId() == 1 ? 4 : 6; }
+int CreateDatabaseDialog::strings() const { return m_ui.familyGroup->checkedId() == 1 ? 4 : 6; }
 QString CreateDatabaseDialog::familyFolder() const { return iniSave().PathToAppData() + family() + QLatin1Char('/'); }
-QList<QLineEdit *> CreateDatabaseDialog::tuningFields() const { return Tuning.mid(6 - strings()); }
+QList<QLineEdit *> CreateDatabaseDialog::tuningFields() const { return m_ui.tuningEdits.mid(6 - strings()); }
 
-void CreateDatabaseDialog::Open(ChordLibraryWindow &lib, const ButtonEdges &button) {
+void CreateDatabaseDialog::openUnder(ChordLibraryWindow &lib, const ButtonEdges &button) {
     m_library = &lib;
     buildControls();
     if (isVisible())
@@ -198,7 +198,7 @@ void CreateDatabaseDialog::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     // A family folder without tunings leaves nothing to start from: the
     // error is shown and the dialog goes away again.
-    if (!event->spontaneous() && !platform::runCommand(dialogs(), this, [this] { FormShow(); }))
+    if (!event->spontaneous() && !platform::runCommand(dialogs(), this, [this] { prepare(); }))
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -207,96 +207,96 @@ void CreateDatabaseDialog::closeEvent(QCloseEvent *event) {
     // Never opened, nothing was chosen: the stored family stays as it is.
     if (!m_built)
         return;
-    command([this] { iniSave().SaveIntRG(kKindSection, kKind, rgSelectInst->checkedId()); });
+    command([this] { iniSave().SaveIntRG(kKindSection, kKind, m_ui.familyGroup->checkedId()); });
 }
 
-void CreateDatabaseDialog::FormShow() {
+void CreateDatabaseDialog::prepare() {
     buildControls();
     {
-        const QSignalBlocker quiet(rgSelectInst);
-        iniSave().ReadRGInt(kKindSection, kKind, rgSelectInst);
-        if (rgSelectInst->checkedId() < 0)
-            rgSelectInst->button(0)->setChecked(true);
+        const QSignalBlocker quiet(m_ui.familyGroup);
+        iniSave().ReadRGInt(kKindSection, kKind, m_ui.familyGroup);
+        if (m_ui.familyGroup->checkedId() < 0)
+            m_ui.familyGroup->button(0)->setChecked(true);
     }
-    for (QLineEdit *e : Tab)
+    for (QLineEdit *e : m_ui.fretEdits)
         e->clear();
-    EditDBName->clear();
-    ChordNameEdit->clear();
-    EditDBName->setFocus();
+    m_ui.databaseNameEdit->clear();
+    m_ui.chordNameEdit->clear();
+    m_ui.databaseNameEdit->setFocus();
     applyFamily();
     fillTunings();
-    ShowNotes();
+    showNotes();
 }
 
 void CreateDatabaseDialog::applyFamily() {
     const bool four = strings() == 4;
-    for (QToolButton *b : StepButtons)
+    for (QToolButton *b : m_ui.stepButtons)
         b->setEnabled(!four || b->property("Tag").toInt() > 3);
-    Tab.at(4)->setVisible(!four);
-    Tab.at(5)->setVisible(!four);
+    m_ui.fretEdits.at(4)->setVisible(!four);
+    m_ui.fretEdits.at(5)->setVisible(!four);
 }
 
 void CreateDatabaseDialog::fillTunings() {
-    cbSelectTuning->clear();
+    m_ui.tuningCombo->clear();
     QStringList files;
     platform::listFiles(QStringLiteral("*.note*"), familyFolder(), files);
-    cbSelectTuning->addItems(files);
-    cbSelectTuning->setCurrentIndex(files.isEmpty() ? -1 : 0);
+    m_ui.tuningCombo->addItems(files);
+    m_ui.tuningCombo->setCurrentIndex(files.isEmpty() ? -1 : 0);
 }
 
-void CreateDatabaseDialog::rgSelectInstClick() {
+void CreateDatabaseDialog::switchFamily() {
     buildControls();
     applyFamily();
     fillTunings();
-    iniSave().SaveIntRG(kKindSection, kKind, rgSelectInst->checkedId());
-    ShowNotes();
+    iniSave().SaveIntRG(kKindSection, kKind, m_ui.familyGroup->checkedId());
+    showNotes();
 }
 
-void CreateDatabaseDialog::cbSelectTuningCloseUp() {
+void CreateDatabaseDialog::applyChosenTuning() {
     buildControls();
-    ShowNotes();
+    showNotes();
 }
 
-void CreateDatabaseDialog::ShowNotes() {
-    if (cbSelectTuning->currentIndex() < 0)
+void CreateDatabaseDialog::showNotes() {
+    if (m_ui.tuningCombo->currentIndex() < 0)
         throw Error(QStringLiteral("There is no tuning file in \"%1\".").arg(familyFolder()));
-    const QStringList lines = platform::LineFile::load(familyFolder() + cbSelectTuning->currentText());
+    const QStringList lines = platform::LineFile::load(familyFolder() + m_ui.tuningCombo->currentText());
     const QStringList notes = chords::ChordEditRules::TuningFields(lines.isEmpty() ? QString() : lines.first(), strings());
     const QList<QLineEdit *> fields = tuningFields();
     for (int k = 0; k < fields.size(); ++k)
         fields.at(k)->setText(notes.at(k).trimmed());
     if (strings() == 4) {
-        Tuning.at(0)->setText(QStringLiteral("X"));
-        Tuning.at(1)->setText(QStringLiteral("X"));
+        m_ui.tuningEdits.at(0)->setText(QStringLiteral("X"));
+        m_ui.tuningEdits.at(1)->setText(QStringLiteral("X"));
     }
 }
 
-void CreateDatabaseDialog::KeyChange(int tag) {
+void CreateDatabaseDialog::stepString(int tag) {
     buildControls();
-    QLineEdit *field = Tuning.at(tag / 2);
+    QLineEdit *field = m_ui.tuningEdits.at(tag / 2);
     field->setText(chords::ChordEditRules::StepNote(field->text(), tag % 2 == 0));
 }
 
-void CreateDatabaseDialog::btnPlayClick() {
+void CreateDatabaseDialog::playTuning() {
     buildControls();
     takeFocus();
     QStringList tuning;
     for (QLineEdit *e : tuningFields())
         tuning << e->text();
-    const QString notes = chords::ChordEditRules::OpenStringNotes(cbDuration->currentText(), tuning);
+    const QString notes = chords::ChordEditRules::OpenStringNotes(m_ui.noteDelayCombo->currentText(), tuning);
     ChordLibraryWindow &lib = library();
-    lib.SetMidi();
+    lib.setUpPlayer();
     lib.midi()->PlayString(notes);
 }
 
-void CreateDatabaseDialog::btnCreateClick() {
+void CreateDatabaseDialog::createDatabase() {
     buildControls();
     takeFocus();
     auto say = [this](const QString &text) {
         dialogs().messageCentred(text, platform::MsgType::Custom, platform::mbOK);
     };
-    const QString dbName = chords::ChordEditRules::TypedDatabaseName(EditDBName->text());
-    const QString chordName = ChordNameEdit->text().trimmed();
+    const QString dbName = chords::ChordEditRules::TypedDatabaseName(m_ui.databaseNameEdit->text());
+    const QString chordName = m_ui.chordNameEdit->text().trimmed();
     if (dbName.isEmpty())
         return say(chords::ChordEditRules::NameTheDatabaseMessage);
     if (const QString problem = SongDatabases::DatabaseNameProblem(dbName, family()); !problem.isEmpty())
@@ -304,7 +304,7 @@ void CreateDatabaseDialog::btnCreateClick() {
     if (chordName.isEmpty())
         return say(chords::ChordEditRules::NameTheChordMessage);
     QStringList values;
-    for (QLineEdit *e : Tab.mid(0, strings()))
+    for (QLineEdit *e : m_ui.fretEdits.mid(0, strings()))
         values << e->text().trimmed();
     for (const QString &v : values)
         if (v.isEmpty())
@@ -337,7 +337,7 @@ void CreateDatabaseDialog::btnCreateClick() {
         return;
     // The library reports its own failure to switch; the files are written
     // either way, so the dialog has nothing left to do.
-    library().SetNewDB(family(), dbName);
+    library().useNewDatabase(family(), dbName);
     close();
 }
 

@@ -27,35 +27,39 @@ public:
     CreateDatabaseDialog(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Shows the dialog for the library under the button.
-    void Open(ChordLibraryWindow &library, const ButtonEdges &button);
-    // The library the dialog writes to when shown without Open.
+    void openUnder(ChordLibraryWindow &library, const ButtonEdges &button);
+    // The library the dialog writes to when shown without openUnder.
     void setLibrary(ChordLibraryWindow *library) { m_library = library; }
 
     // "6str" or "4str" as the family choice stands.
     QString family() const;
 
     // The controls exist from the first opening, polish or command on.
-    QPlainTextEdit *Memo1 = nullptr;
-    QGroupBox *rgSelectInstBox = nullptr;
-    QButtonGroup *rgSelectInst = nullptr;
-    // Edit6th, Edit5th, Edit4th, Edit3rd, Edit2nd, Edit1st
-    QList<QLineEdit *> Tuning;
-    // btn6up, btn6down, btn5up, ... btn1down: Tag 0 to 11
-    QList<QToolButton *> StepButtons;
-    QComboBox *cbSelectTuning = nullptr;
-    QComboBox *cbDuration = nullptr;
-    QLineEdit *EditDBName = nullptr;
-    QLineEdit *ChordNameEdit = nullptr;
-    QList<QLineEdit *> Tab;  // One to Six
-    QPushButton *btnPlay = nullptr;
-    QPushButton *btnCreate = nullptr;
+    struct Ui {
+        QPlainTextEdit *instructionsView = nullptr;
+        QGroupBox *familyBox = nullptr;
+        QButtonGroup *familyGroup = nullptr;
+        // From the 6th string to the 1st.
+        QList<QLineEdit *> tuningEdits;
+        // Up and down for each string from the 6th on: step 0 to 11.
+        QList<QToolButton *> stepButtons;
+        QComboBox *tuningCombo = nullptr;
+        QComboBox *noteDelayCombo = nullptr;
+        QLineEdit *databaseNameEdit = nullptr;
+        QLineEdit *chordNameEdit = nullptr;
+        QList<QLineEdit *> fretEdits;  // the first chord's tab
+        QPushButton *playButton = nullptr;
+        QPushButton *createButton = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
 
-    void FormShow();
-    void rgSelectInstClick();
-    void cbSelectTuningCloseUp();
-    void KeyChange(int tag);
-    void btnPlayClick();
-    void btnCreateClick();
+    void prepare();
+    void switchFamily();
+    void applyChosenTuning();
+    // Moves one string half a step: even steps up, odd ones down.
+    void stepString(int step);
+    void playTuning();
+    void createDatabase();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -68,11 +72,12 @@ private:
     int strings() const;
     QList<QLineEdit *> tuningFields() const;
     void fillTunings();
-    void ShowNotes();
+    void showNotes();
     void applyFamily();
     void takeFocus();
     template <class F> void command(F &&body);
 
+    Ui m_ui;
     ChordLibraryWindow *m_library = nullptr;
     bool m_built = false;
 };

@@ -37,47 +37,47 @@ EditChordDialog::EditChordDialog(SettingsBinding &ini, platform::Dialogs &dialog
     setFont(QFont(QStringLiteral("Tahoma"), 9));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(3, 3, 3, 3);
-    gbEditChords = new QGroupBox(QStringLiteral("Edit Chords"), this);
-    gbEditChords->setObjectName(QStringLiteral("gbEditChords"));
-    gbEditChords->installEventFilter(this);
-    outer->addWidget(gbEditChords);
-    auto *grid = new QGridLayout(gbEditChords);
+    m_ui.frameBox = new QGroupBox(QStringLiteral("Edit Chords"), this);
+    m_ui.frameBox->setObjectName(QStringLiteral("gbEditChords"));
+    m_ui.frameBox->installEventFilter(this);
+    outer->addWidget(m_ui.frameBox);
+    auto *grid = new QGridLayout(m_ui.frameBox);
     grid->setContentsMargins(6, 4, 6, 6);
     grid->setSpacing(2);
     auto *capitals = new CapitalFirst(this);
-    grid->addWidget(new QLabel(QStringLiteral("Change Tab:"), gbEditChords), 0, 0, 1, 6);
+    grid->addWidget(new QLabel(QStringLiteral("Change Tab:"), m_ui.frameBox), 0, 0, 1, 6);
     for (int k = 0; k < 6; ++k) {
-        auto *e = new QLineEdit(gbEditChords);
+        auto *e = new QLineEdit(m_ui.frameBox);
         e->setObjectName(QStringLiteral("Str%1").arg(k + 1));
         e->setFixedSize(22, 20);
         e->setMaxLength(2);
         e->setAlignment(Qt::AlignCenter);
         capitals->watch(e);
-        Strs << e;
+        m_ui.fretEdits << e;
         grid->addWidget(e, 1, k);
     }
-    grid->addWidget(new QLabel(QStringLiteral("Change Name:"), gbEditChords), 2, 0, 1, 6);
-    EditName = new QLineEdit(gbEditChords);
-    EditName->setObjectName(QStringLiteral("EditName"));
-    capitals->watch(EditName);
-    grid->addWidget(EditName, 3, 0, 1, 6);
-    ckbPre = new QCheckBox(QStringLiteral("Change Preferred"), gbEditChords);
-    ckbPre->setObjectName(QStringLiteral("ckbPre"));
-    grid->addWidget(ckbPre, 4, 0, 1, 6);
-    btnOK = new QPushButton(QStringLiteral("OK"), gbEditChords);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setToolTip(QStringLiteral("Save changes"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), gbEditChords);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    setEscapeButton(btnCancel);
-    btnCancel->setToolTip(QStringLiteral("Cancel edits"));
-    for (QPushButton *b : {btnOK, btnCancel})
+    grid->addWidget(new QLabel(QStringLiteral("Change Name:"), m_ui.frameBox), 2, 0, 1, 6);
+    m_ui.nameEdit = new QLineEdit(m_ui.frameBox);
+    m_ui.nameEdit->setObjectName(QStringLiteral("EditName"));
+    capitals->watch(m_ui.nameEdit);
+    grid->addWidget(m_ui.nameEdit, 3, 0, 1, 6);
+    m_ui.preferredCheck = new QCheckBox(QStringLiteral("Change Preferred"), m_ui.frameBox);
+    m_ui.preferredCheck->setObjectName(QStringLiteral("ckbPre"));
+    grid->addWidget(m_ui.preferredCheck, 4, 0, 1, 6);
+    m_ui.okButton = new QPushButton(QStringLiteral("OK"), m_ui.frameBox);
+    m_ui.okButton->setObjectName(QStringLiteral("btnOK"));
+    m_ui.okButton->setToolTip(QStringLiteral("Save changes"));
+    m_ui.cancelButton = new QPushButton(QStringLiteral("Cancel"), m_ui.frameBox);
+    m_ui.cancelButton->setObjectName(QStringLiteral("btnCancel"));
+    setEscapeButton(m_ui.cancelButton);
+    m_ui.cancelButton->setToolTip(QStringLiteral("Cancel edits"));
+    for (QPushButton *b : {m_ui.okButton, m_ui.cancelButton})
         b->setAutoDefault(false);
-    grid->addWidget(btnOK, 5, 0, 1, 3);
-    grid->addWidget(btnCancel, 5, 3, 1, 3);
+    grid->addWidget(m_ui.okButton, 5, 0, 1, 3);
+    grid->addWidget(m_ui.cancelButton, 5, 3, 1, 3);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { command([this] { btnOkClick(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { command([this] { btnCancelClick(); }); });
+    connect(m_ui.okButton, &QPushButton::clicked, this, [this] { command([this] { writeChord(); }); });
+    connect(m_ui.cancelButton, &QPushButton::clicked, this, [this] { command([this] { cancel(); }); });
 }
 
 template <class F> void EditChordDialog::command(F &&body) {
@@ -91,12 +91,12 @@ void EditChordDialog::takeFocus() {
         f->clearFocus();
 }
 
-void EditChordDialog::ClearEdits() {
-    for (QLineEdit *e : Strs)
+void EditChordDialog::clearFrets() {
+    for (QLineEdit *e : m_ui.fretEdits)
         e->clear();
 }
 
-void EditChordDialog::Open(ChordLibraryWindow &lib, const ButtonEdges &button) {
+void EditChordDialog::openUnder(ChordLibraryWindow &lib, const ButtonEdges &button) {
     const int row = lib.library().chosenLine();
     if (row < 0 || row >= lib.database().LBChords().size())
         return;
@@ -106,19 +106,19 @@ void EditChordDialog::Open(ChordLibraryWindow &lib, const ButtonEdges &button) {
     m_line = lib.database().LBChords().at(row);
     m_strings = ChordDatabase::StringCount(lib.database().InstStr()) == 4 ? 4 : 6;
     const ChordLine line = ChordLine::ReadLast(m_line);
-    ClearEdits();
-    hiFret = line.HighFret;
-    EditName->setText(line.Name);
+    clearFrets();
+    m_highFret = line.HighFret;
+    m_ui.nameEdit->setText(line.Name);
     for (int k = 0; k < 6; ++k) {
-        Strs.at(k)->setEnabled(k < m_strings);
+        m_ui.fretEdits.at(k)->setEnabled(k < m_strings);
         if (k < m_strings)
-            Strs.at(k)->setText(line.Value(k + 1));
+            m_ui.fretEdits.at(k)->setText(line.Value(k + 1));
     }
-    CrdVar = line.Variation;
+    m_variation = line.Variation;
     if (line.Preferred == QLatin1String("1"))
-        ckbPre->setChecked(true);
+        m_ui.preferredCheck->setChecked(true);
     else if (line.Preferred == QLatin1String("0"))
-        ckbPre->setChecked(false);
+        m_ui.preferredCheck->setChecked(false);
     m_anchor = platform::thirdOf(&lib);
     if (isVisible())
         hide();
@@ -126,14 +126,14 @@ void EditChordDialog::Open(ChordLibraryWindow &lib, const ButtonEdges &button) {
     PopupAt(this, button);
 }
 
-void EditChordDialog::btnCancelClick() {
+void EditChordDialog::cancel() {
     takeFocus();
     close();
 }
 
-void EditChordDialog::btnOkClick() {
+void EditChordDialog::writeChord() {
     takeFocus();
-    noEdit = false;
+    m_refused = false;
     ChordLibraryWindow &lib = library();
     ChordDatabase &db = lib.database();
     // The line is written to the database it came from, wherever the
@@ -154,25 +154,25 @@ void EditChordDialog::btnOkClick() {
     // nor played, so the fields are refused as the add dialog refuses them.
     QStringList values;
     for (int k = 0; k < m_strings; ++k)
-        values << Strs.at(k)->text().trimmed();
+        values << m_ui.fretEdits.at(k)->text().trimmed();
     if (values.contains(QString()))
         return say(chords::ChordEditRules::EditMissingNotesMessage);
-    const QString name = EditName->text().trimmed();
+    const QString name = m_ui.nameEdit->text().trimmed();
     if (name.isEmpty())
         return say(chords::ChordEditRules::NameTheChordMessage);
     QStringList others = db.LBcrdNames();
     others.removeAt(index);
     if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(others, name); !twin.isEmpty())
         return say(chords::ChordEditRules::BlankOnlyMessage(name, twin));
-    const chords::ChordEditRules::EditResult r = chords::ChordEditRules::EditLines(lines, index, values, name, ckbPre->isChecked());
+    const chords::ChordEditRules::EditResult r = chords::ChordEditRules::EditLines(lines, index, values, name, m_ui.preferredCheck->isChecked());
     if (!r.passes) {
-        noEdit = true;
+        m_refused = true;
         return say(ChordDatabase::FourFretEditMessage);
     }
     lib.writeDatabase([&] { db.WriteAndReload(r.lines); });
-    Namecrd = r.line;
-    lib.GetDatFile();
-    SelectWrittenLine(lib, Namecrd);
+    m_written = r.line;
+    lib.reloadDatabase();
+    SelectWrittenLine(lib, m_written);
     m_line.clear();
     close();
     // Only now is it true that the name has no preferred line.
@@ -182,7 +182,7 @@ void EditChordDialog::btnOkClick() {
 
 bool EditChordDialog::eventFilter(QObject *watched, QEvent *event) {
     // The dialog has no title bar; its frame is where it is dragged.
-    if (watched == gbEditChords && event->type() == QEvent::MouseButtonPress &&
+    if (watched == m_ui.frameBox && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (QWindow *w = windowHandle())
             w->startSystemMove();

@@ -24,25 +24,30 @@ public:
 
     // Fills the dialog from the line selected in the library and shows it
     // under the button. Nothing selected: nothing happens.
-    void Open(ChordLibraryWindow &library, const ButtonEdges &button);
-    // The library the dialog writes to when shown without Open.
+    void openUnder(ChordLibraryWindow &library, const ButtonEdges &button);
+    // The library the dialog writes to when shown without openUnder.
     void setLibrary(ChordLibraryWindow *library) { m_library = library; }
 
-    QString Namecrd;      // the line OK wrote last
-    bool noEdit = false;  // the last OK was refused by the four-fret rule
+    // The line OK wrote last.
+    const QString &lastWrittenLine() const { return m_written; }
+    // The last OK was refused by the four-fret rule.
+    bool refusedByFretRule() const { return m_refused; }
+    // The variation number of the line being edited; it stays as it is.
+    const QString &variation() const { return m_variation; }
 
-    QGroupBox *gbEditChords = nullptr;
-    QList<QLineEdit *> Strs;  // Str1 to Str6
-    QLineEdit *EditName = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
-    QCheckBox *ckbPre = nullptr;
-    QString hiFret;
-    QString CrdVar;
+    struct Ui {
+        QGroupBox *frameBox = nullptr;
+        QList<QLineEdit *> fretEdits;  // six, the ukulele uses the first four
+        QLineEdit *nameEdit = nullptr;
+        QPushButton *okButton = nullptr;
+        QPushButton *cancelButton = nullptr;
+        QCheckBox *preferredCheck = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
 
-    void ClearEdits();
-    void btnOkClick();
-    void btnCancelClick();
+    void clearFrets();
+    void writeChord();
+    void cancel();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +58,11 @@ private:
     void takeFocus();
     template <class F> void command(F &&body);
 
+    Ui m_ui;
+    QString m_written;
+    bool m_refused = false;
+    QString m_highFret;
+    QString m_variation;
     ChordLibraryWindow *m_library = nullptr;
     QString m_dbPath;     // database the edited line belongs to
     QString m_line;       // the line as it stood when the dialog was filled

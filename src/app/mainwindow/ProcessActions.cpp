@@ -189,9 +189,9 @@ void ProcessActions::btnProcessClick() {
     m_main.RVE->setFocus();
 
     if (ChordLibraryWindow *chords = library()) {
-        chords->LBcrdNames->setCurrentRow(0);
-        chords->library().chooseLine(chords->LBcrdNames->currentRow());
-        chords->LBcrdNamesClick();
+        chords->ui().chordList->setCurrentRow(0);
+        chords->library().chooseLine(chords->ui().chordList->currentRow());
+        chords->drawChosenChord();
     }
 }
 

@@ -53,73 +53,73 @@ ChordNamePalette::ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dial
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    CrdNamePanel = new QWidget(this);
-    CrdNamePanel->setObjectName(QStringLiteral("CrdNamePanel"));
-    auto *top = new QVBoxLayout(CrdNamePanel);
+    m_ui.chordPanel = new QWidget(this);
+    m_ui.chordPanel->setObjectName(QStringLiteral("CrdNamePanel"));
+    auto *top = new QVBoxLayout(m_ui.chordPanel);
     top->setContentsMargins(4, 4, 4, 4);
     top->setSpacing(3);
-    ChordList = new QListWidget(CrdNamePanel);
-    ChordList->setObjectName(QStringLiteral("ChordList"));
-    ChordList->setFont(tahoma);
-    ChordList->setUniformItemSizes(true);
-    ChordList->setDragEnabled(true);
-    ChordList->setDragDropMode(QAbstractItemView::DragOnly);
-    ChordList->setMinimumHeight(kChordListHeight);
-    top->addWidget(ChordList);
-    btnInsertCrdNames = button(CrdNamePanel, "btnInsertCrdNames", QStringLiteral("Insert Chord Names"),
+    m_ui.chordList = new QListWidget(m_ui.chordPanel);
+    m_ui.chordList->setObjectName(QStringLiteral("ChordList"));
+    m_ui.chordList->setFont(tahoma);
+    m_ui.chordList->setUniformItemSizes(true);
+    m_ui.chordList->setDragEnabled(true);
+    m_ui.chordList->setDragDropMode(QAbstractItemView::DragOnly);
+    m_ui.chordList->setMinimumHeight(kChordListHeight);
+    top->addWidget(m_ui.chordList);
+    m_ui.insertButton = button(m_ui.chordPanel, "btnInsertCrdNames", QStringLiteral("Insert Chord Names"),
                                QStringLiteral("Insert chord name"));
-    btnGetCrdName = button(CrdNamePanel, "btnGetCrdName", QStringLiteral("Add Chords To List"),
+    m_ui.pickButton = button(m_ui.chordPanel, "btnGetCrdName", QStringLiteral("Add Chords To List"),
                            QStringLiteral("Select chords for list"));
-    btnClearItem = button(CrdNamePanel, "btnClearItem", QStringLiteral("Cut Selected Chord"),
+    m_ui.removeButton = button(m_ui.chordPanel, "btnClearItem", QStringLiteral("Cut Selected Chord"),
                           QStringLiteral("Clear selected chord"));
-    btnClearList = button(CrdNamePanel, "btnClearList", QStringLiteral("Clear Chord List"),
+    m_ui.clearButton = button(m_ui.chordPanel, "btnClearList", QStringLiteral("Clear Chord List"),
                           QStringLiteral("Clear All Chords"));
-    btnGrabChords = button(CrdNamePanel, "btnGrabChords", QStringLiteral("Get Chords from Song"),
+    m_ui.gatherButton = button(m_ui.chordPanel, "btnGrabChords", QStringLiteral("Get Chords from Song"),
                            QStringLiteral("Get Song Chords"));
-    for (QPushButton *b : {btnInsertCrdNames, btnGetCrdName, btnClearItem, btnClearList, btnGrabChords})
+    for (QPushButton *b : {m_ui.insertButton, m_ui.pickButton, m_ui.removeButton, m_ui.clearButton, m_ui.gatherButton})
         top->addWidget(b);
-    outer->addWidget(CrdNamePanel);
+    outer->addWidget(m_ui.chordPanel);
 
-    ChkCrdNamePanel = new QWidget(this);
-    ChkCrdNamePanel->setObjectName(QStringLiteral("ChkCrdNamePanel"));
-    auto *pick = new QVBoxLayout(ChkCrdNamePanel);
+    m_ui.pickPanel = new QWidget(this);
+    m_ui.pickPanel->setObjectName(QStringLiteral("ChkCrdNamePanel"));
+    auto *pick = new QVBoxLayout(m_ui.pickPanel);
     pick->setContentsMargins(4, 0, 4, 4);
     pick->setSpacing(3);
-    sLabel1 = new QLabel(QStringLiteral("Check Chords and click Add To List button."), ChkCrdNamePanel);
-    sLabel1->setObjectName(QStringLiteral("sLabel1"));
-    sLabel1->setWordWrap(true);
-    pick->addWidget(sLabel1);
-    CrdNameCLB = new QListWidget(ChkCrdNamePanel);
-    CrdNameCLB->setObjectName(QStringLiteral("CrdNameCLB"));
-    CrdNameCLB->setFont(tahoma);
-    CrdNameCLB->setMinimumHeight(kPickListHeight);
-    pick->addWidget(CrdNameCLB);
+    m_ui.pickLabel = new QLabel(QStringLiteral("Check Chords and click Add To List button."), m_ui.pickPanel);
+    m_ui.pickLabel->setObjectName(QStringLiteral("sLabel1"));
+    m_ui.pickLabel->setWordWrap(true);
+    pick->addWidget(m_ui.pickLabel);
+    m_ui.pickList = new QListWidget(m_ui.pickPanel);
+    m_ui.pickList->setObjectName(QStringLiteral("CrdNameCLB"));
+    m_ui.pickList->setFont(tahoma);
+    m_ui.pickList->setMinimumHeight(kPickListHeight);
+    pick->addWidget(m_ui.pickList);
     auto *searchRow = new QHBoxLayout;
-    Edit1 = new QLineEdit(ChkCrdNamePanel);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFont(tahoma);
-    btnSearch = button(ChkCrdNamePanel, "btnSearch", QStringLiteral("?"), QStringLiteral("Search for chord"));
-    btnSearch->setFixedWidth(26);
-    searchRow->addWidget(Edit1);
-    searchRow->addWidget(btnSearch);
+    m_ui.searchEdit = new QLineEdit(m_ui.pickPanel);
+    m_ui.searchEdit->setObjectName(QStringLiteral("Edit1"));
+    m_ui.searchEdit->setFont(tahoma);
+    m_ui.searchButton = button(m_ui.pickPanel, "btnSearch", QStringLiteral("?"), QStringLiteral("Search for chord"));
+    m_ui.searchButton->setFixedWidth(26);
+    searchRow->addWidget(m_ui.searchEdit);
+    searchRow->addWidget(m_ui.searchButton);
     pick->addLayout(searchRow);
-    btnAddNames = button(ChkCrdNamePanel, "btnAddNames", QStringLiteral("Add To List"),
+    m_ui.addButton = button(m_ui.pickPanel, "btnAddNames", QStringLiteral("Add To List"),
                          QStringLiteral("Add chords to list"));
-    pick->addWidget(btnAddNames);
-    ChkCrdNamePanel->hide();
-    outer->addWidget(ChkCrdNamePanel);
+    pick->addWidget(m_ui.addButton);
+    m_ui.pickPanel->hide();
+    outer->addWidget(m_ui.pickPanel);
 
-    ChordList->viewport()->installEventFilter(this);
-    Edit1->installEventFilter(this);
+    m_ui.chordList->viewport()->installEventFilter(this);
+    m_ui.searchEdit->installEventFilter(this);
 
-    connect(btnInsertCrdNames, &QPushButton::clicked, this, [this] { btnInsertCrdNamesClick(); });
-    connect(ChordList, &QListWidget::itemDoubleClicked, this, [this] { btnInsertCrdNamesClick(); });
-    connect(btnGetCrdName, &QPushButton::clicked, this, [this] { btnGetCrdNameClick(); });
-    connect(btnClearItem, &QPushButton::clicked, this, [this] { btnClearItemClick(); });
-    connect(btnClearList, &QPushButton::clicked, this, [this] { btnClearListClick(); });
-    connect(btnGrabChords, &QPushButton::clicked, this, [this] { btnGrabChordsClick(); });
-    connect(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
-    connect(btnAddNames, &QPushButton::clicked, this, [this] { btnAddNamesClick(); });
+    connect(m_ui.insertButton, &QPushButton::clicked, this, [this] { insertChordName(); });
+    connect(m_ui.chordList, &QListWidget::itemDoubleClicked, this, [this] { insertChordName(); });
+    connect(m_ui.pickButton, &QPushButton::clicked, this, [this] { openPickPanel(); });
+    connect(m_ui.removeButton, &QPushButton::clicked, this, [this] { removeChord(); });
+    connect(m_ui.clearButton, &QPushButton::clicked, this, [this] { clearChords(); });
+    connect(m_ui.gatherButton, &QPushButton::clicked, this, [this] { gatherSongChords(); });
+    connect(m_ui.searchButton, &QPushButton::clicked, this, [this] { searchPickList(); });
+    connect(m_ui.addButton, &QPushButton::clicked, this, [this] { addPickedNames(); });
 
     fitHeight();
 }
@@ -139,8 +139,8 @@ int ChordNamePalette::selectedRow(const QListWidget *list) {
 
 QStringList ChordNamePalette::chordListItems() const {
     QStringList out;
-    for (int i = 0; i < ChordList->count(); ++i)
-        out << ChordList->item(i)->text();
+    for (int i = 0; i < m_ui.chordList->count(); ++i)
+        out << m_ui.chordList->item(i)->text();
     return out;
 }
 
@@ -153,14 +153,14 @@ void ChordNamePalette::fitHeight() {
     // The window's client area follows the panels; the frame is the window
     // manager's.
     // Each fit starts from the lists' full heights.
-    ChordList->setMinimumHeight(kChordListHeight);
-    CrdNameCLB->setMinimumHeight(kPickListHeight);
-    for (QListWidget *list : {ChordList, CrdNameCLB})
+    m_ui.chordList->setMinimumHeight(kChordListHeight);
+    m_ui.pickList->setMinimumHeight(kPickListHeight);
+    for (QListWidget *list : {m_ui.chordList, m_ui.pickList})
         list->setMaximumHeight(QWIDGETSIZE_MAX);
-    CrdNamePanel->adjustSize();
-    const bool picking = ChkCrdNamePanel->isVisibleTo(this);
+    m_ui.chordPanel->adjustSize();
+    const bool picking = m_ui.pickPanel->isVisibleTo(this);
     auto needed = [this, picking] {
-        return CrdNamePanel->sizeHint().height() + (picking ? ChkCrdNamePanel->sizeHint().height() : 0);
+        return m_ui.chordPanel->sizeHint().height() + (picking ? m_ui.pickPanel->sizeHint().height() : 0);
     };
     int h = needed();
     if (picking) {
@@ -172,7 +172,7 @@ void ChordNamePalette::fitHeight() {
         const QRect frame = frameGeometry();
         const int decoration = frame.height() - height();
         const int room = avail.bottom() + 1 - frame.top() - decoration;
-        for (QListWidget *list : {CrdNameCLB, ChordList}) {
+        for (QListWidget *list : {m_ui.pickList, m_ui.chordList}) {
             if (h <= room)
                 break;
             const int rows = 4 * list->fontMetrics().height() + 2 * list->frameWidth() + 4;
@@ -181,36 +181,36 @@ void ChordNamePalette::fitHeight() {
             if (keep < now) {
                 list->setMinimumHeight(keep);
                 list->setMaximumHeight(keep);
-                CrdNamePanel->adjustSize();
+                m_ui.chordPanel->adjustSize();
                 h = needed();
             }
         }
         if (h > room)
             move(x(), qMax(avail.top(), avail.bottom() + 1 - decoration - h));
     }
-    setFixedWidth(qMax(kClientWidth, CrdNamePanel->sizeHint().width()));
+    setFixedWidth(qMax(kClientWidth, m_ui.chordPanel->sizeHint().width()));
     setFixedHeight(h);
 }
 
-void ChordNamePalette::btnInsertCrdNamesClick() {
+void ChordNamePalette::insertChordName() {
     command([&] {
         dropFocus();
         MainWindow *m = mainOf();
         if (!m || !m->songTakesPaletteText())
             return;
-        const int row = selectedRow(ChordList);
+        const int row = selectedRow(m_ui.chordList);
         if (row < 0) {
             dialogs().messageAt(MsgNoName, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
             return;
         }
-        const QString name = ChordList->item(row)->text();
+        const QString name = m_ui.chordList->item(row)->text();
         m->MainRE->textCursor().insertText(TagTemplates::chordNameText(name, m->isFormatted));
         if (!name.isEmpty())
             TagTemplates::focusEditor(m->MainRE);
     });
 }
 
-void ChordNamePalette::btnGrabChordsClick() {
+void ChordNamePalette::gatherSongChords() {
     command([&] {
         dropFocus();
         MainWindow *m = mainOf();
@@ -222,143 +222,143 @@ void ChordNamePalette::btnGrabChordsClick() {
         }
         if (m->MainRE->document()->isEmpty())
             return;
-        ChordList->clear();
+        m_ui.chordList->clear();
         m->process().ListTheChords();
         ChordLibraryWindow *lib = libraryOf();
-        SLChords = lib ? withoutEmpty(lib->songChordNames()) : QStringList();
-        ChordList->addItems(SLChords);
+        gatheredChords = lib ? withoutEmpty(lib->songChordNames()) : QStringList();
+        m_ui.chordList->addItems(gatheredChords);
     });
 }
 
-void ChordNamePalette::AddNewChords() {
-    CrdNameCLB->clear();
+void ChordNamePalette::fillPickList() {
+    m_ui.pickList->clear();
     ChordLibraryWindow *lib = libraryOf();
     if (!lib)
         return;
     for (const QString &name : TagTemplates::sortedUnique(lib->chordNames())) {
-        auto *item = new QListWidgetItem(name, CrdNameCLB);
+        auto *item = new QListWidgetItem(name, m_ui.pickList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
 }
 
-void ChordNamePalette::btnGetCrdNameClick() {
+void ChordNamePalette::openPickPanel() {
     command([&] {
         dropFocus();
-        ChkCrdNamePanel->show();
-        AddNewChords();
+        m_ui.pickPanel->show();
+        fillPickList();
         fitHeight();
     });
 }
 
-void ChordNamePalette::btnAddNamesClick() {
+void ChordNamePalette::addPickedNames() {
     command([&] {
-        SLChords.clear();
-        for (int i = 0; i < CrdNameCLB->count(); ++i)
-            if (CrdNameCLB->item(i)->checkState() == Qt::Checked)
-                SLChords << CrdNameCLB->item(i)->text();
+        gatheredChords.clear();
+        for (int i = 0; i < m_ui.pickList->count(); ++i)
+            if (m_ui.pickList->item(i)->checkState() == Qt::Checked)
+                gatheredChords << m_ui.pickList->item(i)->text();
         const QStringList before = chordListItems();
-        SLChords << before;
-        ChordList->clear();
-        ChordList->addItems(TagTemplates::sortedUnique(SLChords + before));
-        ChkCrdNamePanel->hide();
+        gatheredChords << before;
+        m_ui.chordList->clear();
+        m_ui.chordList->addItems(TagTemplates::sortedUnique(gatheredChords + before));
+        m_ui.pickPanel->hide();
         fitHeight();
     });
 }
 
-void ChordNamePalette::btnSearchClick() {
+void ChordNamePalette::searchPickList() {
     command([&] {
         dropFocus();
         QStringList names;
-        for (int i = 0; i < CrdNameCLB->count(); ++i)
-            names << CrdNameCLB->item(i)->text();
-        const int row = TagTemplates::findFirst(names, Edit1->text());
+        for (int i = 0; i < m_ui.pickList->count(); ++i)
+            names << m_ui.pickList->item(i)->text();
+        const int row = TagTemplates::findFirst(names, m_ui.searchEdit->text());
         if (row >= 0)
-            CrdNameCLB->setCurrentRow(row);
+            m_ui.pickList->setCurrentRow(row);
     });
 }
 
-void ChordNamePalette::btnClearItemClick() {
+void ChordNamePalette::removeChord() {
     command([&] {
         dropFocus();
-        const int row = selectedRow(ChordList);
+        const int row = selectedRow(m_ui.chordList);
         if (row < 0)
             return;
         if (dialogs().messageAt(MsgCutChord, platform::MsgType::Confirmation, platform::mbYesNo, messagePos(), this) ==
             platform::ModalResult::Yes)
-            delete ChordList->takeItem(row);
+            delete m_ui.chordList->takeItem(row);
     });
 }
 
-void ChordNamePalette::btnClearListClick() {
+void ChordNamePalette::clearChords() {
     command([&] {
         dropFocus();
-        if (ChordList->count() == 0)
+        if (m_ui.chordList->count() == 0)
             return;
         if (dialogs().messageAt(MsgClearList, platform::MsgType::Confirmation, platform::mbYesNo, messagePos(), this) ==
             platform::ModalResult::Yes)
-            ChordList->clear();
+            m_ui.chordList->clear();
     });
 }
 
-void ChordNamePalette::ChordListMouseDown() {
-    ChordListClicked = true;
+void ChordNamePalette::noteChordListPressed() {
+    chordListPressed = true;
     if (TagPalette *t = tagsOf())
-        t->TagsBoxClicked = false;
+        t->tagListPressed = false;
 }
 
-void ChordNamePalette::Edit1KeyPress(QChar &Key) {
-    if (Edit1->cursorPosition() == 0 && !Edit1->hasSelectedText())
-        Key = Key.toUpper();
-    if (Key == QLatin1Char('\r'))
-        btnSearchClick();
+void ChordNamePalette::searchKeyTyped(QChar &key) {
+    if (m_ui.searchEdit->cursorPosition() == 0 && !m_ui.searchEdit->hasSelectedText())
+        key = key.toUpper();
+    if (key == QLatin1Char('\r'))
+        searchPickList();
 }
 
-void ChordNamePalette::Edit1MouseDown() { Edit1->selectAll(); }
+void ChordNamePalette::selectSearchText() { m_ui.searchEdit->selectAll(); }
 
-void ChordNamePalette::FormShow() {
+void ChordNamePalette::showGatheredChords() {
     command([&] {
         MainWindow *m = mainOf();
         if (!m)
             return;
         const QString text = m->MainRE->toPlainText();
-        if (text.contains(QLatin1Char('[')) && !m->MainRE->document()->isEmpty() && ChordList->count() == 0) {
-            SLChords = withoutEmpty(SLChords);
-            ChordList->addItems(SLChords);
+        if (text.contains(QLatin1Char('[')) && !m->MainRE->document()->isEmpty() && m_ui.chordList->count() == 0) {
+            gatheredChords = withoutEmpty(gatheredChords);
+            m_ui.chordList->addItems(gatheredChords);
         }
     });
 }
 
-void ChordNamePalette::FormClose() { ChordList->clear(); }
+void ChordNamePalette::emptyChordList() { m_ui.chordList->clear(); }
 
 void ChordNamePalette::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        showGatheredChords();
 }
 
 void ChordNamePalette::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
-    FormClose();
+    emptyChordList();
 }
 
 bool ChordNamePalette::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ChordList->viewport() && event->type() == QEvent::MouseButtonPress) {
-        ChordListMouseDown();
-    } else if (watched == Edit1 && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_ui.chordList->viewport() && event->type() == QEvent::MouseButtonPress) {
+        noteChordListPressed();
+    } else if (watched == m_ui.searchEdit && event->type() == QEvent::MouseButtonPress) {
         // After the edit's own handling, which would place the caret and undo the selection.
-        QTimer::singleShot(0, this, [this] { Edit1MouseDown(); });
-    } else if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        QTimer::singleShot(0, this, [this] { selectSearchText(); });
+    } else if (watched == m_ui.searchEdit && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter || key->text().size() == 1) {
             QChar c = enter ? QChar(QLatin1Char('\r')) : key->text().at(0);
             const QChar typed = c;
-            Edit1KeyPress(c);
+            searchKeyTyped(c);
             if (enter)
                 return true;
             if (c != typed) {
-                Edit1->insert(QString(c));
+                m_ui.searchEdit->insert(QString(c));
                 return true;
             }
         }

@@ -39,41 +39,46 @@ public:
     ChordLibraryWindow *library = nullptr;
     TagPalette *tags = nullptr;
 
-    // True after a mouse button went down on ChordList, until one goes down
-    // on the tag palette's list.
-    bool ChordListClicked = false;
+    // True after a mouse button went down on the chord list, until one goes
+    // down on the tag palette's list.
+    bool chordListPressed = false;
     // The last list collected from the song or merged: what the palette
     // shows again when it is reopened over a song with chords.
-    QStringList SLChords;
+    QStringList gatheredChords;
 
-    QWidget *CrdNamePanel = nullptr;
-    QListWidget *ChordList = nullptr;
-    QPushButton *btnInsertCrdNames = nullptr;
-    QPushButton *btnGetCrdName = nullptr;
-    QPushButton *btnClearItem = nullptr;
-    QPushButton *btnClearList = nullptr;
-    QPushButton *btnGrabChords = nullptr;
-    QWidget *ChkCrdNamePanel = nullptr;
-    QLabel *sLabel1 = nullptr;
-    QListWidget *CrdNameCLB = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *btnSearch = nullptr;
-    QPushButton *btnAddNames = nullptr;
+    struct Ui {
+        QWidget *chordPanel = nullptr;
+        QListWidget *chordList = nullptr;
+        QPushButton *insertButton = nullptr;
+        QPushButton *pickButton = nullptr;
+        QPushButton *removeButton = nullptr;
+        QPushButton *clearButton = nullptr;
+        QPushButton *gatherButton = nullptr;
+        // Below the chord list, open while names are picked from the database.
+        QWidget *pickPanel = nullptr;
+        QLabel *pickLabel = nullptr;
+        QListWidget *pickList = nullptr;
+        QLineEdit *searchEdit = nullptr;
+        QPushButton *searchButton = nullptr;
+        QPushButton *addButton = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
 
-    void btnInsertCrdNamesClick();
-    void btnGrabChordsClick();
-    void btnGetCrdNameClick();
-    void btnAddNamesClick();
-    void btnSearchClick();
-    void btnClearItemClick();
-    void btnClearListClick();
-    void ChordListMouseDown();
-    // A character typed at the start of the search text is upper-cased.
-    void Edit1KeyPress(QChar &Key);
-    void Edit1MouseDown();
-    void AddNewChords();
-    void FormShow();
-    void FormClose();
+    void insertChordName();
+    void gatherSongChords();
+    void openPickPanel();
+    void addPickedNames();
+    void searchPickList();
+    void removeChord();
+    void clearChords();
+    void noteChordListPressed();
+    // A character typed at the start of the search text is upper-cased;
+    // Enter searches.
+    void searchKeyTyped(QChar &key);
+    void selectSearchText();
+    void fillPickList();
+    void showGatheredChords();
+    void emptyChordList();
 
     // Where this palette's messages stand.
     QPoint messagePos() const;
@@ -87,6 +92,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Ui m_ui;
     MainWindow *mainOf() const;
     ChordLibraryWindow *libraryOf() const;
     TagPalette *tagsOf() const;

@@ -7,6 +7,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "app/settingsdialog/SettingsBinding.h"
+#include "platform/TextFields.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -55,66 +56,62 @@ ChordVariationsTool::ChordVariationsTool(SettingsBinding &ini, platform::Dialogs
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *column = new QVBoxLayout(Panel1);
+    m_ui.toolbar = new QWidget(this);
+    m_ui.toolbar->setObjectName(QStringLiteral("Panel1"));
+    auto *column = new QVBoxLayout(m_ui.toolbar);
     column->setContentsMargins(4, 4, 4, 4);
     auto *row = new QHBoxLayout;
     auto button = [&](const char *name, const QString &text, const QString &hint) {
-        auto *b = new QPushButton(text, Panel1);
+        auto *b = new QPushButton(text, m_ui.toolbar);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         return b;
     };
-    btnInsert = button("btnInsert", QStringLiteral("Add To Editor"), QStringLiteral("Add selected chords"));
-    btnClear = button("btnClear", QStringLiteral("Deselect Chords"), QStringLiteral("UnCheck all chords"));
-    btnClear->setEnabled(false);
-    NameEdit = new QLineEdit(kNameHint, Panel1);
-    NameEdit->setObjectName(QStringLiteral("NameEdit"));
-    btnName = button("btnName", QStringLiteral("Name Search"), QStringLiteral("Name search"));
-    TabEdit = new QLineEdit(kTabHint, Panel1);
-    TabEdit->setObjectName(QStringLiteral("TabEdit"));
-    TabEdit->setValidator(new UpperCase(TabEdit));
-    btnTab = button("btnTab", QStringLiteral("Tab Search"), QStringLiteral("Tab search"));
-    ckbNotOnLS = new QCheckBox(QStringLiteral("No Text On Lyric Sheet"), Panel1);
-    ckbNotOnLS->setObjectName(QStringLiteral("ckbNotOnLS"));
+    m_ui.addButton = button("btnInsert", QStringLiteral("Add To Editor"), QStringLiteral("Add selected chords"));
+    m_ui.deselectButton = button("btnClear", QStringLiteral("Deselect Chords"), QStringLiteral("UnCheck all chords"));
+    m_ui.deselectButton->setEnabled(false);
+    m_ui.nameEdit = new QLineEdit(kNameHint, m_ui.toolbar);
+    m_ui.nameEdit->setObjectName(QStringLiteral("NameEdit"));
+    m_ui.nameSearchButton = button("btnName", QStringLiteral("Name Search"), QStringLiteral("Name search"));
+    m_ui.tabEdit = new QLineEdit(kTabHint, m_ui.toolbar);
+    m_ui.tabEdit->setObjectName(QStringLiteral("TabEdit"));
+    m_ui.tabEdit->setValidator(new UpperCase(m_ui.tabEdit));
+    m_ui.tabSearchButton = button("btnTab", QStringLiteral("Tab Search"), QStringLiteral("Tab search"));
+    m_ui.hideOnSheetCheck = new QCheckBox(QStringLiteral("No Text On Lyric Sheet"), m_ui.toolbar);
+    m_ui.hideOnSheetCheck->setObjectName(QStringLiteral("ckbNotOnLS"));
     // Two rows: the block's own buttons, then the two searches.
     auto *searches = new QHBoxLayout;
-    row->addWidget(btnInsert);
-    row->addWidget(btnClear);
-    row->addWidget(ckbNotOnLS);
+    row->addWidget(m_ui.addButton);
+    row->addWidget(m_ui.deselectButton);
+    row->addWidget(m_ui.hideOnSheetCheck);
     row->addStretch(1);
-    NameEdit->setMinimumWidth(110);
-    TabEdit->setMinimumWidth(110);
-    for (QWidget *w : std::initializer_list<QWidget *>{NameEdit, btnName, TabEdit, btnTab})
+    m_ui.nameEdit->setMinimumWidth(110);
+    m_ui.tabEdit->setMinimumWidth(110);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui.nameEdit, m_ui.nameSearchButton, m_ui.tabEdit, m_ui.tabSearchButton})
         searches->addWidget(w);
     searches->addStretch(1);
     column->addLayout(row);
     column->addLayout(searches);
-    outer->addWidget(Panel1);
+    outer->addWidget(m_ui.toolbar);
 
-    ChordsLB = new QListWidget(this);
-    ChordsLB->setObjectName(QStringLiteral("ChordsLB"));
-    ChordsLB->setFlow(QListView::TopToBottom);
-    ChordsLB->setWrapping(true);
-    ChordsLB->setResizeMode(QListView::Adjust);
-    ChordsLB->setUniformItemSizes(true);
+    m_ui.chordList = new QListWidget(this);
+    m_ui.chordList->setObjectName(QStringLiteral("ChordsLB"));
+    m_ui.chordList->setFlow(QListView::TopToBottom);
+    m_ui.chordList->setWrapping(true);
+    m_ui.chordList->setResizeMode(QListView::Adjust);
+    m_ui.chordList->setUniformItemSizes(true);
     fitGrid({});
-    outer->addWidget(ChordsLB, 1);
+    outer->addWidget(m_ui.chordList, 1);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->hide();
+    connect(m_ui.addButton, &QPushButton::clicked, this, [this] { addToSong(); });
+    connect(m_ui.deselectButton, &QPushButton::clicked, this, [this] { deselectAll(); });
+    connect(m_ui.nameSearchButton, &QPushButton::clicked, this, [this] { searchName(); });
+    connect(m_ui.tabSearchButton, &QPushButton::clicked, this, [this] { searchTab(); });
+    connect(m_ui.hideOnSheetCheck, &QCheckBox::clicked, this, [this] { saveHideOnSheet(); });
+    connect(m_ui.chordList, &QListWidget::itemChanged, this, [this] { enableDeselect(); });
+    m_ui.nameEdit->installEventFilter(this);
+    m_ui.tabEdit->installEventFilter(this);
 
-    connect(btnInsert, &QPushButton::clicked, this, [this] { btnInsertClick(); });
-    connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
-    connect(btnName, &QPushButton::clicked, this, [this] { btnNameClick(); });
-    connect(btnTab, &QPushButton::clicked, this, [this] { btnTabClick(); });
-    connect(ckbNotOnLS, &QCheckBox::clicked, this, [this] { ckbNotOnLSClick(); });
-    connect(ChordsLB, &QListWidget::itemChanged, this, [this] { ChordsLBClickCheck(); });
-    NameEdit->installEventFilter(this);
-    TabEdit->installEventFilter(this);
 }
 
 MainWindow *ChordVariationsTool::mainOf() const { return mainWindow; }
@@ -140,22 +137,22 @@ void ChordVariationsTool::dropFocus() {
 
 QStringList ChordVariationsTool::lines() const {
     QStringList out;
-    for (int i = 0; i < ChordsLB->count(); ++i)
-        out << ChordsLB->item(i)->text();
+    for (int i = 0; i < m_ui.chordList->count(); ++i)
+        out << m_ui.chordList->item(i)->text();
     return out;
 }
 
 void ChordVariationsTool::fillList() {
-    const QSignalBlocker quiet(ChordsLB);
-    ChordsLB->clear();
+    const QSignalBlocker quiet(m_ui.chordList);
+    m_ui.chordList->clear();
     if (ChordLibraryWindow *lib = libraryOf()) {
         const QStringList all = lib->chordLines();
         fitGrid(all);
         // Each row as tall as its cell: the check box and the text stand in
         // its middle, with room above the first row as below the last.
-        const QSize cell = ChordsLB->gridSize();
+        const QSize cell = m_ui.chordList->gridSize();
         for (const QString &line : all) {
-            auto *item = new QListWidgetItem(line, ChordsLB);
+            auto *item = new QListWidgetItem(line, m_ui.chordList);
             item->setSizeHint(cell);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
@@ -167,7 +164,7 @@ void ChordVariationsTool::fitGrid(const QStringList &shown) {
     // Every cell as wide as the widest line, so no line is cut short, and
     // as tall as a check box or a line of text with room around it, so no
     // row (the first included) is clipped.
-    const QFontMetrics fm(ChordsLB->font());
+    const QFontMetrics fm(m_ui.chordList->font());
     int widest = fm.horizontalAdvance(QStringLiteral("00:X,X,X,X,X,X<Chord>00"));
     // Only the longest lines can be the widest; a large database is not
     // measured line by line.
@@ -178,37 +175,37 @@ void ChordVariationsTool::fitGrid(const QStringList &shown) {
         if (line.size() + 3 >= longest)
             widest = std::max(widest, fm.horizontalAdvance(line));
     QStyleOptionButton box;
-    const int indicator = ChordsLB->style()->pixelMetric(QStyle::PM_IndicatorWidth, &box, ChordsLB);
-    const int indicatorHeight = ChordsLB->style()->pixelMetric(QStyle::PM_IndicatorHeight, &box, ChordsLB);
+    const int indicator = m_ui.chordList->style()->pixelMetric(QStyle::PM_IndicatorWidth, &box, m_ui.chordList);
+    const int indicatorHeight = m_ui.chordList->style()->pixelMetric(QStyle::PM_IndicatorHeight, &box, m_ui.chordList);
     const int rowHeight = std::max({18, fm.height() + 4, indicatorHeight + 4});
-    ChordsLB->setGridSize(QSize(widest + indicator + 16, rowHeight));
+    m_ui.chordList->setGridSize(QSize(widest + indicator + 16, rowHeight));
     // Room for three columns side by side, as the window was laid out for.
-    const int needed = 3 * ChordsLB->gridSize().width() + 2 * ChordsLB->frameWidth() + 2;
+    const int needed = 3 * m_ui.chordList->gridSize().width() + 2 * m_ui.chordList->frameWidth() + 2;
     if (width() < needed)
         resize(needed, height());
 }
 
 void ChordVariationsTool::select(int row) {
     if (row >= 0)
-        ChordsLB->setCurrentRow(row);
+        m_ui.chordList->setCurrentRow(row);
 }
 
-void ChordVariationsTool::btnInsertClick() {
+void ChordVariationsTool::addToSong() {
     command([&] {
         dropFocus();
         // A read-only song (being transposed) takes nothing.
         if (MainWindow *m = mainOf(); m && m->MainRE->isReadOnly())
             return;
-        Memo1->clear();
+        m_block.clear();
         QStringList checked;
-        for (int i = 0; i < ChordsLB->count(); ++i)
-            if (ChordsLB->item(i)->checkState() == Qt::Checked)
-                checked << ChordsLB->item(i)->text();
+        for (int i = 0; i < m_ui.chordList->count(); ++i)
+            if (m_ui.chordList->item(i)->checkState() == Qt::Checked)
+                checked << m_ui.chordList->item(i)->text();
         if (checked.isEmpty()) {
             dialogs().messageAt(MsgNoChord, platform::MsgType::Custom, platform::mbOK, platform::thirdOf(this), this);
             return;
         }
-        Memo1->setPlainText(ChordVariationsBlock::blockOf(checked).join(QLatin1Char('\n')));
+        m_block = ChordVariationsBlock::blockOf(checked);
         // Taking the old block out and putting the new one in is one edit
         // of the song: one undo step gives back the song as it was.
         QTextCursor edit;
@@ -223,29 +220,29 @@ void ChordVariationsTool::btnInsertClick() {
                     c.endEditBlock();
             }
         } endEdit{edit};
-        RemoveChordVars();
-        AddVarsToEditor();
+        removeBlock();
+        insertBlock();
     });
 }
 
-void ChordVariationsTool::RemoveChordVars() {
+void ChordVariationsTool::removeBlock() {
     if (MainWindow *m = mainOf())
         ChordVariationsBlock::removeFrom(m->MainRE);
 }
 
-void ChordVariationsTool::AddVarsToEditor() {
+void ChordVariationsTool::insertBlock() {
     MainWindow *m = mainOf();
     if (!m)
         return;
     // Straight through the editor's cursor: the user's clipboard is theirs.
-    ChordVariationsBlock::insertAt(m->MainRE, Memo1->toPlainText().split(QLatin1Char('\n')));
+    ChordVariationsBlock::insertAt(m->MainRE, m_block);
     m->MainRE->ensureCursorVisible();
 }
 
-void ChordVariationsTool::btnNameClick() {
+void ChordVariationsTool::searchName() {
     command([&] {
         dropFocus();
-        const QString text = NameEdit->text();
+        const QString text = m_ui.nameEdit->text();
         const QStringList all = lines();
         for (int i = 0; i < all.size(); ++i) {
             const bool hit = text.isEmpty() ? all[i].isEmpty()
@@ -259,10 +256,10 @@ void ChordVariationsTool::btnNameClick() {
     });
 }
 
-void ChordVariationsTool::btnTabClick() {
+void ChordVariationsTool::searchTab() {
     command([&] {
         dropFocus();
-        const QString text = TabEdit->text();
+        const QString text = m_ui.tabEdit->text();
         if (text.size() < 2)
             return;
         if (!text.contains(QLatin1Char(','))) {
@@ -280,68 +277,68 @@ void ChordVariationsTool::btnTabClick() {
     });
 }
 
-void ChordVariationsTool::btnClearClick() {
+void ChordVariationsTool::deselectAll() {
     command([&] {
         dropFocus();
-        const QSignalBlocker quiet(ChordsLB);
-        for (int i = 0; i < ChordsLB->count(); ++i)
-            ChordsLB->item(i)->setCheckState(Qt::Unchecked);
-        ChordsLB->viewport()->update();
-        btnClear->setEnabled(false);
+        const QSignalBlocker quiet(m_ui.chordList);
+        for (int i = 0; i < m_ui.chordList->count(); ++i)
+            m_ui.chordList->item(i)->setCheckState(Qt::Unchecked);
+        m_ui.chordList->viewport()->update();
+        m_ui.deselectButton->setEnabled(false);
     });
 }
 
-void ChordVariationsTool::ChordsLBClickCheck() { btnClear->setEnabled(true); }
+void ChordVariationsTool::enableDeselect() { m_ui.deselectButton->setEnabled(true); }
 
-void ChordVariationsTool::ckbNotOnLSClick() {
-    command([&] { iniSave().SaveCKB(ckbNotOnLS, QStringLiteral("ExCrds"), QStringLiteral("On")); });
+void ChordVariationsTool::saveHideOnSheet() {
+    command([&] { iniSave().SaveCKB(m_ui.hideOnSheetCheck, QStringLiteral("ExCrds"), QStringLiteral("On")); });
 }
 
-void ChordVariationsTool::NameEditClick() {
-    if (NameEdit->text() == kNameHint)
-        NameEdit->clear();
+void ChordVariationsTool::clearNameHint() {
+    if (m_ui.nameEdit->text() == kNameHint)
+        m_ui.nameEdit->clear();
 }
 
-void ChordVariationsTool::TabEditClick() {
-    if (TabEdit->text() == kTabHint)
-        TabEdit->clear();
+void ChordVariationsTool::clearTabHint() {
+    if (m_ui.tabEdit->text() == kTabHint)
+        m_ui.tabEdit->clear();
 }
 
-void ChordVariationsTool::NameEditKeyPress(QChar &Key) {
-    if (NameEdit->cursorPosition() == 0 && !NameEdit->hasSelectedText())
-        Key = Key.toUpper();
+void ChordVariationsTool::nameKeyTyped(QChar &key) {
+    if (m_ui.nameEdit->cursorPosition() == 0 && !m_ui.nameEdit->hasSelectedText())
+        key = key.toUpper();
 }
 
-void ChordVariationsTool::FormShow() {
+void ChordVariationsTool::refresh() {
     command([&] {
-        iniSave().ReadCKB(QStringLiteral("ExCrds"), QStringLiteral("On"), ckbNotOnLS);
+        iniSave().ReadCKB(QStringLiteral("ExCrds"), QStringLiteral("On"), m_ui.hideOnSheetCheck);
         fillList();
-        btnClear->setEnabled(false);
+        m_ui.deselectButton->setEnabled(false);
     });
 }
 
 void ChordVariationsTool::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        refresh();
 }
 
 bool ChordVariationsTool::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == NameEdit)
-            NameEditClick();
-        else if (watched == TabEdit)
-            TabEditClick();
-    } else if (watched == NameEdit && event->type() == QEvent::KeyPress) {
+        if (watched == m_ui.nameEdit)
+            clearNameHint();
+        else if (watched == m_ui.tabEdit)
+            clearTabHint();
+    } else if (watched == m_ui.nameEdit && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             return true;  // Enter starts no search
         if (key->text().size() == 1) {
             QChar c = key->text().at(0);
             const QChar typed = c;
-            NameEditKeyPress(c);
+            nameKeyTyped(c);
             if (c != typed) {
-                NameEdit->insert(QString(c));
+                m_ui.nameEdit->insert(QString(c));
                 return true;
             }
         }

@@ -7,7 +7,6 @@
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace tavrel::app {
@@ -32,29 +31,31 @@ public:
     // Also follows the library's changes to its lines while this window shows.
     void setLibrary(ChordLibraryWindow *chords);
 
-    QWidget *Panel1 = nullptr;
-    QPushButton *btnInsert = nullptr;
-    QPushButton *btnClear = nullptr;
-    QPushButton *btnName = nullptr;
-    QPushButton *btnTab = nullptr;
-    QLineEdit *NameEdit = nullptr;
-    QLineEdit *TabEdit = nullptr;
-    QCheckBox *ckbNotOnLS = nullptr;
-    QListWidget *ChordsLB = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    struct Ui {
+        QWidget *toolbar = nullptr;
+        QPushButton *addButton = nullptr;
+        QPushButton *deselectButton = nullptr;
+        QPushButton *nameSearchButton = nullptr;
+        QPushButton *tabSearchButton = nullptr;
+        QLineEdit *nameEdit = nullptr;
+        QLineEdit *tabEdit = nullptr;
+        QCheckBox *hideOnSheetCheck = nullptr;
+        QListWidget *chordList = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
 
-    void btnInsertClick();
-    void RemoveChordVars();
-    void AddVarsToEditor();
-    void btnNameClick();
-    void btnTabClick();
-    void btnClearClick();
-    void ChordsLBClickCheck();
-    void ckbNotOnLSClick();
-    void NameEditClick();
-    void TabEditClick();
-    void NameEditKeyPress(QChar &Key);
-    void FormShow();
+    void addToSong();
+    void removeBlock();
+    void insertBlock();
+    void searchName();
+    void searchTab();
+    void deselectAll();
+    void enableDeselect();
+    void saveHideOnSheet();
+    void clearNameHint();
+    void clearTabHint();
+    void nameKeyTyped(QChar &key);
+    void refresh();
 
     QStringList lines() const;
 
@@ -71,6 +72,9 @@ private:
     void select(int row);
     template <class F> void command(F &&body);
 
+    Ui m_ui;
+    // The block the last Add built, entries bottom to top as it goes in.
+    QStringList m_block;
     ChordLibraryWindow *m_library = nullptr;
 };
 

@@ -26,14 +26,14 @@ bool PaletteDrop::accepts(QObject *source) const {
     TagPalette *t = tagsOf();
     ChordNamePalette *c = crdNamesOf();
     bool accept = true;
-    if (c && c->ChordListClicked)
-        accept = source == c->ChordList;
-    if (t && t->TagsBoxClicked)
-        accept = source == t->TagsBox;
+    if (c && c->chordListPressed)
+        accept = source == c->ui().chordList;
+    if (t && t->tagListPressed)
+        accept = source == t->ui().tagList;
     return accept;
 }
 
-bool PaletteDrop::MainREDragOver(QObject *source, QPoint pos) {
+bool PaletteDrop::dragOver(QObject *source, QPoint pos) {
     const bool accept = accepts(source) && !m_main.MainRE->isReadOnly();
     QTextCursor c = m_main.MainRE->textCursor();
     c.setPosition(MainWindow::CharFromPos(m_main.MainRE, pos.x(), pos.y()));
@@ -42,17 +42,17 @@ bool PaletteDrop::MainREDragOver(QObject *source, QPoint pos) {
     return accept;
 }
 
-void PaletteDrop::MainREDragDrop(QObject * /*source*/, QPoint /*pos*/) {
+void PaletteDrop::drop(QObject * /*source*/, QPoint /*pos*/) {
     platform::runCommand(m_main.dialogs(), &m_main, [&] {
         TagPalette *t = tagsOf();
         ChordNamePalette *c = crdNamesOf();
-        if (t && t->TagsBoxClicked) {
-            t->btnInsertTagsClick();
-        } else if (!c || ChordNamePalette::selectedRow(c->ChordList) < 0) {
+        if (t && t->tagListPressed) {
+            t->insertTag();
+        } else if (!c || ChordNamePalette::selectedRow(c->ui().chordList) < 0) {
             m_main.dialogs().messageAt(MsgNoChordName, platform::MsgType::Custom, platform::mbOK,
                                        QPoint(m_main.DlgLeft, m_main.DlgTop));
-        } else if (c->ChordListClicked) {
-            c->btnInsertCrdNamesClick();
+        } else if (c->chordListPressed) {
+            c->insertChordName();
         }
     });
 }
@@ -71,7 +71,7 @@ bool PaletteDrop::eventFilter(QObject *watched, QEvent *event) {
         auto *e = static_cast<QDragMoveEvent *>(event);
         if (!handles(e->source()))
             return false;
-        const bool accept = MainREDragOver(e->source(), e->position().toPoint());
+        const bool accept = dragOver(e->source(), e->position().toPoint());
         // The enter is always taken so that the moves keep coming and the
         // caret keeps following the pointer over a refused drag.
         if (accept || event->type() == QEvent::DragEnter)
@@ -85,7 +85,7 @@ bool PaletteDrop::eventFilter(QObject *watched, QEvent *event) {
         if (!handles(e->source()))
             return false;
         if (accepts(e->source())) {
-            MainREDragDrop(e->source(), e->position().toPoint());
+            drop(e->source(), e->position().toPoint());
             e->acceptProposedAction();
         } else {
             e->ignore();

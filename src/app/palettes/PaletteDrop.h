@@ -27,8 +27,8 @@ public:
 
     // Whether a drag from `source` may drop; moves the caret to the
     // character nearest `pos` (viewport coordinates) either way.
-    bool MainREDragOver(QObject *source, QPoint pos);
-    void MainREDragDrop(QObject *source, QPoint pos);
+    bool dragOver(QObject *source, QPoint pos);
+    void drop(QObject *source, QPoint pos);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

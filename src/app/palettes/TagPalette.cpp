@@ -24,34 +24,34 @@ TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->setSpacing(3);
-    TagsPanel = new QWidget(this);
-    TagsPanel->setObjectName(QStringLiteral("TagsPanel"));
-    auto *panel = new QVBoxLayout(TagsPanel);
+    m_ui.panel = new QWidget(this);
+    m_ui.panel->setObjectName(QStringLiteral("TagsPanel"));
+    auto *panel = new QVBoxLayout(m_ui.panel);
     panel->setContentsMargins(0, 0, 0, 0);
-    TagsBox = new QListWidget(TagsPanel);
-    TagsBox->setObjectName(QStringLiteral("TagsBox"));
-    TagsBox->setFont(QFont(QStringLiteral("Tahoma")));
-    TagsBox->setUniformItemSizes(true);
-    TagsBox->setDragEnabled(true);
-    TagsBox->setDragDropMode(QAbstractItemView::DragOnly);
-    TagsBox->addItems(TagTemplates::tagItems());
-    TagsBox->setMinimumHeight(TagsBox->sizeHintForRow(0) * TagsBox->count() + 2 * TagsBox->frameWidth());
-    panel->addWidget(TagsBox);
-    outer->addWidget(TagsPanel, 1);
-    btnInsertTags = new QPushButton(QStringLiteral("Insert Tags"), this);
-    btnInsertTags->setObjectName(QStringLiteral("btnInsertTags"));
-    btnInsertTags->setToolTip(QStringLiteral("Insert tags"));
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    setEscapeButton(btnClose);
-    btnClose->setToolTip(QStringLiteral("Close the dialog"));
-    outer->addWidget(btnInsertTags);
-    outer->addWidget(btnClose);
+    m_ui.tagList = new QListWidget(m_ui.panel);
+    m_ui.tagList->setObjectName(QStringLiteral("TagsBox"));
+    m_ui.tagList->setFont(QFont(QStringLiteral("Tahoma")));
+    m_ui.tagList->setUniformItemSizes(true);
+    m_ui.tagList->setDragEnabled(true);
+    m_ui.tagList->setDragDropMode(QAbstractItemView::DragOnly);
+    m_ui.tagList->addItems(TagTemplates::tagItems());
+    m_ui.tagList->setMinimumHeight(m_ui.tagList->sizeHintForRow(0) * m_ui.tagList->count() + 2 * m_ui.tagList->frameWidth());
+    panel->addWidget(m_ui.tagList);
+    outer->addWidget(m_ui.panel, 1);
+    m_ui.insertButton = new QPushButton(QStringLiteral("Insert Tags"), this);
+    m_ui.insertButton->setObjectName(QStringLiteral("btnInsertTags"));
+    m_ui.insertButton->setToolTip(QStringLiteral("Insert tags"));
+    m_ui.closeButton = new QPushButton(QStringLiteral("Close"), this);
+    m_ui.closeButton->setObjectName(QStringLiteral("btnClose"));
+    setEscapeButton(m_ui.closeButton);
+    m_ui.closeButton->setToolTip(QStringLiteral("Close the dialog"));
+    outer->addWidget(m_ui.insertButton);
+    outer->addWidget(m_ui.closeButton);
 
-    TagsBox->viewport()->installEventFilter(this);
-    connect(btnInsertTags, &QPushButton::clicked, this, [this] { btnInsertTagsClick(); });
-    connect(TagsBox, &QListWidget::itemDoubleClicked, this, [this] { btnInsertTagsClick(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    m_ui.tagList->viewport()->installEventFilter(this);
+    connect(m_ui.insertButton, &QPushButton::clicked, this, [this] { insertTag(); });
+    connect(m_ui.tagList, &QListWidget::itemDoubleClicked, this, [this] { insertTag(); });
+    connect(m_ui.closeButton, &QPushButton::clicked, this, [this] { closePalette(); });
 
     adjustSize();
     // The two palettes stand side by side as a pair of the same width.
@@ -62,53 +62,53 @@ TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget
 MainWindow *TagPalette::mainOf() const { return mainWindow; }
 ChordNamePalette *TagPalette::crdNamesOf() const { return crdNames; }
 
-void TagPalette::FormatTags(bool isF, bool Value, QPlainTextEdit *RE, const QString &Tag, int mNum) {
-    if (isF != Value)
+void TagPalette::putTemplate(bool formatted, bool forFormatted, QPlainTextEdit *editor, const QString &text, int back) {
+    if (formatted != forFormatted)
         return;
-    TagTemplates::insertAndStepBack(RE, Tag, mNum);
+    TagTemplates::insertAndStepBack(editor, text, back);
 }
 
-void TagPalette::btnInsertTagsClick() {
+void TagPalette::insertTag() {
     platform::runCommand(dialogs(), this, [&] {
         if (QWidget *w = focusWidget())
             w->clearFocus();
         MainWindow *m = mainOf();
         if (!m || !m->songTakesPaletteText())
             return;
-        const int row = ChordNamePalette::selectedRow(TagsBox);
+        const int row = ChordNamePalette::selectedRow(m_ui.tagList);
         if (row < 0)
             return;
         const TagTemplate &t = TagTemplates::tagTemplates().at(size_t(row));
         if (m->isFormatted)
-            FormatTags(m->isFormatted, true, m->MainRE, t.formatted, t.formattedBack);
+            putTemplate(m->isFormatted, true, m->MainRE, t.formatted, t.formattedBack);
         else
-            FormatTags(m->isFormatted, false, m->MainRE, t.plain, t.plainBack);
+            putTemplate(m->isFormatted, false, m->MainRE, t.plain, t.plainBack);
     });
 }
 
-void TagPalette::TagsBoxMouseDown() {
-    TagsBoxClicked = true;
+void TagPalette::noteTagListPressed() {
+    tagListPressed = true;
     if (ChordNamePalette *names = crdNamesOf())
-        names->ChordListClicked = false;
+        names->chordListPressed = false;
 }
 
-void TagPalette::btnCloseClick() {
+void TagPalette::closePalette() {
     if (QWidget *w = focusWidget())
         w->clearFocus();
     close();
 }
 
-void TagPalette::FormShow() { TagsBox->setFocus(); }
+void TagPalette::focusTagList() { m_ui.tagList->setFocus(); }
 
 void TagPalette::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        focusTagList();
 }
 
 bool TagPalette::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == TagsBox->viewport() && event->type() == QEvent::MouseButtonPress)
-        TagsBoxMouseDown();
+    if (watched == m_ui.tagList->viewport() && event->type() == QEvent::MouseButtonPress)
+        noteTagListPressed();
     return ToolWindow::eventFilter(watched, event);
 }
 

@@ -23,28 +23,32 @@ public:
     MainWindow *mainWindow = nullptr;
     ChordNamePalette *crdNames = nullptr;
 
-    // True after a mouse button went down on TagsBox, until one goes down on
-    // the chord-name palette's list.
-    bool TagsBoxClicked = false;
+    // True after a mouse button went down on the tag list, until one goes
+    // down on the chord-name palette's list.
+    bool tagListPressed = false;
 
-    QWidget *TagsPanel = nullptr;
-    QListWidget *TagsBox = nullptr;
-    QPushButton *btnInsertTags = nullptr;
-    QPushButton *btnClose = nullptr;
+    struct Ui {
+        QWidget *panel = nullptr;
+        QListWidget *tagList = nullptr;
+        QPushButton *insertButton = nullptr;
+        QPushButton *closeButton = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
 
-    void btnInsertTagsClick();
-    // Puts Tag in when the view (isF) is the one the template is for (Value),
-    // then steps the caret mNum positions back.
-    static void FormatTags(bool isF, bool Value, QPlainTextEdit *RE, const QString &Tag, int mNum);
-    void TagsBoxMouseDown();
-    void btnCloseClick();
-    void FormShow();
+    void insertTag();
+    // Puts `text` in when the editor's view (`formatted`) is the one the
+    // template is for (`forFormatted`), then steps the caret `back` positions back.
+    static void putTemplate(bool formatted, bool forFormatted, QPlainTextEdit *editor, const QString &text, int back);
+    void noteTagListPressed();
+    void closePalette();
+    void focusTagList();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Ui m_ui;
     MainWindow *mainOf() const;
     ChordNamePalette *crdNamesOf() const;
 };

@@ -2,8 +2,7 @@
 
 #include "app/chordlibrary/CreateDatabaseDialog.h"
 #include "app/chordlibrary/EditChordDialog.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordEditRules.h"
 
@@ -45,8 +44,8 @@ QStringList texts(const QList<QLineEdit *> &edits) {
 // The library with its four dialogs, reached through its buttons as a user does.
 class ChordDialogsTest : public ChordLibraryWindowTest {
 protected:
-    std::unique_ptr<app::GuitarChordDialog> gchord;
-    std::unique_ptr<app::UkuleleChordDialog> uchord;
+    std::unique_ptr<app::AddChordDialog> gchord;
+    std::unique_ptr<app::AddChordDialog> uchord;
     std::unique_ptr<app::EditChordDialog> edit;
     std::unique_ptr<app::CreateDatabaseDialog> create;
 
@@ -57,8 +56,8 @@ protected:
         setting("Instrument", family + "DB", file);
         ChordLibraryWindow &w = make();
         app::SettingsBinding &ini = *main->IniS1;
-        gchord = std::make_unique<app::GuitarChordDialog>(ini, dialogs);
-        uchord = std::make_unique<app::UkuleleChordDialog>(ini, dialogs);
+        gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
+        uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
         edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
         create = std::make_unique<app::CreateDatabaseDialog>(ini, dialogs);
         w.setChordDialogs(gchord.get(), uchord.get(), edit.get(), create.get());
@@ -88,19 +87,45 @@ protected:
 
 // ---- add-chord dialogs ---------------------------------------------------------------------
 
+// The guitar and ukulele dialogs are one class: each instance must keep the
+// names, strings and hint of its own instrument.
+TEST_F(ChordDialogsTest, EachAddChordInstanceKeepsItsInstrumentsNamesAndStrings) {
+    open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    const struct {
+        app::AddChordDialog *dialog;
+        const char *objectName, *title, *playHint;
+        int strings;
+    } cases[] = {
+        {gchord.get(), "GChord", "Guitar Chord", "Play the tab notes", 6},
+        {uchord.get(), "UChord", "Ukulele Chord", "Play tab notes", 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.objectName);
+        EXPECT_EQ(c.dialog->objectName(), c.objectName);
+        EXPECT_EQ(c.dialog->windowTitle(), c.title);
+        EXPECT_EQ(c.dialog->ui().playButton->toolTip(), c.playHint);
+        ASSERT_EQ(c.dialog->ui().fretEdits.size(), c.strings);
+        ASSERT_EQ(c.dialog->ui().tuningLabels.size(), c.strings);
+        for (int k = 0; k < c.strings; ++k) {
+            EXPECT_EQ(c.dialog->ui().fretEdits.at(k)->objectName(), QString("Str%1").arg(k + 1));
+            EXPECT_EQ(c.dialog->ui().tuningLabels.at(k)->objectName(), QString("Label%1").arg(k + 1));
+        }
+    }
+}
+
 TEST_F(ChordDialogsTest, GuitarChordIsAppendedReloadedSelectedAndStruckOffTheMissingList) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n3:3,2,0,0,0,3<G>11\r\n");
     w.setMissingChords({"C", "", "D", "C"});
 
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
     ASSERT_TRUE(gchord->isVisible());
     EXPECT_FALSE(uchord->isVisible());
     noMessages();
     EXPECT_EQ(gchord->windowTitle(), "Guitar Chord");
-    EXPECT_EQ(gchord->LabelCrdDB->text(), "Database: Test");
+    EXPECT_EQ(gchord->ui().databaseLabel->text(), "Database: Test");
     QStringList tuning;
-    for (const QLabel *l : gchord->Labels)
+    for (const QLabel *l : gchord->ui().tuningLabels)
         tuning << l->text();
     EXPECT_EQ(tuning, QStringList({"E3", "A3", "D4", "G4", "B4", "E5"}));
 
@@ -120,15 +145,15 @@ TEST_F(ChordDialogsTest, GuitarChordIsAppendedReloadedSelectedAndStruckOffTheMis
     };
     for (const Add &a : adds) {
         if (!gchord->isVisible()) {
-            w.btnNewChord->click();
+            w.ui().newChordButton->click();
             pump();
         }
-        EXPECT_EQ(texts(gchord->Strs), QStringList(6, QString())) << "cleared on show";
-        fill(gchord->Strs, a.tab);
-        gchord->EditName->setText(a.name);
+        EXPECT_EQ(texts(gchord->ui().fretEdits), QStringList(6, QString())) << "cleared on show";
+        fill(gchord->ui().fretEdits, a.tab);
+        gchord->ui().nameEdit->setText(a.name);
         // The loaded list, sorted by name, with the new line at its end.
         QStringList expected = w.database().LBChords();
-        gchord->btnAdd->click();
+        gchord->ui().addButton->click();
         pump();
         noMessages();
         expected << a.line;
@@ -137,18 +162,18 @@ TEST_F(ChordDialogsTest, GuitarChordIsAppendedReloadedSelectedAndStruckOffTheMis
         // The library shows the database sorted again, with the new line chosen and drawn.
         EXPECT_EQ(w.chordLines().size(), expected.size());
         EXPECT_EQ(selectedLine(), a.line);
-        EXPECT_EQ(w.LBcrdNames->currentRow(), w.library().chosenLine());
-        EXPECT_EQ(w.EditTab->text(), a.tab.join(","));
-        EXPECT_EQ(gchord->CrdName, a.name);
+        EXPECT_EQ(w.ui().chordList->currentRow(), w.library().chosenLine());
+        EXPECT_EQ(w.ui().tabEdit->text(), a.tab.join(","));
+        EXPECT_EQ(gchord->lastAddedName(), a.name);
     }
-    EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "C", "C", "C", "G", "Gx", "c"}));
+    EXPECT_EQ(items(w.ui().chordList), QStringList({"A", "C", "C", "C", "G", "Gx", "c"}));
     EXPECT_EQ(w.missingChords(), QStringList({"D"}));
 
     // Play sounds the open strings an octave up, whatever the tab says.
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
-    fill(gchord->Strs, {"1", "1", "1", "1", "1", "1"});
-    gchord->btnPlay->click();
+    fill(gchord->ui().fretEdits, {"1", "1", "1", "1", "1", "1"});
+    gchord->ui().playButton->click();
     noMessages();
     EXPECT_EQ(noteOns(*dev), QList<int>({52, 57, 62, 67, 71, 76}));
 }
@@ -158,7 +183,7 @@ TEST_F(ChordDialogsTest, AddRefusalsLeaveFileAndDialogAsTheyWere) {
     const QByteArray before = file("6str", "Test.dat");
     w.show();
     pump();
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
     ASSERT_TRUE(gchord->isVisible());
     const QPoint anchor = platform::thirdOf(&w);
@@ -180,9 +205,9 @@ TEST_F(ChordDialogsTest, AddRefusalsLeaveFileAndDialogAsTheyWere) {
     };
     for (const auto &c : cases) {
         dialogs.messages.clear();
-        fill(gchord->Strs, c.tab);
-        gchord->EditName->setText(c.name);
-        gchord->btnAdd->click();
+        fill(gchord->ui().fretEdits, c.tab);
+        gchord->ui().nameEdit->setText(c.name);
+        gchord->ui().addButton->click();
         pump();
         ASSERT_EQ(dialogs.messages.size(), 1u) << c.why;
         const platform::MessageRequest &m = dialogs.messages.front();
@@ -195,17 +220,17 @@ TEST_F(ChordDialogsTest, AddRefusalsLeaveFileAndDialogAsTheyWere) {
         }
         EXPECT_EQ(file("6str", "Test.dat"), before) << c.why;
         EXPECT_TRUE(gchord->isVisible()) << c.why;
-        EXPECT_EQ(texts(gchord->Strs), c.tab) << c.why;
-        EXPECT_EQ(gchord->EditName->text(), c.name) << c.why;
+        EXPECT_EQ(texts(gchord->ui().fretEdits), c.tab) << c.why;
+        EXPECT_EQ(gchord->ui().nameEdit->text(), c.name) << c.why;
     }
-    EXPECT_TRUE(gchord->CrdName.isEmpty());
+    EXPECT_TRUE(gchord->lastAddedName().isEmpty());
 
     // Reset clears the tab and the name; Help speaks of the six-string tab.
-    gchord->btnReset->click();
-    EXPECT_EQ(texts(gchord->Strs), QStringList(6, QString()));
-    EXPECT_TRUE(gchord->EditName->text().isEmpty());
+    gchord->ui().resetButton->click();
+    EXPECT_EQ(texts(gchord->ui().fretEdits), QStringList(6, QString()));
+    EXPECT_TRUE(gchord->ui().nameEdit->text().isEmpty());
     dialogs.messages.clear();
-    gchord->LabelHelpClick();
+    gchord->showHelp();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.contains("If the tab for the chord is 002220, place the\r\n"));
     EXPECT_TRUE(dialogs.messages.front().text.endsWith("see the \"How to use the Chord Editor\""));
@@ -213,38 +238,38 @@ TEST_F(ChordDialogsTest, AddRefusalsLeaveFileAndDialogAsTheyWere) {
 
 TEST_F(ChordDialogsTest, UkuleleChordGoesToTheFourStringDatabase) {
     ChordLibraryWindow &w = open("4str", "Uke.dat", "2:2,2,2,0<D>11\r\n", "G4,C4,E4,A4\r\n");
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
     ASSERT_TRUE(uchord->isVisible());
     EXPECT_FALSE(gchord->isVisible());
     noMessages();
     EXPECT_EQ(uchord->windowTitle(), "Ukulele Chord");
-    ASSERT_EQ(uchord->Strs.size(), 4);
+    ASSERT_EQ(uchord->ui().fretEdits.size(), 4);
     QStringList tuning;
-    for (const QLabel *l : uchord->Labels)
+    for (const QLabel *l : uchord->ui().tuningLabels)
         tuning << l->text();
     EXPECT_EQ(tuning, QStringList({"G4", "C4", "E4", "A4"}));
 
-    uchord->btnPlay->click();
+    uchord->ui().playButton->click();
     noMessages();
     // "32,G5,C5,E5,A5"
     EXPECT_EQ(noteOns(*dev), QList<int>({67, 60, 64, 69}));
 
     w.setMissingChords({"C", "G"});
-    fill(uchord->Strs, {"0", "0", "0", "3"});
-    uchord->EditName->setText("C");
-    uchord->btnAdd->click();
+    fill(uchord->ui().fretEdits, {"0", "0", "0", "3"});
+    uchord->ui().nameEdit->setText("C");
+    uchord->ui().addButton->click();
     pump();
     noMessages();
     EXPECT_EQ(lines("4str", "Uke.dat"), QStringList({"2:2,2,2,0<D>11", "3:0,0,0,3<C>11"}));
-    EXPECT_EQ(items(w.LBcrdNames), QStringList({"C", "D"}));
+    EXPECT_EQ(items(w.ui().chordList), QStringList({"C", "D"}));
     EXPECT_EQ(selectedLine(), "3:0,0,0,3<C>11");
-    EXPECT_EQ(uchord->CrdName, "C");
+    EXPECT_EQ(uchord->lastAddedName(), "C");
     EXPECT_EQ(w.missingChords(), QStringList({"G"}));
     EXPECT_FALSE(uchord->isVisible());
 
     dialogs.messages.clear();
-    uchord->LabelHelpClick();
+    uchord->showHelp();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.contains(
         "If the tab for the chord is 2220, place the\r\nfirst 2 in the left most box and progress to\r\nthe 0 into "
@@ -261,15 +286,15 @@ TEST_F(ChordDialogsTest, AddDialogStringColumnsStandEvenly) {
         // Every string's field stands the same step from the one before,
         // with its tuning label centred over it.
         QList<int> steps;
-        for (int k = 0; k < d->Strs.size(); ++k) {
-            const QRect field = d->Strs.at(k)->geometry();
-            const QRect label = d->Labels.at(k)->geometry();
+        for (int k = 0; k < d->ui().fretEdits.size(); ++k) {
+            const QRect field = d->ui().fretEdits.at(k)->geometry();
+            const QRect label = d->ui().tuningLabels.at(k)->geometry();
             EXPECT_LE(std::abs(label.center().x() - field.center().x()), 1) << k;
             if (k > 0)
-                steps << field.left() - d->Strs.at(k - 1)->geometry().left();
+                steps << field.left() - d->ui().fretEdits.at(k - 1)->geometry().left();
         }
         for (const int step : steps)
-            EXPECT_EQ(step, steps.front()) << QString::number(d->Strs.size()).toStdString();
+            EXPECT_EQ(step, steps.front()) << QString::number(d->ui().fretEdits.size()).toStdString();
         d->hide();
     }
     (void)w;
@@ -277,7 +302,7 @@ TEST_F(ChordDialogsTest, AddDialogStringColumnsStandEvenly) {
 
 TEST_F(ChordDialogsTest, FirstLetterTypedIntoATabOrNameFieldIsACapital) {
     open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
-    chords->btnNewChord->click();
+    chords->ui().newChordButton->click();
     pump();
     auto type = [](QLineEdit *e, const QString &text) {
         for (const QChar c : text) {
@@ -285,12 +310,12 @@ TEST_F(ChordDialogsTest, FirstLetterTypedIntoATabOrNameFieldIsACapital) {
             QCoreApplication::sendEvent(e, &press);
         }
     };
-    type(gchord->Strs.at(0), "x");
-    type(gchord->Strs.at(1), "1x");
-    type(gchord->EditName, "am");
-    EXPECT_EQ(gchord->Strs.at(0)->text(), "X");
-    EXPECT_EQ(gchord->Strs.at(1)->text(), "1x");
-    EXPECT_EQ(gchord->EditName->text(), "Am");
+    type(gchord->ui().fretEdits.at(0), "x");
+    type(gchord->ui().fretEdits.at(1), "1x");
+    type(gchord->ui().nameEdit, "am");
+    EXPECT_EQ(gchord->ui().fretEdits.at(0)->text(), "X");
+    EXPECT_EQ(gchord->ui().fretEdits.at(1)->text(), "1x");
+    EXPECT_EQ(gchord->ui().nameEdit->text(), "Am");
 }
 
 // ---- edit dialog -----------------------------------------------------------------------------
@@ -307,19 +332,19 @@ TEST_F(ChordDialogsTest, EditRewritesTheLineAndKeepsOnePreferredLinePerName) {
     const QPoint anchor = platform::thirdOf(&w);
     auto editRow = [&](int row) {
         click(row);
-        w.btnEditChord->click();
+        w.ui().editChordButton->click();
         pump();
         EXPECT_TRUE(edit->isVisible());
     };
 
     // The second A, not preferred, becomes the preferred one.
     editRow(1);
-    EXPECT_EQ(texts(edit->Strs), QStringList({"X", "0", "2", "2", "2", "5"}));
-    EXPECT_EQ(edit->EditName->text(), "A");
-    EXPECT_FALSE(edit->ckbPre->isChecked());
-    EXPECT_EQ(edit->CrdVar, "2");
-    edit->ckbPre->setChecked(true);
-    edit->btnOK->click();
+    EXPECT_EQ(texts(edit->ui().fretEdits), QStringList({"X", "0", "2", "2", "2", "5"}));
+    EXPECT_EQ(edit->ui().nameEdit->text(), "A");
+    EXPECT_FALSE(edit->ui().preferredCheck->isChecked());
+    EXPECT_EQ(edit->variation(), "2");
+    edit->ui().preferredCheck->setChecked(true);
+    edit->ui().okButton->click();
     pump();
     noMessages();
     EXPECT_FALSE(edit->isVisible());
@@ -330,17 +355,17 @@ TEST_F(ChordDialogsTest, EditRewritesTheLineAndKeepsOnePreferredLinePerName) {
 
     // Leaving the only preferred line of a name ticked changes nothing else.
     editRow(2);
-    EXPECT_TRUE(edit->ckbPre->isChecked());
-    edit->Strs.at(5)->setText("3");
-    edit->btnOK->click();
+    EXPECT_TRUE(edit->ui().preferredCheck->isChecked());
+    edit->ui().fretEdits.at(5)->setText("3");
+    edit->ui().okButton->click();
     pump();
     noMessages();
     EXPECT_EQ(lines("6str", "Test.dat").at(2), "3:X,3,2,0,1,3<C>11");
 
     // Clearing it warns with the name, and the edit goes on.
     editRow(2);
-    edit->ckbPre->setChecked(false);
-    edit->btnOK->click();
+    edit->ui().preferredCheck->setChecked(false);
+    edit->ui().okButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text,
@@ -354,38 +379,38 @@ TEST_F(ChordDialogsTest, EditRewritesTheLineAndKeepsOnePreferredLinePerName) {
     // the corrected values go through, the two-digit variation unchanged.
     const QByteArray before = file("6str", "Test.dat");
     editRow(4);
-    EXPECT_EQ(edit->CrdVar, "12");
-    fill(edit->Strs, {"1", "2", "3", "5", "X", "X"});
-    edit->ckbPre->setChecked(true);
-    edit->btnOK->click();
+    EXPECT_EQ(edit->variation(), "12");
+    fill(edit->ui().fretEdits, {"1", "2", "3", "5", "X", "X"});
+    edit->ui().preferredCheck->setChecked(true);
+    edit->ui().okButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text, "You have exceded the four fret\r\nstretch. Please enter another.");
     EXPECT_EQ(dialogs.messages.front().pos, std::optional<QPoint>(anchor));
-    EXPECT_TRUE(edit->noEdit);
+    EXPECT_TRUE(edit->refusedByFretRule());
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(file("6str", "Test.dat"), before);
     EXPECT_EQ(w.database().LBChords().at(3), "3:3,2,0,0,0,3<G>11");
     dialogs.messages.clear();
-    edit->Strs.at(3)->setText("4");
-    edit->btnOK->click();
+    edit->ui().fretEdits.at(3)->setText("4");
+    edit->ui().okButton->click();
     pump();
     noMessages();
-    EXPECT_FALSE(edit->noEdit);
+    EXPECT_FALSE(edit->refusedByFretRule());
     EXPECT_EQ(lines("6str", "Test.dat").mid(3), QStringList({"3:3,2,0,0,0,3<G>01", "4:1,2,3,4,X,X<G>112"}));
 
     // A new name moves the line to its place in the sorted list, chosen and
     // drawn; the warning speaks of the name written, which has no preferred line.
     editRow(0);
-    edit->EditName->setText("Bm");
-    edit->btnOK->click();
+    edit->ui().nameEdit->setText("Bm");
+    edit->ui().okButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.startsWith("There are no preferred \"Bm\" chords!"));
-    EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "Bm", "C", "G", "G"}));
+    EXPECT_EQ(items(w.ui().chordList), QStringList({"A", "Bm", "C", "G", "G"}));
     EXPECT_EQ(selectedLine(), "2:X,0,2,2,2,0<Bm>01");
-    EXPECT_EQ(w.LBcrdNames->currentRow(), 1);
-    EXPECT_EQ(w.Name->text(), "Bm");
+    EXPECT_EQ(w.ui().chordList->currentRow(), 1);
+    EXPECT_EQ(w.ui().nameEdit->text(), "Bm");
 }
 
 TEST_F(ChordDialogsTest, EditWritesTheLineItWasOpenedOnAndCancelWritesNothing) {
@@ -393,28 +418,28 @@ TEST_F(ChordDialogsTest, EditWritesTheLineItWasOpenedOnAndCancelWritesNothing) {
                       "G4,C4,E4,A4\r\n");
     // "A" holds no fretted value, but it is another line.
     click(2);
-    w.btnEditChord->click();
+    w.ui().editChordButton->click();
     pump();
     ASSERT_TRUE(edit->isVisible());
-    EXPECT_EQ(texts(edit->Strs), QStringList({"2", "2", "2", "0", "", ""}));
-    EXPECT_FALSE(edit->Strs.at(4)->isEnabled());
-    EXPECT_FALSE(edit->Strs.at(5)->isEnabled());
+    EXPECT_EQ(texts(edit->ui().fretEdits), QStringList({"2", "2", "2", "0", "", ""}));
+    EXPECT_FALSE(edit->ui().fretEdits.at(4)->isEnabled());
+    EXPECT_FALSE(edit->ui().fretEdits.at(5)->isEnabled());
 
     const QByteArray before = file("4str", "Uke.dat");
-    edit->Strs.at(3)->setText("5");
-    edit->btnCancel->click();
+    edit->ui().fretEdits.at(3)->setText("5");
+    edit->ui().cancelButton->click();
     pump();
     EXPECT_FALSE(edit->isVisible());
     EXPECT_EQ(file("4str", "Uke.dat"), before);
 
     // The library stays usable while the dialog is open; OK still writes
     // the chord the dialog shows, not the one chosen meanwhile.
-    w.btnEditChord->click();
+    w.ui().editChordButton->click();
     pump();
-    EXPECT_EQ(edit->Strs.at(3)->text(), "0") << "filled again";
+    EXPECT_EQ(edit->ui().fretEdits.at(3)->text(), "0") << "filled again";
     click(0);
-    edit->Strs.at(3)->setText("5");
-    edit->btnOK->click();
+    edit->ui().fretEdits.at(3)->setText("5");
+    edit->ui().okButton->click();
     pump();
     noMessages();
     EXPECT_EQ(lines("4str", "Uke.dat"), QStringList({"0:0,0,0,0<A>11", "3:0,0,0,3<C>11", "5:2,2,2,5<D>11"}));
@@ -446,12 +471,12 @@ TEST_F(ChordDialogsTest, EditRefusesBlankFieldsAndWarnsOnlyOfWhatItWrote) {
     for (const auto &c : refused) {
         dialogs.messages.clear();
         click(0);
-        w.btnEditChord->click();
+        w.ui().editChordButton->click();
         pump();
-        fill(edit->Strs, c.values);
-        edit->EditName->setText(c.name);
-        edit->ckbPre->setChecked(false);
-        edit->btnOK->click();
+        fill(edit->ui().fretEdits, c.values);
+        edit->ui().nameEdit->setText(c.name);
+        edit->ui().preferredCheck->setChecked(false);
+        edit->ui().okButton->click();
         pump();
         ASSERT_EQ(dialogs.messages.size(), 1u) << c.why << ": " << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.messages.front().text, c.message) << c.why;
@@ -465,10 +490,10 @@ TEST_F(ChordDialogsTest, EditRefusesBlankFieldsAndWarnsOnlyOfWhatItWrote) {
     // name: they are trimmed. Renaming the only preferred A leaves the other
     // A without one, and that is said once the line is written.
     dialogs.messages.clear();
-    fill(edit->Strs, {" X", "0 ", " 2 ", "2", "2", "0"});
-    edit->EditName->setText(" Am ");
-    edit->ckbPre->setChecked(true);
-    edit->btnOK->click();
+    fill(edit->ui().fretEdits, {" X", "0 ", " 2 ", "2", "2", "0"});
+    edit->ui().nameEdit->setText(" Am ");
+    edit->ui().preferredCheck->setChecked(true);
+    edit->ui().okButton->click();
     pump();
     EXPECT_FALSE(edit->isVisible());
     EXPECT_EQ(lines("6str", "Test.dat"),
@@ -478,36 +503,36 @@ TEST_F(ChordDialogsTest, EditRefusesBlankFieldsAndWarnsOnlyOfWhatItWrote) {
     EXPECT_EQ(selectedLine(), "2:X,0,2,2,2,0<Am>11");
 
     // Every line written can be drawn: the edited one is selected and drawn.
-    EXPECT_EQ(w.Name->text(), "Am");
-    EXPECT_EQ(w.EditTab->text(), "X,0,2,2,2,0");
+    EXPECT_EQ(w.ui().nameEdit->text(), "Am");
+    EXPECT_EQ(w.ui().tabEdit->text(), "X,0,2,2,2,0");
 }
 
 // ---- database creation -----------------------------------------------------------------------
 
 TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
-    w.btnCreatDB->click();
+    w.ui().createDatabaseButton->click();
     pump();
     ASSERT_TRUE(create->isVisible());
     noMessages();
     EXPECT_EQ(create->windowTitle(), "Create Chord Database");
-    EXPECT_EQ(create->rgSelectInst->checkedId(), 0);
-    EXPECT_EQ(items(create->cbSelectTuning), QStringList({"Chord.note", "Test.note"}));
-    EXPECT_EQ(texts(create->Tuning), QStringList({"E3", "A3", "D4", "G4", "B4", "E5"}));
+    EXPECT_EQ(create->ui().familyGroup->checkedId(), 0);
+    EXPECT_EQ(items(create->ui().tuningCombo), QStringList({"Chord.note", "Test.note"}));
+    EXPECT_EQ(texts(create->ui().tuningEdits), QStringList({"E3", "A3", "D4", "G4", "B4", "E5"}));
 
     // Played right away: 12 ticks apart, an octave up.
-    create->btnPlay->click();
+    create->ui().playButton->click();
     noMessages();
     EXPECT_EQ(noteOns(*dev), QList<int>({52, 57, 62, 67, 71, 76}));
 
     // Open D: the 6th and 1st strings two half steps down.
     for (int tag : {1, 1, 11, 11})
-        create->StepButtons.at(tag)->click();
-    EXPECT_EQ(texts(create->Tuning), QStringList({"D3", "A3", "D4", "G4", "B4", "D5"}));
-    create->EditDBName->setText("Open");
-    create->ChordNameEdit->setText("D");
-    fill(create->Tab, {"0", "0", "0", "2", "3", "2"});
-    create->btnCreate->click();
+        create->ui().stepButtons.at(tag)->click();
+    EXPECT_EQ(texts(create->ui().tuningEdits), QStringList({"D3", "A3", "D4", "G4", "B4", "D5"}));
+    create->ui().databaseNameEdit->setText("Open");
+    create->ui().chordNameEdit->setText("D");
+    fill(create->ui().fretEdits, {"0", "0", "0", "2", "3", "2"});
+    create->ui().createButton->click();
     pump();
     noMessages();
     EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
@@ -521,12 +546,12 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Test");
 
     // The same name in another letter case is refused and nothing is touched.
-    w.btnCreatDB->click();
+    w.ui().createDatabaseButton->click();
     pump();
-    create->EditDBName->setText("oPEN");
-    create->ChordNameEdit->setText("E");
-    fill(create->Tab, {"0", "2", "2", "1", "0", "0"});
-    create->btnCreate->click();
+    create->ui().databaseNameEdit->setText("oPEN");
+    create->ui().chordNameEdit->setText("E");
+    fill(create->ui().fretEdits, {"0", "2", "2", "1", "0", "0"});
+    create->ui().createButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text,
@@ -539,7 +564,7 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
 
 TEST_F(ChordDialogsTest, CreationRefusalsKeepWhatWasEntered) {
     open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
-    chords->btnCreatDB->click();
+    chords->ui().createDatabaseButton->click();
     pump();
     ASSERT_TRUE(create->isVisible());
     const struct {
@@ -562,10 +587,10 @@ TEST_F(ChordDialogsTest, CreationRefusalsKeepWhatWasEntered) {
     };
     for (const auto &c : cases) {
         dialogs.messages.clear();
-        create->EditDBName->setText(c.db);
-        create->ChordNameEdit->setText(c.chord);
-        fill(create->Tab, c.tab);
-        create->btnCreate->click();
+        create->ui().databaseNameEdit->setText(c.db);
+        create->ui().chordNameEdit->setText(c.chord);
+        fill(create->ui().fretEdits, c.tab);
+        create->ui().createButton->click();
         pump();
         ASSERT_EQ(dialogs.messages.size(), 1u) << c.why;
         const platform::MessageRequest &m = dialogs.messages.front();
@@ -577,8 +602,8 @@ TEST_F(ChordDialogsTest, CreationRefusalsKeepWhatWasEntered) {
             EXPECT_TRUE(m.text.contains(c.errorContains)) << c.why << ": " << m.text.toStdString();
         }
         EXPECT_TRUE(create->isVisible()) << c.why;
-        EXPECT_EQ(create->EditDBName->text(), c.db) << c.why;
-        EXPECT_EQ(texts(create->Tab), c.tab) << c.why;
+        EXPECT_EQ(create->ui().databaseNameEdit->text(), c.db) << c.why;
+        EXPECT_EQ(texts(create->ui().fretEdits), c.tab) << c.why;
         EXPECT_FALSE(QFile::exists(folder("6str") + "New.dat")) << c.why;
         EXPECT_FALSE(QFile::exists(folder("6str") + "New.note")) << c.why;
     }
@@ -590,12 +615,12 @@ TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
     auto makeDatabase = [&](const QString &name) {
         dialogs.messages.clear();
-        w.btnCreatDB->click();
+        w.ui().createDatabaseButton->click();
         pump();
-        create->EditDBName->setText(name);
-        create->ChordNameEdit->setText("D");
-        fill(create->Tab, {"0", "0", "0", "2", "3", "2"});
-        create->btnCreate->click();
+        create->ui().databaseNameEdit->setText(name);
+        create->ui().chordNameEdit->setText("D");
+        fill(create->ui().fretEdits, {"0", "0", "0", "2", "3", "2"});
+        create->ui().createButton->click();
         pump();
     };
 
@@ -630,23 +655,23 @@ TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
     // The database list shows databases only, never a tuning or a left-over.
     TestEnv::writeFile(folder("6str") + "Odd.dat.note", "E3,A3,D4,G4,B4,E5\r\n");
     TestEnv::writeFile(folder("6str") + "Test.dat.Xy12Zw", "2:X,0,2,2,2,0<A>11\r\n");
-    ASSERT_TRUE(w.InfoFromMain("Test", "6str"));
-    QStringList listed = items(w.cbFiles);
+    ASSERT_TRUE(w.useSongDatabase("Test", "6str"));
+    QStringList listed = items(w.ui().databaseCombo);
     listed.sort();
     EXPECT_EQ(listed, QStringList({"Chord.dat", "Open D.dat", "Test.dat"}));
 
     // The first string raised to A6 would sound A7 an octave up, past the
     // end of the note list: "too high", not an unknown note.
-    w.btnCreatDB->click();
+    w.ui().createDatabaseButton->click();
     pump();
     for (int i = 0; i < 17; ++i)
-        create->StepButtons.at(10)->click();
-    EXPECT_EQ(create->Tuning.at(5)->text(), "A6");
+        create->ui().stepButtons.at(10)->click();
+    EXPECT_EQ(create->ui().tuningEdits.at(5)->text(), "A6");
     dialogs.messages.clear();
-    create->EditDBName->setText("High");
-    create->ChordNameEdit->setText("D");
-    fill(create->Tab, {"0", "0", "0", "2", "3", "2"});
-    create->btnCreate->click();
+    create->ui().databaseNameEdit->setText("High");
+    create->ui().chordNameEdit->setText("D");
+    fill(create->ui().fretEdits, {"0", "0", "0", "2", "3", "2"});
+    create->ui().createButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.contains("\"A6\" is too high")) << dialogs.lastText().toStdString();
@@ -658,7 +683,7 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
     // Wired as the program wires them: Open switches the library, Save names
     // the database the library holds for the song.
-    main->songDatabaseChosen = [&w](const QString &db, const QString &ins) { w.InfoFromMain(db, ins); };
+    main->songDatabaseChosen = [&w](const QString &db, const QString &ins) { w.useSongDatabase(db, ins); };
     main->chordLibraryDatabase = [&w] { return w.songDatabaseItem(); };
     main->chordLibraryFamily = [&w] { return w.songFamily(); };
     const QString songs = TestEnv::home() + "/songs/";
@@ -681,13 +706,13 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         SCOPED_TRACE(c.typed.toStdString());
         const bool four = c.family == "4str";
         dialogs.messages.clear();
-        w.btnCreatDB->click();
+        w.ui().createDatabaseButton->click();
         pump();
-        create->rgSelectInst->button(four ? 1 : 0)->click();
-        create->EditDBName->setText(c.typed);
-        create->ChordNameEdit->setText("C");
-        fill(create->Tab, four ? QStringList{"0", "0", "0", "3"} : QStringList{"X", "3", "2", "0", "1", "0"});
-        create->btnCreate->click();
+        create->ui().familyGroup->button(four ? 1 : 0)->click();
+        create->ui().databaseNameEdit->setText(c.typed);
+        create->ui().chordNameEdit->setText("C");
+        fill(create->ui().fretEdits, four ? QStringList{"0", "0", "0", "3"} : QStringList{"X", "3", "2", "0", "1", "0"});
+        create->ui().createButton->click();
         pump();
         if (c.file.isEmpty()) {
             ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -699,8 +724,8 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         noMessages();
         ASSERT_EQ(w.library().path(), folder(c.family) + c.file);
         // Made, it is the song's once the user picks it in the list.
-        w.cbFiles->setCurrentText(c.file);
-        w.cbFilesCloseUp();
+        w.ui().databaseCombo->setCurrentText(c.file);
+        w.switchDatabase();
 
         // A song saved now names the database; opened while the library
         // shows another one, it brings the library back to it.
@@ -710,7 +735,7 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         main->btnSaveAs->click();
         ASSERT_TRUE(QFileInfo::exists(song));
         EXPECT_TRUE(TestEnv::readFile(song).contains(("{cdb:" + c.file + "|" + c.family + "}").toUtf8()));
-        ASSERT_TRUE(w.InfoFromMain("Test", "6str"));
+        ASSERT_TRUE(w.useSongDatabase("Test", "6str"));
         dialogs.fileAnswers.push_back(song);
         main->btnOpen->click();
         pump();
@@ -735,7 +760,7 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
     writeDatabase("4str", "GCEA.dat", "3:0,0,0,3<C>11\r\n", "G4,C4,E4,A4\r\n");
     for (const auto &c : older) {
         SCOPED_TRACE(c.line.toStdString());
-        ASSERT_TRUE(w.InfoFromMain("Test", "6str"));
+        ASSERT_TRUE(w.useSongDatabase("Test", "6str"));
         const QString song = TestEnv::writeFile(songs + "older.dbt", "{t:Old}\r\n" + c.line + "\r\n[C]words\r\n");
         dialogs.fileAnswers.push_back(song);
         main->btnOpen->click();
@@ -747,53 +772,53 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
 
 TEST_F(ChordDialogsTest, FourStringDatabaseAndTheRememberedFamily) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
-    w.btnCreatDB->click();
+    w.ui().createDatabaseButton->click();
     pump();
-    create->rgSelectInst->button(1)->click();
+    create->ui().familyGroup->button(1)->click();
     pump();
     noMessages();
     EXPECT_EQ(read("6strOr4str", "Kind"), "1");
-    EXPECT_EQ(items(create->cbSelectTuning), QStringList({"Ukulele.note"}));
-    EXPECT_EQ(texts(create->Tuning), QStringList({"X", "X", "G4", "C4", "E4", "A4"}));
+    EXPECT_EQ(items(create->ui().tuningCombo), QStringList({"Ukulele.note"}));
+    EXPECT_EQ(texts(create->ui().tuningEdits), QStringList({"X", "X", "G4", "C4", "E4", "A4"}));
     for (int tag = 0; tag < 12; ++tag)
-        EXPECT_EQ(create->StepButtons.at(tag)->isEnabled(), tag > 3) << tag;
-    EXPECT_TRUE(create->Tab.at(4)->isHidden());
-    EXPECT_TRUE(create->Tab.at(5)->isHidden());
+        EXPECT_EQ(create->ui().stepButtons.at(tag)->isEnabled(), tag > 3) << tag;
+    EXPECT_TRUE(create->ui().fretEdits.at(4)->isHidden());
+    EXPECT_TRUE(create->ui().fretEdits.at(5)->isHidden());
 
     // Leaving the dialog remembers the family; the next show starts afresh with it.
-    create->EditDBName->setText("Half");
+    create->ui().databaseNameEdit->setText("Half");
     create->close();
-    w.btnCreatDB->click();
+    w.ui().createDatabaseButton->click();
     pump();
-    EXPECT_EQ(create->rgSelectInst->checkedId(), 1);
-    EXPECT_TRUE(create->EditDBName->text().isEmpty());
-    EXPECT_EQ(texts(create->Tuning), QStringList({"X", "X", "G4", "C4", "E4", "A4"}));
+    EXPECT_EQ(create->ui().familyGroup->checkedId(), 1);
+    EXPECT_TRUE(create->ui().databaseNameEdit->text().isEmpty());
+    EXPECT_EQ(texts(create->ui().tuningEdits), QStringList({"X", "X", "G4", "C4", "E4", "A4"}));
 
-    create->StepButtons.at(4)->click();  // the 4th string, G4, up to G#4
-    create->EditDBName->setText("Uke2");
-    create->ChordNameEdit->setText("C");
-    fill(create->Tab, {"0", "0", "0", "3"});
-    create->btnCreate->click();
+    create->ui().stepButtons.at(4)->click();  // the 4th string, G4, up to G#4
+    create->ui().databaseNameEdit->setText("Uke2");
+    create->ui().chordNameEdit->setText("C");
+    fill(create->ui().fretEdits, {"0", "0", "0", "3"});
+    create->ui().createButton->click();
     pump();
     noMessages();
     EXPECT_EQ(file("4str", "Uke2.dat"), "3:0,0,0,3<C>10\r\n");
     EXPECT_EQ(file("4str", "Uke2.note"), "G#4,C4,E4,A4\r\n");
     EXPECT_EQ(w.family(), "4str");
-    EXPECT_EQ(w.cbInst->currentText(), "4str");
+    EXPECT_EQ(w.ui().familyCombo->currentText(), "4str");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Uke2.dat");
     EXPECT_EQ(read("6strOr4str", "Kind"), "1");
 
     // Back to six strings: every button again.
-    w.btnCreatDB->click();
+    w.ui().createDatabaseButton->click();
     pump();
-    create->rgSelectInst->button(0)->click();
+    create->ui().familyGroup->button(0)->click();
     pump();
     EXPECT_EQ(read("6strOr4str", "Kind"), "0");
-    for (QToolButton *b : create->StepButtons)
+    for (QToolButton *b : create->ui().stepButtons)
         EXPECT_TRUE(b->isEnabled());
-    EXPECT_FALSE(create->Tab.at(5)->isHidden());
-    EXPECT_EQ(items(create->cbSelectTuning).contains("Chord.note"), true);
+    EXPECT_FALSE(create->ui().fretEdits.at(5)->isHidden());
+    EXPECT_EQ(items(create->ui().tuningCombo).contains("Chord.note"), true);
 }
 
 // Shown without its button, the creation dialog is as complete as when the
@@ -808,31 +833,31 @@ TEST_F(ChordDialogsTest, CreationDialogShownAnyWayStartsFromTheRememberedFamily)
     create->show();
     pump();
     noMessages();
-    EXPECT_EQ(create->rgSelectInst->checkedId(), 1);
-    EXPECT_EQ(items(create->cbSelectTuning), QStringList({"Ukulele.note"}));
-    EXPECT_EQ(texts(create->Tuning), QStringList({"X", "X", "G4", "C4", "E4", "A4"}));
-    EXPECT_TRUE(create->Tab.at(5)->isHidden());
+    EXPECT_EQ(create->ui().familyGroup->checkedId(), 1);
+    EXPECT_EQ(items(create->ui().tuningCombo), QStringList({"Ukulele.note"}));
+    EXPECT_EQ(texts(create->ui().tuningEdits), QStringList({"X", "X", "G4", "C4", "E4", "A4"}));
+    EXPECT_TRUE(create->ui().fretEdits.at(5)->isHidden());
 }
 
 TEST_F(ChordDialogsTest, SwitchingTheDatabaseClosesTheDialogsOpenOnIt) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
-    w.btnNewChord->click();
-    w.btnEditChord->click();
+    w.ui().newChordButton->click();
+    w.ui().editChordButton->click();
     pump();
     ASSERT_TRUE(gchord->isVisible());
     ASSERT_TRUE(edit->isVisible());
-    ASSERT_TRUE(w.InfoFromMain("Chord", "6str"));
+    ASSERT_TRUE(w.useSongDatabase("Chord", "6str"));
     EXPECT_FALSE(gchord->isVisible());
     EXPECT_FALSE(edit->isVisible());
 
     // Opened again, the add dialog writes to the database now current.
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
-    EXPECT_EQ(gchord->LabelCrdDB->text(), "Database: Chord");
+    EXPECT_EQ(gchord->ui().databaseLabel->text(), "Database: Chord");
     const int before = static_cast<int>(lines("6str", "Chord.dat").size());
-    fill(gchord->Strs, {"X", "X", "9", "9", "9", "9"});
-    gchord->EditName->setText("Zz");
-    gchord->btnAdd->click();
+    fill(gchord->ui().fretEdits, {"X", "X", "9", "9", "9", "9"});
+    gchord->ui().nameEdit->setText("Zz");
+    gchord->ui().addButton->click();
     pump();
     noMessages();
     EXPECT_EQ(lines("6str", "Chord.dat").size(), before + 1);
@@ -843,7 +868,7 @@ TEST_F(ChordDialogsTest, AnAddDialogWithoutItsKindOfDatabaseReportsAndCloses) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
     const QByteArray before = file("6str", "Test.dat");
     // The four-string dialog over a six-string database.
-    uchord->Open(w, app::ScreenEdges(w.btnNewChord));
+    uchord->openUnder(w, app::ScreenEdges(w.ui().newChordButton));
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.contains("not a 4str database")) << dialogs.lastText().toStdString();
@@ -854,7 +879,7 @@ TEST_F(ChordDialogsTest, AnAddDialogWithoutItsKindOfDatabaseReportsAndCloses) {
     dialogs.messages.clear();
     QFile::remove(folder("4str") + "Ukulele.note");
     setting("6strOr4str", "Kind", "1");
-    w.btnCreatDB->click();
+    w.ui().createDatabaseButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.contains("no tuning file")) << dialogs.lastText().toStdString();
@@ -876,27 +901,27 @@ TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThr
     const Case cases[] = {
         {"add", [this](ChordLibraryWindow &w) {
              if (!gchord->isVisible()) {
-                 w.btnNewChord->click();
+                 w.ui().newChordButton->click();
                  pump();
              }
-             fill(gchord->Strs, {"X", "3", "2", "0", "1", "0"});
-             gchord->EditName->setText("C");
-             gchord->btnAdd->click();
+             fill(gchord->ui().fretEdits, {"X", "3", "2", "0", "1", "0"});
+             gchord->ui().nameEdit->setText("C");
+             gchord->ui().addButton->click();
          }, "3:X,3,2,0,1,0<C>11"},
         {"edit", [this](ChordLibraryWindow &w) {
              if (!edit->isVisible()) {
                  click(0);
-                 w.btnEditChord->click();
+                 w.ui().editChordButton->click();
                  pump();
              }
-             fill(edit->Strs, {"5", "7", "7", "6", "5", "5"});
-             edit->btnOK->click();
+             fill(edit->ui().fretEdits, {"5", "7", "7", "6", "5", "5"});
+             edit->ui().okButton->click();
          }, "7:5,7,7,6,5,5<A>11"},
         {"delete", [this](ChordLibraryWindow &w) {
              const int row = int(w.database().LBcrdNames().indexOf("G"));
              click(row);
              dialogs.answers = {platform::ModalResult::Yes};
-             w.btnDelete->click();
+             w.ui().deleteButton->click();
          }, ""},
     };
     for (const Case &c : cases) {
@@ -931,7 +956,7 @@ TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThr
             EXPECT_EQ(now.size(), 2) << now.join(" | ").toStdString();
         else
             EXPECT_TRUE(now.contains(c.written)) << now.join(" | ").toStdString();
-        EXPECT_EQ(items(w.LBcrdNames), w.database().LBcrdNames());
+        EXPECT_EQ(items(w.ui().chordList), w.database().LBcrdNames());
         w.close();
     }
 }
@@ -947,7 +972,7 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
     w.show();
     pump();
     click(int(w.database().LBChords().indexOf("4:X,0,2,4,2,0<Atest>11")));
-    ASSERT_EQ(w.Name->text(), "Atest");
+    ASSERT_EQ(w.ui().nameEdit->text(), "Atest");
     QThread::msleep(20);  // file times have a millisecond grain
     {
         ChordDatabase elsewhere;
@@ -958,7 +983,7 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
 
     dialogs.messages.clear();
     dialogs.answers = {platform::ModalResult::Yes};
-    w.btnDelete->click();
+    w.ui().deleteButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 2u) << messageTexts().join(" | ").toStdString();
     // The question says which chord goes.
@@ -972,12 +997,12 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
     EXPECT_EQ(file("6str", "Shared.dat"), withTheirs);
     EXPECT_TRUE(w.chordLines().contains("2:0,2,2,1,0,0<E>11"));
     EXPECT_EQ(selectedLine(), "4:X,0,2,4,2,0<Atest>11");
-    EXPECT_EQ(w.Name->text(), "Atest");
+    EXPECT_EQ(w.ui().nameEdit->text(), "Atest");
 
     // Repeated: Atest goes, everything else stays.
     dialogs.messages.clear();
     dialogs.answers = {platform::ModalResult::Yes};
-    w.btnDelete->click();
+    w.ui().deleteButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(lines("6str", "Shared.dat"),
@@ -990,12 +1015,12 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
     const QByteArray withoutG = file("6str", "Shared.dat");
     dialogs.messages.clear();
     dialogs.answers = {platform::ModalResult::Yes, platform::ModalResult::Yes};
-    w.btnDelete->click();
+    w.ui().deleteButton->click();
     pump();
-    EXPECT_EQ(w.LBcrdNames->currentRow(), -1);
-    EXPECT_EQ(w.Name->text(), "");
+    EXPECT_EQ(w.ui().chordList->currentRow(), -1);
+    EXPECT_EQ(w.ui().nameEdit->text(), "");
     dialogs.messages.clear();
-    w.btnDelete->click();
+    w.ui().deleteButton->click();
     pump();
     EXPECT_EQ(messageTexts(), QStringList({"You must select a chord"}));
     EXPECT_EQ(file("6str", "Shared.dat"), withoutG);
@@ -1007,36 +1032,36 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
 // that only blanks tell from a stored one is refused.
 TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferOnlyByBlanks) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n3:X,0,2,0,1,3<Am7>11\r\n");
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
-    fill(gchord->Strs, {"X", " 3", "2 ", "0", "1", "0"});
-    gchord->EditName->setText("C ");
-    gchord->btnAdd->click();
+    fill(gchord->ui().fretEdits, {"X", " 3", "2 ", "0", "1", "0"});
+    gchord->ui().nameEdit->setText("C ");
+    gchord->ui().addButton->click();
     pump();
     noMessages();
     EXPECT_EQ(lines("6str", "Test.dat").last(), "3:X,3,2,0,1,0<C>11");
 
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
-    fill(gchord->Strs, {"5", "7", "7", "6", "5", "5"});
-    gchord->EditName->setText(" A ");
-    gchord->btnAdd->click();
+    fill(gchord->ui().fretEdits, {"5", "7", "7", "6", "5", "5"});
+    gchord->ui().nameEdit->setText(" A ");
+    gchord->ui().addButton->click();
     pump();
     noMessages();
     EXPECT_TRUE(lines("6str", "Test.dat").contains("7:5,7,7,6,5,5<A>02"));
-    EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "A", "Am7", "C"}));
+    EXPECT_EQ(items(w.ui().chordList), QStringList({"A", "A", "Am7", "C"}));
     // A tab search for the trimmed values finds the chord.
-    w.EditTab->setText("X,3,2");
-    w.btnTabSearch->click();
-    EXPECT_EQ(w.Name->text(), "C");
+    w.ui().tabEdit->setText("X,3,2");
+    w.ui().tabSearchButton->click();
+    EXPECT_EQ(w.ui().nameEdit->text(), "C");
 
     // Only blanks tell "Am 7" from "Am7": refused by Add and by Edit.
     const QByteArray before = file("6str", "Test.dat");
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
-    fill(gchord->Strs, {"X", "0", "2", "0", "1", "0"});
-    gchord->EditName->setText("Am 7");
-    gchord->btnAdd->click();
+    fill(gchord->ui().fretEdits, {"X", "0", "2", "0", "1", "0"});
+    gchord->ui().nameEdit->setText("Am 7");
+    gchord->ui().addButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.contains("only by blanks")) << dialogs.lastText().toStdString();
@@ -1045,10 +1070,10 @@ TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferO
     gchord->close();
     dialogs.messages.clear();
     click(0);
-    w.btnEditChord->click();
+    w.ui().editChordButton->click();
     pump();
-    edit->EditName->setText("Am 7");
-    edit->btnOK->click();
+    edit->ui().nameEdit->setText("Am 7");
+    edit->ui().okButton->click();
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.contains("only by blanks")) << dialogs.lastText().toStdString();
@@ -1057,12 +1082,12 @@ TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferO
 
     // Create: the first chord's name and values trimmed too.
     dialogs.messages.clear();
-    w.btnCreatDB->click();
+    w.ui().createDatabaseButton->click();
     pump();
-    create->EditDBName->setText("Trim");
-    create->ChordNameEdit->setText(" G ");
-    fill(create->Tab, {" 3", "2", "0 ", "0", "0", "3"});
-    create->btnCreate->click();
+    create->ui().databaseNameEdit->setText("Trim");
+    create->ui().chordNameEdit->setText(" G ");
+    fill(create->ui().fretEdits, {" 3", "2", "0 ", "0", "0", "3"});
+    create->ui().createButton->click();
     pump();
     noMessages();
     EXPECT_EQ(file("6str", "Trim.dat"), "3:3,2,0,0,0,3<G>10\r\n");
@@ -1074,13 +1099,13 @@ TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferO
 // database name up to its first ".".
 TEST_F(ChordDialogsTest, TheDatabaseListOffersOnlyWhatASongCanNameAndFindAgain) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
-    main->songDatabaseChosen = [&w](const QString &db, const QString &ins) { w.InfoFromMain(db, ins); };
+    main->songDatabaseChosen = [&w](const QString &db, const QString &ins) { w.useSongDatabase(db, ins); };
     main->chordLibraryDatabase = [&w] { return w.songDatabaseItem(); };
     main->chordLibraryFamily = [&w] { return w.songFamily(); };
     for (const char *name : {"Upper.DAT", "Bar|Line.dat", "Brace}.dat", "My.G.dat", "Open D.dat"})
         writeDatabase("6str", name, "3:X,3,2,0,1,0<C>11\r\n");
-    ASSERT_TRUE(w.InfoFromMain("Test", "6str"));
-    QStringList listed = items(w.cbFiles);
+    ASSERT_TRUE(w.useSongDatabase("Test", "6str"));
+    QStringList listed = items(w.ui().databaseCombo);
     listed.sort();
     EXPECT_EQ(listed, QStringList({"Brace}.dat", "Chord.dat", "Open D.dat", "Test.dat"}));
 
@@ -1089,13 +1114,13 @@ TEST_F(ChordDialogsTest, TheDatabaseListOffersOnlyWhatASongCanNameAndFindAgain) 
     for (const QString &item : listed) {
         SCOPED_TRACE(item.toStdString());
         dialogs.messages.clear();
-        w.cbFiles->setCurrentText(item);
-        w.cbFilesCloseUp();
+        w.ui().databaseCombo->setCurrentText(item);
+        w.switchDatabase();
         const QString song = songs + "list.dbt";
         main->MainRE->setPlainText("[C]words");
         dialogs.fileAnswers.push_back(song);
         main->btnSaveAs->click();
-        ASSERT_TRUE(w.InfoFromMain(item == "Test.dat" ? "Chord" : "Test", "6str"));
+        ASSERT_TRUE(w.useSongDatabase(item == "Test.dat" ? "Chord" : "Test", "6str"));
         dialogs.fileAnswers.push_back(song);
         main->btnOpen->click();
         pump();
@@ -1110,16 +1135,16 @@ TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneI
     ChordLibraryWindow &w = open("6str", "OpenD.dat", "3:0,0,0,2,3,2<Dsus>11\r\n", "D3,A3,D4,F#4,A4,D5\r\n");
     w.show();
     pump();
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
-    fill(gchord->Strs, {"0", "0", "0", "0", "0", "0"});
-    gchord->EditName->setText("D");
-    gchord->btnAdd->click();
+    fill(gchord->ui().fretEdits, {"0", "0", "0", "0", "0", "0"});
+    gchord->ui().nameEdit->setText("D");
+    gchord->ui().addButton->click();
     pump();
     noMessages();
     EXPECT_EQ(lines("6str", "OpenD.dat").last(), "0:0,0,0,0,0,0<D>11");
     EXPECT_EQ(selectedLine(), "0:0,0,0,0,0,0<D>11");
-    const QImage img = w.image1();
+    const QImage img = w.diagramImage();
     for (int k = 0; k < 6; ++k) {
         const int x = 11 + 10 * k;
         EXPECT_EQ(img.pixel(x, 18), qRgb(0, 0, 0)) << "a ring over string " << k + 1;
@@ -1130,21 +1155,21 @@ TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneI
 
     // Edited into an all-open chord.
     click(int(w.database().LBChords().indexOf("3:0,0,0,2,3,2<Dsus>11")));
-    w.btnEditChord->click();
+    w.ui().editChordButton->click();
     pump();
-    fill(edit->Strs, {"0", "0", "0", "0", "0", "0"});
-    edit->btnOK->click();
+    fill(edit->ui().fretEdits, {"0", "0", "0", "0", "0", "0"});
+    edit->ui().okButton->click();
     pump();
     noMessages();
     EXPECT_TRUE(lines("6str", "OpenD.dat").contains("0:0,0,0,0,0,0<Dsus>11"));
 
     // Every string muted is no chord.
     const QByteArray before = file("6str", "OpenD.dat");
-    w.btnNewChord->click();
+    w.ui().newChordButton->click();
     pump();
-    fill(gchord->Strs, {"X", "X", "X", "X", "X", "X"});
-    gchord->EditName->setText("N");
-    gchord->btnAdd->click();
+    fill(gchord->ui().fretEdits, {"X", "X", "X", "X", "X", "X"});
+    gchord->ui().nameEdit->setText("N");
+    gchord->ui().addButton->click();
     pump();
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(file("6str", "OpenD.dat"), before);
@@ -1152,12 +1177,12 @@ TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneI
 
     // A new database whose first chord is all open.
     dialogs.messages.clear();
-    w.btnCreatDB->click();
+    w.ui().createDatabaseButton->click();
     pump();
-    create->EditDBName->setText("OpenE");
-    create->ChordNameEdit->setText("E");
-    fill(create->Tab, {"0", "0", "0", "0", "0", "0"});
-    create->btnCreate->click();
+    create->ui().databaseNameEdit->setText("OpenE");
+    create->ui().chordNameEdit->setText("E");
+    fill(create->ui().fretEdits, {"0", "0", "0", "0", "0", "0"});
+    create->ui().createButton->click();
     pump();
     noMessages();
     EXPECT_EQ(file("6str", "OpenE.dat"), "0:0,0,0,0,0,0<E>10\r\n");

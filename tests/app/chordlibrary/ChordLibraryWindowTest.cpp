@@ -1,8 +1,7 @@
 #include "app/chordlibrary/ChordsFixture.h"
 
 #include "app/chordlibrary/EditChordDialog.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "chords/ChordLine.h"
 #include "chords/MidiPlayer.h"
 #include "platform/Error.h"
@@ -46,41 +45,41 @@ TEST_F(ChordLibraryWindowTest, CreationLoadsTheShippedDatabaseOfTheRememberedFam
     ChordLibraryWindow &w = make();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(w.windowTitle(), "Chord Editor");
-    EXPECT_EQ(w.cbInst->currentText(), "6str");
-    EXPECT_EQ(items(w.cbFiles), QStringList({"Chord.dat"}));
-    EXPECT_EQ(w.cbFiles->currentText(), "Chord.dat");
+    EXPECT_EQ(w.ui().familyCombo->currentText(), "6str");
+    EXPECT_EQ(items(w.ui().databaseCombo), QStringList({"Chord.dat"}));
+    EXPECT_EQ(w.ui().databaseCombo->currentText(), "Chord.dat");
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
     EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
 
     // The two lists hold the whole file, sorted by name, item for item.
     const QStringList onDisk = platform::LineFile::load(folder("6str") + "Chord.dat");
     ASSERT_EQ(w.chordLines().size(), onDisk.size());
-    ASSERT_EQ(w.LBcrdNames->count(), onDisk.size());
+    ASSERT_EQ(w.ui().chordList->count(), onDisk.size());
     QStringList sorted = onDisk;
     chords::ChordDatabase::SortChordLines(sorted);
     EXPECT_EQ(w.chordLines(), sorted);
     for (int i = 0; i < w.chordLines().size(); ++i)
-        ASSERT_EQ(w.LBcrdNames->text(i), chords::ChordLine::FirstName(w.chordLines().value(i))) << i;
+        ASSERT_EQ(w.ui().chordList->text(i), chords::ChordLine::FirstName(w.chordLines().value(i))) << i;
     // Every list and text box of the window is one the user sees.
     for (const QWidget *box : w.findChildren<QAbstractScrollArea *>(Qt::FindDirectChildrenOnly))
         EXPECT_FALSE(box->isHidden()) << box->objectName().toStdString();
 
     // The first chord is chosen and drawn.
-    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
+    EXPECT_EQ(w.ui().chordList->currentRow(), 0);
     EXPECT_EQ(w.library().chosenLine(), 0);
     const chords::ChordLine first = chords::ChordLine::ReadLast(sorted.first());
-    EXPECT_EQ(w.Name->text(), first.Name);
-    EXPECT_EQ(w.EditTab->text(), first.Values);
-    EXPECT_EQ(w.VarLabel->text(), "Variation: " + first.Variation);
-    EXPECT_EQ(w.PreferLabel->text(), first.Preferred == "1" ? "Preferred" : "Not Preferred");
+    EXPECT_EQ(w.ui().nameEdit->text(), first.Name);
+    EXPECT_EQ(w.ui().tabEdit->text(), first.Values);
+    EXPECT_EQ(w.ui().variationLabel->text(), "Variation: " + first.Variation);
+    EXPECT_EQ(w.ui().preferredLabel->text(), first.Preferred == "1" ? "Preferred" : "Not Preferred");
     QImage expected = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
     ChordDiagram().NotesForImg(expected, "6str", sorted.first(), "Capo 0");
-    EXPECT_EQ(w.image1(), expected);
-    EXPECT_TRUE(w.btnNewChord->isEnabled());
-    EXPECT_TRUE(w.btnEditChord->isEnabled());
-    EXPECT_TRUE(w.btnCreatDB->isEnabled());
-    EXPECT_TRUE(w.btnDelete->isEnabled());
-    EXPECT_TRUE(w.btnPlayChords->isEnabled());
+    EXPECT_EQ(w.diagramImage(), expected);
+    EXPECT_TRUE(w.ui().newChordButton->isEnabled());
+    EXPECT_TRUE(w.ui().editChordButton->isEnabled());
+    EXPECT_TRUE(w.ui().createDatabaseButton->isEnabled());
+    EXPECT_TRUE(w.ui().deleteButton->isEnabled());
+    EXPECT_TRUE(w.ui().playButton->isEnabled());
 }
 
 TEST_F(ChordLibraryWindowTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
@@ -91,22 +90,22 @@ TEST_F(ChordLibraryWindowTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
 
     click(2);
     EXPECT_EQ(w.library().chosenLine(), 2);
-    EXPECT_EQ(w.Name->text(), "C");
-    EXPECT_EQ(w.EditTab->text(), "X,3,2,0,1,0");
-    EXPECT_EQ(w.VarLabel->text(), "Variation: 1");
-    EXPECT_EQ(w.PreferLabel->text(), "Preferred");
-    EXPECT_EQ(w.image1().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the dot of the second string's 3rd fret
-    EXPECT_EQ(w.image1().pixel(20, 22), qRgb(0, 0, 0));          // nut without capo
+    EXPECT_EQ(w.ui().nameEdit->text(), "C");
+    EXPECT_EQ(w.ui().tabEdit->text(), "X,3,2,0,1,0");
+    EXPECT_EQ(w.ui().variationLabel->text(), "Variation: 1");
+    EXPECT_EQ(w.ui().preferredLabel->text(), "Preferred");
+    EXPECT_EQ(w.diagramImage().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the dot of the second string's 3rd fret
+    EXPECT_EQ(w.diagramImage().pixel(20, 22), qRgb(0, 0, 0));          // nut without capo
 
     click(1);
-    EXPECT_EQ(w.VarLabel->text(), "Variation: 2");
-    EXPECT_EQ(w.PreferLabel->text(), "Not Preferred");
+    EXPECT_EQ(w.ui().variationLabel->text(), "Variation: 2");
+    EXPECT_EQ(w.ui().preferredLabel->text(), "Not Preferred");
 
     // The song's capo draws the bar and raises the fret numbers.
     main->cbCapo->setCurrentText("Capo 2");
     click(2);
-    EXPECT_EQ(w.image1().pixel(20, 22), qRgb(0, 0, 255));
-    EXPECT_EQ(w.image1().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the symbols stay
+    EXPECT_EQ(w.diagramImage().pixel(20, 22), qRgb(0, 0, 255));
+    EXPECT_EQ(w.diagramImage().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the symbols stay
     EXPECT_EQ(w.diagram().DrawCapo, 2);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
@@ -127,23 +126,23 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
     main->cbCapo->setCurrentText("Capo 2");
     click(2);
     main->cbCapo->setCurrentText("Capo 0");
-    EXPECT_EQ(w.Name->text(), "C");
+    EXPECT_EQ(w.ui().nameEdit->text(), "C");
     EXPECT_EQ(w.diagram().DrawCapo, 2);
-    EXPECT_EQ(w.image1(), drawing("6str", sortedSmall().at(2), "Capo 2"));
+    EXPECT_EQ(w.diagramImage(), drawing("6str", sortedSmall().at(2), "Capo 2"));
 
     // Another family's database, chosen while hidden.
-    ASSERT_TRUE(w.InfoFromMain("Ukulele", "4str"));
-    EXPECT_EQ(w.image1(), drawing("4str", w.chordLines().first(), "Capo 0"));
+    ASSERT_TRUE(w.useSongDatabase("Ukulele", "4str"));
+    EXPECT_EQ(w.diagramImage(), drawing("4str", w.chordLines().first(), "Capo 0"));
 
-    ASSERT_TRUE(w.InfoFromMain("Small", "6str"));
+    ASSERT_TRUE(w.useSongDatabase("Small", "6str"));
     click(2);
     main->cbCapo->setCurrentText("Capo 2");
     w.show();
     pump();
     const QImage now = drawing("6str", sortedSmall().at(2), "Capo 2");
-    EXPECT_EQ(w.image1(), now);
+    EXPECT_EQ(w.diagramImage(), now);
     const QRect at = ChordDiagram::ImageGeometry("6str", DiagramTarget::Window);
-    EXPECT_EQ(w.imgPanel->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(at), now);
+    EXPECT_EQ(w.ui().diagramPanel->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(at), now);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
@@ -157,7 +156,7 @@ TEST_F(ChordLibraryWindowTest, AFirstChordThatCannotBeDrawnIsReportedAtCreation)
     EXPECT_EQ(messageTexts(), QStringList({"'q' is not a valid integer value"}));
     QImage left = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
     EXPECT_THROW(ChordDiagram().NotesForImg(left, "6str", "2:X,0,q,2,2,0<A>11", "Capo 0"), Error);
-    EXPECT_EQ(w.image1(), left);
+    EXPECT_EQ(w.diagramImage(), left);
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
@@ -169,17 +168,17 @@ TEST_F(ChordLibraryWindowTest, FirstShownWindowHasItsFonts) {
     w.show();
     pump();
     EXPECT_EQ(w.font().pointSize(), 8);
-    for (const QWidget *control : {static_cast<QWidget *>(w.LBcrdNames), static_cast<QWidget *>(w.cbFiles),
-                                   static_cast<QWidget *>(w.btnDelete)})
+    for (const QWidget *control : {static_cast<QWidget *>(w.ui().chordList), static_cast<QWidget *>(w.ui().databaseCombo),
+                                   static_cast<QWidget *>(w.ui().deleteButton)})
         EXPECT_EQ(control->font().pointSize(), 8) << control->objectName().toStdString();
-    for (const QWidget *field : {static_cast<QWidget *>(w.Name), static_cast<QWidget *>(w.EditTab),
-                                 static_cast<QWidget *>(w.AddChordsMemo)}) {
+    for (const QWidget *field : {static_cast<QWidget *>(w.ui().nameEdit), static_cast<QWidget *>(w.ui().tabEdit),
+                                 static_cast<QWidget *>(w.ui().missingChordsEdit)}) {
         SCOPED_TRACE(field->objectName().toStdString());
         EXPECT_EQ(field->font().family(), "Tahoma");
         EXPECT_EQ(field->font().pointSize(), 9);
     }
     // Laid out with them: the name field is as tall as its font asks.
-    EXPECT_EQ(w.Name->height(), w.Name->sizeHint().height());
+    EXPECT_EQ(w.ui().nameEdit->height(), w.ui().nameEdit->sizeHint().height());
 }
 
 TEST_F(ChordLibraryWindowTest, NameAndTabSearches) {
@@ -190,7 +189,7 @@ TEST_F(ChordLibraryWindowTest, NameAndTabSearches) {
         const char *what;
         bool tab;
         QString text;
-        int names;  // row of LBcrdNames afterwards
+        int names;  // row of the chord list afterwards
         int lines;  // chosen database line afterwards
         QString name;
     };
@@ -211,9 +210,9 @@ TEST_F(ChordLibraryWindowTest, NameAndTabSearches) {
         SCOPED_TRACE(c.what);
         click(3);
         dialogs.messages.clear();
-        (c.tab ? w.EditTab : w.Name)->setText(c.text);
-        (c.tab ? w.btnTabSearch : w.btnNameSearch)->click();
-        EXPECT_EQ(w.LBcrdNames->currentRow(), c.names);
+        (c.tab ? w.ui().tabEdit : w.ui().nameEdit)->setText(c.text);
+        (c.tab ? w.ui().tabSearchButton : w.ui().nameSearchButton)->click();
+        EXPECT_EQ(w.ui().chordList->currentRow(), c.names);
         EXPECT_EQ(w.library().chosenLine(), c.lines);
         EXPECT_EQ(w.diagram().Name, c.name);
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -222,18 +221,18 @@ TEST_F(ChordLibraryWindowTest, NameAndTabSearches) {
     // A tab text without a comma is explained, over the window.
     click(3);
     dialogs.messages.clear();
-    w.EditTab->setText("x3");
-    w.btnTabSearch->click();
+    w.ui().tabEdit->setText("x3");
+    w.ui().tabSearchButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Sorry, you need to separate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
     EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(&w));
-    EXPECT_EQ(w.LBcrdNames->currentRow(), 3);
+    EXPECT_EQ(w.ui().chordList->currentRow(), 3);
 }
 
 TEST_F(ChordLibraryWindowTest, FirstLetterTypedIntoNameOrTabIsACapital) {
     ChordLibraryWindow &w = make();
-    for (QLineEdit *edit : {w.Name, w.EditTab}) {
+    for (QLineEdit *edit : {w.ui().nameEdit, w.ui().tabEdit}) {
         edit->clear();
         auto type = [edit](char c) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
@@ -259,9 +258,9 @@ TEST_F(ChordLibraryWindowTest, DeleteAsksThenRewritesTheFileAndReloads) {
     QObject::connect(&w, &ChordLibraryWindow::chordLinesChanged, [&] { ++changed; });
 
     // Nothing chosen.
-    w.LBcrdNames->clearSelection();
-    w.LBcrdNames->setCurrentRow(-1);
-    w.btnDelete->click();
+    w.ui().chordList->clearSelection();
+    w.ui().chordList->setCurrentRow(-1);
+    w.ui().deleteButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "You must select a chord");
     EXPECT_FALSE(dialogs.messages[0].pos.has_value());  // centred on the screen
@@ -271,7 +270,7 @@ TEST_F(ChordLibraryWindowTest, DeleteAsksThenRewritesTheFileAndReloads) {
     click(2);
     dialogs.messages.clear();
     dialogs.answers = {platform::ModalResult::No};
-    w.btnDelete->click();
+    w.ui().deleteButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     // The question names the chord, its variation and fingering.
     EXPECT_EQ(dialogs.messages[0].text,
@@ -285,14 +284,14 @@ TEST_F(ChordLibraryWindowTest, DeleteAsksThenRewritesTheFileAndReloads) {
     // Yes: the file holds the other lines, sorted; both lists follow; the first chord is drawn.
     dialogs.messages.clear();
     dialogs.answers = {platform::ModalResult::Yes};
-    w.btnDelete->click();
+    w.ui().deleteButton->click();
     QStringList rest = sortedSmall();
     rest.removeAt(2);
     EXPECT_EQ(platform::LineFile::load(folder("6str") + "Small.dat"), rest);
     EXPECT_EQ(w.chordLines(), rest);
-    EXPECT_EQ(items(w.LBcrdNames), QStringList({"A", "A", "G", "Odd", "am", QString::fromLatin1("\xc9t")}));
-    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
-    EXPECT_EQ(w.Name->text(), "A");
+    EXPECT_EQ(items(w.ui().chordList), QStringList({"A", "A", "G", "Odd", "am", QString::fromLatin1("\xc9t")}));
+    EXPECT_EQ(w.ui().chordList->currentRow(), 0);
+    EXPECT_EQ(w.ui().nameEdit->text(), "A");
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
@@ -304,9 +303,9 @@ TEST_F(ChordLibraryWindowTest, PlayStrumsTheDrawnChordWithDelayCapoAndSound) {
     w.show();  // reads the sound and delay from the settings
     pump();
     click(2);  // C: X,3,2,0,1,0 over E3 A3 D4 G4 B4 E5
-    w.cbNotes->setCurrentText("6");
-    w.rgInstruments->button(0)->setChecked(true);
-    w.btnPlayChords->click();
+    w.ui().noteDelayCombo->setCurrentText("6");
+    w.ui().soundGroup->button(0)->setChecked(true);
+    w.ui().playButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(dev->queued.size(), 1);
     // "6,,C5,E5,G5,C6,E6": C5 is MIDI key 60 for the player.
@@ -327,9 +326,9 @@ TEST_F(ChordLibraryWindowTest, PlayStrumsTheDrawnChordWithDelayCapoAndSound) {
     pump();
     main->cbCapo->setCurrentText("Capo 3");
     click(2);
-    w.rgInstruments->button(3)->setChecked(true);
+    w.ui().soundGroup->button(3)->setChecked(true);
     dev->queued.clear();
-    w.btnPlayChords->click();
+    w.ui().playButton->click();
     EXPECT_EQ(noteOns(*dev), QList<int>({63, 67, 70, 75, 79}));
     EXPECT_EQ(w.midi()->Instrument(), chords::mgElectricGrandPiano);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -345,7 +344,7 @@ TEST_F(ChordLibraryWindowTest, PlayFailuresAndChordsWithNothingToPlay) {
     // next request plays.
     click(2);
     dev->probeFails = true;
-    w.btnPlayChords->click();
+    w.ui().playButton->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, "Exception class name = EMidiError");
     EXPECT_TRUE(dialogs.messages[1].text.startsWith("Exception message = ")) << dialogs.messages[1].text.toStdString();
@@ -354,7 +353,7 @@ TEST_F(ChordLibraryWindowTest, PlayFailuresAndChordsWithNothingToPlay) {
         EXPECT_FALSE(m.pos.has_value());
     dev->probeFails = false;
     dialogs.messages.clear();
-    w.btnPlayChords->click();
+    w.ui().playButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(dev->queued.size(), 1);
 
@@ -363,9 +362,9 @@ TEST_F(ChordLibraryWindowTest, PlayFailuresAndChordsWithNothingToPlay) {
     pump();
     dev->queued.clear();
     dev->calls.clear();
-    click(int(items(w.LBcrdNames).indexOf("Zhigh")));
-    ASSERT_EQ(w.Name->text(), "Zhigh");
-    w.btnPlayChords->click();
+    click(int(items(w.ui().chordList).indexOf("Zhigh")));
+    ASSERT_EQ(w.ui().nameEdit->text(), "Zhigh");
+    w.ui().playButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "The chord \"Zhigh\" cannot be played with Capo 0:\r\n"
                                         "string 5 (fret 99) would sound above G#7,\r\n"
@@ -375,9 +374,9 @@ TEST_F(ChordLibraryWindowTest, PlayFailuresAndChordsWithNothingToPlay) {
 
     // Four muted strings play nothing.
     dialogs.messages.clear();
-    ASSERT_TRUE(w.InfoFromMain("Mute", "4str"));
-    ASSERT_EQ(w.EditTab->text(), "X,X,X,X");
-    w.btnPlayChords->click();
+    ASSERT_TRUE(w.useSongDatabase("Mute", "4str"));
+    ASSERT_EQ(w.ui().tabEdit->text(), "X,X,X,X");
+    w.ui().playButton->click();
     EXPECT_TRUE(dev->calls.isEmpty());
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
@@ -388,49 +387,49 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     QDir().mkpath(folder("Extra"));
 
     // Another family does nothing.
-    EXPECT_FALSE(w.InfoFromMain("Ukulele", "5str"));
+    EXPECT_FALSE(w.useSongDatabase("Ukulele", "5str"));
     EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
 
     // A song of the other family.
     main->InsStr = "4str";
     main->CrdDB = "Ukulele";
-    ASSERT_TRUE(w.InfoFromMain());
-    EXPECT_EQ(w.cbInst->currentText(), "4str");
-    EXPECT_EQ(items(w.cbFiles), QStringList({"Ukulele.dat"}));
+    ASSERT_TRUE(w.useSongDatabase());
+    EXPECT_EQ(w.ui().familyCombo->currentText(), "4str");
+    EXPECT_EQ(items(w.ui().databaseCombo), QStringList({"Ukulele.dat"}));
     EXPECT_EQ(w.chosenDatabaseItem(), "Ukulele.dat");
     EXPECT_EQ(w.family(), "4str");
     EXPECT_EQ(w.chordLines().size(), platform::LineFile::load(folder("4str") + "Ukulele.dat").size());
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
-    EXPECT_EQ(w.image1().size(), QSize(58, 82));
+    EXPECT_EQ(w.diagramImage().size(), QSize(58, 82));
 
     // A name with a dot of its own keeps it.
-    ASSERT_TRUE(w.InfoFromMain("My.G", "6str"));
+    ASSERT_TRUE(w.useSongDatabase("My.G", "6str"));
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: My.G");
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
-    EXPECT_EQ(w.Name->text(), "C");
+    EXPECT_EQ(w.ui().nameEdit->text(), "C");
 
     // A database the song names but that is not there: the song's family
     // stays, with the family's database of the settings, and one plain
     // message says which database stands in for which.
     dialogs.messages.clear();
-    EXPECT_FALSE(w.InfoFromMain("Banjo", "4str"));
+    EXPECT_FALSE(w.useSongDatabase("Banjo", "4str"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "This song's chord database \"Banjo.dat\" is not installed.\r\n"
                                         "The four-string database \"Ukulele.dat\" is used instead.");
     EXPECT_EQ(w.library().path(), folder("4str") + "Ukulele.dat");
-    EXPECT_EQ(w.cbInst->currentText(), "4str");
-    EXPECT_EQ(w.cbFiles->currentText(), "Ukulele.dat");
+    EXPECT_EQ(w.ui().familyCombo->currentText(), "4str");
+    EXPECT_EQ(w.ui().databaseCombo->currentText(), "Ukulele.dat");
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
-    EXPECT_EQ(w.image1().size(), QSize(58, 82));
+    EXPECT_EQ(w.diagramImage().size(), QSize(58, 82));
 
     // Back to the six-string database for the next start.
     dialogs.messages.clear();
-    ASSERT_TRUE(w.InfoFromMain("My.G", "6str"));
+    ASSERT_TRUE(w.useSongDatabase("My.G", "6str"));
     EXPECT_TRUE(dialogs.messages.empty());
 
     // The next start opens what was recorded.
@@ -449,8 +448,8 @@ TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad
     // The family's remembered database is missing: the family is listed so
     // that another of its databases can be chosen, but nothing is recorded
     // and the loaded database stays.
-    w.cbInst->setCurrentText("4str");
-    Q_EMIT w.cbInst->activated(w.cbInst->currentIndex());
+    w.ui().familyCombo->setCurrentText("4str");
+    Q_EMIT w.ui().familyCombo->activated(w.ui().familyCombo->currentIndex());
     pump();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("Gone.dat")) << dialogs.messages[0].text.toStdString();
@@ -458,20 +457,20 @@ TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad
     EXPECT_EQ(read("Instrument", "4strDB"), "Gone.dat");
     EXPECT_EQ(w.chordLines().size(), guitarLines);
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
-    QStringList listed = items(w.cbFiles);
+    QStringList listed = items(w.ui().databaseCombo);
     listed.sort();
     EXPECT_EQ(listed, QStringList({"Baritone.dat", "Ukulele.dat"}));
-    EXPECT_EQ(w.cbFiles->currentIndex(), -1);
+    EXPECT_EQ(w.ui().databaseCombo->currentIndex(), -1);
     EXPECT_EQ(w.chosenDatabaseItem(), "");
 
     // Choosing one in the database list loads it, then records it.
     dialogs.messages.clear();
-    w.cbFiles->showPopup();
-    w.cbFiles->setCurrentText("Baritone.dat");
-    w.cbFiles->hidePopup();
+    w.ui().databaseCombo->showPopup();
+    w.ui().databaseCombo->setCurrentText("Baritone.dat");
+    w.ui().databaseCombo->hidePopup();
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(items(w.LBcrdNames), QStringList({"D"}));
+    EXPECT_EQ(items(w.ui().chordList), QStringList({"D"}));
     EXPECT_EQ(w.family(), "4str");
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: Baritone");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
@@ -479,17 +478,17 @@ TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad
 
     // Closing the list without a new choice loads the chosen database again.
     TestEnv::writeFile(folder("4str") + "Baritone.dat", "2:0,2,3,2<D>11\r\n0:0,0,0,3<C>11\r\n");
-    w.cbFiles->showPopup();
-    w.cbFiles->hidePopup();
+    w.ui().databaseCombo->showPopup();
+    w.ui().databaseCombo->hidePopup();
     pump();
-    EXPECT_EQ(items(w.LBcrdNames), QStringList({"C", "D"}));
+    EXPECT_EQ(items(w.ui().chordList), QStringList({"C", "D"}));
 
     // Back to the six strings: their remembered database.
-    w.cbInst->setCurrentText("6str");
-    Q_EMIT w.cbInst->activated(w.cbInst->currentIndex());
+    w.ui().familyCombo->setCurrentText("6str");
+    Q_EMIT w.ui().familyCombo->activated(w.ui().familyCombo->currentIndex());
     pump();
     EXPECT_EQ(w.chordLines().size(), guitarLines);
-    EXPECT_EQ(w.cbFiles->currentText(), "Chord.dat");
+    EXPECT_EQ(w.ui().databaseCombo->currentText(), "Chord.dat");
     EXPECT_EQ(read("Instrument", "Instrument"), "6str");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
@@ -499,17 +498,17 @@ TEST_F(ChordLibraryWindowTest, MissingDatabaseAtStartLeavesAnEmptyWorkingWindow)
     ChordLibraryWindow &w = make();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("Gone.dat")) << dialogs.messages[0].text.toStdString();
-    EXPECT_EQ(w.LBcrdNames->count(), 0);
+    EXPECT_EQ(w.ui().chordList->count(), 0);
     EXPECT_EQ(main->LabelCrdDB->text(), "Database: ");
-    EXPECT_EQ(w.cbFiles->currentIndex(), -1);
+    EXPECT_EQ(w.ui().databaseCombo->currentIndex(), -1);
 
     // Nothing to delete or play; showing it reports nothing more.
     dialogs.messages.clear();
     w.show();
     pump();
-    w.btnPlayChords->click();
+    w.ui().playButton->click();
     EXPECT_TRUE(dev->calls.isEmpty());
-    w.btnDelete->click();
+    w.ui().deleteButton->click();
     EXPECT_EQ(messageTexts(), QStringList({"You must select a chord"}));
     w.close();
     EXPECT_EQ(read("Instrument", "6strDB"), "Gone.dat");
@@ -517,9 +516,9 @@ TEST_F(ChordLibraryWindowTest, MissingDatabaseAtStartLeavesAnEmptyWorkingWindow)
 
     // The user picks the database that is there.
     dialogs.messages.clear();
-    w.cbFiles->setCurrentText("Chord.dat");
-    w.cbFilesCloseUp();
-    EXPECT_GT(w.LBcrdNames->count(), 100);
+    w.ui().databaseCombo->setCurrentText("Chord.dat");
+    w.switchDatabase();
+    EXPECT_GT(w.ui().chordList->count(), 100);
     EXPECT_EQ(read("Instrument", "6strDB"), "Chord.dat");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
@@ -545,12 +544,12 @@ TEST_F(ChordLibraryWindowTest, FamilyOrDatabaseNeverChosenOrUnknownAtStart) {
         if (c.messages) {
             EXPECT_TRUE(dialogs.messages[0].text.contains(c.family)) << dialogs.messages[0].text.toStdString();
         }
-        EXPECT_EQ(w.LBcrdNames->count(), 0);
+        EXPECT_EQ(w.ui().chordList->count(), 0);
         EXPECT_EQ(main->LabelCrdDB->text(), "Database: ");
         // Choosing a family from the list recovers and records it.
         setting("Instrument", "6strDB", "Chord.dat");
-        w.cbInst->setCurrentText("6str");
-        w.cbInstCloseUp();
+        w.ui().familyCombo->setCurrentText("6str");
+        w.switchFamily();
         EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
         EXPECT_EQ(read("Instrument", "Instrument"), "6str");
         EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
@@ -573,23 +572,23 @@ TEST_F(ChordLibraryWindowTest, ChoicesAreReadOnShowAndWrittenWhenMade) {
     });
     w.show();
     pump();
-    EXPECT_EQ(w.rgTransOptions->checkedId(), 2);
-    EXPECT_EQ(w.rgInstruments->checkedId(), 3);
-    EXPECT_EQ(w.cbNotes->currentText(), "14");
+    EXPECT_EQ(w.ui().spellingGroup->checkedId(), 2);
+    EXPECT_EQ(w.ui().soundGroup->checkedId(), 3);
+    EXPECT_EQ(w.ui().noteDelayCombo->currentText(), "14");
     EXPECT_EQ(w.geometry().topLeft(), QPoint(210, 130));
 
-    w.rgTransOptions->button(1)->click();
+    w.ui().spellingGroup->button(1)->click();
     EXPECT_EQ(scales, 1);
-    w.rgInstruments->button(1)->click();
+    w.ui().soundGroup->button(1)->click();
     EXPECT_EQ(read("Notes", "Kind"), "1");
-    w.cbNotes->showPopup();
-    w.cbNotes->setCurrentText("22");
-    w.cbNotes->hidePopup();
+    w.ui().noteDelayCombo->showPopup();
+    w.ui().noteDelayCombo->setCurrentText("22");
+    w.ui().noteDelayCombo->hidePopup();
     pump();
     EXPECT_EQ(read("Duration", "Value"), "22");
 
     w.move(240, 150);
-    w.cbNotes->setCurrentText("30");
+    w.ui().noteDelayCombo->setCurrentText("30");
     w.close();
     EXPECT_EQ(read("Notes", "Duration"), "30");
     EXPECT_EQ(read("Crds", "Left"), QString::number(w.geometry().left()));
@@ -608,7 +607,7 @@ TEST_F(ChordLibraryWindowTest, PageDiagramsAndTheSongsChordLists) {
     EXPECT_EQ(w.songChordNames(), QStringList({"G", "Nope", "A"}));
     QList<QImage> page;
     QStringList names;
-    w.InsertTheChords({}, [&](const QImage &img) {
+    w.insertPageDiagrams({}, [&](const QImage &img) {
         page << img;
         names << w.pageDiagrams().Diagram.Name;
     });
@@ -633,7 +632,7 @@ TEST_F(ChordLibraryWindowTest, PageDiagramsAndTheSongsChordLists) {
     };
     for (const Case &c : cases) {
         w.setMissingChords(c.before);
-        w.DeleteFromAddChords(c.six, c.four);
+        w.dropAddedFromMissing(c.six, c.four);
         EXPECT_EQ(w.missingChords(), c.after) << c.before.join(",").toStdString();
     }
 }
@@ -653,35 +652,35 @@ TEST_F(ChordLibraryWindowTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
         const QImage screen = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (!shots.isEmpty())
             screen.save(QStringLiteral("%1/chords-%2-%3.png").arg(shots).arg(++shot).arg(what));
-        const QPoint at = w.imgPanel->mapTo(&w, QPoint(1, 1)) +
+        const QPoint at = w.ui().diagramPanel->mapTo(&w, QPoint(1, 1)) +
                           ChordDiagram::ImageGeometry(w.family(), DiagramTarget::Window).topLeft();
         const qreal ratio = screen.devicePixelRatio();
         int differing = 0;
-        for (int y = 0; y < w.image1().height(); ++y)
-            for (int x = 0; x < w.image1().width(); ++x)
-                if (screen.pixel(QPoint(int((at.x() + x) * ratio), int((at.y() + y) * ratio))) != w.image1().pixel(x, y))
+        for (int y = 0; y < w.diagramImage().height(); ++y)
+            for (int x = 0; x < w.diagramImage().width(); ++x)
+                if (screen.pixel(QPoint(int((at.x() + x) * ratio), int((at.y() + y) * ratio))) != w.diagramImage().pixel(x, y))
                     ++differing;
         EXPECT_EQ(differing, 0);
     };
     check("first");
-    EXPECT_EQ(w.Name->text(), "A");
+    EXPECT_EQ(w.ui().nameEdit->text(), "A");
 
-    w.Name->setText("Em");
-    w.btnNameSearch->click();
-    EXPECT_EQ(w.Name->text(), "Em");
+    w.ui().nameEdit->setText("Em");
+    w.ui().nameSearchButton->click();
+    EXPECT_EQ(w.ui().nameEdit->text(), "Em");
     check("name-search");
 
-    w.EditTab->setText("x,3,2,0,1");
-    w.btnTabSearch->click();
-    EXPECT_EQ(w.Name->text(), "C");
-    EXPECT_TRUE(w.EditTab->text().startsWith("X,3,2,0,1"));
+    w.ui().tabEdit->setText("x,3,2,0,1");
+    w.ui().tabSearchButton->click();
+    EXPECT_EQ(w.ui().nameEdit->text(), "C");
+    EXPECT_TRUE(w.ui().tabEdit->text().startsWith("X,3,2,0,1"));
     check("tab-search");
 
-    const int before = w.LBcrdNames->count();
+    const int before = w.ui().chordList->count();
     dialogs.answers = {platform::ModalResult::Yes};
-    w.btnDelete->click();
-    EXPECT_EQ(w.LBcrdNames->count(), before - 1);
-    EXPECT_EQ(w.LBcrdNames->currentRow(), 0);
+    w.ui().deleteButton->click();
+    EXPECT_EQ(w.ui().chordList->count(), before - 1);
+    EXPECT_EQ(w.ui().chordList->currentRow(), 0);
     check("deleted");
     ASSERT_EQ(messageTexts().size(), 1);
     EXPECT_TRUE(messageTexts().first().startsWith("Are you sure you want to delete this chord?\r\n\r\n\""));
@@ -690,8 +689,8 @@ TEST_F(ChordLibraryWindowTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
 TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
     ChordLibraryWindow &w = make();
     app::SettingsBinding &ini = *main->IniS1;
-    auto gchord = std::make_unique<app::GuitarChordDialog>(ini, dialogs);
-    auto uchord = std::make_unique<app::UkuleleChordDialog>(ini, dialogs);
+    auto gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
+    auto uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
     auto edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
     w.setChordDialogs(gchord.get(), uchord.get(), edit.get(), nullptr);
     auto openAll = [&] {
@@ -703,22 +702,22 @@ TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) 
     auto anyOpen = [&] { return gchord->isVisible() || uchord->isVisible() || edit->isVisible(); };
 
     openAll();
-    ASSERT_TRUE(w.InfoFromMain("Ukulele", "4str"));
+    ASSERT_TRUE(w.useSongDatabase("Ukulele", "4str"));
     EXPECT_FALSE(anyOpen());
 
     // Even a switch that then fails: the dialogs were open on the old database.
     openAll();
-    EXPECT_FALSE(w.InfoFromMain("Gone", "6str"));
+    EXPECT_FALSE(w.useSongDatabase("Gone", "6str"));
     EXPECT_FALSE(anyOpen());
 
     openAll();
-    w.cbFiles->setCurrentText("Ukulele.dat");
-    w.cbFilesCloseUp();
+    w.ui().databaseCombo->setCurrentText("Ukulele.dat");
+    w.switchDatabase();
     EXPECT_FALSE(anyOpen());
 
     openAll();
-    w.cbInst->setCurrentText("6str");
-    w.cbInstCloseUp();
+    w.ui().familyCombo->setCurrentText("6str");
+    w.switchFamily();
     EXPECT_FALSE(anyOpen());
 
     // Closing the library closes the edit dialog only.
@@ -735,12 +734,12 @@ TEST_F(ChordLibraryWindowTest, DiagramDragsOntoThePreviewOnly) {
     for (int tab : {0, 1, 0}) {
         main->PC1->setCurrentIndex(tab);
         QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(w.imgPanel, &enter);
+        QCoreApplication::sendEvent(w.ui().diagramPanel, &enter);
         EXPECT_EQ(w.diagramDraggable(), tab == 1) << tab;
     }
     std::unique_ptr<QMimeData> data(w.diagramMimeData());
     EXPECT_TRUE(data->hasFormat(ChordLibraryWindow::DiagramMimeType));
-    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()), w.image1());
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()), w.diagramImage());
 }
 
 // A shipped kind of line, six two-digit frets: in the window every value is
@@ -755,7 +754,7 @@ TEST_F(ChordLibraryWindowTest, TwoDigitValuesAllShowUnderTheWindowsDiagram) {
     QList<QImage> rows;
     for (int i = 0; i < 3; ++i) {
         click(i);
-        const QImage img = w.image1();
+        const QImage img = w.diagramImage();
         ASSERT_EQ(img.size(), QSize(82, 82));
         const QImage row = img.copy(0, 68, 82, 14);
         int left = 82, right = -1;

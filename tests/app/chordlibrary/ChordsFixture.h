@@ -80,7 +80,7 @@ protected:
     }
 
     void click(int row) {
-        chords->LBcrdNames->setCurrentRow(row);
+        chords->ui().chordList->setCurrentRow(row);
         pump();
     }
 

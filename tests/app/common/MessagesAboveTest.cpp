@@ -65,26 +65,26 @@ TEST_F(AppTest, ToolWindowsAskAboveThemselves) {
     const auto third = [](app::ToolWindow *w) { return platform::thirdOf(w); };
     const Case cases[] = {
         {"Chord Variations", [&] { return new app::ChordVariationsTool(ini, real); },
-         [](app::ToolWindow *w) { static_cast<app::ChordVariationsTool *>(w)->btnInsert->click(); },
+         [](app::ToolWindow *w) { static_cast<app::ChordVariationsTool *>(w)->ui().addButton->click(); },
          app::ChordVariationsTool::MsgNoChord, third},
         {"Chord Names cut",
          [&] {
              auto *w = new app::ChordNamePalette(ini, real);
              app::setStayOnTop(w, true);
-             w->ChordList->addItems({"C", "G"});
-             w->ChordList->setCurrentRow(1);
+             w->ui().chordList->addItems({"C", "G"});
+             w->ui().chordList->setCurrentRow(1);
              return w;
          },
-         [](app::ToolWindow *w) { static_cast<app::ChordNamePalette *>(w)->btnClearItem->click(); },
+         [](app::ToolWindow *w) { static_cast<app::ChordNamePalette *>(w)->ui().removeButton->click(); },
          app::ChordNamePalette::MsgCutChord, [](app::ToolWindow *w) { return w->pos() + QPoint(20, 20); }},
         {"Chord Names clear",
          [&] {
              auto *w = new app::ChordNamePalette(ini, real);
              app::setStayOnTop(w, true);
-             w->ChordList->addItems({"C"});
+             w->ui().chordList->addItems({"C"});
              return w;
          },
-         [](app::ToolWindow *w) { static_cast<app::ChordNamePalette *>(w)->btnClearList->click(); },
+         [](app::ToolWindow *w) { static_cast<app::ChordNamePalette *>(w)->ui().clearButton->click(); },
          app::ChordNamePalette::MsgClearList, [](app::ToolWindow *w) { return w->pos() + QPoint(20, 20); }},
         {"Word Sheets", [&] { return new app::WordSheetsWindow(ini, real); },
          [](app::ToolWindow *w) { static_cast<app::WordSheetsWindow *>(w)->clearList(); }, app::WordSheetsWindow::ClearQuestion,

@@ -129,7 +129,7 @@ TEST_F(UnderWm, RestoredWindowsFitWithTheirFrames) {
     tags.show();
     waitFramed(&tags);
     EXPECT_TRUE(screen.contains(tags.frameGeometry())) << tags.frameGeometry().bottom() << " > " << screen.bottom();
-    const QRect close(tags.btnClose->mapToGlobal(QPoint(0, 0)), tags.btnClose->size());
+    const QRect close(tags.ui().closeButton->mapToGlobal(QPoint(0, 0)), tags.ui().closeButton->size());
     EXPECT_LE(close.bottom(), screen.bottom());
 
     app::PrintPreviewWindow preview(ini, dialogs);
@@ -188,7 +188,7 @@ TEST_F(UnderWm, QuestionsOpenAboveTheWindowThatAsked) {
     platform::QtDialogs real;
     app::ChordNamePalette names(*main->IniS1, real);
     app::setStayOnTop(&names, true);
-    names.ChordList->addItems({"C", "G"});
+    names.ui().chordList->addItems({"C", "G"});
     names.show();
     waitFramed(&names);
     bool seen = false;
@@ -209,9 +209,9 @@ TEST_F(UnderWm, QuestionsOpenAboveTheWindowThatAsked) {
         if (auto *d = qobject_cast<QDialog *>(box))
             d->reject();
     });
-    names.btnClearList->click();
+    names.ui().clearButton->click();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(names.ChordList->count(), 2);
+    EXPECT_EQ(names.ui().chordList->count(), 2);
     names.close();
 }
 

@@ -28,7 +28,7 @@ protected:
     app::MainWindow &window() {
         make();
         // Joined as the program joins them.
-        main->songDatabaseChosen = [this](const QString &db, const QString &ins) { chords->InfoFromMain(db, ins); };
+        main->songDatabaseChosen = [this](const QString &db, const QString &ins) { chords->useSongDatabase(db, ins); };
         main->chordLibraryDatabase = [this] { return chords->songDatabaseItem(); };
         main->chordLibraryFamily = [this] { return chords->songFamily(); };
         main->process().chordLibrary = chords.get();
@@ -119,7 +119,7 @@ TEST_F(ForeignSongTest, MissingDatabaseKeepsTheSongsInstrumentThroughOpenProcess
             const std::string what = std::string(c.cdb) + (recent ? " from the recent list" : " by Open");
             SCOPED_TRACE(what);
             // The library shows the other family before the song comes in.
-            ASSERT_TRUE(chords->InfoFromMain(QString(c.family) == "4str" ? "Chord" : "Ukulele",
+            ASSERT_TRUE(chords->useSongDatabase(QString(c.family) == "4str" ? "Chord" : "Ukulele",
                                              QString(c.family) == "4str" ? "6str" : "4str"));
             dialogs.messages.clear();
             const QString path = songFile("elsewhere.dbt", QByteArray("{t:Elsewhere}\r\n") + c.cdb +
@@ -212,15 +212,15 @@ TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     const QList<QSize> guitar = pagePictureSizes(m);
     ASSERT_EQ(guitar, QList<QSize>({QSize(82, 82), QSize(82, 82)}));
 
-    chords->btnCreatDB->click();
+    chords->ui().createDatabaseButton->click();
     QCoreApplication::processEvents();
-    create.rgSelectInst->button(1)->click();
-    create.EditDBName->setText("Banjo");
-    create.ChordNameEdit->setText("D");
+    create.ui().familyGroup->button(1)->click();
+    create.ui().databaseNameEdit->setText("Banjo");
+    create.ui().chordNameEdit->setText("D");
     const QStringList tab = {"0", "2", "3", "2"};
     for (int i = 0; i < 4; ++i)
-        create.Tab.at(i)->setText(tab.at(i));
-    create.btnCreate->click();
+        create.ui().fretEdits.at(i)->setText(tab.at(i));
+    create.ui().createButton->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(chords->library().path(), folder("4str") + "Banjo.dat");
@@ -237,8 +237,8 @@ TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
 
     // Picked in the library, the new database is the song's.
     m.PC1->setCurrentIndex(0);
-    chords->cbFiles->setCurrentText("Banjo.dat");
-    chords->cbFilesCloseUp();
+    chords->ui().databaseCombo->setCurrentText("Banjo.dat");
+    chords->switchDatabase();
     EXPECT_EQ(m.LabelCrdDB->text(), "Database: Banjo");
     m.MainRE->document()->setModified(true);
     m.MainRESetModified(true);

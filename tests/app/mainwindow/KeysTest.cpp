@@ -5,14 +5,13 @@
 #include "app/palettes/ChordVariationsTool.h"
 #include "app/chordlibrary/CreateDatabaseDialog.h"
 #include "app/chordlibrary/EditChordDialog.h"
-#include "app/chordlibrary/GuitarChordDialog.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "app/sheets/SetListWindow.h"
 #include "app/print/PrintPreviewWindow.h"
 #include "app/mainwindow/RecentFilesEditor.h"
 #include "app/settingsdialog/SettingsDialog.h"
 #include "app/settingsdialog/StyleChooser.h"
 #include "app/palettes/TagPalette.h"
-#include "app/chordlibrary/UkuleleChordDialog.h"
 #include "app/sheets/WordSheetsWindow.h"
 #include "app/settingsdialog/ColorSwatch.h"
 #include "platform/Dialogs.h"
@@ -128,8 +127,8 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
     };
     const Case cases[] = {
         {"settings", [&] { return std::make_unique<app::SettingsDialog>(ini, dialogs); }},
-        {"guitar chord", [&] { return std::make_unique<app::GuitarChordDialog>(ini, dialogs); }},
-        {"ukulele chord", [&] { return std::make_unique<app::UkuleleChordDialog>(ini, dialogs); }},
+        {"guitar chord", [&] { return std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs); }},
+        {"ukulele chord", [&] { return std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs); }},
         {"chord edit", [&] { return std::make_unique<app::EditChordDialog>(ini, dialogs); }},
         {"chord variations", [&] { return std::make_unique<app::ChordVariationsTool>(ini, dialogs); }},
         {"database creation", [&] { return std::make_unique<app::CreateDatabaseDialog>(ini, dialogs); }},

@@ -365,9 +365,9 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
 TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     app::MainWindow &m = window();
     process({"[G]one [C]two"});
-    chords->LBcrdNames->setCurrentRow(0);
-    chords->LBcrdNamesClick();
-    const QImage diagram = chords->image1();
+    chords->ui().chordList->setCurrentRow(0);
+    chords->drawChosenChord();
+    const QImage diagram = chords->diagramImage();
     ASSERT_FALSE(diagram.isNull());
     page({"one", "two"});
 

@@ -166,8 +166,8 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
 
         // The shipped settings list the chords sorted; Zz9 is not in the database.
         EXPECT_EQ(chords->songChordNames().join("\n"), "C\nD\nG\nZz9");
-        EXPECT_EQ(memo(chords->AddChordsMemo), "Zz9");
-        EXPECT_EQ(chords->LBcrdNames->currentRow(), 0);
+        EXPECT_EQ(memo(chords->ui().missingChordsEdit), "Zz9");
+        EXPECT_EQ(chords->ui().chordList->currentRow(), 0);
         EXPECT_EQ(chords->library().chosenLine(), 0);
     }
 }
@@ -200,7 +200,7 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
         pictures += it.isPicture;
     EXPECT_EQ(pictures, 1);
     EXPECT_EQ(chords->songChordNames().join("\n"), "Am\nZz");
-    EXPECT_EQ(memo(chords->AddChordsMemo), "Zz");
+    EXPECT_EQ(memo(chords->ui().missingChordsEdit), "Zz");
 }
 
 // The library draws its own picture only once shown; the page's diagrams

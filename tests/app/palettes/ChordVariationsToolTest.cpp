@@ -42,13 +42,13 @@ protected:
     }
 
     int row(const QString &name) {
-        for (int i = 0; i < vars->ChordsLB->count(); ++i)
-            if (app::ChordVariationsBlock::nameOf(vars->ChordsLB->item(i)->text()) == name)
+        for (int i = 0; i < vars->ui().chordList->count(); ++i)
+            if (app::ChordVariationsBlock::nameOf(vars->ui().chordList->item(i)->text()) == name)
                 return i;
         ADD_FAILURE() << name.toStdString();
         return -1;
     }
-    void check(const QString &name) { vars->ChordsLB->item(row(name))->setCheckState(Qt::Checked); }
+    void check(const QString &name) { vars->ui().chordList->item(row(name))->setCheckState(Qt::Checked); }
     QStringList lines() { return app::MainSongHost::linesOf(main->MainRE); }
     void setSong(const QString &text, int caret) {
         main->MainRE->setPlainText(text);
@@ -70,23 +70,23 @@ TEST(ChordVarsBlockTest, EntriesAndSearchFieldsOfADatabaseLine) {
 
 TEST_F(ChordVariationsToolTest, ShowingListsTheLibrarysLinesUncheckedAndReadsTheLyricSheetSetting) {
     EXPECT_EQ(vars->lines(), chords->chordLines());
-    for (int i = 0; i < vars->ChordsLB->count(); ++i)
-        EXPECT_EQ(vars->ChordsLB->item(i)->checkState(), Qt::Unchecked);
-    EXPECT_FALSE(vars->btnClear->isEnabled());
+    for (int i = 0; i < vars->ui().chordList->count(); ++i)
+        EXPECT_EQ(vars->ui().chordList->item(i)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(vars->ui().deselectButton->isEnabled());
     check("G");
-    EXPECT_TRUE(vars->btnClear->isEnabled());
-    vars->btnClear->click();
-    EXPECT_EQ(vars->ChordsLB->item(row("G"))->checkState(), Qt::Unchecked);
-    EXPECT_FALSE(vars->btnClear->isEnabled());
+    EXPECT_TRUE(vars->ui().deselectButton->isEnabled());
+    vars->ui().deselectButton->click();
+    EXPECT_EQ(vars->ui().chordList->item(row("G"))->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(vars->ui().deselectButton->isEnabled());
 
     // The check box writes its setting at once and is read back on the next show.
-    const bool was = vars->ckbNotOnLS->isChecked();
-    vars->ckbNotOnLS->click();
+    const bool was = vars->ui().hideOnSheetCheck->isChecked();
+    vars->ui().hideOnSheetCheck->click();
     EXPECT_EQ(read("ExCrds", "On"), was ? "0" : "1");
     vars->close();
-    vars->ckbNotOnLS->setChecked(was);
+    vars->ui().hideOnSheetCheck->setChecked(was);
     vars->show();
-    EXPECT_EQ(vars->ckbNotOnLS->isChecked(), !was);
+    EXPECT_EQ(vars->ui().hideOnSheetCheck->isChecked(), !was);
 }
 
 TEST_F(ChordVariationsToolTest, TheListShowsWholeDatabaseLinesFromTheFirstRowOn) {
@@ -98,22 +98,22 @@ TEST_F(ChordVariationsToolTest, TheListShowsWholeDatabaseLinesFromTheFirstRowOn)
     vars->setLibrary(chords.get());
     vars->close();
     vars->show();
-    ASSERT_EQ(vars->ChordsLB->count(), 3);
-    const QFontMetrics fm(vars->ChordsLB->font());
-    const QSize grid = vars->ChordsLB->gridSize();
+    ASSERT_EQ(vars->ui().chordList->count(), 3);
+    const QFontMetrics fm(vars->ui().chordList->font());
+    const QSize grid = vars->ui().chordList->gridSize();
     EXPECT_GE(grid.height(), fm.height());
-    for (int i = 0; i < vars->ChordsLB->count(); ++i) {
-        const QString line = vars->ChordsLB->item(i)->text();
+    for (int i = 0; i < vars->ui().chordList->count(); ++i) {
+        const QString line = vars->ui().chordList->item(i)->text();
         SCOPED_TRACE(line.toStdString());
         // The text and the check box fit the cell.
         EXPECT_GT(grid.width(), fm.horizontalAdvance(line) + 10);
         // Each row fills its cell, so the first one has room above it too.
-        const QRect r = vars->ChordsLB->visualItemRect(vars->ChordsLB->item(i));
+        const QRect r = vars->ui().chordList->visualItemRect(vars->ui().chordList->item(i));
         EXPECT_GE(r.top(), 0);
         EXPECT_GE(r.height(), fm.height() + 4);
     }
     // Three columns side by side.
-    EXPECT_GE(vars->ChordsLB->viewport()->width(), 3 * grid.width());
+    EXPECT_GE(vars->ui().chordList->viewport()->width(), 3 * grid.width());
 }
 
 TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrder) {
@@ -122,7 +122,7 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
     ASSERT_LT(row("C"), row("G"));
     check("C");
     check("G");
-    vars->btnInsert->click();
+    vars->ui().addButton->click();
     EXPECT_EQ(main->MainRE->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
     EXPECT_EQ(main->MainRE->textCursor().position(), main->MainRE->toPlainText().size());
     // The block goes in through the editor, never through the clipboard.
@@ -132,16 +132,16 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
     // A second add replaces the first where it began; the song, which ended
     // with the block, ends with the new block and one empty line.
     setSong("Top\n{scv}\ncv:G 3 2 0 0 0 3\n{ecv}", 0);
-    vars->btnClear->click();
+    vars->ui().deselectButton->click();
     check("Am");
-    vars->btnInsert->click();
+    vars->ui().addButton->click();
     EXPECT_EQ(main->MainRE->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
 
     // Only the tool's own lines go: "{scv}", "{ecv}" and lines starting with
     // "cv:", stray ones included. The user's lines that merely mention "cv:"
     // stay, and the block lands where the topmost deleted line stood.
     setSong("A\nNote cv: keep me\n{c:see cv: below}\n cv: indented\nB\ncv:D stray\n{scv}\ncv:C X\n{ecv}\nC", 0);
-    vars->btnInsert->click();
+    vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"A", "Note cv: keep me", "{c:see cv: below}", " cv: indented", "B", "{scv}",
                                     "cv:Am X 0 2 2 1 0", "{ecv}", "C"}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own clip");
@@ -150,14 +150,14 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
 TEST_F(ChordVariationsToolTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrOverTheSelection) {
     setSong("Hello world", 5);
     check("C");
-    vars->btnInsert->click();
+    vars->ui().addButton->click();
     // The block starts a line of its own: a later add finds and replaces it.
     EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " world"}));
-    vars->btnClear->click();
+    vars->ui().deselectButton->click();
     check("G");
-    vars->btnInsert->click();
+    vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}", " world"}));
-    vars->btnClear->click();
+    vars->ui().deselectButton->click();
     check("C");
 
     QTextCursor c = main->MainRE->textCursor();
@@ -166,7 +166,7 @@ TEST_F(ChordVariationsToolTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrO
     c.setPosition(5);
     c.setPosition(11, QTextCursor::KeepAnchor);
     main->MainRE->setTextCursor(c);
-    vars->btnInsert->click();
+    vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"keep ", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
 }
 
@@ -174,7 +174,7 @@ TEST_F(ChordVariationsToolTest, AddingWithNothingCheckedIsRefusedAndTouchesNothi
     vars->move(200, 100);
     QGuiApplication::clipboard()->setText("user's clip");
     setSong("a\n{scv}\ncv:C X\n{ecv}", 0);
-    vars->btnInsert->click();
+    vars->ui().addButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "You must select a chord");
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
@@ -198,13 +198,13 @@ TEST_F(ChordVariationsToolTest, NameAndTabSearchesSelectTheFirstLineByPrefix) {
         SCOPED_TRACE(std::string(c.edit) + " " + c.text);
         dialogs.messages.clear();
         if (QString(c.edit) == "name") {
-            vars->NameEdit->setText(c.text);
-            vars->btnName->click();
+            vars->ui().nameEdit->setText(c.text);
+            vars->ui().nameSearchButton->click();
         } else {
-            vars->TabEdit->setText(c.text);
-            vars->btnTab->click();
+            vars->ui().tabEdit->setText(c.text);
+            vars->ui().tabSearchButton->click();
         }
-        EXPECT_EQ(vars->ChordsLB->currentRow(), row(c.name));
+        EXPECT_EQ(vars->ui().chordList->currentRow(), row(c.name));
         EXPECT_EQ(dialogs.messages.size(), c.message ? 1u : 0u);
         if (c.message) {
             EXPECT_EQ(dialogs.messages[0].text,
@@ -213,16 +213,16 @@ TEST_F(ChordVariationsToolTest, NameAndTabSearchesSelectTheFirstLineByPrefix) {
         }
     }
     // The fingering edit keeps its letters in upper case.
-    vars->TabEdit->clear();
-    vars->TabEdit->insert("x,3");
-    EXPECT_EQ(vars->TabEdit->text(), "X,3");
+    vars->ui().tabEdit->clear();
+    vars->ui().tabEdit->insert("x,3");
+    EXPECT_EQ(vars->ui().tabEdit->text(), "X,3");
     // A click on the prompts empties them.
-    vars->NameEdit->setText("Chord Name");
-    vars->NameEditClick();
-    EXPECT_EQ(vars->NameEdit->text(), "");
-    vars->TabEdit->setText("TAB");
-    vars->TabEditClick();
-    EXPECT_EQ(vars->TabEdit->text(), "");
+    vars->ui().nameEdit->setText("Chord Name");
+    vars->clearNameHint();
+    EXPECT_EQ(vars->ui().nameEdit->text(), "");
+    vars->ui().tabEdit->setText("TAB");
+    vars->clearTabHint();
+    EXPECT_EQ(vars->ui().tabEdit->text(), "");
 }
 
 TEST_F(ChordVariationsToolTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksTheSongModified) {
@@ -231,7 +231,7 @@ TEST_F(ChordVariationsToolTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksT
     ASSERT_NE(main->Undo1, nullptr);
     main->Undo1->ClearQueue();
     check("C");
-    vars->btnInsert->click();
+    vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
     EXPECT_TRUE(main->MainRE->document()->isModified());
     // Taking the old block out and putting the new one in is one step.
@@ -256,7 +256,7 @@ TEST_F(ChordVariationsToolTest, AddingLeavesASongBeingTransposedAlone) {
     ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
     const QString transposing = main->MainRE->toPlainText();
     check("Am");
-    vars->btnInsert->click();
+    vars->ui().addButton->click();
     EXPECT_EQ(main->MainRE->toPlainText(), transposing);
     main->btnTranspose->click();
     EXPECT_EQ(lines(), QStringList({"{c:Intro: G C}", "[G]la", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}"}));
@@ -272,15 +272,15 @@ namespace {
 TEST_F(ChordVariationsToolTest, TheListFollowsTheLibraryToAnotherDatabase) {
     writeDatabase("6str", "Open.dat", "3:0,0,0,2,3,2<D>11\r\n", "D3,A3,D4,G4,B4,D5\r\n");
     ASSERT_EQ(vars->lines(), chords->chordLines());
-    ASSERT_TRUE(chords->InfoFromMain("Ukulele", "4str"));
+    ASSERT_TRUE(chords->useSongDatabase("Ukulele", "4str"));
     EXPECT_EQ(vars->lines(), chords->chordLines());
     EXPECT_EQ(vars->lines(), platform::LineFile::load(folder("4str") + "Ukulele.dat"));
 
-    chords->cbInst->setCurrentText("6str");
-    chords->cbInstCloseUp();
+    chords->ui().familyCombo->setCurrentText("6str");
+    chords->switchFamily();
     EXPECT_EQ(vars->lines(), chords->chordLines());
-    chords->cbFiles->setCurrentText("Open.dat");
-    chords->cbFilesCloseUp();
+    chords->ui().databaseCombo->setCurrentText("Open.dat");
+    chords->switchDatabase();
     EXPECT_EQ(vars->lines(), QStringList({"3:0,0,0,2,3,2<D>11"}));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

@@ -69,14 +69,14 @@ protected:
         editor().setTextCursor(c);
     }
     void chooseTag(const QString &item) {
-        const auto found = tags->TagsBox->findItems(item, Qt::MatchExactly);
+        const auto found = tags->ui().tagList->findItems(item, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << item.toStdString();
-        tags->TagsBox->setCurrentItem(found.first());
+        tags->ui().tagList->setCurrentItem(found.first());
     }
     void setChordList(const QStringList &items, int selected) {
-        names->ChordList->clear();
-        names->ChordList->addItems(items);
-        names->ChordList->setCurrentRow(selected);
+        names->ui().chordList->clear();
+        names->ui().chordList->addItems(items);
+        names->ui().chordList->setCurrentRow(selected);
     }
     // Viewport point over a character of the song editor.
     QPoint pointAt(int position) {
@@ -120,7 +120,7 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
         main->isFormatted = tc.formatted;
         setText(QString(before).remove('|'), int(before.indexOf('|')));
         chooseTag(QString::fromLatin1(tc.item));
-        tags->btnInsertTags->click();
+        tags->ui().insertButton->click();
         EXPECT_EQ(text(), QString(after).remove('|'));
         EXPECT_EQ(caret(), after.indexOf('|'));
     }
@@ -128,7 +128,7 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
     main->isFormatted = false;
     setText("", 0);
     chooseTag("Bridge Block");
-    tags->btnInsertTags->click();
+    tags->ui().insertButton->click();
     EXPECT_EQ(app::MainSongHost::linesOf(main->MainRE), QStringList({"{sob}", "", "{eob}"}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -136,13 +136,13 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
 TEST_F(PalettesTest, TagInsertionReplacesTheSelectionAndNeedsATemplate) {
     setText("one two three", 4, 7);
     chooseTag("Chorus");
-    Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem());
+    Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem());
     EXPECT_EQ(text(), "one {c:Chorus:} three");
 
     setText("abc", 1);
-    tags->TagsBox->setCurrentRow(-1);
-    tags->TagsBox->clearSelection();
-    tags->btnInsertTags->click();
+    tags->ui().tagList->setCurrentRow(-1);
+    tags->ui().tagList->clearSelection();
+    tags->ui().insertButton->click();
     EXPECT_EQ(text(), "abc");
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -150,20 +150,20 @@ TEST_F(PalettesTest, TagInsertionReplacesTheSelectionAndNeedsATemplate) {
 TEST_F(PalettesTest, ChordNamesGoInBracketedOnlyInTheUnformattedView) {
     setChordList({"Am", "", "G"}, 0);
     setText("la la", 3, 5);
-    names->btnInsertCrdNames->click();
+    names->ui().insertButton->click();
     EXPECT_EQ(text(), "la [Am]");
     EXPECT_EQ(caret(), 7);
 
     main->isFormatted = true;
     setText("la la", 0, 2);
-    Q_EMIT names->ChordList->itemDoubleClicked(names->ChordList->currentItem());
+    Q_EMIT names->ui().chordList->itemDoubleClicked(names->ui().chordList->currentItem());
     EXPECT_EQ(text(), "Am la");
 
     // An empty name still puts in its brackets.
     main->isFormatted = false;
-    names->ChordList->setCurrentRow(1);
+    names->ui().chordList->setCurrentRow(1);
     setText("x", 1);
-    names->btnInsertCrdNames->click();
+    names->ui().insertButton->click();
     EXPECT_EQ(text(), "x[]");
     EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -171,9 +171,9 @@ TEST_F(PalettesTest, ChordNamesGoInBracketedOnlyInTheUnformattedView) {
 TEST_F(PalettesTest, InsertingWithoutAChordNameIsRefusedAtThePaletteCorner) {
     names->move(300, 200);
     setChordList({"Am"}, -1);
-    names->ChordList->clearSelection();
+    names->ui().chordList->clearSelection();
     setText("abc", 1);
-    names->btnInsertCrdNames->click();
+    names->ui().insertButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "There are either no Chordnames to\r\n insert, or you need to select one.");
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
@@ -186,19 +186,19 @@ TEST_F(PalettesTest, ThePreviewTabTakesNothingButGettingTheSongsChordsStillWorks
     setText("[G]Far a[C]way\n[Am]home", 0);
     main->PC1->setCurrentIndex(1);
     chooseTag("Verse");
-    tags->btnInsertTags->click();
-    Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem());
+    tags->ui().insertButton->click();
+    Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem());
     setChordList({"Am"}, 0);
-    names->btnInsertCrdNames->click();
-    Q_EMIT names->ChordList->itemDoubleClicked(names->ChordList->currentItem());
+    names->ui().insertButton->click();
+    Q_EMIT names->ui().chordList->itemDoubleClicked(names->ui().chordList->currentItem());
     EXPECT_EQ(text(), "[G]Far a[C]way\n[Am]home");
     EXPECT_TRUE(dialogs.messages.empty());
 
-    names->btnGrabChords->click();
+    names->ui().gatherButton->click();
     QStringList got = names->chordListItems();
     got.sort();
     EXPECT_EQ(got, QStringList({"Am", "C", "G"}));
-    EXPECT_EQ(names->SLChords, names->chordListItems());
+    EXPECT_EQ(names->gatheredChords, names->chordListItems());
 }
 
 TEST_F(PalettesTest, GettingTheSongsChordsRefusesTheFormattedViewAndKeepsTheListForAnEmptySong) {
@@ -206,7 +206,7 @@ TEST_F(PalettesTest, GettingTheSongsChordsRefusesTheFormattedViewAndKeepsTheList
     setChordList({"D", "E"}, 0);
     main->isFormatted = true;
     setText("[G]x", 0);
-    names->btnGrabChords->click();
+    names->ui().gatherButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Please swicth to the UnFormatted\r\nmode to get the chord names");
     EXPECT_EQ(dialogs.messages[0].pos, QPoint(names->x() + 20, names->y() + 20));
@@ -214,7 +214,7 @@ TEST_F(PalettesTest, GettingTheSongsChordsRefusesTheFormattedViewAndKeepsTheList
 
     main->isFormatted = false;
     setText("", 0);
-    names->btnGrabChords->click();
+    names->ui().gatherButton->click();
     EXPECT_EQ(names->chordListItems(), QStringList({"D", "E"}));
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
@@ -222,28 +222,28 @@ TEST_F(PalettesTest, GettingTheSongsChordsRefusesTheFormattedViewAndKeepsTheList
 TEST_F(PalettesTest, ReopeningBringsBackTheLastCollectedOrMergedListWhileTheSongHasChords) {
     setText("[G]Far a[C]way", 0);
     names->show();
-    names->btnGrabChords->click();
+    names->ui().gatherButton->click();
     const QStringList grabbed = names->chordListItems();
     ASSERT_FALSE(grabbed.isEmpty());
     names->close();
-    EXPECT_EQ(names->ChordList->count(), 0);
+    EXPECT_EQ(names->ui().chordList->count(), 0);
     names->show();
     EXPECT_EQ(names->chordListItems(), grabbed);
 
     // The merge: checked names in list order, then the names held before,
     // repeats kept in the buffer; the list itself sorted without repeats.
     setChordList({"G", "Zz"}, 0);
-    names->btnGetCrdName->click();
-    EXPECT_FALSE(names->ChkCrdNamePanel->isHidden());
+    names->ui().pickButton->click();
+    EXPECT_FALSE(names->ui().pickPanel->isHidden());
     QStringList pick;
-    for (int i = 0; i < names->CrdNameCLB->count(); ++i)
-        pick << names->CrdNameCLB->item(i)->text();
+    for (int i = 0; i < names->ui().pickList->count(); ++i)
+        pick << names->ui().pickList->item(i)->text();
     EXPECT_EQ(pick, app::TagTemplates::sortedUnique({"C", "Am", "Am7", "G", "D"}));
     for (const QString &n : {QString("G"), QString("Am")})
-        names->CrdNameCLB->findItems(n, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
-    names->btnAddNames->click();
-    EXPECT_TRUE(names->ChkCrdNamePanel->isHidden());
-    EXPECT_EQ(names->SLChords, QStringList({"Am", "G", "G", "Zz"}));
+        names->ui().pickList->findItems(n, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+    names->ui().addButton->click();
+    EXPECT_TRUE(names->ui().pickPanel->isHidden());
+    EXPECT_EQ(names->gatheredChords, QStringList({"Am", "G", "G", "Zz"}));
     EXPECT_EQ(names->chordListItems(), app::TagTemplates::sortedUnique({"Am", "G", "Zz"}));
     names->close();
     names->show();
@@ -253,45 +253,45 @@ TEST_F(PalettesTest, ReopeningBringsBackTheLastCollectedOrMergedListWhileTheSong
     names->close();
     setText("no chords here", 0);
     names->show();
-    EXPECT_EQ(names->ChordList->count(), 0);
+    EXPECT_EQ(names->ui().chordList->count(), 0);
     names->close();
 }
 
 TEST_F(PalettesTest, PickListSearchIsAPrefixSearchWhereOnlyAToZIgnoreCase) {
-    names->CrdNameCLB->addItems({"A", "Am", "Am7", "Bb"});
-    names->CrdNameCLB->setCurrentRow(3);
+    names->ui().pickList->addItems({"A", "Am", "Am7", "Bb"});
+    names->ui().pickList->setCurrentRow(3);
     const struct {
         const char *search;
         int row;
     } cases[] = {{"am", 1}, {"AM7", 2}, {"a", 0}, {"x", 0}, {"", 0}, {"bB", 3}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.search);
-        names->Edit1->setText(QString::fromLatin1(c.search));
-        names->btnSearch->click();
-        EXPECT_EQ(names->CrdNameCLB->currentRow(), c.row);
+        names->ui().searchEdit->setText(QString::fromLatin1(c.search));
+        names->ui().searchButton->click();
+        EXPECT_EQ(names->ui().pickList->currentRow(), c.row);
     }
     // A first character is upper-cased; Enter searches.
-    names->Edit1->clear();
+    names->ui().searchEdit->clear();
     QChar k('a');
-    names->Edit1KeyPress(k);
+    names->searchKeyTyped(k);
     EXPECT_EQ(k, QChar('A'));
-    names->Edit1->setText("am7");
-    names->Edit1->setCursorPosition(3);
+    names->ui().searchEdit->setText("am7");
+    names->ui().searchEdit->setCursorPosition(3);
     QChar k2('b');
-    names->Edit1KeyPress(k2);
+    names->searchKeyTyped(k2);
     EXPECT_EQ(k2, QChar('b'));
     QChar enter('\r');
-    names->Edit1KeyPress(enter);
-    EXPECT_EQ(names->CrdNameCLB->currentRow(), 2);
+    names->searchKeyTyped(enter);
+    EXPECT_EQ(names->ui().pickList->currentRow(), 2);
 }
 
 TEST_F(PalettesTest, CuttingAndClearingAskFirst) {
     names->move(50, 60);
     setChordList({"A", "B", "C"}, 1);
     dialogs.answers = {ModalResult::No, ModalResult::Yes};
-    names->btnClearItem->click();
+    names->ui().removeButton->click();
     EXPECT_EQ(names->chordListItems(), QStringList({"A", "B", "C"}));
-    names->btnClearItem->click();
+    names->ui().removeButton->click();
     EXPECT_EQ(names->chordListItems(), QStringList({"A", "C"}));
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text, "Are you sure you want to delete this chord?");
@@ -301,15 +301,15 @@ TEST_F(PalettesTest, CuttingAndClearingAskFirst) {
 
     dialogs.messages.clear();
     dialogs.answers = {ModalResult::No, ModalResult::Yes};
-    names->btnClearList->click();
-    EXPECT_EQ(names->ChordList->count(), 2);
-    names->btnClearList->click();
-    EXPECT_EQ(names->ChordList->count(), 0);
+    names->ui().clearButton->click();
+    EXPECT_EQ(names->ui().chordList->count(), 2);
+    names->ui().clearButton->click();
+    EXPECT_EQ(names->ui().chordList->count(), 0);
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[1].text, "Are you sure you want to clear these chords?");
     // Nothing to cut or clear: no question.
-    names->btnClearItem->click();
-    names->btnClearList->click();
+    names->ui().removeButton->click();
+    names->ui().clearButton->click();
     EXPECT_EQ(dialogs.messages.size(), 2u);
 }
 
@@ -317,48 +317,48 @@ TEST_F(PalettesTest, DragFlagsDecideWhichListMayDropAndTheCaretFollowsThePointer
     setText("first line\nsecond line", 0);
     QObject other;
     // Before either list was pressed any drag is accepted.
-    EXPECT_TRUE(drop->MainREDragOver(&other, pointAt(3)));
+    EXPECT_TRUE(drop->dragOver(&other, pointAt(3)));
     EXPECT_EQ(caret(), 3);
 
-    tags->TagsBoxMouseDown();
-    EXPECT_TRUE(tags->TagsBoxClicked);
-    EXPECT_FALSE(names->ChordListClicked);
-    EXPECT_TRUE(drop->MainREDragOver(tags->TagsBox, pointAt(11)));
+    tags->noteTagListPressed();
+    EXPECT_TRUE(tags->tagListPressed);
+    EXPECT_FALSE(names->chordListPressed);
+    EXPECT_TRUE(drop->dragOver(tags->ui().tagList, pointAt(11)));
     EXPECT_EQ(caret(), 11);
-    EXPECT_FALSE(drop->MainREDragOver(names->ChordList, pointAt(2)));
+    EXPECT_FALSE(drop->dragOver(names->ui().chordList, pointAt(2)));
     EXPECT_EQ(caret(), 2);
-    EXPECT_FALSE(drop->MainREDragOver(&other, pointAt(2)));
+    EXPECT_FALSE(drop->dragOver(&other, pointAt(2)));
 
-    names->ChordListMouseDown();
-    EXPECT_FALSE(tags->TagsBoxClicked);
-    EXPECT_TRUE(names->ChordListClicked);
-    EXPECT_TRUE(drop->MainREDragOver(names->ChordList, pointAt(6)));
-    EXPECT_FALSE(drop->MainREDragOver(tags->TagsBox, pointAt(6)));
+    names->noteChordListPressed();
+    EXPECT_FALSE(tags->tagListPressed);
+    EXPECT_TRUE(names->chordListPressed);
+    EXPECT_TRUE(drop->dragOver(names->ui().chordList, pointAt(6)));
+    EXPECT_FALSE(drop->dragOver(tags->ui().tagList, pointAt(6)));
 }
 
 TEST_F(PalettesTest, DroppingPutsTheDraggedItemInAtTheDropPoint) {
     setText("first line\n\nlast", 0);
-    tags->TagsBoxMouseDown();
+    tags->noteTagListPressed();
     chooseTag("Verse Block");
-    ASSERT_TRUE(drop->MainREDragOver(tags->TagsBox, pointAt(11)));
-    drop->MainREDragDrop(tags->TagsBox, pointAt(11));
+    ASSERT_TRUE(drop->dragOver(tags->ui().tagList, pointAt(11)));
+    drop->drop(tags->ui().tagList, pointAt(11));
     EXPECT_EQ(app::MainSongHost::linesOf(main->MainRE), QStringList({"first line", "{sov}", "", "{eov}", "last"}));
     EXPECT_EQ(editor().textCursor().blockNumber(), 2);
 
     setText("la la", 0);
-    names->ChordListMouseDown();
+    names->noteChordListPressed();
     setChordList({"Am"}, 0);
-    ASSERT_TRUE(drop->MainREDragOver(names->ChordList, pointAt(3)));
-    drop->MainREDragDrop(names->ChordList, pointAt(3));
+    ASSERT_TRUE(drop->dragOver(names->ui().chordList, pointAt(3)));
+    drop->drop(names->ui().chordList, pointAt(3));
     EXPECT_EQ(text(), "la [Am]la");
 
     // No template chosen: the caret moves, nothing goes in.
     setText("abcdef", 0);
-    tags->TagsBoxMouseDown();
-    tags->TagsBox->setCurrentRow(-1);
-    tags->TagsBox->clearSelection();
-    drop->MainREDragOver(tags->TagsBox, pointAt(4));
-    drop->MainREDragDrop(tags->TagsBox, pointAt(4));
+    tags->noteTagListPressed();
+    tags->ui().tagList->setCurrentRow(-1);
+    tags->ui().tagList->clearSelection();
+    drop->dragOver(tags->ui().tagList, pointAt(4));
+    drop->drop(tags->ui().tagList, pointAt(4));
     EXPECT_EQ(text(), "abcdef");
     EXPECT_EQ(caret(), 4);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -370,15 +370,15 @@ TEST_F(PalettesTest, ADropFromElsewhereBeforeEitherListWasPressedInsertsNothing)
     main->DlgTop = 222;
     setText("abc", 0);
     setChordList({"Am"}, -1);
-    names->ChordList->clearSelection();
-    ASSERT_TRUE(drop->MainREDragOver(&other, pointAt(1)));
-    drop->MainREDragDrop(&other, pointAt(1));
+    names->ui().chordList->clearSelection();
+    ASSERT_TRUE(drop->dragOver(&other, pointAt(1)));
+    drop->drop(&other, pointAt(1));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "There is no Chordname to insert.");
     EXPECT_EQ(dialogs.messages[0].pos, QPoint(333, 222));
 
-    names->ChordList->setCurrentRow(0);
-    drop->MainREDragDrop(&other, pointAt(1));
+    names->ui().chordList->setCurrentRow(0);
+    drop->drop(&other, pointAt(1));
     EXPECT_EQ(text(), "abc");
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
@@ -429,21 +429,21 @@ TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
         QWidget *palette;
         std::function<void()> insert;
     } cases[] = {
-        {"tag button", tags.get(), [&] { tags->btnInsertTags->click(); }},
+        {"tag button", tags.get(), [&] { tags->ui().insertButton->click(); }},
         {"tag double click", tags.get(),
-         [&] { Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem()); }},
+         [&] { Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem()); }},
         {"tag drop", tags.get(),
          [&] {
-             tags->TagsBoxMouseDown();
-             drop->MainREDragDrop(tags->TagsBox, pointAt(0));
+             tags->noteTagListPressed();
+             drop->drop(tags->ui().tagList, pointAt(0));
          }},
-        {"name button", names.get(), [&] { names->btnInsertCrdNames->click(); }},
+        {"name button", names.get(), [&] { names->ui().insertButton->click(); }},
         {"name double click", names.get(),
-         [&] { Q_EMIT names->ChordList->itemDoubleClicked(names->ChordList->currentItem()); }},
+         [&] { Q_EMIT names->ui().chordList->itemDoubleClicked(names->ui().chordList->currentItem()); }},
         {"name drop", names.get(),
          [&] {
-             names->ChordListMouseDown();
-             drop->MainREDragDrop(names->ChordList, pointAt(0));
+             names->noteChordListPressed();
+             drop->drop(names->ui().chordList, pointAt(0));
          }},
     };
     for (const auto &c : cases) {
@@ -478,23 +478,23 @@ TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
         std::function<void()> gesture;
     };
     const Case cases[] = {
-        {"tag button", [&] { chooseTag("Chorus Block"); tags->btnInsertTags->click(); }},
+        {"tag button", [&] { chooseTag("Chorus Block"); tags->ui().insertButton->click(); }},
         {"tag double click", [&] {
              chooseTag("Verse");
-             Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem());
+             Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem());
          }},
-        {"chord name button", [&] { setChordList({"Am"}, 0); names->btnInsertCrdNames->click(); }},
+        {"chord name button", [&] { setChordList({"Am"}, 0); names->ui().insertButton->click(); }},
         {"tag drop", [&] {
-             tags->TagsBoxMouseDown();
+             tags->noteTagListPressed();
              chooseTag("Verse Block");
-             if (drop->MainREDragOver(tags->TagsBox, pointAt(3)))
-                 drop->MainREDragDrop(tags->TagsBox, pointAt(3));
+             if (drop->dragOver(tags->ui().tagList, pointAt(3)))
+                 drop->drop(tags->ui().tagList, pointAt(3));
          }},
         {"chord name drop", [&] {
-             names->ChordListMouseDown();
+             names->noteChordListPressed();
              setChordList({"Am"}, 0);
-             if (drop->MainREDragOver(names->ChordList, pointAt(3)))
-                 drop->MainREDragDrop(names->ChordList, pointAt(3));
+             if (drop->dragOver(names->ui().chordList, pointAt(3)))
+                 drop->drop(names->ui().chordList, pointAt(3));
          }},
     };
     for (const Case &c : cases) {
@@ -523,20 +523,20 @@ TEST_F(PalettesTest, ThePickPanelNeverPushesThePaletteOffTheScreen) {
     const QRect closed = names->frameGeometry();
     ASSERT_LE(closed.bottom(), avail.bottom());
 
-    names->btnGetCrdName->click();
+    names->ui().pickButton->click();
     pump();
-    ASSERT_TRUE(names->ChkCrdNamePanel->isVisible());
+    ASSERT_TRUE(names->ui().pickPanel->isVisible());
     const QRect grown = names->frameGeometry();
     EXPECT_GE(grown.top(), avail.top());
     EXPECT_LE(grown.bottom(), avail.bottom()) << "grown to " << grown.height() << " at " << grown.top();
-    const QRect add(names->btnAddNames->mapToGlobal(QPoint(0, 0)), names->btnAddNames->size());
+    const QRect add(names->ui().addButton->mapToGlobal(QPoint(0, 0)), names->ui().addButton->size());
     EXPECT_TRUE(avail.contains(add)) << add.top() << ".." << add.bottom();
-    EXPECT_GE(names->CrdNameCLB->height(), 3 * names->CrdNameCLB->fontMetrics().height());
-    EXPECT_GT(names->CrdNameCLB->count(), 0);
+    EXPECT_GE(names->ui().pickList->height(), 3 * names->ui().pickList->fontMetrics().height());
+    EXPECT_GT(names->ui().pickList->count(), 0);
 
-    names->btnAddNames->click();
+    names->ui().addButton->click();
     pump();
-    EXPECT_FALSE(names->ChkCrdNamePanel->isVisible());
+    EXPECT_FALSE(names->ui().pickPanel->isVisible());
     EXPECT_LE(names->frameGeometry().bottom(), avail.bottom());
     names->close();
 }

@@ -32,12 +32,12 @@ protected:
 
 TEST_F(SettingsScalesTest, ChoosingASpellingInTheChordLibrarySetsTheSongEngine) {
     join();
-    chords->rgTransOptions->button(2)->click();
+    chords->ui().spellingGroup->button(2)->click();
     EXPECT_EQ(read("Transpose", "Position"), "2");
     EXPECT_EQ(spelling(), Spelling::Sharp);
-    chords->rgTransOptions->button(1)->click();
+    chords->ui().spellingGroup->button(1)->click();
     EXPECT_EQ(spelling(), Spelling::Flat);
-    chords->rgTransOptions->button(0)->click();
+    chords->ui().spellingGroup->button(0)->click();
     EXPECT_EQ(spelling(), Spelling::Normal);
 }
 
@@ -54,7 +54,7 @@ TEST_F(SettingsScalesTest, StoredPositionReadsByTheRadioGroupRule) {
         SCOPED_TRACE(c.stored);
         main->IniS1->SaveStr("Transpose", "Position", c.stored);
         dlg->applyTransposeSpelling();
-        EXPECT_EQ(chords->rgTransOptions->checkedId(), c.index);
+        EXPECT_EQ(chords->ui().spellingGroup->checkedId(), c.index);
         EXPECT_EQ(spelling(), c.spelling);
     }
 }
