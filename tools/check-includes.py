@@ -80,11 +80,7 @@ TOLERATED_LOOP_UNITS = {
 }
 
 # Files below app that still include widget headers.
-TOLERATED_WIDGET_FILES = {
-    # Lays pages out for the printer's paper and resolution, read from the
-    # QPrinter itself.
-    "sheet/PageRenderer.cpp",
-}
+TOLERATED_WIDGET_FILES = set()
 
 WIDGET_MODULES = ("QtWidgets", "QtPrintSupport")
 

@@ -11,7 +11,7 @@
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -86,12 +86,13 @@ int mmToDevice(int mm, int dpi) {
 
 int twoColumnWidth(int printAreaWidth) { return printAreaWidth * 5 / 11; }
 
-DeviceGeometry DeviceGeometry::of(const QPrinter &printer) {
+DeviceGeometry DeviceGeometry::of(const QPagedPaintDevice &device) {
     DeviceGeometry g;
-    const int res = printer.resolution();
+    // A printer reports its resolution as its logical one.
+    const int res = device.logicalDpiX();
     g.dpiX = res;
     g.dpiY = res;
-    QPageLayout layout = printer.pageLayout();
+    QPageLayout layout = device.pageLayout();
     g.paper = layout.fullRectPixels(res).size();
     layout.setUnits(QPageLayout::Point);
     const QMarginsF m = layout.minimumMargins();
@@ -165,10 +166,14 @@ void PageRenderer::undoPaperEdits() {
 
 PageRenderer::~PageRenderer() = default;
 
-void PageRenderer::layout(QPrinter &printer) {
+void PageRenderer::layout(QPagedPaintDevice &printer) {
     // Our coordinates start at the paper's corner, whatever the printer's
     // own margins are.
-    printer.setFullPage(true);
+    QPageLayout full = printer.pageLayout();
+    if (full.mode() != QPageLayout::FullPageMode) {
+        full.setMode(QPageLayout::FullPageMode);
+        printer.setPageLayout(full);
+    }
     layout(&printer, DeviceGeometry::of(printer));
 }
 

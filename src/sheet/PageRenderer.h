@@ -10,7 +10,7 @@
 
 class QPainter;
 class QPaintDevice;
-class QPrinter;
+class QPagedPaintDevice;
 class QTextDocument;
 
 namespace tavrel::settings {
@@ -45,7 +45,9 @@ struct DeviceGeometry {
     QMargins unprintable; // edges the device cannot reach
     bool operator==(const DeviceGeometry &) const = default;
 
-    static DeviceGeometry of(const QPrinter &printer);
+    // A printer, or any paged device: its resolution, paper and the edges it
+    // cannot reach.
+    static DeviceGeometry of(const QPagedPaintDevice &device);
 
     // The part of the paper inside the margins, in paper coordinates. A margin
     // narrower than the unprintable edge cuts nothing: the printer could not
@@ -89,8 +91,9 @@ public:
     PageRenderer(const PageRenderer &) = delete;
     PageRenderer &operator=(const PageRenderer &) = delete;
 
-    // Lays the document out for this printer as it is set up now.
-    void layout(QPrinter &printer);
+    // Lays the document out for this printer (or other paged device) as it
+    // is set up now.
+    void layout(QPagedPaintDevice &printer);
     // The device gives the font metrics; the geometry where the pages go.
     void layout(QPaintDevice *device, const DeviceGeometry &geometry);
     bool isLaidOut() const { return m_laidOut; }

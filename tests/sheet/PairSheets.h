@@ -12,6 +12,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextDocument>

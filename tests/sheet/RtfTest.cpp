@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QPrinter>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QTextDocument>
 
 namespace tavrel::sheet {
