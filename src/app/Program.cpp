@@ -131,7 +131,7 @@ void Program::createWindows() {
     });
     guard("StyleSelect", [&] {
         m_styles = new StyleChooser(ini, m_dialogs);
-        m_styles->mainWindow = &main;
+        m_styles->setMainWindow(&main);
     });
     guard("PreviewPrint", [&] {
         m_preview = new PrintPreviewWindow(ini, m_dialogs);
