@@ -802,10 +802,10 @@ void SettingsDialog::resetChordLyricsFontList() {
     const QSignalBlocker quiet(m_ui.chordLyricsFont);
     m_ui.chordLyricsFont->clear();
     if (m_fontListsFilled) {
-        m_ui.chordLyricsFont->addItems(FontChoices::FixedPitchFamilies(m_fonts));
+        m_ui.chordLyricsFont->addItems(FontChoices::fixedPitchFamilies(m_fonts));
     } else {
         const QString name = iniSave().ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-        if (m_fonts.families().contains(name) && FontChoices::IsFixedPitchFamily(name, m_fonts))
+        if (m_fonts.families().contains(name) && FontChoices::isFixedPitchFamily(name, m_fonts))
             m_ui.chordLyricsFont->addItem(name);
     }
     m_ui.chordLyricsFont->setCurrentIndex(-1);
@@ -816,7 +816,7 @@ void SettingsDialog::fillFontLists() {
         return;
     m_fontListsFilled = true;
     const QStringList families = m_fonts.families();
-    const QStringList fixed = FontChoices::FixedPitchFamilies(m_fonts);
+    const QStringList fixed = FontChoices::fixedPitchFamilies(m_fonts);
     for (const FontPair &p : m_fontPairs) {
         const QSignalBlocker quiet(p.family);
         const int chosen = p.family->currentIndex();
@@ -851,7 +851,7 @@ void SettingsDialog::loadValues(bool readOrder) {
     for (const FontPair &p : m_fontPairs) {
         ini.SetCBIDX(p.section, QStringLiteral("FontName"), p.family);
         const int chosen = p.family->currentIndex();
-        FontChoices::FillFontSizes(chosen >= 0 ? p.family->itemText(chosen) : QString(), p.size, m_fonts);
+        FontChoices::fillFontSizes(chosen >= 0 ? p.family->itemText(chosen) : QString(), p.size, m_fonts);
         ini.SetfsCBIDX(p.section, QStringLiteral("FontSize"), p.size);
     }
     ini.SetfsCBIDX(QStringLiteral("Editor"), QStringLiteral("FontSize"), m_ui.editorSize);
@@ -1024,11 +1024,11 @@ QPoint SettingsDialog::messagePosition() const { return platform::thirdOf(this);
 void SettingsDialog::refreshSample(int page) {
     switch (page) {
     case 0:
-        FontChoices::ShowFontSample(m_ui.tagsSample, m_ui.tagsFont, m_ui.tagsSize, m_ui.tagsInk, m_ui.tagsBold,
+        FontChoices::showFontSample(m_ui.tagsSample, m_ui.tagsFont, m_ui.tagsSize, m_ui.tagsInk, m_ui.tagsBold,
                                     m_ui.tagsItalics, m_ui.tagsUnderline);
         return;
     case 4:
-        FontChoices::ShowFontSample(m_ui.tabSample, m_ui.tabFont, m_ui.tabSize, m_ui.tabColor, m_ui.tabBold,
+        FontChoices::showFontSample(m_ui.tabSample, m_ui.tabFont, m_ui.tabSize, m_ui.tabColor, m_ui.tabBold,
                                     m_ui.tabItalics, m_ui.tabUnderline);
         return;
     case 9:
@@ -1042,18 +1042,18 @@ void SettingsDialog::refreshSample(int page) {
             continue;
         const ElementPage &e = m_ui.*row.page;
         if (e.allCaps)
-            FontChoices::ShowTitleSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline,
+            FontChoices::showTitleSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline,
                                          e.allCaps);
         else
-            FontChoices::ShowFontSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline);
+            FontChoices::showFontSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline);
     }
 }
 
 void SettingsDialog::showChordLyricsSamples() {
     ensurePages();
-    FontChoices::ShowFontSample(m_ui.lyricsSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.lyricsColor, m_ui.lyricsBold, m_ui.lyricsItalics,
+    FontChoices::showFontSample(m_ui.lyricsSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.lyricsColor, m_ui.lyricsBold, m_ui.lyricsItalics,
                               m_ui.lyricsUnderline);
-    FontChoices::ShowFontSample(m_ui.chordSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.chordColor, m_ui.chordBold, m_ui.chordItalics,
+    FontChoices::showFontSample(m_ui.chordSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.chordColor, m_ui.chordBold, m_ui.chordItalics,
                               m_ui.chordUnderline);
 }
 
