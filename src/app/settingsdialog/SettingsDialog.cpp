@@ -272,8 +272,10 @@ void SettingsDialog::buildPages() {
             {QStringLiteral("Bridge"), &m_ui.bridgeColor},       {QStringLiteral("Chorus"), &m_ui.chorusColor},
             {QStringLiteral("Comment"), &m_ui.commentColor},     {QStringLiteral("Intro"), &m_ui.introColor},
             {QStringLiteral("Outro"), &m_ui.outroColor},         {QStringLiteral("Refrain"), &m_ui.refrainColor},
-            {QStringLiteral("Verse"), &m_ui.verseColor},         {QStringLiteral("Start of Bridge"), &m_ui.startOfBridgeColor},
-            {QStringLiteral("Start of Chorus"), &m_ui.startOfChorusColor}, {QStringLiteral("Start of Verse"), &m_ui.startOfVerseColor},
+            {QStringLiteral("Verse"), &m_ui.verseColor},
+            {QStringLiteral("Start of Bridge"), &m_ui.startOfBridgeColor},
+            {QStringLiteral("Start of Chorus"), &m_ui.startOfChorusColor},
+            {QStringLiteral("Start of Verse"), &m_ui.startOfVerseColor},
             {QStringLiteral("Pre-Chorus"), &m_ui.preChorusColor}};
         const QStringList names{"BridgeColor", "ChorusColor", "CommentColor", "IntroColor",
                                 "OutroColor",  "RefrainColor", "VerseColor", "SOBColor",
@@ -284,7 +286,8 @@ void SettingsDialog::buildPages() {
             grid->addWidget(*tagSwatches.at(i).second, i / 3, (i % 3) * 2 + 1);
         }
         v->addLayout(grid);
-        m_ui.stayOnTop = check(page, QStringLiteral("ckbStayOnTop"), QStringLiteral("Tags and Chord Dialogs Stay On Top"));
+        m_ui.stayOnTop =
+            check(page, QStringLiteral("ckbStayOnTop"), QStringLiteral("Tags and Chord Dialogs Stay On Top"));
         v->addWidget(m_ui.stayOnTop);
         v->addStretch();
         pages[0] = {page, QStringLiteral("Tags")};
@@ -296,7 +299,8 @@ void SettingsDialog::buildPages() {
         auto *v = new QVBoxLayout(page);
         fontRow(page, v, QStringLiteral("Tab"), m_ui.tabFont, m_ui.tabSize);
         styleRow(page, v, QStringLiteral("Tab"), m_ui.tabBold, m_ui.tabItalics, m_ui.tabUnderline);
-        colorRow(page, v, {{QStringLiteral("Tab"), &m_ui.tabColor}, {QStringLiteral("Tab Back Color"), &m_ui.tabBackColor}});
+        colorRow(page, v,
+                 {{QStringLiteral("Tab"), &m_ui.tabColor}, {QStringLiteral("Tab Back Color"), &m_ui.tabBackColor}});
         m_ui.tabColor->setObjectName(QStringLiteral("SOTTabColor"));
         m_ui.tabPosition = radioGroup(page, v, QStringLiteral("rgTab"), QStringLiteral("Position:"),
                            {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
@@ -453,8 +457,8 @@ void SettingsDialog::buildPages() {
             f->addWidget(b, 1, 3);
             return box;
         };
-        left->addWidget(margins(QStringLiteral("Lyric Sheet Margins:"), QStringLiteral("cbRVE"), m_ui.sheetMarginLeft, m_ui.sheetMarginRight,
-                                m_ui.sheetMarginTop, m_ui.sheetMarginBottom));
+        left->addWidget(margins(QStringLiteral("Lyric Sheet Margins:"), QStringLiteral("cbRVE"), m_ui.sheetMarginLeft,
+                                m_ui.sheetMarginRight, m_ui.sheetMarginTop, m_ui.sheetMarginBottom));
         left->addWidget(margins(QStringLiteral("Printer Margins:"), QStringLiteral("cbPrint"), m_ui.printMarginLeft,
                                 m_ui.printMarginRight, m_ui.printMarginTop, m_ui.printMarginBottom));
         pages[12] = {page, QStringLiteral("Lyric Sheet Options")};
@@ -637,11 +641,21 @@ void SettingsDialog::buildSchema() {
     m_checks.push_back({m_ui.editorBold, {QStringLiteral("CrdLL"), QStringLiteral("FontBold")}});
     const QString allowLS = QStringLiteral("AllowLS");
     const QList<std::pair<QCheckBox *, const char *>> ls{
-        {m_ui.sheetAuthor, "Author"},     {m_ui.sheetKeyText, "Key of (text)"},       {m_ui.sheetKey, "Key"},
-        {m_ui.sheetBpmText, "Bpm (text)"}, {m_ui.sheetBpm, "Bpm"},                   {m_ui.sheetHideStartOf, "Hide start of"},
-        {m_ui.sheetCapo, "Capo"},         {m_ui.sheetCopyright, "Copyright"},       {m_ui.sheetChordsUsed, "Chords used (text)"},
-        {m_ui.sheetChordDiagrams, "Chord diagrams"}, {m_ui.sheetChordVariations, "Chord vars"}, {m_ui.sheetUserDefine, "User Define"},
-        {m_ui.sheetCcliSong, "CCLISong"}, {m_ui.sheetCcliMember, "CCLIMem"},           {m_ui.noFooter, "NoFoot"}};
+        {m_ui.sheetAuthor, "Author"},
+        {m_ui.sheetKeyText, "Key of (text)"},
+        {m_ui.sheetKey, "Key"},
+        {m_ui.sheetBpmText, "Bpm (text)"},
+        {m_ui.sheetBpm, "Bpm"},
+        {m_ui.sheetHideStartOf, "Hide start of"},
+        {m_ui.sheetCapo, "Capo"},
+        {m_ui.sheetCopyright, "Copyright"},
+        {m_ui.sheetChordsUsed, "Chords used (text)"},
+        {m_ui.sheetChordDiagrams, "Chord diagrams"},
+        {m_ui.sheetChordVariations, "Chord vars"},
+        {m_ui.sheetUserDefine, "User Define"},
+        {m_ui.sheetCcliSong, "CCLISong"},
+        {m_ui.sheetCcliMember, "CCLIMem"},
+        {m_ui.noFooter, "NoFoot"}};
     for (const auto &[box, key] : ls)
         m_checks.push_back({box, {allowLS, QLatin1String(key)}});
     m_checks.push_back({m_ui.saveOnProcess, {QStringLiteral("Send"), QStringLiteral("Save")}});
@@ -711,9 +725,9 @@ void SettingsDialog::buildSchema() {
         follow(p.family);
         follow(p.size);
     }
-    for (QCheckBox *b : {m_ui.tagsBold, m_ui.tagsItalics, m_ui.tagsUnderline, m_ui.tabBold, m_ui.tabItalics, m_ui.tabUnderline,
-                         m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline, m_ui.lyricsBold, m_ui.lyricsItalics,
-                         m_ui.lyricsUnderline})
+    for (QCheckBox *b : {m_ui.tagsBold, m_ui.tagsItalics, m_ui.tagsUnderline, m_ui.tabBold, m_ui.tabItalics,
+                         m_ui.tabUnderline, m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline, m_ui.lyricsBold,
+                         m_ui.lyricsItalics, m_ui.lyricsUnderline})
         follow(b);
     for (const ElementRow &row : kElements) {
         const ElementPage &e = m_ui.*row.page;
@@ -823,7 +837,8 @@ void SettingsDialog::fillFontLists() {
         const QString name = chosen >= 0 ? p.family->itemText(chosen) : QString();
         p.family->clear();
         p.family->addItems(p.family == m_ui.chordLyricsFont ? fixed : families);
-        p.family->setCurrentIndex(chosen >= 0 ? p.family->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
+        p.family->setCurrentIndex(
+            chosen >= 0 ? p.family->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
     }
 }
 
@@ -1051,10 +1066,10 @@ void SettingsDialog::refreshSample(int page) {
 
 void SettingsDialog::showChordLyricsSamples() {
     ensurePages();
-    FontChoices::showFontSample(m_ui.lyricsSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.lyricsColor, m_ui.lyricsBold, m_ui.lyricsItalics,
-                              m_ui.lyricsUnderline);
-    FontChoices::showFontSample(m_ui.chordSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.chordColor, m_ui.chordBold, m_ui.chordItalics,
-                              m_ui.chordUnderline);
+    FontChoices::showFontSample(m_ui.lyricsSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.lyricsColor,
+                                m_ui.lyricsBold, m_ui.lyricsItalics, m_ui.lyricsUnderline);
+    FontChoices::showFontSample(m_ui.chordSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.chordColor,
+                                m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline);
 }
 
 void SettingsDialog::refreshShownSample() {
