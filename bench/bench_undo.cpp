@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <memory>
 
-using tavrel::app::TLogType;
+using tavrel::app::UndoUnit;
 using tavrel::app::SongUndoQueue;
 
 namespace {
@@ -28,7 +28,7 @@ struct Editor {
             undo = std::make_unique<SongUndoQueue>();
             undo->setControl(&edit);
             undo->setQueueSize(30);
-            undo->setLogType(TLogType::ltChar);
+            undo->setLogType(UndoUnit::Character);
         }
         // Type in the middle of the song, as an editor would.
         QTextCursor c = edit.textCursor();

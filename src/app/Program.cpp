@@ -115,23 +115,23 @@ void Program::createWindows() {
     });
     guard("CrdNames", [&] {
         m_chordNames = new ChordNamePalette(ini, m_dialogs);
-        m_chordNames->mainWindow = &main;
-        m_chordNames->library = m_chords;
+        m_chordNames->setMainWindow(&main);
+        m_chordNames->setLibrary(m_chords);
     });
     guard("Tags", [&] {
         m_tags = new TagPalette(ini, m_dialogs);
-        m_tags->mainWindow = &main;
-        m_tags->crdNames = m_chordNames;
+        m_tags->setMainWindow(&main);
+        m_tags->setChordNamePalette(m_chordNames);
         if (m_chordNames)
-            m_chordNames->tags = m_tags;
+            m_chordNames->setTagPalette(m_tags);
         // The song editor takes drops from the palettes.
         auto *drop = new PaletteDrop(main);
-        drop->tags = m_tags;
-        drop->crdNames = m_chordNames;
+        drop->setTagPalette(m_tags);
+        drop->setChordNamePalette(m_chordNames);
     });
     guard("StyleSelect", [&] {
         m_styles = new StyleChooser(ini, m_dialogs);
-        m_styles->mainWindow = &main;
+        m_styles->setMainWindow(&main);
     });
     guard("PreviewPrint", [&] {
         m_preview = new PrintPreviewWindow(ini, m_dialogs);
@@ -141,7 +141,7 @@ void Program::createWindows() {
     guard("UChord", [&] { m_ukuleleChord = new AddChordDialog(AddChordDialog::Ukulele, ini, m_dialogs); });
     guard("ChordVars", [&] {
         m_chordVariations = new ChordVariationsTool(ini, m_dialogs);
-        m_chordVariations->mainWindow = &main;
+        m_chordVariations->setMainWindow(&main);
         m_chordVariations->setLibrary(m_chords);
     });
     guard("EditReg", [&] {

@@ -149,8 +149,8 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
     // Showing the main window fills the style chooser and picks the saved name.
     program.showMain();
     settle();
-    EXPECT_EQ(program.styleChooser()->cbStyles->count(), program.mainWindow()->StyleList.size());
-    EXPECT_EQ(program.styleChooser()->cbStyles->currentText(), "Windows");
+    EXPECT_EQ(program.styleChooser()->ui().styleList->count(), program.mainWindow()->StyleList.size());
+    EXPECT_EQ(program.styleChooser()->ui().styleList->currentText(), "Windows");
     program.shutdown();
     EXPECT_EQ(program.mainWindow(), nullptr);
     EXPECT_EQ(program.setList(), nullptr);

@@ -68,7 +68,7 @@ MainCommands::MainCommands(MainWindow &main)
     main.Undo1->setObjectName(QStringLiteral("Undo1"));
     main.Undo1->setControl(main.MainRE);
     main.Undo1->setQueueSize(30);
-    main.Undo1->setLogType(TLogType::ltChar);
+    main.Undo1->setLogType(UndoUnit::Character);
     main.Undo1->setActive(true);
     connect(main.Undo1, &SongUndoQueue::OnUndoStateChange, this, &MainCommands::Undo1UndoStateChange);
     connect(main.Undo1, &SongUndoQueue::OnRedoStateChange, this, &MainCommands::Undo1RedoStateChange);

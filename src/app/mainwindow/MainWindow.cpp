@@ -1009,9 +1009,9 @@ void MainWindow::FormShow() {
         QStringList names = StyleList;
         std::sort(names.begin(), names.end(),
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
-        styles->cbStyles->clear();
-        styles->cbStyles->addItems(names);
-        IniS1->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), styles->cbStyles);
+        styles->ui().styleList->clear();
+        styles->ui().styleList->addItems(names);
+        IniS1->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), styles->ui().styleList);
     });
     step([&] { ShowTagChord(); });
 }

@@ -106,13 +106,13 @@ QString SongUndoQueue::editorText(const QPlainTextEdit *control) {
     return text;
 }
 
-int SongUndoQueue::countOf(TLogType type, const QString &text) {
+int SongUndoQueue::countOf(UndoUnit type, const QString &text) {
     switch (type) {
-    case TLogType::ltWord:
+    case UndoUnit::Word:
         return countTokens(text, true);
-    case TLogType::ltLine:
+    case UndoUnit::Line:
         return countTokens(text, false);
-    case TLogType::ltChar:
+    case UndoUnit::Character:
         break;
     }
     return static_cast<int>(text.size());
@@ -222,11 +222,11 @@ void SongUndoQueue::setQueueSize(int value) {
     ChangeCanRedo(CanRedo());
 }
 
-void SongUndoQueue::setLogType(TLogType value) {
+void SongUndoQueue::setLogType(UndoUnit value) {
     if (value == m_logType)
         return;
     m_logType = value;
-    for (TBufferData &state : m_queue)
+    for (UndoState &state : m_queue)
         state.NumOf = state.Data ? countOf(value, *state.Data) : 0;
 }
 
@@ -261,31 +261,31 @@ void SongUndoQueue::Redo() {
 // After a restore the control shows the current state's text; only a
 // state without text leaves whatever was there.
 QString SongUndoQueue::shownText() const {
-    const TBufferData &state = m_queue[m_position];
+    const UndoState &state = m_queue[m_position];
     return state.Data ? *state.Data : editorText(m_control);
 }
 
-PBufferData SongUndoQueue::UndoGetData() {
+UndoStatePtr SongUndoQueue::UndoGetData() {
     if (!CanUndo())
         return nullptr;
     --m_position;
     return &m_queue[m_position];
 }
 
-PBufferData SongUndoQueue::RedoGetData() {
+UndoStatePtr SongUndoQueue::RedoGetData() {
     if (!CanRedo())
         return nullptr;
     ++m_position;
     return &m_queue[m_position];
 }
 
-PBufferData SongUndoQueue::State(int index) const {
+UndoStatePtr SongUndoQueue::State(int index) const {
     if (index < 0 || index >= Count())
         return nullptr;
     return &m_queue[index];
 }
 
-void SongUndoQueue::AssignDataToControl(PBufferData data) {
+void SongUndoQueue::AssignDataToControl(UndoStatePtr data) {
     if (!m_control || !data)
         return;
     const bool wasActive = m_active;
@@ -317,7 +317,7 @@ void SongUndoQueue::ClearQueue() {
 void SongUndoQueue::SetAsOriginalText() {
     if (m_control) {
         const QString text = editorText(m_control);
-        m_original = TBufferData{caretOf(m_control), countOf(m_logType, text), text};
+        m_original = UndoState{caretOf(m_control), countOf(m_logType, text), text};
     }
     ChangeModified(false);
 }
@@ -345,11 +345,11 @@ void SongUndoQueue::LogUndoState(const QString &text, int selStart) {
     if (m_position >= 0 && m_queue[m_position].Data && *m_queue[m_position].Data == text)
         return;
     const int numOf = countOf(m_logType, text);
-    const bool same = m_position >= 0 && m_logType != TLogType::ltChar && m_queue[m_position].NumOf == numOf;
+    const bool same = m_position >= 0 && m_logType != UndoUnit::Character && m_queue[m_position].NumOf == numOf;
     if (same) {
         // Still inside the same word or line: the step grows instead of a new one.
         dropAfterCurrent();
-        m_queue[m_position] = TBufferData{selStart, numOf, text};
+        m_queue[m_position] = UndoState{selStart, numOf, text};
     } else {
         if (m_position == Count() - 1) {
             while (Count() >= m_queueSize) {
@@ -359,7 +359,7 @@ void SongUndoQueue::LogUndoState(const QString &text, int selStart) {
         } else {
             dropAfterCurrent();
         }
-        m_queue.push_back(TBufferData{selStart, numOf, text});
+        m_queue.push_back(UndoState{selStart, numOf, text});
         m_position = Count() - 1;
     }
     ChangeModified(!IsOriginalText(text));
@@ -388,7 +388,7 @@ void SongUndoQueue::ChangeCanRedo(bool value, bool force) {
         Q_EMIT OnRedoStateChange(this, value);
 }
 
-QString SongUndoQueue::BufferText(PBufferData data) const {
+QString SongUndoQueue::BufferText(UndoStatePtr data) const {
     return data && data->Data ? *data->Data : QString();
 }
 

@@ -10,13 +10,13 @@
 
 namespace tavrel::app {
 
-// How successive edits are merged into one undo step: every change (ltChar),
-// changes that keep the number of words (ltWord), or the number of non-empty
-// lines (ltLine).
-enum class TLogType { ltChar, ltWord, ltLine };
+// How successive edits are merged into one undo step: every change (Character),
+// changes that keep the number of words (Word), or the number of non-empty
+// lines (Line).
+enum class UndoUnit { Character, Word, Line };
 
 // One recorded state of the editor.
-struct TBufferData {
+struct UndoState {
     int SelStart = 0;  // caret position when recorded
     int NumOf = 0;     // size of the text in the log type's unit
     // The whole text, kept as it was (never narrowed to a code page, so undo
@@ -25,7 +25,7 @@ struct TBufferData {
     std::optional<QString> Data;
 };
 // Valid until the queue next changes.
-using PBufferData = const TBufferData *;
+using UndoStatePtr = const UndoState *;
 
 // The song editor's own undo and redo. The editor's built-in undo stack is
 // switched off while one is attached; instead every change of the editor's
@@ -61,8 +61,8 @@ public:
     int QueueSize() const { return m_queueSize; }
     void setQueueSize(int value);
 
-    TLogType LogType() const { return m_logType; }
-    void setLogType(TLogType value);
+    UndoUnit LogType() const { return m_logType; }
+    void setLogType(UndoUnit value);
 
     bool CanUndo() const;
     bool CanRedo() const;
@@ -70,10 +70,10 @@ public:
     void Redo();
     // Step back or forward without touching the control; nullptr when no step
     // is possible.
-    PBufferData UndoGetData();
-    PBufferData RedoGetData();
+    UndoStatePtr UndoGetData();
+    UndoStatePtr RedoGetData();
     // Puts a state's text and caret into the control without recording it.
-    void AssignDataToControl(PBufferData data);
+    void AssignDataToControl(UndoStatePtr data);
 
     void ClearQueue();
     // Makes the control's current text the one that counts as unmodified.
@@ -88,13 +88,13 @@ public:
     int Count() const { return static_cast<int>(m_queue.size()); }
     // Index of the current state, -1 when the queue is empty.
     int Position() const { return m_position; }
-    PBufferData State(int index) const;
+    UndoStatePtr State(int index) const;
 
     // The editor's whole text with line breaks as "\n" and nothing else
     // changed (QPlainTextEdit::toPlainText turns no-break spaces into blanks).
     static QString editorText(const QPlainTextEdit *control);
     // Size of a text in a log type's unit.
-    static int countOf(TLogType type, const QString &text);
+    static int countOf(UndoUnit type, const QString &text);
 
 Q_SIGNALS:
     void OnModified(QObject *sender);
@@ -114,7 +114,7 @@ private:
     void ChangeCanUndo(bool value, bool force = false);
     void ChangeCanRedo(bool value, bool force = false);
     void dropAfterCurrent();
-    QString BufferText(PBufferData data) const;
+    QString BufferText(UndoStatePtr data) const;
     QString shownText() const;
     bool IsOriginalText(const QString &text) const;
 
@@ -124,14 +124,14 @@ private:
     bool m_controlUndoWasEnabled = true;
     int m_queueSize = 30;
     int m_position = -1;
-    std::vector<TBufferData> m_queue;
+    std::vector<UndoState> m_queue;
     bool m_active = true;
     bool m_modified = false;
     bool m_canUndo = false;
     bool m_canRedo = false;
-    TBufferData m_original;  // empty text at caret 0 until SetAsOriginalText
+    UndoState m_original;  // empty text at caret 0 until SetAsOriginalText
     QString m_about = QStringLiteral("TUndo");
-    TLogType m_logType = TLogType::ltChar;
+    UndoUnit m_logType = UndoUnit::Character;
     bool m_destroying = false;
 };
 

@@ -124,10 +124,6 @@ ChordNamePalette::ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dial
     fitHeight();
 }
 
-MainWindow *ChordNamePalette::mainOf() const { return mainWindow; }
-ChordLibraryWindow *ChordNamePalette::libraryOf() const { return library; }
-TagPalette *ChordNamePalette::tagsOf() const { return tags; }
-
 template <class F> void ChordNamePalette::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
 
 QPoint ChordNamePalette::messagePos() const { return QPoint(x() + 20, y() + 20); }
@@ -195,7 +191,7 @@ void ChordNamePalette::fitHeight() {
 void ChordNamePalette::insertChordName() {
     command([&] {
         dropFocus();
-        MainWindow *m = mainOf();
+        MainWindow *m = m_mainWindow;
         if (!m || !m->songTakesPaletteText())
             return;
         const int row = selectedRow(m_ui.chordList);
@@ -213,7 +209,7 @@ void ChordNamePalette::insertChordName() {
 void ChordNamePalette::gatherSongChords() {
     command([&] {
         dropFocus();
-        MainWindow *m = mainOf();
+        MainWindow *m = m_mainWindow;
         if (!m)
             return;
         if (m->isFormatted) {
@@ -224,7 +220,7 @@ void ChordNamePalette::gatherSongChords() {
             return;
         m_ui.chordList->clear();
         m->process().ListTheChords();
-        ChordLibraryWindow *lib = libraryOf();
+        ChordLibraryWindow *lib = m_library;
         gatheredChords = lib ? withoutEmpty(lib->songChordNames()) : QStringList();
         m_ui.chordList->addItems(gatheredChords);
     });
@@ -232,7 +228,7 @@ void ChordNamePalette::gatherSongChords() {
 
 void ChordNamePalette::fillPickList() {
     m_ui.pickList->clear();
-    ChordLibraryWindow *lib = libraryOf();
+    ChordLibraryWindow *lib = m_library;
     if (!lib)
         return;
     for (const QString &name : TagTemplates::sortedUnique(lib->chordNames())) {
@@ -303,7 +299,7 @@ void ChordNamePalette::clearChords() {
 
 void ChordNamePalette::noteChordListPressed() {
     chordListPressed = true;
-    if (TagPalette *t = tagsOf())
+    if (TagPalette *t = m_tags)
         t->tagListPressed = false;
 }
 
@@ -318,7 +314,7 @@ void ChordNamePalette::selectSearchText() { m_ui.searchEdit->selectAll(); }
 
 void ChordNamePalette::showGatheredChords() {
     command([&] {
-        MainWindow *m = mainOf();
+        MainWindow *m = m_mainWindow;
         if (!m)
             return;
         const QString text = m->MainRE->toPlainText();

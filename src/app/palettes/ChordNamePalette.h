@@ -35,9 +35,9 @@ public:
     ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators, handed over by the program; null when missing.
-    MainWindow *mainWindow = nullptr;
-    ChordLibraryWindow *library = nullptr;
-    TagPalette *tags = nullptr;
+    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
+    void setLibrary(ChordLibraryWindow *library) { m_library = library; }
+    void setTagPalette(TagPalette *tags) { m_tags = tags; }
 
     // True after a mouse button went down on the chord list, until one goes
     // down on the tag palette's list.
@@ -93,9 +93,9 @@ protected:
 
 private:
     Ui m_ui;
-    MainWindow *mainOf() const;
-    ChordLibraryWindow *libraryOf() const;
-    TagPalette *tagsOf() const;
+    MainWindow *m_mainWindow = nullptr;
+    ChordLibraryWindow *m_library = nullptr;
+    TagPalette *m_tags = nullptr;
     void dropFocus();
     void fitHeight();
     template <class F> void command(F &&body);

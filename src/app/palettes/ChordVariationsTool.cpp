@@ -114,9 +114,6 @@ ChordVariationsTool::ChordVariationsTool(SettingsBinding &ini, platform::Dialogs
 
 }
 
-MainWindow *ChordVariationsTool::mainOf() const { return mainWindow; }
-ChordLibraryWindow *ChordVariationsTool::libraryOf() const { return m_library; }
-
 void ChordVariationsTool::setLibrary(ChordLibraryWindow *chords) {
     if (m_library)
         disconnect(m_library, nullptr, this, nullptr);
@@ -145,7 +142,7 @@ QStringList ChordVariationsTool::lines() const {
 void ChordVariationsTool::fillList() {
     const QSignalBlocker quiet(m_ui.chordList);
     m_ui.chordList->clear();
-    if (ChordLibraryWindow *lib = libraryOf()) {
+    if (ChordLibraryWindow *lib = m_library) {
         const QStringList all = lib->chordLines();
         fitGrid(all);
         // Each row as tall as its cell: the check box and the text stand in
@@ -194,7 +191,7 @@ void ChordVariationsTool::addToSong() {
     command([&] {
         dropFocus();
         // A read-only song (being transposed) takes nothing.
-        if (MainWindow *m = mainOf(); m && m->MainRE->isReadOnly())
+        if (MainWindow *m = m_mainWindow; m && m->MainRE->isReadOnly())
             return;
         m_block.clear();
         QStringList checked;
@@ -209,7 +206,7 @@ void ChordVariationsTool::addToSong() {
         // Taking the old block out and putting the new one in is one edit
         // of the song: one undo step gives back the song as it was.
         QTextCursor edit;
-        if (MainWindow *m = mainOf()) {
+        if (MainWindow *m = m_mainWindow) {
             edit = QTextCursor(m->MainRE->document());
             edit.beginEditBlock();
         }
@@ -226,12 +223,12 @@ void ChordVariationsTool::addToSong() {
 }
 
 void ChordVariationsTool::removeBlock() {
-    if (MainWindow *m = mainOf())
+    if (MainWindow *m = m_mainWindow)
         ChordVariationsBlock::removeFrom(m->MainRE);
 }
 
 void ChordVariationsTool::insertBlock() {
-    MainWindow *m = mainOf();
+    MainWindow *m = m_mainWindow;
     if (!m)
         return;
     // Straight through the editor's cursor: the user's clipboard is theirs.

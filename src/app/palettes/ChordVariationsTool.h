@@ -27,7 +27,7 @@ public:
     ChordVariationsTool(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators, handed over by the program; null when missing.
-    MainWindow *mainWindow = nullptr;
+    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
     // Also follows the library's changes to its lines while this window shows.
     void setLibrary(ChordLibraryWindow *chords);
 
@@ -64,8 +64,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    MainWindow *mainOf() const;
-    ChordLibraryWindow *libraryOf() const;
     void fillList();
     void fitGrid(const QStringList &shown);
     void dropFocus();
@@ -75,6 +73,7 @@ private:
     Ui m_ui;
     // The block the last Add built, entries bottom to top as it goes in.
     QStringList m_block;
+    MainWindow *m_mainWindow = nullptr;
     ChordLibraryWindow *m_library = nullptr;
 };
 

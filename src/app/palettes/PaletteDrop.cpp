@@ -19,12 +19,9 @@ PaletteDrop::PaletteDrop(MainWindow &main) : QObject(&main), m_main(main) {
     m_main.MainRE->viewport()->installEventFilter(this);
 }
 
-TagPalette *PaletteDrop::tagsOf() const { return tags; }
-ChordNamePalette *PaletteDrop::crdNamesOf() const { return crdNames; }
-
 bool PaletteDrop::accepts(QObject *source) const {
-    TagPalette *t = tagsOf();
-    ChordNamePalette *c = crdNamesOf();
+    TagPalette *t = m_tags;
+    ChordNamePalette *c = m_chordNames;
     bool accept = true;
     if (c && c->chordListPressed)
         accept = source == c->ui().chordList;
@@ -44,8 +41,8 @@ bool PaletteDrop::dragOver(QObject *source, QPoint pos) {
 
 void PaletteDrop::drop(QObject * /*source*/, QPoint /*pos*/) {
     platform::runCommand(m_main.dialogs(), &m_main, [&] {
-        TagPalette *t = tagsOf();
-        ChordNamePalette *c = crdNamesOf();
+        TagPalette *t = m_tags;
+        ChordNamePalette *c = m_chordNames;
         if (t && t->tagListPressed) {
             t->insertTag();
         } else if (!c || ChordNamePalette::selectedRow(c->ui().chordList) < 0) {

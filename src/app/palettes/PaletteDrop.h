@@ -22,8 +22,8 @@ public:
     explicit PaletteDrop(MainWindow &main);
 
     // Collaborators, handed over by the program; null when missing.
-    TagPalette *tags = nullptr;
-    ChordNamePalette *crdNames = nullptr;
+    void setTagPalette(TagPalette *tags) { m_tags = tags; }
+    void setChordNamePalette(ChordNamePalette *names) { m_chordNames = names; }
 
     // Whether a drag from `source` may drop; moves the caret to the
     // character nearest `pos` (viewport coordinates) either way.
@@ -36,10 +36,10 @@ protected:
 private:
     bool accepts(QObject *source) const;
     bool handles(QObject *source) const;
-    TagPalette *tagsOf() const;
-    ChordNamePalette *crdNamesOf() const;
 
     MainWindow &m_main;
+    TagPalette *m_tags = nullptr;
+    ChordNamePalette *m_chordNames = nullptr;
 };
 
 }  // namespace tavrel::app

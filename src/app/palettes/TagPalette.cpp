@@ -55,12 +55,9 @@ TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget
 
     adjustSize();
     // The two palettes stand side by side as a pair of the same width.
-    if (ChordNamePalette *names = crdNamesOf())
+    if (ChordNamePalette *names = m_chordNames)
         resize(names->width(), height());
 }
-
-MainWindow *TagPalette::mainOf() const { return mainWindow; }
-ChordNamePalette *TagPalette::crdNamesOf() const { return crdNames; }
 
 void TagPalette::putTemplate(bool formatted, bool forFormatted, QPlainTextEdit *editor, const QString &text, int back) {
     if (formatted != forFormatted)
@@ -72,7 +69,7 @@ void TagPalette::insertTag() {
     platform::runCommand(dialogs(), this, [&] {
         if (QWidget *w = focusWidget())
             w->clearFocus();
-        MainWindow *m = mainOf();
+        MainWindow *m = m_mainWindow;
         if (!m || !m->songTakesPaletteText())
             return;
         const int row = ChordNamePalette::selectedRow(m_ui.tagList);
@@ -88,7 +85,7 @@ void TagPalette::insertTag() {
 
 void TagPalette::noteTagListPressed() {
     tagListPressed = true;
-    if (ChordNamePalette *names = crdNamesOf())
+    if (ChordNamePalette *names = m_chordNames)
         names->chordListPressed = false;
 }
 

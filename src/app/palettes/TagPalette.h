@@ -20,8 +20,8 @@ public:
     TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators, handed over by the program; null when missing.
-    MainWindow *mainWindow = nullptr;
-    ChordNamePalette *crdNames = nullptr;
+    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
+    void setChordNamePalette(ChordNamePalette *names) { m_chordNames = names; }
 
     // True after a mouse button went down on the tag list, until one goes
     // down on the chord-name palette's list.
@@ -49,8 +49,8 @@ protected:
 
 private:
     Ui m_ui;
-    MainWindow *mainOf() const;
-    ChordNamePalette *crdNamesOf() const;
+    MainWindow *m_mainWindow = nullptr;
+    ChordNamePalette *m_chordNames = nullptr;
 };
 
 

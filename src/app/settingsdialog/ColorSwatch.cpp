@@ -71,25 +71,25 @@ void ColorSwatch::setPen(platform::TColor color, int width, Qt::PenStyle style) 
     update();
 }
 
-#define TKQZ_SETTER(name, member, type, refresh)                                                        \
-    void ColorSwatch::name(type value) {                                                                  \
+#define SWATCH_SETTER(name, member, type, refresh)                                                      \
+    void ColorSwatch::name(type value) {                                                                \
         if (member == value)                                                                            \
             return;                                                                                     \
         member = value;                                                                                 \
         refresh;                                                                                        \
     }
 
-TKQZ_SETTER(setShape, m_shape, TKQZshapeType, update())
-TKQZ_SETTER(setCaptionX, m_captionX, int, update())
-TKQZ_SETTER(setCaptionY, m_captionY, int, update())
-TKQZ_SETTER(setCaptionCentered, m_captionCentered, bool, update())
-TKQZ_SETTER(setCaptionAngle, m_captionAngle, int, update())
-TKQZ_SETTER(setByUser, m_byUser, bool, update())
-TKQZ_SETTER(setCaptionColor, m_captionColor, platform::TColor, update())
-TKQZ_SETTER(setGradient, m_gradient, bool, repaint())
-TKQZ_SETTER(setGradientColor, m_gradientColor, platform::TColor, repaint())
-TKQZ_SETTER(setFillDirection, m_direction, TjvFillDirection, repaint())
-#undef TKQZ_SETTER
+SWATCH_SETTER(setShape, m_shape, SwatchShape, update())
+SWATCH_SETTER(setCaptionX, m_captionX, int, update())
+SWATCH_SETTER(setCaptionY, m_captionY, int, update())
+SWATCH_SETTER(setCaptionCentered, m_captionCentered, bool, update())
+SWATCH_SETTER(setCaptionAngle, m_captionAngle, int, update())
+SWATCH_SETTER(setByUser, m_byUser, bool, update())
+SWATCH_SETTER(setCaptionColor, m_captionColor, platform::TColor, update())
+SWATCH_SETTER(setGradient, m_gradient, bool, repaint())
+SWATCH_SETTER(setGradientColor, m_gradientColor, platform::TColor, repaint())
+SWATCH_SETTER(setFillDirection, m_direction, FillDirection, repaint())
+#undef SWATCH_SETTER
 
 void ColorSwatch::setCaption(const QString &caption) {
     if (caption == m_caption)
@@ -98,7 +98,7 @@ void ColorSwatch::setCaption(const QString &caption) {
     update();
 }
 
-ColorSwatch::Layout ColorSwatch::layoutFor(int width, int height, int penWidth, TKQZshapeType shape) {
+ColorSwatch::Layout ColorSwatch::layoutFor(int width, int height, int penWidth, SwatchShape shape) {
     Layout l;
     l.X = l.Y = penWidth / 2;
     l.W = width - penWidth + 1;
@@ -108,8 +108,8 @@ ColorSwatch::Layout ColorSwatch::layoutFor(int width, int height, int penWidth, 
         --l.H;
     }
     l.S = qMin(l.W, l.H);
-    if (shape == TKQZshapeType::jstSquare || shape == TKQZshapeType::jstRoundSquare ||
-        shape == TKQZshapeType::jstCircle) {
+    if (shape == SwatchShape::Square || shape == SwatchShape::RoundSquare ||
+        shape == SwatchShape::Circle) {
         l.X += (l.W - l.S) / 2;
         l.Y += (l.H - l.S) / 2;
         l.W = l.H = l.S;
@@ -117,18 +117,18 @@ ColorSwatch::Layout ColorSwatch::layoutFor(int width, int height, int penWidth, 
     return l;
 }
 
-QPolygon ColorSwatch::polygonFor(TKQZshapeType shape, const Layout &l) {
+QPolygon ColorSwatch::polygonFor(SwatchShape shape, const Layout &l) {
     const int X = l.X, Y = l.Y, W = l.W, H = l.H;
     const int R = X + W - 1, B = Y + H - 1;
     const int W2 = W / 2, W3 = W / 3, W4 = W / 4, H2 = H / 2, H3 = H / 3, H4 = H / 4;
     switch (shape) {
-    case TKQZshapeType::jstOctagon:
+    case SwatchShape::Octagon:
         return QPolygon({QPoint(X + W3, Y), QPoint(R - W3, Y), QPoint(R, Y + H3), QPoint(R, B - H3),
                          QPoint(R - W3, B), QPoint(X + W3, B), QPoint(X, B - H3), QPoint(X, Y + H3)});
-    case TKQZshapeType::jstHexagon:
+    case SwatchShape::Hexagon:
         return QPolygon({QPoint(X + W2, Y), QPoint(R, Y + H4), QPoint(R, B - H4), QPoint(X + W2, B),
                          QPoint(X, B - H4), QPoint(X, Y + H4)});
-    case TKQZshapeType::jstHexagonFlat:
+    case SwatchShape::HexagonFlat:
         return QPolygon({QPoint(X + W4, Y), QPoint(R - W4, Y), QPoint(R, Y + H2), QPoint(R - W4, B),
                          QPoint(X + W4, B), QPoint(X, Y + H2)});
     default:
@@ -142,19 +142,19 @@ void ColorSwatch::drawShape(QPainter &p, const Layout &l, bool fill) const {
     const QRectF box(l.X + 0.5, l.Y + 0.5, qMax(0, l.W - 1), qMax(0, l.H - 1));
     p.setBrush(fill && m_brushSolid ? QBrush(qcolor(m_brush)) : QBrush(Qt::NoBrush));
     switch (m_shape) {
-    case TKQZshapeType::jstRoundRect:
-    case TKQZshapeType::jstRoundSquare: {
+    case SwatchShape::RoundRect:
+    case SwatchShape::RoundSquare: {
         const double corner = (l.S / 4) / 2.0;
         p.drawRoundedRect(box, corner, corner);
         break;
     }
-    case TKQZshapeType::jstEllipse:
-    case TKQZshapeType::jstCircle:
+    case SwatchShape::Ellipse:
+    case SwatchShape::Circle:
         p.drawEllipse(box);
         break;
-    case TKQZshapeType::jstOctagon:
-    case TKQZshapeType::jstHexagon:
-    case TKQZshapeType::jstHexagonFlat:
+    case SwatchShape::Octagon:
+    case SwatchShape::Hexagon:
+    case SwatchShape::HexagonFlat:
         p.drawPolygon(polygonFor(m_shape, l), Qt::WindingFill);
         break;
     default:
@@ -164,30 +164,30 @@ void ColorSwatch::drawShape(QPainter &p, const Layout &l, bool fill) const {
 }
 
 void ColorSwatch::fillGradient(QPainter &p) const {
-    using D = TjvFillDirection;
+    using D = FillDirection;
     const int w = width(), h = height();
     const bool swapped =
-        m_direction == D::jgdDown || m_direction == D::jgdRight || m_direction == D::jgdRectOut || m_direction == D::jgdCircOut;
+        m_direction == D::Down || m_direction == D::Right || m_direction == D::RectOut || m_direction == D::CircleOut;
     Band band{qcolor(m_brush), qcolor(m_gradientColor)};
     if (swapped)
         std::swap(band.first, band.second);
     p.setPen(Qt::NoPen);
     switch (m_direction) {
-    case D::jgdUp:
-    case D::jgdDown:
+    case D::Up:
+    case D::Down:
         for (int k = 0; k < 256; ++k)
             fillBox(p, 0, mulDiv(k, h, 256), w, mulDiv(k + 1, h, 256), band.at(k, 255));
         break;
-    case D::jgdLeft:
-    case D::jgdRight:
+    case D::Left:
+    case D::Right:
         for (int k = 0; k < 256; ++k)
             fillBox(p, mulDiv(k, w, 256), 0, mulDiv(k + 1, w, 256), h, band.at(k, 255));
         break;
-    case D::jgdRectIn:
-    case D::jgdRectOut:
-    case D::jgdCircIn:
-    case D::jgdCircOut: {
-        const bool circle = m_direction == D::jgdCircIn || m_direction == D::jgdCircOut;
+    case D::RectIn:
+    case D::RectOut:
+    case D::CircleIn:
+    case D::CircleOut: {
+        const bool circle = m_direction == D::CircleIn || m_direction == D::CircleOut;
         double l = 0, t = 0, r = w + 2, b = h + 2;
         for (int k = 0; k < 256; ++k) {
             l += w / 510.0;
@@ -204,7 +204,7 @@ void ColorSwatch::fillGradient(QPainter &p) const {
         }
         break;
     }
-    case D::jgdVertCenter: {
+    case D::VerticalCentre: {
         const int d = h / 2;
         for (int k = 0; k <= d; ++k) {
             const QColor c = band.at(k, d);
@@ -213,7 +213,7 @@ void ColorSwatch::fillGradient(QPainter &p) const {
         }
         break;
     }
-    case D::jgdHorizCenter: {
+    case D::HorizontalCentre: {
         const int d = w / 2;
         for (int k = 0; k <= d; ++k) {
             const QColor c = band.at(k, d);
@@ -222,15 +222,15 @@ void ColorSwatch::fillGradient(QPainter &p) const {
         }
         break;
     }
-    case D::jgdNWSE:
-    case D::jgdNESW:
-    case D::jgdSENW:
-    case D::jgdSWNE: {
+    case D::FromTopLeft:
+    case D::FromTopRight:
+    case D::FromBottomRight:
+    case D::FromBottomLeft: {
         // Draw every diagonal from the top-left corner and mirror the painter
         // for the other starting corners.
         p.save();
-        const bool mirrorX = m_direction == D::jgdNESW || m_direction == D::jgdSENW;
-        const bool mirrorY = m_direction == D::jgdSENW || m_direction == D::jgdSWNE;
+        const bool mirrorX = m_direction == D::FromTopRight || m_direction == D::FromBottomRight;
+        const bool mirrorY = m_direction == D::FromBottomRight || m_direction == D::FromBottomLeft;
         p.translate(mirrorX ? w : 0, mirrorY ? h : 0);
         p.scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
         const double s = (w + h) / 255.0;
@@ -242,34 +242,34 @@ void ColorSwatch::fillGradient(QPainter &p) const {
         p.restore();
         break;
     }
-    case D::jgdUright:
-    case D::jgdULeft:
-    case D::jgdUUp:
-    case D::jgdUDown:
-    case D::jgdLNE:
-    case D::jgdLNW: {
+    case D::URight:
+    case D::ULeft:
+    case D::UUp:
+    case D::UDown:
+    case D::CornerTopRight:
+    case D::CornerTopLeft: {
         // Each band drawn over the earlier ones as the solid area inside its
         // outer edge leaves exactly the nested bands.
         for (int k = 0; k < 256; ++k) {
             int l = 0, t = 0, r = w, b = h;
             switch (m_direction) {
-            case D::jgdUright: l = rnd(k * w / 255.0); t = rnd(k * h / 510.0); b = h - t; break;
-            case D::jgdULeft: r = w - rnd(k * w / 255.0); t = rnd(k * h / 510.0); b = h - t; break;
-            case D::jgdUUp: l = rnd(k * w / 510.0); r = w - l; b = h - rnd(k * h / 255.0); break;
-            case D::jgdUDown: l = rnd(k * w / 510.0); r = w - l; t = rnd(k * h / 255.0); break;
-            case D::jgdLNE: l = rnd(k * w / 255.0); b = h - rnd(k * h / 255.0); break;
+            case D::URight: l = rnd(k * w / 255.0); t = rnd(k * h / 510.0); b = h - t; break;
+            case D::ULeft: r = w - rnd(k * w / 255.0); t = rnd(k * h / 510.0); b = h - t; break;
+            case D::UUp: l = rnd(k * w / 510.0); r = w - l; b = h - rnd(k * h / 255.0); break;
+            case D::UDown: l = rnd(k * w / 510.0); r = w - l; t = rnd(k * h / 255.0); break;
+            case D::CornerTopRight: l = rnd(k * w / 255.0); b = h - rnd(k * h / 255.0); break;
             default: r = w - rnd(k * w / 255.0); b = h - rnd(k * h / 255.0); break;
             }
             fillBox(p, l, t, r, b, band.at(k, 255));
         }
         break;
     }
-    case D::jgdRCMix:
-    case D::jgdRCModulo:
+    case D::RoundThenOval:
+    case D::RoundAndOvalStripes:
         for (int k = 0; k < 256; ++k) {
             const int l = rnd(k * w / 510.0), t = rnd(k * h / 510.0);
             const QRect box(QPoint(l, t), QPoint(w - l - 1, h - 1 - t - 1));
-            const bool rounded = m_direction == D::jgdRCMix ? k <= 62 : (k / 10) % 2 == 0;
+            const bool rounded = m_direction == D::RoundThenOval ? k <= 62 : (k / 10) % 2 == 0;
             p.setBrush(band.at(k, 255));
             if (rounded) {
                 const double cw = (w - 2 * k * w / 510) / 4 / 2.0, ch = (h - 2 * k * h / 510) / 4 / 2.0;
@@ -279,9 +279,9 @@ void ColorSwatch::fillGradient(QPainter &p) const {
             }
         }
         break;
-    case D::jgdQuatro:
-    case D::jgdDuo: {
-        const bool four = m_direction == D::jgdQuatro;
+    case D::FourBoxes:
+    case D::TwoBoxes: {
+        const bool four = m_direction == D::FourBoxes;
         const int cols = 2, rows = four ? 2 : 1;
         const double stepX = w / 1020.0, stepY = four ? h / 1020.0 : h / 510.0;
         for (int k = 0; k < 256; ++k) {
@@ -295,14 +295,14 @@ void ColorSwatch::fillGradient(QPainter &p) const {
         }
         break;
     }
-    case D::jgdUpDown:
+    case D::UpDown:
         for (int k = 0; k < 256; ++k) {
             const int y0 = rnd(k * h / 255.0), y1 = rnd((k + 1) * h / 255.0);
             fillBox(p, 0, y0, w / 2, y1, band.at(k, 255));
             fillBox(p, w / 2, h - y1, w, h - y0, band.at(k, 255));
         }
         break;
-    case D::jgdLeftRight:
+    case D::LeftRight:
         for (int k = 0; k < 256; ++k) {
             const int x0 = rnd(k * w / 255.0), x1 = rnd((k + 1) * w / 255.0);
             fillBox(p, x0, 0, x1, h / 2, band.at(k, 255));
@@ -343,17 +343,17 @@ void ColorSwatch::paintEvent(QPaintEvent *) {
         QPainterPath clip;
         const QRectF box(l.X, l.Y, l.W, l.H);
         switch (m_shape) {
-        case TKQZshapeType::jstRoundRect:
-        case TKQZshapeType::jstRoundSquare:
+        case SwatchShape::RoundRect:
+        case SwatchShape::RoundSquare:
             clip.addRoundedRect(box, (l.S / 4) / 2.0, (l.S / 4) / 2.0);
             break;
-        case TKQZshapeType::jstEllipse:
-        case TKQZshapeType::jstCircle:
+        case SwatchShape::Ellipse:
+        case SwatchShape::Circle:
             clip.addEllipse(box);
             break;
-        case TKQZshapeType::jstOctagon:
-        case TKQZshapeType::jstHexagon:
-        case TKQZshapeType::jstHexagonFlat:
+        case SwatchShape::Octagon:
+        case SwatchShape::Hexagon:
+        case SwatchShape::HexagonFlat:
             clip.addPolygon(QPolygonF(polygonFor(m_shape, l)));
             clip.setFillRule(Qt::WindingFill);
             break;

@@ -11,14 +11,21 @@ class QPainter;
 
 namespace tavrel::app {
 
-enum class TKQZshapeType : unsigned char {
-    jstOctagon, jstSquare, jstRoundRect, jstRoundSquare, jstEllipse, jstCircle, jstRectangle, jstHexagon, jstHexagonFlat
+enum class SwatchShape : unsigned char {
+    Octagon, Square, RoundRect, RoundSquare, Ellipse, Circle, Rectangle, Hexagon, HexagonFlat
 };
 
-enum class TjvFillDirection : unsigned char {
-    jgdUp, jgdDown, jgdLeft, jgdRight, jgdRectOut, jgdRectIn, jgdHorizCenter, jgdVertCenter, jgdCircOut, jgdCircIn,
-    jgdNWSE, jgdNESW, jgdSENW, jgdSWNE, jgdUright, jgdULeft, jgdUUp, jgdUDown, jgdRCMix, jgdRCModulo, jgdQuatro,
-    jgdDuo, jgdLNE, jgdLNW, jgdUpDown, jgdLeftRight
+// How a gradient runs from the brush colour to the gradient colour.
+enum class FillDirection : unsigned char {
+    Up, Down, Left, Right, RectOut, RectIn, HorizontalCentre, VerticalCentre, CircleOut, CircleIn,
+    // Diagonal bands starting at one corner.
+    FromTopLeft, FromTopRight, FromBottomRight, FromBottomLeft,
+    // Nested U-shaped bands opening towards the named side.
+    URight, ULeft, UUp, UDown,
+    RoundThenOval, RoundAndOvalStripes, FourBoxes, TwoBoxes,
+    // Nested L-shaped bands around the named corner.
+    CornerTopRight, CornerTopLeft,
+    UpDown, LeftRight
 };
 
 // A colour swatch of the settings dialog: a shape filled with its brush (or a
@@ -31,10 +38,10 @@ public:
 
     explicit ColorSwatch(QWidget *parent = nullptr);
 
-    // Brush.Color
+    // The fill colour, which is the swatch's colour.
     platform::TColor brushColor() const { return m_brush; }
     void setBrushColor(platform::TColor color) override;
-    // Brush.Style: false is a clear brush (no fill).
+    // False leaves the shape unfilled.
     bool brushSolid() const { return m_brushSolid; }
     void setBrushSolid(bool solid);
 
@@ -43,27 +50,27 @@ public:
     Qt::PenStyle penStyle() const { return m_penStyle; }
     void setPen(platform::TColor color, int width = 1, Qt::PenStyle style = Qt::SolidLine);
 
-    TKQZshapeType Shape() const { return m_shape; }
-    void setShape(TKQZshapeType shape);
+    SwatchShape shape() const { return m_shape; }
+    void setShape(SwatchShape shape);
 
-    bool Gradient() const { return m_gradient; }
+    bool gradient() const { return m_gradient; }
     void setGradient(bool on);
-    platform::TColor GradientColor() const { return m_gradientColor; }
+    platform::TColor gradientColor() const { return m_gradientColor; }
     void setGradientColor(platform::TColor color);
-    TjvFillDirection FillDirection() const { return m_direction; }
-    void setFillDirection(TjvFillDirection direction);
+    FillDirection fillDirection() const { return m_direction; }
+    void setFillDirection(FillDirection direction);
 
-    QString Caption() const { return m_caption; }
+    QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
-    int CaptionX() const { return m_captionX; }
-    int CaptionY() const { return m_captionY; }
+    int captionX() const { return m_captionX; }
+    int captionY() const { return m_captionY; }
     void setCaptionX(int x);
     void setCaptionY(int y);
-    bool CaptionCentered() const { return m_captionCentered; }
+    bool captionCentered() const { return m_captionCentered; }
     void setCaptionCentered(bool centred);
-    int CaptionAngle() const { return m_captionAngle; }
+    int captionAngle() const { return m_captionAngle; }
     void setCaptionAngle(int degrees);
-    // Font.Color of the caption.
+    // The caption's ink.
     platform::TColor captionColor() const { return m_captionColor; }
     void setCaptionColor(platform::TColor color);
 
@@ -76,9 +83,9 @@ public:
     struct Layout {
         int X = 0, Y = 0, W = 0, H = 0, S = 0;
     };
-    static Layout layoutFor(int width, int height, int penWidth, TKQZshapeType shape);
+    static Layout layoutFor(int width, int height, int penWidth, SwatchShape shape);
     // The corner points of the polygon shapes; empty for the others.
-    static QPolygon polygonFor(TKQZshapeType shape, const Layout &l);
+    static QPolygon polygonFor(SwatchShape shape, const Layout &l);
 
 Q_SIGNALS:
     void brushColorChanged(platform::TColor color);
@@ -106,10 +113,10 @@ private:
     platform::TColor m_penColor = DefaultPenColor;
     int m_penWidth = 1;
     Qt::PenStyle m_penStyle = Qt::SolidLine;
-    TKQZshapeType m_shape = TKQZshapeType::jstRoundRect;
+    SwatchShape m_shape = SwatchShape::RoundRect;
     bool m_gradient = false;
     platform::TColor m_gradientColor = platform::clBlack;
-    TjvFillDirection m_direction = TjvFillDirection::jgdUp;
+    FillDirection m_direction = FillDirection::Up;
     QString m_caption;
     int m_captionX = 0, m_captionY = 0;
     bool m_captionCentered = true;

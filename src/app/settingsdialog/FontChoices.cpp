@@ -68,18 +68,18 @@ void showSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const C
 }
 }  // namespace
 
-const QStringList &TrueTypeSizes() {
+const QStringList &trueTypeSizes() {
     static const QStringList sizes{"7",  "8",  "9",  "10", "11", "12", "14", "16", "18",
                                    "20", "22", "24", "26", "28", "36", "48", "72"};
     return sizes;
 }
 
-const QStringList &OtherSizes() {
+const QStringList &otherSizes() {
     static const QStringList sizes{"7", "8", "9", "10", "12", "14", "16", "18", "20", "22", "24", "26", "28", "30"};
     return sizes;
 }
 
-bool IsTrueTypeFont(const QString &family, const FontQuery &query) {
+bool isTrueTypeFont(const QString &family, const FontQuery &query) {
     const QStringList faces = query.styles(family);
     if (!faces.isEmpty())
         g_trueType = query.isScalable(family, faces.first());
@@ -88,13 +88,13 @@ bool IsTrueTypeFont(const QString &family, const FontQuery &query) {
 
 void resetTrueTypeAnswer() { g_trueType = false; }
 
-void FillFontSizes(const QString &family, QComboBox *sizes, const FontQuery &query) {
+void fillFontSizes(const QString &family, QComboBox *sizes, const FontQuery &query) {
     sizes->clear();
-    sizes->addItems(IsTrueTypeFont(family, query) ? TrueTypeSizes() : OtherSizes());
+    sizes->addItems(isTrueTypeFont(family, query) ? trueTypeSizes() : otherSizes());
     sizes->setCurrentIndex(-1);
 }
 
-bool IsFixedPitchFamily(const QString &family, const FontQuery &query) {
+bool isFixedPitchFamily(const QString &family, const FontQuery &query) {
     if (family == QLatin1String("Terminal"))
         return false;
     const QStringList faces = query.styles(family);
@@ -106,24 +106,24 @@ bool IsFixedPitchFamily(const QString &family, const FontQuery &query) {
     return true;
 }
 
-QStringList FixedPitchFamilies(const FontQuery &query) {
+QStringList fixedPitchFamilies(const FontQuery &query) {
     QStringList out;
     for (const QString &family : query.families())
-        if (IsFixedPitchFamily(family, query))
+        if (isFixedPitchFamily(family, query))
             out << family;
     return out;
 }
 
-void ShowFontSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
+void showFontSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
                     const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline) {
-    showSample(panel, fn, fs, color, bold, italics, underline, SampleText);
+    showSample(panel, fn, fs, color, bold, italics, underline, kSampleText);
 }
 
-void ShowTitleSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
+void showTitleSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
                      const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline,
                      const QCheckBox *allCaps) {
     showSample(panel, fn, fs, color, bold, italics, underline,
-               allCaps->isChecked() ? SampleText.toUpper() : SampleText);
+               allCaps->isChecked() ? kSampleText.toUpper() : kSampleText);
 }
 
 }  // namespace FontChoices

@@ -28,26 +28,26 @@ struct FontQuery {
 
 namespace FontChoices {
 
-inline const QString SampleText = QStringLiteral("AaBbYyZz");
+inline const QString kSampleText = QStringLiteral("AaBbYyZz");
 
 // The sizes offered for an outline font and for every other font.
-const QStringList &TrueTypeSizes();
-const QStringList &OtherSizes();
+const QStringList &trueTypeSizes();
+const QStringList &otherSizes();
 
 // Whether the family is an outline font, judged by its first face. A name no
 // family has leaves the answer of the previous test in force.
-bool IsTrueTypeFont(const QString &family, const FontQuery &query = FontQuery::system());
+bool isTrueTypeFont(const QString &family, const FontQuery &query = FontQuery::system());
 // Forgets the last answer (test isolation only; the program never resets it).
 void resetTrueTypeAnswer();
 
 // Replaces the size list's items with the sizes for that font; nothing selected.
-void FillFontSizes(const QString &family, QComboBox *sizes, const FontQuery &query = FontQuery::system());
+void fillFontSizes(const QString &family, QComboBox *sizes, const FontQuery &query = FontQuery::system());
 
 // Families whose faces are all fixed-pitch, in the system's order; "Terminal"
 // is never among them.
-QStringList FixedPitchFamilies(const FontQuery &query = FontQuery::system());
-// Whether `family` is one FixedPitchFamilies lists.
-bool IsFixedPitchFamily(const QString &family, const FontQuery &query = FontQuery::system());
+QStringList fixedPitchFamilies(const FontQuery &query = FontQuery::system());
+// Whether `family` is one fixedPitchFamilies lists.
+bool isFixedPitchFamily(const QString &family, const FontQuery &query = FontQuery::system());
 
 // A sample panel's own sheet: the text in `ink` on white, whatever the
 // interface style says.
@@ -55,10 +55,10 @@ QString samplePanelSheet(const QColor &ink);
 
 // The sample panel shows "AaBbYyZz" in the chosen font, size (10 without a
 // chosen size), style and the swatch's colour, centred.
-void ShowFontSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
+void showFontSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
                     const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline);
-// As ShowFontSample, in capitals while ALL CAPS is checked.
-void ShowTitleSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
+// As showFontSample, in capitals while ALL CAPS is checked.
+void showTitleSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
                      const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline,
                      const QCheckBox *allCaps);
 

@@ -272,8 +272,10 @@ void SettingsDialog::buildPages() {
             {QStringLiteral("Bridge"), &m_ui.bridgeColor},       {QStringLiteral("Chorus"), &m_ui.chorusColor},
             {QStringLiteral("Comment"), &m_ui.commentColor},     {QStringLiteral("Intro"), &m_ui.introColor},
             {QStringLiteral("Outro"), &m_ui.outroColor},         {QStringLiteral("Refrain"), &m_ui.refrainColor},
-            {QStringLiteral("Verse"), &m_ui.verseColor},         {QStringLiteral("Start of Bridge"), &m_ui.startOfBridgeColor},
-            {QStringLiteral("Start of Chorus"), &m_ui.startOfChorusColor}, {QStringLiteral("Start of Verse"), &m_ui.startOfVerseColor},
+            {QStringLiteral("Verse"), &m_ui.verseColor},
+            {QStringLiteral("Start of Bridge"), &m_ui.startOfBridgeColor},
+            {QStringLiteral("Start of Chorus"), &m_ui.startOfChorusColor},
+            {QStringLiteral("Start of Verse"), &m_ui.startOfVerseColor},
             {QStringLiteral("Pre-Chorus"), &m_ui.preChorusColor}};
         const QStringList names{"BridgeColor", "ChorusColor", "CommentColor", "IntroColor",
                                 "OutroColor",  "RefrainColor", "VerseColor", "SOBColor",
@@ -284,7 +286,8 @@ void SettingsDialog::buildPages() {
             grid->addWidget(*tagSwatches.at(i).second, i / 3, (i % 3) * 2 + 1);
         }
         v->addLayout(grid);
-        m_ui.stayOnTop = check(page, QStringLiteral("ckbStayOnTop"), QStringLiteral("Tags and Chord Dialogs Stay On Top"));
+        m_ui.stayOnTop =
+            check(page, QStringLiteral("ckbStayOnTop"), QStringLiteral("Tags and Chord Dialogs Stay On Top"));
         v->addWidget(m_ui.stayOnTop);
         v->addStretch();
         pages[0] = {page, QStringLiteral("Tags")};
@@ -296,7 +299,8 @@ void SettingsDialog::buildPages() {
         auto *v = new QVBoxLayout(page);
         fontRow(page, v, QStringLiteral("Tab"), m_ui.tabFont, m_ui.tabSize);
         styleRow(page, v, QStringLiteral("Tab"), m_ui.tabBold, m_ui.tabItalics, m_ui.tabUnderline);
-        colorRow(page, v, {{QStringLiteral("Tab"), &m_ui.tabColor}, {QStringLiteral("Tab Back Color"), &m_ui.tabBackColor}});
+        colorRow(page, v,
+                 {{QStringLiteral("Tab"), &m_ui.tabColor}, {QStringLiteral("Tab Back Color"), &m_ui.tabBackColor}});
         m_ui.tabColor->setObjectName(QStringLiteral("SOTTabColor"));
         m_ui.tabPosition = radioGroup(page, v, QStringLiteral("rgTab"), QStringLiteral("Position:"),
                            {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
@@ -453,8 +457,8 @@ void SettingsDialog::buildPages() {
             f->addWidget(b, 1, 3);
             return box;
         };
-        left->addWidget(margins(QStringLiteral("Lyric Sheet Margins:"), QStringLiteral("cbRVE"), m_ui.sheetMarginLeft, m_ui.sheetMarginRight,
-                                m_ui.sheetMarginTop, m_ui.sheetMarginBottom));
+        left->addWidget(margins(QStringLiteral("Lyric Sheet Margins:"), QStringLiteral("cbRVE"), m_ui.sheetMarginLeft,
+                                m_ui.sheetMarginRight, m_ui.sheetMarginTop, m_ui.sheetMarginBottom));
         left->addWidget(margins(QStringLiteral("Printer Margins:"), QStringLiteral("cbPrint"), m_ui.printMarginLeft,
                                 m_ui.printMarginRight, m_ui.printMarginTop, m_ui.printMarginBottom));
         pages[12] = {page, QStringLiteral("Lyric Sheet Options")};
@@ -637,11 +641,21 @@ void SettingsDialog::buildSchema() {
     m_checks.push_back({m_ui.editorBold, {QStringLiteral("CrdLL"), QStringLiteral("FontBold")}});
     const QString allowLS = QStringLiteral("AllowLS");
     const QList<std::pair<QCheckBox *, const char *>> ls{
-        {m_ui.sheetAuthor, "Author"},     {m_ui.sheetKeyText, "Key of (text)"},       {m_ui.sheetKey, "Key"},
-        {m_ui.sheetBpmText, "Bpm (text)"}, {m_ui.sheetBpm, "Bpm"},                   {m_ui.sheetHideStartOf, "Hide start of"},
-        {m_ui.sheetCapo, "Capo"},         {m_ui.sheetCopyright, "Copyright"},       {m_ui.sheetChordsUsed, "Chords used (text)"},
-        {m_ui.sheetChordDiagrams, "Chord diagrams"}, {m_ui.sheetChordVariations, "Chord vars"}, {m_ui.sheetUserDefine, "User Define"},
-        {m_ui.sheetCcliSong, "CCLISong"}, {m_ui.sheetCcliMember, "CCLIMem"},           {m_ui.noFooter, "NoFoot"}};
+        {m_ui.sheetAuthor, "Author"},
+        {m_ui.sheetKeyText, "Key of (text)"},
+        {m_ui.sheetKey, "Key"},
+        {m_ui.sheetBpmText, "Bpm (text)"},
+        {m_ui.sheetBpm, "Bpm"},
+        {m_ui.sheetHideStartOf, "Hide start of"},
+        {m_ui.sheetCapo, "Capo"},
+        {m_ui.sheetCopyright, "Copyright"},
+        {m_ui.sheetChordsUsed, "Chords used (text)"},
+        {m_ui.sheetChordDiagrams, "Chord diagrams"},
+        {m_ui.sheetChordVariations, "Chord vars"},
+        {m_ui.sheetUserDefine, "User Define"},
+        {m_ui.sheetCcliSong, "CCLISong"},
+        {m_ui.sheetCcliMember, "CCLIMem"},
+        {m_ui.noFooter, "NoFoot"}};
     for (const auto &[box, key] : ls)
         m_checks.push_back({box, {allowLS, QLatin1String(key)}});
     m_checks.push_back({m_ui.saveOnProcess, {QStringLiteral("Send"), QStringLiteral("Save")}});
@@ -711,9 +725,9 @@ void SettingsDialog::buildSchema() {
         follow(p.family);
         follow(p.size);
     }
-    for (QCheckBox *b : {m_ui.tagsBold, m_ui.tagsItalics, m_ui.tagsUnderline, m_ui.tabBold, m_ui.tabItalics, m_ui.tabUnderline,
-                         m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline, m_ui.lyricsBold, m_ui.lyricsItalics,
-                         m_ui.lyricsUnderline})
+    for (QCheckBox *b : {m_ui.tagsBold, m_ui.tagsItalics, m_ui.tagsUnderline, m_ui.tabBold, m_ui.tabItalics,
+                         m_ui.tabUnderline, m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline, m_ui.lyricsBold,
+                         m_ui.lyricsItalics, m_ui.lyricsUnderline})
         follow(b);
     for (const ElementRow &row : kElements) {
         const ElementPage &e = m_ui.*row.page;
@@ -802,10 +816,10 @@ void SettingsDialog::resetChordLyricsFontList() {
     const QSignalBlocker quiet(m_ui.chordLyricsFont);
     m_ui.chordLyricsFont->clear();
     if (m_fontListsFilled) {
-        m_ui.chordLyricsFont->addItems(FontChoices::FixedPitchFamilies(m_fonts));
+        m_ui.chordLyricsFont->addItems(FontChoices::fixedPitchFamilies(m_fonts));
     } else {
         const QString name = iniSave().ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-        if (m_fonts.families().contains(name) && FontChoices::IsFixedPitchFamily(name, m_fonts))
+        if (m_fonts.families().contains(name) && FontChoices::isFixedPitchFamily(name, m_fonts))
             m_ui.chordLyricsFont->addItem(name);
     }
     m_ui.chordLyricsFont->setCurrentIndex(-1);
@@ -816,14 +830,15 @@ void SettingsDialog::fillFontLists() {
         return;
     m_fontListsFilled = true;
     const QStringList families = m_fonts.families();
-    const QStringList fixed = FontChoices::FixedPitchFamilies(m_fonts);
+    const QStringList fixed = FontChoices::fixedPitchFamilies(m_fonts);
     for (const FontPair &p : m_fontPairs) {
         const QSignalBlocker quiet(p.family);
         const int chosen = p.family->currentIndex();
         const QString name = chosen >= 0 ? p.family->itemText(chosen) : QString();
         p.family->clear();
         p.family->addItems(p.family == m_ui.chordLyricsFont ? fixed : families);
-        p.family->setCurrentIndex(chosen >= 0 ? p.family->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
+        p.family->setCurrentIndex(
+            chosen >= 0 ? p.family->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1);
     }
 }
 
@@ -851,7 +866,7 @@ void SettingsDialog::loadValues(bool readOrder) {
     for (const FontPair &p : m_fontPairs) {
         ini.SetCBIDX(p.section, QStringLiteral("FontName"), p.family);
         const int chosen = p.family->currentIndex();
-        FontChoices::FillFontSizes(chosen >= 0 ? p.family->itemText(chosen) : QString(), p.size, m_fonts);
+        FontChoices::fillFontSizes(chosen >= 0 ? p.family->itemText(chosen) : QString(), p.size, m_fonts);
         ini.SetfsCBIDX(p.section, QStringLiteral("FontSize"), p.size);
     }
     ini.SetfsCBIDX(QStringLiteral("Editor"), QStringLiteral("FontSize"), m_ui.editorSize);
@@ -1024,11 +1039,11 @@ QPoint SettingsDialog::messagePosition() const { return platform::thirdOf(this);
 void SettingsDialog::refreshSample(int page) {
     switch (page) {
     case 0:
-        FontChoices::ShowFontSample(m_ui.tagsSample, m_ui.tagsFont, m_ui.tagsSize, m_ui.tagsInk, m_ui.tagsBold,
+        FontChoices::showFontSample(m_ui.tagsSample, m_ui.tagsFont, m_ui.tagsSize, m_ui.tagsInk, m_ui.tagsBold,
                                     m_ui.tagsItalics, m_ui.tagsUnderline);
         return;
     case 4:
-        FontChoices::ShowFontSample(m_ui.tabSample, m_ui.tabFont, m_ui.tabSize, m_ui.tabColor, m_ui.tabBold,
+        FontChoices::showFontSample(m_ui.tabSample, m_ui.tabFont, m_ui.tabSize, m_ui.tabColor, m_ui.tabBold,
                                     m_ui.tabItalics, m_ui.tabUnderline);
         return;
     case 9:
@@ -1042,19 +1057,19 @@ void SettingsDialog::refreshSample(int page) {
             continue;
         const ElementPage &e = m_ui.*row.page;
         if (e.allCaps)
-            FontChoices::ShowTitleSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline,
+            FontChoices::showTitleSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline,
                                          e.allCaps);
         else
-            FontChoices::ShowFontSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline);
+            FontChoices::showFontSample(e.sample, e.font, e.size, e.color, e.bold, e.italics, e.underline);
     }
 }
 
 void SettingsDialog::showChordLyricsSamples() {
     ensurePages();
-    FontChoices::ShowFontSample(m_ui.lyricsSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.lyricsColor, m_ui.lyricsBold, m_ui.lyricsItalics,
-                              m_ui.lyricsUnderline);
-    FontChoices::ShowFontSample(m_ui.chordSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.chordColor, m_ui.chordBold, m_ui.chordItalics,
-                              m_ui.chordUnderline);
+    FontChoices::showFontSample(m_ui.lyricsSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.lyricsColor,
+                                m_ui.lyricsBold, m_ui.lyricsItalics, m_ui.lyricsUnderline);
+    FontChoices::showFontSample(m_ui.chordSample, m_ui.chordLyricsFont, m_ui.chordLyricsSize, m_ui.chordColor,
+                                m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline);
 }
 
 void SettingsDialog::refreshShownSample() {

@@ -51,52 +51,50 @@ StyleChooser::StyleChooser(SettingsBinding &ini, platform::Dialogs &dialogs, QWi
     auto *label = new QLabel(QStringLiteral("Current Style:"), this);
     label->setGeometry(12, 12, 276, 18);
     auto *combo = new CloseUpCombo(this);
-    cbStyles = combo;
-    cbStyles->setObjectName(QStringLiteral("cbStyles"));
-    cbStyles->setEditable(false);
-    cbStyles->setGeometry(12, 32, 276, cbStyles->sizeHint().height());
-    combo->closedUp = [this] { cbStylesCloseUp(); };
+    m_ui.styleList = combo;
+    combo->setObjectName(QStringLiteral("cbStyles"));
+    combo->setEditable(false);
+    combo->setGeometry(12, 32, 276, combo->sizeHint().height());
+    combo->closedUp = [this] { showPreview(); };
     // Arrow keys, Home, End and typed letters choose without opening the
     // list, so no close-up follows: the picture follows the choice itself.
-    connect(cbStyles, &QComboBox::currentIndexChanged, this, [this] {
-        if (isVisible() && !cbStyles->view()->isVisible())
-            ShowStylePreview();
+    connect(m_ui.styleList, &QComboBox::currentIndexChanged, this, [this] {
+        if (isVisible() && !m_ui.styleList->view()->isVisible())
+            showPreview();
     });
 
-    ImageVCLStyle = new QLabel(this);
-    ImageVCLStyle->setObjectName(QStringLiteral("ImageVCLStyle"));
-    ImageVCLStyle->setGeometry(12, 66, 276, 186);
-    ImageVCLStyle->setFrameShape(QFrame::NoFrame);
+    m_ui.preview = new QLabel(this);
+    m_ui.preview->setObjectName(QStringLiteral("ImageVCLStyle"));
+    m_ui.preview->setGeometry(12, 66, 276, 186);
+    m_ui.preview->setFrameShape(QFrame::NoFrame);
 
-    btnApply = new QPushButton(QStringLiteral("Apply Selected Style"), this);
-    btnApply->setObjectName(QStringLiteral("btnApply"));
-    btnApply->setToolTip(QStringLiteral("Apply the selected style"));
-    btnApply->setGeometry(12, 262, 276, 28);
-    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+    m_ui.applyButton = new QPushButton(QStringLiteral("Apply Selected Style"), this);
+    m_ui.applyButton->setObjectName(QStringLiteral("btnApply"));
+    m_ui.applyButton->setToolTip(QStringLiteral("Apply the selected style"));
+    m_ui.applyButton->setGeometry(12, 262, 276, 28);
+    connect(m_ui.applyButton, &QPushButton::clicked, this, [this] { applyStyle(); });
 }
 
-MainWindow *StyleChooser::mainOf() const { return mainWindow; }
+QString StyleChooser::selectedStyleName() const { return m_ui.styleList->currentText(); }
 
-QString StyleChooser::SelectedStyleName() const { return cbStyles->currentText(); }
-
-void StyleChooser::ShowStylePreview() {
+void StyleChooser::showPreview() {
     platform::runCommand(dialogs(), this, [&] {
-        ImageVCLStyle->clear();
-        const QString name = SelectedStyleName();
+        m_ui.preview->clear();
+        const QString name = selectedStyleName();
         if (name.isEmpty() || name.compare(StyleManager::kBuiltIn, Qt::CaseInsensitive) == 0)
             return;
-        MainWindow *m = mainOf();
+        MainWindow *m = m_mainWindow;
         if (!m || !m->styles().isRegistered(name))
             return;
-        const QImage image = StylePreview::render(name, m->styles().sheetOf(name), ImageVCLStyle->size());
-        ImageVCLStyle->setPixmap(QPixmap::fromImage(image));
+        const QImage image = StylePreview::render(name, m->styles().sheetOf(name), m_ui.preview->size());
+        m_ui.preview->setPixmap(QPixmap::fromImage(image));
     });
 }
 
-void StyleChooser::btnApplyClick() {
+void StyleChooser::applyStyle() {
     platform::runCommand(dialogs(), this, [&] {
-        const QString name = cbStyles->currentIndex() >= 0 ? cbStyles->currentText() : QString();
-        MainWindow *m = mainOf();
+        const QString name = m_ui.styleList->currentIndex() >= 0 ? m_ui.styleList->currentText() : QString();
+        MainWindow *m = m_mainWindow;
         if (!m)
             throw Error(QStringLiteral("Style '%1' not found").arg(name));
         m->styles().SetStyle(name);
@@ -106,14 +104,10 @@ void StyleChooser::btnApplyClick() {
     });
 }
 
-void StyleChooser::cbStylesCloseUp() { ShowStylePreview(); }
-
-void StyleChooser::FormShow() { ShowStylePreview(); }
-
 void StyleChooser::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        showPreview();
 }
 
 }  // namespace tavrel::app

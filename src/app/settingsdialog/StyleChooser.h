@@ -16,26 +16,30 @@ class StyleChooser : public ToolWindow {
 public:
     StyleChooser(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
+    struct Ui {
+        // The registered interface styles, sorted, no typing; the main window
+        // fills it and chooses the saved style each time the main window is shown.
+        QComboBox *styleList = nullptr;
+        QLabel *preview = nullptr;
+        QPushButton *applyButton = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
+
     // The main window whose style manager holds the styles, handed over by the program.
-    MainWindow *mainWindow = nullptr;
+    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
 
-    // The registered interface styles, sorted, no typing; the main window
-    // fills it and chooses the saved style each time the main window is shown.
-    QComboBox *cbStyles = nullptr;
-    QLabel *ImageVCLStyle = nullptr;
-    QPushButton *btnApply = nullptr;
-
-    QString SelectedStyleName() const;
-    void ShowStylePreview();
-    void btnApplyClick();
-    void cbStylesCloseUp();
-    void FormShow();
+    QString selectedStyleName() const;
+    // Draws the chosen style into the picture; the system look draws nothing.
+    void showPreview();
+    // Sets the chosen style on the whole program, stores its name and closes.
+    void applyStyle();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    MainWindow *mainOf() const;
+    Ui m_ui;
+    MainWindow *m_mainWindow = nullptr;
 };
 
 

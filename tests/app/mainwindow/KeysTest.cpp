@@ -141,7 +141,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"style chooser",
          [&] {
              auto w = std::make_unique<app::StyleChooser>(ini, dialogs);
-             w->mainWindow = main.get();
+             w->setMainWindow(main.get());
              return w;
          }},
         {"tags", [&] { return std::make_unique<app::TagPalette>(ini, dialogs); }},
@@ -314,7 +314,7 @@ TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
     app::StyleChooser styles(*main->IniS1, dialogs);
-    styles.mainWindow = main.get();
+    styles.setMainWindow(main.get());
     for (QWidget *w : std::initializer_list<QWidget *>{&find, &replace, &styles}) {
         SCOPED_TRACE(w->objectName().toStdString());
         w->show();

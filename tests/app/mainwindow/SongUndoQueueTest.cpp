@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-using tavrel::app::TLogType;
+using tavrel::app::UndoUnit;
 using tavrel::app::SongUndoQueue;
 
 namespace {
@@ -31,7 +31,7 @@ protected:
         QObject::connect(undo.get(), &SongUndoQueue::OnModified, [this](QObject *) { ++modifiedEvents; });
         undo->setControl(editor.get());
         undo->setQueueSize(30);
-        undo->setLogType(TLogType::ltChar);
+        undo->setLogType(UndoUnit::Character);
     }
 
     void key(int code, const QString &text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -118,18 +118,18 @@ TEST_F(SongUndoQueueTest, TypingAfterUndoDropsTheRedoSteps) {
 
 TEST_F(SongUndoQueueTest, MergesByWordAndByLine) {
     struct Case {
-        TLogType type;
+        UndoUnit type;
         QString typed;
         int states;             // in the queue after typing, the empty start included
         QStringList undoTexts;  // what each undo step shows, in order
     };
     const Case cases[] = {
         // Letters of a word and the blank after it are one step; the next word starts another.
-        {TLogType::ltWord, "abc d", 3, {"abc ", ""}},
-        {TLogType::ltWord, "ab\tcd\nef", 4, {"ab\tcd\n", "ab\t", ""}},
+        {UndoUnit::Word, "abc d", 3, {"abc ", ""}},
+        {UndoUnit::Word, "ab\tcd\nef", 4, {"ab\tcd\n", "ab\t", ""}},
         // An empty line between two lines adds nothing to the count.
-        {TLogType::ltLine, "one\n\ntwo", 3, {"one\n\n", ""}},
-        {TLogType::ltChar, "a b", 4, {"a ", "a", ""}},
+        {UndoUnit::Line, "one\n\ntwo", 3, {"one\n\n", ""}},
+        {UndoUnit::Character, "a b", 4, {"a ", "a", ""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -149,18 +149,18 @@ TEST_F(SongUndoQueueTest, MergesByWordAndByLine) {
 
 TEST(UndoCounting, WordsAndNonEmptyLines) {
     struct Case {
-        TLogType type;
+        UndoUnit type;
         QString text;
         int count;
     };
     const Case cases[] = {
-        {TLogType::ltWord, "", 0},
-        {TLogType::ltWord, "  a\tb\r\nc  ", 3},
+        {UndoUnit::Word, "", 0},
+        {UndoUnit::Word, "  a\tb\r\nc  ", 3},
         // Only blanks, tabs and line breaks separate words: a no-break space does not.
-        {TLogType::ltWord, u8("a\xC2\xA0" "b \xCE\xB1\xCE\xB2 \xF0\x9F\x8E\xB8"), 3},
-        {TLogType::ltLine, "a b\n\n\nc\n", 2},
-        {TLogType::ltLine, "\r\n\r\n", 0},
-        {TLogType::ltChar, u8("\xCE\xB1\n"), 2},
+        {UndoUnit::Word, u8("a\xC2\xA0" "b \xCE\xB1\xCE\xB2 \xF0\x9F\x8E\xB8"), 3},
+        {UndoUnit::Line, "a b\n\n\nc\n", 2},
+        {UndoUnit::Line, "\r\n\r\n", 0},
+        {UndoUnit::Character, u8("\xCE\xB1\n"), 2},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SongUndoQueue::countOf(c.type, c.text), c.count) << c.text.toStdString();

@@ -31,7 +31,7 @@ protected:
                       "2:X,0,2,0,1,0<Am7>11\r\n5:X,3,2,0,1,0<Cadd>02\r\n");
         make();
         vars = std::make_unique<app::ChordVariationsTool>(*main->IniS1, dialogs);
-        vars->mainWindow = main.get();
+        vars->setMainWindow(main.get());
         vars->setLibrary(chords.get());
         vars->show();
         dialogs.messages.clear();

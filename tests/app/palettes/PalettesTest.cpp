@@ -41,13 +41,14 @@ protected:
         main->process().chordLibrary = chords.get();
         names = std::make_unique<app::ChordNamePalette>(*main->IniS1, dialogs);
         tags = std::make_unique<app::TagPalette>(*main->IniS1, dialogs);
-        names->mainWindow = tags->mainWindow = main.get();
-        names->library = chords.get();
-        names->tags = tags.get();
-        tags->crdNames = names.get();
+        names->setMainWindow(main.get());
+        tags->setMainWindow(main.get());
+        names->setLibrary(chords.get());
+        names->setTagPalette(tags.get());
+        tags->setChordNamePalette(names.get());
         drop = new app::PaletteDrop(*main);
-        drop->tags = tags.get();
-        drop->crdNames = names.get();
+        drop->setTagPalette(tags.get());
+        drop->setChordNamePalette(names.get());
         main->PC1->setCurrentIndex(0);
         dialogs.messages.clear();
     }

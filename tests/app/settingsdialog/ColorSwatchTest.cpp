@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 using namespace tavrel;
-using app::TjvFillDirection;
+using app::FillDirection;
 using app::ColorSwatch;
-using app::TKQZshapeType;
+using app::SwatchShape;
 
 namespace {
 
@@ -26,32 +26,32 @@ QImage paint(ColorSwatch &s) {
 TEST(ColorSwatchTest, ANewSwatchHasItsDocumentedLook) {
     ColorSwatch s;
     EXPECT_EQ(s.size(), QSize(25, 25));
-    EXPECT_EQ(s.Shape(), TKQZshapeType::jstRoundRect);
+    EXPECT_EQ(s.shape(), SwatchShape::RoundRect);
     EXPECT_EQ(s.penColor(), 0xB99D7F);
     EXPECT_EQ(s.penWidth(), 1);
     EXPECT_EQ(s.brushColor(), platform::clWhite);
-    EXPECT_EQ(s.GradientColor(), platform::clBlack);
-    EXPECT_FALSE(s.Gradient());
-    EXPECT_EQ(s.FillDirection(), TjvFillDirection::jgdUp);
-    EXPECT_TRUE(s.CaptionCentered());
+    EXPECT_EQ(s.gradientColor(), platform::clBlack);
+    EXPECT_FALSE(s.gradient());
+    EXPECT_EQ(s.fillDirection(), FillDirection::Up);
+    EXPECT_TRUE(s.captionCentered());
     EXPECT_TRUE(s.byUser());
-    EXPECT_EQ(s.CaptionAngle(), 0);
+    EXPECT_EQ(s.captionAngle(), 0);
 }
 
 TEST(ColorSwatchTest, LayoutOfTheShapeBox) {
     struct Case {
         int w, h, pen;
-        TKQZshapeType shape;
+        SwatchShape shape;
         ColorSwatch::Layout want;
     };
     const Case cases[] = {
-        {40, 23, 1, TKQZshapeType::jstRoundRect, {0, 0, 40, 23, 23}},
-        {25, 25, 1, TKQZshapeType::jstRoundRect, {0, 0, 25, 25, 25}},
-        {40, 23, 0, TKQZshapeType::jstRectangle, {0, 0, 40, 23, 23}},
-        {40, 23, 3, TKQZshapeType::jstEllipse, {1, 1, 38, 21, 21}},
+        {40, 23, 1, SwatchShape::RoundRect, {0, 0, 40, 23, 23}},
+        {25, 25, 1, SwatchShape::RoundRect, {0, 0, 25, 25, 25}},
+        {40, 23, 0, SwatchShape::Rectangle, {0, 0, 40, 23, 23}},
+        {40, 23, 3, SwatchShape::Ellipse, {1, 1, 38, 21, 21}},
         // Square shapes take the smaller side and stand in the middle.
-        {40, 23, 1, TKQZshapeType::jstCircle, {8, 0, 23, 23, 23}},
-        {20, 31, 1, TKQZshapeType::jstRoundSquare, {0, 5, 20, 20, 20}},
+        {40, 23, 1, SwatchShape::Circle, {8, 0, 23, 23, 23}},
+        {20, 31, 1, SwatchShape::RoundSquare, {0, 5, 20, 20, 20}},
     };
     for (const Case &c : cases) {
         const ColorSwatch::Layout l = ColorSwatch::layoutFor(c.w, c.h, c.pen, c.shape);
@@ -63,20 +63,20 @@ TEST(ColorSwatchTest, LayoutOfTheShapeBox) {
         EXPECT_EQ(l.S, c.want.S);
     }
     // pen width 0: W and H one less than with a pen of 1.
-    EXPECT_EQ(ColorSwatch::layoutFor(40, 23, 0, TKQZshapeType::jstRectangle).W, 40);
-    EXPECT_EQ(ColorSwatch::layoutFor(40, 23, 1, TKQZshapeType::jstRectangle).W, 40);
+    EXPECT_EQ(ColorSwatch::layoutFor(40, 23, 0, SwatchShape::Rectangle).W, 40);
+    EXPECT_EQ(ColorSwatch::layoutFor(40, 23, 1, SwatchShape::Rectangle).W, 40);
 }
 
 TEST(ColorSwatchTest, PolygonCorners) {
     const ColorSwatch::Layout l{0, 0, 30, 21, 21};  // R = 29, B = 20
-    EXPECT_EQ(ColorSwatch::polygonFor(TKQZshapeType::jstOctagon, l),
+    EXPECT_EQ(ColorSwatch::polygonFor(SwatchShape::Octagon, l),
               QPolygon({QPoint(10, 0), QPoint(19, 0), QPoint(29, 7), QPoint(29, 13), QPoint(19, 20), QPoint(10, 20),
                         QPoint(0, 13), QPoint(0, 7)}));
-    EXPECT_EQ(ColorSwatch::polygonFor(TKQZshapeType::jstHexagon, l),
+    EXPECT_EQ(ColorSwatch::polygonFor(SwatchShape::Hexagon, l),
               QPolygon({QPoint(15, 0), QPoint(29, 5), QPoint(29, 15), QPoint(15, 20), QPoint(0, 15), QPoint(0, 5)}));
-    EXPECT_EQ(ColorSwatch::polygonFor(TKQZshapeType::jstHexagonFlat, l),
+    EXPECT_EQ(ColorSwatch::polygonFor(SwatchShape::HexagonFlat, l),
               QPolygon({QPoint(7, 0), QPoint(22, 0), QPoint(29, 10), QPoint(22, 20), QPoint(7, 20), QPoint(0, 10)}));
-    EXPECT_TRUE(ColorSwatch::polygonFor(TKQZshapeType::jstRoundRect, l).isEmpty());
+    EXPECT_TRUE(ColorSwatch::polygonFor(SwatchShape::RoundRect, l).isEmpty());
 }
 
 TEST(ColorSwatchTest, SwatchPaintsItsBrushInsideItsPenOutline) {
@@ -92,7 +92,7 @@ TEST(ColorSwatchTest, SwatchPaintsItsBrushInsideItsPenOutline) {
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
 
     // An ellipse leaves the box's corners alone but fills its middle.
-    s.setShape(TKQZshapeType::jstEllipse);
+    s.setShape(SwatchShape::Ellipse);
     const QImage e = paint(s);
     EXPECT_EQ(e.pixelColor(2, 2), QColor(Qt::white));
     EXPECT_EQ(e.pixelColor(20, 11), QColor(255, 0, 0));
@@ -102,22 +102,22 @@ TEST(ColorSwatchTest, GradientRunsFromBrushToSecondColour) {
     ColorSwatch s;
     // 256 pixels a side: one strip per band, so the edges show the exact colours.
     s.resize(256, 256);
-    s.setShape(TKQZshapeType::jstRectangle);
+    s.setShape(SwatchShape::Rectangle);
     s.setPen(platform::clBlack, 0);
     s.setBrushColor(0x0000FF);       // red
     s.setGradientColor(0xFF0000);    // blue
     s.setGradient(true);
     struct Case {
-        TjvFillDirection dir;
+        FillDirection dir;
         QPoint firstAt, secondAt;
     };
     const Case cases[] = {
-        {TjvFillDirection::jgdUp, {20, 0}, {20, 255}},
-        {TjvFillDirection::jgdDown, {20, 255}, {20, 0}},
-        {TjvFillDirection::jgdLeft, {0, 30}, {255, 30}},
-        {TjvFillDirection::jgdRight, {255, 30}, {0, 30}},
-        {TjvFillDirection::jgdVertCenter, {20, 0}, {20, 128}},
-        {TjvFillDirection::jgdHorizCenter, {255, 30}, {128, 30}},
+        {FillDirection::Up, {20, 0}, {20, 255}},
+        {FillDirection::Down, {20, 255}, {20, 0}},
+        {FillDirection::Left, {0, 30}, {255, 30}},
+        {FillDirection::Right, {255, 30}, {0, 30}},
+        {FillDirection::VerticalCentre, {20, 0}, {20, 128}},
+        {FillDirection::HorizontalCentre, {255, 30}, {128, 30}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.dir));
@@ -126,15 +126,15 @@ TEST(ColorSwatchTest, GradientRunsFromBrushToSecondColour) {
         EXPECT_EQ(img.pixelColor(c.firstAt), QColor(255, 0, 0));
         EXPECT_EQ(img.pixelColor(c.secondAt), QColor(0, 0, 255));
     }
-    // Shrinking rectangles: jgdRectIn has the brush outside, jgdRectOut inside.
-    for (auto [dir, outerRed] : {std::pair{TjvFillDirection::jgdRectIn, true}, {TjvFillDirection::jgdRectOut, false}}) {
+    // Shrinking rectangles: RectIn has the brush outside, RectOut inside.
+    for (auto [dir, outerRed] : {std::pair{FillDirection::RectIn, true}, {FillDirection::RectOut, false}}) {
         s.setFillDirection(dir);
         const QImage img = paint(s);
         EXPECT_EQ(img.pixelColor(3, 128).red() > 200, outerRed);
         EXPECT_EQ(img.pixelColor(129, 129).red() > 200, !outerRed);
     }
-    // Going down the jgdUp strips the red part only falls.
-    s.setFillDirection(TjvFillDirection::jgdUp);
+    // Going down the Up strips the red part only falls.
+    s.setFillDirection(FillDirection::Up);
     const QImage img = paint(s);
     for (int y = 1; y < 256; ++y)
         EXPECT_LE(img.pixelColor(20, y).red(), img.pixelColor(20, y - 1).red());

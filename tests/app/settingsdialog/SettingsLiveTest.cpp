@@ -559,7 +559,7 @@ TEST(FontStuffTest, SizeListsFollowTheOutlineTestAndItsLastAnswer) {
                           {"", 14, false, true, "30"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.family);
-        app::FontChoices::FillFontSizes(c.family, &sizes, q);
+        app::FontChoices::fillFontSizes(c.family, &sizes, q);
         EXPECT_EQ(sizes.count(), c.count);
         EXPECT_EQ(sizes.findText("11") >= 0, c.has11);
         EXPECT_EQ(sizes.findText("30") >= 0, c.has30);
@@ -572,7 +572,7 @@ TEST(FontStuffTest, SizeListsFollowTheOutlineTestAndItsLastAnswer) {
 
 TEST(FontStuffTest, FixedPitchListLeavesOutTerminalAndMixedFamilies) {
     const FakeFonts fonts = sampleFonts();
-    EXPECT_EQ(app::FontChoices::FixedPitchFamilies(fonts.query()), (QStringList{"Courier New", "Fixedsys"}));
+    EXPECT_EQ(app::FontChoices::fixedPitchFamilies(fonts.query()), (QStringList{"Courier New", "Fixedsys"}));
 }
 
 TEST(FontStuffTest, SampleShowsChosenFontOrTheDefaults) {
@@ -588,7 +588,7 @@ TEST(FontStuffTest, SampleShowsChosenFontOrTheDefaults) {
     fs.setCurrentIndex(1);
     b.setChecked(true);
     u.setChecked(true);
-    app::FontChoices::ShowFontSample(&panel, &fn, &fs, &color, &b, &i, &u);
+    app::FontChoices::showFontSample(&panel, &fn, &fs, &color, &b, &i, &u);
     EXPECT_EQ(panel.text(), "AaBbYyZz");
     EXPECT_EQ(panel.font().family(), "DejaVu Serif");
     EXPECT_EQ(panel.font().pointSize(), 24);
@@ -602,7 +602,7 @@ TEST(FontStuffTest, SampleShowsChosenFontOrTheDefaults) {
     fs.setCurrentIndex(-1);
     b.setChecked(false);
     caps.setChecked(true);
-    app::FontChoices::ShowTitleSample(&panel, &fn, &fs, &color, &b, &i, &u, &caps);
+    app::FontChoices::showTitleSample(&panel, &fn, &fs, &color, &b, &i, &u, &caps);
     EXPECT_EQ(panel.text(), "AABBYYZZ");
     EXPECT_EQ(panel.font().pointSize(), 10);
     EXPECT_FALSE(panel.font().bold());

@@ -42,7 +42,7 @@ protected:
         writeStyle("Nightfall.qss", shippedStyle("Nightfall.qss"));
         main = makeMain();
         sel = std::make_unique<app::StyleChooser>(*main->IniS1, dialogs);
-        sel->mainWindow = main.get();
+        sel->setMainWindow(main.get());
         app::MainWindow::Windows windows;
         windows.styles = sel.get();
         main->setWindows(windows);
@@ -54,36 +54,36 @@ protected:
         main.reset();
         AppTest::TearDown();
     }
-    void choose(const QString &name) { sel->cbStyles->setCurrentIndex(sel->cbStyles->findText(name)); }
+    void choose(const QString &name) { sel->ui().styleList->setCurrentIndex(sel->ui().styleList->findText(name)); }
     QImage preview() const {
-        const QPixmap pm = sel->ImageVCLStyle->pixmap();
+        const QPixmap pm = sel->ui().preview->pixmap();
         return pm.isNull() ? QImage() : pm.toImage();
     }
 };
 
 TEST_F(StyleChooserTest, PreviewDrawsTheChosenStyleAndNothingForTheSystemLook) {
-    ASSERT_GE(sel->cbStyles->findText("Ruby Red"), 0);
+    ASSERT_GE(sel->ui().styleList->findText("Ruby Red"), 0);
     choose("Ruby Red");
     sel->show();
     EXPECT_EQ(sel->geometry().topLeft(), QPoint(220, 140));
     QImage red = preview();
     ASSERT_FALSE(red.isNull());
-    EXPECT_EQ(red.size(), sel->ImageVCLStyle->size());
+    EXPECT_EQ(red.size(), sel->ui().preview->size());
     // Somewhere below the caption the sample's background is the sheet's.
     const QPoint probe(red.width() - 3, red.height() - 3);
     EXPECT_EQ(QColor(red.pixel(probe)).name(), "#c00000");
 
     choose("Deep Blue");
-    sel->cbStylesCloseUp();
+    sel->showPreview();
     const QImage blue = preview();
     ASSERT_FALSE(blue.isNull());
     EXPECT_EQ(QColor(blue.pixel(probe)).name(), "#0000c0");
     // Closing the list without another choice draws the same picture again.
-    sel->cbStylesCloseUp();
+    sel->showPreview();
     EXPECT_EQ(preview(), blue);
 
     choose("Windows");
-    sel->cbStylesCloseUp();
+    sel->showPreview();
     EXPECT_TRUE(preview().isNull());
     // Drawing a preview leaves the program's own look alone.
     EXPECT_EQ(qApp->styleSheet(), QString());
@@ -117,9 +117,9 @@ TEST_F(StyleChooserTest, APickFromTheListPreviewsThatStyleAloneWhateverTheProgra
     const QByteArray daylight = shippedStyle("Daylight.qss"), nightfall = shippedStyle("Nightfall.qss");
     ASSERT_FALSE(daylight.isEmpty());
     ASSERT_FALSE(nightfall.isEmpty());
-    ASSERT_GE(sel->cbStyles->findText("Daylight"), 0);
-    ASSERT_GE(sel->cbStyles->findText("Nightfall"), 0);
-    const QSize size = sel->ImageVCLStyle->size();
+    ASSERT_GE(sel->ui().styleList->findText("Daylight"), 0);
+    ASSERT_GE(sel->ui().styleList->findText("Nightfall"), 0);
+    const QSize size = sel->ui().preview->size();
     // Daylight drawn while the program runs without a sheet.
     const QImage alone = app::StylePreview::render("Daylight", QString::fromUtf8(daylight), size);
 
@@ -131,9 +131,9 @@ TEST_F(StyleChooserTest, APickFromTheListPreviewsThatStyleAloneWhateverTheProgra
     sel->show();
     for (const char *name : {"Daylight", "Deep Blue"}) {
         SCOPED_TRACE(name);
-        pickFromList(sel->cbStyles, name);
-        ASSERT_FALSE(sel->cbStyles->view()->isVisible());
-        EXPECT_EQ(sel->cbStyles->currentText(), name);
+        pickFromList(sel->ui().styleList, name);
+        ASSERT_FALSE(sel->ui().styleList->view()->isVisible());
+        EXPECT_EQ(sel->ui().styleList->currentText(), name);
         const QImage shown = preview();
         ASSERT_FALSE(shown.isNull());
         if (QString(name) == "Daylight")  // no trace of the running dark sheet
@@ -150,20 +150,20 @@ TEST_F(StyleChooserTest, AStyleChosenWithTheKeysIsPreviewedToo) {
     // list: the picture must follow the name in the box all the same.
     choose("Ruby Red");
     sel->show();
-    sel->cbStyles->setFocus();
-    const QSize size = sel->ImageVCLStyle->size();
+    sel->ui().styleList->setFocus();
+    const QSize size = sel->ui().preview->size();
     auto expected = [&](const QString &name) {
         if (name == "Windows")
             return QImage();
         return app::StylePreview::render(name, main->styles().sheetOf(name), size).convertToFormat(QImage::Format_RGB32);
     };
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}) {
-        const QString before = sel->cbStyles->currentText();
-        QTest::keyClick(sel->cbStyles, key);
+        const QString before = sel->ui().styleList->currentText();
+        QTest::keyClick(sel->ui().styleList, key);
         QCoreApplication::processEvents();
-        const QString now = sel->cbStyles->currentText();
+        const QString now = sel->ui().styleList->currentText();
         SCOPED_TRACE((before + " -> " + now).toStdString());
-        ASSERT_FALSE(sel->cbStyles->view()->isVisible());
+        ASSERT_FALSE(sel->ui().styleList->view()->isVisible());
         const QImage shown = preview();
         EXPECT_EQ(shown.isNull() ? QImage() : shown.convertToFormat(QImage::Format_RGB32), expected(now));
     }
@@ -174,7 +174,7 @@ TEST_F(StyleChooserTest, ApplySetsTheLookStoresTheNameAndCloses) {
     sel->show();
     choose("Ruby Red");
     sel->setGeometry(QRect(QPoint(300, 250), sel->size()));
-    sel->btnApply->click();
+    sel->ui().applyButton->click();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(main->styles().activeStyle(), "Ruby Red");
     EXPECT_TRUE(qApp->styleSheet().contains("#c00000"));
@@ -184,7 +184,7 @@ TEST_F(StyleChooserTest, ApplySetsTheLookStoresTheNameAndCloses) {
 
     sel->show();
     choose("Windows");
-    sel->btnApply->click();
+    sel->ui().applyButton->click();
     EXPECT_EQ(main->styles().activeStyle(), "Windows");
     EXPECT_EQ(qApp->styleSheet(), QString());
     EXPECT_EQ(main->IniS1->ReadStr("Style", "Name"), "Windows");
@@ -192,8 +192,8 @@ TEST_F(StyleChooserTest, ApplySetsTheLookStoresTheNameAndCloses) {
 
 TEST_F(StyleChooserTest, ApplyWithNoStyleChosenIsRefusedAndWritesNothing) {
     sel->show();
-    sel->cbStyles->setCurrentIndex(-1);
-    sel->btnApply->click();
+    sel->ui().styleList->setCurrentIndex(-1);
+    sel->ui().applyButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Style '' not found");
     EXPECT_EQ(main->IniS1->ReadStr("Style", "Name"), "Windows");
