@@ -53,9 +53,14 @@ bool TavrelApplication::notify(QObject *receiver, QEvent *event) {
     return deliverOrReport(m_dialogs, [&] { return QApplication::notify(receiver, event); });
 }
 
-Program::Program(platform::Dialogs &dialogs) : m_dialogs(dialogs) {
+Program::Program(platform::Dialogs &dialogs) : m_dialogs(dialogs) { nameApplication(); }
+
+void Program::nameApplication() {
     // Unset, Qt titles message boxes and file dialogs with the binary's name.
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrel"));
+    // The application's name, not a display name: Qt would append a display
+    // name to every window title, so the window manager would show
+    // "Tavrel - Song — Tavrel". Our folders do not follow this name.
+    QCoreApplication::setApplicationName(QStringLiteral("Tavrel"));
     // Lets the desktop match the windows to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrel"));
 }

@@ -53,6 +53,9 @@ private:
 class Program {
 public:
     explicit Program(platform::Dialogs &dialogs);
+    // The name message boxes, file dialogs and the window manager show, and
+    // the desktop entry the windows belong to.
+    static void nameApplication();
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;

@@ -7,7 +7,9 @@
 #include "app/settingsdialog/StyleChooser.h"
 #include "app/palettes/TagPalette.h"
 #include "app/sheets/WordSheetsWindow.h"
+#include "app/Program.h"
 #include "platform/Dialogs.h"
+#include "songtext/SongCommands.h"
 #include "app/settingsdialog/SettingsBinding.h"
 
 #include <QListWidget>
@@ -215,6 +217,26 @@ TEST_F(UnderWm, QuestionsOpenAboveTheWindowThatAsked) {
     names.close();
 }
 
+// The window manager shows the main window's caption as the program sets it,
+// with nothing added.
+TEST_F(UnderWm, TheCaptionReachesTheWindowManagerAsItIs) {
+    if (QStandardPaths::findExecutable("xprop").isEmpty())
+        GTEST_SKIP() << "needs xprop";
+    app::Program::nameApplication();
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    main->setWindowTitle(songtext::SongCommands::CaptionPrefix + "Rock");
+    main->show();
+    waitFramed(main.get());
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(main->winId()), "_NET_WM_NAME"});
+    ASSERT_TRUE(xprop.waitForFinished(5000));
+    EXPECT_EQ(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed(),
+              "_NET_WM_NAME(UTF8_STRING) = \"Tavrel - Rock\"");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Tavrel") << "message boxes are titled with it";
+    main->close();
+}
+
 // Runs the tests above under Xvfb with openbox, at scale 1 and 1.5.
 TEST(WindowPlace, HoldsUnderAWindowManagerAtEveryScale) {
     if (underWindowManager())
@@ -242,6 +264,6 @@ TEST(WindowPlace, HoldsUnderAWindowManagerAtEveryScale) {
         ASSERT_TRUE(run.waitForFinished(240000));
         const QString out = QString::fromLocal8Bit(run.readAll());
         EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 4 tests.")) << out.toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 5 tests.")) << out.toStdString();
     }
 }
