@@ -2,6 +2,8 @@
 
 #include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
+#include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
 
@@ -156,11 +158,15 @@ void MainSongHost::showRecentFilesEditor() {
         m_main.showRecentFilesEditor();
 }
 
-// The Preview document's commands sit behind its own buttons; whoever builds
-// the Preview page connects them.
-void MainSongHost::previewSave() { m_main.btnLESave->click(); }
+// A failed save of the Preview document is reported as its own command's
+// failure, not as the song command's that asked for it.
+void MainSongHost::previewSave() {
+    platform::runCommand(m_main.dialogs(), &m_main, [this] { m_main.previewFile().btnLESaveClick(); });
+}
 
-void MainSongHost::previewSaveAs() { m_main.btnLESaveAS->click(); }
+void MainSongHost::previewSaveAs() {
+    platform::runCommand(m_main.dialogs(), &m_main, [this] { m_main.previewFile().btnLESaveASClick(); });
+}
 
 bool MainSongHost::previewCheckFileSave() {
     return !m_main.checkPreviewSave || m_main.checkPreviewSave();

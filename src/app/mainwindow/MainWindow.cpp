@@ -12,6 +12,7 @@
 #include "app/palettes/TagPalette.h"
 #include "app/mainwindow/ProcessActions.h"
 #include "app/mainwindow/PreviewTools.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/SongActions.h"
 #include "app/common/ToolWindow.h"
@@ -511,7 +512,7 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     m_songs = wireSongs(*this);
     m_process = wireProcess(*this);
     m_printing = wirePrinting(*this);
-    wirePreview(*this);
+    m_preview = wirePreview(*this);
     connect(PC1, &QTabWidget::currentChanged, this, &MainWindow::PC1Change);
     Commands = new MainCommands(*this);
     FormResize();
@@ -519,6 +520,8 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     FormCreate();
     platform::keepOnScreenWhenShown(this);
 }
+
+PreviewDocumentFile &MainWindow::previewFile() const { return m_preview->files(); }
 
 MainWindow::~MainWindow() {
     if (!m_destroyed) {

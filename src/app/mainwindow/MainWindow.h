@@ -41,6 +41,8 @@ namespace tavrel::app {
 class PrintActions;
 class SongActions;
 class ProcessActions;
+class PreviewTools;
+class PreviewDocumentFile;
 
 // The main window: the song header, the Editor and Preview tabs, the menus,
 // and the lists and flags the rest of the program shares through it. Its
@@ -111,6 +113,8 @@ public:
     ProcessActions &process() const { return *m_process; }
     // Print, Print Preview, Print two column, and the printer they use.
     PrintActions &printing() const { return *m_printing; }
+    // The Preview document as a file: its name, Save and Save As.
+    PreviewDocumentFile &previewFile() const;
 
     // Where the song meets the chord library: Open hands over the song's
     // database ("Chord") and instrument ("6str"); Save writes the database
@@ -278,6 +282,7 @@ private:
     SongActions *m_songs = nullptr;
     ProcessActions *m_process = nullptr;
     PrintActions *m_printing = nullptr;
+    PreviewTools *m_preview = nullptr;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_writeFailureReported = false;

@@ -88,7 +88,18 @@ void PreviewDocumentFile::RVESetModified(bool Value) {
     m_main.RVS->document()->setModified(Value);
 }
 
-void PreviewDocumentFile::RVESetFileName(const QString &FileName) { m_main.RVEPanels[2]->setText(shownName(FileName)); }
+void PreviewDocumentFile::RVESetFileName(const QString &FileName) { setName(shownName(FileName)); }
+
+void PreviewDocumentFile::setName(const QString &name) {
+    m_name = name;
+    m_main.RVEPanels[2]->setText(name);
+}
+
+void PreviewDocumentFile::showNewPage(const QString &name, int lines) {
+    setName(name);
+    m_main.RVEFileName.clear();
+    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(lines));
+}
 
 bool PreviewDocumentFile::IsPreviewEmpty() const { return m_main.rveDoc().IsEmpty(); }
 
@@ -108,7 +119,7 @@ void PreviewDocumentFile::RVESaveNo() {
     }
     m_main.RVEFileName.clear();
     m_stamp = {};
-    m_main.RVEPanels[2]->clear();
+    setName(QString());
     RVESetModified(false);
     m_main.RVEPanels[0]->clear();
     m_main.RVEModified = false;
@@ -214,7 +225,7 @@ bool PreviewDocumentFile::RVESaveAs() {
     request.directory = folder;
     request.filter = Filter;
     request.defaultName =
-        folder + QLatin1Char('/') + songtext::SongFile::proposedName(m_main.RVEPanels[2]->text(), QStringLiteral(".rtf"));
+        folder + QLatin1Char('/') + songtext::SongFile::proposedName(m_name, QStringLiteral(".rtf"));
     request.defaultSuffix = QStringLiteral("rtf");
     const QString chosen = m_main.dialogs().saveFile(&m_main, request);
     if (chosen.isEmpty())
@@ -235,7 +246,7 @@ bool PreviewDocumentFile::RVESaveAs() {
 bool PreviewDocumentFile::RVECheckFileSave() {
     if (!m_main.RVEModified)
         return true;
-    const QString question = saveQuestion(m_main.RVEPanels[2]->text(), !m_main.RVEFileName.isEmpty());
+    const QString question = saveQuestion(m_name, !m_main.RVEFileName.isEmpty());
     const ModalResult answer = m_main.dialogs().messageAt(question, MsgType::Confirmation, platform::mbYesNoCancel,
                                                           QPoint(m_main.DlgLeft, m_main.DlgTop));
     switch (answer) {

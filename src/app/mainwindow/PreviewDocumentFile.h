@@ -31,8 +31,19 @@ public:
 
     void btnLENewClick();
     void btnLEOpenClick();
+    // Save and Save As of the Preview tab, whichever button or menu asks:
+    // an empty document is refused with a message.
     void btnLESaveClick();
     void btnLESaveASClick();
+
+    // The document's name: its file's without folder and ".rtf", or what a
+    // page made here is called until it is saved. Printing and the save
+    // questions name the document by it; the status bar shows it.
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    // A page just made here (Process, a set list): named, no file yet, and
+    // the status bar counts its lines.
+    void showNewPage(const QString &name, int lines);
 
     // Saves under the current name (asks for one when there is none, and
     // asks before overwriting a file changed on disk since this window read
@@ -76,6 +87,7 @@ private:
 
     MainWindow &m_main;
     int m_quiet = 0;
+    QString m_name;
     // The document's file as this window last read or wrote it.
     platform::FileStamp m_stamp;
 };

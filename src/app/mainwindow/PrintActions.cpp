@@ -1,6 +1,7 @@
 #include "app/mainwindow/PrintActions.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/print/PrintPreviewWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -114,7 +115,7 @@ void PrintActions::clearFocus() {
 
 bool PrintActions::editorTabShowing() const { return m_main.PC1->currentWidget() == m_main.Editor; }
 
-QString PrintActions::documentName() const { return m_main.RVEPanels[2]->text(); }
+QString PrintActions::documentName() const { return m_main.previewFile().name(); }
 
 QPoint PrintActions::messagePos() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
 

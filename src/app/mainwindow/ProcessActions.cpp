@@ -4,6 +4,7 @@
 #include "app/mainwindow/PrintActions.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
@@ -113,17 +114,7 @@ void ProcessActions::clearFocus() {
         focus->clearFocus();
 }
 
-songtext::SongHeader ProcessActions::header() const {
-    songtext::SongHeader h;
-    h.title = m_main.EditTitle->text();
-    h.author = m_main.EditAuthor->text();
-    h.capo = m_main.cbCapo->currentIndex() >= 0 ? m_main.cbCapo->currentText() : QString();
-    h.key = m_main.EditKey->text();
-    h.tempo = m_main.EditBpm->text();
-    h.ccli = m_main.EditCCLI->text();
-    h.copyright = m_main.EditCopyright->text();
-    return h;
-}
+songtext::SongHeader ProcessActions::header() const { return MainSongHost(m_main).header(); }
 
 bool ProcessActions::previewSaveAllowed() {
     if (!pageOrder().saveOnProcess || !m_main.checkPreviewSave)
@@ -156,6 +147,8 @@ void ProcessActions::btnProcessClick() {
     if (!previewSaveAllowed())
         return;
 
+    // Read once: the page's header and the Preview's name are the same song's.
+    const songtext::SongHeader song = header();
     m_main.btnReload->setEnabled(false);
     m_main.SheetLines.clear();
     {
@@ -170,16 +163,13 @@ void ProcessActions::btnProcessClick() {
         m_main.MenusEnabled = false;
         m_main.NotModified = true;
         m_main.SheetLines = MainSongHost::linesOf(m_main.MainRE);
-        ProcessTheFile();
+        ProcessTheFile(song);
         if (m_main.clearSongUndo)
             m_main.clearSongUndo();
     }
 
     m_main.PC1->setCurrentIndex(1);
-    const QString title = m_main.EditTitle->text();
-    m_main.RVEPanels[2]->setText(title.isEmpty() ? DefaultName : title);
-    m_main.RVEFileName.clear();
-    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
+    m_main.previewFile().showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.rveDoc().lineCount());
     m_main.RVE->moveCursor(QTextCursor::Start);
     m_main.RVE->setFocus();
 
@@ -201,7 +191,7 @@ void ProcessActions::btnLERefreshClick() {
     btnProcessClick();
 }
 
-void ProcessActions::ProcessTheFile() {
+void ProcessActions::ProcessTheFile(const songtext::SongHeader &song) {
     ListTheChords();
     m_main.printing().SetRVPrintMars();
     m_builder.SheetLines = m_main.SheetLines;
@@ -219,7 +209,7 @@ void ProcessActions::ProcessTheFile() {
         ChordLibraryWindow *chords = library();
         m_builder.chordLibrary = chords ? &chords->library() : nullptr;
         m_builder.capoItem = chords ? chords->capoItem() : QString();
-        m_builder.ReadAllowLS(header(), pageOrder().order);
+        m_builder.ReadAllowLS(song, pageOrder().order);
     }
     if (m_main.RVEChange)
         m_main.RVEChange();

@@ -32,7 +32,7 @@ public:
     void btnProcessClick();
     void btnLERefreshClick();
     // The build proper, after the checks.
-    void ProcessTheFile();
+    void ProcessTheFile(const songtext::SongHeader &song);
     // The song's chord list and the chords the database lacks, into the
     // chord library window.
     void ListTheChords();
@@ -48,6 +48,7 @@ public:
 
 private:
     ChordLibraryWindow *library() const;
+    // The header fields as the song commands read them.
     songtext::SongHeader header() const;
     void message(const QString &text);
     void clearFocus();

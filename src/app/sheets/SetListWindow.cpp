@@ -2,6 +2,7 @@
 
 #include "app/sheets/SongListBox.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -154,11 +155,9 @@ void SetListWindow::FormClose() {
     if (!SetListMade)
         return;
     MainWindow *main = mainWindow();
-    main->RVEPanels[2]->setText(SetListName);
-    main->RVEFileName.clear();
     // An empty document ends on no line at all.
     const int lines = main->rveDoc().hasNoItems() ? 0 : main->rveDoc().lineCount();
-    main->RVEPanels[0]->setText(QStringLiteral("Lines in file: ") + QString::number(lines));
+    main->previewFile().showNewPage(SetListName, lines);
     main->RVE->setFocus();
 }
 

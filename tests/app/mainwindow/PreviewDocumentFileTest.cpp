@@ -1,5 +1,6 @@
 #include "app/mainwindow/PreviewFixture.h"
 
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PrintActions.h"
 #include "app/print/PrintService.h"
 
@@ -195,7 +196,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         QFile::remove(lyricDir + "/Mine.rtf");
         QFile::remove(lyricDir + "/chosen.rtf");
         m.RVEFileName = path;
-        m.RVEPanels[2]->setText(c.named == Unnamed ? "Amazing Grace" : "Mine");
+        m.previewFile().setName(c.named == Unnamed ? "Amazing Grace" : "Mine");
         caretAt(7);
         m.RVE->insertPlainText("!");  // the user's edit
         pump();

@@ -4,6 +4,7 @@
 #include "app/mainwindow/PrintActions.h"
 #include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/print/PrintPreviewWindow.h"
 #include "platform/Error.h"
 #include "settings/SettingsStore.h"
@@ -63,7 +64,7 @@ protected:
         main->printing().setPrintService(pdf.get());
         preview = std::make_unique<app::PrintPreviewWindow>(*main->IniS1, dialogs);
         main->printing().setPreviewWindow(preview.get());
-        main->RVEPanels[2]->setText("Amazing Grace");
+        main->previewFile().setName("Amazing Grace");
     }
 
     // Each text on a page of its own, in the Preview document.

@@ -3,6 +3,7 @@
 
 #include "app/sheets/SetListWindow.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "settings/SettingsStore.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
@@ -200,7 +201,7 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     EXPECT_FALSE(lyrics->btnInsert->isEnabled());
 
     // Closing with no names and no set list leaves the Preview's name alone.
-    main->RVEPanels[2]->setText("Kept");
+    main->previewFile().setName("Kept");
     lyrics->close();
     EXPECT_EQ(main->IniS1->ReadStr("Lyrics", "OpenDir"), sheetDir);
     EXPECT_EQ(main->RVEPanels[2]->text(), "Kept");
@@ -224,7 +225,7 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     c.insertText("My unsaved page");
     ASSERT_TRUE(main->rveDoc().document()->isUndoAvailable());
     main->RVEFileName = "/songs/page.rtf";
-    main->RVEPanels[2]->setText("page.rtf");
+    main->previewFile().setName("page.rtf");
 
     EXPECT_FALSE(lyrics->btnInsert->isEnabled());
     add({});  // a cancelled Add of an empty list
@@ -295,7 +296,7 @@ TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) 
     // A saved page, opened from its file.
     main->rveDoc().AddNL("My page", 0, 0);
     main->RVEFileName = "/songs/page.rtf";
-    main->RVEPanels[2]->setText("page");
+    main->previewFile().setName("page");
     main->RVEModified = false;
     add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
     // Something other than a file error breaks off the building.
@@ -337,7 +338,7 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
         main->rveDoc().Clear();
         QTextCursor(main->rveDoc().document()).insertText("My unsaved page");
         ASSERT_TRUE(main->RVEModified);
-        main->RVEPanels[2]->setText("page");
+        main->previewFile().setName("page");
         lyrics->show();
         add({a});
         dialogs.messages.clear();
