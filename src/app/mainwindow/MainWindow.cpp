@@ -438,6 +438,28 @@ void separator(QWidget *parent, QBoxLayout *layout) {
     layout->addWidget(line);
 }
 
+// One button of a toolbar; a row without a button is a separator. Tag 100
+// marks the song's file buttons, which the transposition mode turns off.
+struct ToolRow {
+    QToolButton *MainWindow::*button = nullptr;
+    const char *name = nullptr;
+    Pic pic{};
+    const char *hint = nullptr;
+    int tag = 0;
+    const char *caption = nullptr;
+};
+
+void buildToolbar(MainWindow &window, QWidget *panel, QBoxLayout *layout, std::initializer_list<ToolRow> rows) {
+    for (const ToolRow &r : rows) {
+        if (!r.button) {
+            separator(panel, layout);
+            continue;
+        }
+        window.*r.button = toolButton(panel, layout, r.name, r.pic, QLatin1String(r.hint), r.tag,
+                                      r.caption ? QLatin1String(r.caption) : QString());
+    }
+}
+
 QAction *menuItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {},
                   std::optional<Pic> pic = std::nullopt) {
     QAction *a = menu->addAction(caption);
@@ -735,41 +757,38 @@ void MainWindow::buildEditorTab() {
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(0);
     QWidget *bp = ButtonsPanel;
-    btnOpen = toolButton(bp, row, "btnOpen", Pic::Open, QStringLiteral("Open file"), 100);
+    buildToolbar(*this, bp, row, {
+        {&MainWindow::btnOpen, "btnOpen", Pic::Open, "Open file", 100},
+        {&MainWindow::btnNew, "btnNew", Pic::New, "New file", 100},
+        {&MainWindow::btnSave, "btnSave", Pic::Save, "Save file", 100},
+        {&MainWindow::btnSaveAs, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
+        {},
+        {&MainWindow::btnProcess, "btnProcess", Pic::Process, "Process file", 100},
+        {&MainWindow::btnFormat, "btnFormat", Pic::Format, "Format file", 50},
+        {&MainWindow::btnReload, "btnReload", Pic::Reload, "Reload format file", 100},
+        {},
+        {&MainWindow::btnUndo, "btnUndo", Pic::Undo, "Undo", 100},
+        {&MainWindow::btnRedo, "btnRedo", Pic::Redo, "Redo", 100},
+        {&MainWindow::btnFind, "btnFind", Pic::Find, "Find", 100},
+        {&MainWindow::btnReplace, "btnReplace", Pic::Replace, "Replace", 100},
+        {},
+        {&MainWindow::btnCut, "btnCut", Pic::Cut, "Cut selected", 100},
+        {&MainWindow::btnCopy, "btnCopy", Pic::Copy, "Copy selected", 100},
+        {&MainWindow::btnPaste, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
+        {&MainWindow::btnDelete, "btnDelete", Pic::Delete, "Delete selected", 100},
+        {},
+        {&MainWindow::btnTranspose, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
+        {&MainWindow::btnUp, "btnUp", Pic::Up, "Up by 1/2 step"},
+        {&MainWindow::btnDown, "btnDown", Pic::Down, "Down by 1/2 step"},
+        {},
+        {&MainWindow::btnChords, "btnChords", Pic::Chords, "Chord Editor", 100},
+        {&MainWindow::btnSettings, "btnSettings", Pic::Settings, "Settings", 100},
+        {&MainWindow::btnWords, "btnWords", Pic::Words, "Word Sheets", 100},
+    });
     btnOpen->setPopupMode(QToolButton::MenuButtonPopup);
     btnOpen->setMenu(MRUPopup);
-    btnNew = toolButton(bp, row, "btnNew", Pic::New, QStringLiteral("New file"), 100);
-    btnSave = toolButton(bp, row, "btnSave", Pic::Save, QStringLiteral("Save file"), 100);
-    btnSaveAs = toolButton(bp, row, "btnSaveAs", Pic::SaveAs, QStringLiteral("Save file as"), 100,
-                           QStringLiteral("SaveAs"));
-    separator(bp, row);
-    btnProcess = toolButton(bp, row, "btnProcess", Pic::Process, QStringLiteral("Process file"), 100);
-    btnFormat = toolButton(bp, row, "btnFormat", Pic::Format, QStringLiteral("Format file"), 50);
-    btnReload = toolButton(bp, row, "btnReload", Pic::Reload, QStringLiteral("Reload format file"), 100);
-    btnReload->setEnabled(false);
-    separator(bp, row);
-    btnUndo = toolButton(bp, row, "btnUndo", Pic::Undo, QStringLiteral("Undo"), 100);
-    btnRedo = toolButton(bp, row, "btnRedo", Pic::Redo, QStringLiteral("Redo"), 100);
-    btnUndo->setEnabled(false);
-    btnRedo->setEnabled(false);
-    btnFind = toolButton(bp, row, "btnFind", Pic::Find, QStringLiteral("Find"), 100);
-    btnReplace = toolButton(bp, row, "btnReplace", Pic::Replace, QStringLiteral("Replace"), 100);
-    separator(bp, row);
-    btnCut = toolButton(bp, row, "btnCut", Pic::Cut, QStringLiteral("Cut selected"), 100);
-    btnCopy = toolButton(bp, row, "btnCopy", Pic::Copy, QStringLiteral("Copy selected"), 100);
-    btnPaste = toolButton(bp, row, "btnPaste", Pic::Paste, QStringLiteral("Paste from clipboard"), 100);
-    btnDelete = toolButton(bp, row, "btnDelete", Pic::Delete, QStringLiteral("Delete selected"), 100);
-    for (QToolButton *b : {btnCut, btnCopy, btnPaste, btnDelete})
+    for (QToolButton *b : {btnReload, btnUndo, btnRedo, btnCut, btnCopy, btnPaste, btnDelete})
         b->setEnabled(false);
-    separator(bp, row);
-    btnTranspose = toolButton(bp, row, "btnTranspose", Pic::Transpose, QStringLiteral("Transpose file"), 0,
-                              QStringLiteral("Transpose"));
-    btnUp = toolButton(bp, row, "btnUp", Pic::Up, QStringLiteral("Up by 1/2 step"));
-    btnDown = toolButton(bp, row, "btnDown", Pic::Down, QStringLiteral("Down by 1/2 step"));
-    separator(bp, row);
-    btnChords = toolButton(bp, row, "btnChords", Pic::Chords, QStringLiteral("Chord Editor"), 100);
-    btnSettings = toolButton(bp, row, "btnSettings", Pic::Settings, QStringLiteral("Settings"), 100);
-    btnWords = toolButton(bp, row, "btnWords", Pic::Words, QStringLiteral("Word Sheets"), 100);
     row->addStretch(1);
     outer->addWidget(ButtonsPanel);
 
@@ -811,49 +830,51 @@ void MainWindow::buildPreviewTab() {
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(0);
     QWidget *bp = LEButtonsPanel;
-    btnLEOpen = toolButton(bp, row, "btnLEOpen", Pic::Open, QStringLiteral("Open file"));
-    btnLENew = toolButton(bp, row, "btnLENew", Pic::New, QStringLiteral("New file"));
-    btnLERefresh = toolButton(bp, row, "btnLERefresh", Pic::Refresh, QStringLiteral("Refresh file"));
-    btnLESave = toolButton(bp, row, "btnLESave", Pic::Save, QStringLiteral("Save current file"));
-    btnLESaveAS = toolButton(bp, row, "btnLESaveAS", Pic::SaveAs, QStringLiteral("Save current file as"));
-    separator(bp, row);
-    btnPrint = toolButton(bp, row, "btnPrint", Pic::Print, QStringLiteral("Print file"));
-    btnPrintPreview = toolButton(bp, row, "btnPrintPreview", Pic::PrintPreview, QStringLiteral("Print preview"));
-    separator(bp, row);
-    btnLEUndo = toolButton(bp, row, "btnLEUndo", Pic::Undo, QStringLiteral("Undo"));
-    btnLERedo = toolButton(bp, row, "btnLERedo", Pic::Redo, QStringLiteral("Redo"));
-    btnLECut = toolButton(bp, row, "btnLECut", Pic::Cut, QStringLiteral("Cut selection"));
-    btnLECopy = toolButton(bp, row, "btnLECopy", Pic::Copy, QStringLiteral("Copy selection"));
-    btnLEpaste = toolButton(bp, row, "btnLEpaste", Pic::Paste, QStringLiteral("Paste from clipboard"));
-    btnLEDelete = toolButton(bp, row, "btnLEDelete", Pic::Delete, QStringLiteral("Delete selection"));
+    buildToolbar(*this, bp, row, {
+        {&MainWindow::btnLEOpen, "btnLEOpen", Pic::Open, "Open file"},
+        {&MainWindow::btnLENew, "btnLENew", Pic::New, "New file"},
+        {&MainWindow::btnLERefresh, "btnLERefresh", Pic::Refresh, "Refresh file"},
+        {&MainWindow::btnLESave, "btnLESave", Pic::Save, "Save current file"},
+        {&MainWindow::btnLESaveAS, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
+        {},
+        {&MainWindow::btnPrint, "btnPrint", Pic::Print, "Print file"},
+        {&MainWindow::btnPrintPreview, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
+        {},
+        {&MainWindow::btnLEUndo, "btnLEUndo", Pic::Undo, "Undo"},
+        {&MainWindow::btnLERedo, "btnLERedo", Pic::Redo, "Redo"},
+        {&MainWindow::btnLECut, "btnLECut", Pic::Cut, "Cut selection"},
+        {&MainWindow::btnLECopy, "btnLECopy", Pic::Copy, "Copy selection"},
+        {&MainWindow::btnLEpaste, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
+        {&MainWindow::btnLEDelete, "btnLEDelete", Pic::Delete, "Delete selection"},
+        {},
+        {&MainWindow::btnLEFontColor, "btnLEFontColor", Pic::FontColor, "Font color"},
+        {&MainWindow::btnLEFontBack, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
+        {&MainWindow::btnLEGrow, "btnLEGrow", Pic::Grow, "Grow font"},
+        {&MainWindow::btnLEShrink, "btnLEShrink", Pic::Shrink, "Shrink font"},
+        {&MainWindow::btnLEFontSelect, "btnLEFontSelect", Pic::FontSelect, "Select font"},
+        {},
+        {&MainWindow::btnBold, "btnBold", Pic::Bold, "Bold"},
+        {&MainWindow::btnItalic, "btnItalic", Pic::Italic, "Italic"},
+        {&MainWindow::btnUnderline, "btnUnderline", Pic::Underline, "Underline"},
+        {},
+        {&MainWindow::btnLeft, "btnLeft", Pic::AlignLeft, "Align left"},
+        {&MainWindow::btnCenter, "btnCenter", Pic::AlignCenter, "Center"},
+        {&MainWindow::btnRight, "btnRight", Pic::AlignRight, "Align right"},
+        {},
+        {&MainWindow::btnLEChords, "btnLEChords", Pic::Chords, "Chord Editor"},
+        {&MainWindow::btnLESettings, "btnLESettings", Pic::Settings, "Settings"},
+        {&MainWindow::btnFakebook, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
+    });
     for (QToolButton *b : {btnLEUndo, btnLERedo, btnLECut, btnLECopy, btnLEDelete})
         b->setEnabled(false);
-    separator(bp, row);
-    btnLEFontColor = toolButton(bp, row, "btnLEFontColor", Pic::FontColor, QStringLiteral("Font color"));
-    btnLEFontBack = toolButton(bp, row, "btnLEFontBack", Pic::FontBack, QStringLiteral("Font backcolor"));
-    btnLEGrow = toolButton(bp, row, "btnLEGrow", Pic::Grow, QStringLiteral("Grow font"));
-    btnLEShrink = toolButton(bp, row, "btnLEShrink", Pic::Shrink, QStringLiteral("Shrink font"));
-    btnLEFontSelect = toolButton(bp, row, "btnLEFontSelect", Pic::FontSelect, QStringLiteral("Select font"));
-    separator(bp, row);
-    btnBold = toolButton(bp, row, "btnBold", Pic::Bold, QStringLiteral("Bold"));
-    btnItalic = toolButton(bp, row, "btnItalic", Pic::Italic, QStringLiteral("Italic"));
-    btnUnderline = toolButton(bp, row, "btnUnderline", Pic::Underline, QStringLiteral("Underline"));
     for (QToolButton *b : {btnBold, btnItalic, btnUnderline})
         b->setCheckable(true);
-    separator(bp, row);
-    btnLeft = toolButton(bp, row, "btnLeft", Pic::AlignLeft, QStringLiteral("Align left"));
-    btnCenter = toolButton(bp, row, "btnCenter", Pic::AlignCenter, QStringLiteral("Center"));
-    btnRight = toolButton(bp, row, "btnRight", Pic::AlignRight, QStringLiteral("Align right"));
     auto *align = new QButtonGroup(this);
     align->setObjectName(QStringLiteral("AlignGroup"));
     for (QToolButton *b : {btnLeft, btnCenter, btnRight}) {
         b->setCheckable(true);
         align->addButton(b);
     }
-    separator(bp, row);
-    btnLEChords = toolButton(bp, row, "btnLEChords", Pic::Chords, QStringLiteral("Chord Editor"));
-    btnLESettings = toolButton(bp, row, "btnLESettings", Pic::Settings, QStringLiteral("Settings"));
-    btnFakebook = toolButton(bp, row, "btnFakebook", Pic::Fakebook, QStringLiteral("Fakebook creator"));
     row->addStretch(1);
     outer->addWidget(LEButtonsPanel);
 
