@@ -490,9 +490,8 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
 
 // The lists the song commands fill; empty at creation and again at the end.
 void clearWorkLists(MainWindow &m) {
-    for (QStringList *list : {&m.SongLines, &m.SortedChords, &m.UnsortedChords, &m.AliasToList,
-                              &m.AliasFromList, &m.HeaderTagList, &m.StyleList, &m.SheetLines,
-                              &m.ExtraChordList, &m.BracketList, &m.KeyNames})
+    for (QStringList *list : {&m.SortedChords, &m.UnsortedChords, &m.StyleList, &m.SheetLines,
+                              &m.ExtraChordList, &m.BracketList})
         list->clear();
 }
 
@@ -1068,8 +1067,6 @@ bool MainWindow::FormCloseQuery() {
             return false;
         return true;
     } catch (const Error &e) {
-        if (e.className() == QLatin1String("EAbort"))
-            return false;
         failure = e.message();
     } catch (...) {
         failure = platform::errorText(std::current_exception());

@@ -94,9 +94,8 @@ public:
     void UpDateMenus();
 
     // Hooks of the close question: the song's and the Preview document's save
-    // questions. False or an abort (an error of class "EAbort") is the user's
-    // Cancel and keeps the window open silently; any other error keeps it
-    // open and is reported.
+    // questions. False is the user's Cancel and keeps the window open
+    // silently; an error keeps it open and is reported.
     std::function<bool()> checkSongSave = [] { return true; };
     std::function<bool()> checkPreviewSave = [] { return true; };
 
@@ -220,15 +219,10 @@ public:
     // ---- fields ---------------------------------------------------------------
     bool isFormatted = false;
     bool NotModified = false;
-    QString FFileName;
     QString InsStr;
     QString CrdDB;
     QString RVEFileName;
     bool RVEModified = false;
-    bool PreviewCreated = false;
-    bool NoHeader = false;
-    QString FontName;
-    int FontSize = 0;
     QString aStyleName;
 
     // Where message boxes of the main window's commands stand.
@@ -236,17 +230,12 @@ public:
     int DlgTop = 0;
     QString StylesDir;
 
-    QStringList SongLines;
     QStringList SortedChords;
     QStringList UnsortedChords;
-    QStringList AliasToList;
-    QStringList AliasFromList;
-    QStringList HeaderTagList;
     QStringList StyleList;
     QStringList SheetLines;
     QStringList ExtraChordList;
     QStringList BracketList;
-    QStringList KeyNames;
 
     bool MenusDirty = false;
     bool MenusEnabled = false;

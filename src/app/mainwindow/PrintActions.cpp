@@ -129,8 +129,7 @@ void PrintActions::SetRVPrintMars() {
 
 void PrintActions::btnPrintClick() {
     clearFocus();
-    if (commands().btnPrintClick(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(), &m_main))
-        m_main.PreviewCreated = true;
+    commands().btnPrintClick(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(), &m_main);
 }
 
 void PrintActions::previewPrintClick() {
@@ -139,7 +138,6 @@ void PrintActions::previewPrintClick() {
 }
 
 void PrintActions::PrintLyrics(QWidget *dialogParent) {
-    m_main.PreviewCreated = true;
     commands().PrintLyrics(*m_main.RVE->document(), documentName(), dialogParent ? dialogParent : &m_main);
 }
 
@@ -164,14 +162,12 @@ void PrintActions::mmTwoColPrintClick() {
     if (!commands().mmTwoColPrintClick(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(),
                                        *window.panel()))
         return;
-    m_main.NoHeader = true;
     window.showPreview();
 }
 
 void PrintActions::Sendtoprint(const QTextDocument &wordSheet) {
     PrintPreviewWindow &window = requirePreview();
     commands().Sendtoprint(wordSheet, *window.panel());
-    m_main.NoHeader = false;
     window.showPreview();
 }
 

@@ -117,16 +117,7 @@ void ProcessActions::clearFocus() {
 songtext::SongHeader ProcessActions::header() const { return MainSongHost(m_main).header(); }
 
 bool ProcessActions::previewSaveAllowed() {
-    if (!pageOrder().saveOnProcess || !m_main.checkPreviewSave)
-        return true;
-    try {
-        return m_main.checkPreviewSave();
-    } catch (const Error &e) {
-        // The save question's Cancel ends the command silently.
-        if (e.className() == QLatin1String("EAbort"))
-            return false;
-        throw;
-    }
+    return !pageOrder().saveOnProcess || !m_main.checkPreviewSave || m_main.checkPreviewSave();
 }
 
 void ProcessActions::btnProcessClick() {

@@ -350,7 +350,6 @@ void SongActions::startTransposition() {
     m_fileButtonStates = std::move(before);
     m_main.MainRE->setReadOnly(true);
     DisableFileButtons();
-    m_main.KeyNames = m_transposition.keyNames();
     m_main.MenusEnabled = false;
     if (song.lines != original)
         replaceEditorText(song.lines);

@@ -339,7 +339,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
 }
 
 TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
-    enum class Outcome { Yes, Cancel, Abort, Failure };
+    enum class Outcome { Yes, Cancel, Failure };
     struct Case {
         Outcome song;
         Outcome preview;
@@ -349,7 +349,7 @@ TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
     const Case cases[] = {
         {Outcome::Yes, Outcome::Yes, true, nullptr},
         {Outcome::Cancel, Outcome::Yes, false, nullptr},
-        {Outcome::Yes, Outcome::Abort, false, nullptr},
+        {Outcome::Yes, Outcome::Cancel, false, nullptr},
         {Outcome::Failure, Outcome::Yes, false, "Cannot create file \"/x.dbt\"."},
     };
     for (const Case &c : cases) {
@@ -364,7 +364,6 @@ TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
             switch (o) {
             case Outcome::Yes: return true;
             case Outcome::Cancel: return false;
-            case Outcome::Abort: throw Error("Operation aborted", "EAbort");
             case Outcome::Failure: throw Error("Cannot create file \"/x.dbt\".", "EFCreateError");
             }
             return true;

@@ -240,7 +240,6 @@ TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
     int asked = 0;
     const Case cases[] = {
         {"cancel", "1", [&] { ++asked; return false; }, false},
-        {"abort", "1", [&]() -> bool { ++asked; throw tavrel::Error("Operation aborted", "EAbort"); }, false},
         {"saved or not modified", "1", [&] { ++asked; return true; }, true},
         {"not asked when switched off", "0", [&] { ++asked; return false; }, true},
     };

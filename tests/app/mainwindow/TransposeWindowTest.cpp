@@ -55,7 +55,7 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     for (QAction *a : {main->mmOpen, main->mmNew, main->mmChordPro, main->mmProFile, main->mmSave, main->mmSaveAs})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", ""}));
-    EXPECT_EQ(main->KeyNames.size(), 12);
+    EXPECT_EQ(main->songs().transposition().keyNames().size(), 12);
 
     main->btnUp->click();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", ""}));

@@ -310,7 +310,6 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->WordSheets());
-    EXPECT_TRUE(main->NoHeader);
     EXPECT_EQ(counter(), "1 of 3");
     for (const char *b : {"btnNext", "btnNext", "btnNext"})
         previewButton(b)->click();
@@ -373,11 +372,9 @@ TEST_F(PrintPreviewWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
     EXPECT_FALSE(preview->isVisible());
 
     main->IniS1->SaveStr("WSFont", "FontSize", "14");
-    main->NoHeader = true;
     main->printing().Sendtoprint(sheet);
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->WordSheets());
-    EXPECT_FALSE(main->NoHeader);
     EXPECT_EQ(counter(), "1 of 1");
     pdf->answers.push_back(sheet::PrintChoice{});
     previewButton("btnPrint")->click();
