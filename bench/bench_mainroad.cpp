@@ -233,16 +233,16 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet
     const std::size_t jobsBefore = pdf.requests.size();
     QElapsedTimer t;
     t.start();
-    main.PC1->setCurrentIndex(0);
+    main.tabs->setCurrentIndex(0);
     dialogs.fileAnswers.push_back(song);
-    main.btnOpen->click();
+    main.openButton->click();
     settle();
     const qint64 opened = t.nsecsElapsed();
-    main.btnProcess->click();
+    main.processButton->click();
     settle();
     const qint64 processed = t.nsecsElapsed();
     pdf.answers.push_back(sheet::PrintChoice{});
-    main.btnPrint->click();
+    main.printButton->click();
     settle();
     const qint64 printed = t.nsecsElapsed();
     if (times) {
@@ -256,7 +256,7 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet
         return QStringLiteral("Open did not ask for the file");
     if (pdf.requests.size() != jobsBefore + 1 || !pdf.answers.empty())
         return QStringLiteral("Print did not ask for the job");
-    if (main.PC1->currentIndex() != 1)
+    if (main.tabs->currentIndex() != 1)
         return QStringLiteral("Process did not show the Preview");
     return QString();
 }
@@ -493,8 +493,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     const QStringList body = bodyLines();
-    if (app::MainSongHost::linesOf(app::Main->MainRE) != body ||
-        app::Main->EditTitle->text() != kHeader.title) {
+    if (app::MainSongHost::linesOf(app::Main->songEditor) != body ||
+        app::Main->titleEdit->text() != kHeader.title) {
         std::fprintf(stderr, "Open did not put the song into the editor\n");
         return 1;
     }

@@ -84,7 +84,7 @@ void Program::createWindows() {
     guard("Main", [&] { Main = new MainWindow(m_dialogs); });
     if (!Main)
         return;
-    settings::SettingsStore &ini = *Main->IniS1;
+    settings::SettingsStore &ini = *Main->settingsStore;
     guard("Chords", [&] {
         Chords = new ChordLibraryWindow(ini, m_dialogs);
         // A song opened with Open switches the library to the database it names;

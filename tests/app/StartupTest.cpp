@@ -153,7 +153,7 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
 TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    settings::SettingsStore &ini = *main->IniS1;
+    settings::SettingsStore &ini = *main->settingsStore;
     struct Case {
         std::function<app::ToolWindow *()> make;
         const char *section;

@@ -75,15 +75,15 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             const QRect available = app::Main->screen()->availableGeometry();
             EXPECT_TRUE(available.contains(app::Main->frameGeometry()));
 
-            app::Main->EditTitle->setText("Amazing Grace");
-            app::MainSongHost::putLines(app::Main->MainRE, {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
-            app::Main->PC1->setCurrentIndex(0);
-            app::Main->btnProcess->click();
+            app::Main->titleEdit->setText("Amazing Grace");
+            app::MainSongHost::putLines(app::Main->songEditor, {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
+            app::Main->tabs->setCurrentIndex(0);
+            app::Main->processButton->click();
             settle();
-            EXPECT_EQ(app::Main->PC1->currentIndex(), 1);
+            EXPECT_EQ(app::Main->tabs->currentIndex(), 1);
             EXPECT_TRUE(pageTexts().join('\n').contains("Amazing grace")) << pageTexts().join('|').toStdString();
 
-            app::Main->btnPrintPreview->click();
+            app::Main->printPreviewButton->click();
             settle();
             ASSERT_NE(app::PreviewPrint, nullptr);
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -116,7 +116,7 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             // The page saves as RTF, its sizes and indents written out.
             const QString rtf = TestEnv::home() + "/wild.rtf";
             dialogs.fileAnswers.push_back(rtf);
-            app::Main->btnLESaveAS->click();
+            app::Main->previewSaveAsButton->click();
             EXPECT_TRUE(TestEnv::readFile(rtf).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
             EXPECT_FALSE(app::Main->RVEModified);
             EXPECT_TRUE(app::Main->close());

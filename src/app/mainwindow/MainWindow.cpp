@@ -507,25 +507,25 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     setMinimumSize(818, 560);
     resize(kDesignWidth, kDesignHeight);
 
-    IniS1 = new settings::SettingsStore(this);
-    IniS1->setObjectName(QStringLiteral("IniS1"));
-    IniS1->setProgramName(QStringLiteral("Tavrelpad"));
-    IniS1->setIniFileName(QStringLiteral("Settings.ini"));
+    settingsStore = new settings::SettingsStore(this);
+    settingsStore->setObjectName(QStringLiteral("IniS1"));
+    settingsStore->setProgramName(QStringLiteral("Tavrelpad"));
+    settingsStore->setIniFileName(QStringLiteral("Settings.ini"));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("MainClient"));
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    PC1 = new QTabWidget(m_client);
-    PC1->setObjectName(QStringLiteral("PC1"));
-    PC1->setDocumentMode(false);
+    tabs = new QTabWidget(m_client);
+    tabs->setObjectName(QStringLiteral("PC1"));
+    tabs->setDocumentMode(false);
     Editor = new QWidget;
     Editor->setObjectName(QStringLiteral("Editor"));
     Preview = new QWidget;
     Preview->setObjectName(QStringLiteral("Preview"));
-    PC1->addTab(Editor, QStringLiteral("Editor"));
-    PC1->addTab(Preview, QStringLiteral("Preview"));
+    tabs->addTab(Editor, QStringLiteral("Editor"));
+    tabs->addTab(Preview, QStringLiteral("Preview"));
 
     buildMenus();
     buildEditorTab();
@@ -534,8 +534,8 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     m_process = wireProcess(*this);
     m_printing = wirePrinting(*this);
     m_preview = wirePreview(*this);
-    connect(PC1, &QTabWidget::currentChanged, this, &MainWindow::PC1Change);
-    Commands = new MainCommands(*this);
+    connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
+    mainCommands = new MainCommands(*this);
     FormResize();
 
     FormCreate();
@@ -550,17 +550,17 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            IniS1->SaveForm(QStringLiteral("Main"), this);
+            settingsStore->SaveForm(QStringLiteral("Main"), this);
         } catch (...) {
         }
     }
     // Before the editor and the buttons go: a queue that outlived its editor
     // would report the loss to buttons already gone. The recent-files list
     // writes itself to the registry store as it goes.
-    delete Undo1;
-    Undo1 = nullptr;
-    delete MRU1;
-    MRU1 = nullptr;
+    delete songUndo;
+    songUndo = nullptr;
+    delete recentFiles;
+    recentFiles = nullptr;
     if (Main == this)
         Main = nullptr;
 }
@@ -573,80 +573,80 @@ void MainWindow::buildMenus() {
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    mmOpen = menuItem(file, "mmOpen", QStringLiteral("&Open Song File"), {}, Pic::Open);
-    mmChordPro = menuItem(file, "mmChordPro", QStringLiteral("Open &Chord Pro File"));
-    mmProFile = menuItem(file, "mmProFile", QStringLiteral("Open P&ro File"));
+    openAction = menuItem(file, "mmOpen", QStringLiteral("&Open Song File"), {}, Pic::Open);
+    openChordProAction = menuItem(file, "mmChordPro", QStringLiteral("Open &Chord Pro File"));
+    openProAction = menuItem(file, "mmProFile", QStringLiteral("Open P&ro File"));
     file->addSeparator();
-    mmNew = menuItem(file, "mmNew", QStringLiteral("&New Song File"), {}, Pic::New);
+    newAction = menuItem(file, "mmNew", QStringLiteral("&New Song File"), {}, Pic::New);
     file->addSeparator();
-    mmSave = menuItem(file, "mmSave", QStringLiteral("&Save"), {}, Pic::Save);
-    mmSaveAs = menuItem(file, "mmSaveAs", QStringLiteral("Save&As"), {}, Pic::SaveAs);
+    saveAction = menuItem(file, "mmSave", QStringLiteral("&Save"), {}, Pic::Save);
+    saveAsAction = menuItem(file, "mmSaveAs", QStringLiteral("Save&As"), {}, Pic::SaveAs);
     file->addSeparator();
-    mmPrintPreview = menuItem(file, "mmPrintPreview", QStringLiteral("Print Pre&view"), {}, Pic::PrintPreview);
-    mmPrint = menuItem(file, "mmPrint", QStringLiteral("&Print"), {}, Pic::Print);
-    mmTwoColPrint = menuItem(file, "mmTwoColPrint", QStringLiteral("Print &two column"));
+    printPreviewAction = menuItem(file, "mmPrintPreview", QStringLiteral("Print Pre&view"), {}, Pic::PrintPreview);
+    printAction = menuItem(file, "mmPrint", QStringLiteral("&Print"), {}, Pic::Print);
+    twoColumnPrintAction = menuItem(file, "mmTwoColPrint", QStringLiteral("Print &two column"));
     file->addSeparator();
-    mmExit = menuItem(file, "mmExit", QStringLiteral("E&xit Tavrel"), {}, Pic::Exit);
+    exitAction = menuItem(file, "mmExit", QStringLiteral("E&xit Tavrel"), {}, Pic::Exit);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    mmUndo = menuItem(edit, "mmUndo", QStringLiteral("&Undo"), {}, Pic::Undo);
-    mmRedo = menuItem(edit, "mmRedo", QStringLiteral("&Redo"), {}, Pic::Redo);
+    undoAction = menuItem(edit, "mmUndo", QStringLiteral("&Undo"), {}, Pic::Undo);
+    redoAction = menuItem(edit, "mmRedo", QStringLiteral("&Redo"), {}, Pic::Redo);
     edit->addSeparator();
-    mmCut = menuItem(edit, "mmCut", QStringLiteral("Cu&t"), {}, Pic::Cut);
-    mmCopy = menuItem(edit, "mmCopy", QStringLiteral("&Copy"), {}, Pic::Copy);
-    mmPaste = menuItem(edit, "mmPaste", QStringLiteral("&Paste"), {}, Pic::Paste);
-    mmDelete = menuItem(edit, "mmDelete", QStringLiteral("&Delete"), {}, Pic::Delete);
+    cutAction = menuItem(edit, "mmCut", QStringLiteral("Cu&t"), {}, Pic::Cut);
+    copyAction = menuItem(edit, "mmCopy", QStringLiteral("&Copy"), {}, Pic::Copy);
+    pasteAction = menuItem(edit, "mmPaste", QStringLiteral("&Paste"), {}, Pic::Paste);
+    deleteAction = menuItem(edit, "mmDelete", QStringLiteral("&Delete"), {}, Pic::Delete);
     edit->addSeparator();
-    mmSelectAll = menuItem(edit, "mmSelectAll", QStringLiteral("Select&All"));
+    selectAllAction = menuItem(edit, "mmSelectAll", QStringLiteral("Select&All"));
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
-    mmFormat = menuItem(view, "mmFormat", QStringLiteral("&Format"), {}, Pic::Format);
-    mmUnFormat = menuItem(view, "mmUnFormat", QStringLiteral("&UnFormat"));
-    mmUnFormat->setEnabled(false);
+    formatAction = menuItem(view, "mmFormat", QStringLiteral("&Format"), {}, Pic::Format);
+    unformatAction = menuItem(view, "mmUnFormat", QStringLiteral("&UnFormat"));
+    unformatAction->setEnabled(false);
     view->addSeparator();
-    mmWordWrap = menuItem(view, "mmWordWrap", QStringLiteral("&Word Wrap"));
-    mmWordWrap->setCheckable(true);
+    wordWrapAction = menuItem(view, "mmWordWrap", QStringLiteral("&Word Wrap"));
+    wordWrapAction->setCheckable(true);
 
     QMenu *insert = bar->addMenu(QStringLiteral("&Insert"));
     insert->setObjectName(QStringLiteral("Insert1"));
-    mmChordNames = menuItem(insert, "mmChordNames", QStringLiteral("&Chord Names"), {}, Pic::ChordNames);
-    mmTags = menuItem(insert, "mmTags", QStringLiteral("&Tags"), {}, Pic::Tags);
+    chordNamesAction = menuItem(insert, "mmChordNames", QStringLiteral("&Chord Names"), {}, Pic::ChordNames);
+    tagsAction = menuItem(insert, "mmTags", QStringLiteral("&Tags"), {}, Pic::Tags);
     insert->addSeparator();
-    mmCrdVars = menuItem(insert, "mmCrdVars", QStringLiteral("Chord &Variations"), {}, Pic::Chords);
+    chordVariationsAction = menuItem(insert, "mmCrdVars", QStringLiteral("Chord &Variations"), {}, Pic::Chords);
     insert->addSeparator();
-    mmPgBreak = menuItem(insert, "mmPgBreak", QStringLiteral("&Insert Page Break (Preview)"), {}, Pic::PageBreak);
-    mmNoPgBreak = menuItem(insert, "mmNoPgBreak", QStringLiteral("&Remove Page Break (Preview)"));
+    pageBreakAction = menuItem(insert, "mmPgBreak", QStringLiteral("&Insert Page Break (Preview)"), {}, Pic::PageBreak);
+    noPageBreakAction = menuItem(insert, "mmNoPgBreak", QStringLiteral("&Remove Page Break (Preview)"));
 
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("Search1"));
-    mmFind = menuItem(search, "mmFind", QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
-    FindNext1 = menuItem(search, "FindNext1", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
+    findAction = menuItem(search, "mmFind", QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
+    findNextAction = menuItem(search, "FindNext1", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
     search->addSeparator();
-    mmReplace = menuItem(search, "mmReplace", QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+R")),
+    replaceAction = menuItem(search, "mmReplace", QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+R")),
                          Pic::Replace);
 
     QMenu *go = bar->addMenu(QStringLiteral("&Go To"));
     go->setObjectName(QStringLiteral("GoTo1"));
-    Settings1 = menuItem(go, "Settings1", QStringLiteral("&Settings"), {}, Pic::Settings);
-    mmChordEditor = menuItem(go, "mmChordEditor", QStringLiteral("&Chord Editor"), {}, Pic::Chords);
+    settingsAction = menuItem(go, "Settings1", QStringLiteral("&Settings"), {}, Pic::Settings);
+    chordEditorAction = menuItem(go, "mmChordEditor", QStringLiteral("&Chord Editor"), {}, Pic::Chords);
     go->addSeparator();
-    mmWordSheets = menuItem(go, "mmWordSheets", QStringLiteral("&Word Sheets"), {}, Pic::Words);
-    mmFakeBook = menuItem(go, "mmFakeBook", QStringLiteral("&Fake Book"), {}, Pic::Fakebook);
+    wordSheetsAction = menuItem(go, "mmWordSheets", QStringLiteral("&Word Sheets"), {}, Pic::Words);
+    fakeBookAction = menuItem(go, "mmFakeBook", QStringLiteral("&Fake Book"), {}, Pic::Fakebook);
     go->addSeparator();
-    mmStyles = menuItem(go, "mmStyles", QStringLiteral("St&yles"), {}, Pic::Styles);
+    stylesAction = menuItem(go, "mmStyles", QStringLiteral("St&yles"), {}, Pic::Styles);
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    mmHelpContents = menuItem(help, "mmHelpContents", QStringLiteral("&Help Contents"), {}, Pic::Help);
+    helpContentsAction = menuItem(help, "mmHelpContents", QStringLiteral("&Help Contents"), {}, Pic::Help);
     help->addSeparator();
-    mmHowto = menuItem(help, "mmHowto", QStringLiteral("How &to...(Internet)"), {}, Pic::Web);
-    mmQuickStart = menuItem(help, "mmQuickStart", QStringLiteral("&Quick Start PDF"));
+    howToAction = menuItem(help, "mmHowto", QStringLiteral("How &to...(Internet)"), {}, Pic::Web);
+    quickStartAction = menuItem(help, "mmQuickStart", QStringLiteral("&Quick Start PDF"));
     help->addSeparator();
-    mmContact = menuItem(help, "mmContact", QStringLiteral("&Contact Us"), {}, Pic::Mail);
+    contactAction = menuItem(help, "mmContact", QStringLiteral("&Contact Us"), {}, Pic::Mail);
     help->addSeparator();
-    mmUpgrade = menuItem(help, "mmUpgrade", QStringLiteral("Check for &upgrade"), {}, Pic::Web);
+    upgradeAction = menuItem(help, "mmUpgrade", QStringLiteral("Check for &upgrade"), {}, Pic::Web);
 
     auto popup = [this](const char *name, QAction **items, const char *const *names) {
         auto *m = new QMenu(this);
@@ -664,12 +664,12 @@ void MainWindow::buildMenus() {
     };
     QAction *re[7];
     static const char *const reNames[] = {"Undo2", "Redo1", "Cut1", "Copy1", "Paste1", "Delete1", "SelectAll1"};
-    MainREPopUp = popup("MainREPopUp", re, reNames);
-    Undo2 = re[0], Redo1 = re[1], Cut1 = re[2], Copy1 = re[3], Paste1 = re[4], Delete1 = re[5], SelectAll1 = re[6];
+    songEditorMenu = popup("MainREPopUp", re, reNames);
+    songUndoItem = re[0], songRedoItem = re[1], songCutItem = re[2], songCopyItem = re[3], songPasteItem = re[4], songDeleteItem = re[5], songSelectAllItem = re[6];
     QAction *rv[7];
     static const char *const rvNames[] = {"Undo3", "Redo2", "Cut2", "Copy2", "Paste2", "Delete2", "SelectAll2"};
-    RVEPopup = popup("RVEPopup", rv, rvNames);
-    Undo3 = rv[0], Redo2 = rv[1], Cut2 = rv[2], Copy2 = rv[3], Paste2 = rv[4], Delete2 = rv[5], SelectAll2 = rv[6];
+    previewEditorMenu = popup("RVEPopup", rv, rvNames);
+    previewUndoItem = rv[0], previewRedoItem = rv[1], previewCutItem = rv[2], previewCopyItem = rv[3], previewPasteItem = rv[4], previewDeleteItem = rv[5], previewSelectAllItem = rv[6];
 
     // F10 opens the menu bar at its first menu, as desktops expect.
     auto *openMenuBar = new QAction(this);
@@ -682,10 +682,10 @@ void MainWindow::buildMenus() {
             bar->setActiveAction(bar->actions().first());
     });
 
-    MRUPopup = new QMenu(this);
-    MRUPopup->setObjectName(QStringLiteral("MRUPopup"));
-    Recent1 = MRUPopup->addMenu(QStringLiteral("&Recent"));
-    Recent1->setObjectName(QStringLiteral("Recent1"));
+    recentFilesPopup = new QMenu(this);
+    recentFilesPopup->setObjectName(QStringLiteral("MRUPopup"));
+    recentMenu = recentFilesPopup->addMenu(QStringLiteral("&Recent"));
+    recentMenu->setObjectName(QStringLiteral("Recent1"));
 }
 
 void MainWindow::buildEditorTab() {
@@ -693,128 +693,128 @@ void MainWindow::buildEditorTab() {
     outer->setContentsMargins(6, 6, 6, 0);
     outer->setSpacing(4);
 
-    EditsPanel = new QFrame(Editor);
-    EditsPanel->setObjectName(QStringLiteral("EditsPanel"));
-    auto *grid = new QGridLayout(EditsPanel);
+    headerPanel = new QFrame(Editor);
+    headerPanel->setObjectName(QStringLiteral("EditsPanel"));
+    auto *grid = new QGridLayout(headerPanel);
     grid->setContentsMargins(2, 0, 2, 2);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(1);
     auto field = [this](const char *name) {
-        auto *e = new QLineEdit(EditsPanel);
+        auto *e = new QLineEdit(headerPanel);
         e->setObjectName(QLatin1String(name));
         e->setProperty("Tag", 200);
         e->installEventFilter(this);  // Alt with a letter: see eventFilter
         return e;
     };
     auto label = [this](const QString &text, QWidget *buddy) {
-        auto *l = new QLabel(text, EditsPanel);
+        auto *l = new QLabel(text, headerPanel);
         l->setBuddy(buddy);
         return l;
     };
-    EditTitle = field("EditTitle");
-    EditAuthor = field("EditAuthor");
-    EditCCLI = field("EditCCLI");
-    EditKey = field("EditKey");
-    EditBpm = field("EditBpm");
-    EditCopyright = field("EditCopyright");
-    EditKey->setMaximumWidth(70);
-    EditBpm->setMaximumWidth(70);
-    EditCCLI->setMaximumWidth(110);
+    titleEdit = field("EditTitle");
+    authorEdit = field("EditAuthor");
+    ccliEdit = field("EditCCLI");
+    keyEdit = field("EditKey");
+    bpmEdit = field("EditBpm");
+    copyrightEdit = field("EditCopyright");
+    keyEdit->setMaximumWidth(70);
+    bpmEdit->setMaximumWidth(70);
+    ccliEdit->setMaximumWidth(110);
 
-    cbCapo = new QComboBox(EditsPanel);
-    cbCapo->setObjectName(QStringLiteral("cbCapo"));
+    capoBox = new QComboBox(headerPanel);
+    capoBox->setObjectName(QStringLiteral("cbCapo"));
     for (int i = 0; i <= 10; ++i)
-        cbCapo->addItem(QStringLiteral("Capo %1").arg(i));
-    cbCapo->setCurrentIndex(0);
-    LabelCrdDB = new QLabel(QStringLiteral("Database:"), EditsPanel);
-    LabelCrdDB->setObjectName(QStringLiteral("LabelCrdDB"));
-    LabelCrdDB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        capoBox->addItem(QStringLiteral("Capo %1").arg(i));
+    capoBox->setCurrentIndex(0);
+    databaseLabel = new QLabel(QStringLiteral("Database:"), headerPanel);
+    databaseLabel->setObjectName(QStringLiteral("LabelCrdDB"));
+    databaseLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    grid->addWidget(label(QStringLiteral("Title:"), EditTitle), 0, 0, 1, 2);
-    grid->addWidget(label(QStringLiteral("Author:"), EditAuthor), 0, 2);
-    grid->addWidget(label(QStringLiteral("CCLI:"), EditCCLI), 0, 3);
-    grid->addWidget(label(QStringLiteral("Key:"), EditKey), 0, 4);
-    grid->addWidget(label(QStringLiteral("Bpm:"), EditBpm), 0, 5);
-    grid->addWidget(EditTitle, 1, 0, 1, 2);
-    grid->addWidget(EditAuthor, 1, 2);
-    grid->addWidget(EditCCLI, 1, 3);
-    grid->addWidget(EditKey, 1, 4);
-    grid->addWidget(EditBpm, 1, 5);
-    grid->addWidget(label(QStringLiteral("Copyright:"), EditCopyright), 2, 0, 1, 2);
-    grid->addWidget(EditCopyright, 3, 0, 1, 3);
-    grid->addWidget(cbCapo, 3, 3);
-    grid->addWidget(LabelCrdDB, 3, 4, 1, 2);
+    grid->addWidget(label(QStringLiteral("Title:"), titleEdit), 0, 0, 1, 2);
+    grid->addWidget(label(QStringLiteral("Author:"), authorEdit), 0, 2);
+    grid->addWidget(label(QStringLiteral("CCLI:"), ccliEdit), 0, 3);
+    grid->addWidget(label(QStringLiteral("Key:"), keyEdit), 0, 4);
+    grid->addWidget(label(QStringLiteral("Bpm:"), bpmEdit), 0, 5);
+    grid->addWidget(titleEdit, 1, 0, 1, 2);
+    grid->addWidget(authorEdit, 1, 2);
+    grid->addWidget(ccliEdit, 1, 3);
+    grid->addWidget(keyEdit, 1, 4);
+    grid->addWidget(bpmEdit, 1, 5);
+    grid->addWidget(label(QStringLiteral("Copyright:"), copyrightEdit), 2, 0, 1, 2);
+    grid->addWidget(copyrightEdit, 3, 0, 1, 3);
+    grid->addWidget(capoBox, 3, 3);
+    grid->addWidget(databaseLabel, 3, 4, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(2, 4);
-    outer->addWidget(EditsPanel);
+    outer->addWidget(headerPanel);
 
-    ButtonsPanel = new QFrame(Editor);
-    ButtonsPanel->setObjectName(QStringLiteral("ButtonsPanel"));
-    static_cast<QFrame *>(ButtonsPanel)->setFrameShape(QFrame::StyledPanel);
-    auto *row = new QHBoxLayout(ButtonsPanel);
+    songToolbar = new QFrame(Editor);
+    songToolbar->setObjectName(QStringLiteral("ButtonsPanel"));
+    static_cast<QFrame *>(songToolbar)->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(songToolbar);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(0);
-    QWidget *bp = ButtonsPanel;
+    QWidget *bp = songToolbar;
     buildToolbar(*this, bp, row, {
-        {&MainWindow::btnOpen, "btnOpen", Pic::Open, "Open file", 100},
-        {&MainWindow::btnNew, "btnNew", Pic::New, "New file", 100},
-        {&MainWindow::btnSave, "btnSave", Pic::Save, "Save file", 100},
-        {&MainWindow::btnSaveAs, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
+        {&MainWindow::openButton, "btnOpen", Pic::Open, "Open file", 100},
+        {&MainWindow::newButton, "btnNew", Pic::New, "New file", 100},
+        {&MainWindow::saveButton, "btnSave", Pic::Save, "Save file", 100},
+        {&MainWindow::saveAsButton, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
         {},
-        {&MainWindow::btnProcess, "btnProcess", Pic::Process, "Process file", 100},
-        {&MainWindow::btnFormat, "btnFormat", Pic::Format, "Format file", 50},
-        {&MainWindow::btnReload, "btnReload", Pic::Reload, "Reload format file", 100},
+        {&MainWindow::processButton, "btnProcess", Pic::Process, "Process file", 100},
+        {&MainWindow::formatButton, "btnFormat", Pic::Format, "Format file", 50},
+        {&MainWindow::reloadButton, "btnReload", Pic::Reload, "Reload format file", 100},
         {},
-        {&MainWindow::btnUndo, "btnUndo", Pic::Undo, "Undo", 100},
-        {&MainWindow::btnRedo, "btnRedo", Pic::Redo, "Redo", 100},
-        {&MainWindow::btnFind, "btnFind", Pic::Find, "Find", 100},
-        {&MainWindow::btnReplace, "btnReplace", Pic::Replace, "Replace", 100},
+        {&MainWindow::undoButton, "btnUndo", Pic::Undo, "Undo", 100},
+        {&MainWindow::redoButton, "btnRedo", Pic::Redo, "Redo", 100},
+        {&MainWindow::findButton, "btnFind", Pic::Find, "Find", 100},
+        {&MainWindow::replaceButton, "btnReplace", Pic::Replace, "Replace", 100},
         {},
-        {&MainWindow::btnCut, "btnCut", Pic::Cut, "Cut selected", 100},
-        {&MainWindow::btnCopy, "btnCopy", Pic::Copy, "Copy selected", 100},
-        {&MainWindow::btnPaste, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
-        {&MainWindow::btnDelete, "btnDelete", Pic::Delete, "Delete selected", 100},
+        {&MainWindow::cutButton, "btnCut", Pic::Cut, "Cut selected", 100},
+        {&MainWindow::copyButton, "btnCopy", Pic::Copy, "Copy selected", 100},
+        {&MainWindow::pasteButton, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
+        {&MainWindow::deleteButton, "btnDelete", Pic::Delete, "Delete selected", 100},
         {},
-        {&MainWindow::btnTranspose, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
-        {&MainWindow::btnUp, "btnUp", Pic::Up, "Up by 1/2 step"},
-        {&MainWindow::btnDown, "btnDown", Pic::Down, "Down by 1/2 step"},
+        {&MainWindow::transposeButton, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
+        {&MainWindow::upButton, "btnUp", Pic::Up, "Up by 1/2 step"},
+        {&MainWindow::downButton, "btnDown", Pic::Down, "Down by 1/2 step"},
         {},
-        {&MainWindow::btnChords, "btnChords", Pic::Chords, "Chord Editor", 100},
-        {&MainWindow::btnSettings, "btnSettings", Pic::Settings, "Settings", 100},
-        {&MainWindow::btnWords, "btnWords", Pic::Words, "Word Sheets", 100},
+        {&MainWindow::chordsButton, "btnChords", Pic::Chords, "Chord Editor", 100},
+        {&MainWindow::settingsButton, "btnSettings", Pic::Settings, "Settings", 100},
+        {&MainWindow::wordSheetsButton, "btnWords", Pic::Words, "Word Sheets", 100},
     });
-    btnOpen->setPopupMode(QToolButton::MenuButtonPopup);
-    btnOpen->setMenu(MRUPopup);
-    for (QToolButton *b : {btnReload, btnUndo, btnRedo, btnCut, btnCopy, btnPaste, btnDelete})
+    openButton->setPopupMode(QToolButton::MenuButtonPopup);
+    openButton->setMenu(recentFilesPopup);
+    for (QToolButton *b : {reloadButton, undoButton, redoButton, cutButton, copyButton, pasteButton, deleteButton})
         b->setEnabled(false);
     row->addStretch(1);
-    outer->addWidget(ButtonsPanel);
+    outer->addWidget(songToolbar);
 
-    MainRE = new QPlainTextEdit(Editor);
-    MainRE->setObjectName(QStringLiteral("MainRE"));
+    songEditor = new QPlainTextEdit(Editor);
+    songEditor->setObjectName(QStringLiteral("MainRE"));
     QFont f(QStringLiteral("Bitstream Vera Sans Mono"));
     f.setPointSize(10);
     f.setBold(true);
     f.setStyleHint(QFont::Monospace);
-    MainRE->setFont(f);
-    MainRE->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    MainRE->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MainRE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MainRE->installEventFilter(this);
-    MainRE->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(MainRE, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { MainREPopUp->popup(MainRE->viewport()->mapToGlobal(p)); });
-    outer->addWidget(MainRE, 1);
+    songEditor->setFont(f);
+    songEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    songEditor->installEventFilter(this);
+    songEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(songEditor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { songEditorMenu->popup(songEditor->viewport()->mapToGlobal(p)); });
+    outer->addWidget(songEditor, 1);
 
-    REStatusBar = new QStatusBar(Editor);
-    REStatusBar->setObjectName(QStringLiteral("REStatusBar"));
-    REStatusBar->setSizeGripEnabled(false);
-    REPanels[0] = statusPanel(REStatusBar, "REPanel0", 120);
-    REPanels[1] = statusPanel(REStatusBar, "REPanel1", 260);
-    REPanels[2] = statusPanel(REStatusBar, "REPanel2", 260);
-    REPanels[3] = statusPanel(REStatusBar, "REPanel3", 0, songtext::SongCommands::Caption);
-    outer->addWidget(REStatusBar);
+    songStatusBar = new QStatusBar(Editor);
+    songStatusBar->setObjectName(QStringLiteral("REStatusBar"));
+    songStatusBar->setSizeGripEnabled(false);
+    songPanels[0] = statusPanel(songStatusBar, "REPanel0", 120);
+    songPanels[1] = statusPanel(songStatusBar, "REPanel1", 260);
+    songPanels[2] = statusPanel(songStatusBar, "REPanel2", 260);
+    songPanels[3] = statusPanel(songStatusBar, "REPanel3", 0, songtext::SongCommands::Caption);
+    outer->addWidget(songStatusBar);
 }
 
 void MainWindow::buildPreviewTab() {
@@ -822,81 +822,81 @@ void MainWindow::buildPreviewTab() {
     outer->setContentsMargins(6, 6, 6, 0);
     outer->setSpacing(4);
 
-    LEButtonsPanel = new QFrame(Preview);
-    LEButtonsPanel->setObjectName(QStringLiteral("LEButtonsPanel"));
-    static_cast<QFrame *>(LEButtonsPanel)->setFrameShape(QFrame::StyledPanel);
-    auto *row = new QHBoxLayout(LEButtonsPanel);
+    previewToolbar = new QFrame(Preview);
+    previewToolbar->setObjectName(QStringLiteral("LEButtonsPanel"));
+    static_cast<QFrame *>(previewToolbar)->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(previewToolbar);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(0);
-    QWidget *bp = LEButtonsPanel;
+    QWidget *bp = previewToolbar;
     buildToolbar(*this, bp, row, {
-        {&MainWindow::btnLEOpen, "btnLEOpen", Pic::Open, "Open file"},
-        {&MainWindow::btnLENew, "btnLENew", Pic::New, "New file"},
-        {&MainWindow::btnLERefresh, "btnLERefresh", Pic::Refresh, "Refresh file"},
-        {&MainWindow::btnLESave, "btnLESave", Pic::Save, "Save current file"},
-        {&MainWindow::btnLESaveAS, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
+        {&MainWindow::previewOpenButton, "btnLEOpen", Pic::Open, "Open file"},
+        {&MainWindow::previewNewButton, "btnLENew", Pic::New, "New file"},
+        {&MainWindow::refreshButton, "btnLERefresh", Pic::Refresh, "Refresh file"},
+        {&MainWindow::previewSaveButton, "btnLESave", Pic::Save, "Save current file"},
+        {&MainWindow::previewSaveAsButton, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
         {},
-        {&MainWindow::btnPrint, "btnPrint", Pic::Print, "Print file"},
-        {&MainWindow::btnPrintPreview, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
+        {&MainWindow::printButton, "btnPrint", Pic::Print, "Print file"},
+        {&MainWindow::printPreviewButton, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
         {},
-        {&MainWindow::btnLEUndo, "btnLEUndo", Pic::Undo, "Undo"},
-        {&MainWindow::btnLERedo, "btnLERedo", Pic::Redo, "Redo"},
-        {&MainWindow::btnLECut, "btnLECut", Pic::Cut, "Cut selection"},
-        {&MainWindow::btnLECopy, "btnLECopy", Pic::Copy, "Copy selection"},
-        {&MainWindow::btnLEpaste, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
-        {&MainWindow::btnLEDelete, "btnLEDelete", Pic::Delete, "Delete selection"},
+        {&MainWindow::previewUndoButton, "btnLEUndo", Pic::Undo, "Undo"},
+        {&MainWindow::previewRedoButton, "btnLERedo", Pic::Redo, "Redo"},
+        {&MainWindow::previewCutButton, "btnLECut", Pic::Cut, "Cut selection"},
+        {&MainWindow::previewCopyButton, "btnLECopy", Pic::Copy, "Copy selection"},
+        {&MainWindow::previewPasteButton, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
+        {&MainWindow::previewDeleteButton, "btnLEDelete", Pic::Delete, "Delete selection"},
         {},
-        {&MainWindow::btnLEFontColor, "btnLEFontColor", Pic::FontColor, "Font color"},
-        {&MainWindow::btnLEFontBack, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
-        {&MainWindow::btnLEGrow, "btnLEGrow", Pic::Grow, "Grow font"},
-        {&MainWindow::btnLEShrink, "btnLEShrink", Pic::Shrink, "Shrink font"},
-        {&MainWindow::btnLEFontSelect, "btnLEFontSelect", Pic::FontSelect, "Select font"},
+        {&MainWindow::fontColorButton, "btnLEFontColor", Pic::FontColor, "Font color"},
+        {&MainWindow::backColorButton, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
+        {&MainWindow::growButton, "btnLEGrow", Pic::Grow, "Grow font"},
+        {&MainWindow::shrinkButton, "btnLEShrink", Pic::Shrink, "Shrink font"},
+        {&MainWindow::fontButton, "btnLEFontSelect", Pic::FontSelect, "Select font"},
         {},
-        {&MainWindow::btnBold, "btnBold", Pic::Bold, "Bold"},
-        {&MainWindow::btnItalic, "btnItalic", Pic::Italic, "Italic"},
-        {&MainWindow::btnUnderline, "btnUnderline", Pic::Underline, "Underline"},
+        {&MainWindow::boldButton, "btnBold", Pic::Bold, "Bold"},
+        {&MainWindow::italicButton, "btnItalic", Pic::Italic, "Italic"},
+        {&MainWindow::underlineButton, "btnUnderline", Pic::Underline, "Underline"},
         {},
-        {&MainWindow::btnLeft, "btnLeft", Pic::AlignLeft, "Align left"},
-        {&MainWindow::btnCenter, "btnCenter", Pic::AlignCenter, "Center"},
-        {&MainWindow::btnRight, "btnRight", Pic::AlignRight, "Align right"},
+        {&MainWindow::alignLeftButton, "btnLeft", Pic::AlignLeft, "Align left"},
+        {&MainWindow::alignCenterButton, "btnCenter", Pic::AlignCenter, "Center"},
+        {&MainWindow::alignRightButton, "btnRight", Pic::AlignRight, "Align right"},
         {},
-        {&MainWindow::btnLEChords, "btnLEChords", Pic::Chords, "Chord Editor"},
-        {&MainWindow::btnLESettings, "btnLESettings", Pic::Settings, "Settings"},
-        {&MainWindow::btnFakebook, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
+        {&MainWindow::previewChordsButton, "btnLEChords", Pic::Chords, "Chord Editor"},
+        {&MainWindow::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
+        {&MainWindow::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
     });
-    for (QToolButton *b : {btnLEUndo, btnLERedo, btnLECut, btnLECopy, btnLEDelete})
+    for (QToolButton *b : {previewUndoButton, previewRedoButton, previewCutButton, previewCopyButton, previewDeleteButton})
         b->setEnabled(false);
-    for (QToolButton *b : {btnBold, btnItalic, btnUnderline})
+    for (QToolButton *b : {boldButton, italicButton, underlineButton})
         b->setCheckable(true);
     auto *align = new QButtonGroup(this);
     align->setObjectName(QStringLiteral("AlignGroup"));
-    for (QToolButton *b : {btnLeft, btnCenter, btnRight}) {
+    for (QToolButton *b : {alignLeftButton, alignCenterButton, alignRightButton}) {
         b->setCheckable(true);
         align->addButton(b);
     }
     row->addStretch(1);
-    outer->addWidget(LEButtonsPanel);
+    outer->addWidget(previewToolbar);
 
-    RVE = new QTextEdit(Preview);
-    RVE->setObjectName(QStringLiteral("RVE"));
-    RVE->installEventFilter(this);
+    previewEditor = new QTextEdit(Preview);
+    previewEditor->setObjectName(QStringLiteral("RVE"));
+    previewEditor->installEventFilter(this);
     // Made after the tabs, so the editor showing it is destroyed before it.
     RVS = new sheet::RichDoc(this);
     RVS->setObjectName(QStringLiteral("RVS"));
-    RVE->setDocument(RVS->document());
-    RVE->setAcceptRichText(true);
-    RVE->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RVE, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { RVEPopup->popup(RVE->viewport()->mapToGlobal(p)); });
-    outer->addWidget(RVE, 1);
+    previewEditor->setDocument(RVS->document());
+    previewEditor->setAcceptRichText(true);
+    previewEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(previewEditor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { previewEditorMenu->popup(previewEditor->viewport()->mapToGlobal(p)); });
+    outer->addWidget(previewEditor, 1);
 
-    RVEStatusBar = new QStatusBar(Preview);
-    RVEStatusBar->setObjectName(QStringLiteral("RVEStatusBar"));
-    RVEStatusBar->setSizeGripEnabled(false);
-    RVEPanels[0] = statusPanel(RVEStatusBar, "RVEPanel0", 200);
-    RVEPanels[1] = statusPanel(RVEStatusBar, "RVEPanel1", 200);
-    RVEPanels[2] = statusPanel(RVEStatusBar, "RVEPanel2", 0);
-    outer->addWidget(RVEStatusBar);
+    previewStatusBar = new QStatusBar(Preview);
+    previewStatusBar->setObjectName(QStringLiteral("RVEStatusBar"));
+    previewStatusBar->setSizeGripEnabled(false);
+    previewPanels[0] = statusPanel(previewStatusBar, "RVEPanel0", 200);
+    previewPanels[1] = statusPanel(previewStatusBar, "RVEPanel1", 200);
+    previewPanels[2] = statusPanel(previewStatusBar, "RVEPanel2", 0);
+    outer->addWidget(previewStatusBar);
 }
 
 // ---- life cycle ----------------------------------------------------------------
@@ -905,19 +905,19 @@ template <class F> void MainWindow::step(F &&body) { platform::runCommand(m_dial
 
 void MainWindow::FormCreate() {
     step([&] { LeftTopPos(); });
-    step([&] { IniS1->CreateTheIniFile(); });
+    step([&] { settingsStore->CreateTheIniFile(); });
     step([&] { restoreGeometry(); });
     clearWorkLists(*this);
-    step([&] { MRU1->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
+    step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
-        StylesDir = IniS1->PathToAppData() + QStringLiteral("Styles/");
+        StylesDir = settingsStore->PathToAppData() + QStringLiteral("Styles/");
         LoadStyles();
     });
     step([&] {
-        aStyleName = IniS1->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
+        aStyleName = settingsStore->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
-        if (!IniS1->ConfigFile() || !IniS1->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
+        if (!settingsStore->ConfigFile() || !settingsStore->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
             aStyleName = StyleManager::kBuiltIn;
         try {
             m_styles.SetStyle(aStyleName);
@@ -931,14 +931,14 @@ void MainWindow::FormCreate() {
         }
         m_styles.applyToApplication();
     });
-    step([&] { PC1->setCurrentIndex(0); });
+    step([&] { tabs->setCurrentIndex(0); });
     step([&] { exemptSongEditor(); });
     step([&] { keepPaperLook(); });
     step([&] { applyWordWrap(); });
     // The font the user chose last time, not the design font until the next
     // Settings OK; with none stored the editor keeps its own.
     step([&] {
-        const platform::IniFile *f = IniS1->ConfigFile();
+        const platform::IniFile *f = settingsStore->ConfigFile();
         if (f && (f->valueExists(QStringLiteral("ChordLyrics"), QStringLiteral("FontName")) ||
                   f->valueExists(QStringLiteral("Editor"), QStringLiteral("FontSize")) ||
                   f->valueExists(QStringLiteral("CrdLL"), QStringLiteral("FontBold"))))
@@ -946,17 +946,17 @@ void MainWindow::FormCreate() {
     });
     step([&] {
         MenusEnabled = true;
-        UpDateMenus();
+        updateMenus();
     });
 }
 
 void MainWindow::restoreGeometry() {
     try {
-        IniS1->ReadForm(QStringLiteral("Main"), this);
+        settingsStore->ReadForm(QStringLiteral("Main"), this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
-        platform::IniFile *f = IniS1->ConfigFile();
+        platform::IniFile *f = settingsStore->ConfigFile();
         if (!f)
             throw;
         auto num = [f](const char *key, int def) {
@@ -971,17 +971,17 @@ void MainWindow::restoreGeometry() {
 }
 
 void MainWindow::applyWordWrap() {
-    const QString wrap = IniS1->ReadStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"));
+    const QString wrap = settingsStore->ReadStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"));
     if (wrap == QLatin1String("no")) {
-        mmWordWrap->setChecked(false);
-        MainRE->setLineWrapMode(QPlainTextEdit::NoWrap);
-        MainRE->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        MainRE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        wordWrapAction->setChecked(false);
+        songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+        songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     } else if (wrap == QLatin1String("yes")) {
-        mmWordWrap->setChecked(true);
-        MainRE->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        MainRE->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        MainRE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        wordWrapAction->setChecked(true);
+        songEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
 }
 
@@ -993,7 +993,7 @@ void MainWindow::exemptSongEditor() {
     const QString bg = base.color(QPalette::Base).name();
     const QString groove = base.color(QPalette::Window).name();
     const QString handle = base.color(QPalette::Mid).name();
-    MainRE->setStyleSheet(
+    songEditor->setStyleSheet(
         QStringLiteral("QPlainTextEdit#MainRE { background-color: %1; color: %2; border: 1px solid %3;"
                        " selection-background-color: %4; selection-color: %5; }"
                        "QPlainTextEdit#MainRE QScrollBar { background: %6; border: none; margin: 0; }"
@@ -1017,7 +1017,7 @@ void MainWindow::keepPaperLook() {
     // page's own colours on the ground a printed page has, as the song
     // editor keeps its text readable.
     const QPalette base = QApplication::style()->standardPalette();
-    RVE->setStyleSheet(QStringLiteral("QTextEdit#RVE { background-color: %1; color: %2;"
+    previewEditor->setStyleSheet(QStringLiteral("QTextEdit#RVE { background-color: %1; color: %2;"
                                       " selection-background-color: %3; selection-color: %4; }")
                            .arg(base.color(QPalette::Base).name(), base.color(QPalette::Text).name(),
                                 base.color(QPalette::Highlight).name(),
@@ -1035,28 +1035,28 @@ void MainWindow::FormShow() {
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         StyleSelect->cbStyles->clear();
         StyleSelect->cbStyles->addItems(names);
-        IniS1->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), StyleSelect->cbStyles);
+        settingsStore->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), StyleSelect->cbStyles);
     });
     step([&] { ShowTagChord(); });
 }
 
 void MainWindow::ShowTagChord() {
-    const QString onTop = IniS1->ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
+    const QString onTop = settingsStore->ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop == QLatin1String("0") || onTop == QLatin1String("1")) {
         setStayOnTop(Tags, onTop == QLatin1String("1"));
         setStayOnTop(CrdNames, onTop == QLatin1String("1"));
     }
-    if (Tags && IniS1->ReadStr(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        IniS1->ReadFormPos(QStringLiteral("TagNames"), Tags);
+    if (Tags && settingsStore->ReadStr(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
+        settingsStore->ReadFormPos(QStringLiteral("TagNames"), Tags);
         Tags->show();
     }
-    if (CrdNames && IniS1->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        IniS1->ReadFormPos(QStringLiteral("CrdNames"), CrdNames);
+    if (CrdNames && settingsStore->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
+        settingsStore->ReadFormPos(QStringLiteral("CrdNames"), CrdNames);
         CrdNames->show();
     }
 }
 
-bool MainWindow::songTakesPaletteText() const { return PC1->currentIndex() == 0 && !MainRE->isReadOnly(); }
+bool MainWindow::songTakesPaletteText() const { return tabs->currentIndex() == 0 && !songEditor->isReadOnly(); }
 
 bool MainWindow::FormCloseQuery() {
     QString failure;
@@ -1103,33 +1103,33 @@ void MainWindow::FormClose() {
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
     // Gathered in memory and written to the file once.
     std::optional<platform::IniBatch> batch;
-    if (platform::IniFile *file = IniS1->ConfigFile())
+    if (platform::IniFile *file = settingsStore->ConfigFile())
         batch.emplace(*file);
     write([&] {
         if (Tags && Tags->isVisible()) {
-            IniS1->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
-            IniS1->SaveFormPos(QStringLiteral("TagNames"), Tags);
+            settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
+            settingsStore->SaveFormPos(QStringLiteral("TagNames"), Tags);
         } else {
-            IniS1->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
+            settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
         }
     });
     write([&] {
         if (CrdNames && CrdNames->isVisible()) {
-            IniS1->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
-            IniS1->SaveFormPos(QStringLiteral("CrdNames"), CrdNames);
+            settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
+            settingsStore->SaveFormPos(QStringLiteral("CrdNames"), CrdNames);
         } else {
-            IniS1->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
+            settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
         }
     });
     write([&] {
         if (Chords && Chords->isVisible())
-            IniS1->SaveFormPos(QStringLiteral("Crds"), Chords);
+            settingsStore->SaveFormPos(QStringLiteral("Crds"), Chords);
     });
     write([&] {
         if (Settings && Settings->isVisible())
-            IniS1->SaveFormPos(QStringLiteral("Settings"), Settings);
+            settingsStore->SaveFormPos(QStringLiteral("Settings"), Settings);
     });
-    write([&] { IniS1->SaveForm(QStringLiteral("Main"), this); });
+    write([&] { settingsStore->SaveForm(QStringLiteral("Main"), this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -1144,7 +1144,7 @@ void MainWindow::FormDestroy() {
     m_destroyed = true;
     clearWorkLists(*this);
     try {
-        IniS1->SaveForm(QStringLiteral("Main"), this);
+        settingsStore->SaveForm(QStringLiteral("Main"), this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }
@@ -1153,7 +1153,7 @@ void MainWindow::FormDestroy() {
 void MainWindow::FormResize() {
     if (!m_client)
         return;
-    PC1->setGeometry(tabLeft(m_client->width()), 4, kTabWidth, qMax(0, m_client->height() - 12));
+    tabs->setGeometry(tabLeft(m_client->width()), 4, kTabWidth, qMax(0, m_client->height() - 12));
 }
 
 void MainWindow::LeftTopPos() {
@@ -1186,29 +1186,29 @@ void MainWindow::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
 // ---- editor helpers ---------------------------------------------------------------
 
 void MainWindow::SetMainRE() {
-    const QString name = IniS1->ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
+    const QString name = settingsStore->ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
     // Up to 500 points; 0 or less, or no number (a size list left without a
     // choice stores nothing), keeps the editor's own size.
     int size = 0;
-    if (!platform::parseInteger(IniS1->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), &size))
+    if (!platform::parseInteger(settingsStore->ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), &size))
         size = 0;
     size = std::clamp(size, 0, 500);
-    const bool bold = IniS1->ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
-    QFont f = MainRE->font();
+    const bool bold = settingsStore->ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
+    QFont f = songEditor->font();
     // "0" is a name never stored, not a family.
     if (!name.isEmpty() && name != QLatin1String("0"))
         f.setFamily(name);
     if (size > 0)
         f.setPointSize(size);
     f.setBold(bold);
-    MainRE->setFont(f);
+    songEditor->setFont(f);
 }
 
-void MainWindow::PC1Change(int index) {
+void MainWindow::focusTabEditor(int index) {
     if (index == 1)
-        RVE->setFocus();
+        previewEditor->setFocus();
     else if (index == 0)
-        MainRE->setFocus();
+        songEditor->setFocus();
 }
 
 bool MainWindow::MyDeleteFile(const QString &delFileName) {
@@ -1229,20 +1229,20 @@ int MainWindow::CharFromPos(QPlainTextEdit *Edit, int X, int Y) {
     return Edit->cursorForPosition(QPoint(X, Y)).position();
 }
 
-void MainWindow::UpDateMenus() {
+void MainWindow::updateMenus() {
     if (!MenusEnabled)
         return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     const bool canPaste = mime && mime->hasText();
-    for (QWidget *w : {static_cast<QWidget *>(btnPaste)})
+    for (QWidget *w : {static_cast<QWidget *>(pasteButton)})
         w->setEnabled(canPaste);
-    mmPaste->setEnabled(canPaste);
-    Paste1->setEnabled(canPaste);
-    const bool sel = MainRE->textCursor().hasSelection();
-    btnCut->setEnabled(sel);
-    btnCopy->setEnabled(sel);
-    btnDelete->setEnabled(sel);
-    for (QAction *a : {mmCut, mmCopy, mmDelete, Cut1, Copy1, Delete1})
+    pasteAction->setEnabled(canPaste);
+    songPasteItem->setEnabled(canPaste);
+    const bool sel = songEditor->textCursor().hasSelection();
+    cutButton->setEnabled(sel);
+    copyButton->setEnabled(sel);
+    deleteButton->setEnabled(sel);
+    for (QAction *a : {cutAction, copyAction, deleteAction, songCutItem, songCopyItem, songDeleteItem})
         a->setEnabled(sel);
 }
 
@@ -1275,8 +1275,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     // Alt with a key is a command (a menu's letter, or nothing), never text
     // for the song, its header fields or the page; Ctrl+Alt stays with the
     // keyboard layout.
-    const bool songText = watched == MainRE || watched == RVE ||
-                          (EditsPanel && watched->parent() == EditsPanel && qobject_cast<QLineEdit *>(watched));
+    const bool songText = watched == songEditor || watched == previewEditor ||
+                          (headerPanel && watched->parent() == headerPanel && qobject_cast<QLineEdit *>(watched));
     if (songText && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();

@@ -34,8 +34,8 @@ PreviewDocumentFile::PreviewDocumentFile(MainWindow &main) : QObject(&main), m_m
         if (changed)
             documentChanged();
     });
-    connect(doc, &QTextDocument::undoAvailable, this, [this] { UpdateUndoMenu(); });
-    connect(doc, &QTextDocument::redoAvailable, this, [this] { UpdateUndoMenu(); });
+    connect(doc, &QTextDocument::undoAvailable, this, [this] { updateUndoButtons(); });
+    connect(doc, &QTextDocument::redoAvailable, this, [this] { updateUndoButtons(); });
 }
 
 QString PreviewDocumentFile::shownName(const QString &fileName) {
@@ -51,7 +51,7 @@ QString PreviewDocumentFile::saveQuestion(const QString &name, bool hasFile) {
 }
 
 QString PreviewDocumentFile::setting(const QString &section, const QString &key) const {
-    return m_main.IniS1->ReadStr(section, key);
+    return m_main.settingsStore->ReadStr(section, key);
 }
 
 void PreviewDocumentFile::clearFocus() {
@@ -68,51 +68,51 @@ void PreviewDocumentFile::message(const QString &text) {
 
 void PreviewDocumentFile::documentChanged() {
     if (m_quiet == 0)
-        RVEChange();
+        markModified();
 }
 
-void PreviewDocumentFile::RVEChange() {
+void PreviewDocumentFile::markModified() {
     m_main.RVEModified = true;
-    m_main.RVEPanels[1]->setText(MainWindow::ModifiedMark);
-    UpdateUndoMenu();
+    m_main.previewPanels[1]->setText(MainWindow::ModifiedMark);
+    updateUndoButtons();
 }
 
-void PreviewDocumentFile::UpdateUndoMenu() {
+void PreviewDocumentFile::updateUndoButtons() {
     const QTextDocument *doc = m_main.RVS->document();
-    m_main.btnLEUndo->setEnabled(doc->isUndoAvailable());
-    m_main.btnLERedo->setEnabled(doc->isRedoAvailable());
+    m_main.previewUndoButton->setEnabled(doc->isUndoAvailable());
+    m_main.previewRedoButton->setEnabled(doc->isRedoAvailable());
 }
 
-void PreviewDocumentFile::RVESetModified(bool Value) {
-    m_main.RVEPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
+void PreviewDocumentFile::setModified(bool Value) {
+    m_main.previewPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
     m_main.RVS->document()->setModified(Value);
 }
 
-void PreviewDocumentFile::RVESetFileName(const QString &FileName) { setName(shownName(FileName)); }
+void PreviewDocumentFile::showFileName(const QString &FileName) { setName(shownName(FileName)); }
 
 void PreviewDocumentFile::setName(const QString &name) {
     m_name = name;
-    m_main.RVEPanels[2]->setText(name);
+    m_main.previewPanels[2]->setText(name);
 }
 
 void PreviewDocumentFile::showNewPage(const QString &name, int lines) {
     setName(name);
     m_main.RVEFileName.clear();
-    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(lines));
+    m_main.previewPanels[0]->setText(LinesPrefix + QString::number(lines));
 }
 
-bool PreviewDocumentFile::IsPreviewEmpty() const { return m_main.rveDoc().IsEmpty(); }
+bool PreviewDocumentFile::isEmpty() const { return m_main.rveDoc().IsEmpty(); }
 
 // ---- commands -----------------------------------------------------------------------
 
-void PreviewDocumentFile::btnLENewClick() {
-    if (!RVECheckFileSave())
+void PreviewDocumentFile::newDocument() {
+    if (!maybeSave())
         return;
-    RVESaveNo();
+    discard();
     clearFocus();
 }
 
-void PreviewDocumentFile::RVESaveNo() {
+void PreviewDocumentFile::discard() {
     {
         Quiet quiet(*this);
         m_main.rveDoc().Clear();
@@ -120,19 +120,19 @@ void PreviewDocumentFile::RVESaveNo() {
     m_main.RVEFileName.clear();
     m_stamp = {};
     setName(QString());
-    RVESetModified(false);
-    m_main.RVEPanels[0]->clear();
+    setModified(false);
+    m_main.previewPanels[0]->clear();
     m_main.RVEModified = false;
-    UpdateUndoMenu();
+    updateUndoButtons();
 }
 
-void PreviewDocumentFile::btnLEOpenClick() {
+void PreviewDocumentFile::open() {
     clearFocus();
-    if (!RVECheckFileSave())
+    if (!maybeSave())
         return;
     platform::FileRequest request;
     request.title = OpenTitle;
-    request.directory = m_main.IniS1->ReadFolder(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
+    request.directory = m_main.settingsStore->ReadFolder(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
     request.filter = Filter;
     const QString path = m_main.dialogs().openFile(&m_main, request);
     if (path.isEmpty())
@@ -149,49 +149,49 @@ void PreviewDocumentFile::btnLEOpenClick() {
     } catch (...) {
         // No part of the previous document or its name may stay behind: a
         // later Save would write it over the file it came from.
-        RVESaveNo();
+        discard();
         throw;
     }
-    RVESetFileName(path);
+    showFileName(path);
     m_main.RVEFileName = path;
     m_stamp = stamp;
-    m_main.RVE->moveCursor(QTextCursor::Start);
-    m_main.RVE->setFocus();
-    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
-    RVESetModified(false);
+    m_main.previewEditor->moveCursor(QTextCursor::Start);
+    m_main.previewEditor->setFocus();
+    m_main.previewPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
+    setModified(false);
     m_main.RVEModified = false;
-    UpdateUndoMenu();
+    updateUndoButtons();
 }
 
-void PreviewDocumentFile::btnLESaveClick() {
+void PreviewDocumentFile::save() {
     clearFocus();
-    if (IsPreviewEmpty()) {
+    if (isEmpty()) {
         message(NothingToSave);
         return;
     }
-    RVESave();
+    saveToFile();
 }
 
-void PreviewDocumentFile::btnLESaveASClick() {
+void PreviewDocumentFile::saveAs() {
     clearFocus();
-    if (IsPreviewEmpty()) {
+    if (isEmpty()) {
         message(NothingToSave);
         return;
     }
-    RVESaveAs();
+    saveToChosenFile();
 }
 
-bool PreviewDocumentFile::RVESave() {
+bool PreviewDocumentFile::saveToFile() {
     const QString path = m_main.RVEFileName;
     if (path.isEmpty() || path == QLatin1String("Untitled"))
-        return RVESaveAs();
+        return saveToChosenFile();
     // Another copy of the program saved this file after we read it: its
     // change is not overwritten unasked.
     if (m_stamp.changedOnDisk(path)) {
         switch (m_main.dialogs().messageAt(platform::FileStamp::changedQuestion(path), MsgType::Warning,
                                            platform::mbYesNoCancel, QPoint(m_main.DlgLeft, m_main.DlgTop))) {
         case ModalResult::Yes:
-            return RVESaveAs();
+            return saveToChosenFile();
         case ModalResult::No:
             break;
         default:
@@ -211,13 +211,13 @@ void PreviewDocumentFile::writeDocument(const QString &path) {
     // Written first: a failed write leaves the document marked modified.
     sheet::RtfWriter::save(m_main.rveDoc(), path, page);
     m_stamp = platform::FileStamp::of(path);
-    RVESetFileName(path);
-    RVESetModified(false);
+    showFileName(path);
+    setModified(false);
     m_main.RVEModified = false;
 }
 
-bool PreviewDocumentFile::RVESaveAs() {
-    QString folder = m_main.IniS1->ReadFolder(QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
+bool PreviewDocumentFile::saveToChosenFile() {
+    QString folder = m_main.settingsStore->ReadFolder(QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     platform::FileRequest request;
@@ -243,7 +243,7 @@ bool PreviewDocumentFile::RVESaveAs() {
     }
 }
 
-bool PreviewDocumentFile::RVECheckFileSave() {
+bool PreviewDocumentFile::maybeSave() {
     if (!m_main.RVEModified)
         return true;
     const QString question = saveQuestion(m_name, !m_main.RVEFileName.isEmpty());
@@ -254,11 +254,11 @@ bool PreviewDocumentFile::RVECheckFileSave() {
         // A save that did not happen must stop the caller like Cancel, or the
         // page it protects is lost.
         bool saved = false;
-        const bool ran = platform::runCommand(m_main.dialogs(), &m_main, [&] { saved = RVESave(); });
+        const bool ran = platform::runCommand(m_main.dialogs(), &m_main, [&] { saved = saveToFile(); });
         return ran && saved;
     }
     case ModalResult::No:
-        RVESaveNo();
+        discard();
         return true;
     default:
         return false;

@@ -65,24 +65,24 @@ using platform::MsgType;
 ProcessActions *wireProcess(MainWindow &main) { return new ProcessActions(main); }
 
 ProcessActions::ProcessActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_builder(*main.RVS, *main.IniS1) {
+    : QObject(&main), m_main(main), m_builder(*main.RVS, *main.settingsStore) {
     setObjectName(QStringLiteral("ProcessWiring"));
 
     // Until the Preview tools attach theirs, a new page still shows as
     // modified and its undo buttons match its empty history.
-    if (!m_main.UpdateUndoMenu) {
-        m_main.UpdateUndoMenu = [this] {
-            const QTextDocument *doc = m_main.RVE->document();
-            m_main.btnLEUndo->setEnabled(doc->isUndoAvailable());
-            m_main.btnLERedo->setEnabled(doc->isRedoAvailable());
+    if (!m_main.updatePreviewUndo) {
+        m_main.updatePreviewUndo = [this] {
+            const QTextDocument *doc = m_main.previewEditor->document();
+            m_main.previewUndoButton->setEnabled(doc->isUndoAvailable());
+            m_main.previewRedoButton->setEnabled(doc->isRedoAvailable());
         };
     }
-    if (!m_main.RVEChange) {
-        m_main.RVEChange = [this] {
+    if (!m_main.previewChanged) {
+        m_main.previewChanged = [this] {
             m_main.RVEModified = true;
-            m_main.RVEPanels[1]->setText(MainWindow::ModifiedMark);
-            if (m_main.UpdateUndoMenu)
-                m_main.UpdateUndoMenu();
+            m_main.previewPanels[1]->setText(MainWindow::ModifiedMark);
+            if (m_main.updatePreviewUndo)
+                m_main.updatePreviewUndo();
         };
     }
 
@@ -90,15 +90,15 @@ ProcessActions::ProcessActions(MainWindow &main)
         connect(button, &QToolButton::clicked, this,
                 [this, slot] { platform::runCommand(m_main.dialogs(), &m_main, [&] { (this->*slot)(); }); });
     };
-    on(m_main.btnProcess, &ProcessActions::btnProcessClick);
-    on(m_main.btnLERefresh, &ProcessActions::btnLERefreshClick);
+    on(m_main.processButton, &ProcessActions::processSong);
+    on(m_main.refreshButton, &ProcessActions::refresh);
 }
 
 ChordLibraryWindow *ProcessActions::library() const { return chordLibrary ? chordLibrary : Chords; }
 
 sheet::PageOrder &ProcessActions::pageOrder() {
     if (!m_orderLoaded) {
-        m_order.load(*m_main.IniS1);
+        m_order.load(*m_main.settingsStore);
         m_orderLoaded = true;
     }
     return m_order;
@@ -120,8 +120,8 @@ bool ProcessActions::previewSaveAllowed() {
     return !pageOrder().saveOnProcess || !m_main.checkPreviewSave || m_main.checkPreviewSave();
 }
 
-void ProcessActions::btnProcessClick() {
-    const QStringList lines = MainSongHost::linesOf(m_main.MainRE);
+void ProcessActions::processSong() {
+    const QStringList lines = MainSongHost::linesOf(m_main.songEditor);
     clearFocus();
     if (m_main.isFormatted) {
         message(MsgFormatted);
@@ -140,7 +140,7 @@ void ProcessActions::btnProcessClick() {
 
     // Read once: the page's header and the Preview's name are the same song's.
     const songtext::SongHeader song = header();
-    m_main.btnReload->setEnabled(false);
+    m_main.reloadButton->setEnabled(false);
     m_main.SheetLines.clear();
     {
         // Whatever fails below, the song editor marks changes again and the
@@ -153,16 +153,16 @@ void ProcessActions::btnProcessClick() {
         m_main.MenusDirty = false;
         m_main.MenusEnabled = false;
         m_main.NotModified = true;
-        m_main.SheetLines = MainSongHost::linesOf(m_main.MainRE);
-        ProcessTheFile(song);
+        m_main.SheetLines = MainSongHost::linesOf(m_main.songEditor);
+        buildPage(song);
         if (m_main.clearSongUndo)
             m_main.clearSongUndo();
     }
 
-    m_main.PC1->setCurrentIndex(1);
+    m_main.tabs->setCurrentIndex(1);
     m_main.previewFile().showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.rveDoc().lineCount());
-    m_main.RVE->moveCursor(QTextCursor::Start);
-    m_main.RVE->setFocus();
+    m_main.previewEditor->moveCursor(QTextCursor::Start);
+    m_main.previewEditor->setFocus();
 
     if (ChordLibraryWindow *chords = library()) {
         chords->LBcrdNames->setCurrentRow(0);
@@ -171,23 +171,23 @@ void ProcessActions::btnProcessClick() {
     }
 }
 
-void ProcessActions::btnLERefreshClick() {
+void ProcessActions::refresh() {
     clearFocus();
-    if (MainSongHost::linesOf(m_main.MainRE).isEmpty()) {
+    if (MainSongHost::linesOf(m_main.songEditor).isEmpty()) {
         message(MsgNoFile);
         return;
     }
-    m_main.RVE->setUpdatesEnabled(false);
-    const auto release = qScopeGuard([this] { m_main.RVE->setUpdatesEnabled(true); });
-    btnProcessClick();
+    m_main.previewEditor->setUpdatesEnabled(false);
+    const auto release = qScopeGuard([this] { m_main.previewEditor->setUpdatesEnabled(true); });
+    processSong();
 }
 
-void ProcessActions::ProcessTheFile(const songtext::SongHeader &song) {
-    ListTheChords();
+void ProcessActions::buildPage(const songtext::SongHeader &song) {
+    listChords();
     m_main.printing().SetRVPrintMars();
     m_builder.SheetLines = m_main.SheetLines;
     {
-        LongBuild busy(m_main.RVE);
+        LongBuild busy(m_main.previewEditor);
         m_builder.stillWorking = [&busy] { busy.stillWorking(); };
         // However far the build got, no part of the song is left behind for
         // Reload to mistake for the whole of it.
@@ -202,18 +202,18 @@ void ProcessActions::ProcessTheFile(const songtext::SongHeader &song) {
         m_builder.capoItem = chords ? chords->capoItem() : QString();
         m_builder.ReadAllowLS(song, pageOrder().order);
     }
-    if (m_main.RVEChange)
-        m_main.RVEChange();
+    if (m_main.previewChanged)
+        m_main.previewChanged();
     m_builder.removeFirstParagraph();
-    if (m_main.UpdateUndoMenu)
-        m_main.UpdateUndoMenu();
+    if (m_main.updatePreviewUndo)
+        m_main.updatePreviewUndo();
 }
 
-void ProcessActions::ListTheChords() {
+void ProcessActions::listChords() {
     // The chords are collected from a copy: the bracketing round trip gives
     // intro and outro labels a colon and drops brackets the user typed there,
     // and the song's own text is not the page builder's to change.
-    QStringList lines = MainSongHost::linesOf(m_main.MainRE);
+    QStringList lines = MainSongHost::linesOf(m_main.songEditor);
     sheet::PageChords::GetUnSortedList(lines, m_main.UnsortedChords, m_main.SortedChords);
     const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_main.UnsortedChords,
                                                               m_main.SortedChords);

@@ -205,9 +205,9 @@ void ChordNamePalette::btnInsertCrdNamesClick() {
             return;
         }
         const QString name = ChordList->item(row)->text();
-        m->MainRE->textCursor().insertText(TagTemplates::chordNameText(name, m->isFormatted));
+        m->songEditor->textCursor().insertText(TagTemplates::chordNameText(name, m->isFormatted));
         if (!name.isEmpty())
-            TagTemplates::focusEditor(m->MainRE);
+            TagTemplates::focusEditor(m->songEditor);
     });
 }
 
@@ -221,10 +221,10 @@ void ChordNamePalette::btnGrabChordsClick() {
             dialogs().messageAt(MsgFormatted, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
             return;
         }
-        if (m->MainRE->document()->isEmpty())
+        if (m->songEditor->document()->isEmpty())
             return;
         ChordList->clear();
-        m->process().ListTheChords();
+        m->process().listChords();
         ChordLibraryWindow *lib = libraryOf();
         SLChords = lib ? withoutEmpty(lib->songChordNames()) : QStringList();
         ChordList->addItems(SLChords);
@@ -322,8 +322,8 @@ void ChordNamePalette::FormShow() {
         MainWindow *m = mainOf();
         if (!m)
             return;
-        const QString text = m->MainRE->toPlainText();
-        if (text.contains(QLatin1Char('[')) && !m->MainRE->document()->isEmpty() && ChordList->count() == 0) {
+        const QString text = m->songEditor->toPlainText();
+        if (text.contains(QLatin1Char('[')) && !m->songEditor->document()->isEmpty() && ChordList->count() == 0) {
             SLChords = withoutEmpty(SLChords);
             ChordList->addItems(SLChords);
         }

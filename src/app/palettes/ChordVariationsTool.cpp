@@ -200,7 +200,7 @@ void ChordVariationsTool::btnInsertClick() {
     command([&] {
         dropFocus();
         // A read-only song (being transposed) takes nothing.
-        if (MainWindow *m = mainOf(); m && m->MainRE->isReadOnly())
+        if (MainWindow *m = mainOf(); m && m->songEditor->isReadOnly())
             return;
         Memo1->clear();
         QStringList checked;
@@ -216,7 +216,7 @@ void ChordVariationsTool::btnInsertClick() {
         // of the song: one undo step gives back the song as it was.
         QTextCursor edit;
         if (MainWindow *m = mainOf()) {
-            edit = QTextCursor(m->MainRE->document());
+            edit = QTextCursor(m->songEditor->document());
             edit.beginEditBlock();
         }
         struct EndEdit {
@@ -233,7 +233,7 @@ void ChordVariationsTool::btnInsertClick() {
 
 void ChordVariationsTool::RemoveChordVars() {
     if (MainWindow *m = mainOf())
-        ChordVariationsBlock::removeFrom(m->MainRE);
+        ChordVariationsBlock::removeFrom(m->songEditor);
 }
 
 void ChordVariationsTool::AddVarsToEditor() {
@@ -241,8 +241,8 @@ void ChordVariationsTool::AddVarsToEditor() {
     if (!m)
         return;
     // Straight through the editor's cursor: the user's clipboard is theirs.
-    ChordVariationsBlock::insertAt(m->MainRE, Memo1->toPlainText().split(QLatin1Char('\n')));
-    m->MainRE->ensureCursorVisible();
+    ChordVariationsBlock::insertAt(m->songEditor, Memo1->toPlainText().split(QLatin1Char('\n')));
+    m->songEditor->ensureCursorVisible();
 }
 
 void ChordVariationsTool::btnNameClick() {

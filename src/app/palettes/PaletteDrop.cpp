@@ -15,8 +15,8 @@ namespace tavrel::app {
 
 PaletteDrop::PaletteDrop(MainWindow &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("PaletteDrop"));
-    m_main.MainRE->setAcceptDrops(true);
-    m_main.MainRE->viewport()->installEventFilter(this);
+    m_main.songEditor->setAcceptDrops(true);
+    m_main.songEditor->viewport()->installEventFilter(this);
 }
 
 TagPalette *PaletteDrop::tagsOf() const { return tags ? tags : Tags; }
@@ -34,11 +34,11 @@ bool PaletteDrop::accepts(QObject *source) const {
 }
 
 bool PaletteDrop::MainREDragOver(QObject *source, QPoint pos) {
-    const bool accept = accepts(source) && !m_main.MainRE->isReadOnly();
-    QTextCursor c = m_main.MainRE->textCursor();
-    c.setPosition(MainWindow::CharFromPos(m_main.MainRE, pos.x(), pos.y()));
-    m_main.MainRE->setTextCursor(c);
-    m_main.MainRE->setFocus();
+    const bool accept = accepts(source) && !m_main.songEditor->isReadOnly();
+    QTextCursor c = m_main.songEditor->textCursor();
+    c.setPosition(MainWindow::CharFromPos(m_main.songEditor, pos.x(), pos.y()));
+    m_main.songEditor->setTextCursor(c);
+    m_main.songEditor->setFocus();
     return accept;
 }
 
@@ -59,11 +59,11 @@ void PaletteDrop::MainREDragDrop(QObject * /*source*/, QPoint /*pos*/) {
 
 bool PaletteDrop::handles(QObject *source) const {
     // Only drags carried inside the program, and not the editor's own.
-    return source && source != m_main.MainRE && source != m_main.MainRE->viewport();
+    return source && source != m_main.songEditor && source != m_main.songEditor->viewport();
 }
 
 bool PaletteDrop::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_main.MainRE->viewport())
+    if (watched != m_main.songEditor->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:

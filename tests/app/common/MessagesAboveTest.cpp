@@ -53,7 +53,7 @@ bool whileModal(const std::function<void()> &open, const std::function<void(QWid
 TEST_F(AppTest, ToolWindowsAskAboveThemselves) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    settings::SettingsStore &ini = *main->IniS1;
+    settings::SettingsStore &ini = *main->settingsStore;
     platform::QtDialogs real;
     struct Case {
         const char *name;

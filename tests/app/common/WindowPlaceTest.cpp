@@ -74,7 +74,7 @@ protected:
 TEST_F(UnderWm, ToolWindowsComeBackWhereTheyWereLeft) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    settings::SettingsStore &ini = *main->IniS1;
+    settings::SettingsStore &ini = *main->settingsStore;
     struct Case {
         const char *section;
         std::function<app::ToolWindow *()> make;
@@ -116,12 +116,12 @@ TEST_F(UnderWm, RestoredWindowsFitWithTheirFrames) {
                   QByteArray::number(screen.bottom()) +
                   "\r\n[PrintPreview]\r\nLeft=20000\r\nTop=20000\r\nWidth=20000\r\nHeight=20000\r\n");
     auto main = makeMain();
-    settings::SettingsStore &ini = *main->IniS1;
+    settings::SettingsStore &ini = *main->settingsStore;
     main->show();
     waitFramed(main.get());
     EXPECT_TRUE(screen.contains(main->frameGeometry()))
         << main->frameGeometry().bottom() << " > " << screen.bottom();
-    const QRect bar(main->REStatusBar->mapToGlobal(QPoint(0, 0)), main->REStatusBar->size());
+    const QRect bar(main->songStatusBar->mapToGlobal(QPoint(0, 0)), main->songStatusBar->size());
     EXPECT_LE(bar.bottom(), screen.bottom());
 
     app::TagPalette tags(ini, dialogs);
@@ -186,7 +186,7 @@ TEST_F(UnderWm, QuestionsOpenAboveTheWindowThatAsked) {
     main->show();
     waitFramed(main.get());
     platform::QtDialogs real;
-    app::ChordNamePalette names(*main->IniS1, real);
+    app::ChordNamePalette names(*main->settingsStore, real);
     app::setStayOnTop(&names, true);
     names.ChordList->addItems({"C", "G"});
     names.show();

@@ -34,8 +34,8 @@ TEST_F(SongWindowTest, ImportDialogsOfferEveryChordProFileFromTheSongsFolder) {
         const char *command;
         QAction *MainWindow::*item;
     } commands[] = {
-        {"Open Chord Pro File", &MainWindow::mmChordPro},
-        {"Open Pro File", &MainWindow::mmProFile},
+        {"Open Chord Pro File", &MainWindow::openChordProAction},
+        {"Open Pro File", &MainWindow::openProAction},
     };
     const QStringList chordPro = {"song.cho", "song.crd", "song.chopro", "song.chordpro", "song.pro"};
     for (const auto &c : commands) {

@@ -66,10 +66,10 @@ protected:
 };
 
 TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
-    main->PC1->setCurrentIndex(0);
-    main->MainRE->setPlainText("[G]Amazing grace");
-    main->MainRE->document()->setModified(false);
-    main->MainRE->setFocus();
+    main->tabs->setCurrentIndex(0);
+    main->songEditor->setPlainText("[G]Amazing grace");
+    main->songEditor->document()->setModified(false);
+    main->songEditor->setFocus();
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -85,24 +85,24 @@ TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
-        main->MainRE->setFocus();
-        QTest::keyClick(main->MainRE, c.key, c.mods);
+        main->songEditor->setFocus();
+        QTest::keyClick(main->songEditor, c.key, c.mods);
         QCoreApplication::processEvents();
         EXPECT_EQ(openMenu(), QString::fromLatin1(c.menu));
         closePopups();
-        EXPECT_EQ(main->MainRE->toPlainText(), "[G]Amazing grace");
-        EXPECT_FALSE(main->MainRE->document()->isModified());
+        EXPECT_EQ(main->songEditor->toPlainText(), "[G]Amazing grace");
+        EXPECT_FALSE(main->songEditor->document()->isModified());
     }
     // Plain typing still types.
-    main->MainRE->setFocus();
-    main->MainRE->moveCursor(QTextCursor::End);
-    QTest::keyClick(main->MainRE, Qt::Key_S);
-    EXPECT_EQ(main->MainRE->toPlainText(), "[G]Amazing graces");
+    main->songEditor->setFocus();
+    main->songEditor->moveCursor(QTextCursor::End);
+    QTest::keyClick(main->songEditor, Qt::Key_S);
+    EXPECT_EQ(main->songEditor->toPlainText(), "[G]Amazing graces");
 }
 
 TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
-    for (QLineEdit *field : {main->EditTitle, main->EditAuthor, main->EditCCLI, main->EditKey, main->EditBpm,
-                             main->EditCopyright}) {
+    for (QLineEdit *field : {main->titleEdit, main->authorEdit, main->ccliEdit, main->keyEdit, main->bpmEdit,
+                             main->copyrightEdit}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setText("Grace");
         for (Qt::Key key : {Qt::Key_Z, Qt::Key_F}) {
@@ -121,7 +121,7 @@ TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
 }
 
 TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
-    settings::SettingsStore &ini = *main->IniS1;
+    settings::SettingsStore &ini = *main->settingsStore;
     struct Case {
         const char *what;
         std::function<std::unique_ptr<QWidget>()> make;
@@ -185,7 +185,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
 }
 
 TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
-    app::SettingsDialog dlg(*main->IniS1, dialogs);
+    app::SettingsDialog dlg(*main->settingsStore, dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -198,12 +198,12 @@ TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
 }
 
 TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
-    main->PC1->setCurrentIndex(0);
-    main->MainRE->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");
-    main->MainRE->document()->setModified(false);
+    main->tabs->setCurrentIndex(0);
+    main->songEditor->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");
+    main->songEditor->document()->setModified(false);
     auto editorHasFocus = [&] {
         QCoreApplication::processEvents();
-        return QApplication::activeWindow() == main.get() && QApplication::focusWidget() == main->MainRE;
+        return QApplication::activeWindow() == main.get() && QApplication::focusWidget() == main->songEditor;
     };
     struct Step {
         const char *what;
@@ -212,25 +212,25 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
     const Step steps[] = {
         {"Find Next in the find dialog",
          [&] {
-             main->btnFind->click();
-             main->FD->setFindText("sweet");
-             main->FD->btnFindNext->click();
+             main->findButton->click();
+             main->findDialog->setFindText("sweet");
+             main->findDialog->btnFindNext->click();
          }},
-        {"Find Next from the menu", [&] { main->FindNext1->trigger(); }},
+        {"Find Next from the menu", [&] { main->findNextAction->trigger(); }},
         {"Find Next in the replace dialog",
          [&] {
-             main->btnReplace->click();
-             main->RD->setFindText("wretch");
-             main->RD->btnFindNext->click();
+             main->replaceButton->click();
+             main->replaceDialog->setFindText("wretch");
+             main->replaceDialog->btnFindNext->click();
          }},
         {"Replace", [&] {
-             main->RD->setReplaceText("soul");
-             main->RD->btnReplace->click();
+             main->replaceDialog->setReplaceText("soul");
+             main->replaceDialog->btnReplace->click();
          }},
         {"Replace All", [&] {
-             main->RD->setFindText("a");
-             main->RD->setReplaceText("a");
-             main->RD->btnReplaceAll->click();
+             main->replaceDialog->setFindText("a");
+             main->replaceDialog->setReplaceText("a");
+             main->replaceDialog->btnReplaceAll->click();
          }},
     };
     for (const Step &s : steps) {
@@ -240,14 +240,14 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
         closePopups();
     }
     // Typing and Undo reach the song at once.
-    main->MainRE->moveCursor(QTextCursor::End);
+    main->songEditor->moveCursor(QTextCursor::End);
     QTest::keyClicks(QApplication::focusWidget(), "!");
-    EXPECT_TRUE(main->MainRE->toPlainText().endsWith("me!"));
-    EXPECT_TRUE(main->MainRE->toPlainText().contains("soul"));
+    EXPECT_TRUE(main->songEditor->toPlainText().endsWith("me!"));
+    EXPECT_TRUE(main->songEditor->toPlainText().contains("soul"));
 }
 
 TEST_F(KeysTest, WindowsWithOnlyACloseBoxOfferNoMinimiseOrMaximise) {
-    app::WordSheetsWindow words(*main->IniS1, dialogs);
+    app::WordSheetsWindow words(*main->settingsStore, dialogs);
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
     auto onlyClose = [](const QWidget *w) {
@@ -277,7 +277,7 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
     std::vector<QMenu *> menus;
     for (QAction *a : main->menuBar()->actions())
         menus.push_back(a->menu());
-    menus.insert(menus.end(), {main->MainREPopUp, main->RVEPopup, main->MRUPopup});
+    menus.insert(menus.end(), {main->songEditorMenu, main->previewEditorMenu, main->recentFilesPopup});
     for (QMenu *menu : menus) {
         ASSERT_NE(menu, nullptr);
         SCOPED_TRACE(menu->objectName().toStdString());
@@ -294,27 +294,27 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
         }
     }
     // The captions read as before and the shortcuts stay.
-    EXPECT_EQ(QString(main->mmSelectAll->text()).remove('&'), "SelectAll");
-    EXPECT_EQ(QString(main->mmHowto->text()).remove('&'), "How to...(Internet)");
-    EXPECT_EQ(main->mmFind->shortcut().toString(), "Ctrl+F");
+    EXPECT_EQ(QString(main->selectAllAction->text()).remove('&'), "SelectAll");
+    EXPECT_EQ(QString(main->howToAction->text()).remove('&'), "How to...(Internet)");
+    EXPECT_EQ(main->findAction->shortcut().toString(), "Ctrl+F");
 
     // Alt+E, then A: Select All from the keyboard alone.
-    main->PC1->setCurrentIndex(0);
-    main->MainRE->setPlainText("Amazing grace\nhow sweet the sound");
-    main->MainRE->setFocus();
-    QTest::keyClick(main->MainRE, Qt::Key_E, Qt::AltModifier);
+    main->tabs->setCurrentIndex(0);
+    main->songEditor->setPlainText("Amazing grace\nhow sweet the sound");
+    main->songEditor->setFocus();
+    QTest::keyClick(main->songEditor, Qt::Key_E, Qt::AltModifier);
     QCoreApplication::processEvents();
     ASSERT_EQ(openMenu(), "Edit1");
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
     QCoreApplication::processEvents();
     EXPECT_EQ(openMenu(), "");
-    EXPECT_EQ(main->MainRE->textCursor().selectedText().size(), main->MainRE->toPlainText().size());
+    EXPECT_EQ(main->songEditor->textCursor().selectedText().size(), main->songEditor->toPlainText().size());
 }
 
 TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
-    app::StyleChooser styles(*main->IniS1, dialogs);
+    app::StyleChooser styles(*main->settingsStore, dialogs);
     styles.mainWindow = main.get();
     for (QWidget *w : std::initializer_list<QWidget *>{&find, &replace, &styles}) {
         SCOPED_TRACE(w->objectName().toStdString());
@@ -335,7 +335,7 @@ TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
 }
 
 TEST_F(KeysTest, ColourSwatchesTakeTheFocusByTabAndOpenTheColourDialogByKey) {
-    app::SettingsDialog dlg(*main->IniS1, dialogs);
+    app::SettingsDialog dlg(*main->settingsStore, dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));

@@ -51,27 +51,27 @@ TEST_F(AppTest, CreationBuildsTheFrameAndRestoresGeometry) {
     EXPECT_EQ(main->pos(), QPoint(150, 90));
     EXPECT_EQ(main->size(), QSize(900, 700));
 
-    ASSERT_EQ(main->PC1->count(), 2);
-    EXPECT_EQ(main->PC1->tabText(0), "Editor");
-    EXPECT_EQ(main->PC1->tabText(1), "Preview");
-    EXPECT_EQ(main->PC1->currentIndex(), 0);
-    ASSERT_EQ(main->cbCapo->count(), 11);
-    EXPECT_EQ(main->cbCapo->itemText(0), "Capo 0");
-    EXPECT_EQ(main->cbCapo->itemText(10), "Capo 10");
-    EXPECT_EQ(main->cbCapo->currentText(), "Capo 0");
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database:");
-    EXPECT_EQ(main->REPanels[3]->text(), "Tavrel");
-    EXPECT_EQ(main->MainRE->font().family(), "Bitstream Vera Sans Mono");
-    EXPECT_EQ(main->MainRE->font().pointSize(), 10);
-    EXPECT_TRUE(main->MainRE->font().bold());
-    EXPECT_EQ(main->REStatusBar->findChildren<QLabel *>().size(), 4);
-    EXPECT_EQ(main->RVEStatusBar->findChildren<QLabel *>().size(), 3);
+    ASSERT_EQ(main->tabs->count(), 2);
+    EXPECT_EQ(main->tabs->tabText(0), "Editor");
+    EXPECT_EQ(main->tabs->tabText(1), "Preview");
+    EXPECT_EQ(main->tabs->currentIndex(), 0);
+    ASSERT_EQ(main->capoBox->count(), 11);
+    EXPECT_EQ(main->capoBox->itemText(0), "Capo 0");
+    EXPECT_EQ(main->capoBox->itemText(10), "Capo 10");
+    EXPECT_EQ(main->capoBox->currentText(), "Capo 0");
+    EXPECT_EQ(main->databaseLabel->text(), "Database:");
+    EXPECT_EQ(main->songPanels[3]->text(), "Tavrel");
+    EXPECT_EQ(main->songEditor->font().family(), "Bitstream Vera Sans Mono");
+    EXPECT_EQ(main->songEditor->font().pointSize(), 10);
+    EXPECT_TRUE(main->songEditor->font().bold());
+    EXPECT_EQ(main->songStatusBar->findChildren<QLabel *>().size(), 4);
+    EXPECT_EQ(main->previewStatusBar->findChildren<QLabel *>().size(), 3);
     EXPECT_TRUE(main->MenusEnabled);
-    EXPECT_FALSE(main->btnUndo->isEnabled());
-    EXPECT_FALSE(main->btnReload->isEnabled());
-    EXPECT_FALSE(main->mmUnFormat->isEnabled());
-    EXPECT_EQ(main->ButtonsPanel->findChildren<QToolButton *>().size(), 21);
-    EXPECT_EQ(main->LEButtonsPanel->findChildren<QToolButton *>().size(), 27);
+    EXPECT_FALSE(main->undoButton->isEnabled());
+    EXPECT_FALSE(main->reloadButton->isEnabled());
+    EXPECT_FALSE(main->unformatAction->isEnabled());
+    EXPECT_EQ(main->songToolbar->findChildren<QToolButton *>().size(), 21);
+    EXPECT_EQ(main->previewToolbar->findChildren<QToolButton *>().size(), 27);
 }
 
 TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
@@ -86,20 +86,20 @@ TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
         const char *caption;
         const char *shortcut;
     };
-    const Item items[] = {{main->mmFind, "Find", "Ctrl+F"},         {main->FindNext1, "Find Next", "F3"},
-                          {main->mmReplace, "Replace", "Ctrl+R"},   {main->mmExit, "Exit Tavrel", ""},
-                          {main->mmSaveAs, "SaveAs", ""},           {main->mmHowto, "How to...(Internet)", ""},
-                          {main->mmPgBreak, "Insert Page Break (Preview)", ""}};
+    const Item items[] = {{main->findAction, "Find", "Ctrl+F"},         {main->findNextAction, "Find Next", "F3"},
+                          {main->replaceAction, "Replace", "Ctrl+R"},   {main->exitAction, "Exit Tavrel", ""},
+                          {main->saveAsAction, "SaveAs", ""},           {main->howToAction, "How to...(Internet)", ""},
+                          {main->pageBreakAction, "Insert Page Break (Preview)", ""}};
     for (const Item &i : items) {
         EXPECT_EQ(QString(i.action->text()).remove('&'), i.caption);  // as shown, without the mnemonic mark
         EXPECT_EQ(i.action->shortcut().toString(), i.shortcut) << i.caption;
     }
     QStringList popup;
-    for (QAction *a : main->MainREPopUp->actions())
+    for (QAction *a : main->songEditorMenu->actions())
         popup << (a->isSeparator() ? "-" : QString(a->text()).remove('&'));
     EXPECT_EQ(popup, QStringList({"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "-", "SelectAll"}));
-    EXPECT_EQ(main->btnOpen->menu(), main->MRUPopup);
-    EXPECT_EQ(QString(main->Recent1->title()).remove('&'), "Recent");
+    EXPECT_EQ(main->openButton->menu(), main->recentFilesPopup);
+    EXPECT_EQ(QString(main->recentMenu->title()).remove('&'), "Recent");
 }
 
 TEST_F(AppTest, DamagedWindowSizeStartsAtTheDesignSize) {
@@ -134,7 +134,7 @@ TEST_F(AppTest, UnknownStyleIsReportedAndTheRestOfCreationHappens) {
     EXPECT_EQ(messageTexts(), QStringList({"Style 'Bogus' not found"}));
     EXPECT_EQ(main->styles().activeStyle(), "Windows");
     EXPECT_EQ(main->aStyleName, "Bogus");
-    EXPECT_EQ(main->MainRE->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(main->songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(main->MenusEnabled);
     EXPECT_EQ(qApp->styleSheet(), "");
 }
@@ -172,8 +172,8 @@ TEST_F(AppTest, SongEditorKeepsItsOwnLookUnderAStyle) {
     auto main = makeMain();
     main->show();
     settle();
-    const QImage editor = main->MainRE->viewport()->grab().toImage();
-    const QImage field = main->EditTitle->grab().toImage();
+    const QImage editor = main->songEditor->viewport()->grab().toImage();
+    const QImage field = main->titleEdit->grab().toImage();
     const QColor inside = editor.pixelColor(editor.width() / 2, editor.height() / 2);
     EXPECT_GT(inside.lightness(), 200) << "the song editor stays light";
     EXPECT_LT(field.pixelColor(field.width() / 2, field.height() / 2).lightness(), 60) << "the sheet does apply";
@@ -204,10 +204,10 @@ TEST_F(AppTest, StoredEditorFontAppliesAtStart) {
         main->show();
         settle();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        EXPECT_EQ(main->MainRE->font().family(), c.family);
-        EXPECT_EQ(main->MainRE->font().pointSize(), c.size);
-        EXPECT_EQ(main->MainRE->font().bold(), c.bold);
-        EXPECT_EQ(main->REPanels[1]->text(), "");
+        EXPECT_EQ(main->songEditor->font().family(), c.family);
+        EXPECT_EQ(main->songEditor->font().pointSize(), c.size);
+        EXPECT_EQ(main->songEditor->font().bold(), c.bold);
+        EXPECT_EQ(main->songPanels[1]->text(), "");
     }
 }
 
@@ -229,10 +229,10 @@ TEST_F(AppTest, WordWrapFollowsOnlyExactValues) {
         SCOPED_TRACE(c.value ? c.value : "(missing)");
         writeSettings(kPlainSettings + (c.value ? QByteArray("[WordWrap]\r\nWrap=") + c.value + "\r\n" : ""));
         auto main = makeMain();
-        EXPECT_EQ(main->MainRE->lineWrapMode(), c.mode);
-        EXPECT_EQ(main->MainRE->horizontalScrollBarPolicy(), c.horizontal);
-        EXPECT_EQ(main->MainRE->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        EXPECT_EQ(main->mmWordWrap->isChecked(), c.checked);
+        EXPECT_EQ(main->songEditor->lineWrapMode(), c.mode);
+        EXPECT_EQ(main->songEditor->horizontalScrollBarPolicy(), c.horizontal);
+        EXPECT_EQ(main->songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(main->wordWrapAction->isChecked(), c.checked);
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(AppTest, PalettesReopenOnlyOnAnExactYes) {
             ini += QByteArray("[TagsChords]\r\nOnTop=") + c.onTop + "\r\n";
         writeSettings(ini);
         auto main = makeMain();
-        Palettes p(*main->IniS1, dialogs);
+        Palettes p(*main->settingsStore, dialogs);
         main->show();
         settle();
         EXPECT_EQ(p.tags->isVisible(), c.tagsVisible);
@@ -288,10 +288,10 @@ TEST_F(AppTest, TabControlStaysCentredAtItsWidth) {
         main->resize(c.width, 640);
         settle();
         ASSERT_EQ(main->centralWidget()->width(), c.width);
-        EXPECT_EQ(main->PC1->geometry().left(), c.left) << c.width;
-        EXPECT_EQ(main->PC1->width(), MainWindow::kTabWidth);
-        EXPECT_EQ(main->PC1->y(), 4);
-        EXPECT_EQ(main->PC1->height(), main->centralWidget()->height() - 12);
+        EXPECT_EQ(main->tabs->geometry().left(), c.left) << c.width;
+        EXPECT_EQ(main->tabs->width(), MainWindow::kTabWidth);
+        EXPECT_EQ(main->tabs->y(), 4);
+        EXPECT_EQ(main->tabs->height(), main->centralWidget()->height() - 12);
     }
 }
 
@@ -315,7 +315,7 @@ TEST_F(AppTest, MessagePlaceFollowsMovesNotResizes) {
 TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     writeSettings(kPlainSettings + "[TagNames]\r\nShow=Yes\r\n[CrdNames]\r\nShow=Yes\r\n");
     auto main = makeMain();
-    Palettes p(*main->IniS1, dialogs);
+    Palettes p(*main->settingsStore, dialogs);
     main->show();
     settle();
     p.tags->setGeometry(QRect(QPoint(420, 430), p.tags->size()));
@@ -327,7 +327,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     QObject::connect(main.get(), &MainWindow::closed, [&] { closed = true; });
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(closed);
-    settings::SettingsStore &s = *main->IniS1;
+    settings::SettingsStore &s = *main->settingsStore;
     EXPECT_EQ(s.ReadStr("TagNames", "Show"), "Yes");
     EXPECT_EQ(s.ReadStr("TagNames", "Left"), "420");
     EXPECT_EQ(s.ReadStr("TagNames", "Top"), "430");
@@ -416,9 +416,9 @@ TEST_F(AppTest, EditorHelpers) {
                                    "[CrdLL]\r\nFontBold=0\r\n");
     auto main = makeMain();
     main->SetMainRE();
-    EXPECT_EQ(main->MainRE->font().family(), "DejaVu Sans Mono");
-    EXPECT_EQ(main->MainRE->font().pointSize(), 14);
-    EXPECT_FALSE(main->MainRE->font().bold());
+    EXPECT_EQ(main->songEditor->font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(main->songEditor->font().pointSize(), 14);
+    EXPECT_FALSE(main->songEditor->font().bold());
 
     const QString victim = TestEnv::writeFile(TestEnv::home() + "/tra.txt", "x");
     EXPECT_TRUE(MainWindow::MyDeleteFile(victim));
@@ -431,29 +431,29 @@ TEST_F(AppTest, EditorHelpers) {
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("line %1").arg(i);
-    main->MainRE->setPlainText(lines.join('\n'));
-    QTextCursor cur = main->MainRE->textCursor();
-    cur.setPosition(main->MainRE->document()->findBlockByNumber(150).position() + 2);
+    main->songEditor->setPlainText(lines.join('\n'));
+    QTextCursor cur = main->songEditor->textCursor();
+    cur.setPosition(main->songEditor->document()->findBlockByNumber(150).position() + 2);
     cur.setPosition(cur.position() + 3, QTextCursor::KeepAnchor);
-    main->MainRE->setTextCursor(cur);
-    main->MainRE->verticalScrollBar()->setValue(0);
-    MainWindow::SetCaretPos(main->MainRE, 0, 0);
-    EXPECT_GT(main->MainRE->verticalScrollBar()->value(), 0) << "scrolled to the caret";
-    EXPECT_EQ(main->MainRE->textCursor().selectionStart(), cur.selectionStart());
-    EXPECT_EQ(main->MainRE->textCursor().selectionEnd(), cur.selectionEnd());
+    main->songEditor->setTextCursor(cur);
+    main->songEditor->verticalScrollBar()->setValue(0);
+    MainWindow::SetCaretPos(main->songEditor, 0, 0);
+    EXPECT_GT(main->songEditor->verticalScrollBar()->value(), 0) << "scrolled to the caret";
+    EXPECT_EQ(main->songEditor->textCursor().selectionStart(), cur.selectionStart());
+    EXPECT_EQ(main->songEditor->textCursor().selectionEnd(), cur.selectionEnd());
 
-    main->MainRE->verticalScrollBar()->setValue(0);
-    const QRect first = main->MainRE->cursorRect(QTextCursor(main->MainRE->document()->findBlockByNumber(3)));
-    EXPECT_EQ(MainWindow::CharFromPos(main->MainRE, first.left() + 1, first.center().y()),
-              main->MainRE->document()->findBlockByNumber(3).position());
+    main->songEditor->verticalScrollBar()->setValue(0);
+    const QRect first = main->songEditor->cursorRect(QTextCursor(main->songEditor->document()->findBlockByNumber(3)));
+    EXPECT_EQ(MainWindow::CharFromPos(main->songEditor, first.left() + 1, first.center().y()),
+              main->songEditor->document()->findBlockByNumber(3).position());
 
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
     settle();
-    main->PC1->setCurrentIndex(1);
+    main->tabs->setCurrentIndex(1);
     settle();
-    EXPECT_TRUE(main->RVE->hasFocus());
-    main->PC1->setCurrentIndex(0);
+    EXPECT_TRUE(main->previewEditor->hasFocus());
+    main->tabs->setCurrentIndex(0);
     settle();
-    EXPECT_TRUE(main->MainRE->hasFocus());
+    EXPECT_TRUE(main->songEditor->hasFocus());
 }

@@ -39,7 +39,7 @@ protected:
         make();
         main->process().chordLibrary = chords.get();
         main->show();
-        main->PC1->setCurrentIndex(1);
+        main->tabs->setCurrentIndex(1);
         pump();
         dialogs.messages.clear();
         return *main;
@@ -51,12 +51,12 @@ protected:
 
     // A page built by Process from a song.
     void process(const QStringList &lines, const QString &title = "Amazing Grace") {
-        main->EditTitle->setText(title);
-        app::MainSongHost::putLines(main->MainRE, lines);
-        main->MainRE->document()->setModified(false);
-        main->MainRESetModified(false);
-        main->PC1->setCurrentIndex(0);
-        main->btnProcess->click();
+        main->titleEdit->setText(title);
+        app::MainSongHost::putLines(main->songEditor, lines);
+        main->songEditor->document()->setModified(false);
+        main->showSongModified(false);
+        main->tabs->setCurrentIndex(0);
+        main->processButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         dialogs.messages.clear();
@@ -69,27 +69,27 @@ protected:
         for (const QString &p : paragraphs)
             doc().AddNL(p, styleNo, 0);
         pump();
-        files().RVESetModified(false);
+        files().setModified(false);
         main->RVEModified = false;
     }
 
     // Selects `length` characters from `from` in the Preview editor.
     void select(int from, int length) {
-        QTextCursor c(main->RVE->document());
+        QTextCursor c(main->previewEditor->document());
         c.setPosition(from);
         c.setPosition(from + length, QTextCursor::KeepAnchor);
-        main->RVE->setTextCursor(c);
+        main->previewEditor->setTextCursor(c);
     }
     void caretAt(int position) { select(position, 0); }
 
     // The text style of the character at a document position.
     sheet::TextStyle styleAt(int position) const {
-        QTextCursor c(main->RVE->document());
+        QTextCursor c(main->previewEditor->document());
         c.setPosition(position + 1);
         return doc().textStyleFromFormat(c.charFormat());
     }
     int styleNoAt(int position) const {
-        QTextCursor c(main->RVE->document());
+        QTextCursor c(main->previewEditor->document());
         c.setPosition(position + 1);
         return c.charFormat().intProperty(sheet::RichDoc::kTextStyleProperty);
     }

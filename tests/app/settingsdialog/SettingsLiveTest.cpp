@@ -41,7 +41,7 @@ protected:
         writeSettings(kPlainSettings + extra);
         main = makeMain();
         app::Main = main.get();
-        dlg = std::make_unique<app::SettingsDialog>(*main->IniS1, dialogs);
+        dlg = std::make_unique<app::SettingsDialog>(*main->settingsStore, dialogs);
     }
     void TearDown() override {
         dlg.reset();
@@ -56,14 +56,14 @@ protected:
         return out;
     }
     QString stored(const QString &s, const QString &k) const {
-        return main->IniS1->ConfigFile()->readString(s, k, "<missing>");
+        return main->settingsStore->ConfigFile()->readString(s, k, "<missing>");
     }
 };
 
 TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
     open();
-    main->MainRE->setPlainText("[G]Amazing grace");
-    main->MainRE->document()->setModified(false);
+    main->songEditor->setPlainText("[G]Amazing grace");
+    main->songEditor->document()->setModified(false);
     dlg->show();
     dlg->fnChordLyrics->setCurrentText("DejaVu Sans Mono");
     dlg->fsEditor->setCurrentText("16");
@@ -71,20 +71,20 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
 
     dlg->btnApply->click();
     EXPECT_TRUE(dlg->isVisible());
-    const QFont f = main->MainRE->font();
+    const QFont f = main->songEditor->font();
     EXPECT_EQ(f.family(), "DejaVu Sans Mono");
     EXPECT_EQ(f.pointSize(), 16);
     EXPECT_TRUE(f.bold());
     EXPECT_FALSE(main->NotModified);
-    EXPECT_FALSE(main->MainRE->document()->isModified());
+    EXPECT_FALSE(main->songEditor->document()->isModified());
 
     // A size list without a choice stores the empty text; the size stays, no error.
     dlg->fsEditor->setCurrentIndex(-1);
     dlg->ckbCrdLL->setChecked(false);
     dlg->btnOK->click();
     EXPECT_EQ(stored("Editor", "FontSize"), "");
-    EXPECT_EQ(main->MainRE->font().pointSize(), 16);
-    EXPECT_FALSE(main->MainRE->font().bold());
+    EXPECT_EQ(main->songEditor->font().pointSize(), 16);
+    EXPECT_FALSE(main->songEditor->font().bold());
     EXPECT_FALSE(main->NotModified);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(dlg->isVisible());
@@ -92,7 +92,7 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
 
 TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     open();
-    app::TagPalette tags(*main->IniS1, dialogs);
+    app::TagPalette tags(*main->settingsStore, dialogs);
     app::Tags = &tags;
     dlg->ensurePages();  // controls used before any show
     dlg->ckbStayOnTop->setChecked(true);
@@ -107,16 +107,16 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
 
 TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMissing) {
     open();
-    const int before = main->IniS1->ConfigFile()->commits();
+    const int before = main->settingsStore->ConfigFile()->commits();
     dlg->WriteTab();
-    EXPECT_EQ(main->IniS1->ConfigFile()->commits() - before, 1);
-    const QStringList keys = main->IniS1->ConfigFile()->readSection("Tab");
+    EXPECT_EQ(main->settingsStore->ConfigFile()->commits() - before, 1);
+    const QStringList keys = main->settingsStore->ConfigFile()->readSection("Tab");
     EXPECT_EQ(keys, (QStringList{"FontName", "FontSize", "FontBold", "FontItalics", "FontUnderline", "Position",
                                  "Tab", "Back"}));
     EXPECT_EQ(stored("Tab", "FontName"), "Bitstream Vera Sans Mono");
     EXPECT_EQ(stored("Tab", "FontSize"), "12");
     // A section that has its font name is the user's: it is left alone.
-    main->IniS1->SaveStr("Tab", "FontSize", "20");
+    main->settingsStore->SaveStr("Tab", "FontSize", "20");
     const QByteArray bytes = settingsBytes();
     dlg->WriteTab();
     EXPECT_EQ(settingsBytes(), bytes);
@@ -124,27 +124,27 @@ TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMiss
 
 TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     open();
-    app::TagPalette tags(*main->IniS1, dialogs);
+    app::TagPalette tags(*main->settingsStore, dialogs);
     app::Tags = &tags;
     dlg->show();
-    main->MainRE->setFont(QFont("DejaVu Sans", 11));
-    const int before = main->IniS1->ConfigFile()->commits();
+    main->songEditor->setFont(QFont("DejaVu Sans", 11));
+    const int before = main->settingsStore->ConfigFile()->commits();
     dlg->ckbStayOnTop->setChecked(true);
     dlg->fsEditor->setCurrentText("16");
     dlg->btnOK->click();
-    EXPECT_EQ(main->IniS1->ConfigFile()->commits() - before, 1);
+    EXPECT_EQ(main->settingsStore->ConfigFile()->commits() - before, 1);
     EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
     EXPECT_EQ(stored("Editor", "FontSize"), "16");
     EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(main->MainRE->font().pointSize(), 16);
+    EXPECT_EQ(main->songEditor->font().pointSize(), 16);
     EXPECT_FALSE(dlg->isVisible());
 
     // The same store over a file that can be read but not written.
     const QString unwritable = QString(250, u's') + ".ini";
     const QByteArray bytes = settingsBytes();
     TestEnv::writeFile(dataFolder() + unwritable, bytes);
-    main->IniS1->setIniFileName(unwritable);
-    main->IniS1->CreateTheIniFile();
+    main->settingsStore->setIniFileName(unwritable);
+    main->settingsStore->CreateTheIniFile();
     dlg->show();
     dlg->ckbStayOnTop->setChecked(false);
     dlg->fsEditor->setCurrentText("9");
@@ -157,10 +157,10 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_TRUE(dialogs.messages[0].text.contains("Unable to write")) << dialogs.messages[0].text.toStdString();
         EXPECT_EQ(TestEnv::readFile(dataFolder() + unwritable), bytes);
-        EXPECT_EQ(main->IniS1->ConfigFile()->commits(), 0);
+        EXPECT_EQ(main->settingsStore->ConfigFile()->commits(), 0);
         EXPECT_EQ(stored("Editor", "FontSize"), "16");
         EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_EQ(main->MainRE->font().pointSize(), 16);
+        EXPECT_EQ(main->songEditor->font().pointSize(), 16);
         EXPECT_TRUE(dlg->isVisible());
     }
     app::Tags = nullptr;
@@ -184,7 +184,7 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
     writeSettings(order + kPlainSettings);
     main = makeMain();
     app::Main = main.get();
-    dlg = std::make_unique<app::SettingsDialog>(*main->IniS1, dialogs);
+    dlg = std::make_unique<app::SettingsDialog>(*main->settingsStore, dialogs);
     // Everything the dialog writes that the file did not hold yet.
     dlg->show();
     dlg->btnOK->click();
@@ -193,21 +193,21 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
     EXPECT_TRUE(settled.startsWith(order)) << settled.left(200).toStdString();
 
     const ino_t inode = inodeOf(settingsPath());
-    const int commits = main->IniS1->ConfigFile()->commits();
+    const int commits = main->settingsStore->ConfigFile()->commits();
     dlg->show();
     dlg->btnApply->click();
     dlg->btnOK->click();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(settingsBytes(), settled);
     EXPECT_EQ(inodeOf(settingsPath()), inode);
-    EXPECT_EQ(main->IniS1->ConfigFile()->commits(), commits);
+    EXPECT_EQ(main->settingsStore->ConfigFile()->commits(), commits);
 
     // The same settings in a file that cannot be written: OK closes the dialog
     // without a word, and a real change still reports the failure.
     const QString unwritable = QString(250, u's') + ".ini";
     TestEnv::writeFile(dataFolder() + unwritable, settled);
-    main->IniS1->setIniFileName(unwritable);
-    main->IniS1->CreateTheIniFile();
+    main->settingsStore->setIniFileName(unwritable);
+    main->settingsStore->CreateTheIniFile();
     dlg->show();
     dlg->btnOK->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -264,7 +264,7 @@ TEST_F(SettingsWithMainTest, OrderGesturesReachProcessAtOnceAndOnlyOkStoresThem)
     dlg->btnOK->click();
     EXPECT_EQ(stored("Order", "4"), "Blank Line");
     EXPECT_EQ(stored("Chords", "Sorted"), "1");
-    EXPECT_EQ(main->IniS1->ConfigFile()->readSection("Order").size(), live.order.size());
+    EXPECT_EQ(main->settingsStore->ConfigFile()->readSection("Order").size(), live.order.size());
 }
 
 TEST_F(SettingsWithMainTest, DraggingAnEntryCarriesItAlongTheList) {
@@ -633,7 +633,7 @@ TEST_F(AppTest, TheProgramJoinsTheDialogsLiveBoxesToTheirReaders) {
     EXPECT_TRUE(c.blankLines);
     EXPECT_TRUE(c.songCcli);
     EXPECT_FALSE(c.verse);
-    EXPECT_EQ(app::Main->IniS1->ReadStr("AllowWS", "Chorus"), "1");
+    EXPECT_EQ(app::Main->settingsStore->ReadStr("AllowWS", "Chorus"), "1");
 
     // The order list is the one Process builds from.
     app::Settings->lbOrderList->setCurrentRow(1);

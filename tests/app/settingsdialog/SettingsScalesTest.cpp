@@ -21,7 +21,7 @@ protected:
         make();
         app::Main = main.get();
         app::Chords = chords.get();
-        dlg = std::make_unique<app::SettingsDialog>(*main->IniS1, dialogs);
+        dlg = std::make_unique<app::SettingsDialog>(*main->settingsStore, dialogs);
     }
     void TearDown() override {
         dlg.reset();
@@ -54,7 +54,7 @@ TEST_F(SettingsScalesTest, StoredPositionReadsByTheRadioGroupRule) {
                           {"2", 2, Spelling::Sharp}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        main->IniS1->SaveStr("Transpose", "Position", c.stored);
+        main->settingsStore->SaveStr("Transpose", "Position", c.stored);
         dlg->SetScales();
         EXPECT_EQ(chords->rgTransOptions->checkedId(), c.index);
         EXPECT_EQ(spelling(), c.spelling);
