@@ -27,17 +27,17 @@ struct Window {
     explicit Window(bool following) {
         main = std::make_unique<MainWindow>(dialogs);
         main->show();
-        main->songEditor->setPlainText(tavrel::bench::longSong(10000));
+        main->ui().songEditor->setPlainText(tavrel::bench::longSong(10000));
         main->songUndo->ClearQueue();
         main->songUndo->setActive(following);
         main->MenusDirty = following;
-        QTextCursor c = main->songEditor->textCursor();
-        c.setPosition(main->songEditor->document()->characterCount() / 2);
-        main->songEditor->setTextCursor(c);
+        QTextCursor c = main->ui().songEditor->textCursor();
+        c.setPosition(main->ui().songEditor->document()->characterCount() / 2);
+        main->ui().songEditor->setTextCursor(c);
         QApplication::processEvents();
     }
 
-    void keystroke() { tavrel::bench::typeKeystroke(main->songEditor, typed); }
+    void keystroke() { tavrel::bench::typeKeystroke(main->ui().songEditor, typed); }
 
     tavrel::platform::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> main;

@@ -233,16 +233,16 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet
     const std::size_t jobsBefore = pdf.requests.size();
     QElapsedTimer t;
     t.start();
-    main.tabs->setCurrentIndex(0);
+    main.ui().tabs->setCurrentIndex(0);
     dialogs.fileAnswers.push_back(song);
-    main.openButton->click();
+    main.ui().openButton->click();
     settle();
     const qint64 opened = t.nsecsElapsed();
-    main.processButton->click();
+    main.ui().processButton->click();
     settle();
     const qint64 processed = t.nsecsElapsed();
     pdf.answers.push_back(sheet::PrintChoice{});
-    main.printButton->click();
+    main.ui().printButton->click();
     settle();
     const qint64 printed = t.nsecsElapsed();
     if (times) {
@@ -256,7 +256,7 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet
         return QStringLiteral("Open did not ask for the file");
     if (pdf.requests.size() != jobsBefore + 1 || !pdf.answers.empty())
         return QStringLiteral("Print did not ask for the job");
-    if (main.tabs->currentIndex() != 1)
+    if (main.ui().tabs->currentIndex() != 1)
         return QStringLiteral("Process did not show the Preview");
     return QString();
 }
@@ -493,8 +493,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     const QStringList body = bodyLines();
-    if (app::MainSongHost::linesOf(app::Main->songEditor) != body ||
-        app::Main->titleEdit->text() != kHeader.title) {
+    if (app::MainSongHost::linesOf(app::Main->ui().songEditor) != body ||
+        app::Main->ui().titleEdit->text() != kHeader.title) {
         std::fprintf(stderr, "Open did not put the song into the editor\n");
         return 1;
     }

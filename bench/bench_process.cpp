@@ -61,8 +61,8 @@ Program *program = nullptr;
 
 void load(int lines) {
     program->main->songs().showUnformattedView();
-    app::MainSongHost::putLines(program->main->songEditor, makeSong(lines));
-    program->main->titleEdit->setText(QStringLiteral("Bench"));
+    app::MainSongHost::putLines(program->main->ui().songEditor, makeSong(lines));
+    program->main->ui().titleEdit->setText(QStringLiteral("Bench"));
 }
 
 void BM_Process(benchmark::State &state) {
@@ -102,7 +102,7 @@ void BM_PageBuild(benchmark::State &state) {
 
 void BM_FormatBaseline(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
-    songtext::FormattedView ft(songtext::fontTextWidth(program->main->songEditor->font()));
+    songtext::FormattedView ft(songtext::fontTextWidth(program->main->ui().songEditor->font()));
     for (auto _ : state)
         benchmark::DoNotOptimize(ft.FormatFile(song));
 }

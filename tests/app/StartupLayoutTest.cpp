@@ -33,18 +33,18 @@ TEST_F(AppTest, ShownMainWindowHasNoLayoutWorkLeft) {
 
     RequestCounter counter;
     for (QObject *w : {static_cast<QObject *>(app::Main), static_cast<QObject *>(app::Main->centralWidget()),
-                       static_cast<QObject *>(app::Main->tabs)})
+                       static_cast<QObject *>(app::Main->ui().tabs)})
         w->installEventFilter(&counter);
     // The first paint, then everything it may have left behind.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(app::Main->isVisible());
-    EXPECT_EQ(app::Main->tabs->geometry().width(), app::MainWindow::kTabWidth);
+    EXPECT_EQ(app::Main->ui().tabs->geometry().width(), app::MainWindow::kTabWidth);
     EXPECT_EQ(counter.requests, 0);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     app::Main->removeEventFilter(&counter);
     app::Main->centralWidget()->removeEventFilter(&counter);
-    app::Main->tabs->removeEventFilter(&counter);
+    app::Main->ui().tabs->removeEventFilter(&counter);
     program.shutdown();
 }
 

@@ -75,15 +75,15 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             const QRect available = app::Main->screen()->availableGeometry();
             EXPECT_TRUE(available.contains(app::Main->frameGeometry()));
 
-            app::Main->titleEdit->setText("Amazing Grace");
-            app::MainSongHost::putLines(app::Main->songEditor, {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
-            app::Main->tabs->setCurrentIndex(0);
-            app::Main->processButton->click();
+            app::Main->ui().titleEdit->setText("Amazing Grace");
+            app::MainSongHost::putLines(app::Main->ui().songEditor, {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
+            app::Main->ui().tabs->setCurrentIndex(0);
+            app::Main->ui().processButton->click();
             settle();
-            EXPECT_EQ(app::Main->tabs->currentIndex(), 1);
+            EXPECT_EQ(app::Main->ui().tabs->currentIndex(), 1);
             EXPECT_TRUE(pageTexts().join('\n').contains("Amazing grace")) << pageTexts().join('|').toStdString();
 
-            app::Main->printPreviewButton->click();
+            app::Main->ui().printPreviewButton->click();
             settle();
             ASSERT_NE(app::PreviewPrint, nullptr);
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -116,7 +116,7 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             // The page saves as RTF, its sizes and indents written out.
             const QString rtf = TestEnv::home() + "/wild.rtf";
             dialogs.fileAnswers.push_back(rtf);
-            app::Main->previewSaveAsButton->click();
+            app::Main->ui().previewSaveAsButton->click();
             EXPECT_TRUE(TestEnv::readFile(rtf).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
             EXPECT_FALSE(app::Main->RVEModified);
             EXPECT_TRUE(app::Main->close());

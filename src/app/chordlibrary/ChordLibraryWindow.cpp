@@ -407,7 +407,7 @@ bool ChordLibraryWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ChordLibraryWindow::Image1MouseEnter() {
-    m_diagramDrag = m_main && m_main->tabs && m_main->tabs->currentIndex() == 1;
+    m_diagramDrag = m_main && m_main->ui().tabs && m_main->ui().tabs->currentIndex() == 1;
 }
 
 QMimeData *ChordLibraryWindow::diagramMimeData() const {
@@ -755,8 +755,8 @@ void ChordLibraryWindow::showImage() const {
 
 void ChordLibraryWindow::setLabel() {
     // The header names the database whose diagrams the song's page shows.
-    if (m_main && m_main->databaseLabel)
-        m_main->databaseLabel->setText(DatabaseLabel(m_lib.songDiagramsItem()));
+    if (m_main && m_main->ui().databaseLabel)
+        m_main->ui().databaseLabel->setText(DatabaseLabel(m_lib.songDiagramsItem()));
 }
 
 QString ChordLibraryWindow::chosenDatabaseItem() const {
@@ -764,8 +764,8 @@ QString ChordLibraryWindow::chosenDatabaseItem() const {
 }
 
 QString ChordLibraryWindow::capoItem() const {
-    if (m_main && m_main->capoBox)
-        return m_main->capoBox->currentText();
+    if (m_main && m_main->ui().capoBox)
+        return m_main->ui().capoBox->currentText();
     return QStringLiteral("Capo 0");
 }
 

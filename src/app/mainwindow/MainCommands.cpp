@@ -66,7 +66,7 @@ MainCommands::MainCommands(MainWindow &main)
     // and told the current state, which leaves Undo and Redo disabled.
     main.songUndo = new SongUndoQueue(&main);
     main.songUndo->setObjectName(QStringLiteral("Undo1"));
-    main.songUndo->setControl(main.songEditor);
+    main.songUndo->setControl(main.ui().songEditor);
     main.songUndo->setQueueSize(30);
     main.songUndo->setLogType(TLogType::ltChar);
     main.songUndo->setActive(true);
@@ -79,7 +79,7 @@ MainCommands::MainCommands(MainWindow &main)
     main.recentFiles->setObjectName(QStringLiteral("MRU1"));
     main.recentFiles->setMaxItems(6);
     main.recentFiles->setShowFullPath(false);
-    main.recentFiles->setParentMenuItem(main.recentMenu);
+    main.recentFiles->setParentMenuItem(main.ui().recentMenu);
     connect(main.recentFiles, &RecentFilesMenu::OnClick, this,
             [this](QObject *sender, const QString &fileName) { run([&] { openRecent(sender, fileName); }); });
 
@@ -115,19 +115,19 @@ void MainCommands::wire() {
         else if (auto *button = qobject_cast<QToolButton *>(source))
             connect(button, &QToolButton::clicked, this, [this, handler] { run([&] { (this->*handler)(); }); });
     };
-    for (QObject *o : Sources{m.undoAction, m.songUndoItem, m.previewUndoItem, m.undoButton, m.previewUndoButton})
+    for (QObject *o : Sources{m.ui().undoAction, m.ui().songUndoItem, m.ui().previewUndoItem, m.ui().undoButton, m.ui().previewUndoButton})
         bind(o, &MainCommands::undo);
-    for (QObject *o : Sources{m.redoAction, m.songRedoItem, m.previewRedoItem, m.redoButton, m.previewRedoButton})
+    for (QObject *o : Sources{m.ui().redoAction, m.ui().songRedoItem, m.ui().previewRedoItem, m.ui().redoButton, m.ui().previewRedoButton})
         bind(o, &MainCommands::redo);
-    for (QObject *o : Sources{m.cutAction, m.songCutItem, m.previewCutItem, m.cutButton, m.previewCutButton})
+    for (QObject *o : Sources{m.ui().cutAction, m.ui().songCutItem, m.ui().previewCutItem, m.ui().cutButton, m.ui().previewCutButton})
         bind(o, &MainCommands::cut);
-    for (QObject *o : Sources{m.copyAction, m.songCopyItem, m.previewCopyItem, m.copyButton, m.previewCopyButton})
+    for (QObject *o : Sources{m.ui().copyAction, m.ui().songCopyItem, m.ui().previewCopyItem, m.ui().copyButton, m.ui().previewCopyButton})
         bind(o, &MainCommands::copy);
-    for (QObject *o : Sources{m.pasteAction, m.songPasteItem, m.previewPasteItem, m.pasteButton, m.previewPasteButton})
+    for (QObject *o : Sources{m.ui().pasteAction, m.ui().songPasteItem, m.ui().previewPasteItem, m.ui().pasteButton, m.ui().previewPasteButton})
         bind(o, &MainCommands::paste);
-    for (QObject *o : Sources{m.deleteAction, m.songDeleteItem, m.previewDeleteItem, m.deleteButton, m.previewDeleteButton})
+    for (QObject *o : Sources{m.ui().deleteAction, m.ui().songDeleteItem, m.ui().previewDeleteItem, m.ui().deleteButton, m.ui().previewDeleteButton})
         bind(o, &MainCommands::deleteSelection);
-    for (QObject *o : Sources{m.selectAllAction, m.songSelectAllItem, m.previewSelectAllItem})
+    for (QObject *o : Sources{m.ui().selectAllAction, m.ui().songSelectAllItem, m.ui().previewSelectAllItem})
         bind(o, &MainCommands::selectAll);
 
     // The menus offer Redo only with something to redo: the song's, or on the
@@ -135,56 +135,56 @@ void MainCommands::wire() {
     // events skip the program's own rewrites of the text.
     auto offerRedo = [&m] {
         const bool songRedo = m.songUndo && m.songUndo->CanRedo();
-        const bool onPreview = m.tabs->currentIndex() == 1;
-        m.redoAction->setEnabled(onPreview ? m.previewEditor->document()->isRedoAvailable() : songRedo);
-        m.songRedoItem->setEnabled(songRedo);
+        const bool onPreview = m.ui().tabs->currentIndex() == 1;
+        m.ui().redoAction->setEnabled(onPreview ? m.ui().previewEditor->document()->isRedoAvailable() : songRedo);
+        m.ui().songRedoItem->setEnabled(songRedo);
     };
     if (auto *edit = m.findChild<QMenu *>(QStringLiteral("Edit1")))
         connect(edit, &QMenu::aboutToShow, this, offerRedo);
-    connect(m.songEditorMenu, &QMenu::aboutToShow, this, offerRedo);
+    connect(m.ui().songEditorMenu, &QMenu::aboutToShow, this, offerRedo);
 
-    bind(m.findAction, &MainCommands::find);
-    bind(m.findButton, &MainCommands::find);
-    bind(m.findNextAction, &MainCommands::findNext);
-    bind(m.replaceAction, &MainCommands::replace);
-    bind(m.replaceButton, &MainCommands::replace);
+    bind(m.ui().findAction, &MainCommands::find);
+    bind(m.ui().findButton, &MainCommands::find);
+    bind(m.ui().findNextAction, &MainCommands::findNext);
+    bind(m.ui().replaceAction, &MainCommands::replace);
+    bind(m.ui().replaceButton, &MainCommands::replace);
     connect(m.findDialog, &FindDialog::OnFind, this, [this] { run([&] { findFromDialog(); }); });
     connect(m.replaceDialog, &ReplaceDialog::OnFind, this, [this] { run([&] { findForReplace(); }); });
     connect(m.replaceDialog, &ReplaceDialog::OnReplace, this, [this](bool all) { run([&] { replaceFromDialog(all); }); });
 
-    for (QObject *o : Sources{m.settingsAction, m.settingsButton, m.previewSettingsButton})
+    for (QObject *o : Sources{m.ui().settingsAction, m.ui().settingsButton, m.ui().previewSettingsButton})
         bind(o, &MainCommands::showSettings);
-    for (QObject *o : Sources{m.chordEditorAction, m.chordsButton, m.previewChordsButton})
+    for (QObject *o : Sources{m.ui().chordEditorAction, m.ui().chordsButton, m.ui().previewChordsButton})
         bind(o, &MainCommands::showChordLibrary);
-    bind(m.wordSheetsAction, &MainCommands::showWordSheets);
-    bind(m.wordSheetsButton, &MainCommands::showWordSheets);
-    bind(m.fakeBookAction, &MainCommands::showFakebook);
-    bind(m.fakebookButton, &MainCommands::showFakebook);
-    bind(m.chordNamesAction, &MainCommands::showChordNames);
-    bind(m.tagsAction, &MainCommands::showTags);
-    bind(m.chordVariationsAction, &MainCommands::showChordVariations);
-    bind(m.stylesAction, &MainCommands::showStyles);
+    bind(m.ui().wordSheetsAction, &MainCommands::showWordSheets);
+    bind(m.ui().wordSheetsButton, &MainCommands::showWordSheets);
+    bind(m.ui().fakeBookAction, &MainCommands::showFakebook);
+    bind(m.ui().fakebookButton, &MainCommands::showFakebook);
+    bind(m.ui().chordNamesAction, &MainCommands::showChordNames);
+    bind(m.ui().tagsAction, &MainCommands::showTags);
+    bind(m.ui().chordVariationsAction, &MainCommands::showChordVariations);
+    bind(m.ui().stylesAction, &MainCommands::showStyles);
 
-    bind(m.wordWrapAction, &MainCommands::toggleWordWrap);
-    bind(m.exitAction, &MainCommands::exitProgram);
-    bind(m.helpContentsAction, &MainCommands::showHelpContents);
-    bind(m.howToAction, &MainCommands::showHowTo);
-    bind(m.quickStartAction, &MainCommands::showQuickStart);
-    bind(m.contactAction, &MainCommands::writeToContact);
-    bind(m.upgradeAction, &MainCommands::showUpgrade);
+    bind(m.ui().wordWrapAction, &MainCommands::toggleWordWrap);
+    bind(m.ui().exitAction, &MainCommands::exitProgram);
+    bind(m.ui().helpContentsAction, &MainCommands::showHelpContents);
+    bind(m.ui().howToAction, &MainCommands::showHowTo);
+    bind(m.ui().quickStartAction, &MainCommands::showQuickStart);
+    bind(m.ui().contactAction, &MainCommands::writeToContact);
+    bind(m.ui().upgradeAction, &MainCommands::showUpgrade);
 
     // A caret move can follow a clipboard change, so both keep the
     // clipboard commands current, as the selection does.
-    connect(m.songEditor, &QPlainTextEdit::selectionChanged, this, [this] { run([&] { songSelectionChanged(); }); });
-    connect(m.songEditor, &QPlainTextEdit::cursorPositionChanged, this,
+    connect(m.ui().songEditor, &QPlainTextEdit::selectionChanged, this, [this] { run([&] { songSelectionChanged(); }); });
+    connect(m.ui().songEditor, &QPlainTextEdit::cursorPositionChanged, this,
             [this] { run([&] { songSelectionChanged(); }); });
 }
 
 // ---- helpers ------------------------------------------------------------------------
 
-bool MainCommands::onPreviewTab() const { return m_main.tabs->currentIndex() == 1; }
+bool MainCommands::onPreviewTab() const { return m_main.ui().tabs->currentIndex() == 1; }
 
-bool MainCommands::songEditorEmpty() const { return m_main.songEditor->document()->isEmpty(); }
+bool MainCommands::songEditorEmpty() const { return m_main.ui().songEditor->document()->isEmpty(); }
 
 void MainCommands::clearFocus() {
     if (QWidget *w = m_main.focusWidget())
@@ -195,7 +195,7 @@ void MainCommands::focusSongEditor() {
     // Back to the song after a search or replace, so Undo and typing work
     // without a click; the dialog may still be open over it.
     m_main.activateWindow();
-    m_main.songEditor->setFocus(Qt::OtherFocusReason);
+    m_main.ui().songEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void MainCommands::tell(const QString &text, platform::MsgType type) {
@@ -211,7 +211,7 @@ void MainCommands::showWindow(QWidget *window) {
 }
 
 void MainCommands::selectInEditor(int start, int length) {
-    QPlainTextEdit *re = m_main.songEditor;
+    QPlainTextEdit *re = m_main.ui().songEditor;
     QTextCursor c(re->document());
     c.setPosition(start);
     c.setPosition(start + length, QTextCursor::KeepAnchor);
@@ -225,11 +225,11 @@ void MainCommands::selectInEditor(int start, int length) {
 void MainCommands::clipboardCommand(void (QTextEdit::*onPreview)(), void (QPlainTextEdit::*onEditor)()) {
     clearFocus();
     if (onPreviewTab()) {
-        (m_main.previewEditor->*onPreview)();
+        (m_main.ui().previewEditor->*onPreview)();
         return;
     }
-    (m_main.songEditor->*onEditor)();
-    m_main.songEditor->setFocus();
+    (m_main.ui().songEditor->*onEditor)();
+    m_main.ui().songEditor->setFocus();
 }
 
 void MainCommands::paste() { clipboardCommand(&QTextEdit::paste, &QPlainTextEdit::paste); }
@@ -239,53 +239,53 @@ void MainCommands::copy() { clipboardCommand(&QTextEdit::copy, &QPlainTextEdit::
 void MainCommands::cut() {
     clearFocus();
     if (onPreviewTab())
-        m_main.previewEditor->cut();
+        m_main.ui().previewEditor->cut();
     else
-        m_main.songEditor->cut();
+        m_main.ui().songEditor->cut();
 }
 
 void MainCommands::deleteSelection() {
     clearFocus();
     if (onPreviewTab()) {
-        m_main.previewEditor->textCursor().removeSelectedText();
+        m_main.ui().previewEditor->textCursor().removeSelectedText();
         return;
     }
-    m_main.songEditor->textCursor().removeSelectedText();
+    m_main.ui().songEditor->textCursor().removeSelectedText();
     m_main.songUndo->ClearQueue();
     songUndoStateChanged(&m_main, false);
 }
 
 void MainCommands::selectAll() {
     if (onPreviewTab()) {
-        m_main.previewEditor->selectAll();
-        m_main.previewEditor->setFocus();
-        m_main.previewEditor->viewport()->update();
+        m_main.ui().previewEditor->selectAll();
+        m_main.ui().previewEditor->setFocus();
+        m_main.ui().previewEditor->viewport()->update();
         return;
     }
-    m_main.songEditor->selectAll();
-    m_main.songEditor->setFocus();
+    m_main.ui().songEditor->selectAll();
+    m_main.ui().songEditor->setFocus();
 }
 
 void MainCommands::undo() {
     clearFocus();
     if (onPreviewTab()) {
-        m_main.previewEditor->undo();
+        m_main.ui().previewEditor->undo();
         return;
     }
     if (!m_main.songUndo->CanUndo())
         return;
-    m_main.songEditor->setUpdatesEnabled(false);
+    m_main.ui().songEditor->setUpdatesEnabled(false);
     m_main.songUndo->Undo();
-    m_main.songEditor->setUpdatesEnabled(true);
+    m_main.ui().songEditor->setUpdatesEnabled(true);
 }
 
 void MainCommands::redo() {
     if (onPreviewTab()) {
-        m_main.previewEditor->redo();
+        m_main.ui().previewEditor->redo();
     } else if (m_main.songUndo->CanRedo()) {
-        m_main.songEditor->setUpdatesEnabled(false);
+        m_main.ui().songEditor->setUpdatesEnabled(false);
         m_main.songUndo->Redo();
-        m_main.songEditor->setUpdatesEnabled(true);
+        m_main.ui().songEditor->setUpdatesEnabled(true);
     }
     clearFocus();
 }
@@ -297,12 +297,12 @@ void MainCommands::songSelectionChanged() {
 
 void MainCommands::songUndoStateChanged(QObject *, bool isEnabled) {
     if (!m_main.Updating)
-        m_main.undoButton->setEnabled(isEnabled);
+        m_main.ui().undoButton->setEnabled(isEnabled);
 }
 
 void MainCommands::songRedoStateChanged(QObject *, bool isEnabled) {
     if (!m_main.Updating)
-        m_main.redoButton->setEnabled(isEnabled);
+        m_main.ui().redoButton->setEnabled(isEnabled);
 }
 
 // ---- find and replace -------------------------------------------------------------------
@@ -317,7 +317,7 @@ void MainCommands::find() {
         tell(NothingToFind, platform::MsgType::Information);
         return;
     }
-    MainWindow::SetCaretPos(m_main.songEditor, 0, 0);
+    MainWindow::SetCaretPos(m_main.ui().songEditor, 0, 0);
     m_main.findDialog->Execute(QPoint(m_main.DlgLeft, m_main.DlgTop));
 }
 
@@ -335,7 +335,7 @@ void MainCommands::findNext() {
 }
 
 void MainCommands::findFromDialog() {
-    QPlainTextEdit *re = m_main.songEditor;
+    QPlainTextEdit *re = m_main.ui().songEditor;
     FindDialog *fd = m_main.findDialog;
     // A search goes on after what is selected (the last match), and
     // otherwise from the top, wherever the caret stands.
@@ -364,12 +364,12 @@ void MainCommands::replace() {
         m_main.dialogs().messageCentred(NothingToReplace, platform::MsgType::Information, platform::mbOK);
         return;
     }
-    m_main.SavedSelStart = m_main.songEditor->textCursor().selectionStart();
+    m_main.SavedSelStart = m_main.ui().songEditor->textCursor().selectionStart();
     m_main.replaceDialog->Execute(QPoint(m_main.DlgLeft, m_main.DlgTop));
 }
 
 void MainCommands::findForReplace() {
-    QPlainTextEdit *re = m_main.songEditor;
+    QPlainTextEdit *re = m_main.ui().songEditor;
     const QTextCursor sel = re->textCursor();
     const int from = sel.hasSelection() ? sel.selectionEnd() : 0;
     const QString what = m_main.replaceDialog->FindText();
@@ -386,7 +386,7 @@ void MainCommands::findForReplace() {
 }
 
 void MainCommands::replaceFromDialog(bool all) {
-    QPlainTextEdit *re = m_main.songEditor;
+    QPlainTextEdit *re = m_main.ui().songEditor;
     ReplaceDialog *rd = m_main.replaceDialog;
     // A dialog left open when transposition began: the song is read-only
     // until Done, and the cursor would write into it regardless.
@@ -463,9 +463,9 @@ void MainCommands::showStyles() { showWindow(StyleSelect); }
 // ---- view, help, exit -------------------------------------------------------------------
 
 void MainCommands::toggleWordWrap() {
-    QPlainTextEdit *re = m_main.songEditor;
+    QPlainTextEdit *re = m_main.ui().songEditor;
     const bool wrap = re->lineWrapMode() == QPlainTextEdit::NoWrap;
-    m_main.wordWrapAction->setChecked(wrap);
+    m_main.ui().wordWrapAction->setChecked(wrap);
     QString value;
     if (wrap) {
         re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -54,57 +54,57 @@ void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
     editor->ensureCursorVisible();
 }
 
-QStringList MainSongHost::editorLines() const { return linesOf(m_main.songEditor); }
+QStringList MainSongHost::editorLines() const { return linesOf(m_main.ui().songEditor); }
 
 void MainSongHost::setEditorLines(const QStringList &lines) {
     FlagScope notModified(m_main.NotModified, true);
     FlagScope updating(m_main.Updating, true);
-    putLines(m_main.songEditor, lines);
+    putLines(m_main.ui().songEditor, lines);
     m_main.songEditorChanged();
 }
 
-bool MainSongHost::editorModified() const { return m_main.songEditor->document()->isModified(); }
+bool MainSongHost::editorModified() const { return m_main.ui().songEditor->document()->isModified(); }
 
 void MainSongHost::setModified(bool modified) {
-    m_main.songEditor->document()->setModified(modified);
+    m_main.ui().songEditor->document()->setModified(modified);
     m_main.showSongModified(modified);
 }
 
 songtext::SongHeader MainSongHost::header() const {
     songtext::SongHeader h;
-    h.title = m_main.titleEdit->text();
-    h.author = m_main.authorEdit->text();
-    h.copyright = m_main.copyrightEdit->text();
-    h.ccli = m_main.ccliEdit->text();
-    h.key = m_main.keyEdit->text();
-    h.tempo = m_main.bpmEdit->text();
-    h.capo = m_main.capoBox->currentIndex() >= 0 ? m_main.capoBox->currentText() : QString();
+    h.title = m_main.ui().titleEdit->text();
+    h.author = m_main.ui().authorEdit->text();
+    h.copyright = m_main.ui().copyrightEdit->text();
+    h.ccli = m_main.ui().ccliEdit->text();
+    h.key = m_main.ui().keyEdit->text();
+    h.tempo = m_main.ui().bpmEdit->text();
+    h.capo = m_main.ui().capoBox->currentIndex() >= 0 ? m_main.ui().capoBox->currentText() : QString();
     return h;
 }
 
 void MainSongHost::setHeader(const songtext::SongHeader &header) {
     // Filling the fields is no edit of the song.
     FlagScope notModified(m_main.NotModified, true);
-    m_main.titleEdit->setText(header.title);
-    m_main.authorEdit->setText(header.author);
-    m_main.copyrightEdit->setText(header.copyright);
-    m_main.ccliEdit->setText(header.ccli);
-    m_main.keyEdit->setText(header.key);
-    m_main.bpmEdit->setText(header.tempo);
+    m_main.ui().titleEdit->setText(header.title);
+    m_main.ui().authorEdit->setText(header.author);
+    m_main.ui().copyrightEdit->setText(header.copyright);
+    m_main.ui().ccliEdit->setText(header.ccli);
+    m_main.ui().keyEdit->setText(header.key);
+    m_main.ui().bpmEdit->setText(header.tempo);
     QStringList items;
-    for (int i = 0; i < m_main.capoBox->count(); ++i)
-        items.append(m_main.capoBox->itemText(i));
+    for (int i = 0; i < m_main.ui().capoBox->count(); ++i)
+        items.append(m_main.ui().capoBox->itemText(i));
     const int index = songtext::FindComboItem(header.capo, items);
-    m_main.capoBox->setCurrentIndex(index < items.size() ? index : -1);
+    m_main.ui().capoBox->setCurrentIndex(index < items.size() ? index : -1);
 }
 
-void MainSongHost::setLineCountPanel(const QString &text) { m_main.songPanels[0]->setText(text); }
+void MainSongHost::setLineCountPanel(const QString &text) { m_main.ui().songPanels[0]->setText(text); }
 
-void MainSongHost::setNamePanel(const QString &text) { m_main.songPanels[2]->setText(text); }
+void MainSongHost::setNamePanel(const QString &text) { m_main.ui().songPanels[2]->setText(text); }
 
 void MainSongHost::setCaption(const QString &caption) { m_main.setWindowTitle(caption); }
 
-bool MainSongHost::previewTabActive() const { return m_main.tabs->currentIndex() == 1; }
+bool MainSongHost::previewTabActive() const { return m_main.ui().tabs->currentIndex() == 1; }
 
 bool MainSongHost::formattedView() const { return m_main.isFormatted; }
 
@@ -112,7 +112,7 @@ void MainSongHost::setUnformattedView() {
     m_main.songs().showUnformattedView();
 }
 
-void MainSongHost::setReloadEnabled(bool enabled) { m_main.reloadButton->setEnabled(enabled); }
+void MainSongHost::setReloadEnabled(bool enabled) { m_main.ui().reloadButton->setEnabled(enabled); }
 
 void MainSongHost::updateMenus() {
     m_main.MenusDirty = true;
@@ -146,7 +146,7 @@ void MainSongHost::handOffDatabase(const QString &database, const QString &instr
         m_main.songDatabaseChosen(database, instrument);
 }
 
-void MainSongHost::setDatabaseLabel(const QString &text) { m_main.databaseLabel->setText(text); }
+void MainSongHost::setDatabaseLabel(const QString &text) { m_main.ui().databaseLabel->setText(text); }
 
 void MainSongHost::addRecentFile(const QString &path) {
     if (m_main.addRecentFile && !path.isEmpty())

@@ -441,7 +441,7 @@ void separator(QWidget *parent, QBoxLayout *layout) {
 // One button of a toolbar; a row without a button is a separator. Tag 100
 // marks the song's file buttons, which the transposition mode turns off.
 struct ToolRow {
-    QToolButton *MainWindow::*button = nullptr;
+    QToolButton *MainWindow::Ui::*button = nullptr;
     const char *name = nullptr;
     Pic pic{};
     const char *hint = nullptr;
@@ -449,14 +449,14 @@ struct ToolRow {
     const char *caption = nullptr;
 };
 
-void buildToolbar(MainWindow &window, QWidget *panel, QBoxLayout *layout, std::initializer_list<ToolRow> rows) {
+void buildToolbar(MainWindow::Ui &ui, QWidget *panel, QBoxLayout *layout, std::initializer_list<ToolRow> rows) {
     for (const ToolRow &r : rows) {
         if (!r.button) {
             separator(panel, layout);
             continue;
         }
-        window.*r.button = toolButton(panel, layout, r.name, r.pic, QLatin1String(r.hint), r.tag,
-                                      r.caption ? QLatin1String(r.caption) : QString());
+        ui.*r.button = toolButton(panel, layout, r.name, r.pic, QLatin1String(r.hint), r.tag,
+                                  r.caption ? QLatin1String(r.caption) : QString());
     }
 }
 
@@ -517,15 +517,15 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    tabs = new QTabWidget(m_client);
-    tabs->setObjectName(QStringLiteral("PC1"));
-    tabs->setDocumentMode(false);
-    Editor = new QWidget;
-    Editor->setObjectName(QStringLiteral("Editor"));
-    Preview = new QWidget;
-    Preview->setObjectName(QStringLiteral("Preview"));
-    tabs->addTab(Editor, QStringLiteral("Editor"));
-    tabs->addTab(Preview, QStringLiteral("Preview"));
+    m_ui.tabs = new QTabWidget(m_client);
+    m_ui.tabs->setObjectName(QStringLiteral("PC1"));
+    m_ui.tabs->setDocumentMode(false);
+    m_ui.editorTab = new QWidget;
+    m_ui.editorTab->setObjectName(QStringLiteral("Editor"));
+    m_ui.previewTab = new QWidget;
+    m_ui.previewTab->setObjectName(QStringLiteral("Preview"));
+    m_ui.tabs->addTab(m_ui.editorTab, QStringLiteral("Editor"));
+    m_ui.tabs->addTab(m_ui.previewTab, QStringLiteral("Preview"));
 
     buildMenus();
     buildEditorTab();
@@ -534,7 +534,7 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     m_process = wireProcess(*this);
     m_printing = wirePrinting(*this);
     m_preview = wirePreview(*this);
-    connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
+    connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
     mainCommands = new MainCommands(*this);
     FormResize();
 
@@ -573,80 +573,80 @@ void MainWindow::buildMenus() {
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    openAction = menuItem(file, "mmOpen", QStringLiteral("&Open Song File"), {}, Pic::Open);
-    openChordProAction = menuItem(file, "mmChordPro", QStringLiteral("Open &Chord Pro File"));
-    openProAction = menuItem(file, "mmProFile", QStringLiteral("Open P&ro File"));
+    m_ui.openAction = menuItem(file, "mmOpen", QStringLiteral("&Open Song File"), {}, Pic::Open);
+    m_ui.openChordProAction = menuItem(file, "mmChordPro", QStringLiteral("Open &Chord Pro File"));
+    m_ui.openProAction = menuItem(file, "mmProFile", QStringLiteral("Open P&ro File"));
     file->addSeparator();
-    newAction = menuItem(file, "mmNew", QStringLiteral("&New Song File"), {}, Pic::New);
+    m_ui.newAction = menuItem(file, "mmNew", QStringLiteral("&New Song File"), {}, Pic::New);
     file->addSeparator();
-    saveAction = menuItem(file, "mmSave", QStringLiteral("&Save"), {}, Pic::Save);
-    saveAsAction = menuItem(file, "mmSaveAs", QStringLiteral("Save&As"), {}, Pic::SaveAs);
+    m_ui.saveAction = menuItem(file, "mmSave", QStringLiteral("&Save"), {}, Pic::Save);
+    m_ui.saveAsAction = menuItem(file, "mmSaveAs", QStringLiteral("Save&As"), {}, Pic::SaveAs);
     file->addSeparator();
-    printPreviewAction = menuItem(file, "mmPrintPreview", QStringLiteral("Print Pre&view"), {}, Pic::PrintPreview);
-    printAction = menuItem(file, "mmPrint", QStringLiteral("&Print"), {}, Pic::Print);
-    twoColumnPrintAction = menuItem(file, "mmTwoColPrint", QStringLiteral("Print &two column"));
+    m_ui.printPreviewAction = menuItem(file, "mmPrintPreview", QStringLiteral("Print Pre&view"), {}, Pic::PrintPreview);
+    m_ui.printAction = menuItem(file, "mmPrint", QStringLiteral("&Print"), {}, Pic::Print);
+    m_ui.twoColumnPrintAction = menuItem(file, "mmTwoColPrint", QStringLiteral("Print &two column"));
     file->addSeparator();
-    exitAction = menuItem(file, "mmExit", QStringLiteral("E&xit Tavrel"), {}, Pic::Exit);
+    m_ui.exitAction = menuItem(file, "mmExit", QStringLiteral("E&xit Tavrel"), {}, Pic::Exit);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    undoAction = menuItem(edit, "mmUndo", QStringLiteral("&Undo"), {}, Pic::Undo);
-    redoAction = menuItem(edit, "mmRedo", QStringLiteral("&Redo"), {}, Pic::Redo);
+    m_ui.undoAction = menuItem(edit, "mmUndo", QStringLiteral("&Undo"), {}, Pic::Undo);
+    m_ui.redoAction = menuItem(edit, "mmRedo", QStringLiteral("&Redo"), {}, Pic::Redo);
     edit->addSeparator();
-    cutAction = menuItem(edit, "mmCut", QStringLiteral("Cu&t"), {}, Pic::Cut);
-    copyAction = menuItem(edit, "mmCopy", QStringLiteral("&Copy"), {}, Pic::Copy);
-    pasteAction = menuItem(edit, "mmPaste", QStringLiteral("&Paste"), {}, Pic::Paste);
-    deleteAction = menuItem(edit, "mmDelete", QStringLiteral("&Delete"), {}, Pic::Delete);
+    m_ui.cutAction = menuItem(edit, "mmCut", QStringLiteral("Cu&t"), {}, Pic::Cut);
+    m_ui.copyAction = menuItem(edit, "mmCopy", QStringLiteral("&Copy"), {}, Pic::Copy);
+    m_ui.pasteAction = menuItem(edit, "mmPaste", QStringLiteral("&Paste"), {}, Pic::Paste);
+    m_ui.deleteAction = menuItem(edit, "mmDelete", QStringLiteral("&Delete"), {}, Pic::Delete);
     edit->addSeparator();
-    selectAllAction = menuItem(edit, "mmSelectAll", QStringLiteral("Select&All"));
+    m_ui.selectAllAction = menuItem(edit, "mmSelectAll", QStringLiteral("Select&All"));
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
-    formatAction = menuItem(view, "mmFormat", QStringLiteral("&Format"), {}, Pic::Format);
-    unformatAction = menuItem(view, "mmUnFormat", QStringLiteral("&UnFormat"));
-    unformatAction->setEnabled(false);
+    m_ui.formatAction = menuItem(view, "mmFormat", QStringLiteral("&Format"), {}, Pic::Format);
+    m_ui.unformatAction = menuItem(view, "mmUnFormat", QStringLiteral("&UnFormat"));
+    m_ui.unformatAction->setEnabled(false);
     view->addSeparator();
-    wordWrapAction = menuItem(view, "mmWordWrap", QStringLiteral("&Word Wrap"));
-    wordWrapAction->setCheckable(true);
+    m_ui.wordWrapAction = menuItem(view, "mmWordWrap", QStringLiteral("&Word Wrap"));
+    m_ui.wordWrapAction->setCheckable(true);
 
     QMenu *insert = bar->addMenu(QStringLiteral("&Insert"));
     insert->setObjectName(QStringLiteral("Insert1"));
-    chordNamesAction = menuItem(insert, "mmChordNames", QStringLiteral("&Chord Names"), {}, Pic::ChordNames);
-    tagsAction = menuItem(insert, "mmTags", QStringLiteral("&Tags"), {}, Pic::Tags);
+    m_ui.chordNamesAction = menuItem(insert, "mmChordNames", QStringLiteral("&Chord Names"), {}, Pic::ChordNames);
+    m_ui.tagsAction = menuItem(insert, "mmTags", QStringLiteral("&Tags"), {}, Pic::Tags);
     insert->addSeparator();
-    chordVariationsAction = menuItem(insert, "mmCrdVars", QStringLiteral("Chord &Variations"), {}, Pic::Chords);
+    m_ui.chordVariationsAction = menuItem(insert, "mmCrdVars", QStringLiteral("Chord &Variations"), {}, Pic::Chords);
     insert->addSeparator();
-    pageBreakAction = menuItem(insert, "mmPgBreak", QStringLiteral("&Insert Page Break (Preview)"), {}, Pic::PageBreak);
-    noPageBreakAction = menuItem(insert, "mmNoPgBreak", QStringLiteral("&Remove Page Break (Preview)"));
+    m_ui.pageBreakAction = menuItem(insert, "mmPgBreak", QStringLiteral("&Insert Page Break (Preview)"), {}, Pic::PageBreak);
+    m_ui.noPageBreakAction = menuItem(insert, "mmNoPgBreak", QStringLiteral("&Remove Page Break (Preview)"));
 
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("Search1"));
-    findAction = menuItem(search, "mmFind", QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
-    findNextAction = menuItem(search, "FindNext1", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
+    m_ui.findAction = menuItem(search, "mmFind", QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
+    m_ui.findNextAction = menuItem(search, "FindNext1", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
     search->addSeparator();
-    replaceAction = menuItem(search, "mmReplace", QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+R")),
+    m_ui.replaceAction = menuItem(search, "mmReplace", QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+R")),
                          Pic::Replace);
 
     QMenu *go = bar->addMenu(QStringLiteral("&Go To"));
     go->setObjectName(QStringLiteral("GoTo1"));
-    settingsAction = menuItem(go, "Settings1", QStringLiteral("&Settings"), {}, Pic::Settings);
-    chordEditorAction = menuItem(go, "mmChordEditor", QStringLiteral("&Chord Editor"), {}, Pic::Chords);
+    m_ui.settingsAction = menuItem(go, "Settings1", QStringLiteral("&Settings"), {}, Pic::Settings);
+    m_ui.chordEditorAction = menuItem(go, "mmChordEditor", QStringLiteral("&Chord Editor"), {}, Pic::Chords);
     go->addSeparator();
-    wordSheetsAction = menuItem(go, "mmWordSheets", QStringLiteral("&Word Sheets"), {}, Pic::Words);
-    fakeBookAction = menuItem(go, "mmFakeBook", QStringLiteral("&Fake Book"), {}, Pic::Fakebook);
+    m_ui.wordSheetsAction = menuItem(go, "mmWordSheets", QStringLiteral("&Word Sheets"), {}, Pic::Words);
+    m_ui.fakeBookAction = menuItem(go, "mmFakeBook", QStringLiteral("&Fake Book"), {}, Pic::Fakebook);
     go->addSeparator();
-    stylesAction = menuItem(go, "mmStyles", QStringLiteral("St&yles"), {}, Pic::Styles);
+    m_ui.stylesAction = menuItem(go, "mmStyles", QStringLiteral("St&yles"), {}, Pic::Styles);
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    helpContentsAction = menuItem(help, "mmHelpContents", QStringLiteral("&Help Contents"), {}, Pic::Help);
+    m_ui.helpContentsAction = menuItem(help, "mmHelpContents", QStringLiteral("&Help Contents"), {}, Pic::Help);
     help->addSeparator();
-    howToAction = menuItem(help, "mmHowto", QStringLiteral("How &to...(Internet)"), {}, Pic::Web);
-    quickStartAction = menuItem(help, "mmQuickStart", QStringLiteral("&Quick Start PDF"));
+    m_ui.howToAction = menuItem(help, "mmHowto", QStringLiteral("How &to...(Internet)"), {}, Pic::Web);
+    m_ui.quickStartAction = menuItem(help, "mmQuickStart", QStringLiteral("&Quick Start PDF"));
     help->addSeparator();
-    contactAction = menuItem(help, "mmContact", QStringLiteral("&Contact Us"), {}, Pic::Mail);
+    m_ui.contactAction = menuItem(help, "mmContact", QStringLiteral("&Contact Us"), {}, Pic::Mail);
     help->addSeparator();
-    upgradeAction = menuItem(help, "mmUpgrade", QStringLiteral("Check for &upgrade"), {}, Pic::Web);
+    m_ui.upgradeAction = menuItem(help, "mmUpgrade", QStringLiteral("Check for &upgrade"), {}, Pic::Web);
 
     auto popup = [this](const char *name, QAction **items, const char *const *names) {
         auto *m = new QMenu(this);
@@ -664,12 +664,12 @@ void MainWindow::buildMenus() {
     };
     QAction *re[7];
     static const char *const reNames[] = {"Undo2", "Redo1", "Cut1", "Copy1", "Paste1", "Delete1", "SelectAll1"};
-    songEditorMenu = popup("MainREPopUp", re, reNames);
-    songUndoItem = re[0], songRedoItem = re[1], songCutItem = re[2], songCopyItem = re[3], songPasteItem = re[4], songDeleteItem = re[5], songSelectAllItem = re[6];
+    m_ui.songEditorMenu = popup("MainREPopUp", re, reNames);
+    m_ui.songUndoItem = re[0], m_ui.songRedoItem = re[1], m_ui.songCutItem = re[2], m_ui.songCopyItem = re[3], m_ui.songPasteItem = re[4], m_ui.songDeleteItem = re[5], m_ui.songSelectAllItem = re[6];
     QAction *rv[7];
     static const char *const rvNames[] = {"Undo3", "Redo2", "Cut2", "Copy2", "Paste2", "Delete2", "SelectAll2"};
-    previewEditorMenu = popup("RVEPopup", rv, rvNames);
-    previewUndoItem = rv[0], previewRedoItem = rv[1], previewCutItem = rv[2], previewCopyItem = rv[3], previewPasteItem = rv[4], previewDeleteItem = rv[5], previewSelectAllItem = rv[6];
+    m_ui.previewEditorMenu = popup("RVEPopup", rv, rvNames);
+    m_ui.previewUndoItem = rv[0], m_ui.previewRedoItem = rv[1], m_ui.previewCutItem = rv[2], m_ui.previewCopyItem = rv[3], m_ui.previewPasteItem = rv[4], m_ui.previewDeleteItem = rv[5], m_ui.previewSelectAllItem = rv[6];
 
     // F10 opens the menu bar at its first menu, as desktops expect.
     auto *openMenuBar = new QAction(this);
@@ -682,221 +682,221 @@ void MainWindow::buildMenus() {
             bar->setActiveAction(bar->actions().first());
     });
 
-    recentFilesPopup = new QMenu(this);
-    recentFilesPopup->setObjectName(QStringLiteral("MRUPopup"));
-    recentMenu = recentFilesPopup->addMenu(QStringLiteral("&Recent"));
-    recentMenu->setObjectName(QStringLiteral("Recent1"));
+    m_ui.recentFilesPopup = new QMenu(this);
+    m_ui.recentFilesPopup->setObjectName(QStringLiteral("MRUPopup"));
+    m_ui.recentMenu = m_ui.recentFilesPopup->addMenu(QStringLiteral("&Recent"));
+    m_ui.recentMenu->setObjectName(QStringLiteral("Recent1"));
 }
 
 void MainWindow::buildEditorTab() {
-    auto *outer = new QVBoxLayout(Editor);
+    auto *outer = new QVBoxLayout(m_ui.editorTab);
     outer->setContentsMargins(6, 6, 6, 0);
     outer->setSpacing(4);
 
-    headerPanel = new QFrame(Editor);
-    headerPanel->setObjectName(QStringLiteral("EditsPanel"));
-    auto *grid = new QGridLayout(headerPanel);
+    m_ui.headerPanel = new QFrame(m_ui.editorTab);
+    m_ui.headerPanel->setObjectName(QStringLiteral("EditsPanel"));
+    auto *grid = new QGridLayout(m_ui.headerPanel);
     grid->setContentsMargins(2, 0, 2, 2);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(1);
     auto field = [this](const char *name) {
-        auto *e = new QLineEdit(headerPanel);
+        auto *e = new QLineEdit(m_ui.headerPanel);
         e->setObjectName(QLatin1String(name));
         e->setProperty("Tag", 200);
         e->installEventFilter(this);  // Alt with a letter: see eventFilter
         return e;
     };
     auto label = [this](const QString &text, QWidget *buddy) {
-        auto *l = new QLabel(text, headerPanel);
+        auto *l = new QLabel(text, m_ui.headerPanel);
         l->setBuddy(buddy);
         return l;
     };
-    titleEdit = field("EditTitle");
-    authorEdit = field("EditAuthor");
-    ccliEdit = field("EditCCLI");
-    keyEdit = field("EditKey");
-    bpmEdit = field("EditBpm");
-    copyrightEdit = field("EditCopyright");
-    keyEdit->setMaximumWidth(70);
-    bpmEdit->setMaximumWidth(70);
-    ccliEdit->setMaximumWidth(110);
+    m_ui.titleEdit = field("EditTitle");
+    m_ui.authorEdit = field("EditAuthor");
+    m_ui.ccliEdit = field("EditCCLI");
+    m_ui.keyEdit = field("EditKey");
+    m_ui.bpmEdit = field("EditBpm");
+    m_ui.copyrightEdit = field("EditCopyright");
+    m_ui.keyEdit->setMaximumWidth(70);
+    m_ui.bpmEdit->setMaximumWidth(70);
+    m_ui.ccliEdit->setMaximumWidth(110);
 
-    capoBox = new QComboBox(headerPanel);
-    capoBox->setObjectName(QStringLiteral("cbCapo"));
+    m_ui.capoBox = new QComboBox(m_ui.headerPanel);
+    m_ui.capoBox->setObjectName(QStringLiteral("cbCapo"));
     for (int i = 0; i <= 10; ++i)
-        capoBox->addItem(QStringLiteral("Capo %1").arg(i));
-    capoBox->setCurrentIndex(0);
-    databaseLabel = new QLabel(QStringLiteral("Database:"), headerPanel);
-    databaseLabel->setObjectName(QStringLiteral("LabelCrdDB"));
-    databaseLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_ui.capoBox->addItem(QStringLiteral("Capo %1").arg(i));
+    m_ui.capoBox->setCurrentIndex(0);
+    m_ui.databaseLabel = new QLabel(QStringLiteral("Database:"), m_ui.headerPanel);
+    m_ui.databaseLabel->setObjectName(QStringLiteral("LabelCrdDB"));
+    m_ui.databaseLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    grid->addWidget(label(QStringLiteral("Title:"), titleEdit), 0, 0, 1, 2);
-    grid->addWidget(label(QStringLiteral("Author:"), authorEdit), 0, 2);
-    grid->addWidget(label(QStringLiteral("CCLI:"), ccliEdit), 0, 3);
-    grid->addWidget(label(QStringLiteral("Key:"), keyEdit), 0, 4);
-    grid->addWidget(label(QStringLiteral("Bpm:"), bpmEdit), 0, 5);
-    grid->addWidget(titleEdit, 1, 0, 1, 2);
-    grid->addWidget(authorEdit, 1, 2);
-    grid->addWidget(ccliEdit, 1, 3);
-    grid->addWidget(keyEdit, 1, 4);
-    grid->addWidget(bpmEdit, 1, 5);
-    grid->addWidget(label(QStringLiteral("Copyright:"), copyrightEdit), 2, 0, 1, 2);
-    grid->addWidget(copyrightEdit, 3, 0, 1, 3);
-    grid->addWidget(capoBox, 3, 3);
-    grid->addWidget(databaseLabel, 3, 4, 1, 2);
+    grid->addWidget(label(QStringLiteral("Title:"), m_ui.titleEdit), 0, 0, 1, 2);
+    grid->addWidget(label(QStringLiteral("Author:"), m_ui.authorEdit), 0, 2);
+    grid->addWidget(label(QStringLiteral("CCLI:"), m_ui.ccliEdit), 0, 3);
+    grid->addWidget(label(QStringLiteral("Key:"), m_ui.keyEdit), 0, 4);
+    grid->addWidget(label(QStringLiteral("Bpm:"), m_ui.bpmEdit), 0, 5);
+    grid->addWidget(m_ui.titleEdit, 1, 0, 1, 2);
+    grid->addWidget(m_ui.authorEdit, 1, 2);
+    grid->addWidget(m_ui.ccliEdit, 1, 3);
+    grid->addWidget(m_ui.keyEdit, 1, 4);
+    grid->addWidget(m_ui.bpmEdit, 1, 5);
+    grid->addWidget(label(QStringLiteral("Copyright:"), m_ui.copyrightEdit), 2, 0, 1, 2);
+    grid->addWidget(m_ui.copyrightEdit, 3, 0, 1, 3);
+    grid->addWidget(m_ui.capoBox, 3, 3);
+    grid->addWidget(m_ui.databaseLabel, 3, 4, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(2, 4);
-    outer->addWidget(headerPanel);
+    outer->addWidget(m_ui.headerPanel);
 
-    songToolbar = new QFrame(Editor);
-    songToolbar->setObjectName(QStringLiteral("ButtonsPanel"));
-    static_cast<QFrame *>(songToolbar)->setFrameShape(QFrame::StyledPanel);
-    auto *row = new QHBoxLayout(songToolbar);
+    m_ui.songToolbar = new QFrame(m_ui.editorTab);
+    m_ui.songToolbar->setObjectName(QStringLiteral("ButtonsPanel"));
+    static_cast<QFrame *>(m_ui.songToolbar)->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(m_ui.songToolbar);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(0);
-    QWidget *bp = songToolbar;
-    buildToolbar(*this, bp, row, {
-        {&MainWindow::openButton, "btnOpen", Pic::Open, "Open file", 100},
-        {&MainWindow::newButton, "btnNew", Pic::New, "New file", 100},
-        {&MainWindow::saveButton, "btnSave", Pic::Save, "Save file", 100},
-        {&MainWindow::saveAsButton, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
+    QWidget *bp = m_ui.songToolbar;
+    buildToolbar(m_ui, bp, row, {
+        {&MainWindow::Ui::openButton, "btnOpen", Pic::Open, "Open file", 100},
+        {&MainWindow::Ui::newButton, "btnNew", Pic::New, "New file", 100},
+        {&MainWindow::Ui::saveButton, "btnSave", Pic::Save, "Save file", 100},
+        {&MainWindow::Ui::saveAsButton, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
         {},
-        {&MainWindow::processButton, "btnProcess", Pic::Process, "Process file", 100},
-        {&MainWindow::formatButton, "btnFormat", Pic::Format, "Format file", 50},
-        {&MainWindow::reloadButton, "btnReload", Pic::Reload, "Reload format file", 100},
+        {&MainWindow::Ui::processButton, "btnProcess", Pic::Process, "Process file", 100},
+        {&MainWindow::Ui::formatButton, "btnFormat", Pic::Format, "Format file", 50},
+        {&MainWindow::Ui::reloadButton, "btnReload", Pic::Reload, "Reload format file", 100},
         {},
-        {&MainWindow::undoButton, "btnUndo", Pic::Undo, "Undo", 100},
-        {&MainWindow::redoButton, "btnRedo", Pic::Redo, "Redo", 100},
-        {&MainWindow::findButton, "btnFind", Pic::Find, "Find", 100},
-        {&MainWindow::replaceButton, "btnReplace", Pic::Replace, "Replace", 100},
+        {&MainWindow::Ui::undoButton, "btnUndo", Pic::Undo, "Undo", 100},
+        {&MainWindow::Ui::redoButton, "btnRedo", Pic::Redo, "Redo", 100},
+        {&MainWindow::Ui::findButton, "btnFind", Pic::Find, "Find", 100},
+        {&MainWindow::Ui::replaceButton, "btnReplace", Pic::Replace, "Replace", 100},
         {},
-        {&MainWindow::cutButton, "btnCut", Pic::Cut, "Cut selected", 100},
-        {&MainWindow::copyButton, "btnCopy", Pic::Copy, "Copy selected", 100},
-        {&MainWindow::pasteButton, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
-        {&MainWindow::deleteButton, "btnDelete", Pic::Delete, "Delete selected", 100},
+        {&MainWindow::Ui::cutButton, "btnCut", Pic::Cut, "Cut selected", 100},
+        {&MainWindow::Ui::copyButton, "btnCopy", Pic::Copy, "Copy selected", 100},
+        {&MainWindow::Ui::pasteButton, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
+        {&MainWindow::Ui::deleteButton, "btnDelete", Pic::Delete, "Delete selected", 100},
         {},
-        {&MainWindow::transposeButton, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
-        {&MainWindow::upButton, "btnUp", Pic::Up, "Up by 1/2 step"},
-        {&MainWindow::downButton, "btnDown", Pic::Down, "Down by 1/2 step"},
+        {&MainWindow::Ui::transposeButton, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
+        {&MainWindow::Ui::upButton, "btnUp", Pic::Up, "Up by 1/2 step"},
+        {&MainWindow::Ui::downButton, "btnDown", Pic::Down, "Down by 1/2 step"},
         {},
-        {&MainWindow::chordsButton, "btnChords", Pic::Chords, "Chord Editor", 100},
-        {&MainWindow::settingsButton, "btnSettings", Pic::Settings, "Settings", 100},
-        {&MainWindow::wordSheetsButton, "btnWords", Pic::Words, "Word Sheets", 100},
+        {&MainWindow::Ui::chordsButton, "btnChords", Pic::Chords, "Chord Editor", 100},
+        {&MainWindow::Ui::settingsButton, "btnSettings", Pic::Settings, "Settings", 100},
+        {&MainWindow::Ui::wordSheetsButton, "btnWords", Pic::Words, "Word Sheets", 100},
     });
-    openButton->setPopupMode(QToolButton::MenuButtonPopup);
-    openButton->setMenu(recentFilesPopup);
-    for (QToolButton *b : {reloadButton, undoButton, redoButton, cutButton, copyButton, pasteButton, deleteButton})
+    m_ui.openButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_ui.openButton->setMenu(m_ui.recentFilesPopup);
+    for (QToolButton *b : {m_ui.reloadButton, m_ui.undoButton, m_ui.redoButton, m_ui.cutButton, m_ui.copyButton, m_ui.pasteButton, m_ui.deleteButton})
         b->setEnabled(false);
     row->addStretch(1);
-    outer->addWidget(songToolbar);
+    outer->addWidget(m_ui.songToolbar);
 
-    songEditor = new QPlainTextEdit(Editor);
-    songEditor->setObjectName(QStringLiteral("MainRE"));
+    m_ui.songEditor = new QPlainTextEdit(m_ui.editorTab);
+    m_ui.songEditor->setObjectName(QStringLiteral("MainRE"));
     QFont f(QStringLiteral("Bitstream Vera Sans Mono"));
     f.setPointSize(10);
     f.setBold(true);
     f.setStyleHint(QFont::Monospace);
-    songEditor->setFont(f);
-    songEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    songEditor->installEventFilter(this);
-    songEditor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(songEditor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { songEditorMenu->popup(songEditor->viewport()->mapToGlobal(p)); });
-    outer->addWidget(songEditor, 1);
+    m_ui.songEditor->setFont(f);
+    m_ui.songEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_ui.songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_ui.songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_ui.songEditor->installEventFilter(this);
+    m_ui.songEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui.songEditor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_ui.songEditorMenu->popup(m_ui.songEditor->viewport()->mapToGlobal(p)); });
+    outer->addWidget(m_ui.songEditor, 1);
 
-    songStatusBar = new QStatusBar(Editor);
-    songStatusBar->setObjectName(QStringLiteral("REStatusBar"));
-    songStatusBar->setSizeGripEnabled(false);
-    songPanels[0] = statusPanel(songStatusBar, "REPanel0", 120);
-    songPanels[1] = statusPanel(songStatusBar, "REPanel1", 260);
-    songPanels[2] = statusPanel(songStatusBar, "REPanel2", 260);
-    songPanels[3] = statusPanel(songStatusBar, "REPanel3", 0, songtext::SongCommands::Caption);
-    outer->addWidget(songStatusBar);
+    m_ui.songStatusBar = new QStatusBar(m_ui.editorTab);
+    m_ui.songStatusBar->setObjectName(QStringLiteral("REStatusBar"));
+    m_ui.songStatusBar->setSizeGripEnabled(false);
+    m_ui.songPanels[0] = statusPanel(m_ui.songStatusBar, "REPanel0", 120);
+    m_ui.songPanels[1] = statusPanel(m_ui.songStatusBar, "REPanel1", 260);
+    m_ui.songPanels[2] = statusPanel(m_ui.songStatusBar, "REPanel2", 260);
+    m_ui.songPanels[3] = statusPanel(m_ui.songStatusBar, "REPanel3", 0, songtext::SongCommands::Caption);
+    outer->addWidget(m_ui.songStatusBar);
 }
 
 void MainWindow::buildPreviewTab() {
-    auto *outer = new QVBoxLayout(Preview);
+    auto *outer = new QVBoxLayout(m_ui.previewTab);
     outer->setContentsMargins(6, 6, 6, 0);
     outer->setSpacing(4);
 
-    previewToolbar = new QFrame(Preview);
-    previewToolbar->setObjectName(QStringLiteral("LEButtonsPanel"));
-    static_cast<QFrame *>(previewToolbar)->setFrameShape(QFrame::StyledPanel);
-    auto *row = new QHBoxLayout(previewToolbar);
+    m_ui.previewToolbar = new QFrame(m_ui.previewTab);
+    m_ui.previewToolbar->setObjectName(QStringLiteral("LEButtonsPanel"));
+    static_cast<QFrame *>(m_ui.previewToolbar)->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(m_ui.previewToolbar);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(0);
-    QWidget *bp = previewToolbar;
-    buildToolbar(*this, bp, row, {
-        {&MainWindow::previewOpenButton, "btnLEOpen", Pic::Open, "Open file"},
-        {&MainWindow::previewNewButton, "btnLENew", Pic::New, "New file"},
-        {&MainWindow::refreshButton, "btnLERefresh", Pic::Refresh, "Refresh file"},
-        {&MainWindow::previewSaveButton, "btnLESave", Pic::Save, "Save current file"},
-        {&MainWindow::previewSaveAsButton, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
+    QWidget *bp = m_ui.previewToolbar;
+    buildToolbar(m_ui, bp, row, {
+        {&MainWindow::Ui::previewOpenButton, "btnLEOpen", Pic::Open, "Open file"},
+        {&MainWindow::Ui::previewNewButton, "btnLENew", Pic::New, "New file"},
+        {&MainWindow::Ui::refreshButton, "btnLERefresh", Pic::Refresh, "Refresh file"},
+        {&MainWindow::Ui::previewSaveButton, "btnLESave", Pic::Save, "Save current file"},
+        {&MainWindow::Ui::previewSaveAsButton, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
         {},
-        {&MainWindow::printButton, "btnPrint", Pic::Print, "Print file"},
-        {&MainWindow::printPreviewButton, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
+        {&MainWindow::Ui::printButton, "btnPrint", Pic::Print, "Print file"},
+        {&MainWindow::Ui::printPreviewButton, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
         {},
-        {&MainWindow::previewUndoButton, "btnLEUndo", Pic::Undo, "Undo"},
-        {&MainWindow::previewRedoButton, "btnLERedo", Pic::Redo, "Redo"},
-        {&MainWindow::previewCutButton, "btnLECut", Pic::Cut, "Cut selection"},
-        {&MainWindow::previewCopyButton, "btnLECopy", Pic::Copy, "Copy selection"},
-        {&MainWindow::previewPasteButton, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
-        {&MainWindow::previewDeleteButton, "btnLEDelete", Pic::Delete, "Delete selection"},
+        {&MainWindow::Ui::previewUndoButton, "btnLEUndo", Pic::Undo, "Undo"},
+        {&MainWindow::Ui::previewRedoButton, "btnLERedo", Pic::Redo, "Redo"},
+        {&MainWindow::Ui::previewCutButton, "btnLECut", Pic::Cut, "Cut selection"},
+        {&MainWindow::Ui::previewCopyButton, "btnLECopy", Pic::Copy, "Copy selection"},
+        {&MainWindow::Ui::previewPasteButton, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
+        {&MainWindow::Ui::previewDeleteButton, "btnLEDelete", Pic::Delete, "Delete selection"},
         {},
-        {&MainWindow::fontColorButton, "btnLEFontColor", Pic::FontColor, "Font color"},
-        {&MainWindow::backColorButton, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
-        {&MainWindow::growButton, "btnLEGrow", Pic::Grow, "Grow font"},
-        {&MainWindow::shrinkButton, "btnLEShrink", Pic::Shrink, "Shrink font"},
-        {&MainWindow::fontButton, "btnLEFontSelect", Pic::FontSelect, "Select font"},
+        {&MainWindow::Ui::fontColorButton, "btnLEFontColor", Pic::FontColor, "Font color"},
+        {&MainWindow::Ui::backColorButton, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
+        {&MainWindow::Ui::growButton, "btnLEGrow", Pic::Grow, "Grow font"},
+        {&MainWindow::Ui::shrinkButton, "btnLEShrink", Pic::Shrink, "Shrink font"},
+        {&MainWindow::Ui::fontButton, "btnLEFontSelect", Pic::FontSelect, "Select font"},
         {},
-        {&MainWindow::boldButton, "btnBold", Pic::Bold, "Bold"},
-        {&MainWindow::italicButton, "btnItalic", Pic::Italic, "Italic"},
-        {&MainWindow::underlineButton, "btnUnderline", Pic::Underline, "Underline"},
+        {&MainWindow::Ui::boldButton, "btnBold", Pic::Bold, "Bold"},
+        {&MainWindow::Ui::italicButton, "btnItalic", Pic::Italic, "Italic"},
+        {&MainWindow::Ui::underlineButton, "btnUnderline", Pic::Underline, "Underline"},
         {},
-        {&MainWindow::alignLeftButton, "btnLeft", Pic::AlignLeft, "Align left"},
-        {&MainWindow::alignCenterButton, "btnCenter", Pic::AlignCenter, "Center"},
-        {&MainWindow::alignRightButton, "btnRight", Pic::AlignRight, "Align right"},
+        {&MainWindow::Ui::alignLeftButton, "btnLeft", Pic::AlignLeft, "Align left"},
+        {&MainWindow::Ui::alignCenterButton, "btnCenter", Pic::AlignCenter, "Center"},
+        {&MainWindow::Ui::alignRightButton, "btnRight", Pic::AlignRight, "Align right"},
         {},
-        {&MainWindow::previewChordsButton, "btnLEChords", Pic::Chords, "Chord Editor"},
-        {&MainWindow::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
-        {&MainWindow::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
+        {&MainWindow::Ui::previewChordsButton, "btnLEChords", Pic::Chords, "Chord Editor"},
+        {&MainWindow::Ui::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
+        {&MainWindow::Ui::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
     });
-    for (QToolButton *b : {previewUndoButton, previewRedoButton, previewCutButton, previewCopyButton, previewDeleteButton})
+    for (QToolButton *b : {m_ui.previewUndoButton, m_ui.previewRedoButton, m_ui.previewCutButton, m_ui.previewCopyButton, m_ui.previewDeleteButton})
         b->setEnabled(false);
-    for (QToolButton *b : {boldButton, italicButton, underlineButton})
+    for (QToolButton *b : {m_ui.boldButton, m_ui.italicButton, m_ui.underlineButton})
         b->setCheckable(true);
     auto *align = new QButtonGroup(this);
     align->setObjectName(QStringLiteral("AlignGroup"));
-    for (QToolButton *b : {alignLeftButton, alignCenterButton, alignRightButton}) {
+    for (QToolButton *b : {m_ui.alignLeftButton, m_ui.alignCenterButton, m_ui.alignRightButton}) {
         b->setCheckable(true);
         align->addButton(b);
     }
     row->addStretch(1);
-    outer->addWidget(previewToolbar);
+    outer->addWidget(m_ui.previewToolbar);
 
-    previewEditor = new QTextEdit(Preview);
-    previewEditor->setObjectName(QStringLiteral("RVE"));
-    previewEditor->installEventFilter(this);
-    // Made after the tabs, so the editor showing it is destroyed before it.
+    m_ui.previewEditor = new QTextEdit(m_ui.previewTab);
+    m_ui.previewEditor->setObjectName(QStringLiteral("RVE"));
+    m_ui.previewEditor->installEventFilter(this);
+    // Made after the m_ui.tabs, so the editor showing it is destroyed before it.
     RVS = new sheet::RichDoc(this);
     RVS->setObjectName(QStringLiteral("RVS"));
-    previewEditor->setDocument(RVS->document());
-    previewEditor->setAcceptRichText(true);
-    previewEditor->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(previewEditor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { previewEditorMenu->popup(previewEditor->viewport()->mapToGlobal(p)); });
-    outer->addWidget(previewEditor, 1);
+    m_ui.previewEditor->setDocument(RVS->document());
+    m_ui.previewEditor->setAcceptRichText(true);
+    m_ui.previewEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui.previewEditor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_ui.previewEditorMenu->popup(m_ui.previewEditor->viewport()->mapToGlobal(p)); });
+    outer->addWidget(m_ui.previewEditor, 1);
 
-    previewStatusBar = new QStatusBar(Preview);
-    previewStatusBar->setObjectName(QStringLiteral("RVEStatusBar"));
-    previewStatusBar->setSizeGripEnabled(false);
-    previewPanels[0] = statusPanel(previewStatusBar, "RVEPanel0", 200);
-    previewPanels[1] = statusPanel(previewStatusBar, "RVEPanel1", 200);
-    previewPanels[2] = statusPanel(previewStatusBar, "RVEPanel2", 0);
-    outer->addWidget(previewStatusBar);
+    m_ui.previewStatusBar = new QStatusBar(m_ui.previewTab);
+    m_ui.previewStatusBar->setObjectName(QStringLiteral("RVEStatusBar"));
+    m_ui.previewStatusBar->setSizeGripEnabled(false);
+    m_ui.previewPanels[0] = statusPanel(m_ui.previewStatusBar, "RVEPanel0", 200);
+    m_ui.previewPanels[1] = statusPanel(m_ui.previewStatusBar, "RVEPanel1", 200);
+    m_ui.previewPanels[2] = statusPanel(m_ui.previewStatusBar, "RVEPanel2", 0);
+    outer->addWidget(m_ui.previewStatusBar);
 }
 
 // ---- life cycle ----------------------------------------------------------------
@@ -931,7 +931,7 @@ void MainWindow::FormCreate() {
         }
         m_styles.applyToApplication();
     });
-    step([&] { tabs->setCurrentIndex(0); });
+    step([&] { m_ui.tabs->setCurrentIndex(0); });
     step([&] { exemptSongEditor(); });
     step([&] { keepPaperLook(); });
     step([&] { applyWordWrap(); });
@@ -973,15 +973,15 @@ void MainWindow::restoreGeometry() {
 void MainWindow::applyWordWrap() {
     const QString wrap = settingsStore->ReadStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"));
     if (wrap == QLatin1String("no")) {
-        wordWrapAction->setChecked(false);
-        songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
-        songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_ui.wordWrapAction->setChecked(false);
+        m_ui.songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_ui.songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_ui.songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     } else if (wrap == QLatin1String("yes")) {
-        wordWrapAction->setChecked(true);
-        songEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_ui.wordWrapAction->setChecked(true);
+        m_ui.songEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        m_ui.songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_ui.songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
 }
 
@@ -993,7 +993,7 @@ void MainWindow::exemptSongEditor() {
     const QString bg = base.color(QPalette::Base).name();
     const QString groove = base.color(QPalette::Window).name();
     const QString handle = base.color(QPalette::Mid).name();
-    songEditor->setStyleSheet(
+    m_ui.songEditor->setStyleSheet(
         QStringLiteral("QPlainTextEdit#MainRE { background-color: %1; color: %2; border: 1px solid %3;"
                        " selection-background-color: %4; selection-color: %5; }"
                        "QPlainTextEdit#MainRE QScrollBar { background: %6; border: none; margin: 0; }"
@@ -1013,11 +1013,11 @@ void MainWindow::exemptSongEditor() {
 }
 
 void MainWindow::keepPaperLook() {
-    // The Preview page is paper: whatever the interface style, it shows the
+    // The m_ui.previewTab page is paper: whatever the interface style, it shows the
     // page's own colours on the ground a printed page has, as the song
     // editor keeps its text readable.
     const QPalette base = QApplication::style()->standardPalette();
-    previewEditor->setStyleSheet(QStringLiteral("QTextEdit#RVE { background-color: %1; color: %2;"
+    m_ui.previewEditor->setStyleSheet(QStringLiteral("QTextEdit#RVE { background-color: %1; color: %2;"
                                       " selection-background-color: %3; selection-color: %4; }")
                            .arg(base.color(QPalette::Base).name(), base.color(QPalette::Text).name(),
                                 base.color(QPalette::Highlight).name(),
@@ -1056,7 +1056,7 @@ void MainWindow::ShowTagChord() {
     }
 }
 
-bool MainWindow::songTakesPaletteText() const { return tabs->currentIndex() == 0 && !songEditor->isReadOnly(); }
+bool MainWindow::songTakesPaletteText() const { return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly(); }
 
 bool MainWindow::FormCloseQuery() {
     QString failure;
@@ -1153,7 +1153,7 @@ void MainWindow::FormDestroy() {
 void MainWindow::FormResize() {
     if (!m_client)
         return;
-    tabs->setGeometry(tabLeft(m_client->width()), 4, kTabWidth, qMax(0, m_client->height() - 12));
+    m_ui.tabs->setGeometry(tabLeft(m_client->width()), 4, kTabWidth, qMax(0, m_client->height() - 12));
 }
 
 void MainWindow::LeftTopPos() {
@@ -1194,21 +1194,21 @@ void MainWindow::SetMainRE() {
         size = 0;
     size = std::clamp(size, 0, 500);
     const bool bold = settingsStore->ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
-    QFont f = songEditor->font();
+    QFont f = m_ui.songEditor->font();
     // "0" is a name never stored, not a family.
     if (!name.isEmpty() && name != QLatin1String("0"))
         f.setFamily(name);
     if (size > 0)
         f.setPointSize(size);
     f.setBold(bold);
-    songEditor->setFont(f);
+    m_ui.songEditor->setFont(f);
 }
 
 void MainWindow::focusTabEditor(int index) {
     if (index == 1)
-        previewEditor->setFocus();
+        m_ui.previewEditor->setFocus();
     else if (index == 0)
-        songEditor->setFocus();
+        m_ui.songEditor->setFocus();
 }
 
 bool MainWindow::MyDeleteFile(const QString &delFileName) {
@@ -1234,15 +1234,15 @@ void MainWindow::updateMenus() {
         return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     const bool canPaste = mime && mime->hasText();
-    for (QWidget *w : {static_cast<QWidget *>(pasteButton)})
+    for (QWidget *w : {static_cast<QWidget *>(m_ui.pasteButton)})
         w->setEnabled(canPaste);
-    pasteAction->setEnabled(canPaste);
-    songPasteItem->setEnabled(canPaste);
-    const bool sel = songEditor->textCursor().hasSelection();
-    cutButton->setEnabled(sel);
-    copyButton->setEnabled(sel);
-    deleteButton->setEnabled(sel);
-    for (QAction *a : {cutAction, copyAction, deleteAction, songCutItem, songCopyItem, songDeleteItem})
+    m_ui.pasteAction->setEnabled(canPaste);
+    m_ui.songPasteItem->setEnabled(canPaste);
+    const bool sel = m_ui.songEditor->textCursor().hasSelection();
+    m_ui.cutButton->setEnabled(sel);
+    m_ui.copyButton->setEnabled(sel);
+    m_ui.deleteButton->setEnabled(sel);
+    for (QAction *a : {m_ui.cutAction, m_ui.copyAction, m_ui.deleteAction, m_ui.songCutItem, m_ui.songCopyItem, m_ui.songDeleteItem})
         a->setEnabled(sel);
 }
 
@@ -1275,8 +1275,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     // Alt with a key is a command (a menu's letter, or nothing), never text
     // for the song, its header fields or the page; Ctrl+Alt stays with the
     // keyboard layout.
-    const bool songText = watched == songEditor || watched == previewEditor ||
-                          (headerPanel && watched->parent() == headerPanel && qobject_cast<QLineEdit *>(watched));
+    const bool songText = watched == m_ui.songEditor || watched == m_ui.previewEditor ||
+                          (m_ui.headerPanel && watched->parent() == m_ui.headerPanel && qobject_cast<QLineEdit *>(watched));
     if (songText && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();

@@ -137,76 +137,85 @@ public:
     // ---- components ---------------------------------------------------------
     settings::SettingsStore *settingsStore = nullptr;
 
-    QTabWidget *tabs = nullptr;
-    QWidget *Editor = nullptr;
-    QWidget *Preview = nullptr;
+    // ---- widgets ---------------------------------------------------------------
+    // The window's widgets, for the parts of the program that wire them and
+    // the tests that drive them; only this window creates or replaces them.
+    struct Ui {
+        QTabWidget *tabs = nullptr;
+        QWidget *editorTab = nullptr;
+        QWidget *previewTab = nullptr;
 
-    QWidget *headerPanel = nullptr;
-    QLineEdit *titleEdit = nullptr;
-    QLineEdit *authorEdit = nullptr;
-    QLineEdit *ccliEdit = nullptr;
-    QLineEdit *keyEdit = nullptr;
-    QLineEdit *bpmEdit = nullptr;
-    QLineEdit *copyrightEdit = nullptr;
-    QComboBox *capoBox = nullptr;
-    QLabel *databaseLabel = nullptr;
+        QWidget *headerPanel = nullptr;
+        QLineEdit *titleEdit = nullptr;
+        QLineEdit *authorEdit = nullptr;
+        QLineEdit *ccliEdit = nullptr;
+        QLineEdit *keyEdit = nullptr;
+        QLineEdit *bpmEdit = nullptr;
+        QLineEdit *copyrightEdit = nullptr;
+        QComboBox *capoBox = nullptr;
+        QLabel *databaseLabel = nullptr;
 
-    QWidget *songToolbar = nullptr;
-    QToolButton *openButton = nullptr, *newButton = nullptr, *saveButton = nullptr, *saveAsButton = nullptr,
-                *processButton = nullptr, *formatButton = nullptr, *reloadButton = nullptr, *undoButton = nullptr,
-                *redoButton = nullptr, *findButton = nullptr, *replaceButton = nullptr, *cutButton = nullptr,
-                *copyButton = nullptr, *pasteButton = nullptr, *deleteButton = nullptr, *transposeButton = nullptr,
-                *upButton = nullptr, *downButton = nullptr, *chordsButton = nullptr, *settingsButton = nullptr,
-                *wordSheetsButton = nullptr;
+        QWidget *songToolbar = nullptr;
+        QToolButton *openButton = nullptr, *newButton = nullptr, *saveButton = nullptr, *saveAsButton = nullptr,
+                    *processButton = nullptr, *formatButton = nullptr, *reloadButton = nullptr, *undoButton = nullptr,
+                    *redoButton = nullptr, *findButton = nullptr, *replaceButton = nullptr, *cutButton = nullptr,
+                    *copyButton = nullptr, *pasteButton = nullptr, *deleteButton = nullptr, *transposeButton = nullptr,
+                    *upButton = nullptr, *downButton = nullptr, *chordsButton = nullptr, *settingsButton = nullptr,
+                    *wordSheetsButton = nullptr;
 
-    QPlainTextEdit *songEditor = nullptr;
+        QPlainTextEdit *songEditor = nullptr;
+        QStatusBar *songStatusBar = nullptr;
+        QLabel *songPanels[4] = {};
+
+        QWidget *previewToolbar = nullptr;
+        QToolButton *previewOpenButton = nullptr, *previewNewButton = nullptr, *refreshButton = nullptr, *printButton = nullptr,
+                    *printPreviewButton = nullptr, *previewSaveButton = nullptr, *previewSaveAsButton = nullptr, *previewUndoButton = nullptr,
+                    *previewRedoButton = nullptr, *previewCutButton = nullptr, *previewCopyButton = nullptr, *previewPasteButton = nullptr,
+                    *previewDeleteButton = nullptr, *fontColorButton = nullptr, *backColorButton = nullptr,
+                    *growButton = nullptr, *shrinkButton = nullptr, *fontButton = nullptr, *boldButton = nullptr,
+                    *italicButton = nullptr, *underlineButton = nullptr, *alignLeftButton = nullptr, *alignCenterButton = nullptr,
+                    *alignRightButton = nullptr, *previewChordsButton = nullptr, *previewSettingsButton = nullptr, *fakebookButton = nullptr;
+
+        // Shows the Preview document (rveDoc()).
+        QTextEdit *previewEditor = nullptr;
+        QStatusBar *previewStatusBar = nullptr;
+        QLabel *previewPanels[3] = {};
+
+        QAction *openAction = nullptr, *openChordProAction = nullptr, *openProAction = nullptr, *newAction = nullptr, *saveAction = nullptr,
+                *saveAsAction = nullptr, *printPreviewAction = nullptr, *printAction = nullptr, *twoColumnPrintAction = nullptr,
+                *exitAction = nullptr;
+        QAction *undoAction = nullptr, *redoAction = nullptr, *cutAction = nullptr, *copyAction = nullptr, *pasteAction = nullptr,
+                *deleteAction = nullptr, *selectAllAction = nullptr;
+        QAction *formatAction = nullptr, *unformatAction = nullptr, *wordWrapAction = nullptr;
+        QAction *chordNamesAction = nullptr, *tagsAction = nullptr, *chordVariationsAction = nullptr, *pageBreakAction = nullptr,
+                *noPageBreakAction = nullptr;
+        QAction *findAction = nullptr, *findNextAction = nullptr, *replaceAction = nullptr;
+        QAction *settingsAction = nullptr, *chordEditorAction = nullptr, *wordSheetsAction = nullptr, *fakeBookAction = nullptr,
+                *stylesAction = nullptr;
+        QAction *helpContentsAction = nullptr, *howToAction = nullptr, *quickStartAction = nullptr, *contactAction = nullptr,
+                *upgradeAction = nullptr;
+
+        QMenu *songEditorMenu = nullptr;
+        QAction *songUndoItem = nullptr, *songRedoItem = nullptr, *songCutItem = nullptr, *songCopyItem = nullptr, *songPasteItem = nullptr,
+                *songDeleteItem = nullptr, *songSelectAllItem = nullptr;
+        QMenu *previewEditorMenu = nullptr;
+        QAction *previewUndoItem = nullptr, *previewRedoItem = nullptr, *previewCutItem = nullptr, *previewCopyItem = nullptr, *previewPasteItem = nullptr,
+                *previewDeleteItem = nullptr, *previewSelectAllItem = nullptr;
+        QMenu *recentFilesPopup = nullptr;
+        QMenu *recentMenu = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
+
     // Whether the palettes may put text into the song: its tab is showing and
     // it is not read-only (a song being transposed takes nothing; Done puts
     // its chord lines back by what they hold).
     bool songTakesPaletteText() const;
-    QStatusBar *songStatusBar = nullptr;
-    QLabel *songPanels[4] = {};
 
-    QWidget *previewToolbar = nullptr;
-    QToolButton *previewOpenButton = nullptr, *previewNewButton = nullptr, *refreshButton = nullptr, *printButton = nullptr,
-                *printPreviewButton = nullptr, *previewSaveButton = nullptr, *previewSaveAsButton = nullptr, *previewUndoButton = nullptr,
-                *previewRedoButton = nullptr, *previewCutButton = nullptr, *previewCopyButton = nullptr, *previewPasteButton = nullptr,
-                *previewDeleteButton = nullptr, *fontColorButton = nullptr, *backColorButton = nullptr,
-                *growButton = nullptr, *shrinkButton = nullptr, *fontButton = nullptr, *boldButton = nullptr,
-                *italicButton = nullptr, *underlineButton = nullptr, *alignLeftButton = nullptr, *alignCenterButton = nullptr,
-                *alignRightButton = nullptr, *previewChordsButton = nullptr, *previewSettingsButton = nullptr, *fakebookButton = nullptr;
-
-    // The Preview document's editor, showing RVS's document. RVS (owned by
-    // this window, living as long as it) is the document with its style
-    // table; everything that writes the Preview goes through it.
-    QTextEdit *previewEditor = nullptr;
+    // The Preview document: the document with its style table, owned by this
+    // window and living as long as it; everything that writes the Preview
+    // goes through it.
     sheet::RichDoc *RVS = nullptr;
     sheet::RichDoc &rveDoc() const { return *RVS; }
-    QStatusBar *previewStatusBar = nullptr;
-    QLabel *previewPanels[3] = {};
-
-    QAction *openAction = nullptr, *openChordProAction = nullptr, *openProAction = nullptr, *newAction = nullptr, *saveAction = nullptr,
-            *saveAsAction = nullptr, *printPreviewAction = nullptr, *printAction = nullptr, *twoColumnPrintAction = nullptr,
-            *exitAction = nullptr;
-    QAction *undoAction = nullptr, *redoAction = nullptr, *cutAction = nullptr, *copyAction = nullptr, *pasteAction = nullptr,
-            *deleteAction = nullptr, *selectAllAction = nullptr;
-    QAction *formatAction = nullptr, *unformatAction = nullptr, *wordWrapAction = nullptr;
-    QAction *chordNamesAction = nullptr, *tagsAction = nullptr, *chordVariationsAction = nullptr, *pageBreakAction = nullptr,
-            *noPageBreakAction = nullptr;
-    QAction *findAction = nullptr, *findNextAction = nullptr, *replaceAction = nullptr;
-    QAction *settingsAction = nullptr, *chordEditorAction = nullptr, *wordSheetsAction = nullptr, *fakeBookAction = nullptr,
-            *stylesAction = nullptr;
-    QAction *helpContentsAction = nullptr, *howToAction = nullptr, *quickStartAction = nullptr, *contactAction = nullptr,
-            *upgradeAction = nullptr;
-
-    QMenu *songEditorMenu = nullptr;
-    QAction *songUndoItem = nullptr, *songRedoItem = nullptr, *songCutItem = nullptr, *songCopyItem = nullptr, *songPasteItem = nullptr,
-            *songDeleteItem = nullptr, *songSelectAllItem = nullptr;
-    QMenu *previewEditorMenu = nullptr;
-    QAction *previewUndoItem = nullptr, *previewRedoItem = nullptr, *previewCutItem = nullptr, *previewCopyItem = nullptr, *previewPasteItem = nullptr,
-            *previewDeleteItem = nullptr, *previewSelectAllItem = nullptr;
-    QMenu *recentFilesPopup = nullptr;
-    QMenu *recentMenu = nullptr;
 
     // The song editor's undo queue, the recent-files list, the search
     // dialogs, and the commands that use them.
@@ -272,6 +281,7 @@ private:
     ProcessActions *m_process = nullptr;
     PrintActions *m_printing = nullptr;
     PreviewTools *m_preview = nullptr;
+    Ui m_ui;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_writeFailureReported = false;

@@ -73,18 +73,18 @@ void PreviewDocumentFile::documentChanged() {
 
 void PreviewDocumentFile::markModified() {
     m_main.RVEModified = true;
-    m_main.previewPanels[1]->setText(MainWindow::ModifiedMark);
+    m_main.ui().previewPanels[1]->setText(MainWindow::ModifiedMark);
     updateUndoButtons();
 }
 
 void PreviewDocumentFile::updateUndoButtons() {
     const QTextDocument *doc = m_main.RVS->document();
-    m_main.previewUndoButton->setEnabled(doc->isUndoAvailable());
-    m_main.previewRedoButton->setEnabled(doc->isRedoAvailable());
+    m_main.ui().previewUndoButton->setEnabled(doc->isUndoAvailable());
+    m_main.ui().previewRedoButton->setEnabled(doc->isRedoAvailable());
 }
 
 void PreviewDocumentFile::setModified(bool Value) {
-    m_main.previewPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
+    m_main.ui().previewPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
     m_main.RVS->document()->setModified(Value);
 }
 
@@ -92,13 +92,13 @@ void PreviewDocumentFile::showFileName(const QString &FileName) { setName(shownN
 
 void PreviewDocumentFile::setName(const QString &name) {
     m_name = name;
-    m_main.previewPanels[2]->setText(name);
+    m_main.ui().previewPanels[2]->setText(name);
 }
 
 void PreviewDocumentFile::showNewPage(const QString &name, int lines) {
     setName(name);
     m_main.RVEFileName.clear();
-    m_main.previewPanels[0]->setText(LinesPrefix + QString::number(lines));
+    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(lines));
 }
 
 bool PreviewDocumentFile::isEmpty() const { return m_main.rveDoc().IsEmpty(); }
@@ -121,7 +121,7 @@ void PreviewDocumentFile::discard() {
     m_stamp = {};
     setName(QString());
     setModified(false);
-    m_main.previewPanels[0]->clear();
+    m_main.ui().previewPanels[0]->clear();
     m_main.RVEModified = false;
     updateUndoButtons();
 }
@@ -155,9 +155,9 @@ void PreviewDocumentFile::open() {
     showFileName(path);
     m_main.RVEFileName = path;
     m_stamp = stamp;
-    m_main.previewEditor->moveCursor(QTextCursor::Start);
-    m_main.previewEditor->setFocus();
-    m_main.previewPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
+    m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
+    m_main.ui().previewEditor->setFocus();
+    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
     setModified(false);
     m_main.RVEModified = false;
     updateUndoButtons();

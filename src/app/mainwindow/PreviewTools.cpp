@@ -90,13 +90,13 @@ PreviewTools::PreviewTools(MainWindow &main) : QObject(&main), m_main(main) {
     m_main.checkPreviewSave = [this] { return m_files->maybeSave(); };
 
     // Hints, caption and tags as the tools are known by.
-    m_main.previewSaveButton->setToolTip(QStringLiteral("Save current file"));
-    m_main.previewSaveAsButton->setToolTip(QStringLiteral("Save current file as"));
-    m_main.previewSaveAsButton->setText(QStringLiteral("SaveAs"));
+    m_main.ui().previewSaveButton->setToolTip(QStringLiteral("Save current file"));
+    m_main.ui().previewSaveAsButton->setToolTip(QStringLiteral("Save current file as"));
+    m_main.ui().previewSaveAsButton->setText(QStringLiteral("SaveAs"));
     const struct { QToolButton *button; const char *hint; int tag; } styleButtons[] = {
-        {m_main.boldButton, "Font bold", Bold},
-        {m_main.italicButton, "Font Italic", Italic},
-        {m_main.underlineButton, "Font underline", Underline},
+        {m_main.ui().boldButton, "Font bold", Bold},
+        {m_main.ui().italicButton, "Font Italic", Italic},
+        {m_main.ui().underlineButton, "Font underline", Underline},
     };
     for (const auto &b : styleButtons) {
         b.button->setToolTip(QLatin1String(b.hint));
@@ -104,30 +104,30 @@ PreviewTools::PreviewTools(MainWindow &main) : QObject(&main), m_main(main) {
         const int tag = b.tag;
         connect(b.button, &QToolButton::clicked, this, [this, tag] { run([&] { applyFontStyle(tag); }); });
     }
-    m_main.alignCenterButton->setToolTip(QStringLiteral("Align center"));
-    for (QToolButton *b : {m_main.alignLeftButton, m_main.alignCenterButton, m_main.alignRightButton})
+    m_main.ui().alignCenterButton->setToolTip(QStringLiteral("Align center"));
+    for (QToolButton *b : {m_main.ui().alignLeftButton, m_main.ui().alignCenterButton, m_main.ui().alignRightButton})
         connect(b, &QToolButton::clicked, this, [this] { run([&] { applyAlignment(); }); });
 
     auto on = [this](QToolButton *button, void (PreviewTools::*slot)()) {
         connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (this->*slot)(); }); });
     };
-    on(m_main.growButton, &PreviewTools::grow);
-    on(m_main.shrinkButton, &PreviewTools::shrink);
-    on(m_main.fontButton, &PreviewTools::chooseFont);
-    on(m_main.fontColorButton, &PreviewTools::chooseTextColor);
-    on(m_main.backColorButton, &PreviewTools::chooseBackColor);
-    connect(m_main.pageBreakAction, &QAction::triggered, this, [this] { run([&] { insertPageBreak(); }); });
-    connect(m_main.noPageBreakAction, &QAction::triggered, this, [this] { run([&] { removePageBreak(); }); });
+    on(m_main.ui().growButton, &PreviewTools::grow);
+    on(m_main.ui().shrinkButton, &PreviewTools::shrink);
+    on(m_main.ui().fontButton, &PreviewTools::chooseFont);
+    on(m_main.ui().fontColorButton, &PreviewTools::chooseTextColor);
+    on(m_main.ui().backColorButton, &PreviewTools::chooseBackColor);
+    connect(m_main.ui().pageBreakAction, &QAction::triggered, this, [this] { run([&] { insertPageBreak(); }); });
+    connect(m_main.ui().noPageBreakAction, &QAction::triggered, this, [this] { run([&] { removePageBreak(); }); });
 
     auto files = [this](QToolButton *button, void (PreviewDocumentFile::*slot)()) {
         connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (m_files->*slot)(); }); });
     };
-    files(m_main.previewNewButton, &PreviewDocumentFile::newDocument);
-    files(m_main.previewOpenButton, &PreviewDocumentFile::open);
-    files(m_main.previewSaveButton, &PreviewDocumentFile::save);
-    files(m_main.previewSaveAsButton, &PreviewDocumentFile::saveAs);
+    files(m_main.ui().previewNewButton, &PreviewDocumentFile::newDocument);
+    files(m_main.ui().previewOpenButton, &PreviewDocumentFile::open);
+    files(m_main.ui().previewSaveButton, &PreviewDocumentFile::save);
+    files(m_main.ui().previewSaveAsButton, &PreviewDocumentFile::saveAs);
 
-    QTextEdit *rve = m_main.previewEditor;
+    QTextEdit *rve = m_main.ui().previewEditor;
     connect(rve, &QTextEdit::currentCharFormatChanged, this, [this] { RVECurTextStyleChanged(); });
     connect(rve, &QTextEdit::cursorPositionChanged, this, [this] {
         RVECurTextStyleChanged();
@@ -143,7 +143,7 @@ template <class F> void PreviewTools::run(F &&body) {
     platform::runCommand(m_main.dialogs(), &m_main, std::forward<F>(body));
 }
 
-bool PreviewTools::previewShowing() const { return m_main.tabs->currentWidget() == m_main.Preview; }
+bool PreviewTools::previewShowing() const { return m_main.ui().tabs->currentWidget() == m_main.ui().previewTab; }
 
 void PreviewTools::clearFocus() {
     QWidget *focus = QApplication::focusWidget();
@@ -155,9 +155,9 @@ void PreviewTools::clearFocus() {
 
 void PreviewTools::RVEStyleConversion(TextStyle &s, int UserData) const {
     switch (UserData) {
-    case Bold: s.bold = m_main.boldButton->isChecked(); break;
-    case Italic: s.italic = m_main.italicButton->isChecked(); break;
-    case Underline: s.underline = m_main.underlineButton->isChecked(); break;
+    case Bold: s.bold = m_main.ui().boldButton->isChecked(); break;
+    case Italic: s.italic = m_main.ui().italicButton->isChecked(); break;
+    case Underline: s.underline = m_main.ui().underlineButton->isChecked(); break;
     case FontSelect: {
         const QString family = m_dialogFont.family();
         if (!family.isEmpty())
@@ -187,34 +187,34 @@ void PreviewTools::RVEParaStyleConversion(ParaStyle &s, int UserData) const {
 }
 
 void PreviewTools::textConversion(int code) {
-    QTextCursor c = m_main.previewEditor->textCursor();
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
     m_main.rveDoc().applyStyleConversion(c, [&](TextStyle &s) { RVEStyleConversion(s, code); });
-    m_main.previewEditor->setTextCursor(c);
+    m_main.ui().previewEditor->setTextCursor(c);
     RVECurTextStyleChanged();
 }
 
 void PreviewTools::applyFontStyle(int tag) { textConversion(tag); }
 
 void PreviewTools::applyAlignment() {
-    QTextCursor c = m_main.previewEditor->textCursor();
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
     m_main.rveDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { RVEParaStyleConversion(s, 1); });
-    m_main.previewEditor->setTextCursor(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 void PreviewTools::grow() {
     textConversion(Grow);
     clearFocus();
-    m_main.previewEditor->setFocus();
+    m_main.ui().previewEditor->setFocus();
 }
 
 void PreviewTools::shrink() {
     textConversion(Shrink);
     clearFocus();
-    m_main.previewEditor->setFocus();
+    m_main.ui().previewEditor->setFocus();
 }
 
 void PreviewTools::chooseFont() {
-    const TextStyle current = m_main.rveDoc().textStyleFromFormat(m_main.previewEditor->currentCharFormat());
+    const TextStyle current = m_main.rveDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
     QFont preset(current.fontName);
     preset.setPointSize(std::max(kSmallestSize, current.size));
     preset.setBold(current.bold);
@@ -227,7 +227,7 @@ void PreviewTools::chooseFont() {
         m_dialogFontColor = current.color;
         textConversion(FontSelect);
     }
-    m_main.previewEditor->setFocus();
+    m_main.ui().previewEditor->setFocus();
 }
 
 void PreviewTools::chooseTextColor() { colorClick(false); }
@@ -250,11 +250,11 @@ void PreviewTools::colorClick(bool back) {
     const std::optional<QColor> chosen = m_main.dialogs().chooseColor(&m_main, m_dialogColor, &custom);
     if (chosen && chosen->isValid()) {
         m_dialogColor = *chosen;
-        QTextCursor c = m_main.previewEditor->textCursor();
+        QTextCursor c = m_main.ui().previewEditor->textCursor();
         m_main.process().builder().styles().ChangeTextColor(c, platform::fromQColor(*chosen), PendingFontColor,
                                                             PendingBackColor);
-        m_main.previewEditor->setTextCursor(c);
-        m_main.previewEditor->setFocus();
+        m_main.ui().previewEditor->setTextCursor(c);
+        m_main.ui().previewEditor->setFocus();
     }
     QList<QColor> keep(platform::CustomColorFile::kCount);
     for (int i = 0; i < keep.size(); ++i) {
@@ -273,9 +273,9 @@ void PreviewTools::insertPageBreak() {
                                    QPoint(m_main.DlgLeft, m_main.DlgTop));
         return;
     }
-    QTextCursor c = m_main.previewEditor->textCursor();
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
     m_main.rveDoc().insertPageBreak(c);
-    m_main.previewEditor->setTextCursor(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 void PreviewTools::removePageBreak() {
@@ -284,30 +284,30 @@ void PreviewTools::removePageBreak() {
                                    QPoint(m_main.DlgLeft, m_main.DlgTop));
         return;
     }
-    QTextCursor c = m_main.previewEditor->textCursor();
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
     m_main.rveDoc().removeCurrentPageBreak(c);
-    m_main.previewEditor->setTextCursor(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 // ---- buttons following the caret and the selection ------------------------------------
 
 void PreviewTools::RVECurTextStyleChanged() {
-    const TextStyle s = m_main.rveDoc().textStyleFromFormat(m_main.previewEditor->currentCharFormat());
-    m_main.boldButton->setChecked(s.bold);
-    m_main.italicButton->setChecked(s.italic);
-    m_main.underlineButton->setChecked(s.underline);
+    const TextStyle s = m_main.rveDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
+    m_main.ui().boldButton->setChecked(s.bold);
+    m_main.ui().italicButton->setChecked(s.italic);
+    m_main.ui().underlineButton->setChecked(s.underline);
 }
 
 void PreviewTools::RVECurParaStyleChanged() {
-    ShowAlignment(m_main.rveDoc().paraStyleFromFormat(m_main.previewEditor->textCursor().blockFormat()).align);
+    ShowAlignment(m_main.rveDoc().paraStyleFromFormat(m_main.ui().previewEditor->textCursor().blockFormat()).align);
 }
 
 ParaAlign PreviewTools::AlignmentFromButtons() const {
-    if (m_main.alignLeftButton->isChecked())
+    if (m_main.ui().alignLeftButton->isChecked())
         return ParaAlign::Left;
-    if (m_main.alignRightButton->isChecked())
+    if (m_main.ui().alignRightButton->isChecked())
         return ParaAlign::Right;
-    if (m_main.alignCenterButton->isChecked())
+    if (m_main.ui().alignCenterButton->isChecked())
         return ParaAlign::Center;
     return ParaAlign::Justify;
 }
@@ -315,19 +315,19 @@ ParaAlign PreviewTools::AlignmentFromButtons() const {
 void PreviewTools::ShowAlignment(ParaAlign alignment) {
     QToolButton *down = nullptr;
     switch (alignment) {
-    case ParaAlign::Left: down = m_main.alignLeftButton; break;
-    case ParaAlign::Right: down = m_main.alignRightButton; break;
-    case ParaAlign::Center: down = m_main.alignCenterButton; break;
+    case ParaAlign::Left: down = m_main.ui().alignLeftButton; break;
+    case ParaAlign::Right: down = m_main.ui().alignRightButton; break;
+    case ParaAlign::Center: down = m_main.ui().alignCenterButton; break;
     case ParaAlign::Justify: return;
     }
     down->setChecked(true);  // the group lets the others up
 }
 
 void PreviewTools::RVESelect() {
-    const bool selection = m_main.previewEditor->textCursor().hasSelection();
-    for (QToolButton *b : {m_main.previewCopyButton, m_main.previewCutButton, m_main.previewDeleteButton})
+    const bool selection = m_main.ui().previewEditor->textCursor().hasSelection();
+    for (QToolButton *b : {m_main.ui().previewCopyButton, m_main.ui().previewCutButton, m_main.ui().previewDeleteButton})
         b->setEnabled(selection);
-    for (QAction *a : {m_main.previewCopyItem, m_main.previewCutItem, m_main.previewDeleteItem})
+    for (QAction *a : {m_main.ui().previewCopyItem, m_main.ui().previewCutItem, m_main.ui().previewDeleteItem})
         a->setEnabled(selection);
 }
 
@@ -337,9 +337,9 @@ void PreviewTools::MoveCaretTo(QPoint point) {
     if (m_main.rveDoc().hasNoItems())
         return;
     // Not strict: a point beside or below the text finds the nearest position.
-    QTextCursor c = m_main.previewEditor->cursorForPosition(point);
+    QTextCursor c = m_main.ui().previewEditor->cursorForPosition(point);
     c.clearSelection();
-    m_main.previewEditor->setTextCursor(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 void PreviewTools::GoToParagraph(int ParagraphIndex) {
@@ -347,7 +347,7 @@ void PreviewTools::GoToParagraph(int ParagraphIndex) {
     if (ParagraphIndex < 0 || !b.isValid())
         return;
     QTextCursor c(b);
-    m_main.previewEditor->setTextCursor(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 QByteArray PreviewTools::diagramJpeg(const QImage &diagram) {
@@ -371,17 +371,17 @@ void PreviewTools::RVEDragDrop(QPoint point, const QImage &diagram) {
         return;
     const QByteArray jpeg = diagramJpeg(diagram);
     MoveCaretTo(point);
-    QTextCursor c = m_main.previewEditor->textCursor();
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
     m_main.rveDoc().insertPicture(c, jpeg);
-    m_main.previewEditor->setTextCursor(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 bool PreviewTools::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_main.previewEditor->viewport())
+    if (watched != m_main.ui().previewEditor->viewport())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Resize:
-        m_breakMarks->setGeometry(m_main.previewEditor->viewport()->rect());
+        m_breakMarks->setGeometry(m_main.ui().previewEditor->viewport()->rect());
         return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -406,7 +406,7 @@ bool PreviewTools::eventFilter(QObject *watched, QEvent *event) {
         const QPoint at = drop->position().toPoint();
         drop->acceptProposedAction();
         run([&] { RVEDragDrop(at, diagram); });
-        m_main.previewEditor->setFocus();
+        m_main.ui().previewEditor->setFocus();
         return true;
     }
     default:

@@ -38,11 +38,11 @@ PrintActions::PrintActions(MainWindow &main) : QObject(&main), m_main(main) {
     auto bind = [this](auto *control, auto signal, void (PrintActions::*handler)()) {
         connect(control, signal, this, [this, handler] { command([this, handler] { (this->*handler)(); }); });
     };
-    bind(m_main.printButton, &QToolButton::clicked, &PrintActions::btnPrintClick);
-    bind(m_main.printAction, &QAction::triggered, &PrintActions::btnPrintClick);
-    bind(m_main.printPreviewButton, &QToolButton::clicked, &PrintActions::btnPrintPreviewClick);
-    bind(m_main.printPreviewAction, &QAction::triggered, &PrintActions::btnPrintPreviewClick);
-    bind(m_main.twoColumnPrintAction, &QAction::triggered, &PrintActions::mmTwoColPrintClick);
+    bind(m_main.ui().printButton, &QToolButton::clicked, &PrintActions::btnPrintClick);
+    bind(m_main.ui().printAction, &QAction::triggered, &PrintActions::btnPrintClick);
+    bind(m_main.ui().printPreviewButton, &QToolButton::clicked, &PrintActions::btnPrintPreviewClick);
+    bind(m_main.ui().printPreviewAction, &QAction::triggered, &PrintActions::btnPrintPreviewClick);
+    bind(m_main.ui().twoColumnPrintAction, &QAction::triggered, &PrintActions::mmTwoColPrintClick);
 }
 
 PrintActions::~PrintActions() {
@@ -88,7 +88,7 @@ PrintPreviewWindow *PrintActions::previewWindow() {
         window->attachPrinting(service());
         // The preview's Print looks like the main window's.
         if (auto *print = window->panel()->findChild<QToolButton *>(QStringLiteral("btnPrint")))
-            print->setIcon(m_main.printButton->icon());
+            print->setIcon(m_main.ui().printButton->icon());
         connect(window, &PrintPreviewWindow::printLyricsRequested, this, &PrintActions::previewPrintClick,
                 Qt::UniqueConnection);
     }
@@ -113,7 +113,7 @@ void PrintActions::clearFocus() {
         focus->clearFocus();
 }
 
-bool PrintActions::editorTabShowing() const { return m_main.tabs->currentWidget() == m_main.Editor; }
+bool PrintActions::editorTabShowing() const { return m_main.ui().tabs->currentWidget() == m_main.ui().editorTab; }
 
 QString PrintActions::documentName() const { return m_main.previewFile().name(); }
 
@@ -129,7 +129,7 @@ void PrintActions::SetRVPrintMars() {
 
 void PrintActions::btnPrintClick() {
     clearFocus();
-    commands().btnPrintClick(editorTabShowing(), *m_main.previewEditor->document(), documentName(), messagePos(), &m_main);
+    commands().btnPrintClick(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(), messagePos(), &m_main);
 }
 
 void PrintActions::previewPrintClick() {
@@ -138,7 +138,7 @@ void PrintActions::previewPrintClick() {
 }
 
 void PrintActions::PrintLyrics(QWidget *dialogParent) {
-    commands().PrintLyrics(*m_main.previewEditor->document(), documentName(), dialogParent ? dialogParent : &m_main);
+    commands().PrintLyrics(*m_main.ui().previewEditor->document(), documentName(), dialogParent ? dialogParent : &m_main);
 }
 
 void PrintActions::btnPrintPreviewClick() {
@@ -148,7 +148,7 @@ void PrintActions::btnPrintPreviewClick() {
     bool show = false;
     {
         auto apply = qScopeGuard([&] { applyScreenMargins(m_main.rveDoc(), screen); });
-        show = commands().btnPrintPreviewClick(*m_main.previewEditor->document(), documentName(), screen, messagePos(),
+        show = commands().btnPrintPreviewClick(*m_main.ui().previewEditor->document(), documentName(), screen, messagePos(),
                                                *window.panel());
     }
     if (!show)
@@ -159,7 +159,7 @@ void PrintActions::btnPrintPreviewClick() {
 
 void PrintActions::mmTwoColPrintClick() {
     PrintPreviewWindow &window = requirePreview();
-    if (!commands().mmTwoColPrintClick(editorTabShowing(), *m_main.previewEditor->document(), documentName(), messagePos(),
+    if (!commands().mmTwoColPrintClick(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(), messagePos(),
                                        *window.panel()))
         return;
     window.showPreview();

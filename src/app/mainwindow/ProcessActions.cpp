@@ -72,15 +72,15 @@ ProcessActions::ProcessActions(MainWindow &main)
     // modified and its undo buttons match its empty history.
     if (!m_main.updatePreviewUndo) {
         m_main.updatePreviewUndo = [this] {
-            const QTextDocument *doc = m_main.previewEditor->document();
-            m_main.previewUndoButton->setEnabled(doc->isUndoAvailable());
-            m_main.previewRedoButton->setEnabled(doc->isRedoAvailable());
+            const QTextDocument *doc = m_main.ui().previewEditor->document();
+            m_main.ui().previewUndoButton->setEnabled(doc->isUndoAvailable());
+            m_main.ui().previewRedoButton->setEnabled(doc->isRedoAvailable());
         };
     }
     if (!m_main.previewChanged) {
         m_main.previewChanged = [this] {
             m_main.RVEModified = true;
-            m_main.previewPanels[1]->setText(MainWindow::ModifiedMark);
+            m_main.ui().previewPanels[1]->setText(MainWindow::ModifiedMark);
             if (m_main.updatePreviewUndo)
                 m_main.updatePreviewUndo();
         };
@@ -90,8 +90,8 @@ ProcessActions::ProcessActions(MainWindow &main)
         connect(button, &QToolButton::clicked, this,
                 [this, slot] { platform::runCommand(m_main.dialogs(), &m_main, [&] { (this->*slot)(); }); });
     };
-    on(m_main.processButton, &ProcessActions::processSong);
-    on(m_main.refreshButton, &ProcessActions::refresh);
+    on(m_main.ui().processButton, &ProcessActions::processSong);
+    on(m_main.ui().refreshButton, &ProcessActions::refresh);
 }
 
 ChordLibraryWindow *ProcessActions::library() const { return chordLibrary ? chordLibrary : Chords; }
@@ -121,7 +121,7 @@ bool ProcessActions::previewSaveAllowed() {
 }
 
 void ProcessActions::processSong() {
-    const QStringList lines = MainSongHost::linesOf(m_main.songEditor);
+    const QStringList lines = MainSongHost::linesOf(m_main.ui().songEditor);
     clearFocus();
     if (m_main.isFormatted) {
         message(MsgFormatted);
@@ -140,7 +140,7 @@ void ProcessActions::processSong() {
 
     // Read once: the page's header and the Preview's name are the same song's.
     const songtext::SongHeader song = header();
-    m_main.reloadButton->setEnabled(false);
+    m_main.ui().reloadButton->setEnabled(false);
     m_main.SheetLines.clear();
     {
         // Whatever fails below, the song editor marks changes again and the
@@ -153,16 +153,16 @@ void ProcessActions::processSong() {
         m_main.MenusDirty = false;
         m_main.MenusEnabled = false;
         m_main.NotModified = true;
-        m_main.SheetLines = MainSongHost::linesOf(m_main.songEditor);
+        m_main.SheetLines = MainSongHost::linesOf(m_main.ui().songEditor);
         buildPage(song);
         if (m_main.clearSongUndo)
             m_main.clearSongUndo();
     }
 
-    m_main.tabs->setCurrentIndex(1);
+    m_main.ui().tabs->setCurrentIndex(1);
     m_main.previewFile().showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.rveDoc().lineCount());
-    m_main.previewEditor->moveCursor(QTextCursor::Start);
-    m_main.previewEditor->setFocus();
+    m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
+    m_main.ui().previewEditor->setFocus();
 
     if (ChordLibraryWindow *chords = library()) {
         chords->LBcrdNames->setCurrentRow(0);
@@ -173,12 +173,12 @@ void ProcessActions::processSong() {
 
 void ProcessActions::refresh() {
     clearFocus();
-    if (MainSongHost::linesOf(m_main.songEditor).isEmpty()) {
+    if (MainSongHost::linesOf(m_main.ui().songEditor).isEmpty()) {
         message(MsgNoFile);
         return;
     }
-    m_main.previewEditor->setUpdatesEnabled(false);
-    const auto release = qScopeGuard([this] { m_main.previewEditor->setUpdatesEnabled(true); });
+    m_main.ui().previewEditor->setUpdatesEnabled(false);
+    const auto release = qScopeGuard([this] { m_main.ui().previewEditor->setUpdatesEnabled(true); });
     processSong();
 }
 
@@ -187,7 +187,7 @@ void ProcessActions::buildPage(const songtext::SongHeader &song) {
     m_main.printing().SetRVPrintMars();
     m_builder.SheetLines = m_main.SheetLines;
     {
-        LongBuild busy(m_main.previewEditor);
+        LongBuild busy(m_main.ui().previewEditor);
         m_builder.stillWorking = [&busy] { busy.stillWorking(); };
         // However far the build got, no part of the song is left behind for
         // Reload to mistake for the whole of it.
@@ -213,7 +213,7 @@ void ProcessActions::listChords() {
     // The chords are collected from a copy: the bracketing round trip gives
     // intro and outro labels a colon and drops brackets the user typed there,
     // and the song's own text is not the page builder's to change.
-    QStringList lines = MainSongHost::linesOf(m_main.songEditor);
+    QStringList lines = MainSongHost::linesOf(m_main.ui().songEditor);
     sheet::PageChords::GetUnSortedList(lines, m_main.UnsortedChords, m_main.SortedChords);
     const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_main.UnsortedChords,
                                                               m_main.SortedChords);

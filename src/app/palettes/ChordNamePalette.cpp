@@ -205,9 +205,9 @@ void ChordNamePalette::btnInsertCrdNamesClick() {
             return;
         }
         const QString name = ChordList->item(row)->text();
-        m->songEditor->textCursor().insertText(TagTemplates::chordNameText(name, m->isFormatted));
+        m->ui().songEditor->textCursor().insertText(TagTemplates::chordNameText(name, m->isFormatted));
         if (!name.isEmpty())
-            TagTemplates::focusEditor(m->songEditor);
+            TagTemplates::focusEditor(m->ui().songEditor);
     });
 }
 
@@ -221,7 +221,7 @@ void ChordNamePalette::btnGrabChordsClick() {
             dialogs().messageAt(MsgFormatted, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
             return;
         }
-        if (m->songEditor->document()->isEmpty())
+        if (m->ui().songEditor->document()->isEmpty())
             return;
         ChordList->clear();
         m->process().listChords();
@@ -322,8 +322,8 @@ void ChordNamePalette::FormShow() {
         MainWindow *m = mainOf();
         if (!m)
             return;
-        const QString text = m->songEditor->toPlainText();
-        if (text.contains(QLatin1Char('[')) && !m->songEditor->document()->isEmpty() && ChordList->count() == 0) {
+        const QString text = m->ui().songEditor->toPlainText();
+        if (text.contains(QLatin1Char('[')) && !m->ui().songEditor->document()->isEmpty() && ChordList->count() == 0) {
             SLChords = withoutEmpty(SLChords);
             ChordList->addItems(SLChords);
         }

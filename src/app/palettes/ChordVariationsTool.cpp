@@ -200,7 +200,7 @@ void ChordVariationsTool::btnInsertClick() {
     command([&] {
         dropFocus();
         // A read-only song (being transposed) takes nothing.
-        if (MainWindow *m = mainOf(); m && m->songEditor->isReadOnly())
+        if (MainWindow *m = mainOf(); m && m->ui().songEditor->isReadOnly())
             return;
         Memo1->clear();
         QStringList checked;
@@ -216,7 +216,7 @@ void ChordVariationsTool::btnInsertClick() {
         // of the song: one undo step gives back the song as it was.
         QTextCursor edit;
         if (MainWindow *m = mainOf()) {
-            edit = QTextCursor(m->songEditor->document());
+            edit = QTextCursor(m->ui().songEditor->document());
             edit.beginEditBlock();
         }
         struct EndEdit {
@@ -233,7 +233,7 @@ void ChordVariationsTool::btnInsertClick() {
 
 void ChordVariationsTool::RemoveChordVars() {
     if (MainWindow *m = mainOf())
-        ChordVariationsBlock::removeFrom(m->songEditor);
+        ChordVariationsBlock::removeFrom(m->ui().songEditor);
 }
 
 void ChordVariationsTool::AddVarsToEditor() {
@@ -241,8 +241,8 @@ void ChordVariationsTool::AddVarsToEditor() {
     if (!m)
         return;
     // Straight through the editor's cursor: the user's clipboard is theirs.
-    ChordVariationsBlock::insertAt(m->songEditor, Memo1->toPlainText().split(QLatin1Char('\n')));
-    m->songEditor->ensureCursorVisible();
+    ChordVariationsBlock::insertAt(m->ui().songEditor, Memo1->toPlainText().split(QLatin1Char('\n')));
+    m->ui().songEditor->ensureCursorVisible();
 }
 
 void ChordVariationsTool::btnNameClick() {

@@ -15,8 +15,8 @@ namespace tavrel::app {
 
 PaletteDrop::PaletteDrop(MainWindow &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("PaletteDrop"));
-    m_main.songEditor->setAcceptDrops(true);
-    m_main.songEditor->viewport()->installEventFilter(this);
+    m_main.ui().songEditor->setAcceptDrops(true);
+    m_main.ui().songEditor->viewport()->installEventFilter(this);
 }
 
 TagPalette *PaletteDrop::tagsOf() const { return tags ? tags : Tags; }
@@ -34,11 +34,11 @@ bool PaletteDrop::accepts(QObject *source) const {
 }
 
 bool PaletteDrop::MainREDragOver(QObject *source, QPoint pos) {
-    const bool accept = accepts(source) && !m_main.songEditor->isReadOnly();
-    QTextCursor c = m_main.songEditor->textCursor();
-    c.setPosition(MainWindow::CharFromPos(m_main.songEditor, pos.x(), pos.y()));
-    m_main.songEditor->setTextCursor(c);
-    m_main.songEditor->setFocus();
+    const bool accept = accepts(source) && !m_main.ui().songEditor->isReadOnly();
+    QTextCursor c = m_main.ui().songEditor->textCursor();
+    c.setPosition(MainWindow::CharFromPos(m_main.ui().songEditor, pos.x(), pos.y()));
+    m_main.ui().songEditor->setTextCursor(c);
+    m_main.ui().songEditor->setFocus();
     return accept;
 }
 
@@ -59,11 +59,11 @@ void PaletteDrop::MainREDragDrop(QObject * /*source*/, QPoint /*pos*/) {
 
 bool PaletteDrop::handles(QObject *source) const {
     // Only drags carried inside the program, and not the editor's own.
-    return source && source != m_main.songEditor && source != m_main.songEditor->viewport();
+    return source && source != m_main.ui().songEditor && source != m_main.ui().songEditor->viewport();
 }
 
 bool PaletteDrop::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_main.songEditor->viewport())
+    if (watched != m_main.ui().songEditor->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:

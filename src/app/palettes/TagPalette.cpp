@@ -81,9 +81,9 @@ void TagPalette::btnInsertTagsClick() {
             return;
         const TagTemplate &t = TagTemplates::tagTemplates().at(size_t(row));
         if (m->isFormatted)
-            FormatTags(m->isFormatted, true, m->songEditor, t.formatted, t.formattedBack);
+            FormatTags(m->isFormatted, true, m->ui().songEditor, t.formatted, t.formattedBack);
         else
-            FormatTags(m->isFormatted, false, m->songEditor, t.plain, t.plainBack);
+            FormatTags(m->isFormatted, false, m->ui().songEditor, t.plain, t.plainBack);
     });
 }
 

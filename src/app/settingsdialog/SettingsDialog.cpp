@@ -960,7 +960,7 @@ void SettingsDialog::applyStayOnTop() {
 }
 
 void SettingsDialog::SetMainRE() {
-    if (!Main || !Main->songEditor)
+    if (!Main || !Main->ui().songEditor)
         return;
     // A font change is no edit of the song.
     struct Quiet {
@@ -972,14 +972,14 @@ void SettingsDialog::SetMainRE() {
     const QString name = ini.ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
     const QString sizeText = ini.ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize"));
     const bool bold = ini.ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == kOne;
-    QFont f = Main->songEditor->font();
+    QFont f = Main->ui().songEditor->font();
     f.setFamily(name);
     // An empty or unreadable size leaves the editor's size as it is.
     int size = 0;
     if (platform::parseInteger(sizeText, &size) && size > 0)
         f.setPointSize(std::min(size, 500));
     f.setBold(bold);
-    Main->songEditor->setFont(f);
+    Main->ui().songEditor->setFont(f);
 }
 
 void SettingsDialog::SetScales() {

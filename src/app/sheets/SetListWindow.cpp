@@ -158,7 +158,7 @@ void SetListWindow::FormClose() {
     // An empty document ends on no line at all.
     const int lines = main->rveDoc().hasNoItems() ? 0 : main->rveDoc().lineCount();
     main->previewFile().showNewPage(SetListName, lines);
-    main->previewEditor->setFocus();
+    main->ui().previewEditor->setFocus();
 }
 
 int SetListWindow::selectedRow() const { return SongListBox::selectedRow(ListBox2); }
@@ -260,7 +260,7 @@ void SetListWindow::btnInsertClick() {
         return;
     }
     MainWindow *main = mainWindow();
-    main->tabs->setCurrentIndex(1);
+    main->ui().tabs->setCurrentIndex(1);
     // The set list takes the Preview's place and its undo with it: a page
     // with unsaved changes is offered for saving first, as New and Open do.
     if (main->checkPreviewSave && !main->checkPreviewSave())
@@ -278,7 +278,7 @@ void SetListWindow::btnInsertClick() {
             ~Rest() {
                 page->setUndoRedoEnabled(undo);
                 w->ListBox2->setUpdatesEnabled(true);
-                main->previewEditor->setUpdatesEnabled(true);
+                main->ui().previewEditor->setUpdatesEnabled(true);
                 w->m_building = false;
                 w->showNames();
                 w->updateCreate();
@@ -292,7 +292,7 @@ void SetListWindow::btnInsertClick() {
         m_building = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ListBox2->setUpdatesEnabled(false);
-        main->previewEditor->setUpdatesEnabled(false);
+        main->ui().previewEditor->setUpdatesEnabled(false);
         // From here on the Preview no longer holds the page it was opened
         // from, even if the building breaks off: closing this window must
         // unname it, or a Save would write what is left over that file.

@@ -49,7 +49,7 @@ TEST_F(ChordLibraryWindowTest, CreationLoadsTheShippedDatabaseOfTheRememberedFam
     EXPECT_EQ(w.cbInst->currentText(), "6str");
     EXPECT_EQ(items(w.cbFiles), QStringList({"Chord.dat"}));
     EXPECT_EQ(w.cbFiles->currentText(), "Chord.dat");
-    EXPECT_EQ(main->databaseLabel->text(), "Database: Chord");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Chord");
     EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
 
     // The two lists hold the whole file, sorted by name, item for item.
@@ -103,7 +103,7 @@ TEST_F(ChordLibraryWindowTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
     EXPECT_EQ(w.PreferLabel->text(), "Not Preferred");
 
     // The song's capo draws the bar and raises the fret numbers.
-    main->capoBox->setCurrentText("Capo 2");
+    main->ui().capoBox->setCurrentText("Capo 2");
     click(2);
     EXPECT_EQ(w.image1().pixel(20, 22), qRgb(0, 0, 255));
     EXPECT_EQ(w.image1().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the symbols stay
@@ -124,9 +124,9 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
         ChordDiagram().NotesForImg(img, family, line, capo);
         return img;
     };
-    main->capoBox->setCurrentText("Capo 2");
+    main->ui().capoBox->setCurrentText("Capo 2");
     click(2);
-    main->capoBox->setCurrentText("Capo 0");
+    main->ui().capoBox->setCurrentText("Capo 0");
     EXPECT_EQ(w.Name->text(), "C");
     EXPECT_EQ(w.diagram().DrawCapo, 2);
     EXPECT_EQ(w.image1(), drawing("6str", sortedSmall().at(2), "Capo 2"));
@@ -137,7 +137,7 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
 
     ASSERT_TRUE(w.InfoFromMain("Small", "6str"));
     click(2);
-    main->capoBox->setCurrentText("Capo 2");
+    main->ui().capoBox->setCurrentText("Capo 2");
     w.show();
     pump();
     const QImage now = drawing("6str", sortedSmall().at(2), "Capo 2");
@@ -325,7 +325,7 @@ TEST_F(ChordLibraryWindowTest, PlayStrumsTheDrawnChordWithDelayCapoAndSound) {
     // The capo raises every note; the electric piano is program 2.
     dev->advance(10000);
     pump();
-    main->capoBox->setCurrentText("Capo 3");
+    main->ui().capoBox->setCurrentText("Capo 3");
     click(2);
     w.rgInstruments->button(3)->setChecked(true);
     dev->queued.clear();
@@ -400,14 +400,14 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(w.chosenDatabaseItem(), "Ukulele.dat");
     EXPECT_EQ(w.family(), "4str");
     EXPECT_EQ(w.chordLines().size(), platform::LineFile::load(folder("4str") + "Ukulele.dat").size());
-    EXPECT_EQ(main->databaseLabel->text(), "Database: Ukulele");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
     EXPECT_EQ(w.image1().size(), QSize(58, 82));
 
     // A name with a dot of its own keeps it.
     ASSERT_TRUE(w.InfoFromMain("My.G", "6str"));
-    EXPECT_EQ(main->databaseLabel->text(), "Database: My.G");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: My.G");
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
     EXPECT_EQ(w.Name->text(), "C");
 
@@ -422,7 +422,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(w.library().path(), folder("4str") + "Ukulele.dat");
     EXPECT_EQ(w.cbInst->currentText(), "4str");
     EXPECT_EQ(w.cbFiles->currentText(), "Ukulele.dat");
-    EXPECT_EQ(main->databaseLabel->text(), "Database: Ukulele");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
@@ -437,7 +437,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     chords.reset();
     ChordLibraryWindow &next = make();
     EXPECT_EQ(next.library().path(), folder("6str") + "My.G.dat");
-    EXPECT_EQ(main->databaseLabel->text(), "Database: My.G");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: My.G");
 }
 
 TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
@@ -457,7 +457,7 @@ TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad
     EXPECT_EQ(read("Instrument", "Instrument"), "6str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Gone.dat");
     EXPECT_EQ(w.chordLines().size(), guitarLines);
-    EXPECT_EQ(main->databaseLabel->text(), "Database: Chord");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Chord");
     QStringList listed = items(w.cbFiles);
     listed.sort();
     EXPECT_EQ(listed, QStringList({"Baritone.dat", "Ukulele.dat"}));
@@ -473,7 +473,7 @@ TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(items(w.LBcrdNames), QStringList({"D"}));
     EXPECT_EQ(w.family(), "4str");
-    EXPECT_EQ(main->databaseLabel->text(), "Database: Baritone");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Baritone");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Baritone.dat");
 
@@ -500,7 +500,7 @@ TEST_F(ChordLibraryWindowTest, MissingDatabaseAtStartLeavesAnEmptyWorkingWindow)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("Gone.dat")) << dialogs.messages[0].text.toStdString();
     EXPECT_EQ(w.LBcrdNames->count(), 0);
-    EXPECT_EQ(main->databaseLabel->text(), "Database: ");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: ");
     EXPECT_EQ(w.cbFiles->currentIndex(), -1);
 
     // Nothing to delete or play; showing it reports nothing more.
@@ -546,14 +546,14 @@ TEST_F(ChordLibraryWindowTest, FamilyOrDatabaseNeverChosenOrUnknownAtStart) {
             EXPECT_TRUE(dialogs.messages[0].text.contains(c.family)) << dialogs.messages[0].text.toStdString();
         }
         EXPECT_EQ(w.LBcrdNames->count(), 0);
-        EXPECT_EQ(main->databaseLabel->text(), "Database: ");
+        EXPECT_EQ(main->ui().databaseLabel->text(), "Database: ");
         // Choosing a family from the list recovers and records it.
         setting("Instrument", "6strDB", "Chord.dat");
         w.cbInst->setCurrentText("6str");
         w.cbInstCloseUp();
         EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
         EXPECT_EQ(read("Instrument", "Instrument"), "6str");
-        EXPECT_EQ(main->databaseLabel->text(), "Database: Chord");
+        EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Chord");
         EXPECT_EQ(int(dialogs.messages.size()), c.messages) << messageTexts().join(" | ").toStdString();
         chords.reset();
     }
@@ -745,7 +745,7 @@ TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) 
 TEST_F(ChordLibraryWindowTest, DiagramDragsOntoThePreviewOnly) {
     ChordLibraryWindow &w = make();
     for (int tab : {0, 1, 0}) {
-        main->tabs->setCurrentIndex(tab);
+        main->ui().tabs->setCurrentIndex(tab);
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(w.imgPanel, &enter);
         EXPECT_EQ(w.diagramDraggable(), tab == 1) << tab;

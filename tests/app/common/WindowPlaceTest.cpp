@@ -121,7 +121,7 @@ TEST_F(UnderWm, RestoredWindowsFitWithTheirFrames) {
     waitFramed(main.get());
     EXPECT_TRUE(screen.contains(main->frameGeometry()))
         << main->frameGeometry().bottom() << " > " << screen.bottom();
-    const QRect bar(main->songStatusBar->mapToGlobal(QPoint(0, 0)), main->songStatusBar->size());
+    const QRect bar(main->ui().songStatusBar->mapToGlobal(QPoint(0, 0)), main->ui().songStatusBar->size());
     EXPECT_LE(bar.bottom(), screen.bottom());
 
     app::TagPalette tags(ini, dialogs);

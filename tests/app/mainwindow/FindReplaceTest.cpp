@@ -89,7 +89,7 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
     load(kSong);
     // The caret in the middle, nothing selected: the search starts at the top.
     caretAt(40);
-    main->findAction->trigger();
+    main->ui().findAction->trigger();
     ASSERT_TRUE(main->findDialog->isVisible());
     EXPECT_EQ(main->findDialog->pos(), dlgPos());
     EXPECT_TRUE(main->findDialog->Down());
@@ -100,27 +100,27 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
     EXPECT_EQ(selStart(), 8);
     EXPECT_EQ(selectedText(), "grace");
     EXPECT_FALSE(main->findDialog->isVisible());  // found: the dialog closes
-    EXPECT_EQ(main->focusWidget(), main->songEditor);
+    EXPECT_EQ(main->focusWidget(), main->ui().songEditor);
 
     // Find Next (F3) goes on after the selection, with the dialog closed;
     // the direction shown makes no difference.
     main->findDialog->rbUp->setChecked(true);
     const qsizetype expected[] = {kSong.indexOf("Grace"), kSong.indexOf("graceful"), kSong.indexOf("GRACE")};
     for (qsizetype at : expected) {
-        main->findNextAction->trigger();
+        main->ui().findNextAction->trigger();
         EXPECT_EQ(selStart(), at);
         EXPECT_EQ(selectedText().toLower(), "grace");
     }
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(main->findDialog->isVisible());
-    EXPECT_EQ(main->findNextAction->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(main->ui().findNextAction->shortcut(), QKeySequence(Qt::Key_F3));
 
     // After the last one: the message, at the find dialog's corner, and the
     // last match stays selected, so the next Find Next says it again.
     main->findDialog->move(333, 144);
     for (int round = 0; round < 2; ++round) {
         dialogs.messages.clear();
-        main->findNextAction->trigger();
+        main->ui().findNextAction->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" grace \" in the file.");
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Information);
@@ -133,7 +133,7 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
 
 TEST_F(CommandsTest, FindNextBeforeAnySearchFindsNothingAndOpensNoDialog) {
     load(kSong);
-    main->findNextAction->trigger();
+    main->ui().findNextAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \"  \" in the file.");
     EXPECT_FALSE(main->findDialog->isVisible());
@@ -151,7 +151,7 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << c.matchCase << " word " << c.wholeWord);
         caretAt(0);
-        main->findButton->click();
+        main->ui().findButton->click();
         main->findDialog->setFindText(QStringLiteral("GRACE"));
         main->findDialog->setMatchCase(c.matchCase);
         main->findDialog->setWholeWord(c.wholeWord);
@@ -163,7 +163,7 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
 
     load(kSong);
     // The replace dialog's search ignores both boxes.
-    main->replaceAction->trigger();
+    main->ui().replaceAction->trigger();
     ASSERT_TRUE(main->replaceDialog->isVisible());
     EXPECT_EQ(main->replaceDialog->pos(), dlgPos());
     main->replaceDialog->setFindText(QStringLiteral("GRACE"));
@@ -185,7 +185,7 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
 TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeSong) {
     load(kSong);
     caretAt(60);
-    main->replaceButton->click();
+    main->ui().replaceButton->click();
     ASSERT_TRUE(main->replaceDialog->isVisible());
     EXPECT_EQ(main->SavedSelStart, 60);
     EXPECT_FALSE(main->replaceDialog->MatchCase());
@@ -213,10 +213,10 @@ TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeS
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Each replace is one undo step.
-    main->undoButton->click();
+    main->ui().undoButton->click();
     EXPECT_EQ(songText().count("mercy"), 2);
-    main->undoButton->click();
-    main->undoButton->click();
+    main->ui().undoButton->click();
+    main->ui().undoButton->click();
     EXPECT_EQ(songText(), kSong);
 }
 
@@ -224,7 +224,7 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
     const QString song = QStringLiteral("la la la\nla la la\nla la la");
     load(song);
     select(9, 8);  // the second line
-    main->replaceAction->trigger();
+    main->ui().replaceAction->trigger();
     EXPECT_EQ(main->SavedSelStart, 9);
     main->replaceDialog->setFindText(QStringLiteral("LA"));
     main->replaceDialog->setReplaceText(QStringLiteral("hey"));
@@ -236,7 +236,7 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
 
     // A single replace in a selection changes its first occurrence only.
     select(0, 8);
-    main->replaceAction->trigger();
+    main->ui().replaceAction->trigger();
     main->replaceDialog->setReplaceText(QStringLiteral("do"));
     main->replaceDialog->btnReplace->click();
     EXPECT_EQ(songText(), "do la la\nhey hey hey\nla la la");
@@ -246,8 +246,8 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
 
 TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     load(QStringLiteral("one two three four five six seven"));
-    main->songEditor->moveCursor(QTextCursor::End);
-    main->replaceAction->trigger();
+    main->ui().songEditor->moveCursor(QTextCursor::End);
+    main->ui().replaceAction->trigger();
     EXPECT_EQ(main->SavedSelStart, 33);
     // While the dialog is up the user cuts the song down and selects in it.
     load(QStringLiteral("two two"));
@@ -258,7 +258,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     EXPECT_EQ(songText(), "2 2");
     // The start is brought back inside the text, and so is the selection.
     EXPECT_EQ(main->SavedSelStart, 3);
-    const QTextCursor c = main->songEditor->textCursor();
+    const QTextCursor c = main->ui().songEditor->textCursor();
     EXPECT_EQ(c.selectionStart(), 3);
     EXPECT_EQ(c.selectionEnd(), 3);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -266,7 +266,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
 
 TEST_F(CommandsTest, ReplaceWithAnEmptySearchTextIsRefused) {
     load(kSong);
-    main->replaceAction->trigger();
+    main->ui().replaceAction->trigger();
     main->replaceDialog->setReplaceText(QStringLiteral("X"));
     for (bool all : {true, false}) {
         dialogs.messages.clear();
@@ -314,11 +314,11 @@ TEST(FindReplaceDialogs, TabWalksEachDialogInReadingOrder) {
 // nothing in the read-only song; after Done it replaces again.
 TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
     load("{c:Intro: G C}\n[G]Amazing [C]grace");
-    main->keyEdit->setText("G");
-    main->replaceButton->click();
+    main->ui().keyEdit->setText("G");
+    main->ui().replaceButton->click();
     ASSERT_TRUE(main->replaceDialog->isVisible());
-    main->transposeButton->click();
-    ASSERT_TRUE(main->songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    main->ui().transposeButton->click();
+    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
     const QString transposing = songText();
     main->replaceDialog->setFindText(QStringLiteral("grace"));
     main->replaceDialog->setReplaceText(QStringLiteral("mercy"));
@@ -329,9 +329,9 @@ TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
     main->replaceDialog->btnReplaceAll->click();
     EXPECT_EQ(songText(), transposing);
 
-    main->transposeButton->click();
+    main->ui().transposeButton->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]grace");
-    main->replaceButton->click();
+    main->ui().replaceButton->click();
     main->replaceDialog->btnReplaceAll->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]mercy");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();

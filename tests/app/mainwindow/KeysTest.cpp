@@ -66,10 +66,10 @@ protected:
 };
 
 TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
-    main->tabs->setCurrentIndex(0);
-    main->songEditor->setPlainText("[G]Amazing grace");
-    main->songEditor->document()->setModified(false);
-    main->songEditor->setFocus();
+    main->ui().tabs->setCurrentIndex(0);
+    main->ui().songEditor->setPlainText("[G]Amazing grace");
+    main->ui().songEditor->document()->setModified(false);
+    main->ui().songEditor->setFocus();
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -85,24 +85,24 @@ TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
-        main->songEditor->setFocus();
-        QTest::keyClick(main->songEditor, c.key, c.mods);
+        main->ui().songEditor->setFocus();
+        QTest::keyClick(main->ui().songEditor, c.key, c.mods);
         QCoreApplication::processEvents();
         EXPECT_EQ(openMenu(), QString::fromLatin1(c.menu));
         closePopups();
-        EXPECT_EQ(main->songEditor->toPlainText(), "[G]Amazing grace");
-        EXPECT_FALSE(main->songEditor->document()->isModified());
+        EXPECT_EQ(main->ui().songEditor->toPlainText(), "[G]Amazing grace");
+        EXPECT_FALSE(main->ui().songEditor->document()->isModified());
     }
     // Plain typing still types.
-    main->songEditor->setFocus();
-    main->songEditor->moveCursor(QTextCursor::End);
-    QTest::keyClick(main->songEditor, Qt::Key_S);
-    EXPECT_EQ(main->songEditor->toPlainText(), "[G]Amazing graces");
+    main->ui().songEditor->setFocus();
+    main->ui().songEditor->moveCursor(QTextCursor::End);
+    QTest::keyClick(main->ui().songEditor, Qt::Key_S);
+    EXPECT_EQ(main->ui().songEditor->toPlainText(), "[G]Amazing graces");
 }
 
 TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
-    for (QLineEdit *field : {main->titleEdit, main->authorEdit, main->ccliEdit, main->keyEdit, main->bpmEdit,
-                             main->copyrightEdit}) {
+    for (QLineEdit *field : {main->ui().titleEdit, main->ui().authorEdit, main->ui().ccliEdit, main->ui().keyEdit, main->ui().bpmEdit,
+                             main->ui().copyrightEdit}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setText("Grace");
         for (Qt::Key key : {Qt::Key_Z, Qt::Key_F}) {
@@ -198,12 +198,12 @@ TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
 }
 
 TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
-    main->tabs->setCurrentIndex(0);
-    main->songEditor->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");
-    main->songEditor->document()->setModified(false);
+    main->ui().tabs->setCurrentIndex(0);
+    main->ui().songEditor->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");
+    main->ui().songEditor->document()->setModified(false);
     auto editorHasFocus = [&] {
         QCoreApplication::processEvents();
-        return QApplication::activeWindow() == main.get() && QApplication::focusWidget() == main->songEditor;
+        return QApplication::activeWindow() == main.get() && QApplication::focusWidget() == main->ui().songEditor;
     };
     struct Step {
         const char *what;
@@ -212,14 +212,14 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
     const Step steps[] = {
         {"Find Next in the find dialog",
          [&] {
-             main->findButton->click();
+             main->ui().findButton->click();
              main->findDialog->setFindText("sweet");
              main->findDialog->btnFindNext->click();
          }},
-        {"Find Next from the menu", [&] { main->findNextAction->trigger(); }},
+        {"Find Next from the menu", [&] { main->ui().findNextAction->trigger(); }},
         {"Find Next in the replace dialog",
          [&] {
-             main->replaceButton->click();
+             main->ui().replaceButton->click();
              main->replaceDialog->setFindText("wretch");
              main->replaceDialog->btnFindNext->click();
          }},
@@ -240,10 +240,10 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
         closePopups();
     }
     // Typing and Undo reach the song at once.
-    main->songEditor->moveCursor(QTextCursor::End);
+    main->ui().songEditor->moveCursor(QTextCursor::End);
     QTest::keyClicks(QApplication::focusWidget(), "!");
-    EXPECT_TRUE(main->songEditor->toPlainText().endsWith("me!"));
-    EXPECT_TRUE(main->songEditor->toPlainText().contains("soul"));
+    EXPECT_TRUE(main->ui().songEditor->toPlainText().endsWith("me!"));
+    EXPECT_TRUE(main->ui().songEditor->toPlainText().contains("soul"));
 }
 
 TEST_F(KeysTest, WindowsWithOnlyACloseBoxOfferNoMinimiseOrMaximise) {
@@ -277,7 +277,7 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
     std::vector<QMenu *> menus;
     for (QAction *a : main->menuBar()->actions())
         menus.push_back(a->menu());
-    menus.insert(menus.end(), {main->songEditorMenu, main->previewEditorMenu, main->recentFilesPopup});
+    menus.insert(menus.end(), {main->ui().songEditorMenu, main->ui().previewEditorMenu, main->ui().recentFilesPopup});
     for (QMenu *menu : menus) {
         ASSERT_NE(menu, nullptr);
         SCOPED_TRACE(menu->objectName().toStdString());
@@ -294,21 +294,21 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
         }
     }
     // The captions read as before and the shortcuts stay.
-    EXPECT_EQ(QString(main->selectAllAction->text()).remove('&'), "SelectAll");
-    EXPECT_EQ(QString(main->howToAction->text()).remove('&'), "How to...(Internet)");
-    EXPECT_EQ(main->findAction->shortcut().toString(), "Ctrl+F");
+    EXPECT_EQ(QString(main->ui().selectAllAction->text()).remove('&'), "SelectAll");
+    EXPECT_EQ(QString(main->ui().howToAction->text()).remove('&'), "How to...(Internet)");
+    EXPECT_EQ(main->ui().findAction->shortcut().toString(), "Ctrl+F");
 
     // Alt+E, then A: Select All from the keyboard alone.
-    main->tabs->setCurrentIndex(0);
-    main->songEditor->setPlainText("Amazing grace\nhow sweet the sound");
-    main->songEditor->setFocus();
-    QTest::keyClick(main->songEditor, Qt::Key_E, Qt::AltModifier);
+    main->ui().tabs->setCurrentIndex(0);
+    main->ui().songEditor->setPlainText("Amazing grace\nhow sweet the sound");
+    main->ui().songEditor->setFocus();
+    QTest::keyClick(main->ui().songEditor, Qt::Key_E, Qt::AltModifier);
     QCoreApplication::processEvents();
     ASSERT_EQ(openMenu(), "Edit1");
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
     QCoreApplication::processEvents();
     EXPECT_EQ(openMenu(), "");
-    EXPECT_EQ(main->songEditor->textCursor().selectedText().size(), main->songEditor->toPlainText().size());
+    EXPECT_EQ(main->ui().songEditor->textCursor().selectedText().size(), main->ui().songEditor->toPlainText().size());
 }
 
 TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {

@@ -67,7 +67,7 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
         SCOPED_TRACE(c.command);
         dialogs.messages.clear();
         load(c.emptyEditor ? QString() : QStringLiteral("[G]Amazing grace"));
-        main->tabs->setCurrentIndex(c.tab);
+        main->ui().tabs->setCurrentIndex(c.tab);
         QObject *source = main->findChild<QObject *>(QLatin1String(c.command));
         ASSERT_NE(source, nullptr);
         if (auto *a = qobject_cast<QAction *>(source))
@@ -84,7 +84,7 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
         else
             EXPECT_EQ(m.pos, std::optional<QPoint>(dlgPos()));
         // Refused means refused: no tab switch, no dialog, the song as it was.
-        EXPECT_EQ(main->tabs->currentIndex(), c.tab);
+        EXPECT_EQ(main->ui().tabs->currentIndex(), c.tab);
         EXPECT_FALSE(main->findDialog->isVisible());
         EXPECT_FALSE(main->replaceDialog->isVisible());
     }
@@ -94,48 +94,48 @@ TEST_F(CommandsTest, EditCommandsActOnTheEditorOfTheShownTab) {
     QClipboard *clip = QGuiApplication::clipboard();
     load(QStringLiteral("one two three"));
     main->MenusDirty = true;  // as a loaded song leaves it
-    main->previewEditor->setPlainText(QStringLiteral("preview words"));
+    main->ui().previewEditor->setPlainText(QStringLiteral("preview words"));
 
     // Editor tab: the song editor.
     select(4, 3);
-    main->copyAction->trigger();
+    main->ui().copyAction->trigger();
     EXPECT_EQ(clip->text(), "two");
-    main->songCutItem->trigger();  // the pop-up item does the same
+    main->ui().songCutItem->trigger();  // the pop-up item does the same
     EXPECT_EQ(clip->text(), "two");
     EXPECT_EQ(songText(), "one  three");
     caretAt(0);
-    main->pasteButton->click();
+    main->ui().pasteButton->click();
     EXPECT_EQ(songText(), "twoone  three");
-    main->selectAllAction->trigger();
+    main->ui().selectAllAction->trigger();
     EXPECT_EQ(selectedText(), "twoone  three");
     select(0, 3);
-    main->deleteAction->trigger();
+    main->ui().deleteAction->trigger();
     EXPECT_EQ(songText(), "one  three");
-    EXPECT_EQ(main->previewEditor->toPlainText(), "preview words");
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "preview words");
 
     // Preview tab: the Preview document, the song untouched.
     toPreview();
-    main->previewSelectAllItem->trigger();
-    EXPECT_EQ(main->previewEditor->textCursor().selectedText(), "preview words");
-    main->previewCopyItem->trigger();
+    main->ui().previewSelectAllItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->textCursor().selectedText(), "preview words");
+    main->ui().previewCopyItem->trigger();
     EXPECT_EQ(clip->text(), "preview words");
-    QTextCursor rc = main->previewEditor->textCursor();
+    QTextCursor rc = main->ui().previewEditor->textCursor();
     rc.setPosition(0);
     rc.setPosition(8, QTextCursor::KeepAnchor);
-    main->previewEditor->setTextCursor(rc);
-    main->previewDeleteItem->trigger();
-    EXPECT_EQ(main->previewEditor->toPlainText(), "words");
-    main->previewUndoItem->trigger();
-    EXPECT_EQ(main->previewEditor->toPlainText(), "preview words");
-    main->previewRedoItem->trigger();
-    EXPECT_EQ(main->previewEditor->toPlainText(), "words");
+    main->ui().previewEditor->setTextCursor(rc);
+    main->ui().previewDeleteItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "words");
+    main->ui().previewUndoItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "preview words");
+    main->ui().previewRedoItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "words");
     clip->setText(QStringLiteral("pasted "));
-    main->previewEditor->moveCursor(QTextCursor::Start);
-    main->previewPasteItem->trigger();
-    EXPECT_EQ(main->previewEditor->toPlainText(), "pasted words");
-    main->previewEditor->selectAll();
-    main->previewCutItem->trigger();
-    EXPECT_EQ(main->previewEditor->toPlainText(), "");
+    main->ui().previewEditor->moveCursor(QTextCursor::Start);
+    main->ui().previewPasteItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "pasted words");
+    main->ui().previewEditor->selectAll();
+    main->ui().previewCutItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "");
     EXPECT_EQ(clip->text(), "pasted words");
     EXPECT_EQ(songText(), "one  three");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -145,10 +145,10 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     QClipboard *clip = QGuiApplication::clipboard();
     clip->clear();
     main->updateMenus();
-    const std::vector<QObject *> selectionItems = {main->cutButton, main->copyButton, main->deleteButton, main->cutAction,
-                                                   main->copyAction, main->deleteAction,  main->songCutItem,   main->songCopyItem,
-                                                   main->songDeleteItem};
-    const std::vector<QObject *> pasteItems = {main->pasteButton, main->pasteAction, main->songPasteItem};
+    const std::vector<QObject *> selectionItems = {main->ui().cutButton, main->ui().copyButton, main->ui().deleteButton, main->ui().cutAction,
+                                                   main->ui().copyAction, main->ui().deleteAction,  main->ui().songCutItem,   main->ui().songCopyItem,
+                                                   main->ui().songDeleteItem};
+    const std::vector<QObject *> pasteItems = {main->ui().pasteButton, main->ui().pasteAction, main->ui().songPasteItem};
     auto enabled = [](const std::vector<QObject *> &items) {
         int n = 0;
         for (QObject *o : items) {
@@ -165,7 +165,7 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     // Fresh from start: a selection enables nothing, the song has not changed
     // (text the program puts in without a modified mark is no change).
     main->NotModified = true;
-    main->songEditor->setPlainText(QStringLiteral("some words"));
+    main->ui().songEditor->setPlainText(QStringLiteral("some words"));
     main->NotModified = false;
     select(0, 4);
     EXPECT_EQ(enabled(selectionItems), 0);
@@ -189,8 +189,8 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     // The Preview tab's selection does not move the shared menu items.
     select(0, 4);
     toPreview();
-    main->previewEditor->setPlainText(QStringLiteral("abc"));
-    main->previewEditor->selectAll();
+    main->ui().previewEditor->setPlainText(QStringLiteral("abc"));
+    main->ui().previewEditor->selectAll();
     EXPECT_EQ(enabled(selectionItems), 9);
 
     // While enabling is off (transposing, building the page) nothing follows.
@@ -199,66 +199,66 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     caretAt(1);
     EXPECT_EQ(enabled(selectionItems), 9);
     // Undo, Redo and Select All are not this list's business.
-    for (QAction *a : {main->undoAction, main->redoAction, main->selectAllAction, main->songUndoItem, main->songSelectAllItem})
+    for (QAction *a : {main->ui().undoAction, main->ui().redoAction, main->ui().selectAllAction, main->ui().songUndoItem, main->ui().songSelectAllItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
 TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) {
     main->show();
-    main->songEditor->setFocus();
-    EXPECT_FALSE(main->undoButton->isEnabled());
-    EXPECT_FALSE(main->redoButton->isEnabled());
+    main->ui().songEditor->setFocus();
+    EXPECT_FALSE(main->ui().undoButton->isEnabled());
+    EXPECT_FALSE(main->ui().redoButton->isEnabled());
     const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN");
     type(typed);
     ASSERT_EQ(songText(), typed);
-    EXPECT_TRUE(main->undoButton->isEnabled());
-    EXPECT_FALSE(main->redoButton->isEnabled());
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
+    EXPECT_FALSE(main->ui().redoButton->isEnabled());
 
     // Thirty states, the current one among them: 29 steps back, to the
     // text after the eleventh key; further Undo does nothing.
     for (int i = 0; i < 29; ++i)
-        main->undoButton->click();
+        main->ui().undoButton->click();
     EXPECT_EQ(songText(), typed.left(11));
-    EXPECT_FALSE(main->undoButton->isEnabled());
-    EXPECT_TRUE(main->redoButton->isEnabled());
-    main->undoAction->trigger();
+    EXPECT_FALSE(main->ui().undoButton->isEnabled());
+    EXPECT_TRUE(main->ui().redoButton->isEnabled());
+    main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), typed.left(11));
 
     // Undo gives the keyboard to the song editor, Redo to no one.
-    main->songRedoItem->trigger();
-    main->titleEdit->setFocus();
-    main->songUndoItem->trigger();
+    main->ui().songRedoItem->trigger();
+    main->ui().titleEdit->setFocus();
+    main->ui().songUndoItem->trigger();
     EXPECT_EQ(songText(), typed.left(11));
-    EXPECT_EQ(main->focusWidget(), main->songEditor);
-    main->songRedoItem->trigger();
+    EXPECT_EQ(main->focusWidget(), main->ui().songEditor);
+    main->ui().songRedoItem->trigger();
     EXPECT_EQ(songText(), typed.left(12));
     EXPECT_EQ(main->focusWidget(), nullptr);
-    EXPECT_TRUE(main->undoButton->isEnabled());
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
 
     // Typing after an undo drops the redo steps at once.
-    main->songEditor->moveCursor(QTextCursor::End);
+    main->ui().songEditor->moveCursor(QTextCursor::End);
     type(QStringLiteral("!"));
     EXPECT_EQ(songText(), typed.left(12) + "!");
-    EXPECT_FALSE(main->redoButton->isEnabled());
-    main->redoButton->click();
+    EXPECT_FALSE(main->ui().redoButton->isEnabled());
+    main->ui().redoButton->click();
     EXPECT_EQ(songText(), typed.left(12) + "!");
 
     // While the program rewrites the song, the buttons stay as they are.
     main->Updating = true;
     main->songUndo->ClearQueue();
-    EXPECT_TRUE(main->undoButton->isEnabled());
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
     main->Updating = false;
 
     // Delete empties the history: the text after it is the only state.
     main->MenusDirty = true;  // as the song's first change leaves it
     type(QStringLiteral("xy"));
-    EXPECT_TRUE(main->undoButton->isEnabled());
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
     select(0, 3);
-    main->deleteButton->click();
+    main->ui().deleteButton->click();
     EXPECT_EQ(songText(), typed.mid(3, 9) + "!xy");
-    EXPECT_FALSE(main->undoButton->isEnabled());
+    EXPECT_FALSE(main->ui().undoButton->isEnabled());
     EXPECT_FALSE(main->songUndo->CanUndo());
-    main->undoAction->trigger();
+    main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), typed.mid(3, 9) + "!xy");
 }
 
@@ -267,12 +267,12 @@ TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     main->MenusDirty = true;
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted\nblock\nof lines"));
     caretAt(11);
-    main->pasteAction->trigger();
+    main->ui().pasteAction->trigger();
     const QString pasted = songText();
     EXPECT_EQ(pasted, "first line\npasted\nblock\nof linessecond line\n");
-    main->undoButton->click();
+    main->ui().undoButton->click();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
-    main->redoButton->click();
+    main->ui().redoButton->click();
     EXPECT_EQ(songText(), pasted);
 
     // A key that changes nothing records nothing.
@@ -280,7 +280,7 @@ TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     key(Qt::Key_Left, QString());
     key(Qt::Key_Shift, QString());
     EXPECT_EQ(main->songUndo->Count(), depth);
-    main->undoAction->trigger();
+    main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
 }
 
@@ -293,49 +293,49 @@ TEST_F(CommandsTest, NonLatinTextSurvivesUndoAndRedoExactly) {
     type(song);
     ASSERT_EQ(songText(), song);
     type(QStringLiteral("zz"));
-    main->undoButton->click();
-    main->undoButton->click();
+    main->ui().undoButton->click();
+    main->ui().undoButton->click();
     EXPECT_EQ(songText(), song);
-    main->redoAction->trigger();
-    main->redoAction->trigger();
+    main->ui().redoAction->trigger();
+    main->ui().redoAction->trigger();
     EXPECT_EQ(songText(), song + "zz");
-    main->undoAction->trigger();
-    main->undoAction->trigger();
+    main->ui().undoAction->trigger();
+    main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), song);
-    EXPECT_EQ(main->songEditor->toPlainText().size(), song.size());
+    EXPECT_EQ(main->ui().songEditor->toPlainText().size(), song.size());
 }
 
 TEST_F(CommandsTest, WordWrapTogglesWritesTheSettingAndAppliesTheSettingsFont) {
     writeSettings(kPlainSettings + "[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\n[Editor]\r\nFontSize=15\r\n"
                                    "[CrdLL]\r\nFontBold=0\r\n[WordWrap]\r\nWrap=yes\r\n");
     main = makeMain();
-    ASSERT_EQ(main->songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    ASSERT_EQ(main->songEditor->font().family(), "DejaVu Sans Mono");
-    main->songEditor->setFont(QFont("Bitstream Vera Sans Mono", 10));
+    ASSERT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    ASSERT_EQ(main->ui().songEditor->font().family(), "DejaVu Sans Mono");
+    main->ui().songEditor->setFont(QFont("Bitstream Vera Sans Mono", 10));
 
-    main->wordWrapAction->trigger();
-    EXPECT_FALSE(main->wordWrapAction->isChecked());
-    EXPECT_EQ(main->songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(main->songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(main->songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    main->ui().wordWrapAction->trigger();
+    EXPECT_FALSE(main->ui().wordWrapAction->isChecked());
+    EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(main->ui().songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(main->ui().songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(settingsBytes().contains("[WordWrap]\r\nWrap=no\r\n"));
-    EXPECT_EQ(main->songEditor->font().family(), "DejaVu Sans Mono");
-    EXPECT_EQ(main->songEditor->font().pointSize(), 15);
-    EXPECT_FALSE(main->songEditor->font().bold());
+    EXPECT_EQ(main->ui().songEditor->font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 15);
+    EXPECT_FALSE(main->ui().songEditor->font().bold());
 
     // The font is read again each time.
     QByteArray ini = settingsBytes();
     ini.replace("FontSize=15", "FontSize=12");
     writeSettings(ini);
-    main->wordWrapAction->trigger();
-    EXPECT_TRUE(main->wordWrapAction->isChecked());
-    EXPECT_EQ(main->songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(main->songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(main->songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    main->ui().wordWrapAction->trigger();
+    EXPECT_TRUE(main->ui().wordWrapAction->isChecked());
+    EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(main->ui().songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(main->ui().songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(settingsBytes().contains("[WordWrap]\r\nWrap=yes\r\n"));
-    EXPECT_EQ(main->songEditor->font().pointSize(), 12);
+    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 12);
     // The Preview document keeps its own wrapping.
-    EXPECT_EQ(main->previewEditor->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_EQ(main->ui().previewEditor->lineWrapMode(), QTextEdit::WidgetWidth);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
@@ -370,19 +370,19 @@ TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem)
     };
     const QString howTo = app::MainCommands::HowToAddress;
     const Case cases[] = {
-        {"help file there, viewer starts", main->helpContentsAction, help, true, true, QUrl::fromLocalFile(help), ""},
-        {"help file missing", main->helpContentsAction, help, false, true, QUrl(),
+        {"help file there, viewer starts", main->ui().helpContentsAction, help, true, true, QUrl::fromLocalFile(help), ""},
+        {"help file missing", main->ui().helpContentsAction, help, false, true, QUrl(),
          "The file \"tavrelpad.chm\" is not in the folder \"" + data + "Help\"."},
-        {"guide missing", main->quickStartAction, guide, false, true, QUrl(),
+        {"guide missing", main->ui().quickStartAction, guide, false, true, QUrl(),
          "The file \"QuickStart.pdf\" is not in the folder \"" + docs.chopped(1) + "\"."},
-        {"guide there, no viewer", main->quickStartAction, guide, true, false, QUrl::fromLocalFile(guide),
+        {"guide there, no viewer", main->ui().quickStartAction, guide, true, false, QUrl::fromLocalFile(guide),
          "No program could be started to open \"" + guide + "\"."},
-        {"web page, browser starts", main->howToAction, "", true, true, QUrl(howTo), ""},
-        {"web page, no browser", main->howToAction, "", true, false, QUrl(howTo),
+        {"web page, browser starts", main->ui().howToAction, "", true, true, QUrl(howTo), ""},
+        {"web page, no browser", main->ui().howToAction, "", true, false, QUrl(howTo),
          "No program could be started to open \"" + howTo + "\"."},
-        {"upgrade page, no browser", main->upgradeAction, "", true, false, QUrl(app::MainCommands::UpgradeAddress),
+        {"upgrade page, no browser", main->ui().upgradeAction, "", true, false, QUrl(app::MainCommands::UpgradeAddress),
          "No program could be started to open \"" + app::MainCommands::UpgradeAddress + "\"."},
-        {"mail, no mail program", main->contactAction, "", true, false, QUrl(app::MainCommands::ContactAddress),
+        {"mail, no mail program", main->ui().contactAction, "", true, false, QUrl(app::MainCommands::ContactAddress),
          "No program could be started to open \"" + QUrl(app::MainCommands::ContactAddress).toString() + "\"."},
     };
     for (const Case &c : cases) {
@@ -429,19 +429,19 @@ TEST_F(AppTest, CommandsShowTheOtherWindows) {
         int tab;
     };
     const std::vector<Case> cases = {
-        {m->settingsAction, app::Settings, 0},      {m->settingsButton, app::Settings, 0},
-        {m->previewSettingsButton, app::Settings, 1},  {m->chordEditorAction, app::Chords, 0},
-        {m->chordsButton, app::Chords, 0},        {m->previewChordsButton, app::Chords, 1},
-        {m->wordSheetsAction, app::Words, 0},      {m->wordSheetsButton, app::Words, 0},
-        {m->fakeBookAction, app::Lyrics, 1},       {m->fakebookButton, app::Lyrics, 1},
-        {m->chordNamesAction, app::CrdNames, 0},   {m->tagsAction, app::Tags, 0},
-        {m->chordVariationsAction, app::ChordVars, 1},     {m->stylesAction, app::StyleSelect, 0},
+        {m->ui().settingsAction, app::Settings, 0},      {m->ui().settingsButton, app::Settings, 0},
+        {m->ui().previewSettingsButton, app::Settings, 1},  {m->ui().chordEditorAction, app::Chords, 0},
+        {m->ui().chordsButton, app::Chords, 0},        {m->ui().previewChordsButton, app::Chords, 1},
+        {m->ui().wordSheetsAction, app::Words, 0},      {m->ui().wordSheetsButton, app::Words, 0},
+        {m->ui().fakeBookAction, app::Lyrics, 1},       {m->ui().fakebookButton, app::Lyrics, 1},
+        {m->ui().chordNamesAction, app::CrdNames, 0},   {m->ui().tagsAction, app::Tags, 0},
+        {m->ui().chordVariationsAction, app::ChordVars, 1},     {m->ui().stylesAction, app::StyleSelect, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source->objectName().toStdString());
         ASSERT_NE(c.window, nullptr);
         c.window->hide();
-        m->tabs->setCurrentIndex(c.tab);
+        m->ui().tabs->setCurrentIndex(c.tab);
         if (auto *a = qobject_cast<QAction *>(c.source))
             a->trigger();
         else

@@ -60,11 +60,11 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
 
     // A few edits through the tools, and a framed, indented and ruled paragraph.
     select(0, 7);
-    m.italicButton->click();
+    m.ui().italicButton->click();
     dialogs.colorAnswers.push_back(QColor(0x12, 0x34, 0x56));
-    m.fontColorButton->click();
+    m.ui().fontColorButton->click();
     caretAt(2);
-    m.alignRightButton->click();
+    m.ui().alignRightButton->click();
     sheet::ParaStyle indented;
     indented.leftIndent = 40;
     indented.rightIndent = 12;
@@ -72,11 +72,11 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     doc().AddNL("framed", 0, 3);
     doc().AddNL("", 7, 4);
     doc().AddNL(QString::fromUtf8("caf\xc3\xa9 \xe2\x99\xaf \xd0\xb4"), 0, 0);
-    QTextCursor end = m.previewEditor->textCursor();
+    QTextCursor end = m.ui().previewEditor->textCursor();
     end.movePosition(QTextCursor::End);
     end.movePosition(QTextCursor::StartOfBlock);
-    m.previewEditor->setTextCursor(end);
-    m.pageBreakAction->trigger();
+    m.ui().previewEditor->setTextCursor(end);
+    m.ui().pageBreakAction->trigger();
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     const QStringList before = describe(doc());
@@ -88,41 +88,41 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
 
     const QString first = lyricDir + "/Round.Trip.rtf";
     dialogs.fileAnswers.push_back(first);
-    m.previewSaveAsButton->click();
+    m.ui().previewSaveAsButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(m.RVEFileName, first);
-    EXPECT_EQ(m.previewPanels[2]->text(), "Round.Trip");
-    EXPECT_EQ(m.previewPanels[1]->text(), "");
+    EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
+    EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
     EXPECT_FALSE(m.RVEModified);
 
-    m.previewNewButton->click();
+    m.ui().previewNewButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << "not modified: no question";
     EXPECT_TRUE(doc().IsEmpty());
     EXPECT_TRUE(m.RVEFileName.isEmpty());
-    for (QLabel *panel : m.previewPanels)
+    for (QLabel *panel : m.ui().previewPanels)
         EXPECT_EQ(panel->text(), "");
     EXPECT_EQ(m.RVS->document()->rootFrame()->frameFormat().leftMargin(), 20) << "the page keeps its margins";
 
     dialogs.fileAnswers.push_back(first);
-    m.previewOpenButton->click();
+    m.ui().previewOpenButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(describe(doc()), before);
     EXPECT_EQ(m.RVEFileName, first);
-    EXPECT_EQ(m.previewPanels[2]->text(), "Round.Trip");
-    EXPECT_EQ(m.previewPanels[1]->text(), "");
-    EXPECT_EQ(m.previewPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
+    EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
+    EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
+    EXPECT_EQ(m.ui().previewPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
     EXPECT_FALSE(m.RVEModified);
-    EXPECT_FALSE(m.previewUndoButton->isEnabled()) << "the file starts the document's history";
+    EXPECT_FALSE(m.ui().previewUndoButton->isEnabled()) << "the file starts the document's history";
     EXPECT_EQ(m.RVS->document()->rootFrame()->frameFormat().leftMargin(), 20);
 
     const QString second = lyricDir + "/Second.rtf";
     dialogs.fileAnswers.push_back(second);
-    m.previewSaveAsButton->click();
+    m.ui().previewSaveAsButton->click();
     EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
     // The File menu's Save on the Preview tab saves the page.
     QFile::remove(second);
-    ASSERT_EQ(m.tabs->currentIndex(), 1);
-    m.saveAction->trigger();
+    ASSERT_EQ(m.ui().tabs->currentIndex(), 1);
+    m.ui().saveAction->trigger();
     EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 }
@@ -156,7 +156,7 @@ TEST_F(PreviewTest, SavedPageCarriesThePrintedPaperAndMargins) {
         process({"[G]Amazing [C]grace"});
         const QString path = lyricDir + "/Paper.rtf";
         dialogs.fileAnswers.push_back(path);
-        m.previewSaveAsButton->click();
+        m.ui().previewSaveAsButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_TRUE(TestEnv::readFile(path).contains(c.expected)) << c.expected.toStdString();
         m.printing().setPrintService(nullptr);
@@ -198,7 +198,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         m.RVEFileName = path;
         m.previewFile().setName(c.named == Unnamed ? "Amazing Grace" : "Mine");
         caretAt(7);
-        m.previewEditor->insertPlainText("!");  // the user's edit
+        m.ui().previewEditor->insertPlainText("!");  // the user's edit
         pump();
         ASSERT_TRUE(m.RVEModified);
         dialogs.messages.clear();
@@ -207,7 +207,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         if (!c.saveAs.isNull())
             dialogs.fileAnswers.push_back(c.saveAs.isEmpty() ? QString() : lyricDir + "/" + c.saveAs + ".rtf");
 
-        m.previewNewButton->click();
+        m.ui().previewNewButton->click();
 
         ASSERT_GE(dialogs.messages.size(), 1u);
         const platform::MessageRequest &q = dialogs.messages[0];
@@ -238,14 +238,14 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         } else {
             EXPECT_EQ(paragraphs(), QStringList{"keep me!"});
             EXPECT_TRUE(m.RVEModified);
-            EXPECT_EQ(m.previewPanels[1]->text(), "File has been modified");
+            EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
             EXPECT_EQ(m.RVEFileName, path) << "a failed or cancelled save keeps the name it had";
         }
     }
 
     // The close question asks the same, and its Cancel keeps the window open.
     page({"keep me"});
-    m.previewEditor->insertPlainText("?");
+    m.ui().previewEditor->insertPlainText("?");
     pump();
     dialogs.messages.clear();
     m.checkSongSave = [] { return true; };
@@ -263,7 +263,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
     page({"good page"});
     const QString good = lyricDir + "/Good.rtf";
     dialogs.fileAnswers.push_back(good);
-    m.previewSaveAsButton->click();
+    m.ui().previewSaveAsButton->click();
     const QByteArray goodBytes = TestEnv::readFile(good);
     ASSERT_FALSE(goodBytes.isEmpty());
 
@@ -280,7 +280,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.fileAnswers.push_back(good);
-        m.previewOpenButton->click();
+        m.ui().previewOpenButton->click();
         ASSERT_EQ(m.RVEFileName, good);
         const QString bad = lyricDir + "/Bad.rtf";
         QFile::remove(bad);
@@ -288,19 +288,19 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
             TestEnv::writeFile(bad, c.bytes);
         dialogs.messages.clear();
         dialogs.fileAnswers.push_back(bad);
-        m.previewOpenButton->click();
+        m.ui().previewOpenButton->click();
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
         EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
         EXPECT_TRUE(doc().IsEmpty());
         EXPECT_TRUE(m.RVEFileName.isEmpty());
-        for (QLabel *panel : m.previewPanels)
+        for (QLabel *panel : m.ui().previewPanels)
             EXPECT_EQ(panel->text(), "");
         EXPECT_FALSE(m.RVEModified);
 
         dialogs.messages.clear();
-        m.previewSaveButton->click();
+        m.ui().previewSaveButton->click();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "There is nothing to save\r\nin the Preview Editor.");
         EXPECT_EQ(TestEnv::readFile(good), goodBytes);
@@ -315,7 +315,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     // The proposal is the page's name in the save folder; cancelling saves nothing, twice.
     for (int i = 0; i < 2; ++i) {
         dialogs.fileRequests.clear();
-        m.previewSaveButton->click();
+        m.ui().previewSaveButton->click();
         ASSERT_EQ(dialogs.fileRequests.size(), 1u);
         const platform::FileRequest &r = dialogs.fileRequests[0];
         EXPECT_EQ(r.title, "Save Lyric Files");
@@ -336,15 +336,15 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         m.RVEModified = false;  // the page before counts as saved
         process({"[G]Amazing grace"}, t.title);
         dialogs.fileRequests.clear();
-        m.previewSaveAsButton->click();
+        m.ui().previewSaveAsButton->click();
         ASSERT_EQ(dialogs.fileRequests.size(), 1u) << t.title;
         EXPECT_EQ(dialogs.fileRequests[0].defaultName, lyricDir + "/" + t.proposed) << t.title;
     }
 
     // Only ".rtf" leaves the shown name.
     dialogs.fileAnswers.push_back(lyricDir + "/My.Song.rtf");
-    m.previewSaveButton->click();
-    EXPECT_EQ(m.previewPanels[2]->text(), "My.Song");
+    m.ui().previewSaveButton->click();
+    EXPECT_EQ(m.ui().previewPanels[2]->text(), "My.Song");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/Amazing Grace.rtf"), "Amazing Grace");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/Plain"), "Plain");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/a.b.RTF"), "a.b");
@@ -352,12 +352,12 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
 
     // The open dialog starts in the open folder; No, then cancelling it, leaves the page empty.
     caretAt(0);
-    m.previewEditor->insertPlainText("x");
+    m.ui().previewEditor->insertPlainText("x");
     pump();
     dialogs.messages.clear();
     dialogs.fileRequests.clear();
     dialogs.answers.push_back(ModalResult::No);
-    m.previewOpenButton->click();
+    m.ui().previewOpenButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"My.Song.rtf\"\r\nfrom the Preview tab?");
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
@@ -370,7 +370,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     // Empty pages: nothing to save, whichever command.
     for (const QStringList &content : {QStringList{}, QStringList{""}}) {
         page(content);
-        for (QToolButton *b : {m.previewSaveButton, m.previewSaveAsButton}) {
+        for (QToolButton *b : {m.ui().previewSaveButton, m.ui().previewSaveAsButton}) {
             dialogs.messages.clear();
             dialogs.fileRequests.clear();
             b->click();

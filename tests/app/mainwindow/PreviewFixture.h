@@ -39,7 +39,7 @@ protected:
         make();
         main->process().chordLibrary = chords.get();
         main->show();
-        main->tabs->setCurrentIndex(1);
+        main->ui().tabs->setCurrentIndex(1);
         pump();
         dialogs.messages.clear();
         return *main;
@@ -51,12 +51,12 @@ protected:
 
     // A page built by Process from a song.
     void process(const QStringList &lines, const QString &title = "Amazing Grace") {
-        main->titleEdit->setText(title);
-        app::MainSongHost::putLines(main->songEditor, lines);
-        main->songEditor->document()->setModified(false);
+        main->ui().titleEdit->setText(title);
+        app::MainSongHost::putLines(main->ui().songEditor, lines);
+        main->ui().songEditor->document()->setModified(false);
         main->showSongModified(false);
-        main->tabs->setCurrentIndex(0);
-        main->processButton->click();
+        main->ui().tabs->setCurrentIndex(0);
+        main->ui().processButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         dialogs.messages.clear();
@@ -75,21 +75,21 @@ protected:
 
     // Selects `length` characters from `from` in the Preview editor.
     void select(int from, int length) {
-        QTextCursor c(main->previewEditor->document());
+        QTextCursor c(main->ui().previewEditor->document());
         c.setPosition(from);
         c.setPosition(from + length, QTextCursor::KeepAnchor);
-        main->previewEditor->setTextCursor(c);
+        main->ui().previewEditor->setTextCursor(c);
     }
     void caretAt(int position) { select(position, 0); }
 
     // The text style of the character at a document position.
     sheet::TextStyle styleAt(int position) const {
-        QTextCursor c(main->previewEditor->document());
+        QTextCursor c(main->ui().previewEditor->document());
         c.setPosition(position + 1);
         return doc().textStyleFromFormat(c.charFormat());
     }
     int styleNoAt(int position) const {
-        QTextCursor c(main->previewEditor->document());
+        QTextCursor c(main->ui().previewEditor->document());
         c.setPosition(position + 1);
         return c.charFormat().intProperty(sheet::RichDoc::kTextStyleProperty);
     }

@@ -47,18 +47,18 @@ protected:
 
     void saveAs(const QString &path) {
         dialogs.fileAnswers.push_back(path);
-        main->previewSaveAsButton->click();
+        main->ui().previewSaveAsButton->click();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     }
     void open(const QString &path) {
         dialogs.fileAnswers.push_back(path);
-        main->previewOpenButton->click();
+        main->ui().previewOpenButton->click();
         pump();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         ASSERT_EQ(main->RVEFileName, path);
     }
     void printPreviewAndExit() {
-        main->printPreviewButton->click();
+        main->ui().printPreviewButton->click();
         pump();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         ASSERT_TRUE(preview->isVisible());
@@ -99,7 +99,7 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
     const QString sheet = lyricDir + "/Amazing Grace.rtf";
     saveAs(sheet);
     const QByteArray saved = TestEnv::readFile(sheet);
-    m.previewNewButton->click();
+    m.ui().previewNewButton->click();
     // Margins other than those the page was last shown with, as after a
     // change in the settings or at a fresh start.
     setScreenMargins("6", "7", "8", "9");
@@ -113,10 +113,10 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
     const Then thens[] = {
         {"close the window", [&] { return m.FormCloseQuery(); }},
         {"Process", [&] {
-             m.tabs->setCurrentIndex(0);
-             m.processButton->click();
+             m.ui().tabs->setCurrentIndex(0);
+             m.ui().processButton->click();
              pump();
-             return m.tabs->currentIndex() == 1;
+             return m.ui().tabs->currentIndex() == 1;
          }},
     };
     for (const Then &then : thens) {
@@ -124,10 +124,10 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
         open(sheet);
         printPreviewAndExit();
         EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9})) << "shown with the screen's margins";
-        EXPECT_EQ(m.previewPanels[1]->text(), "");
+        EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
         EXPECT_FALSE(m.RVEModified);
         EXPECT_FALSE(m.RVS->document()->isModified());
-        EXPECT_FALSE(m.previewUndoButton->isEnabled());
+        EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
         EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
 
         m.checkSongSave = [] { return true; };
@@ -150,18 +150,18 @@ TEST_F(PreviewPageTest, PrintPreviewAddsNoStepToTheHistoryOfAnEditedPage) {
     const QStringList before = paragraphs();
     setScreenMargins("6", "7", "8", "9");
     caretAt(0);
-    m.previewEditor->insertPlainText("x");
+    m.ui().previewEditor->insertPlainText("x");
     pump();
     ASSERT_EQ(m.RVS->document()->availableUndoSteps(), 1);
 
     printPreviewAndExit();
     EXPECT_EQ(m.RVS->document()->availableUndoSteps(), 1);
-    m.previewUndoButton->click();
+    m.ui().previewUndoButton->click();
     pump();
     EXPECT_EQ(paragraphs(), before);
-    EXPECT_FALSE(m.previewUndoButton->isEnabled());
+    EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
     // The screen's margins come in with the next page.
-    m.previewNewButton->click();
+    m.ui().previewNewButton->click();
     EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9}));
 }
 
@@ -189,7 +189,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         {"Open", [&] {
              dialogs.answers.push_back(platform::ModalResult::No);  // the page Process made is given up
              dialogs.fileAnswers.push_back(sheets[0]);
-             m.previewOpenButton->click();
+             m.ui().previewOpenButton->click();
              pump();
              dialogs.messages.clear();
              ASSERT_EQ(m.RVEFileName, sheets[0]);
@@ -208,17 +208,17 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         b.run();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         const QStringList built = paragraphs();
-        const QString lines = m.previewPanels[0]->text();
+        const QString lines = m.ui().previewPanels[0]->text();
         EXPECT_EQ(lines, "Lines in file: " + QString::number(doc().lineCount()));
-        EXPECT_FALSE(m.previewUndoButton->isEnabled());
+        EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
         EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
-        m.previewEditor->setFocus();
-        m.previewEditor->undo();  // as Ctrl+Z would
+        m.ui().previewEditor->setFocus();
+        m.ui().previewEditor->undo();  // as Ctrl+Z would
         pump();
         EXPECT_EQ(paragraphs(), built);
 
         pdf->answers.push_back(sheet::PrintChoice{});
-        m.printButton->click();
+        m.ui().printButton->click();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_EQ(readPdf(pdfPath).pages(), b.pages);
     }
@@ -230,7 +230,7 @@ TEST_F(PreviewPageTest, APageBreakDirectiveStartsThePageWithWhatFollowsIt) {
     app::MainWindow &m = ready();
     process(kSong);
     pdf->answers.push_back(sheet::PrintChoice{});
-    m.printButton->click();
+    m.ui().printButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     const PdfDoc out = readPdf(pdfPath);
     ASSERT_EQ(out.pages(), 2);

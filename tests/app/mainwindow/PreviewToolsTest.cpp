@@ -62,25 +62,25 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
         f.setPointSize(14);
         f.setBold(true);
         dialogs.fontAnswers.push_back(f);
-        m.fontButton->click();
+        m.ui().fontButton->click();
     };
     const Case cases[] = {
-        {"bold", click(m.boldButton), [](const TextStyle &s) { return s.bold && !s.italic && s.size == 12; }, 1,
-         click(m.boldButton), true},
-        {"italic", click(m.italicButton), [](const TextStyle &s) { return s.italic && !s.bold; }, 1,
-         click(m.italicButton), true},
-        {"underline", click(m.underlineButton), [](const TextStyle &s) { return s.underline && !s.bold; }, 1,
-         click(m.underlineButton), true},
-        {"grow, then shrink", click(m.growButton), [](const TextStyle &s) { return s.size == 13; }, 1,
-         click(m.shrinkButton), true},
-        {"text colour", color(m.fontColorButton, kRed),
+        {"bold", click(m.ui().boldButton), [](const TextStyle &s) { return s.bold && !s.italic && s.size == 12; }, 1,
+         click(m.ui().boldButton), true},
+        {"italic", click(m.ui().italicButton), [](const TextStyle &s) { return s.italic && !s.bold; }, 1,
+         click(m.ui().italicButton), true},
+        {"underline", click(m.ui().underlineButton), [](const TextStyle &s) { return s.underline && !s.bold; }, 1,
+         click(m.ui().underlineButton), true},
+        {"grow, then shrink", click(m.ui().growButton), [](const TextStyle &s) { return s.size == 13; }, 1,
+         click(m.ui().shrinkButton), true},
+        {"text colour", color(m.ui().fontColorButton, kRed),
          [](const TextStyle &s) { return s.color == platform::fromQColor(kRed) && s.backColor == platform::clNone; },
-         1, color(m.fontColorButton, kRed), false},
-        {"background colour", color(m.backColorButton, kYellow),
+         1, color(m.ui().fontColorButton, kRed), false},
+        {"background colour", color(m.ui().backColorButton, kYellow),
          [](const TextStyle &s) {
              return s.backColor == platform::fromQColor(kYellow) && s.color == sheet::kWindowTextColor;
          },
-         1, color(m.backColorButton, kYellow), false},
+         1, color(m.ui().backColorButton, kYellow), false},
         {"font", font,
          [](const TextStyle &s) {
              return s.fontName == "DejaVu Serif" && s.size == 14 && s.bold && !s.italic && !s.underline &&
@@ -127,7 +127,7 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
     }
     pump();
     select(2, 6);
-    m.boldButton->click();
+    m.ui().boldButton->click();
     EXPECT_FALSE(styleAt(1).bold);
     EXPECT_TRUE(styleAt(2).bold);
     EXPECT_EQ(styleAt(2).fontName, "DejaVu Sans");
@@ -140,10 +140,10 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
     page({"Hello world"});
     select(6, 5);
     dialogs.colorAnswers.push_back(QColor(0, 0, 255));
-    m.fontColorButton->click();
+    m.ui().fontColorButton->click();
     const int count = doc().textStyleCount();
     select(6, 5);
-    m.boldButton->click();
+    m.ui().boldButton->click();
     EXPECT_EQ(styleNoAt(6), 1);
     EXPECT_EQ(doc().textStyleCount(), count);
 }
@@ -153,9 +153,9 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     page({"Hello world"});
     const int count = doc().textStyleCount();
     select(0, 5);
-    m.fontButton->click();  // no answer: cancelled
-    m.fontColorButton->click();
-    m.backColorButton->click();
+    m.ui().fontButton->click();  // no answer: cancelled
+    m.ui().fontColorButton->click();
+    m.ui().backColorButton->click();
     EXPECT_EQ(styleNoAt(0), 0);
     EXPECT_EQ(doc().textStyleCount(), count);
     EXPECT_FALSE(m.RVEModified);
@@ -170,13 +170,13 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     doc().Clear();
     doc().AddNL("tiny", twoNo, 0);
     select(0, 4);
-    m.shrinkButton->click();
+    m.ui().shrinkButton->click();
     EXPECT_EQ(styleAt(0).size, 1);
     const int one = styleNoAt(0);
     const int grown = doc().textStyleCount();
     for (int i = 0; i < 3; ++i) {
         select(0, 4);
-        m.shrinkButton->click();
+        m.ui().shrinkButton->click();
     }
     EXPECT_EQ(styleAt(0).size, 1);
     EXPECT_EQ(styleNoAt(0), one);
@@ -200,52 +200,52 @@ TEST_F(PreviewTest, AlignmentButtonsConvertParagraphsAndFollowTheCaret) {
     const int count = doc().paraStyleCount();
 
     caretAt(1);
-    m.alignCenterButton->click();
+    m.ui().alignCenterButton->click();
     EXPECT_EQ(paraNo(0), 1) << "the table's own centred style";
-    m.alignRightButton->click();
+    m.ui().alignRightButton->click();
     EXPECT_EQ(paraNo(0), 2);
     EXPECT_EQ(doc().paraStyleCount(), count);
 
     // An indented paragraph keeps its indent: a new style once, then reused.
     caretAt(5);
-    m.alignCenterButton->click();
+    m.ui().alignCenterButton->click();
     const int centredIndented = paraNo(1);
     EXPECT_EQ(doc().paraStyleCount(), count + 1);
     EXPECT_EQ(doc().paraStyle(centredIndented).leftIndent, 30);
     EXPECT_EQ(doc().paraStyle(centredIndented).align, ParaAlign::Center);
     caretAt(9);
-    m.alignLeftButton->click();
-    m.alignCenterButton->click();
+    m.ui().alignLeftButton->click();
+    m.ui().alignCenterButton->click();
     EXPECT_EQ(paraNo(2), centredIndented);
     EXPECT_EQ(doc().paraStyleCount(), count + 1);
     EXPECT_EQ(doc().paraStyle(indentedNo).align, ParaAlign::Left) << "no style in the table changes";
 
     // The buttons follow the caret: alignment of its paragraph, the look of its text.
     select(5, 2);
-    m.boldButton->click();
+    m.ui().boldButton->click();
     caretAt(1);
-    EXPECT_TRUE(m.alignRightButton->isChecked());
-    EXPECT_FALSE(m.alignCenterButton->isChecked());
-    EXPECT_FALSE(m.boldButton->isChecked());
+    EXPECT_TRUE(m.ui().alignRightButton->isChecked());
+    EXPECT_FALSE(m.ui().alignCenterButton->isChecked());
+    EXPECT_FALSE(m.ui().boldButton->isChecked());
     caretAt(6);
-    EXPECT_TRUE(m.alignCenterButton->isChecked());
-    EXPECT_FALSE(m.alignLeftButton->isChecked());
-    EXPECT_TRUE(m.boldButton->isChecked());
+    EXPECT_TRUE(m.ui().alignCenterButton->isChecked());
+    EXPECT_FALSE(m.ui().alignLeftButton->isChecked());
+    EXPECT_TRUE(m.ui().boldButton->isChecked());
     EXPECT_EQ(tools().AlignmentFromButtons(), ParaAlign::Center);
 
     // The caret goes to the start of a paragraph by its number; past the last, nowhere.
     tools().GoToParagraph(2);
-    EXPECT_EQ(m.previewEditor->textCursor().position(), m.RVS->document()->findBlockByNumber(2).position());
-    EXPECT_FALSE(m.previewEditor->textCursor().hasSelection());
+    EXPECT_EQ(m.ui().previewEditor->textCursor().position(), m.RVS->document()->findBlockByNumber(2).position());
+    EXPECT_FALSE(m.ui().previewEditor->textCursor().hasSelection());
     tools().GoToParagraph(3);
-    EXPECT_EQ(m.previewEditor->textCursor().block().blockNumber(), 2);
+    EXPECT_EQ(m.ui().previewEditor->textCursor().block().blockNumber(), 2);
 
     // Cut, Copy and Delete follow the selection.
     for (const bool selection : {true, false, true}) {
         select(0, selection ? 3 : 0);
-        for (QToolButton *b : {m.previewCutButton, m.previewCopyButton, m.previewDeleteButton})
+        for (QToolButton *b : {m.ui().previewCutButton, m.ui().previewCopyButton, m.ui().previewDeleteButton})
             EXPECT_EQ(b->isEnabled(), selection) << b->objectName().toStdString();
-        for (QAction *a : {m.previewCutItem, m.previewCopyItem, m.previewDeleteItem})
+        for (QAction *a : {m.ui().previewCutItem, m.ui().previewCopyItem, m.ui().previewDeleteItem})
             EXPECT_EQ(a->isEnabled(), selection) << a->objectName().toStdString();
     }
 }
@@ -254,28 +254,28 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     app::MainWindow &m = window();
     page({"first line", "second"});
     caretAt(5);
-    m.pageBreakAction->trigger();
+    m.ui().pageBreakAction->trigger();
     EXPECT_EQ(paragraphs(), (QStringList{"first", " line", "second"}));
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
     EXPECT_FALSE(doc().pageBreakBeforeItem(0));
     EXPECT_FALSE(doc().pageBreakBeforeItem(2));
     EXPECT_TRUE(m.RVEModified);
-    EXPECT_TRUE(m.previewUndoButton->isEnabled());
+    EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
 
     caretAt(12);  // the start of "second": no split
-    m.pageBreakAction->trigger();
+    m.ui().pageBreakAction->trigger();
     EXPECT_TRUE(doc().pageBreakBeforeItem(2));
-    m.noPageBreakAction->trigger();
+    m.ui().noPageBreakAction->trigger();
     EXPECT_FALSE(doc().pageBreakBeforeItem(2));
     caretAt(7);
-    m.noPageBreakAction->trigger();
+    m.ui().noPageBreakAction->trigger();
     EXPECT_FALSE(doc().pageBreakBeforeItem(1));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 
     caretAt(6);
-    m.pageBreakAction->trigger();
-    m.tabs->setCurrentIndex(0);
-    for (QAction *a : {m.pageBreakAction, m.noPageBreakAction}) {
+    m.ui().pageBreakAction->trigger();
+    m.ui().tabs->setCurrentIndex(0);
+    for (QAction *a : {m.ui().pageBreakAction, m.ui().noPageBreakAction}) {
         dialogs.messages.clear();
         a->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -286,10 +286,10 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
 
     // On screen a dashed line marks the break; the document holds no trace of it.
-    m.tabs->setCurrentIndex(1);
+    m.ui().tabs->setCurrentIndex(1);
     auto markPixels = [&] {
         pump();
-        const QImage shot = m.previewEditor->viewport()->grab().toImage();
+        const QImage shot = m.ui().previewEditor->viewport()->grab().toImage();
         int n = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -298,7 +298,7 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     };
     EXPECT_GT(markPixels(), 50);
     caretAt(6);
-    m.noPageBreakAction->trigger();
+    m.ui().noPageBreakAction->trigger();
     EXPECT_EQ(markPixels(), 0);
 }
 
@@ -311,7 +311,7 @@ TEST_F(PreviewTest, CustomColoursComeFromAndGoBackToTheirFile) {
     QFile::remove(file);
     select(0, 5);
     dialogs.colorAnswers.push_back(kRed);
-    m.fontColorButton->click();
+    m.ui().fontColorButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(styleAt(0).color, platform::fromQColor(kRed));
     const QStringList empty = platform::LineFile::load(file);
@@ -322,7 +322,7 @@ TEST_F(PreviewTest, CustomColoursComeFromAndGoBackToTheirFile) {
     // A file's colours go to the dialog and come back unchanged, cancelled or not.
     const QByteArray mine = "ColorA=0000FF\r\nColorC=E6F5FF\r\nColorB=FFFFFFFF\r\n";
     TestEnv::writeFile(file, mine);
-    m.backColorButton->click();
+    m.ui().backColorButton->click();
     const QStringList back = platform::LineFile::load(file);
     ASSERT_EQ(back.size(), 16);
     EXPECT_EQ(back[0], "ColorA=0000FF");
@@ -337,8 +337,8 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     app::MainWindow &m = window();
     page({"Hello"});
     caretAt(5);
-    m.boldButton->click();  // for the text typed next
-    m.previewEditor->insertPlainText(" there");
+    m.ui().boldButton->click();  // for the text typed next
+    m.ui().previewEditor->insertPlainText(" there");
     pump();
     const int typed = styleNoAt(6);
     EXPECT_TRUE(doc().textStyle(typed).bold);
@@ -349,10 +349,10 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     }());
 
     const int count = doc().textStyleCount();
-    QTextCursor end = m.previewEditor->textCursor();
+    QTextCursor end = m.ui().previewEditor->textCursor();
     end.movePosition(QTextCursor::End);
-    m.previewEditor->setTextCursor(end);
-    m.previewEditor->insertHtml("<span style=\"color:#ff0000; font-family:'DejaVu Sans'; font-size:10pt\">red</span>");
+    m.ui().previewEditor->setTextCursor(end);
+    m.ui().previewEditor->insertHtml("<span style=\"color:#ff0000; font-family:'DejaVu Sans'; font-size:10pt\">red</span>");
     pump();
     const int pasted = styleNoAt(11);
     ASSERT_GE(pasted, 0);
@@ -371,12 +371,12 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     ASSERT_FALSE(diagram.isNull());
     page({"one", "two"});
 
-    QWidget *viewport = m.previewEditor->viewport();
+    QWidget *viewport = m.ui().previewEditor->viewport();
     std::unique_ptr<QMimeData> mime(chords->diagramMimeData());
     const QPointF below(viewport->width() - 4, viewport->height() - 4);
 
     // Off the Preview tab the document takes nothing.
-    m.tabs->setCurrentIndex(0);
+    m.ui().tabs->setCurrentIndex(0);
     QDragEnterEvent refused(below.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &refused);
     EXPECT_FALSE(refused.isAccepted());
@@ -384,7 +384,7 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     QCoreApplication::sendEvent(viewport, &refusedDrop);
     EXPECT_EQ(paragraphs(), (QStringList{"one", "two"}));
 
-    m.tabs->setCurrentIndex(1);
+    m.ui().tabs->setCurrentIndex(1);
     pump();
     QDragEnterEvent enter(below.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
@@ -409,9 +409,9 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
 
     // An ordinary edit: modified, and undone by Undo.
     EXPECT_TRUE(m.RVEModified);
-    EXPECT_EQ(m.previewPanels[1]->text(), "File has been modified");
-    EXPECT_TRUE(m.previewUndoButton->isEnabled());
-    m.previewUndoButton->click();
+    EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
+    EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
+    m.ui().previewUndoButton->click();
     EXPECT_EQ(paragraphs(), (QStringList{"one", "two"}));
 
     // Other drags keep the editor's own handling.
@@ -439,31 +439,31 @@ TEST_F(PreviewTest, EditsOnARealPageShowOnScreen) {
     const QString path = TestEnv::writeFile(TestEnv::home() + "/Far Away.dbt",
                                             TestEnv::readFile(TestEnv::fixture("song-round-trip.dbt")));
     dialogs.fileAnswers.push_back(path);
-    m.tabs->setCurrentIndex(0);
-    m.openButton->click();
+    m.ui().tabs->setCurrentIndex(0);
+    m.ui().openButton->click();
     pump();
     dialogs.messages.clear();  // the song names a database this data folder lacks
-    m.processButton->click();
+    m.ui().processButton->click();
     pump();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     ASSERT_FALSE(paragraphs().isEmpty());
 
     const QColor green(0, 170, 0);
     select(0, int(paragraphs().first().size()));
-    m.growButton->click();
-    m.growButton->click();
-    m.underlineButton->click();
+    m.ui().growButton->click();
+    m.ui().growButton->click();
+    m.ui().underlineButton->click();
     dialogs.colorAnswers.push_back(green);
-    m.fontColorButton->click();
+    m.ui().fontColorButton->click();
     dialogs.colorAnswers.push_back(QColor(255, 240, 160));
-    m.backColorButton->click();
+    m.ui().backColorButton->click();
     caretAt(0);
-    m.alignRightButton->click();
+    m.ui().alignRightButton->click();
     const int chorus = int(paragraphs().indexOf("Chorus"));
     ASSERT_GE(chorus, 0);
     caretAt(m.RVS->document()->findBlockByNumber(chorus).position());
-    m.pageBreakAction->trigger();
-    m.previewEditor->moveCursor(QTextCursor::Start);
+    m.ui().pageBreakAction->trigger();
+    m.ui().previewEditor->moveCursor(QTextCursor::Start);
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 
@@ -471,7 +471,7 @@ TEST_F(PreviewTest, EditsOnARealPageShowOnScreen) {
     if (const QByteArray out = qgetenv("TAVREL_SCREENSHOT"); !out.isEmpty())
         shot.save(QString::fromLocal8Bit(out));
     int greenPixels = 0;
-    const QImage page = m.previewEditor->viewport()->grab().toImage();
+    const QImage page = m.ui().previewEditor->viewport()->grab().toImage();
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) {
             const QColor c = page.pixelColor(x, y);

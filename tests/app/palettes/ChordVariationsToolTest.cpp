@@ -49,12 +49,12 @@ protected:
         return -1;
     }
     void check(const QString &name) { vars->ChordsLB->item(row(name))->setCheckState(Qt::Checked); }
-    QStringList lines() { return app::MainSongHost::linesOf(main->songEditor); }
+    QStringList lines() { return app::MainSongHost::linesOf(main->ui().songEditor); }
     void setSong(const QString &text, int caret) {
-        main->songEditor->setPlainText(text);
-        QTextCursor c = main->songEditor->textCursor();
+        main->ui().songEditor->setPlainText(text);
+        QTextCursor c = main->ui().songEditor->textCursor();
         c.setPosition(caret);
-        main->songEditor->setTextCursor(c);
+        main->ui().songEditor->setTextCursor(c);
     }
 };
 
@@ -123,8 +123,8 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
     check("C");
     check("G");
     vars->btnInsert->click();
-    EXPECT_EQ(main->songEditor->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
-    EXPECT_EQ(main->songEditor->textCursor().position(), main->songEditor->toPlainText().size());
+    EXPECT_EQ(main->ui().songEditor->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
+    EXPECT_EQ(main->ui().songEditor->textCursor().position(), main->ui().songEditor->toPlainText().size());
     // The block goes in through the editor, never through the clipboard.
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own clip");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -135,7 +135,7 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
     vars->btnClear->click();
     check("Am");
     vars->btnInsert->click();
-    EXPECT_EQ(main->songEditor->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
+    EXPECT_EQ(main->ui().songEditor->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
 
     // Only the tool's own lines go: "{scv}", "{ecv}" and lines starting with
     // "cv:", stray ones included. The user's lines that merely mention "cv:"
@@ -160,12 +160,12 @@ TEST_F(ChordVariationsToolTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrO
     vars->btnClear->click();
     check("C");
 
-    QTextCursor c = main->songEditor->textCursor();
-    main->songEditor->setPlainText("keep SELECT keep");
-    c = main->songEditor->textCursor();
+    QTextCursor c = main->ui().songEditor->textCursor();
+    main->ui().songEditor->setPlainText("keep SELECT keep");
+    c = main->ui().songEditor->textCursor();
     c.setPosition(5);
     c.setPosition(11, QTextCursor::KeepAnchor);
-    main->songEditor->setTextCursor(c);
+    main->ui().songEditor->setTextCursor(c);
     vars->btnInsert->click();
     EXPECT_EQ(lines(), QStringList({"keep ", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
 }
@@ -227,13 +227,13 @@ TEST_F(ChordVariationsToolTest, NameAndTabSearchesSelectTheFirstLineByPrefix) {
 
 TEST_F(ChordVariationsToolTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksTheSongModified) {
     setSong("Words\n{scv}\ncv:G 1\n{ecv}", 5);
-    main->songEditor->document()->setModified(false);
+    main->ui().songEditor->document()->setModified(false);
     ASSERT_NE(main->songUndo, nullptr);
     main->songUndo->ClearQueue();
     check("C");
     vars->btnInsert->click();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
-    EXPECT_TRUE(main->songEditor->document()->isModified());
+    EXPECT_TRUE(main->ui().songEditor->document()->isModified());
     // Taking the old block out and putting the new one in is one step.
     ASSERT_TRUE(main->songUndo->CanUndo());
     main->songUndo->Undo();
@@ -251,14 +251,14 @@ namespace {
 // changes nothing, and the variation block already there stays whole.
 TEST_F(ChordVariationsToolTest, AddingLeavesASongBeingTransposedAlone) {
     setSong("{c:Intro: G C}\n[G]la\n{scv}\ncv:G 3 2 0 0 0 3\n{ecv}", 0);
-    main->keyEdit->setText("G");
-    main->transposeButton->click();
-    ASSERT_TRUE(main->songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
-    const QString transposing = main->songEditor->toPlainText();
+    main->ui().keyEdit->setText("G");
+    main->ui().transposeButton->click();
+    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    const QString transposing = main->ui().songEditor->toPlainText();
     check("Am");
     vars->btnInsert->click();
-    EXPECT_EQ(main->songEditor->toPlainText(), transposing);
-    main->transposeButton->click();
+    EXPECT_EQ(main->ui().songEditor->toPlainText(), transposing);
+    main->ui().transposeButton->click();
     EXPECT_EQ(lines(), QStringList({"{c:Intro: G C}", "[G]la", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}"}));
 }
 

@@ -48,7 +48,7 @@ protected:
         drop = new app::PaletteDrop(*main);
         drop->tags = tags.get();
         drop->crdNames = names.get();
-        main->tabs->setCurrentIndex(0);
+        main->ui().tabs->setCurrentIndex(0);
         dialogs.messages.clear();
     }
     void TearDown() override {
@@ -57,7 +57,7 @@ protected:
         ChordLibraryWindowTest::TearDown();
     }
 
-    QPlainTextEdit &editor() { return *main->songEditor; }
+    QPlainTextEdit &editor() { return *main->ui().songEditor; }
     QString text() { return editor().toPlainText(); }
     int caret() { return editor().textCursor().position(); }
     void setText(const QString &t, int at, int selectTo = -1) {
@@ -129,7 +129,7 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
     setText("", 0);
     chooseTag("Bridge Block");
     tags->btnInsertTags->click();
-    EXPECT_EQ(app::MainSongHost::linesOf(main->songEditor), QStringList({"{sob}", "", "{eob}"}));
+    EXPECT_EQ(app::MainSongHost::linesOf(main->ui().songEditor), QStringList({"{sob}", "", "{eob}"}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -184,7 +184,7 @@ TEST_F(PalettesTest, InsertingWithoutAChordNameIsRefusedAtThePaletteCorner) {
 
 TEST_F(PalettesTest, ThePreviewTabTakesNothingButGettingTheSongsChordsStillWorks) {
     setText("[G]Far a[C]way\n[Am]home", 0);
-    main->tabs->setCurrentIndex(1);
+    main->ui().tabs->setCurrentIndex(1);
     chooseTag("Verse");
     tags->btnInsertTags->click();
     Q_EMIT tags->TagsBox->itemDoubleClicked(tags->TagsBox->currentItem());
@@ -342,7 +342,7 @@ TEST_F(PalettesTest, DroppingPutsTheDraggedItemInAtTheDropPoint) {
     chooseTag("Verse Block");
     ASSERT_TRUE(drop->MainREDragOver(tags->TagsBox, pointAt(11)));
     drop->MainREDragDrop(tags->TagsBox, pointAt(11));
-    EXPECT_EQ(app::MainSongHost::linesOf(main->songEditor), QStringList({"first line", "{sov}", "", "{eov}", "last"}));
+    EXPECT_EQ(app::MainSongHost::linesOf(main->ui().songEditor), QStringList({"first line", "{sov}", "", "{eov}", "last"}));
     EXPECT_EQ(editor().textCursor().blockNumber(), 2);
 
     setText("la la", 0);
@@ -457,7 +457,7 @@ TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(text().isEmpty());
         EXPECT_EQ(QApplication::activeWindow(), main.get());
-        EXPECT_EQ(QApplication::focusWidget(), main->songEditor);
+        EXPECT_EQ(QApplication::focusWidget(), main->ui().songEditor);
     }
 }
 
@@ -467,10 +467,10 @@ TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
 // palette offers goes into it, by button, double click or drop, and Done
 // gives back the song with only the transposition's changes.
 TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
-    main->keyEdit->setText("G");
+    main->ui().keyEdit->setText("G");
     setText("{c:Intro: G C}\n[G]Amazing [C]grace", 0);
-    main->transposeButton->click();
-    ASSERT_TRUE(main->songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    main->ui().transposeButton->click();
+    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
     const QString transposing = text();
     struct Case {
         const char *what;
@@ -501,9 +501,9 @@ TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
         c.gesture();
         EXPECT_EQ(text(), transposing);
     }
-    main->upButton->click();
-    main->transposeButton->click();
-    EXPECT_FALSE(main->songEditor->isReadOnly());
+    main->ui().upButton->click();
+    main->ui().transposeButton->click();
+    EXPECT_FALSE(main->ui().songEditor->isReadOnly());
     EXPECT_EQ(text(), "{c:Intro: G# C#}\n[G#]Amazing [C#]grace") << text().toStdString();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

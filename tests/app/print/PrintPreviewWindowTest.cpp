@@ -69,7 +69,7 @@ protected:
 
     // Each text on a page of its own, in the Preview document.
     void fillPreview(const QStringList &pages) {
-        QTextDocument *doc = main->previewEditor->document();
+        QTextDocument *doc = main->ui().previewEditor->document();
         doc->clear();
         QFont font("DejaVu Sans");
         font.setPointSize(12);
@@ -87,7 +87,7 @@ protected:
         doc->clearUndoRedoStacks();
         doc->setModified(false);
     }
-    void showTab(int index) { main->tabs->setCurrentIndex(index); }
+    void showTab(int index) { main->ui().tabs->setCurrentIndex(index); }
 
     QToolButton *previewButton(const char *name) const {
         auto *b = preview->findChild<QToolButton *>(QLatin1String(name));
@@ -114,26 +114,26 @@ TEST_F(PrintPreviewWindowTest, CommandsRefuseOnTheEditorTabOrWithAnEmptyPreview)
         std::function<void(app::MainWindow &)> run;
         QString message; // empty: the command goes ahead
     };
-    auto click = [](QToolButton *app::MainWindow::*b) { return [b](app::MainWindow &m) { (m.*b)->click(); }; };
-    auto trigger = [](QAction *app::MainWindow::*a) { return [a](app::MainWindow &m) { (m.*a)->trigger(); }; };
+    auto click = [](QToolButton *app::MainWindow::Ui::*b) { return [b](app::MainWindow &m) { (m.ui().*b)->click(); }; };
+    auto trigger = [](QAction *app::MainWindow::Ui::*a) { return [a](app::MainWindow &m) { (m.ui().*a)->trigger(); }; };
     const Case cases[] = {
-        {"Print button, Editor tab", 0, true, click(&app::MainWindow::printButton), kNothingToPrint},
-        {"Print menu, Editor tab", 0, true, trigger(&app::MainWindow::printAction), kNothingToPrint},
-        {"Print menu, empty Preview", 1, false, trigger(&app::MainWindow::printAction), kNothingToPrint},
-        {"Two columns, Editor tab", 0, true, trigger(&app::MainWindow::twoColumnPrintAction), kNothingToPrint},
-        {"Two columns, empty Preview", 1, false, trigger(&app::MainWindow::twoColumnPrintAction), kNothingToPrint},
-        {"Preview button, empty Preview", 1, false, click(&app::MainWindow::printPreviewButton), kNoDocument},
-        {"Preview menu, empty, Editor tab", 0, false, trigger(&app::MainWindow::printPreviewAction), kNoDocument},
+        {"Print button, Editor tab", 0, true, click(&app::MainWindow::Ui::printButton), kNothingToPrint},
+        {"Print menu, Editor tab", 0, true, trigger(&app::MainWindow::Ui::printAction), kNothingToPrint},
+        {"Print menu, empty Preview", 1, false, trigger(&app::MainWindow::Ui::printAction), kNothingToPrint},
+        {"Two columns, Editor tab", 0, true, trigger(&app::MainWindow::Ui::twoColumnPrintAction), kNothingToPrint},
+        {"Two columns, empty Preview", 1, false, trigger(&app::MainWindow::Ui::twoColumnPrintAction), kNothingToPrint},
+        {"Preview button, empty Preview", 1, false, click(&app::MainWindow::Ui::printPreviewButton), kNoDocument},
+        {"Preview menu, empty, Editor tab", 0, false, trigger(&app::MainWindow::Ui::printPreviewAction), kNoDocument},
         // The preview does not care which tab shows.
-        {"Preview menu, Editor tab", 0, true, trigger(&app::MainWindow::printPreviewAction), QString()},
-        {"Print button, Preview tab", 1, true, click(&app::MainWindow::printButton), QString()},
+        {"Preview menu, Editor tab", 0, true, trigger(&app::MainWindow::Ui::printPreviewAction), QString()},
+        {"Print button, Preview tab", 1, true, click(&app::MainWindow::Ui::printButton), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.content)
             fillPreview({"Verse one", "Verse two"});
         else
-            main->previewEditor->document()->clear();
+            main->ui().previewEditor->document()->clear();
         showTab(c.tab);
         preview->hide();
         dialogs.messages.clear();
@@ -159,7 +159,7 @@ TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
     fillPreview({"Amazing grace how sweet", "Through many dangers toils", "When we've been there"});
     showTab(1);
     pdf->answers.push_back(choice(PrintChoice::Range::All));
-    main->printButton->click();
+    main->ui().printButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(pdf->requests.size(), 1u);
     EXPECT_EQ(pdf->requests[0].minPage, 1);
@@ -185,13 +185,13 @@ TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
 
     // Print Preview reads [RVEPrint] (Left 0 is 5 mm at the sides) and the
     // screen margins; the next Print, from the menu, prints pages 2 to 3 with them.
-    main->printPreviewAction->trigger();
-    const QTextFrameFormat screen = main->previewEditor->document()->rootFrame()->frameFormat();
+    main->ui().printPreviewAction->trigger();
+    const QTextFrameFormat screen = main->ui().previewEditor->document()->rootFrame()->frameFormat();
     EXPECT_EQ(QList<qreal>({screen.topMargin(), screen.bottomMargin(), screen.leftMargin(), screen.rightMargin()}),
               QList<qreal>({6, 7, 8, 9}));
-    EXPECT_FALSE(main->previewEditor->document()->isModified());
+    EXPECT_FALSE(main->ui().previewEditor->document()->isModified());
     pdf->answers.push_back(choice(PrintChoice::Range::Pages, 2, 3));
-    main->printAction->trigger();
+    main->ui().printAction->trigger();
     const PdfDoc again = test::readPdf(pdfPath);
     ASSERT_EQ(again.pages(), 2);
     EXPECT_TRUE(again.pageText(1).contains("Amazing Grace - 2 of 3")) << again.pageText(1).toStdString();
@@ -202,14 +202,14 @@ TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
 
     // Cancel prints nothing.
     QFile::remove(pdfPath);
-    main->printButton->click();
+    main->ui().printButton->click();
     EXPECT_FALSE(QFile::exists(pdfPath));
     EXPECT_EQ(pdf->requests.size(), 3u);
 }
 
 TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) {
     fillPreview({"One", "Two", "Three"});
-    main->printPreviewButton->click();
+    main->ui().printPreviewButton->click();
     settle();
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), "Print Preview");
@@ -266,7 +266,7 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
                            ini.ReadStr("PrintPreview", "Width"), ini.ReadStr("PrintPreview", "Height")}),
               QStringList({"140", "95", "760", "560"}));
     ini.SaveStr("PrintPreview", "Width", "700");
-    main->printPreviewAction->trigger();
+    main->ui().printPreviewAction->trigger();
     settle();
     EXPECT_EQ(preview->geometry().topLeft(), QPoint(140, 95));
     EXPECT_EQ(preview->size(), QSize(700, 560));
@@ -276,7 +276,7 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
 
 TEST_F(PrintPreviewWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAPictureOfItsOwn) {
     fillPreview({"One", "Two"});
-    main->printPreviewButton->click();
+    main->ui().printPreviewButton->click();
     settle();
     ASSERT_TRUE(preview->isVisible());
 
@@ -305,7 +305,7 @@ TEST_F(PrintPreviewWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAP
 TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePrintingToAFile) {
     fillPreview({"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
     showTab(1);
-    main->twoColumnPrintAction->trigger();
+    main->ui().twoColumnPrintAction->trigger();
     settle();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_TRUE(preview->isVisible());
@@ -337,7 +337,7 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
     EXPECT_TRUE(out.pageText(2).contains("Amazing Grace - Pg No: 2 of 3")) << out.pageText(2).toStdString();
 
     // Print Preview goes back to one column and its Print asks again, over the preview too.
-    main->printPreviewButton->click();
+    main->ui().printPreviewButton->click();
     EXPECT_FALSE(preview->WordSheets());
     EXPECT_EQ(counter(), "1 of 5");
     previewButton("btnPrint")->click();
@@ -348,13 +348,13 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
 TEST_F(PrintPreviewWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
     fillPreview({"One"});
     main->settingsStore->SaveStr("RVE", "Left", "wide");
-    main->printPreviewButton->click();
+    main->ui().printPreviewButton->click();
     EXPECT_EQ(messageTexts(), QStringList({"'wide' is not a valid integer value"}));
     EXPECT_FALSE(preview->isVisible());
-    const QTextFrameFormat screen = main->previewEditor->document()->rootFrame()->frameFormat();
+    const QTextFrameFormat screen = main->ui().previewEditor->document()->rootFrame()->frameFormat();
     EXPECT_EQ(screen.topMargin(), 6);
     EXPECT_EQ(screen.bottomMargin(), 7);
-    EXPECT_FALSE(main->previewEditor->document()->isModified());
+    EXPECT_FALSE(main->ui().previewEditor->document()->isModified());
 }
 
 }  // namespace
@@ -406,13 +406,13 @@ TEST_F(AppTest, TheProgramsPreviewWindowIsTheOneItsCommandsShow) {
     program.createWindows();
     ASSERT_TRUE(app::Main && app::PreviewPrint);
     app::Main->printing().setPrintService(&pdf);
-    QTextCursor cursor(app::Main->previewEditor->document());
+    QTextCursor cursor(app::Main->ui().previewEditor->document());
     cursor.insertText("First");
     QTextBlockFormat pageBreak;
     pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(pageBreak);
     cursor.insertText("Second");
-    app::Main->printPreviewAction->trigger();
+    app::Main->ui().printPreviewAction->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_TRUE(app::PreviewPrint->isVisible());
     EXPECT_EQ(app::PreviewPrint->size(), QSize(800, 600));

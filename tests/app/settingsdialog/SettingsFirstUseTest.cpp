@@ -209,7 +209,7 @@ TEST_F(AppTest, StartUpLeavesTheSettingsPagesForTheirFirstShowFromTheMainWindow)
     EXPECT_TRUE(live.sorted);
     EXPECT_TRUE(live.saveOnProcess);
 
-    app::Main->settingsButton->click();
+    app::Main->ui().settingsButton->click();
     settle();
     ASSERT_TRUE(app::Settings->isVisible());
     EXPECT_EQ(app::Settings->PCSettings->currentIndex(), 0);

@@ -62,8 +62,8 @@ protected:
 
 TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
     open();
-    main->songEditor->setPlainText("[G]Amazing grace");
-    main->songEditor->document()->setModified(false);
+    main->ui().songEditor->setPlainText("[G]Amazing grace");
+    main->ui().songEditor->document()->setModified(false);
     dlg->show();
     dlg->fnChordLyrics->setCurrentText("DejaVu Sans Mono");
     dlg->fsEditor->setCurrentText("16");
@@ -71,20 +71,20 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
 
     dlg->btnApply->click();
     EXPECT_TRUE(dlg->isVisible());
-    const QFont f = main->songEditor->font();
+    const QFont f = main->ui().songEditor->font();
     EXPECT_EQ(f.family(), "DejaVu Sans Mono");
     EXPECT_EQ(f.pointSize(), 16);
     EXPECT_TRUE(f.bold());
     EXPECT_FALSE(main->NotModified);
-    EXPECT_FALSE(main->songEditor->document()->isModified());
+    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
 
     // A size list without a choice stores the empty text; the size stays, no error.
     dlg->fsEditor->setCurrentIndex(-1);
     dlg->ckbCrdLL->setChecked(false);
     dlg->btnOK->click();
     EXPECT_EQ(stored("Editor", "FontSize"), "");
-    EXPECT_EQ(main->songEditor->font().pointSize(), 16);
-    EXPECT_FALSE(main->songEditor->font().bold());
+    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
+    EXPECT_FALSE(main->ui().songEditor->font().bold());
     EXPECT_FALSE(main->NotModified);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(dlg->isVisible());
@@ -127,7 +127,7 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     app::TagPalette tags(*main->settingsStore, dialogs);
     app::Tags = &tags;
     dlg->show();
-    main->songEditor->setFont(QFont("DejaVu Sans", 11));
+    main->ui().songEditor->setFont(QFont("DejaVu Sans", 11));
     const int before = main->settingsStore->ConfigFile()->commits();
     dlg->ckbStayOnTop->setChecked(true);
     dlg->fsEditor->setCurrentText("16");
@@ -136,7 +136,7 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
     EXPECT_EQ(stored("Editor", "FontSize"), "16");
     EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(main->songEditor->font().pointSize(), 16);
+    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
     EXPECT_FALSE(dlg->isVisible());
 
     // The same store over a file that can be read but not written.
@@ -160,7 +160,7 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
         EXPECT_EQ(main->settingsStore->ConfigFile()->commits(), 0);
         EXPECT_EQ(stored("Editor", "FontSize"), "16");
         EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_EQ(main->songEditor->font().pointSize(), 16);
+        EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
         EXPECT_TRUE(dlg->isVisible());
     }
     app::Tags = nullptr;

@@ -103,14 +103,14 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     EXPECT_EQ(preview(), (QStringList{"Charlie one", "Charlie two", "|Alpha one", "Alpha two", "|Bravo one",
                                       "Bravo two"}));
     EXPECT_EQ(changes, 1);  // only the first sheet, which starts the document
-    EXPECT_EQ(main->tabs->currentIndex(), 1);
+    EXPECT_EQ(main->ui().tabs->currentIndex(), 1);
     EXPECT_FALSE(lyrics->isVisible());
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(lyrics->ListBox1.paths().isEmpty());
     EXPECT_FALSE(lyrics->btnInsert->isEnabled());
-    EXPECT_EQ(main->previewPanels[2]->text(), "Set List");
+    EXPECT_EQ(main->ui().previewPanels[2]->text(), "Set List");
     EXPECT_TRUE(main->RVEFileName.isEmpty());
-    EXPECT_EQ(main->previewPanels[0]->text(), "Lines in file: " + QString::number(main->rveDoc().lineCount()));
+    EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: " + QString::number(main->rveDoc().lineCount()));
     EXPECT_GE(main->rveDoc().lineCount(), 6);
 }
 
@@ -147,7 +147,7 @@ TEST_F(SetListWindowTest, AnUnreadableSheetIsSkippedAndReported) {
     EXPECT_GT(dialogs.messages[0].text.size(), QString("B.rtf: ").size());
     EXPECT_EQ(preview(), (QStringList{"Alpha one", "Alpha two", "|Charlie"}));
     EXPECT_TRUE(lyrics->ListBox2->updatesEnabled());
-    EXPECT_TRUE(main->previewEditor->updatesEnabled());
+    EXPECT_TRUE(main->ui().previewEditor->updatesEnabled());
 }
 
 TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
@@ -204,18 +204,18 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     main->previewFile().setName("Kept");
     lyrics->close();
     EXPECT_EQ(main->settingsStore->ReadStr("Lyrics", "OpenDir"), sheetDir);
-    EXPECT_EQ(main->previewPanels[2]->text(), "Kept");
+    EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
 
     // Closing with names listed but no set list made leaves the Preview's
     // name and status bar as they were: Save still goes to the same file.
     lyrics->show();
     add({a});
     main->RVEFileName = "/songs/sunday.rtf";
-    main->previewPanels[0]->setText("Lines in file: 42");
+    main->ui().previewPanels[0]->setText("Lines in file: 42");
     lyrics->close();
     EXPECT_EQ(main->RVEFileName, "/songs/sunday.rtf");
-    EXPECT_EQ(main->previewPanels[2]->text(), "Kept");
-    EXPECT_EQ(main->previewPanels[0]->text(), "Lines in file: 42");
+    EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
+    EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: 42");
     EXPECT_EQ(dialogs.fileRequests.back().directory, sheetDir);
 }
 
@@ -240,7 +240,7 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     EXPECT_TRUE(lyrics->isVisible());
     lyrics->close();
     EXPECT_EQ(main->RVEFileName, "/songs/page.rtf");
-    EXPECT_EQ(main->previewPanels[2]->text(), "page.rtf");
+    EXPECT_EQ(main->ui().previewPanels[2]->text(), "page.rtf");
 
     // The button follows the list: on with a sheet, still on after a
     // cancelled Add, off again once the list is emptied.
@@ -307,7 +307,7 @@ TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) 
     EXPECT_EQ(shown(), (QStringList{"A", "B"}));
     EXPECT_EQ(lyrics->ListBox1.paths().size(), 2);
     EXPECT_TRUE(lyrics->ListBox2->updatesEnabled());
-    EXPECT_TRUE(main->previewEditor->updatesEnabled());
+    EXPECT_TRUE(main->ui().previewEditor->updatesEnabled());
     EXPECT_TRUE(lyrics->btnInsert->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     main->previewChanged = nullptr;
@@ -315,7 +315,7 @@ TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) 
     // what is left over the page's file.
     lyrics->close();
     EXPECT_TRUE(main->RVEFileName.isEmpty());
-    EXPECT_NE(main->previewPanels[2]->text(), "page");
+    EXPECT_NE(main->ui().previewPanels[2]->text(), "page");
 }
 
 TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListReplacesIt) {
@@ -365,7 +365,7 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
             EXPECT_EQ(shown(), QStringList{"A"});
             EXPECT_TRUE(lyrics->isVisible());
             lyrics->close();
-            EXPECT_EQ(main->previewPanels[2]->text(), "page");
+            EXPECT_EQ(main->ui().previewPanels[2]->text(), "page");
         }
     }
 }
@@ -402,14 +402,14 @@ TEST_F(SetListWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFi
     EXPECT_EQ(dialogs.fileRequests.back().title, "Add Songs");
 
     lyrics->btnInsert->click();
-    ASSERT_EQ(main->previewPanels[2]->text(), "Set List");
+    ASSERT_EQ(main->ui().previewPanels[2]->text(), "Set List");
     ASSERT_TRUE(main->RVEFileName.isEmpty());
     QTextCursor(main->rveDoc().document()).insertText("edited ");
     ASSERT_TRUE(main->RVEModified);
     dialogs.messages.clear();
     dialogs.answers.push_back(platform::ModalResult::Cancel);
-    main->tabs->setCurrentIndex(1);
-    main->previewNewButton->click();
+    main->ui().tabs->setCurrentIndex(1);
+    main->ui().previewNewButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"Set List\"\r\nfrom the Preview tab?");
 }
