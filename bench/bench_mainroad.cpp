@@ -279,7 +279,7 @@ void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
         // Every iteration starts where the user's next song would: the page
         // the last one processed and printed has nothing left to save, so
         // Process does not stop to ask about it.
-        main.RVEModified = false;
+        main.previewModified = false;
         state.ResumeTiming();
         QString failed = runRoad(main, r.dialogs, *r.pdf, g_paths.song, &times);
         state.PauseTiming();
@@ -296,7 +296,7 @@ void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
     state.counters["process_ms"] = times.process / n / 1e6;
     state.counters["print_ms"] = times.print / n / 1e6;
     int diagrams = 0;
-    for (const sheet::DocItem &it : main.rveDoc().items())
+    for (const sheet::DocItem &it : main.previewDoc().items())
         diagrams += it.isPicture;
     state.counters["diagrams"] = diagrams;
     state.counters["pages"] = r.pdf->requests.empty() ? 0 : r.pdf->requests.back().maxPage;

@@ -72,7 +72,7 @@ void BM_Process(benchmark::State &state) {
         // The page the last iteration made is not one to save: Process would
         // otherwise stop to ask about it.
         state.PauseTiming();
-        m.RVEModified = false;
+        m.previewModified = false;
         state.ResumeTiming();
         m.process().processSong();
     }
@@ -81,10 +81,10 @@ void BM_Process(benchmark::State &state) {
         program->dialogs.messages.clear();
     }
     int pictures = 0;
-    for (const sheet::DocItem &it : m.rveDoc().items())
+    for (const sheet::DocItem &it : m.previewDoc().items())
         pictures += it.isPicture;
     state.counters["diagrams"] = pictures;
-    state.counters["paragraphs"] = m.rveDoc().paragraphCount();
+    state.counters["paragraphs"] = m.previewDoc().paragraphCount();
 }
 
 // The page alone, into a document no window shows.

@@ -78,7 +78,7 @@ TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStar
             m.ui().processButton->click();  // gives the page its name from the title
             pump();
         }
-        m.RVEModified = false;  // no save question before the dialog
+        m.previewModified = false;  // no save question before the dialog
         m.ui().tabs->setCurrentIndex(c.tab);
         pump();
         dialogs.fileRequests.clear();

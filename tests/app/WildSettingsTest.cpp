@@ -45,7 +45,7 @@ QByteArray withWildNumbers(const QByteArray &ini, const QByteArray &wild) {
 
 QStringList pageTexts() {
     QStringList out;
-    for (QTextBlock b = app::Main->RVS->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = app::Main->previewDoc().document()->begin(); b.isValid(); b = b.next())
         out << b.text();
     return out;
 }
@@ -118,7 +118,7 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             dialogs.fileAnswers.push_back(rtf);
             app::Main->ui().previewSaveAsButton->click();
             EXPECT_TRUE(TestEnv::readFile(rtf).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
-            EXPECT_FALSE(app::Main->RVEModified);
+            EXPECT_FALSE(app::Main->previewModified);
             EXPECT_TRUE(app::Main->close());
             program.shutdown();
         }

@@ -317,7 +317,7 @@ void MainCommands::find() {
         tell(NothingToFind, platform::MsgType::Information);
         return;
     }
-    MainWindow::SetCaretPos(m_main.ui().songEditor, 0, 0);
+    MainWindow::setCaretPos(m_main.ui().songEditor, 0, 0);
     m_main.findDialog->Execute(QPoint(m_main.DlgLeft, m_main.DlgTop));
 }
 
@@ -392,7 +392,7 @@ void MainCommands::replaceFromDialog(bool all) {
     // until Done, and the cursor would write into it regardless.
     if (re->isReadOnly())
         return;
-    MainWindow::SetCaretPos(re, 0, 0);
+    MainWindow::setCaretPos(re, 0, 0);
     const QString what = rd->FindText();
     // An empty search text would put the replacement between every two
     // characters of the song.
@@ -487,7 +487,7 @@ void MainCommands::toggleWordWrap() {
 // unasked: the same save questions as the close box come first, and Cancel
 // keeps the program open.
 void MainCommands::exitProgram() {
-    if (!m_main.FormCloseQuery())
+    if (!m_main.maybeClose())
         return;
     if (exitApplication)
         exitApplication();

@@ -536,9 +536,9 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     m_preview = wirePreview(*this);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
     mainCommands = new MainCommands(*this);
-    FormResize();
+    placeTabs();
 
-    FormCreate();
+    restoreOnCreate();
     platform::keepOnScreenWhenShown(this);
 }
 
@@ -881,9 +881,9 @@ void MainWindow::buildPreviewTab() {
     m_ui.previewEditor->setObjectName(QStringLiteral("RVE"));
     m_ui.previewEditor->installEventFilter(this);
     // Made after the m_ui.tabs, so the editor showing it is destroyed before it.
-    RVS = new sheet::RichDoc(this);
-    RVS->setObjectName(QStringLiteral("RVS"));
-    m_ui.previewEditor->setDocument(RVS->document());
+    m_previewDoc = new sheet::RichDoc(this);
+    m_previewDoc->setObjectName(QStringLiteral("RVS"));
+    m_ui.previewEditor->setDocument(m_previewDoc->document());
     m_ui.previewEditor->setAcceptRichText(true);
     m_ui.previewEditor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui.previewEditor, &QWidget::customContextMenuRequested, this,
@@ -903,15 +903,15 @@ void MainWindow::buildPreviewTab() {
 
 template <class F> void MainWindow::step(F &&body) { platform::runCommand(m_dialogs, this, std::forward<F>(body)); }
 
-void MainWindow::FormCreate() {
-    step([&] { LeftTopPos(); });
+void MainWindow::restoreOnCreate() {
+    step([&] { placeMessages(); });
     step([&] { settingsStore->CreateTheIniFile(); });
     step([&] { restoreGeometry(); });
     clearWorkLists(*this);
     step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
         StylesDir = settingsStore->PathToAppData() + QStringLiteral("Styles/");
-        LoadStyles();
+        loadStyles();
     });
     step([&] {
         aStyleName = settingsStore->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
@@ -1024,8 +1024,8 @@ void MainWindow::keepPaperLook() {
                                 base.color(QPalette::HighlightedText).name()));
 }
 
-void MainWindow::FormShow() {
-    step([&] { LeftTopPos(); });
+void MainWindow::restoreOnShow() {
+    step([&] { placeMessages(); });
     step([&] { restoreGeometry(); });
     step([&] {
         if (!StyleSelect)
@@ -1037,10 +1037,10 @@ void MainWindow::FormShow() {
         StyleSelect->cbStyles->addItems(names);
         settingsStore->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), StyleSelect->cbStyles);
     });
-    step([&] { ShowTagChord(); });
+    step([&] { showPalettes(); });
 }
 
-void MainWindow::ShowTagChord() {
+void MainWindow::showPalettes() {
     const QString onTop = settingsStore->ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop == QLatin1String("0") || onTop == QLatin1String("1")) {
         setStayOnTop(Tags, onTop == QLatin1String("1"));
@@ -1058,7 +1058,7 @@ void MainWindow::ShowTagChord() {
 
 bool MainWindow::songTakesPaletteText() const { return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly(); }
 
-bool MainWindow::FormCloseQuery() {
+bool MainWindow::maybeClose() {
     QString failure;
     try {
         if (checkSongSave && !checkSongSave())
@@ -1088,7 +1088,7 @@ void MainWindow::reportWriteFailure(const QString &text) {
     }
 }
 
-void MainWindow::FormClose() {
+void MainWindow::writeOnClose() {
     // Every write is tried even after one fails (a read-only data folder
     // fails them all); the user hears about it once and the program ends.
     QString failure;
@@ -1150,13 +1150,13 @@ void MainWindow::FormDestroy() {
     }
 }
 
-void MainWindow::FormResize() {
+void MainWindow::placeTabs() {
     if (!m_client)
         return;
     m_ui.tabs->setGeometry(tabLeft(m_client->width()), 4, kTabWidth, qMax(0, m_client->height() - 12));
 }
 
-void MainWindow::LeftTopPos() {
+void MainWindow::placeMessages() {
     const QRect g = frameGeometry();
     DlgLeft = g.left() + g.width() / 3;
     DlgTop = g.top() + g.height() / 3;
@@ -1164,24 +1164,24 @@ void MainWindow::LeftTopPos() {
 
 // ---- styles -------------------------------------------------------------------------
 
-void MainWindow::LoadStyles() {
+void MainWindow::loadStyles() {
     QStringList names;
     settings::SettingsStore::ListFileDir(QStringLiteral("*.qss*"), StylesDir, names);
     for (const QString &name : names) {
         // A duplicate name is reported like any error and the next file loads.
-        platform::runCommand(m_dialogs, this, [&] { LoadStyleFile(StylesDir + name); });
+        platform::runCommand(m_dialogs, this, [&] { loadStyleFile(StylesDir + name); });
     }
-    StyleListRefresh();
+    refreshStyleList();
 }
 
-void MainWindow::LoadStyleFile(const QString &FileName) {
+void MainWindow::loadStyleFile(const QString &FileName) {
     // One read of the file both checks and registers it.
     if (!m_styles.LoadIfStyle(FileName))
         m_dialogs.messageCentred(QStringLiteral("the Style is not valid"), platform::MsgType::Custom,
                                  platform::mbOK);
 }
 
-void MainWindow::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
+void MainWindow::refreshStyleList() { StyleList = m_styles.StyleNames(); }
 
 // ---- editor helpers ---------------------------------------------------------------
 
@@ -1211,13 +1211,13 @@ void MainWindow::focusTabEditor(int index) {
         m_ui.songEditor->setFocus();
 }
 
-bool MainWindow::MyDeleteFile(const QString &delFileName) {
+bool MainWindow::deleteFile(const QString &delFileName) {
     QFile::remove(delFileName);
     const QFileInfo info(delFileName);
     return !info.exists() && !info.isSymLink();
 }
 
-void MainWindow::SetCaretPos(QWidget *Edit, int LinePos, int CharPos) {
+void MainWindow::setCaretPos(QWidget *Edit, int LinePos, int CharPos) {
     // Only the scrolling is wanted; the caret and selection stay put.
     if (auto *pe = qobject_cast<QPlainTextEdit *>(Edit))
         pe->ensureCursorVisible();
@@ -1225,7 +1225,7 @@ void MainWindow::SetCaretPos(QWidget *Edit, int LinePos, int CharPos) {
         te->ensureCursorVisible();
 }
 
-int MainWindow::CharFromPos(QPlainTextEdit *Edit, int X, int Y) {
+int MainWindow::charFromPos(QPlainTextEdit *Edit, int X, int Y) {
     return Edit->cursorForPosition(QPoint(X, Y)).position();
 }
 
@@ -1250,28 +1250,28 @@ void MainWindow::updateMenus() {
 
 void MainWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous())
-        FormShow();
+        restoreOnShow();
     QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-    if (!FormCloseQuery()) {
+    if (!maybeClose()) {
         event->ignore();
         return;
     }
-    FormClose();
+    writeOnClose();
     event->accept();
     Q_EMIT closed();
 }
 
 void MainWindow::moveEvent(QMoveEvent *event) {
     QMainWindow::moveEvent(event);
-    LeftTopPos();
+    placeMessages();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize)
-        FormResize();
+        placeTabs();
     // Alt with a key is a command (a menu's letter, or nothing), never text
     // for the song, its header fields or the page; Ctrl+Alt stays with the
     // keyboard layout.

@@ -68,29 +68,29 @@ public:
     // ---- life cycle ---------------------------------------------------------
     // Creation step, run by the constructor: every step is guarded, so one
     // that fails is reported and the rest still happens.
-    void FormCreate();
-    void FormShow();
+    void restoreOnCreate();
+    void restoreOnShow();
     // The close question. False keeps the window open.
-    bool FormCloseQuery();
-    void FormClose();
+    bool maybeClose();
+    void writeOnClose();
     // The writes of the program's end; reports a failure unless the close
     // already did. Runs at most once (the destructor runs it silently if the
     // program did not).
     void FormDestroy();
-    void FormResize();
+    void placeTabs();
     // Left edge of the tab control for a client area this wide.
     static int tabLeft(int clientWidth) { return (clientWidth - kTabWidth) / 2; }
 
-    void LeftTopPos();
-    void ShowTagChord();
-    void LoadStyles();
-    void StyleListRefresh();
-    void LoadStyleFile(const QString &FileName);
+    void placeMessages();
+    void showPalettes();
+    void loadStyles();
+    void refreshStyleList();
+    void loadStyleFile(const QString &FileName);
     void SetMainRE();
     void focusTabEditor(int index);
-    static bool MyDeleteFile(const QString &delFileName);
-    static void SetCaretPos(QWidget *Edit, int LinePos, int CharPos);
-    static int CharFromPos(QPlainTextEdit *Edit, int X, int Y);
+    static bool deleteFile(const QString &delFileName);
+    static void setCaretPos(QWidget *Edit, int LinePos, int CharPos);
+    static int charFromPos(QPlainTextEdit *Edit, int X, int Y);
     void updateMenus();
 
     // Hooks of the close question: the song's and the Preview document's save
@@ -156,51 +156,58 @@ public:
         QLabel *databaseLabel = nullptr;
 
         QWidget *songToolbar = nullptr;
-        QToolButton *openButton = nullptr, *newButton = nullptr, *saveButton = nullptr, *saveAsButton = nullptr,
-                    *processButton = nullptr, *formatButton = nullptr, *reloadButton = nullptr, *undoButton = nullptr,
-                    *redoButton = nullptr, *findButton = nullptr, *replaceButton = nullptr, *cutButton = nullptr,
-                    *copyButton = nullptr, *pasteButton = nullptr, *deleteButton = nullptr, *transposeButton = nullptr,
-                    *upButton = nullptr, *downButton = nullptr, *chordsButton = nullptr, *settingsButton = nullptr,
-                    *wordSheetsButton = nullptr;
+        QToolButton *openButton = nullptr, *newButton = nullptr, *saveButton = nullptr,
+                    *saveAsButton = nullptr, *processButton = nullptr, *formatButton = nullptr,
+                    *reloadButton = nullptr, *undoButton = nullptr, *redoButton = nullptr,
+                    *findButton = nullptr, *replaceButton = nullptr, *cutButton = nullptr,
+                    *copyButton = nullptr, *pasteButton = nullptr, *deleteButton = nullptr,
+                    *transposeButton = nullptr, *upButton = nullptr, *downButton = nullptr,
+                    *chordsButton = nullptr, *settingsButton = nullptr, *wordSheetsButton = nullptr;
 
         QPlainTextEdit *songEditor = nullptr;
         QStatusBar *songStatusBar = nullptr;
         QLabel *songPanels[4] = {};
 
         QWidget *previewToolbar = nullptr;
-        QToolButton *previewOpenButton = nullptr, *previewNewButton = nullptr, *refreshButton = nullptr, *printButton = nullptr,
-                    *printPreviewButton = nullptr, *previewSaveButton = nullptr, *previewSaveAsButton = nullptr, *previewUndoButton = nullptr,
-                    *previewRedoButton = nullptr, *previewCutButton = nullptr, *previewCopyButton = nullptr, *previewPasteButton = nullptr,
-                    *previewDeleteButton = nullptr, *fontColorButton = nullptr, *backColorButton = nullptr,
-                    *growButton = nullptr, *shrinkButton = nullptr, *fontButton = nullptr, *boldButton = nullptr,
-                    *italicButton = nullptr, *underlineButton = nullptr, *alignLeftButton = nullptr, *alignCenterButton = nullptr,
-                    *alignRightButton = nullptr, *previewChordsButton = nullptr, *previewSettingsButton = nullptr, *fakebookButton = nullptr;
+        QToolButton *previewOpenButton = nullptr, *previewNewButton = nullptr, *refreshButton = nullptr,
+                    *printButton = nullptr, *printPreviewButton = nullptr, *previewSaveButton = nullptr,
+                    *previewSaveAsButton = nullptr, *previewUndoButton = nullptr,
+                    *previewRedoButton = nullptr, *previewCutButton = nullptr, *previewCopyButton = nullptr,
+                    *previewPasteButton = nullptr, *previewDeleteButton = nullptr, *fontColorButton = nullptr,
+                    *backColorButton = nullptr, *growButton = nullptr, *shrinkButton = nullptr,
+                    *fontButton = nullptr, *boldButton = nullptr, *italicButton = nullptr,
+                    *underlineButton = nullptr, *alignLeftButton = nullptr, *alignCenterButton = nullptr,
+                    *alignRightButton = nullptr, *previewChordsButton = nullptr,
+                    *previewSettingsButton = nullptr, *fakebookButton = nullptr;
 
-        // Shows the Preview document (rveDoc()).
+        // Shows the Preview document (previewDoc()).
         QTextEdit *previewEditor = nullptr;
         QStatusBar *previewStatusBar = nullptr;
         QLabel *previewPanels[3] = {};
 
-        QAction *openAction = nullptr, *openChordProAction = nullptr, *openProAction = nullptr, *newAction = nullptr, *saveAction = nullptr,
-                *saveAsAction = nullptr, *printPreviewAction = nullptr, *printAction = nullptr, *twoColumnPrintAction = nullptr,
+        QAction *openAction = nullptr, *openChordProAction = nullptr, *openProAction = nullptr,
+                *newAction = nullptr, *saveAction = nullptr, *saveAsAction = nullptr,
+                *printPreviewAction = nullptr, *printAction = nullptr, *twoColumnPrintAction = nullptr,
                 *exitAction = nullptr;
-        QAction *undoAction = nullptr, *redoAction = nullptr, *cutAction = nullptr, *copyAction = nullptr, *pasteAction = nullptr,
-                *deleteAction = nullptr, *selectAllAction = nullptr;
+        QAction *undoAction = nullptr, *redoAction = nullptr, *cutAction = nullptr, *copyAction = nullptr,
+                *pasteAction = nullptr, *deleteAction = nullptr, *selectAllAction = nullptr;
         QAction *formatAction = nullptr, *unformatAction = nullptr, *wordWrapAction = nullptr;
-        QAction *chordNamesAction = nullptr, *tagsAction = nullptr, *chordVariationsAction = nullptr, *pageBreakAction = nullptr,
-                *noPageBreakAction = nullptr;
+        QAction *chordNamesAction = nullptr, *tagsAction = nullptr, *chordVariationsAction = nullptr,
+                *pageBreakAction = nullptr, *noPageBreakAction = nullptr;
         QAction *findAction = nullptr, *findNextAction = nullptr, *replaceAction = nullptr;
-        QAction *settingsAction = nullptr, *chordEditorAction = nullptr, *wordSheetsAction = nullptr, *fakeBookAction = nullptr,
-                *stylesAction = nullptr;
-        QAction *helpContentsAction = nullptr, *howToAction = nullptr, *quickStartAction = nullptr, *contactAction = nullptr,
-                *upgradeAction = nullptr;
+        QAction *settingsAction = nullptr, *chordEditorAction = nullptr, *wordSheetsAction = nullptr,
+                *fakeBookAction = nullptr, *stylesAction = nullptr;
+        QAction *helpContentsAction = nullptr, *howToAction = nullptr, *quickStartAction = nullptr,
+                *contactAction = nullptr, *upgradeAction = nullptr;
 
         QMenu *songEditorMenu = nullptr;
-        QAction *songUndoItem = nullptr, *songRedoItem = nullptr, *songCutItem = nullptr, *songCopyItem = nullptr, *songPasteItem = nullptr,
-                *songDeleteItem = nullptr, *songSelectAllItem = nullptr;
+        QAction *songUndoItem = nullptr, *songRedoItem = nullptr, *songCutItem = nullptr,
+                *songCopyItem = nullptr, *songPasteItem = nullptr, *songDeleteItem = nullptr,
+                *songSelectAllItem = nullptr;
         QMenu *previewEditorMenu = nullptr;
-        QAction *previewUndoItem = nullptr, *previewRedoItem = nullptr, *previewCutItem = nullptr, *previewCopyItem = nullptr, *previewPasteItem = nullptr,
-                *previewDeleteItem = nullptr, *previewSelectAllItem = nullptr;
+        QAction *previewUndoItem = nullptr, *previewRedoItem = nullptr, *previewCutItem = nullptr,
+                *previewCopyItem = nullptr, *previewPasteItem = nullptr, *previewDeleteItem = nullptr,
+                *previewSelectAllItem = nullptr;
         QMenu *recentFilesPopup = nullptr;
         QMenu *recentMenu = nullptr;
     };
@@ -214,8 +221,7 @@ public:
     // The Preview document: the document with its style table, owned by this
     // window and living as long as it; everything that writes the Preview
     // goes through it.
-    sheet::RichDoc *RVS = nullptr;
-    sheet::RichDoc &rveDoc() const { return *RVS; }
+    sheet::RichDoc &previewDoc() const { return *m_previewDoc; }
 
     // The song editor's undo queue, the recent-files list, the search
     // dialogs, and the commands that use them.
@@ -230,8 +236,8 @@ public:
     bool NotModified = false;
     QString InsStr;
     QString CrdDB;
-    QString RVEFileName;
-    bool RVEModified = false;
+    QString previewFileName;
+    bool previewModified = false;
     QString aStyleName;
 
     // Where message boxes of the main window's commands stand.
@@ -282,6 +288,7 @@ private:
     PrintActions *m_printing = nullptr;
     PreviewTools *m_preview = nullptr;
     Ui m_ui;
+    sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_writeFailureReported = false;

@@ -26,7 +26,7 @@ using platform::MsgType;
 
 PreviewDocumentFile::PreviewDocumentFile(MainWindow &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("PreviewFiles"));
-    QTextDocument *doc = m_main.RVS->document();
+    QTextDocument *doc = m_main.previewDoc().document();
     // The document's own modified flag goes on with any edit, typed, undone or
     // made by a tool, and not with a relayout; the mark then stays until a
     // save, New or Open clears both.
@@ -72,20 +72,20 @@ void PreviewDocumentFile::documentChanged() {
 }
 
 void PreviewDocumentFile::markModified() {
-    m_main.RVEModified = true;
+    m_main.previewModified = true;
     m_main.ui().previewPanels[1]->setText(MainWindow::ModifiedMark);
     updateUndoButtons();
 }
 
 void PreviewDocumentFile::updateUndoButtons() {
-    const QTextDocument *doc = m_main.RVS->document();
+    const QTextDocument *doc = m_main.previewDoc().document();
     m_main.ui().previewUndoButton->setEnabled(doc->isUndoAvailable());
     m_main.ui().previewRedoButton->setEnabled(doc->isRedoAvailable());
 }
 
 void PreviewDocumentFile::setModified(bool Value) {
     m_main.ui().previewPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
-    m_main.RVS->document()->setModified(Value);
+    m_main.previewDoc().document()->setModified(Value);
 }
 
 void PreviewDocumentFile::showFileName(const QString &FileName) { setName(shownName(FileName)); }
@@ -97,11 +97,11 @@ void PreviewDocumentFile::setName(const QString &name) {
 
 void PreviewDocumentFile::showNewPage(const QString &name, int lines) {
     setName(name);
-    m_main.RVEFileName.clear();
+    m_main.previewFileName.clear();
     m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(lines));
 }
 
-bool PreviewDocumentFile::isEmpty() const { return m_main.rveDoc().IsEmpty(); }
+bool PreviewDocumentFile::isEmpty() const { return m_main.previewDoc().IsEmpty(); }
 
 // ---- commands -----------------------------------------------------------------------
 
@@ -115,14 +115,14 @@ void PreviewDocumentFile::newDocument() {
 void PreviewDocumentFile::discard() {
     {
         Quiet quiet(*this);
-        m_main.rveDoc().Clear();
+        m_main.previewDoc().Clear();
     }
-    m_main.RVEFileName.clear();
+    m_main.previewFileName.clear();
     m_stamp = {};
     setName(QString());
     setModified(false);
     m_main.ui().previewPanels[0]->clear();
-    m_main.RVEModified = false;
+    m_main.previewModified = false;
     updateUndoButtons();
 }
 
@@ -138,12 +138,12 @@ void PreviewDocumentFile::open() {
     if (path.isEmpty())
         return;
 
-    QTextDocument *doc = m_main.RVS->document();
+    QTextDocument *doc = m_main.previewDoc().document();
     // Taken before the read: a save landing in between makes the next Save ask.
     const platform::FileStamp stamp = platform::FileStamp::of(path);
     try {
         Quiet quiet(*this);
-        sheet::RtfReader::loadFile(m_main.rveDoc(), path);
+        sheet::RtfReader::loadFile(m_main.previewDoc(), path);
         // The file is where the document's history starts.
         doc->clearUndoRedoStacks();
     } catch (...) {
@@ -153,13 +153,13 @@ void PreviewDocumentFile::open() {
         throw;
     }
     showFileName(path);
-    m_main.RVEFileName = path;
+    m_main.previewFileName = path;
     m_stamp = stamp;
     m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
     m_main.ui().previewEditor->setFocus();
-    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
+    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(m_main.previewDoc().lineCount()));
     setModified(false);
-    m_main.RVEModified = false;
+    m_main.previewModified = false;
     updateUndoButtons();
 }
 
@@ -182,7 +182,7 @@ void PreviewDocumentFile::saveAs() {
 }
 
 bool PreviewDocumentFile::saveToFile() {
-    const QString path = m_main.RVEFileName;
+    const QString path = m_main.previewFileName;
     if (path.isEmpty() || path == QLatin1String("Untitled"))
         return saveToChosenFile();
     // Another copy of the program saved this file after we read it: its
@@ -209,11 +209,11 @@ void PreviewDocumentFile::writeDocument(const QString &path) {
     page.paperMm = m_main.printing().service().printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
     page.margins = m_main.printing().commands().printMargins();
     // Written first: a failed write leaves the document marked modified.
-    sheet::RtfWriter::save(m_main.rveDoc(), path, page);
+    sheet::RtfWriter::save(m_main.previewDoc(), path, page);
     m_stamp = platform::FileStamp::of(path);
     showFileName(path);
     setModified(false);
-    m_main.RVEModified = false;
+    m_main.previewModified = false;
 }
 
 bool PreviewDocumentFile::saveToChosenFile() {
@@ -230,23 +230,23 @@ bool PreviewDocumentFile::saveToChosenFile() {
     const QString chosen = m_main.dialogs().saveFile(&m_main, request);
     if (chosen.isEmpty())
         return false;
-    const QString previous = m_main.RVEFileName;
-    m_main.RVEFileName = chosen;
+    const QString previous = m_main.previewFileName;
+    m_main.previewFileName = chosen;
     try {
         // The dialog asked before replacing the chosen file.
         writeDocument(chosen);
         return true;
     } catch (...) {
         // The document is not in the chosen file; it keeps the name it had.
-        m_main.RVEFileName = previous;
+        m_main.previewFileName = previous;
         throw;
     }
 }
 
 bool PreviewDocumentFile::maybeSave() {
-    if (!m_main.RVEModified)
+    if (!m_main.previewModified)
         return true;
-    const QString question = saveQuestion(m_name, !m_main.RVEFileName.isEmpty());
+    const QString question = saveQuestion(m_name, !m_main.previewFileName.isEmpty());
     const ModalResult answer = m_main.dialogs().messageAt(question, MsgType::Confirmation, platform::mbYesNoCancel,
                                                           QPoint(m_main.DlgLeft, m_main.DlgTop));
     switch (answer) {

@@ -188,7 +188,7 @@ void PreviewTools::RVEParaStyleConversion(ParaStyle &s, int UserData) const {
 
 void PreviewTools::textConversion(int code) {
     QTextCursor c = m_main.ui().previewEditor->textCursor();
-    m_main.rveDoc().applyStyleConversion(c, [&](TextStyle &s) { RVEStyleConversion(s, code); });
+    m_main.previewDoc().applyStyleConversion(c, [&](TextStyle &s) { RVEStyleConversion(s, code); });
     m_main.ui().previewEditor->setTextCursor(c);
     RVECurTextStyleChanged();
 }
@@ -197,7 +197,7 @@ void PreviewTools::applyFontStyle(int tag) { textConversion(tag); }
 
 void PreviewTools::applyAlignment() {
     QTextCursor c = m_main.ui().previewEditor->textCursor();
-    m_main.rveDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { RVEParaStyleConversion(s, 1); });
+    m_main.previewDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { RVEParaStyleConversion(s, 1); });
     m_main.ui().previewEditor->setTextCursor(c);
 }
 
@@ -214,7 +214,7 @@ void PreviewTools::shrink() {
 }
 
 void PreviewTools::chooseFont() {
-    const TextStyle current = m_main.rveDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
+    const TextStyle current = m_main.previewDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
     QFont preset(current.fontName);
     preset.setPointSize(std::max(kSmallestSize, current.size));
     preset.setBold(current.bold);
@@ -274,7 +274,7 @@ void PreviewTools::insertPageBreak() {
         return;
     }
     QTextCursor c = m_main.ui().previewEditor->textCursor();
-    m_main.rveDoc().insertPageBreak(c);
+    m_main.previewDoc().insertPageBreak(c);
     m_main.ui().previewEditor->setTextCursor(c);
 }
 
@@ -285,21 +285,21 @@ void PreviewTools::removePageBreak() {
         return;
     }
     QTextCursor c = m_main.ui().previewEditor->textCursor();
-    m_main.rveDoc().removeCurrentPageBreak(c);
+    m_main.previewDoc().removeCurrentPageBreak(c);
     m_main.ui().previewEditor->setTextCursor(c);
 }
 
 // ---- buttons following the caret and the selection ------------------------------------
 
 void PreviewTools::RVECurTextStyleChanged() {
-    const TextStyle s = m_main.rveDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
+    const TextStyle s = m_main.previewDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
     m_main.ui().boldButton->setChecked(s.bold);
     m_main.ui().italicButton->setChecked(s.italic);
     m_main.ui().underlineButton->setChecked(s.underline);
 }
 
 void PreviewTools::RVECurParaStyleChanged() {
-    ShowAlignment(m_main.rveDoc().paraStyleFromFormat(m_main.ui().previewEditor->textCursor().blockFormat()).align);
+    ShowAlignment(m_main.previewDoc().paraStyleFromFormat(m_main.ui().previewEditor->textCursor().blockFormat()).align);
 }
 
 ParaAlign PreviewTools::AlignmentFromButtons() const {
@@ -334,7 +334,7 @@ void PreviewTools::RVESelect() {
 // ---- caret moves and dropped diagrams ----------------------------------------------------
 
 void PreviewTools::MoveCaretTo(QPoint point) {
-    if (m_main.rveDoc().hasNoItems())
+    if (m_main.previewDoc().hasNoItems())
         return;
     // Not strict: a point beside or below the text finds the nearest position.
     QTextCursor c = m_main.ui().previewEditor->cursorForPosition(point);
@@ -343,7 +343,7 @@ void PreviewTools::MoveCaretTo(QPoint point) {
 }
 
 void PreviewTools::GoToParagraph(int ParagraphIndex) {
-    const QTextBlock b = m_main.RVS->document()->findBlockByNumber(ParagraphIndex);
+    const QTextBlock b = m_main.previewDoc().document()->findBlockByNumber(ParagraphIndex);
     if (ParagraphIndex < 0 || !b.isValid())
         return;
     QTextCursor c(b);
@@ -372,7 +372,7 @@ void PreviewTools::RVEDragDrop(QPoint point, const QImage &diagram) {
     const QByteArray jpeg = diagramJpeg(diagram);
     MoveCaretTo(point);
     QTextCursor c = m_main.ui().previewEditor->textCursor();
-    m_main.rveDoc().insertPicture(c, jpeg);
+    m_main.previewDoc().insertPicture(c, jpeg);
     m_main.ui().previewEditor->setTextCursor(c);
 }
 

@@ -120,7 +120,7 @@ QString PrintActions::documentName() const { return m_main.previewFile().name();
 QPoint PrintActions::messagePos() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
 
 void PrintActions::SetRVPrintMars() {
-    sheet::RichDoc &doc = m_main.rveDoc();
+    sheet::RichDoc &doc = m_main.previewDoc();
     sheet::ScreenMargins screen = screenMarginsOf(doc);
     // The sides read before a bad value keep their new values, on screen too.
     auto apply = qScopeGuard([&] { applyScreenMargins(doc, screen); });
@@ -144,10 +144,10 @@ void PrintActions::PrintLyrics(QWidget *dialogParent) {
 void PrintActions::btnPrintPreviewClick() {
     clearFocus();
     PrintPreviewWindow &window = requirePreview();
-    sheet::ScreenMargins screen = screenMarginsOf(m_main.rveDoc());
+    sheet::ScreenMargins screen = screenMarginsOf(m_main.previewDoc());
     bool show = false;
     {
-        auto apply = qScopeGuard([&] { applyScreenMargins(m_main.rveDoc(), screen); });
+        auto apply = qScopeGuard([&] { applyScreenMargins(m_main.previewDoc(), screen); });
         show = commands().btnPrintPreviewClick(*m_main.ui().previewEditor->document(), documentName(), screen, messagePos(),
                                                *window.panel());
     }

@@ -65,7 +65,7 @@ using platform::MsgType;
 ProcessActions *wireProcess(MainWindow &main) { return new ProcessActions(main); }
 
 ProcessActions::ProcessActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_builder(*main.RVS, *main.settingsStore) {
+    : QObject(&main), m_main(main), m_builder(main.previewDoc(), *main.settingsStore) {
     setObjectName(QStringLiteral("ProcessWiring"));
 
     // Until the Preview tools attach theirs, a new page still shows as
@@ -79,7 +79,7 @@ ProcessActions::ProcessActions(MainWindow &main)
     }
     if (!m_main.previewChanged) {
         m_main.previewChanged = [this] {
-            m_main.RVEModified = true;
+            m_main.previewModified = true;
             m_main.ui().previewPanels[1]->setText(MainWindow::ModifiedMark);
             if (m_main.updatePreviewUndo)
                 m_main.updatePreviewUndo();
@@ -160,7 +160,7 @@ void ProcessActions::processSong() {
     }
 
     m_main.ui().tabs->setCurrentIndex(1);
-    m_main.previewFile().showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.rveDoc().lineCount());
+    m_main.previewFile().showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.previewDoc().lineCount());
     m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
     m_main.ui().previewEditor->setFocus();
 

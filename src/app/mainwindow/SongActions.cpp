@@ -236,7 +236,7 @@ void SongActions::toggleFormat() {
         message(songtext::SongCommands::NotOnThisTab);
         return;
     }
-    m_main.LeftTopPos();
+    m_main.placeMessages();
     const QStringList lines = m_host.editorLines();
     if (lines.isEmpty()) {
         message(NothingToFormat);

@@ -36,7 +36,7 @@ bool PaletteDrop::accepts(QObject *source) const {
 bool PaletteDrop::MainREDragOver(QObject *source, QPoint pos) {
     const bool accept = accepts(source) && !m_main.ui().songEditor->isReadOnly();
     QTextCursor c = m_main.ui().songEditor->textCursor();
-    c.setPosition(MainWindow::CharFromPos(m_main.ui().songEditor, pos.x(), pos.y()));
+    c.setPosition(MainWindow::charFromPos(m_main.ui().songEditor, pos.x(), pos.y()));
     m_main.ui().songEditor->setTextCursor(c);
     m_main.ui().songEditor->setFocus();
     return accept;

@@ -156,7 +156,7 @@ void SetListWindow::FormClose() {
         return;
     MainWindow *main = mainWindow();
     // An empty document ends on no line at all.
-    const int lines = main->rveDoc().hasNoItems() ? 0 : main->rveDoc().lineCount();
+    const int lines = main->previewDoc().hasNoItems() ? 0 : main->previewDoc().lineCount();
     main->previewFile().showNewPage(SetListName, lines);
     main->ui().previewEditor->setFocus();
 }
@@ -266,7 +266,7 @@ void SetListWindow::btnInsertClick() {
     if (main->checkPreviewSave && !main->checkPreviewSave())
         return;
     m_failures.clear();
-    QTextDocument *page = main->rveDoc().document();
+    QTextDocument *page = main->previewDoc().document();
     {
         // Whatever happens on the way, repainting comes back and the list
         // shows what it holds: everything when the set list was not made.
@@ -297,7 +297,7 @@ void SetListWindow::btnInsertClick() {
         // from, even if the building breaks off: closing this window must
         // unname it, or a Save would write what is left over that file.
         SetListMade = true;
-        main->rveDoc().Clear();
+        main->previewDoc().Clear();
         SendAll();
     }
     // A sheet that could not be read is skipped, but the user hears of it.
@@ -327,7 +327,7 @@ void SetListWindow::SendAll() {
 
 void SetListWindow::ListBox2DblClick() {
     MainWindow *main = mainWindow();
-    sheet::RichDoc &doc = main->rveDoc();
+    sheet::RichDoc &doc = main->previewDoc();
     // Every sheet after the first starts on a page of its own, even when
     // the sheet before it was a single line. Whether anything came before
     // is read off the document's end, not by counting its items.

@@ -85,7 +85,7 @@ const QString kSong = QStringLiteral("Amazing grace how sweet\nthe sound that sa
 
 TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) {
     main->move(320, 200);
-    main->LeftTopPos();
+    main->placeMessages();
     load(kSong);
     // The caret in the middle, nothing selected: the search starts at the top.
     caretAt(40);

@@ -47,7 +47,7 @@ protected:
     void open(app::MainWindow &m, const QString &path, bool recent) {
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
-        m.RVEModified = false;
+        m.previewModified = false;
         m.ui().tabs->setCurrentIndex(0);
         if (recent) {
             m.openRecentFile(path);
@@ -59,16 +59,16 @@ protected:
 
     QList<QSize> pagePictureSizes(const app::MainWindow &m) const {
         QList<QSize> sizes;
-        for (const sheet::DocItem &it : m.rveDoc().items())
+        for (const sheet::DocItem &it : m.previewDoc().items())
             if (it.isPicture)
-                if (const sheet::Picture *p = m.rveDoc().picture(it.pictureId))
+                if (const sheet::Picture *p = m.previewDoc().picture(it.pictureId))
                     sizes << QImage::fromData(p->bytes, "JPEG").size();
         return sizes;
     }
 
     QStringList pageTexts(const app::MainWindow &m) const {
         QStringList out;
-        for (QTextBlock b = m.rveDoc().document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = m.previewDoc().document()->begin(); b.isValid(); b = b.next())
             out << b.text();
         return out;
     }
@@ -233,7 +233,7 @@ TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     m.showSongModified(true);
     m.ui().saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Open.dat|6str}\r\n")) << TestEnv::readFile(path).toStdString();
-    m.RVEModified = false;
+    m.previewModified = false;
     m.ui().processButton->click();
     EXPECT_EQ(pagePictureSizes(m), guitar);
 

@@ -71,7 +71,7 @@ TEST_F(SongWindowTest, AHeaderFieldChangedAloneMarksTheSongAndIsSaved) {
 
         dialogs.messages.clear();
         dialogs.answers.assign({ModalResult::Yes});
-        EXPECT_TRUE(main->FormCloseQuery());
+        EXPECT_TRUE(main->maybeClose());
         ASSERT_EQ(dialogs.messages.size(), 1u) << "closing asks to save";
         EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"song-round-trip.dbt\"\r\nfrom the Editor tab?");
         const QByteArray saved = TestEnv::readFile(path);
@@ -113,7 +113,7 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
              m.ui().openProAction->trigger();
          }},
         {"recent file", "", [&](MainWindow &m) { m.openRecentFile(other); }},
-        {"close", "", [](MainWindow &m) { EXPECT_FALSE(m.FormCloseQuery()); }},
+        {"close", "", [](MainWindow &m) { EXPECT_FALSE(m.maybeClose()); }},
         {"Exit", "", [](MainWindow &m) { m.ui().exitAction->trigger(); }},
     };
     const QString saveQuestion = "Save changes to\r\n\"song-round-trip.dbt\"\r\nfrom the Editor tab?";

@@ -62,7 +62,7 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
          MsgType::Information, true},
     };
     main->move(300, 240);
-    main->LeftTopPos();
+    main->placeMessages();
     for (const Refusal &c : cases) {
         SCOPED_TRACE(c.command);
         dialogs.messages.clear();

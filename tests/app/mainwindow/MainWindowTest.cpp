@@ -421,10 +421,10 @@ TEST_F(AppTest, EditorHelpers) {
     EXPECT_FALSE(main->ui().songEditor->font().bold());
 
     const QString victim = TestEnv::writeFile(TestEnv::home() + "/tra.txt", "x");
-    EXPECT_TRUE(MainWindow::MyDeleteFile(victim));
+    EXPECT_TRUE(MainWindow::deleteFile(victim));
     EXPECT_FALSE(QFile::exists(victim));
-    EXPECT_TRUE(MainWindow::MyDeleteFile(victim)) << "a file already gone counts as deleted";
-    EXPECT_FALSE(MainWindow::MyDeleteFile(TestEnv::home())) << "a folder is not removed";
+    EXPECT_TRUE(MainWindow::deleteFile(victim)) << "a file already gone counts as deleted";
+    EXPECT_FALSE(MainWindow::deleteFile(TestEnv::home())) << "a folder is not removed";
 
     main->show();
     settle();
@@ -437,14 +437,14 @@ TEST_F(AppTest, EditorHelpers) {
     cur.setPosition(cur.position() + 3, QTextCursor::KeepAnchor);
     main->ui().songEditor->setTextCursor(cur);
     main->ui().songEditor->verticalScrollBar()->setValue(0);
-    MainWindow::SetCaretPos(main->ui().songEditor, 0, 0);
+    MainWindow::setCaretPos(main->ui().songEditor, 0, 0);
     EXPECT_GT(main->ui().songEditor->verticalScrollBar()->value(), 0) << "scrolled to the caret";
     EXPECT_EQ(main->ui().songEditor->textCursor().selectionStart(), cur.selectionStart());
     EXPECT_EQ(main->ui().songEditor->textCursor().selectionEnd(), cur.selectionEnd());
 
     main->ui().songEditor->verticalScrollBar()->setValue(0);
     const QRect first = main->ui().songEditor->cursorRect(QTextCursor(main->ui().songEditor->document()->findBlockByNumber(3)));
-    EXPECT_EQ(MainWindow::CharFromPos(main->ui().songEditor, first.left() + 1, first.center().y()),
+    EXPECT_EQ(MainWindow::charFromPos(main->ui().songEditor, first.left() + 1, first.center().y()),
               main->ui().songEditor->document()->findBlockByNumber(3).position());
 
     main->activateWindow();

@@ -90,30 +90,30 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     dialogs.fileAnswers.push_back(first);
     m.ui().previewSaveAsButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-    EXPECT_EQ(m.RVEFileName, first);
+    EXPECT_EQ(m.previewFileName, first);
     EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
     EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
-    EXPECT_FALSE(m.RVEModified);
+    EXPECT_FALSE(m.previewModified);
 
     m.ui().previewNewButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << "not modified: no question";
     EXPECT_TRUE(doc().IsEmpty());
-    EXPECT_TRUE(m.RVEFileName.isEmpty());
+    EXPECT_TRUE(m.previewFileName.isEmpty());
     for (QLabel *panel : m.ui().previewPanels)
         EXPECT_EQ(panel->text(), "");
-    EXPECT_EQ(m.RVS->document()->rootFrame()->frameFormat().leftMargin(), 20) << "the page keeps its margins";
+    EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20) << "the page keeps its margins";
 
     dialogs.fileAnswers.push_back(first);
     m.ui().previewOpenButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(describe(doc()), before);
-    EXPECT_EQ(m.RVEFileName, first);
+    EXPECT_EQ(m.previewFileName, first);
     EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
     EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
     EXPECT_EQ(m.ui().previewPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
-    EXPECT_FALSE(m.RVEModified);
+    EXPECT_FALSE(m.previewModified);
     EXPECT_FALSE(m.ui().previewUndoButton->isEnabled()) << "the file starts the document's history";
-    EXPECT_EQ(m.RVS->document()->rootFrame()->frameFormat().leftMargin(), 20);
+    EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20);
 
     const QString second = lyricDir + "/Second.rtf";
     dialogs.fileAnswers.push_back(second);
@@ -195,12 +195,12 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
             path = lyricDir + "/no such folder/Mine.rtf";
         QFile::remove(lyricDir + "/Mine.rtf");
         QFile::remove(lyricDir + "/chosen.rtf");
-        m.RVEFileName = path;
+        m.previewFileName = path;
         m.previewFile().setName(c.named == Unnamed ? "Amazing Grace" : "Mine");
         caretAt(7);
         m.ui().previewEditor->insertPlainText("!");  // the user's edit
         pump();
-        ASSERT_TRUE(m.RVEModified);
+        ASSERT_TRUE(m.previewModified);
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
         dialogs.answers.push_back(c.answer);
@@ -233,13 +233,13 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         }
         if (c.goesOn) {
             EXPECT_TRUE(doc().IsEmpty());
-            EXPECT_TRUE(m.RVEFileName.isEmpty());
-            EXPECT_FALSE(m.RVEModified);
+            EXPECT_TRUE(m.previewFileName.isEmpty());
+            EXPECT_FALSE(m.previewModified);
         } else {
             EXPECT_EQ(paragraphs(), QStringList{"keep me!"});
-            EXPECT_TRUE(m.RVEModified);
+            EXPECT_TRUE(m.previewModified);
             EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
-            EXPECT_EQ(m.RVEFileName, path) << "a failed or cancelled save keeps the name it had";
+            EXPECT_EQ(m.previewFileName, path) << "a failed or cancelled save keeps the name it had";
         }
     }
 
@@ -250,7 +250,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
     dialogs.messages.clear();
     m.checkSongSave = [] { return true; };
     dialogs.answers.push_back(ModalResult::Cancel);
-    EXPECT_FALSE(m.FormCloseQuery());
+    EXPECT_FALSE(m.maybeClose());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to\r\n"));
     EXPECT_FALSE(doc().IsEmpty());
@@ -281,7 +281,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
         SCOPED_TRACE(c.what);
         dialogs.fileAnswers.push_back(good);
         m.ui().previewOpenButton->click();
-        ASSERT_EQ(m.RVEFileName, good);
+        ASSERT_EQ(m.previewFileName, good);
         const QString bad = lyricDir + "/Bad.rtf";
         QFile::remove(bad);
         if (!c.bytes.isNull())
@@ -294,10 +294,10 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
         EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
         EXPECT_TRUE(doc().IsEmpty());
-        EXPECT_TRUE(m.RVEFileName.isEmpty());
+        EXPECT_TRUE(m.previewFileName.isEmpty());
         for (QLabel *panel : m.ui().previewPanels)
             EXPECT_EQ(panel->text(), "");
-        EXPECT_FALSE(m.RVEModified);
+        EXPECT_FALSE(m.previewModified);
 
         dialogs.messages.clear();
         m.ui().previewSaveButton->click();
@@ -310,7 +310,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
 TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     app::MainWindow &m = window();
     process({"[G]Amazing grace"});
-    ASSERT_TRUE(m.RVEModified);
+    ASSERT_TRUE(m.previewModified);
 
     // The proposal is the page's name in the save folder; cancelling saves nothing, twice.
     for (int i = 0; i < 2; ++i) {
@@ -324,8 +324,8 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         EXPECT_EQ(r.directory, lyricDir);
         EXPECT_EQ(r.defaultName, lyricDir + "/Amazing Grace.rtf");
         EXPECT_TRUE(QDir(lyricDir).entryList(QDir::Files).isEmpty());
-        EXPECT_TRUE(m.RVEFileName.isEmpty());
-        EXPECT_TRUE(m.RVEModified);
+        EXPECT_TRUE(m.previewFileName.isEmpty());
+        EXPECT_TRUE(m.previewModified);
     }
 
     // A title is proposed as a name inside the save folder, whatever it holds.
@@ -333,7 +333,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         {"AC/DC", "AC_DC.rtf"}, {"../x", ".._x.rtf"}, {"a\\b", "a_b.rtf"},
     };
     for (const auto &t : titles) {
-        m.RVEModified = false;  // the page before counts as saved
+        m.previewModified = false;  // the page before counts as saved
         process({"[G]Amazing grace"}, t.title);
         dialogs.fileRequests.clear();
         m.ui().previewSaveAsButton->click();
@@ -365,7 +365,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     EXPECT_EQ(dialogs.fileRequests[0].filter, "Lyric Files (*.rtf*)");
     EXPECT_EQ(dialogs.fileRequests[0].directory, lyricDir);
     EXPECT_TRUE(doc().IsEmpty());
-    EXPECT_TRUE(m.RVEFileName.isEmpty());
+    EXPECT_TRUE(m.previewFileName.isEmpty());
 
     // Empty pages: nothing to save, whichever command.
     for (const QStringList &content : {QStringList{}, QStringList{""}}) {

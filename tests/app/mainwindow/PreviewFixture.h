@@ -47,7 +47,7 @@ protected:
 
     app::PreviewTools &tools() const { return *main->findChild<app::PreviewTools *>(); }
     app::PreviewDocumentFile &files() const { return tools().files(); }
-    sheet::RichDoc &doc() const { return main->rveDoc(); }
+    sheet::RichDoc &doc() const { return main->previewDoc(); }
 
     // A page built by Process from a song.
     void process(const QStringList &lines, const QString &title = "Amazing Grace") {
@@ -70,7 +70,7 @@ protected:
             doc().AddNL(p, styleNo, 0);
         pump();
         files().setModified(false);
-        main->RVEModified = false;
+        main->previewModified = false;
     }
 
     // Selects `length` characters from `from` in the Preview editor.
@@ -96,7 +96,7 @@ protected:
 
     QStringList paragraphs() const {
         QStringList out;
-        for (QTextBlock b = main->RVS->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = main->previewDoc().document()->begin(); b.isValid(); b = b.next())
             out << b.text();
         return out;
     }

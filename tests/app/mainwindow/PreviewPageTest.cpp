@@ -55,7 +55,7 @@ protected:
         main->ui().previewOpenButton->click();
         pump();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-        ASSERT_EQ(main->RVEFileName, path);
+        ASSERT_EQ(main->previewFileName, path);
     }
     void printPreviewAndExit() {
         main->ui().printPreviewButton->click();
@@ -69,7 +69,7 @@ protected:
         ASSERT_FALSE(preview->isVisible());
     }
     QList<qreal> screenMargins() const {
-        const QTextFrameFormat f = main->RVS->document()->rootFrame()->frameFormat();
+        const QTextFrameFormat f = main->previewDoc().document()->rootFrame()->frameFormat();
         return {f.topMargin(), f.bottomMargin(), f.leftMargin(), f.rightMargin()};
     }
     void setScreenMargins(const char *top, const char *bottom, const char *left, const char *right) {
@@ -111,7 +111,7 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
         std::function<bool()> run;  // false: the command was stopped
     };
     const Then thens[] = {
-        {"close the window", [&] { return m.FormCloseQuery(); }},
+        {"close the window", [&] { return m.maybeClose(); }},
         {"Process", [&] {
              m.ui().tabs->setCurrentIndex(0);
              m.ui().processButton->click();
@@ -125,10 +125,10 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
         printPreviewAndExit();
         EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9})) << "shown with the screen's margins";
         EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
-        EXPECT_FALSE(m.RVEModified);
-        EXPECT_FALSE(m.RVS->document()->isModified());
+        EXPECT_FALSE(m.previewModified);
+        EXPECT_FALSE(m.previewDoc().document()->isModified());
         EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
-        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
+        EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
 
         m.checkSongSave = [] { return true; };
         dialogs.answers.push_back(platform::ModalResult::Cancel);  // if asked, the command stops
@@ -152,10 +152,10 @@ TEST_F(PreviewPageTest, PrintPreviewAddsNoStepToTheHistoryOfAnEditedPage) {
     caretAt(0);
     m.ui().previewEditor->insertPlainText("x");
     pump();
-    ASSERT_EQ(m.RVS->document()->availableUndoSteps(), 1);
+    ASSERT_EQ(m.previewDoc().document()->availableUndoSteps(), 1);
 
     printPreviewAndExit();
-    EXPECT_EQ(m.RVS->document()->availableUndoSteps(), 1);
+    EXPECT_EQ(m.previewDoc().document()->availableUndoSteps(), 1);
     m.ui().previewUndoButton->click();
     pump();
     EXPECT_EQ(paragraphs(), before);
@@ -192,10 +192,10 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
              m.ui().previewOpenButton->click();
              pump();
              dialogs.messages.clear();
-             ASSERT_EQ(m.RVEFileName, sheets[0]);
+             ASSERT_EQ(m.previewFileName, sheets[0]);
          }, 2},
         {"Create Set List", [&] {
-             m.RVEModified = false;
+             m.previewModified = false;
              lyrics.show();
              dialogs.filesAnswers.push_back(sheets);
              lyrics.btnAddSongs->click();
@@ -211,7 +211,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         const QString lines = m.ui().previewPanels[0]->text();
         EXPECT_EQ(lines, "Lines in file: " + QString::number(doc().lineCount()));
         EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
-        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
+        EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
         m.ui().previewEditor->setFocus();
         m.ui().previewEditor->undo();  // as Ctrl+Z would
         pump();

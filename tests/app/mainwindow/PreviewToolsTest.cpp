@@ -102,7 +102,7 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
         EXPECT_EQ(styleNoAt(10), made);
         EXPECT_EQ(styleNoAt(0), base) << "outside the selection";
         EXPECT_TRUE(styleAt(0).sameLook(baseLook));
-        EXPECT_TRUE(m.RVEModified);
+        EXPECT_TRUE(m.previewModified);
 
         const int count = doc().textStyleCount();
         select(6, 5);
@@ -121,7 +121,7 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
     doc().Clear();
     doc().AddNL("Hello", base, 0);
     {
-        QTextCursor c(m.RVS->document());
+        QTextCursor c(m.previewDoc().document());
         c.movePosition(QTextCursor::End);
         c.insertText(" world", doc().charFormat(serifNo));
     }
@@ -158,7 +158,7 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     m.ui().backColorButton->click();
     EXPECT_EQ(styleNoAt(0), 0);
     EXPECT_EQ(doc().textStyleCount(), count);
-    EXPECT_FALSE(m.RVEModified);
+    EXPECT_FALSE(m.previewModified);
     EXPECT_FALSE(tools().PendingFontColor);
     EXPECT_FALSE(tools().PendingBackColor);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -194,7 +194,7 @@ TEST_F(PreviewTest, AlignmentButtonsConvertParagraphsAndFollowTheCaret) {
     doc().AddNL("three", 0, indentedNo);
     pump();
     auto paraNo = [&](int block) {
-        return m.RVS->document()->findBlockByNumber(block).blockFormat().intProperty(
+        return m.previewDoc().document()->findBlockByNumber(block).blockFormat().intProperty(
             sheet::RichDoc::kParaStyleProperty);
     };
     const int count = doc().paraStyleCount();
@@ -235,7 +235,7 @@ TEST_F(PreviewTest, AlignmentButtonsConvertParagraphsAndFollowTheCaret) {
 
     // The caret goes to the start of a paragraph by its number; past the last, nowhere.
     tools().GoToParagraph(2);
-    EXPECT_EQ(m.ui().previewEditor->textCursor().position(), m.RVS->document()->findBlockByNumber(2).position());
+    EXPECT_EQ(m.ui().previewEditor->textCursor().position(), m.previewDoc().document()->findBlockByNumber(2).position());
     EXPECT_FALSE(m.ui().previewEditor->textCursor().hasSelection());
     tools().GoToParagraph(3);
     EXPECT_EQ(m.ui().previewEditor->textCursor().block().blockNumber(), 2);
@@ -259,7 +259,7 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
     EXPECT_FALSE(doc().pageBreakBeforeItem(0));
     EXPECT_FALSE(doc().pageBreakBeforeItem(2));
-    EXPECT_TRUE(m.RVEModified);
+    EXPECT_TRUE(m.previewModified);
     EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
 
     caretAt(12);  // the start of "second": no split
@@ -343,7 +343,7 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     const int typed = styleNoAt(6);
     EXPECT_TRUE(doc().textStyle(typed).bold);
     EXPECT_EQ(doc().charFormat(typed), [&] {
-        QTextCursor c(m.RVS->document());
+        QTextCursor c(m.previewDoc().document());
         c.setPosition(7);
         return c.charFormat();
     }());
@@ -359,7 +359,7 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     ASSERT_LT(pasted, doc().textStyleCount());
     EXPECT_EQ(doc().textStyle(pasted).color, platform::fromQColor(kRed));
     EXPECT_EQ(doc().textStyleCount(), count + 1);
-    EXPECT_TRUE(m.RVEModified);
+    EXPECT_TRUE(m.previewModified);
 }
 
 TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
@@ -408,7 +408,7 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     EXPECT_EQ(items[2].pictureSize, diagram.size());
 
     // An ordinary edit: modified, and undone by Undo.
-    EXPECT_TRUE(m.RVEModified);
+    EXPECT_TRUE(m.previewModified);
     EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
     EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
     m.ui().previewUndoButton->click();
@@ -461,7 +461,7 @@ TEST_F(PreviewTest, EditsOnARealPageShowOnScreen) {
     m.ui().alignRightButton->click();
     const int chorus = int(paragraphs().indexOf("Chorus"));
     ASSERT_GE(chorus, 0);
-    caretAt(m.RVS->document()->findBlockByNumber(chorus).position());
+    caretAt(m.previewDoc().document()->findBlockByNumber(chorus).position());
     m.ui().pageBreakAction->trigger();
     m.ui().previewEditor->moveCursor(QTextCursor::Start);
     pump();

@@ -43,13 +43,13 @@ protected:
         main->showSongModified(false);
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
-        main->RVEModified = false;
+        main->previewModified = false;
         dialogs.messages.clear();
     }
 
     QStringList previewTexts() const {
         QStringList out;
-        for (QTextBlock b = main->RVS->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = main->previewDoc().document()->begin(); b.isValid(); b = b.next())
             out << b.text();
         return out;
     }
@@ -88,7 +88,7 @@ TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
         EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
         EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.DlgLeft, m.DlgTop));
         EXPECT_EQ(m.ui().tabs->currentIndex(), 0);
-        EXPECT_TRUE(m.rveDoc().IsEmpty());
+        EXPECT_TRUE(m.previewDoc().IsEmpty());
         EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
     }
     EXPECT_EQ(QString(ProcessActions::MsgNoChords).toLatin1(), "You need to have at least\n\rone lyric line with a chord.");
@@ -138,13 +138,13 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_EQ(page.value(0), modified ? "" : "Amazing Grace");
         EXPECT_TRUE(page.contains("Amazing grace how sweet"));
         EXPECT_TRUE(page.contains("Chorus"));  // the shipped settings hide "Start of"
-        EXPECT_EQ(m.ui().previewPanels[0]->text(), "Lines in file: " + QString::number(m.rveDoc().lineCount()));
-        EXPECT_GE(m.rveDoc().lineCount(), page.size());
+        EXPECT_EQ(m.ui().previewPanels[0]->text(), "Lines in file: " + QString::number(m.previewDoc().lineCount()));
+        EXPECT_GE(m.previewDoc().lineCount(), page.size());
         EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
         EXPECT_EQ(m.ui().previewPanels[2]->text(), modified ? "Default" : "Amazing Grace");
-        EXPECT_TRUE(m.RVEModified);
-        EXPECT_TRUE(m.RVEFileName.isEmpty());
-        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
+        EXPECT_TRUE(m.previewModified);
+        EXPECT_TRUE(m.previewFileName.isEmpty());
+        EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
         EXPECT_EQ(m.ui().previewEditor->textCursor().position(), 0);
         // The page keeps the screen margins of the settings ([RVE], 20 pixels).
         const QTextFrameFormat frame = m.ui().previewEditor->document()->rootFrame()->frameFormat();
@@ -177,13 +177,13 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
     song({"[G]one [C]two [D]three"});
     m.ui().processButton->click();
     int pictures = 0;
-    for (const sheet::DocItem &it : m.rveDoc().items()) {
+    for (const sheet::DocItem &it : m.previewDoc().items()) {
         if (!it.isPicture)
             continue;
         if (++pictures > 1) {
             EXPECT_FALSE(it.startsPara) << "each diagram continues the paragraph of the first";
         }
-        const sheet::Picture *p = m.rveDoc().picture(it.pictureId);
+        const sheet::Picture *p = m.previewDoc().picture(it.pictureId);
         ASSERT_NE(p, nullptr);
         EXPECT_FALSE(p->png);
         EXPECT_TRUE(p->bytes.startsWith("\xFF\xD8\xFF"));
@@ -196,7 +196,7 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
     song({"[Am]x [Zz]y [Am]z"});
     m.ui().processButton->click();
     pictures = 0;
-    for (const sheet::DocItem &it : m.rveDoc().items())
+    for (const sheet::DocItem &it : m.previewDoc().items())
         pictures += it.isPicture;
     EXPECT_EQ(pictures, 1);
     EXPECT_EQ(chords->songChordNames().join("\n"), "Am\nZz");
@@ -209,9 +209,9 @@ TEST_F(ProcessTest, DiagramsAreTheSameBeforeAndAfterTheLibraryIsFirstShown) {
     app::MainWindow &m = window();
     auto pictures = [&] {
         QList<QByteArray> out;
-        for (const sheet::DocItem &it : m.rveDoc().items())
+        for (const sheet::DocItem &it : m.previewDoc().items())
             if (it.isPicture)
-                out << m.rveDoc().picture(it.pictureId)->bytes;
+                out << m.previewDoc().picture(it.pictureId)->bytes;
         return out;
     };
     m.ui().capoBox->setCurrentText("Capo 2");
@@ -362,7 +362,7 @@ TEST_F(ProcessTest, EveryNewPageDrawsItsTitle) {
         setting("Send", "Save", c.saveOnProcess);
         m.process().pageOrder().load(*m.settingsStore);
         song({"[G]la", "{soc}", "[D]x", "{eoc}"}, c.what);
-        m.RVEModified = c.pageModified;
+        m.previewModified = c.pageModified;
         if (c.pageModified)
             dialogs.answers.push_back(platform::ModalResult::No);
         m.ui().tabs->setCurrentIndex(0);

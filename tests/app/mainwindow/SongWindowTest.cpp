@@ -233,7 +233,7 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
         {"recent open, save question cancelled", {ModalResult::Cancel},
          [&](MainWindow &m) { m.openRecentFile(other); }},
         {"close, save question cancelled", {ModalResult::Cancel},
-         [](MainWindow &m) { EXPECT_FALSE(m.FormCloseQuery()); }},
+         [](MainWindow &m) { EXPECT_FALSE(m.maybeClose()); }},
     };
     openSong(*main, path);
     typeAtEnd(*main, "\n[C]mine");
@@ -252,7 +252,7 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
 
     // Yes to the close question saves the song where it came from.
     dialogs.answers.assign({ModalResult::Yes});
-    EXPECT_TRUE(main->FormCloseQuery());
+    EXPECT_TRUE(main->maybeClose());
     EXPECT_EQ(TestEnv::readFile(path), original + "[C]mine\r\n");
 }
 

@@ -172,7 +172,7 @@ TEST_F(SongWindowTest, LeavingTheSongDuringTranspositionEndsTheModeFirst) {
         std::function<void(MainWindow &)> act;
         QString titleAfter;
     } cases[] = {
-        {"close", [](MainWindow &m) { EXPECT_TRUE(m.FormCloseQuery()); }, "Amazing"},
+        {"close", [](MainWindow &m) { EXPECT_TRUE(m.maybeClose()); }, "Amazing"},
         {"recent open", [&](MainWindow &m) { m.openRecentFile(other); }, "Other"},
     };
     for (const auto &c : cases) {

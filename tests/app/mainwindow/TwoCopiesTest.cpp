@@ -155,7 +155,7 @@ TEST_F(SongWindowTest, ClosingAsksBeforeOverwritingAnotherCopysSave) {
     typeAtEnd(*b, "\nB's line");
     dialogs.messages.clear();
     dialogs.answers.assign({ModalResult::Yes, ModalResult::Cancel});
-    EXPECT_FALSE(b->FormCloseQuery()) << "the song was not saved, so the window stays";
+    EXPECT_FALSE(b->maybeClose()) << "the song was not saved, so the window stays";
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_TRUE(dialogs.messages[1].text.contains("changed on disk"));
     EXPECT_TRUE(TestEnv::readFile(path).contains("A's line"));
@@ -221,12 +221,12 @@ TEST_F(PreviewTest, APageChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         EXPECT_EQ(onDisk.contains("shared page A"), !c.oursInFile);
         if (!c.saveAsName.isEmpty()) {
             EXPECT_TRUE(TestEnv::readFile(lyricDir + "/" + c.saveAsName).contains("shared page B"));
-            EXPECT_EQ(b->RVEFileName, lyricDir + "/" + c.saveAsName);
+            EXPECT_EQ(b->previewFileName, lyricDir + "/" + c.saveAsName);
         }
-        EXPECT_EQ(b->RVEModified, c.answer == ModalResult::Cancel);
+        EXPECT_EQ(b->previewModified, c.answer == ModalResult::Cancel);
 
         QFile::remove(lyricDir + "/Mine.rtf");
-        b->RVEModified = false;
-        a.RVEModified = false;
+        b->previewModified = false;
+        a.previewModified = false;
     }
 }

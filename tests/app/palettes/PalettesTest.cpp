@@ -390,7 +390,7 @@ TEST_F(PalettesTest, TheStayOnTopSettingReachesBothPalettesAndKeepsThemWorking) 
     for (const char *value : {"1", "0"}) {
         SCOPED_TRACE(value);
         main->settingsStore->SaveStr("TagsChords", "OnTop", value);
-        main->ShowTagChord();
+        main->showPalettes();
         const bool on = QString(value) == "1";
         EXPECT_EQ(tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
         EXPECT_EQ(names->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);

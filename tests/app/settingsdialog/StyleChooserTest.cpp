@@ -44,7 +44,7 @@ protected:
         sel = std::make_unique<app::StyleChooser>(*main->settingsStore, dialogs);
         sel->mainWindow = main.get();
         app::StyleSelect = sel.get();
-        main->FormShow();  // fills the chooser as the program's start does
+        main->restoreOnShow();  // fills the chooser as the program's start does
         dialogs.messages.clear();
     }
     void TearDown() override {

@@ -73,7 +73,7 @@ protected:
     // Each paragraph of the Preview document, marked "|" when a page break precedes it.
     QStringList preview() const {
         QStringList out;
-        for (const sheet::DocItem &it : main->rveDoc().items())
+        for (const sheet::DocItem &it : main->previewDoc().items())
             if (it.startsPara)
                 out << (it.pageBreakBefore ? "|" : "") + it.text;
         return out;
@@ -84,9 +84,9 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     const QString a = sheet("A", {"Alpha one", "Alpha two"});
     const QString b = sheet("B", {"Bravo one", "Bravo two"});
     const QString c = sheet("C", {"Charlie one", "Charlie two"});
-    main->rveDoc().AddNL("Old content", 0, 0);
-    main->RVEFileName = "old.rtf";
-    main->RVEModified = false;  // a saved page: replaced without a question
+    main->previewDoc().AddNL("Old content", 0, 0);
+    main->previewFileName = "old.rtf";
+    main->previewModified = false;  // a saved page: replaced without a question
     int changes = 0;
     main->previewChanged = [&] { ++changes; };
 
@@ -109,9 +109,9 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     EXPECT_TRUE(lyrics->ListBox1.paths().isEmpty());
     EXPECT_FALSE(lyrics->btnInsert->isEnabled());
     EXPECT_EQ(main->ui().previewPanels[2]->text(), "Set List");
-    EXPECT_TRUE(main->RVEFileName.isEmpty());
-    EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: " + QString::number(main->rveDoc().lineCount()));
-    EXPECT_GE(main->rveDoc().lineCount(), 6);
+    EXPECT_TRUE(main->previewFileName.isEmpty());
+    EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: " + QString::number(main->previewDoc().lineCount()));
+    EXPECT_GE(main->previewDoc().lineCount(), 6);
 }
 
 TEST_F(SetListWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleLine) {
@@ -210,10 +210,10 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     // name and status bar as they were: Save still goes to the same file.
     lyrics->show();
     add({a});
-    main->RVEFileName = "/songs/sunday.rtf";
+    main->previewFileName = "/songs/sunday.rtf";
     main->ui().previewPanels[0]->setText("Lines in file: 42");
     lyrics->close();
-    EXPECT_EQ(main->RVEFileName, "/songs/sunday.rtf");
+    EXPECT_EQ(main->previewFileName, "/songs/sunday.rtf");
     EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
     EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: 42");
     EXPECT_EQ(dialogs.fileRequests.back().directory, sheetDir);
@@ -221,10 +221,10 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
 
 TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePreviewAlone) {
     // An unsaved, modified page in the Preview, with its undo.
-    QTextCursor c(main->rveDoc().document());
+    QTextCursor c(main->previewDoc().document());
     c.insertText("My unsaved page");
-    ASSERT_TRUE(main->rveDoc().document()->isUndoAvailable());
-    main->RVEFileName = "/songs/page.rtf";
+    ASSERT_TRUE(main->previewDoc().document()->isUndoAvailable());
+    main->previewFileName = "/songs/page.rtf";
     main->previewFile().setName("page.rtf");
 
     EXPECT_FALSE(lyrics->btnInsert->isEnabled());
@@ -234,12 +234,12 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     lyrics->btnInsertClick();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, app::SetListWindow::NoSheetsMessage);
-    EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
-    EXPECT_TRUE(main->rveDoc().document()->isModified());
-    EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+    EXPECT_EQ(main->previewDoc().document()->toPlainText(), "My unsaved page");
+    EXPECT_TRUE(main->previewDoc().document()->isModified());
+    EXPECT_TRUE(main->previewDoc().document()->isUndoAvailable());
     EXPECT_TRUE(lyrics->isVisible());
     lyrics->close();
-    EXPECT_EQ(main->RVEFileName, "/songs/page.rtf");
+    EXPECT_EQ(main->previewFileName, "/songs/page.rtf");
     EXPECT_EQ(main->ui().previewPanels[2]->text(), "page.rtf");
 
     // The button follows the list: on with a sheet, still on after a
@@ -294,10 +294,10 @@ TEST_F(SetListWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
 
 TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
     // A saved page, opened from its file.
-    main->rveDoc().AddNL("My page", 0, 0);
-    main->RVEFileName = "/songs/page.rtf";
+    main->previewDoc().AddNL("My page", 0, 0);
+    main->previewFileName = "/songs/page.rtf";
     main->previewFile().setName("page");
-    main->RVEModified = false;
+    main->previewModified = false;
     add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
     // Something other than a file error breaks off the building.
     main->previewChanged = [] { throw std::runtime_error("out of luck"); };
@@ -314,7 +314,7 @@ TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) 
     // The Preview no longer holds that page: a later Save must not write
     // what is left over the page's file.
     lyrics->close();
-    EXPECT_TRUE(main->RVEFileName.isEmpty());
+    EXPECT_TRUE(main->previewFileName.isEmpty());
     EXPECT_NE(main->ui().previewPanels[2]->text(), "page");
 }
 
@@ -334,10 +334,10 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
     const QString a = sheet("A", {"Alpha"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        main->RVEFileName.clear();
-        main->rveDoc().Clear();
-        QTextCursor(main->rveDoc().document()).insertText("My unsaved page");
-        ASSERT_TRUE(main->RVEModified);
+        main->previewFileName.clear();
+        main->previewDoc().Clear();
+        QTextCursor(main->previewDoc().document()).insertText("My unsaved page");
+        ASSERT_TRUE(main->previewModified);
         main->previewFile().setName("page");
         lyrics->show();
         add({a});
@@ -359,9 +359,9 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
             EXPECT_EQ(preview(), QStringList{"Alpha"});
             EXPECT_FALSE(lyrics->isVisible());
         } else {
-            EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
-            EXPECT_TRUE(main->RVEModified);
-            EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+            EXPECT_EQ(main->previewDoc().document()->toPlainText(), "My unsaved page");
+            EXPECT_TRUE(main->previewModified);
+            EXPECT_TRUE(main->previewDoc().document()->isUndoAvailable());
             EXPECT_EQ(shown(), QStringList{"A"});
             EXPECT_TRUE(lyrics->isVisible());
             lyrics->close();
@@ -403,9 +403,9 @@ TEST_F(SetListWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFi
 
     lyrics->btnInsert->click();
     ASSERT_EQ(main->ui().previewPanels[2]->text(), "Set List");
-    ASSERT_TRUE(main->RVEFileName.isEmpty());
-    QTextCursor(main->rveDoc().document()).insertText("edited ");
-    ASSERT_TRUE(main->RVEModified);
+    ASSERT_TRUE(main->previewFileName.isEmpty());
+    QTextCursor(main->previewDoc().document()).insertText("edited ");
+    ASSERT_TRUE(main->previewModified);
     dialogs.messages.clear();
     dialogs.answers.push_back(platform::ModalResult::Cancel);
     main->ui().tabs->setCurrentIndex(1);
@@ -433,7 +433,7 @@ TEST_F(SetListWindowTest, ASetListPrintsEverySheetAsItsFreshPrint) {
     add(paths);
     lyrics->btnInsert->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    const test::PdfDoc all = test::printed(*main->rveDoc().document(), sheetDir + "/setlist.pdf");
+    const test::PdfDoc all = test::printed(*main->previewDoc().document(), sheetDir + "/setlist.pdf");
     EXPECT_EQ(all.pages(), 3 * one.pages());
     for (int i = 0; i < 3; ++i) {
         test::PdfDoc part;
