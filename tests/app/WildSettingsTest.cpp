@@ -76,7 +76,8 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             EXPECT_TRUE(available.contains(app::Main->frameGeometry()));
 
             app::Main->ui().titleEdit->setText("Amazing Grace");
-            app::MainSongHost::putLines(app::Main->ui().songEditor, {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
+            app::MainSongHost::putLines(app::Main->ui().songEditor,
+                                        {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
             app::Main->ui().tabs->setCurrentIndex(0);
             app::Main->ui().processButton->click();
             settle();

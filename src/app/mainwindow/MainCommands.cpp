@@ -115,17 +115,23 @@ void MainCommands::wire() {
         else if (auto *button = qobject_cast<QToolButton *>(source))
             connect(button, &QToolButton::clicked, this, [this, handler] { run([&] { (this->*handler)(); }); });
     };
-    for (QObject *o : Sources{m.ui().undoAction, m.ui().songUndoItem, m.ui().previewUndoItem, m.ui().undoButton, m.ui().previewUndoButton})
+    for (QObject *o : Sources{m.ui().undoAction, m.ui().songUndoItem, m.ui().previewUndoItem, m.ui().undoButton,
+                              m.ui().previewUndoButton})
         bind(o, &MainCommands::undo);
-    for (QObject *o : Sources{m.ui().redoAction, m.ui().songRedoItem, m.ui().previewRedoItem, m.ui().redoButton, m.ui().previewRedoButton})
+    for (QObject *o : Sources{m.ui().redoAction, m.ui().songRedoItem, m.ui().previewRedoItem, m.ui().redoButton,
+                              m.ui().previewRedoButton})
         bind(o, &MainCommands::redo);
-    for (QObject *o : Sources{m.ui().cutAction, m.ui().songCutItem, m.ui().previewCutItem, m.ui().cutButton, m.ui().previewCutButton})
+    for (QObject *o : Sources{m.ui().cutAction, m.ui().songCutItem, m.ui().previewCutItem, m.ui().cutButton,
+                              m.ui().previewCutButton})
         bind(o, &MainCommands::cut);
-    for (QObject *o : Sources{m.ui().copyAction, m.ui().songCopyItem, m.ui().previewCopyItem, m.ui().copyButton, m.ui().previewCopyButton})
+    for (QObject *o : Sources{m.ui().copyAction, m.ui().songCopyItem, m.ui().previewCopyItem, m.ui().copyButton,
+                              m.ui().previewCopyButton})
         bind(o, &MainCommands::copy);
-    for (QObject *o : Sources{m.ui().pasteAction, m.ui().songPasteItem, m.ui().previewPasteItem, m.ui().pasteButton, m.ui().previewPasteButton})
+    for (QObject *o : Sources{m.ui().pasteAction, m.ui().songPasteItem, m.ui().previewPasteItem, m.ui().pasteButton,
+                              m.ui().previewPasteButton})
         bind(o, &MainCommands::paste);
-    for (QObject *o : Sources{m.ui().deleteAction, m.ui().songDeleteItem, m.ui().previewDeleteItem, m.ui().deleteButton, m.ui().previewDeleteButton})
+    for (QObject *o : Sources{m.ui().deleteAction, m.ui().songDeleteItem, m.ui().previewDeleteItem, m.ui().deleteButton,
+                              m.ui().previewDeleteButton})
         bind(o, &MainCommands::deleteSelection);
     for (QObject *o : Sources{m.ui().selectAllAction, m.ui().songSelectAllItem, m.ui().previewSelectAllItem})
         bind(o, &MainCommands::selectAll);
@@ -150,7 +156,8 @@ void MainCommands::wire() {
     bind(m.ui().replaceButton, &MainCommands::replace);
     connect(m.findDialog, &FindDialog::OnFind, this, [this] { run([&] { findFromDialog(); }); });
     connect(m.replaceDialog, &ReplaceDialog::OnFind, this, [this] { run([&] { findForReplace(); }); });
-    connect(m.replaceDialog, &ReplaceDialog::OnReplace, this, [this](bool all) { run([&] { replaceFromDialog(all); }); });
+    connect(m.replaceDialog, &ReplaceDialog::OnReplace, this,
+            [this](bool all) { run([&] { replaceFromDialog(all); }); });
 
     for (QObject *o : Sources{m.ui().settingsAction, m.ui().settingsButton, m.ui().previewSettingsButton})
         bind(o, &MainCommands::showSettings);
@@ -175,7 +182,8 @@ void MainCommands::wire() {
 
     // A caret move can follow a clipboard change, so both keep the
     // clipboard commands current, as the selection does.
-    connect(m.ui().songEditor, &QPlainTextEdit::selectionChanged, this, [this] { run([&] { songSelectionChanged(); }); });
+    connect(m.ui().songEditor, &QPlainTextEdit::selectionChanged, this,
+            [this] { run([&] { songSelectionChanged(); }); });
     connect(m.ui().songEditor, &QPlainTextEdit::cursorPositionChanged, this,
             [this] { run([&] { songSelectionChanged(); }); });
 }

@@ -616,16 +616,18 @@ void MainWindow::buildMenus() {
     insert->addSeparator();
     m_ui.chordVariationsAction = menuItem(insert, "mmCrdVars", QStringLiteral("Chord &Variations"), {}, Pic::Chords);
     insert->addSeparator();
-    m_ui.pageBreakAction = menuItem(insert, "mmPgBreak", QStringLiteral("&Insert Page Break (Preview)"), {}, Pic::PageBreak);
+    m_ui.pageBreakAction =
+        menuItem(insert, "mmPgBreak", QStringLiteral("&Insert Page Break (Preview)"), {}, Pic::PageBreak);
     m_ui.noPageBreakAction = menuItem(insert, "mmNoPgBreak", QStringLiteral("&Remove Page Break (Preview)"));
 
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("Search1"));
-    m_ui.findAction = menuItem(search, "mmFind", QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
+    m_ui.findAction =
+        menuItem(search, "mmFind", QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
     m_ui.findNextAction = menuItem(search, "FindNext1", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
     search->addSeparator();
-    m_ui.replaceAction = menuItem(search, "mmReplace", QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+R")),
-                         Pic::Replace);
+    m_ui.replaceAction =
+        menuItem(search, "mmReplace", QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+R")), Pic::Replace);
 
     QMenu *go = bar->addMenu(QStringLiteral("&Go To"));
     go->setObjectName(QStringLiteral("GoTo1"));
@@ -665,11 +667,14 @@ void MainWindow::buildMenus() {
     QAction *re[7];
     static const char *const reNames[] = {"Undo2", "Redo1", "Cut1", "Copy1", "Paste1", "Delete1", "SelectAll1"};
     m_ui.songEditorMenu = popup("MainREPopUp", re, reNames);
-    m_ui.songUndoItem = re[0], m_ui.songRedoItem = re[1], m_ui.songCutItem = re[2], m_ui.songCopyItem = re[3], m_ui.songPasteItem = re[4], m_ui.songDeleteItem = re[5], m_ui.songSelectAllItem = re[6];
+    m_ui.songUndoItem = re[0], m_ui.songRedoItem = re[1], m_ui.songCutItem = re[2], m_ui.songCopyItem = re[3],
+    m_ui.songPasteItem = re[4], m_ui.songDeleteItem = re[5], m_ui.songSelectAllItem = re[6];
     QAction *rv[7];
     static const char *const rvNames[] = {"Undo3", "Redo2", "Cut2", "Copy2", "Paste2", "Delete2", "SelectAll2"};
     m_ui.previewEditorMenu = popup("RVEPopup", rv, rvNames);
-    m_ui.previewUndoItem = rv[0], m_ui.previewRedoItem = rv[1], m_ui.previewCutItem = rv[2], m_ui.previewCopyItem = rv[3], m_ui.previewPasteItem = rv[4], m_ui.previewDeleteItem = rv[5], m_ui.previewSelectAllItem = rv[6];
+    m_ui.previewUndoItem = rv[0], m_ui.previewRedoItem = rv[1], m_ui.previewCutItem = rv[2],
+    m_ui.previewCopyItem = rv[3], m_ui.previewPasteItem = rv[4], m_ui.previewDeleteItem = rv[5],
+    m_ui.previewSelectAllItem = rv[6];
 
     // F10 opens the menu bar at its first menu, as desktops expect.
     auto *openMenuBar = new QAction(this);
@@ -786,7 +791,8 @@ void MainWindow::buildEditorTab() {
     });
     m_ui.openButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_ui.openButton->setMenu(m_ui.recentFilesPopup);
-    for (QToolButton *b : {m_ui.reloadButton, m_ui.undoButton, m_ui.redoButton, m_ui.cutButton, m_ui.copyButton, m_ui.pasteButton, m_ui.deleteButton})
+    for (QToolButton *b : {m_ui.reloadButton, m_ui.undoButton, m_ui.redoButton, m_ui.cutButton, m_ui.copyButton,
+                           m_ui.pasteButton, m_ui.deleteButton})
         b->setEnabled(false);
     row->addStretch(1);
     outer->addWidget(m_ui.songToolbar);
@@ -864,7 +870,8 @@ void MainWindow::buildPreviewTab() {
         {&MainWindow::Ui::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
         {&MainWindow::Ui::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
     });
-    for (QToolButton *b : {m_ui.previewUndoButton, m_ui.previewRedoButton, m_ui.previewCutButton, m_ui.previewCopyButton, m_ui.previewDeleteButton})
+    for (QToolButton *b : {m_ui.previewUndoButton, m_ui.previewRedoButton, m_ui.previewCutButton,
+                           m_ui.previewCopyButton, m_ui.previewDeleteButton})
         b->setEnabled(false);
     for (QToolButton *b : {m_ui.boldButton, m_ui.italicButton, m_ui.underlineButton})
         b->setCheckable(true);
@@ -917,7 +924,8 @@ void MainWindow::restoreOnCreate() {
         aStyleName = settingsStore->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
-        if (!settingsStore->ConfigFile() || !settingsStore->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
+        if (!settingsStore->ConfigFile() ||
+            !settingsStore->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
             aStyleName = StyleManager::kBuiltIn;
         try {
             m_styles.SetStyle(aStyleName);
@@ -1050,13 +1058,16 @@ void MainWindow::showPalettes() {
         settingsStore->ReadFormPos(QStringLiteral("TagNames"), Tags);
         Tags->show();
     }
-    if (CrdNames && settingsStore->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
+    if (CrdNames &&
+        settingsStore->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
         settingsStore->ReadFormPos(QStringLiteral("CrdNames"), CrdNames);
         CrdNames->show();
     }
 }
 
-bool MainWindow::songTakesPaletteText() const { return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly(); }
+bool MainWindow::songTakesPaletteText() const {
+    return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly();
+}
 
 bool MainWindow::maybeClose() {
     QString failure;
@@ -1242,7 +1253,8 @@ void MainWindow::updateMenus() {
     m_ui.cutButton->setEnabled(sel);
     m_ui.copyButton->setEnabled(sel);
     m_ui.deleteButton->setEnabled(sel);
-    for (QAction *a : {m_ui.cutAction, m_ui.copyAction, m_ui.deleteAction, m_ui.songCutItem, m_ui.songCopyItem, m_ui.songDeleteItem})
+    for (QAction *a :
+         {m_ui.cutAction, m_ui.copyAction, m_ui.deleteAction, m_ui.songCutItem, m_ui.songCopyItem, m_ui.songDeleteItem})
         a->setEnabled(sel);
 }
 
@@ -1275,8 +1287,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     // Alt with a key is a command (a menu's letter, or nothing), never text
     // for the song, its header fields or the page; Ctrl+Alt stays with the
     // keyboard layout.
-    const bool songText = watched == m_ui.songEditor || watched == m_ui.previewEditor ||
-                          (m_ui.headerPanel && watched->parent() == m_ui.headerPanel && qobject_cast<QLineEdit *>(watched));
+    const bool songText =
+        watched == m_ui.songEditor || watched == m_ui.previewEditor ||
+        (m_ui.headerPanel && watched->parent() == m_ui.headerPanel && qobject_cast<QLineEdit *>(watched));
     if (songText && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();

@@ -132,7 +132,8 @@ void PreviewDocumentFile::open() {
         return;
     platform::FileRequest request;
     request.title = OpenTitle;
-    request.directory = m_main.settingsStore->ReadFolder(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
+    request.directory =
+        m_main.settingsStore->ReadFolder(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
     request.filter = Filter;
     const QString path = m_main.dialogs().openFile(&m_main, request);
     if (path.isEmpty())
@@ -217,7 +218,8 @@ void PreviewDocumentFile::writeDocument(const QString &path) {
 }
 
 bool PreviewDocumentFile::saveToChosenFile() {
-    QString folder = m_main.settingsStore->ReadFolder(QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
+    QString folder =
+        m_main.settingsStore->ReadFolder(QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     platform::FileRequest request;

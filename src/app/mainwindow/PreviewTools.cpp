@@ -325,7 +325,8 @@ void PreviewTools::ShowAlignment(ParaAlign alignment) {
 
 void PreviewTools::RVESelect() {
     const bool selection = m_main.ui().previewEditor->textCursor().hasSelection();
-    for (QToolButton *b : {m_main.ui().previewCopyButton, m_main.ui().previewCutButton, m_main.ui().previewDeleteButton})
+    for (QToolButton *b :
+         {m_main.ui().previewCopyButton, m_main.ui().previewCutButton, m_main.ui().previewDeleteButton})
         b->setEnabled(selection);
     for (QAction *a : {m_main.ui().previewCopyItem, m_main.ui().previewCutItem, m_main.ui().previewDeleteItem})
         a->setEnabled(selection);

@@ -129,7 +129,8 @@ void PrintActions::SetRVPrintMars() {
 
 void PrintActions::btnPrintClick() {
     clearFocus();
-    commands().btnPrintClick(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(), messagePos(), &m_main);
+    commands().btnPrintClick(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(), messagePos(),
+                             &m_main);
 }
 
 void PrintActions::previewPrintClick() {
@@ -138,7 +139,8 @@ void PrintActions::previewPrintClick() {
 }
 
 void PrintActions::PrintLyrics(QWidget *dialogParent) {
-    commands().PrintLyrics(*m_main.ui().previewEditor->document(), documentName(), dialogParent ? dialogParent : &m_main);
+    commands().PrintLyrics(*m_main.ui().previewEditor->document(), documentName(),
+                           dialogParent ? dialogParent : &m_main);
 }
 
 void PrintActions::btnPrintPreviewClick() {
@@ -148,8 +150,8 @@ void PrintActions::btnPrintPreviewClick() {
     bool show = false;
     {
         auto apply = qScopeGuard([&] { applyScreenMargins(m_main.previewDoc(), screen); });
-        show = commands().btnPrintPreviewClick(*m_main.ui().previewEditor->document(), documentName(), screen, messagePos(),
-                                               *window.panel());
+        show = commands().btnPrintPreviewClick(*m_main.ui().previewEditor->document(), documentName(), screen,
+                                               messagePos(), *window.panel());
     }
     if (!show)
         return;
@@ -159,8 +161,8 @@ void PrintActions::btnPrintPreviewClick() {
 
 void PrintActions::mmTwoColPrintClick() {
     PrintPreviewWindow &window = requirePreview();
-    if (!commands().mmTwoColPrintClick(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(), messagePos(),
-                                       *window.panel()))
+    if (!commands().mmTwoColPrintClick(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(),
+                                       messagePos(), *window.panel()))
         return;
     window.showPreview();
 }

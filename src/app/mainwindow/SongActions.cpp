@@ -167,13 +167,14 @@ SongActions::SongActions(MainWindow &main)
     on(m_main.ui().upButton, &QToolButton::clicked, [this] { transposeUp(); });
     on(m_main.ui().downButton, &QToolButton::clicked, [this] { transposeDown(); });
 
-    connect(m_main.ui().songEditor, &QPlainTextEdit::textChanged, this, [this] { command([&] { m_main.songEditorChanged(); }); });
+    connect(m_main.ui().songEditor, &QPlainTextEdit::textChanged, this,
+            [this] { command([&] { m_main.songEditorChanged(); }); });
 
     // The header is as much the song as its text. Only the user's own edits
     // count: a load fills the fields by program (under NotModified for the
     // capo list, whose change signal cannot tell the two apart).
-    for (QLineEdit *field : {m_main.ui().titleEdit, m_main.ui().authorEdit, m_main.ui().copyrightEdit, m_main.ui().ccliEdit,
-                             m_main.ui().keyEdit, m_main.ui().bpmEdit})
+    for (QLineEdit *field : {m_main.ui().titleEdit, m_main.ui().authorEdit, m_main.ui().copyrightEdit,
+                             m_main.ui().ccliEdit, m_main.ui().keyEdit, m_main.ui().bpmEdit})
         connect(field, &QLineEdit::textEdited, this, [this] { headerEdited(); });
     connect(m_main.ui().capoBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_main.NotModified)
@@ -286,7 +287,8 @@ QList<QWidget *> SongActions::fileButtons() const {
 }
 
 QList<QAction *> SongActions::songMenuItems() const {
-    return {m_main.ui().openAction, m_main.ui().openChordProAction, m_main.ui().openProAction, m_main.ui().newAction, m_main.ui().saveAction, m_main.ui().saveAsAction};
+    return {m_main.ui().openAction, m_main.ui().openChordProAction, m_main.ui().openProAction,
+            m_main.ui().newAction,  m_main.ui().saveAction,         m_main.ui().saveAsAction};
 }
 
 void SongActions::DisableFileButtons() {

@@ -54,7 +54,9 @@ protected:
         s.SaveStr(section, key, value);
     }
 
-    QString read(const QString &section, const QString &key) const { return main->settingsStore->ReadStr(section, key); }
+    QString read(const QString &section, const QString &key) const {
+        return main->settingsStore->ReadStr(section, key);
+    }
 
     app::ChordLibraryWindow &make() {
         if (!main)

@@ -101,8 +101,8 @@ TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
 }
 
 TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
-    for (QLineEdit *field : {main->ui().titleEdit, main->ui().authorEdit, main->ui().ccliEdit, main->ui().keyEdit, main->ui().bpmEdit,
-                             main->ui().copyrightEdit}) {
+    for (QLineEdit *field : {main->ui().titleEdit, main->ui().authorEdit, main->ui().ccliEdit, main->ui().keyEdit,
+                             main->ui().bpmEdit, main->ui().copyrightEdit}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setText("Grace");
         for (Qt::Key key : {Qt::Key_Z, Qt::Key_F}) {

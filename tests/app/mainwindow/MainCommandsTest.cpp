@@ -145,10 +145,12 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     QClipboard *clip = QGuiApplication::clipboard();
     clip->clear();
     main->updateMenus();
-    const std::vector<QObject *> selectionItems = {main->ui().cutButton, main->ui().copyButton, main->ui().deleteButton, main->ui().cutAction,
-                                                   main->ui().copyAction, main->ui().deleteAction,  main->ui().songCutItem,   main->ui().songCopyItem,
-                                                   main->ui().songDeleteItem};
-    const std::vector<QObject *> pasteItems = {main->ui().pasteButton, main->ui().pasteAction, main->ui().songPasteItem};
+    const std::vector<QObject *> selectionItems = {
+        main->ui().cutButton,   main->ui().copyButton,   main->ui().deleteButton,
+        main->ui().cutAction,   main->ui().copyAction,   main->ui().deleteAction,
+        main->ui().songCutItem, main->ui().songCopyItem, main->ui().songDeleteItem};
+    const std::vector<QObject *> pasteItems = {main->ui().pasteButton, main->ui().pasteAction,
+                                               main->ui().songPasteItem};
     auto enabled = [](const std::vector<QObject *> &items) {
         int n = 0;
         for (QObject *o : items) {
@@ -199,7 +201,8 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     caretAt(1);
     EXPECT_EQ(enabled(selectionItems), 9);
     // Undo, Redo and Select All are not this list's business.
-    for (QAction *a : {main->ui().undoAction, main->ui().redoAction, main->ui().selectAllAction, main->ui().songUndoItem, main->ui().songSelectAllItem})
+    for (QAction *a : {main->ui().undoAction, main->ui().redoAction, main->ui().selectAllAction,
+                       main->ui().songUndoItem, main->ui().songSelectAllItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
@@ -370,7 +373,8 @@ TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem)
     };
     const QString howTo = app::MainCommands::HowToAddress;
     const Case cases[] = {
-        {"help file there, viewer starts", main->ui().helpContentsAction, help, true, true, QUrl::fromLocalFile(help), ""},
+        {"help file there, viewer starts", main->ui().helpContentsAction, help, true, true, QUrl::fromLocalFile(help),
+         ""},
         {"help file missing", main->ui().helpContentsAction, help, false, true, QUrl(),
          "The file \"tavrelpad.chm\" is not in the folder \"" + data + "Help\"."},
         {"guide missing", main->ui().quickStartAction, guide, false, true, QUrl(),

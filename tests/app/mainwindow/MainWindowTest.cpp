@@ -86,9 +86,12 @@ TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
         const char *caption;
         const char *shortcut;
     };
-    const Item items[] = {{main->ui().findAction, "Find", "Ctrl+F"},         {main->ui().findNextAction, "Find Next", "F3"},
-                          {main->ui().replaceAction, "Replace", "Ctrl+R"},   {main->ui().exitAction, "Exit Tavrel", ""},
-                          {main->ui().saveAsAction, "SaveAs", ""},           {main->ui().howToAction, "How to...(Internet)", ""},
+    const Item items[] = {{main->ui().findAction, "Find", "Ctrl+F"},
+                          {main->ui().findNextAction, "Find Next", "F3"},
+                          {main->ui().replaceAction, "Replace", "Ctrl+R"},
+                          {main->ui().exitAction, "Exit Tavrel", ""},
+                          {main->ui().saveAsAction, "SaveAs", ""},
+                          {main->ui().howToAction, "How to...(Internet)", ""},
                           {main->ui().pageBreakAction, "Insert Page Break (Preview)", ""}};
     for (const Item &i : items) {
         EXPECT_EQ(QString(i.action->text()).remove('&'), i.caption);  // as shown, without the mnemonic mark
@@ -443,7 +446,8 @@ TEST_F(AppTest, EditorHelpers) {
     EXPECT_EQ(main->ui().songEditor->textCursor().selectionEnd(), cur.selectionEnd());
 
     main->ui().songEditor->verticalScrollBar()->setValue(0);
-    const QRect first = main->ui().songEditor->cursorRect(QTextCursor(main->ui().songEditor->document()->findBlockByNumber(3)));
+    const QRect first =
+        main->ui().songEditor->cursorRect(QTextCursor(main->ui().songEditor->document()->findBlockByNumber(3)));
     EXPECT_EQ(MainWindow::charFromPos(main->ui().songEditor, first.left() + 1, first.center().y()),
               main->ui().songEditor->document()->findBlockByNumber(3).position());
 

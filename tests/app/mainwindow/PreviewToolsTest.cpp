@@ -235,7 +235,8 @@ TEST_F(PreviewTest, AlignmentButtonsConvertParagraphsAndFollowTheCaret) {
 
     // The caret goes to the start of a paragraph by its number; past the last, nowhere.
     tools().GoToParagraph(2);
-    EXPECT_EQ(m.ui().previewEditor->textCursor().position(), m.previewDoc().document()->findBlockByNumber(2).position());
+    EXPECT_EQ(m.ui().previewEditor->textCursor().position(),
+              m.previewDoc().document()->findBlockByNumber(2).position());
     EXPECT_FALSE(m.ui().previewEditor->textCursor().hasSelection());
     tools().GoToParagraph(3);
     EXPECT_EQ(m.ui().previewEditor->textCursor().block().blockNumber(), 2);
@@ -352,7 +353,8 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     QTextCursor end = m.ui().previewEditor->textCursor();
     end.movePosition(QTextCursor::End);
     m.ui().previewEditor->setTextCursor(end);
-    m.ui().previewEditor->insertHtml("<span style=\"color:#ff0000; font-family:'DejaVu Sans'; font-size:10pt\">red</span>");
+    m.ui().previewEditor->insertHtml(
+        "<span style=\"color:#ff0000; font-family:'DejaVu Sans'; font-size:10pt\">red</span>");
     pump();
     const int pasted = styleNoAt(11);
     ASSERT_GE(pasted, 0);

@@ -58,7 +58,9 @@ protected:
         main.ui().openButton->click();
     }
 
-    static QStringList editorLines(const app::MainWindow &main) { return app::MainSongHost::linesOf(main.ui().songEditor); }
+    static QStringList editorLines(const app::MainWindow &main) {
+        return app::MainSongHost::linesOf(main.ui().songEditor);
+    }
 
     // What a user's typing does: an edit through the editor's cursor.
     static void typeAtEnd(app::MainWindow &main, const QString &text) {

@@ -267,8 +267,8 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     main->ui().newButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(editorLines(*main).isEmpty());
-    for (QLineEdit *e : {main->ui().titleEdit, main->ui().authorEdit, main->ui().copyrightEdit, main->ui().ccliEdit, main->ui().keyEdit,
-                         main->ui().bpmEdit})
+    for (QLineEdit *e : {main->ui().titleEdit, main->ui().authorEdit, main->ui().copyrightEdit, main->ui().ccliEdit,
+                         main->ui().keyEdit, main->ui().bpmEdit})
         EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
     EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 0");
     for (int i = 0; i < 3; ++i)

@@ -52,7 +52,8 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     EXPECT_FALSE(main->ui().formatButton->isEnabled());
     EXPECT_FALSE(main->ui().formatAction->isEnabled());
     // No other song can be brought in under the transposer.
-    for (QAction *a : {main->ui().openAction, main->ui().newAction, main->ui().openChordProAction, main->ui().openProAction, main->ui().saveAction, main->ui().saveAsAction})
+    for (QAction *a : {main->ui().openAction, main->ui().newAction, main->ui().openChordProAction,
+                       main->ui().openProAction, main->ui().saveAction, main->ui().saveAsAction})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", ""}));
     EXPECT_EQ(main->songs().transposition().keyNames().size(), 12);
@@ -86,7 +87,8 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     EXPECT_EQ(tag100States(*main), before);
     EXPECT_TRUE(main->ui().formatButton->isEnabled());
     EXPECT_TRUE(main->ui().formatAction->isEnabled());
-    for (QAction *a : {main->ui().openAction, main->ui().newAction, main->ui().openChordProAction, main->ui().openProAction, main->ui().saveAction, main->ui().saveAsAction})
+    for (QAction *a : {main->ui().openAction, main->ui().newAction, main->ui().openChordProAction,
+                       main->ui().openProAction, main->ui().saveAction, main->ui().saveAsAction})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     for (QToolButton *b : {main->ui().upButton, main->ui().downButton, main->ui().undoButton, main->ui().redoButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();

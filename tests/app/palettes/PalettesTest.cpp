@@ -342,7 +342,8 @@ TEST_F(PalettesTest, DroppingPutsTheDraggedItemInAtTheDropPoint) {
     chooseTag("Verse Block");
     ASSERT_TRUE(drop->MainREDragOver(tags->TagsBox, pointAt(11)));
     drop->MainREDragDrop(tags->TagsBox, pointAt(11));
-    EXPECT_EQ(app::MainSongHost::linesOf(main->ui().songEditor), QStringList({"first line", "{sov}", "", "{eov}", "last"}));
+    EXPECT_EQ(app::MainSongHost::linesOf(main->ui().songEditor),
+              QStringList({"first line", "{sov}", "", "{eov}", "last"}));
     EXPECT_EQ(editor().textCursor().blockNumber(), 2);
 
     setText("la la", 0);
