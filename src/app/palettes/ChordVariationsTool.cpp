@@ -194,7 +194,7 @@ void ChordVariationsTool::addToSong() {
     command([&] {
         dropFocus();
         // A read-only song (being transposed) takes nothing.
-        if (MainWindow *m = mainOf(); m && m->MainRE->isReadOnly())
+        if (MainWindow *m = mainOf(); m && m->ui().songEditor->isReadOnly())
             return;
         m_block.clear();
         QStringList checked;
@@ -210,7 +210,7 @@ void ChordVariationsTool::addToSong() {
         // of the song: one undo step gives back the song as it was.
         QTextCursor edit;
         if (MainWindow *m = mainOf()) {
-            edit = QTextCursor(m->MainRE->document());
+            edit = QTextCursor(m->ui().songEditor->document());
             edit.beginEditBlock();
         }
         struct EndEdit {
@@ -227,7 +227,7 @@ void ChordVariationsTool::addToSong() {
 
 void ChordVariationsTool::removeBlock() {
     if (MainWindow *m = mainOf())
-        ChordVariationsBlock::removeFrom(m->MainRE);
+        ChordVariationsBlock::removeFrom(m->ui().songEditor);
 }
 
 void ChordVariationsTool::insertBlock() {
@@ -235,8 +235,8 @@ void ChordVariationsTool::insertBlock() {
     if (!m)
         return;
     // Straight through the editor's cursor: the user's clipboard is theirs.
-    ChordVariationsBlock::insertAt(m->MainRE, m_block);
-    m->MainRE->ensureCursorVisible();
+    ChordVariationsBlock::insertAt(m->ui().songEditor, m_block);
+    m->ui().songEditor->ensureCursorVisible();
 }
 
 void ChordVariationsTool::searchName() {
