@@ -127,7 +127,7 @@ int main(int argc, char **argv) {
         f.folder = data + QStringLiteral("6str/");
         f.shipped = platform::LineFile::load(f.folder + QStringLiteral("Chord.dat"));
         f.main = std::make_unique<app::MainWindow>(f.dialogs);
-        f.chords = std::make_unique<app::ChordLibraryWindow>(*f.main->IniS1, f.dialogs, f.main.get());
+        f.chords = std::make_unique<app::ChordLibraryWindow>(*f.main->settingsStore, f.dialogs, f.main.get());
         f.chords->show();
         f.dialogs.messages.clear();
     });

@@ -27,17 +27,17 @@ struct Window {
     explicit Window(bool following) {
         main = std::make_unique<MainWindow>(dialogs);
         main->show();
-        main->MainRE->setPlainText(tavrel::bench::longSong(10000));
-        main->Undo1->ClearQueue();
-        main->Undo1->setActive(following);
+        main->ui().songEditor->setPlainText(tavrel::bench::longSong(10000));
+        main->songUndo->ClearQueue();
+        main->songUndo->setActive(following);
         main->MenusDirty = following;
-        QTextCursor c = main->MainRE->textCursor();
-        c.setPosition(main->MainRE->document()->characterCount() / 2);
-        main->MainRE->setTextCursor(c);
+        QTextCursor c = main->ui().songEditor->textCursor();
+        c.setPosition(main->ui().songEditor->document()->characterCount() / 2);
+        main->ui().songEditor->setTextCursor(c);
         QApplication::processEvents();
     }
 
-    void keystroke() { tavrel::bench::typeKeystroke(main->MainRE, typed); }
+    void keystroke() { tavrel::bench::typeKeystroke(main->ui().songEditor, typed); }
 
     tavrel::platform::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> main;
@@ -54,7 +54,7 @@ void BM_MainWindowKeystroke(benchmark::State &state) {
     Window w(true);
     for (auto _ : state)
         w.keystroke();
-    if (w.main->Undo1->Count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
+    if (w.main->songUndo->Count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
         state.SkipWithError("the queue did not record the keystrokes");
     if (!w.dialogs.messages.empty())
         state.SkipWithError("the window reported an error");

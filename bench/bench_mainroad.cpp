@@ -233,16 +233,16 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet
     const std::size_t jobsBefore = pdf.requests.size();
     QElapsedTimer t;
     t.start();
-    main.PC1->setCurrentIndex(0);
+    main.ui().tabs->setCurrentIndex(0);
     dialogs.fileAnswers.push_back(song);
-    main.btnOpen->click();
+    main.ui().openButton->click();
     settle();
     const qint64 opened = t.nsecsElapsed();
-    main.btnProcess->click();
+    main.ui().processButton->click();
     settle();
     const qint64 processed = t.nsecsElapsed();
     pdf.answers.push_back(sheet::PrintChoice{});
-    main.btnPrint->click();
+    main.ui().printButton->click();
     settle();
     const qint64 printed = t.nsecsElapsed();
     if (times) {
@@ -256,7 +256,7 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet
         return QStringLiteral("Open did not ask for the file");
     if (pdf.requests.size() != jobsBefore + 1 || !pdf.answers.empty())
         return QStringLiteral("Print did not ask for the job");
-    if (main.PC1->currentIndex() != 1)
+    if (main.ui().tabs->currentIndex() != 1)
         return QStringLiteral("Process did not show the Preview");
     return QString();
 }
@@ -279,7 +279,7 @@ void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
         // Every iteration starts where the user's next song would: the page
         // the last one processed and printed has nothing left to save, so
         // Process does not stop to ask about it.
-        main.RVEModified = false;
+        main.previewModified = false;
         state.ResumeTiming();
         QString failed = runRoad(main, r.dialogs, *r.pdf, g_paths.song, &times);
         state.PauseTiming();
@@ -296,7 +296,7 @@ void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
     state.counters["process_ms"] = times.process / n / 1e6;
     state.counters["print_ms"] = times.print / n / 1e6;
     int diagrams = 0;
-    for (const sheet::DocItem &it : main.rveDoc().items())
+    for (const sheet::DocItem &it : main.previewDoc().items())
         diagrams += it.isPicture;
     state.counters["diagrams"] = diagrams;
     state.counters["pages"] = r.pdf->requests.empty() ? 0 : r.pdf->requests.back().maxPage;
@@ -494,8 +494,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     const QStringList body = bodyLines();
-    if (app::MainSongHost::linesOf(running.program->mainWindow()->MainRE) != body ||
-        running.program->mainWindow()->EditTitle->text() != kHeader.title) {
+    if (app::MainSongHost::linesOf(running.program->mainWindow()->ui().songEditor) != body ||
+        running.program->mainWindow()->ui().titleEdit->text() != kHeader.title) {
         std::fprintf(stderr, "Open did not put the song into the editor\n");
         return 1;
     }

@@ -48,7 +48,7 @@ constexpr int kBuiltPages = 5;
 const QTextDocument &documentOf(int pages) {
     if (!g->built) {
         g->built = std::make_unique<sheet::RichDoc>();
-        sheet::PageBuilder builder(*g->built, *g->main->IniS1);
+        sheet::PageBuilder builder(*g->built, *g->main->settingsStore);
         songtext::SongHeader header;
         header.capo.clear();  // no capo item chosen
         header.title = QStringLiteral("Long Road");
@@ -76,7 +76,7 @@ void reportPages(benchmark::State &state, int pages) {
 void BM_PrintToPdf(benchmark::State &state) {
     const QTextDocument &doc = documentOf(int(state.range(0)));
     sheet::PdfPrintService service(g->pdf);
-    sheet::PrintCommands commands(*g->main->IniS1, g->dialogs, service);
+    sheet::PrintCommands commands(*g->main->settingsStore, g->dialogs, service);
     int sent = 0;
     for (auto _ : state) {
         service.answers.push_back(sheet::PrintChoice{});
@@ -106,7 +106,7 @@ void BM_QtPrintBaseline(benchmark::State &state) {
 void BM_PrintPreviewFirstPage(benchmark::State &state, int wholeCount) {
     const QTextDocument &doc = documentOf(int(state.range(0)));
     sheet::PdfPrintService service(g->pdf);
-    sheet::PrintCommands commands(*g->main->IniS1, g->dialogs, service);
+    sheet::PrintCommands commands(*g->main->settingsStore, g->dialogs, service);
     sheet::PrintPreviewPanel panel(service, g->dialogs);
     panel.resize(900, 700);
     panel.show();

@@ -61,8 +61,8 @@ Program *program = nullptr;
 
 void load(int lines) {
     program->main->songs().showUnformattedView();
-    app::MainSongHost::putLines(program->main->MainRE, makeSong(lines));
-    program->main->EditTitle->setText(QStringLiteral("Bench"));
+    app::MainSongHost::putLines(program->main->ui().songEditor, makeSong(lines));
+    program->main->ui().titleEdit->setText(QStringLiteral("Bench"));
 }
 
 void BM_Process(benchmark::State &state) {
@@ -72,26 +72,26 @@ void BM_Process(benchmark::State &state) {
         // The page the last iteration made is not one to save: Process would
         // otherwise stop to ask about it.
         state.PauseTiming();
-        m.RVEModified = false;
+        m.previewModified = false;
         state.ResumeTiming();
-        m.process().btnProcessClick();
+        m.process().processSong();
     }
     if (!program->dialogs.messages.empty()) {
         state.SkipWithError(program->dialogs.messages.back().text.toStdString().c_str());
         program->dialogs.messages.clear();
     }
     int pictures = 0;
-    for (const sheet::DocItem &it : m.rveDoc().items())
+    for (const sheet::DocItem &it : m.previewDoc().items())
         pictures += it.isPicture;
     state.counters["diagrams"] = pictures;
-    state.counters["paragraphs"] = m.rveDoc().paragraphCount();
+    state.counters["paragraphs"] = m.previewDoc().paragraphCount();
 }
 
 // The page alone, into a document no window shows.
 void BM_PageBuild(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     sheet::RichDoc doc;
-    sheet::PageBuilder builder(doc, *program->main->IniS1);
+    sheet::PageBuilder builder(doc, *program->main->settingsStore);
     songtext::SongHeader header;
     header.capo.clear();  // no capo item chosen
     header.title = QStringLiteral("Bench");
@@ -102,7 +102,7 @@ void BM_PageBuild(benchmark::State &state) {
 
 void BM_FormatBaseline(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
-    songtext::FormattedView ft(songtext::fontTextWidth(program->main->MainRE->font()));
+    songtext::FormattedView ft(songtext::fontTextWidth(program->main->ui().songEditor->font()));
     for (auto _ : state)
         benchmark::DoNotOptimize(ft.FormatFile(song));
 }
@@ -126,7 +126,7 @@ int main(int argc, char **argv) {
     }
     Program p;
     p.main = std::make_unique<app::MainWindow>(p.dialogs);
-    p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->IniS1, p.dialogs, p.main.get());
+    p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->settingsStore, p.dialogs, p.main.get());
     p.main->process().chordLibrary = p.chords.get();
     p.main->show();
     p.dialogs.messages.clear();

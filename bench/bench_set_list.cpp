@@ -57,7 +57,7 @@ void BM_CreateSetList(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         // The set list an earlier iteration made is an unsaved page; this one replaces it unasked.
-        main.RVEModified = false;
+        main.previewModified = false;
         lyrics.show();
         g_dialogs->filesAnswers.push_back(files);
         lyrics.addButton()->click();
@@ -65,7 +65,7 @@ void BM_CreateSetList(benchmark::State &state) {
         state.ResumeTiming();
         lyrics.createButton()->click();
         state.PauseTiming();
-        const int blocks = main.rveDoc().document()->blockCount();
+        const int blocks = main.previewDoc().document()->blockCount();
         state.ResumeTiming();
         if (!listed || !g_dialogs->messages.empty() || lyrics.isVisible() || blocks < files.size() * 41) {
             state.SkipWithError(("the set list was not made: " + g_dialogs->lastText()).toStdString().c_str());

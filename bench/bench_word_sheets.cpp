@@ -93,7 +93,7 @@ int main(int argc, char **argv) {
     return bench::runBenchmarksInProgram(argc, argv, [](const bench::RunningProgram &program) {
         g_dir = program.home;
         g_dialogs = &program.dialogs;
-        settings::SettingsStore &ini = *bench::g_program->mainWindow()->IniS1;
+        settings::SettingsStore &ini = *bench::g_program->mainWindow()->settingsStore;
         ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
         ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("10"));
         ini.SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Title"), QStringLiteral("1"));

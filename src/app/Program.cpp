@@ -94,7 +94,7 @@ void Program::createWindows() {
     if (!m_main)
         return;
     MainWindow &main = *m_main;
-    SettingsBinding &ini = *main.IniS1;
+    SettingsBinding &ini = *main.settingsStore;
     main.process().usePageOrder(m_pageOrder);
     guard("Chords", [&] {
         m_chords = new ChordLibraryWindow(ini, m_dialogs, &main);

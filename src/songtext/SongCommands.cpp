@@ -260,33 +260,11 @@ void SongCommands::open()
 
     // Taken before the read: a save landing in between makes the next Save ask.
     const platform::FileStamp stamp = platform::FileStamp::of(path);
-    LoadedSong song;
     SongFile::Read file;
-    try {
-        file = SongFile::read(path);
-        song = SongLoader::open(file.lines);
-    } catch (const Error &e) {
-        m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
-                                   m_host.messagePosition());
+    LoadedSong song;
+    if (!load(path, file, song, [](const QStringList &lines) { return SongLoader::open(lines); }))
         return;
-    }
-
-    m_host.setReloadEnabled(false);
-    m_host.setHeader(song.header);
-    m_host.setEditorLines(song.body);
-    m_host.setModified(false);
-    setName(SongFile::nameOf(path));
-    m_songFileName = path;
-    m_savePath = path;
-    m_savedStamp = stamp;
-    m_host.clearUndo();
-    handOffDatabase(song);
-    m_host.setCaption(CaptionPrefix + song.header.title);
-    m_host.addRecentFile(path);
-    m_host.updateMenus();
-    m_encoding = file.encoding;
-    if (file.strayNuls > 0)
-        message(SongFile::strayNulMessage(path, file.strayNuls));
+    applyLoaded(LoadedAs::Opened, path, stamp, file, song);
 }
 
 void SongCommands::openRecent(const QString &fileName)
@@ -297,40 +275,73 @@ void SongCommands::openRecent(const QString &fileName)
         return;
 
     const platform::FileStamp stamp = platform::FileStamp::of(fileName);
-    LoadedSong song;
     SongFile::Read file;
+    LoadedSong song;
+    const SongHeader current = m_host.header();
+    if (!load(fileName, file, song,
+              [&current](const QStringList &lines) { return SongLoader::openRecent(lines, current); },
+              /*offerRecentEditor=*/true))
+        return;
+    applyLoaded(LoadedAs::Recent, fileName, stamp, file, song);
+}
+
+bool SongCommands::load(const QString &path, SongFile::Read &file, LoadedSong &song,
+                        const std::function<LoadedSong(const QStringList &)> &parse, bool offerRecentEditor)
+{
     try {
-        file = SongFile::read(fileName);
-        song = SongLoader::openRecent(file.lines, m_host.header());
+        file = SongFile::read(path);
+        song = parse(file.lines);
+        return true;
     } catch (const Error &e) {
-        if (!QFileInfo::exists(fileName)) {
+        // A recent entry whose file has gone is the list's fault, not the
+        // file's: the user may go and mend the list.
+        if (offerRecentEditor && !QFileInfo::exists(path)) {
             const ModalResult answer = m_host.dialogs().messageAt(
                 FileNoLongerExists, MsgType::Error, platform::mbOKCancel, m_host.messagePosition());
             if (answer == ModalResult::OK)
                 m_host.showRecentFilesEditor();
         } else {
-            m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
-                                       m_host.messagePosition());
+            m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK, m_host.messagePosition());
         }
-        return;
+        return false;
     }
+}
 
-    m_songFileName = fileName;
-    m_savePath = fileName;
-    m_encoding = file.encoding;
-    m_savedStamp = stamp;
+void SongCommands::applyLoaded(LoadedAs as, const QString &path, const platform::FileStamp &stamp,
+                               const SongFile::Read &file, const LoadedSong &song)
+{
+    if (as == LoadedAs::Opened)
+        m_host.setReloadEnabled(false);
     m_host.setHeader(song.header);
     m_host.setEditorLines(song.body);
     m_host.setModified(false);
-    m_host.updateMenus();
     m_host.clearUndo();
-    setName(SongFile::nameOf(fileName));
+    m_songFileName = path;
+    m_encoding = file.encoding;
+    if (as == LoadedAs::Imported) {
+        // The import is a new song: no earlier song's name may lead Save to
+        // overwrite that song's file, so Save asks for a name.
+        m_savePath.clear();
+        setName(QString());
+        if (song.database)
+            m_crdDb = *song.database;
+        m_standIn.reset();
+    } else {
+        m_savePath = path;
+        m_savedStamp = stamp;
+        setName(SongFile::nameOf(path));
+        // The library shows the song's own instrument and chords.
+        handOffDatabase(song);
+    }
     m_host.setCaption(CaptionPrefix + song.header.title);
-    // As Open does: the library shows the song's own instrument and chords.
-    handOffDatabase(song);
-    if (song.body.isEmpty())
+    if (as == LoadedAs::Opened)
+        m_host.addRecentFile(path);
+    m_host.updateMenus();
+
+    if (as == LoadedAs::Recent && song.body.isEmpty())
         m_host.dialogs().messageCentred(NoLyricsOrChords, MsgType::Custom, platform::mbOK);
-    if (const QString told = leftOutMessage(fileName, file, song); !told.isEmpty())
+    // Nothing leaves the file unnoticed: say once what had no place here.
+    if (const QString told = leftOutMessage(path, file, song); !told.isEmpty())
         message(told);
 }
 
@@ -357,35 +368,11 @@ void SongCommands::importChordPro(ChordProKind kind)
     if (path.isEmpty())
         return;
 
-    LoadedSong song;
     SongFile::Read file;
-    try {
-        file = SongFile::read(path);
-        song = ChordProImport::import(file.lines);
-    } catch (const Error &e) {
-        m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
-                                   m_host.messagePosition());
+    LoadedSong song;
+    if (!load(path, file, song, [](const QStringList &lines) { return ChordProImport::import(lines); }))
         return;
-    }
-
-    m_host.setHeader(song.header);
-    m_host.setEditorLines(song.body);
-    m_host.setModified(false);
-    m_host.clearUndo();
-    // The import is a new song: no earlier song's name may lead Save to
-    // overwrite that song's file, so Save asks for a name.
-    m_songFileName = path;
-    m_savePath.clear();
-    setName(QString());
-    m_host.setCaption(CaptionPrefix + song.header.title);
-    if (song.database)
-        m_crdDb = *song.database;
-    m_standIn.reset();
-    m_encoding = file.encoding;
-    m_host.updateMenus();
-    // Nothing leaves the file unnoticed: say once what had no place here.
-    if (const QString told = leftOutMessage(path, file, song); !told.isEmpty())
-        message(told);
+    applyLoaded(LoadedAs::Imported, path, platform::FileStamp{}, file, song);
 }
 
 }  // namespace tavrel::songtext

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace tavrel::songtext {
@@ -81,6 +82,16 @@ private:
     void handOffDatabase(const LoadedSong &song);
     // One message for all that a load left out of the file; empty when nothing was.
     static QString leftOutMessage(const QString &path, const SongFile::Read &file, const LoadedSong &song);
+
+    // How a song came in: an opened file is the song's own, an import is a
+    // new song that Save must ask a name for.
+    enum class LoadedAs { Opened, Recent, Imported };
+    // Reads and parses the file; false when it failed, which is reported.
+    bool load(const QString &path, SongFile::Read &file, LoadedSong &song,
+              const std::function<LoadedSong(const QStringList &)> &parse, bool offerRecentEditor = false);
+    // The one way a loaded song reaches the window, and what is told about it.
+    void applyLoaded(LoadedAs as, const QString &path, const platform::FileStamp &stamp,
+                     const SongFile::Read &file, const LoadedSong &song);
 
     SongHost &m_host;
     QString m_songFileName;

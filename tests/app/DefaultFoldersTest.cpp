@@ -52,11 +52,11 @@ TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStar
         setting(section, "OpenDir", "Default");
     for (const char *section : {"SESave", "LESave"})
         setting(section, "SaveDir", "Default");
-    const QString docs = m.IniS1->PathToDocs();
+    const QString docs = m.settingsStore->PathToDocs();
 
-    m.EditTitle->setText("Amazing Grace");
-    app::MainSongHost::putLines(m.MainRE, {"[G]Amazing [C]grace"});
-    m.PC1->setCurrentIndex(0);
+    m.ui().titleEdit->setText("Amazing Grace");
+    app::MainSongHost::putLines(m.ui().songEditor, {"[G]Amazing [C]grace"});
+    m.ui().tabs->setCurrentIndex(0);
     pump();
 
     const struct {
@@ -66,20 +66,20 @@ TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStar
         QString directory;
         QString defaultName;  // save dialogs only
     } cases[] = {
-        {"song Open", 0, m.btnOpen, docs + "Words", {}},
-        {"song Save As", 0, m.btnSaveAs, docs + "Words", "Amazing Grace.dbt"},
-        {"page Open", 1, m.btnLEOpen, docs + "Lyrics", {}},
-        {"page Save As", 1, m.btnLESaveAS, docs + "Lyrics", docs + "Lyrics/Amazing Grace.rtf"},
+        {"song Open", 0, m.ui().openButton, docs + "Words", {}},
+        {"song Save As", 0, m.ui().saveAsButton, docs + "Words", "Amazing Grace.dbt"},
+        {"page Open", 1, m.ui().previewOpenButton, docs + "Lyrics", {}},
+        {"page Save As", 1, m.ui().previewSaveAsButton, docs + "Lyrics", docs + "Lyrics/Amazing Grace.rtf"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.tab == 1) {
-            m.PC1->setCurrentIndex(0);
-            m.btnProcess->click();  // gives the page its name from the title
+            m.ui().tabs->setCurrentIndex(0);
+            m.ui().processButton->click();  // gives the page its name from the title
             pump();
         }
-        m.RVEModified = false;  // no save question before the dialog
-        m.PC1->setCurrentIndex(c.tab);
+        m.previewModified = false;  // no save question before the dialog
+        m.ui().tabs->setCurrentIndex(c.tab);
         pump();
         dialogs.fileRequests.clear();
         dialogs.messages.clear();

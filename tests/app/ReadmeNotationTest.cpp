@@ -67,12 +67,12 @@ protected:
     // paragraphs.
     QStringList openAndProcess(MainWindow &m, const QString &name, const QStringList &lines) {
         const QString path = TestEnv::writeFile(TestEnv::home() + "/" + name, (lines.join("\r\n") + "\r\n").toUtf8());
-        m.PC1->setCurrentIndex(0);
-        m.RVEModified = false;
+        m.ui().tabs->setCurrentIndex(0);
+        m.previewModified = false;
         dialogs.answers.assign({platform::ModalResult::No});
         dialogs.fileAnswers.push_back(path);
-        m.btnOpen->click();
-        m.btnProcess->click();
+        m.ui().openButton->click();
+        m.ui().processButton->click();
         pump();
         return paragraphs();
     }
@@ -127,12 +127,12 @@ TEST_F(ReadmeNotationTest, TheReadmeExampleSongOpensAsWritten) {
 
     const QStringList page = openAndProcess(m, "Far Away.dbt", song);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), body);
-    EXPECT_FALSE(m.EditTitle->text().isEmpty());
-    EXPECT_FALSE(m.EditKey->text().isEmpty());
-    EXPECT_NE(m.cbCapo->currentText(), "Capo 0");
+    EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), body);
+    EXPECT_FALSE(m.ui().titleEdit->text().isEmpty());
+    EXPECT_FALSE(m.ui().keyEdit->text().isEmpty());
+    EXPECT_NE(m.ui().capoBox->currentText(), "Capo 0");
     ASSERT_FALSE(page.isEmpty());
-    EXPECT_TRUE(page.contains(m.EditTitle->text()));
+    EXPECT_TRUE(page.contains(m.ui().titleEdit->text()));
     for (const QString &p : page)
         EXPECT_FALSE(p.contains('{') || p.contains('}')) << p.toStdString();
 }

@@ -33,18 +33,18 @@ TEST_F(AppTest, ShownMainWindowHasNoLayoutWorkLeft) {
 
     RequestCounter counter;
     for (QObject *w : {static_cast<QObject *>(program.mainWindow()), static_cast<QObject *>(program.mainWindow()->centralWidget()),
-                       static_cast<QObject *>(program.mainWindow()->PC1)})
+                       static_cast<QObject *>(program.mainWindow()->ui().tabs)})
         w->installEventFilter(&counter);
     // The first paint, then everything it may have left behind.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(program.mainWindow()->isVisible());
-    EXPECT_EQ(program.mainWindow()->PC1->geometry().width(), app::MainWindow::kTabWidth);
+    EXPECT_EQ(program.mainWindow()->ui().tabs->geometry().width(), app::MainWindow::kTabWidth);
     EXPECT_EQ(counter.requests, 0);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     program.mainWindow()->removeEventFilter(&counter);
     program.mainWindow()->centralWidget()->removeEventFilter(&counter);
-    program.mainWindow()->PC1->removeEventFilter(&counter);
+    program.mainWindow()->ui().tabs->removeEventFilter(&counter);
     program.shutdown();
 }
 

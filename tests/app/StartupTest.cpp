@@ -105,7 +105,7 @@ TEST_F(AppTest, UnwritableDataFolderDoesNotStopStartOrExit) {
 TEST_F(AppTest, TheProgramCallsItselfTavrelInDialogsAndToTheDesktop) {
     // Unset, Qt falls back to the binary's name, which every message box
     // and file dialog would then carry.
-    QGuiApplication::setApplicationDisplayName(QString());
+    QCoreApplication::setApplicationName(QString());
     QGuiApplication::setDesktopFileName(QString());
     ASSERT_NE(QGuiApplication::applicationDisplayName(), "Tavrel");
     app::Program program(dialogs);
@@ -159,7 +159,7 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
 TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->IniS1;
+    app::SettingsBinding &ini = *main->settingsStore;
     struct Case {
         std::function<app::ToolWindow *()> make;
         const char *section;

@@ -45,7 +45,7 @@ QByteArray withWildNumbers(const QByteArray &ini, const QByteArray &wild) {
 
 QStringList pageTexts(const app::Program &program) {
     QStringList out;
-    for (QTextBlock b = program.mainWindow()->RVS->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = program.mainWindow()->previewDoc().document()->begin(); b.isValid(); b = b.next())
         out << b.text();
     return out;
 }
@@ -75,15 +75,16 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             const QRect available = program.mainWindow()->screen()->availableGeometry();
             EXPECT_TRUE(available.contains(program.mainWindow()->frameGeometry()));
 
-            program.mainWindow()->EditTitle->setText("Amazing Grace");
-            app::MainSongHost::putLines(program.mainWindow()->MainRE, {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
-            program.mainWindow()->PC1->setCurrentIndex(0);
-            program.mainWindow()->btnProcess->click();
+            program.mainWindow()->ui().titleEdit->setText("Amazing Grace");
+            app::MainSongHost::putLines(program.mainWindow()->ui().songEditor,
+                                        {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
+            program.mainWindow()->ui().tabs->setCurrentIndex(0);
+            program.mainWindow()->ui().processButton->click();
             settle();
-            EXPECT_EQ(program.mainWindow()->PC1->currentIndex(), 1);
+            EXPECT_EQ(program.mainWindow()->ui().tabs->currentIndex(), 1);
             EXPECT_TRUE(pageTexts(program).join('\n').contains("Amazing grace")) << pageTexts(program).join('|').toStdString();
 
-            program.mainWindow()->btnPrintPreview->click();
+            program.mainWindow()->ui().printPreviewButton->click();
             settle();
             ASSERT_NE(program.printPreview(), nullptr);
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -117,9 +118,9 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             // The page saves as RTF, its sizes and indents written out.
             const QString rtf = TestEnv::home() + "/wild.rtf";
             dialogs.fileAnswers.push_back(rtf);
-            program.mainWindow()->btnLESaveAS->click();
+            program.mainWindow()->ui().previewSaveAsButton->click();
             EXPECT_TRUE(TestEnv::readFile(rtf).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
-            EXPECT_FALSE(program.mainWindow()->RVEModified);
+            EXPECT_FALSE(program.mainWindow()->previewModified);
             EXPECT_TRUE(program.mainWindow()->close());
             program.shutdown();
         }

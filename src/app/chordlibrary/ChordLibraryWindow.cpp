@@ -405,7 +405,7 @@ bool ChordLibraryWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ChordLibraryWindow::checkDiagramDraggable() {
-    m_diagramDrag = m_main && m_main->PC1 && m_main->PC1->currentIndex() == 1;
+    m_diagramDrag = m_main && m_main->ui().tabs && m_main->ui().tabs->currentIndex() == 1;
 }
 
 QMimeData *ChordLibraryWindow::diagramMimeData() const {
@@ -753,8 +753,8 @@ void ChordLibraryWindow::showImage() const {
 
 void ChordLibraryWindow::setLabel() {
     // The header names the database whose diagrams the song's page shows.
-    if (m_main && m_main->LabelCrdDB)
-        m_main->LabelCrdDB->setText(DatabaseLabel(m_lib.songDiagramsItem()));
+    if (m_main && m_main->ui().databaseLabel)
+        m_main->ui().databaseLabel->setText(DatabaseLabel(m_lib.songDiagramsItem()));
 }
 
 QString ChordLibraryWindow::chosenDatabaseItem() const {
@@ -762,8 +762,8 @@ QString ChordLibraryWindow::chosenDatabaseItem() const {
 }
 
 QString ChordLibraryWindow::capoItem() const {
-    if (m_main && m_main->cbCapo)
-        return m_main->cbCapo->currentText();
+    if (m_main && m_main->ui().capoBox)
+        return m_main->ui().capoBox->currentText();
     return QStringLiteral("Capo 0");
 }
 

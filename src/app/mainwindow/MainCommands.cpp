@@ -59,44 +59,44 @@ MainCommands::MainCommands(MainWindow &main)
     // close event, and with it the save question Exit is meant to skip.
     exitApplication = [] { QCoreApplication::exit(0); };
 
-    main.FD = new FindDialog(&main);
-    main.RD = new ReplaceDialog(&main);
+    main.findDialog = new FindDialog(&main);
+    main.replaceDialog = new ReplaceDialog(&main);
 
     // The song editor's undo: attached first, then the receivers connected
     // and told the current state, which leaves Undo and Redo disabled.
-    main.Undo1 = new SongUndoQueue(&main);
-    main.Undo1->setObjectName(QStringLiteral("Undo1"));
-    main.Undo1->setControl(main.MainRE);
-    main.Undo1->setQueueSize(30);
-    main.Undo1->setLogType(UndoUnit::Character);
-    main.Undo1->setActive(true);
-    connect(main.Undo1, &SongUndoQueue::OnUndoStateChange, this, &MainCommands::Undo1UndoStateChange);
-    connect(main.Undo1, &SongUndoQueue::OnRedoStateChange, this, &MainCommands::Undo1RedoStateChange);
-    main.Undo1->UpdateControlsState();
+    main.songUndo = new SongUndoQueue(&main);
+    main.songUndo->setObjectName(QStringLiteral("Undo1"));
+    main.songUndo->setControl(main.ui().songEditor);
+    main.songUndo->setQueueSize(30);
+    main.songUndo->setLogType(UndoUnit::Character);
+    main.songUndo->setActive(true);
+    connect(main.songUndo, &SongUndoQueue::OnUndoStateChange, this, &MainCommands::songUndoStateChanged);
+    connect(main.songUndo, &SongUndoQueue::OnRedoStateChange, this, &MainCommands::songRedoStateChanged);
+    main.songUndo->UpdateControlsState();
 
     // The list is loaded later, when the window's creation names its key.
-    main.MRU1 = new RecentFilesMenu(&main);
-    main.MRU1->setObjectName(QStringLiteral("MRU1"));
-    main.MRU1->setMaxItems(6);
-    main.MRU1->setShowFullPath(false);
-    main.MRU1->setParentMenuItem(main.Recent1);
-    connect(main.MRU1, &RecentFilesMenu::OnClick, this,
-            [this](QObject *sender, const QString &fileName) { run([&] { MRU1Click(sender, fileName); }); });
+    main.recentFiles = new RecentFilesMenu(&main);
+    main.recentFiles->setObjectName(QStringLiteral("MRU1"));
+    main.recentFiles->setMaxItems(6);
+    main.recentFiles->setShowFullPath(false);
+    main.recentFiles->setParentMenuItem(main.ui().recentMenu);
+    connect(main.recentFiles, &RecentFilesMenu::OnClick, this,
+            [this](QObject *sender, const QString &fileName) { run([&] { openRecent(sender, fileName); }); });
 
     // Every song opened joins the list, and every load starts the undo
     // history afresh.
     main.addRecentFile = [&main](const QString &path) {
-        if (main.MRU1)
-            main.MRU1->AddItem(path);
+        if (main.recentFiles)
+            main.recentFiles->AddItem(path);
     };
     main.clearSongUndo = [this, &main] {
-        if (!main.Undo1)
+        if (!main.songUndo)
             return;
-        main.Undo1->ClearQueue();
+        main.songUndo->ClearQueue();
         // The queue reports changes only, and the one it reported while the
         // program rewrote the text did not reach the buttons.
-        Undo1UndoStateChange(main.Undo1, main.Undo1->CanUndo());
-        Undo1RedoStateChange(main.Undo1, main.Undo1->CanRedo());
+        songUndoStateChanged(main.songUndo, main.songUndo->CanUndo());
+        songRedoStateChanged(main.songUndo, main.songUndo->CanRedo());
     };
 
     wire();
@@ -115,76 +115,84 @@ void MainCommands::wire() {
         else if (auto *button = qobject_cast<QToolButton *>(source))
             connect(button, &QToolButton::clicked, this, [this, handler] { run([&] { (this->*handler)(); }); });
     };
-    for (QObject *o : Sources{m.mmUndo, m.Undo2, m.Undo3, m.btnUndo, m.btnLEUndo})
-        bind(o, &MainCommands::btnUndoClick);
-    for (QObject *o : Sources{m.mmRedo, m.Redo1, m.Redo2, m.btnRedo, m.btnLERedo})
-        bind(o, &MainCommands::btnRedoClick);
-    for (QObject *o : Sources{m.mmCut, m.Cut1, m.Cut2, m.btnCut, m.btnLECut})
-        bind(o, &MainCommands::btnCutClick);
-    for (QObject *o : Sources{m.mmCopy, m.Copy1, m.Copy2, m.btnCopy, m.btnLECopy})
-        bind(o, &MainCommands::btnCopyClick);
-    for (QObject *o : Sources{m.mmPaste, m.Paste1, m.Paste2, m.btnPaste, m.btnLEpaste})
-        bind(o, &MainCommands::btnPasteClick);
-    for (QObject *o : Sources{m.mmDelete, m.Delete1, m.Delete2, m.btnDelete, m.btnLEDelete})
-        bind(o, &MainCommands::btnDeleteClick);
-    for (QObject *o : Sources{m.mmSelectAll, m.SelectAll1, m.SelectAll2})
-        bind(o, &MainCommands::SelectAll1Click);
+    for (QObject *o : Sources{m.ui().undoAction, m.ui().songUndoItem, m.ui().previewUndoItem, m.ui().undoButton,
+                              m.ui().previewUndoButton})
+        bind(o, &MainCommands::undo);
+    for (QObject *o : Sources{m.ui().redoAction, m.ui().songRedoItem, m.ui().previewRedoItem, m.ui().redoButton,
+                              m.ui().previewRedoButton})
+        bind(o, &MainCommands::redo);
+    for (QObject *o : Sources{m.ui().cutAction, m.ui().songCutItem, m.ui().previewCutItem, m.ui().cutButton,
+                              m.ui().previewCutButton})
+        bind(o, &MainCommands::cut);
+    for (QObject *o : Sources{m.ui().copyAction, m.ui().songCopyItem, m.ui().previewCopyItem, m.ui().copyButton,
+                              m.ui().previewCopyButton})
+        bind(o, &MainCommands::copy);
+    for (QObject *o : Sources{m.ui().pasteAction, m.ui().songPasteItem, m.ui().previewPasteItem, m.ui().pasteButton,
+                              m.ui().previewPasteButton})
+        bind(o, &MainCommands::paste);
+    for (QObject *o : Sources{m.ui().deleteAction, m.ui().songDeleteItem, m.ui().previewDeleteItem, m.ui().deleteButton,
+                              m.ui().previewDeleteButton})
+        bind(o, &MainCommands::deleteSelection);
+    for (QObject *o : Sources{m.ui().selectAllAction, m.ui().songSelectAllItem, m.ui().previewSelectAllItem})
+        bind(o, &MainCommands::selectAll);
 
     // The menus offer Redo only with something to redo: the song's, or on the
     // Preview tab the page's. Asked as a menu opens, since the buttons' state
     // events skip the program's own rewrites of the text.
     auto offerRedo = [&m] {
-        const bool songRedo = m.Undo1 && m.Undo1->CanRedo();
-        const bool onPreview = m.PC1->currentIndex() == 1;
-        m.mmRedo->setEnabled(onPreview ? m.RVE->document()->isRedoAvailable() : songRedo);
-        m.Redo1->setEnabled(songRedo);
+        const bool songRedo = m.songUndo && m.songUndo->CanRedo();
+        const bool onPreview = m.ui().tabs->currentIndex() == 1;
+        m.ui().redoAction->setEnabled(onPreview ? m.ui().previewEditor->document()->isRedoAvailable() : songRedo);
+        m.ui().songRedoItem->setEnabled(songRedo);
     };
     if (auto *edit = m.findChild<QMenu *>(QStringLiteral("Edit1")))
         connect(edit, &QMenu::aboutToShow, this, offerRedo);
-    connect(m.MainREPopUp, &QMenu::aboutToShow, this, offerRedo);
+    connect(m.ui().songEditorMenu, &QMenu::aboutToShow, this, offerRedo);
 
-    bind(m.mmFind, &MainCommands::btnFindClick);
-    bind(m.btnFind, &MainCommands::btnFindClick);
-    bind(m.FindNext1, &MainCommands::FindNext);
-    bind(m.mmReplace, &MainCommands::btnReplaceClick);
-    bind(m.btnReplace, &MainCommands::btnReplaceClick);
-    connect(m.FD, &FindDialog::OnFind, this, [this] { run([&] { FDFind(); }); });
-    connect(m.RD, &ReplaceDialog::OnFind, this, [this] { run([&] { RDFind(); }); });
-    connect(m.RD, &ReplaceDialog::OnReplace, this, [this](bool all) { run([&] { RDReplace(all); }); });
+    bind(m.ui().findAction, &MainCommands::find);
+    bind(m.ui().findButton, &MainCommands::find);
+    bind(m.ui().findNextAction, &MainCommands::findNext);
+    bind(m.ui().replaceAction, &MainCommands::replace);
+    bind(m.ui().replaceButton, &MainCommands::replace);
+    connect(m.findDialog, &FindDialog::OnFind, this, [this] { run([&] { findFromDialog(); }); });
+    connect(m.replaceDialog, &ReplaceDialog::OnFind, this, [this] { run([&] { findForReplace(); }); });
+    connect(m.replaceDialog, &ReplaceDialog::OnReplace, this,
+            [this](bool all) { run([&] { replaceFromDialog(all); }); });
 
-    for (QObject *o : Sources{m.Settings1, m.btnSettings, m.btnLESettings})
-        bind(o, &MainCommands::btnSettingsClick);
-    for (QObject *o : Sources{m.mmChordEditor, m.btnChords, m.btnLEChords})
-        bind(o, &MainCommands::btnChordsClick);
-    bind(m.mmWordSheets, &MainCommands::btnWordsClick);
-    bind(m.btnWords, &MainCommands::btnWordsClick);
-    bind(m.mmFakeBook, &MainCommands::btnFakebookClick);
-    bind(m.btnFakebook, &MainCommands::btnFakebookClick);
-    bind(m.mmChordNames, &MainCommands::mmChordNamesClick);
-    bind(m.mmTags, &MainCommands::mmTagsClick);
-    bind(m.mmCrdVars, &MainCommands::mmCrdVarsClick);
-    bind(m.mmStyles, &MainCommands::mmStylesClick);
+    for (QObject *o : Sources{m.ui().settingsAction, m.ui().settingsButton, m.ui().previewSettingsButton})
+        bind(o, &MainCommands::showSettings);
+    for (QObject *o : Sources{m.ui().chordEditorAction, m.ui().chordsButton, m.ui().previewChordsButton})
+        bind(o, &MainCommands::showChordLibrary);
+    bind(m.ui().wordSheetsAction, &MainCommands::showWordSheets);
+    bind(m.ui().wordSheetsButton, &MainCommands::showWordSheets);
+    bind(m.ui().fakeBookAction, &MainCommands::showFakebook);
+    bind(m.ui().fakebookButton, &MainCommands::showFakebook);
+    bind(m.ui().chordNamesAction, &MainCommands::showChordNames);
+    bind(m.ui().tagsAction, &MainCommands::showTags);
+    bind(m.ui().chordVariationsAction, &MainCommands::showChordVariations);
+    bind(m.ui().stylesAction, &MainCommands::showStyles);
 
-    bind(m.mmWordWrap, &MainCommands::mmWordWrapClick);
-    bind(m.mmExit, &MainCommands::mmExitClick);
-    bind(m.mmHelpContents, &MainCommands::mmHelpContentsClick);
-    bind(m.mmHowto, &MainCommands::mmHowtoClick);
-    bind(m.mmQuickStart, &MainCommands::mmQuickStartClick);
-    bind(m.mmContact, &MainCommands::mmContactClick);
-    bind(m.mmUpgrade, &MainCommands::mmUpgradeClick);
+    bind(m.ui().wordWrapAction, &MainCommands::toggleWordWrap);
+    bind(m.ui().exitAction, &MainCommands::exitProgram);
+    bind(m.ui().helpContentsAction, &MainCommands::showHelpContents);
+    bind(m.ui().howToAction, &MainCommands::showHowTo);
+    bind(m.ui().quickStartAction, &MainCommands::showQuickStart);
+    bind(m.ui().contactAction, &MainCommands::writeToContact);
+    bind(m.ui().upgradeAction, &MainCommands::showUpgrade);
 
     // A caret move can follow a clipboard change, so both keep the
     // clipboard commands current, as the selection does.
-    connect(m.MainRE, &QPlainTextEdit::selectionChanged, this, [this] { run([&] { MainRESelectionChange(); }); });
-    connect(m.MainRE, &QPlainTextEdit::cursorPositionChanged, this,
-            [this] { run([&] { MainRESelectionChange(); }); });
+    connect(m.ui().songEditor, &QPlainTextEdit::selectionChanged, this,
+            [this] { run([&] { songSelectionChanged(); }); });
+    connect(m.ui().songEditor, &QPlainTextEdit::cursorPositionChanged, this,
+            [this] { run([&] { songSelectionChanged(); }); });
 }
 
 // ---- helpers ------------------------------------------------------------------------
 
-bool MainCommands::onPreviewTab() const { return m_main.PC1->currentIndex() == 1; }
+bool MainCommands::onPreviewTab() const { return m_main.ui().tabs->currentIndex() == 1; }
 
-bool MainCommands::songEditorEmpty() const { return m_main.MainRE->document()->isEmpty(); }
+bool MainCommands::songEditorEmpty() const { return m_main.ui().songEditor->document()->isEmpty(); }
 
 void MainCommands::clearFocus() {
     if (QWidget *w = m_main.focusWidget())
@@ -195,7 +203,7 @@ void MainCommands::focusSongEditor() {
     // Back to the song after a search or replace, so Undo and typing work
     // without a click; the dialog may still be open over it.
     m_main.activateWindow();
-    m_main.MainRE->setFocus(Qt::OtherFocusReason);
+    m_main.ui().songEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void MainCommands::tell(const QString &text, platform::MsgType type) {
@@ -211,7 +219,7 @@ void MainCommands::showWindow(QWidget *window) {
 }
 
 void MainCommands::selectInEditor(int start, int length) {
-    QPlainTextEdit *re = m_main.MainRE;
+    QPlainTextEdit *re = m_main.ui().songEditor;
     QTextCursor c(re->document());
     c.setPosition(start);
     c.setPosition(start + length, QTextCursor::KeepAnchor);
@@ -225,89 +233,89 @@ void MainCommands::selectInEditor(int start, int length) {
 void MainCommands::clipboardCommand(void (QTextEdit::*onPreview)(), void (QPlainTextEdit::*onEditor)()) {
     clearFocus();
     if (onPreviewTab()) {
-        (m_main.RVE->*onPreview)();
+        (m_main.ui().previewEditor->*onPreview)();
         return;
     }
-    (m_main.MainRE->*onEditor)();
-    m_main.MainRE->setFocus();
+    (m_main.ui().songEditor->*onEditor)();
+    m_main.ui().songEditor->setFocus();
 }
 
-void MainCommands::btnPasteClick() { clipboardCommand(&QTextEdit::paste, &QPlainTextEdit::paste); }
+void MainCommands::paste() { clipboardCommand(&QTextEdit::paste, &QPlainTextEdit::paste); }
 
-void MainCommands::btnCopyClick() { clipboardCommand(&QTextEdit::copy, &QPlainTextEdit::copy); }
+void MainCommands::copy() { clipboardCommand(&QTextEdit::copy, &QPlainTextEdit::copy); }
 
-void MainCommands::btnCutClick() {
+void MainCommands::cut() {
     clearFocus();
     if (onPreviewTab())
-        m_main.RVE->cut();
+        m_main.ui().previewEditor->cut();
     else
-        m_main.MainRE->cut();
+        m_main.ui().songEditor->cut();
 }
 
-void MainCommands::btnDeleteClick() {
+void MainCommands::deleteSelection() {
     clearFocus();
     if (onPreviewTab()) {
-        m_main.RVE->textCursor().removeSelectedText();
+        m_main.ui().previewEditor->textCursor().removeSelectedText();
         return;
     }
-    m_main.MainRE->textCursor().removeSelectedText();
-    m_main.Undo1->ClearQueue();
-    Undo1UndoStateChange(&m_main, false);
+    m_main.ui().songEditor->textCursor().removeSelectedText();
+    m_main.songUndo->ClearQueue();
+    songUndoStateChanged(&m_main, false);
 }
 
-void MainCommands::SelectAll1Click() {
+void MainCommands::selectAll() {
     if (onPreviewTab()) {
-        m_main.RVE->selectAll();
-        m_main.RVE->setFocus();
-        m_main.RVE->viewport()->update();
+        m_main.ui().previewEditor->selectAll();
+        m_main.ui().previewEditor->setFocus();
+        m_main.ui().previewEditor->viewport()->update();
         return;
     }
-    m_main.MainRE->selectAll();
-    m_main.MainRE->setFocus();
+    m_main.ui().songEditor->selectAll();
+    m_main.ui().songEditor->setFocus();
 }
 
-void MainCommands::btnUndoClick() {
+void MainCommands::undo() {
     clearFocus();
     if (onPreviewTab()) {
-        m_main.RVE->undo();
+        m_main.ui().previewEditor->undo();
         return;
     }
-    if (!m_main.Undo1->CanUndo())
+    if (!m_main.songUndo->CanUndo())
         return;
-    m_main.MainRE->setUpdatesEnabled(false);
-    m_main.Undo1->Undo();
-    m_main.MainRE->setUpdatesEnabled(true);
+    m_main.ui().songEditor->setUpdatesEnabled(false);
+    m_main.songUndo->Undo();
+    m_main.ui().songEditor->setUpdatesEnabled(true);
 }
 
-void MainCommands::btnRedoClick() {
+void MainCommands::redo() {
     if (onPreviewTab()) {
-        m_main.RVE->redo();
-    } else if (m_main.Undo1->CanRedo()) {
-        m_main.MainRE->setUpdatesEnabled(false);
-        m_main.Undo1->Redo();
-        m_main.MainRE->setUpdatesEnabled(true);
+        m_main.ui().previewEditor->redo();
+    } else if (m_main.songUndo->CanRedo()) {
+        m_main.ui().songEditor->setUpdatesEnabled(false);
+        m_main.songUndo->Redo();
+        m_main.ui().songEditor->setUpdatesEnabled(true);
     }
     clearFocus();
 }
 
-void MainCommands::MainRESelectionChange() {
+void MainCommands::songSelectionChanged() {
     if (m_main.MenusDirty)
-        m_main.UpDateMenus();
+        m_main.updateMenus();
 }
 
-void MainCommands::Undo1UndoStateChange(QObject *, bool isEnabled) {
+void MainCommands::songUndoStateChanged(QObject *, bool isEnabled) {
     if (!m_main.Updating)
-        m_main.btnUndo->setEnabled(isEnabled);
+        m_main.ui().undoButton->setEnabled(isEnabled);
 }
 
-void MainCommands::Undo1RedoStateChange(QObject *, bool isEnabled) {
+void MainCommands::songRedoStateChanged(QObject *, bool isEnabled) {
     if (!m_main.Updating)
-        m_main.btnRedo->setEnabled(isEnabled);
+        m_main.ui().redoButton->setEnabled(isEnabled);
 }
 
 // ---- find and replace -------------------------------------------------------------------
 
-void MainCommands::btnFindClick() {
+void MainCommands::find() {
     clearFocus();
     if (onPreviewTab()) {
         tell(NotOnPreviewTab, platform::MsgType::Custom);
@@ -317,11 +325,11 @@ void MainCommands::btnFindClick() {
         tell(NothingToFind, platform::MsgType::Information);
         return;
     }
-    MainWindow::SetCaretPos(m_main.MainRE, 0, 0);
-    m_main.FD->Execute(QPoint(m_main.DlgLeft, m_main.DlgTop));
+    MainWindow::setCaretPos(m_main.ui().songEditor, 0, 0);
+    m_main.findDialog->Execute(QPoint(m_main.DlgLeft, m_main.DlgTop));
 }
 
-void MainCommands::FindNext() {
+void MainCommands::findNext() {
     clearFocus();
     if (onPreviewTab()) {
         tell(NotOnPreviewTab, platform::MsgType::Custom);
@@ -331,12 +339,12 @@ void MainCommands::FindNext() {
         tell(NothingToFind, platform::MsgType::Information);
         return;
     }
-    FDFind();
+    findFromDialog();
 }
 
-void MainCommands::FDFind() {
-    QPlainTextEdit *re = m_main.MainRE;
-    FindDialog *fd = m_main.FD;
+void MainCommands::findFromDialog() {
+    QPlainTextEdit *re = m_main.ui().songEditor;
+    FindDialog *fd = m_main.findDialog;
     // A search goes on after what is selected (the last match), and
     // otherwise from the top, wherever the caret stands.
     const QTextCursor sel = re->textCursor();
@@ -354,7 +362,7 @@ void MainCommands::FDFind() {
     focusSongEditor();
 }
 
-void MainCommands::btnReplaceClick() {
+void MainCommands::replace() {
     clearFocus();
     if (onPreviewTab()) {
         tell(NotOnPreviewTab, platform::MsgType::Custom);
@@ -364,15 +372,15 @@ void MainCommands::btnReplaceClick() {
         m_main.dialogs().messageCentred(NothingToReplace, platform::MsgType::Information, platform::mbOK);
         return;
     }
-    m_main.SavedSelStart = m_main.MainRE->textCursor().selectionStart();
-    m_main.RD->Execute(QPoint(m_main.DlgLeft, m_main.DlgTop));
+    m_main.SavedSelStart = m_main.ui().songEditor->textCursor().selectionStart();
+    m_main.replaceDialog->Execute(QPoint(m_main.DlgLeft, m_main.DlgTop));
 }
 
-void MainCommands::RDFind() {
-    QPlainTextEdit *re = m_main.MainRE;
+void MainCommands::findForReplace() {
+    QPlainTextEdit *re = m_main.ui().songEditor;
     const QTextCursor sel = re->textCursor();
     const int from = sel.hasSelection() ? sel.selectionEnd() : 0;
-    const QString what = m_main.RD->FindText();
+    const QString what = m_main.replaceDialog->FindText();
     // The replace dialog's own search ignores letter case and word
     // boundaries, whatever its boxes show.
     const int at = FindReplaceText::find(SongUndoQueue::editorText(re), what, from, false, false);
@@ -385,14 +393,14 @@ void MainCommands::RDFind() {
     focusSongEditor();
 }
 
-void MainCommands::RDReplace(bool all) {
-    QPlainTextEdit *re = m_main.MainRE;
-    ReplaceDialog *rd = m_main.RD;
+void MainCommands::replaceFromDialog(bool all) {
+    QPlainTextEdit *re = m_main.ui().songEditor;
+    ReplaceDialog *rd = m_main.replaceDialog;
     // A dialog left open when transposition began: the song is read-only
     // until Done, and the cursor would write into it regardless.
     if (re->isReadOnly())
         return;
-    MainWindow::SetCaretPos(re, 0, 0);
+    MainWindow::setCaretPos(re, 0, 0);
     const QString what = rd->FindText();
     // An empty search text would put the replacement between every two
     // characters of the song.
@@ -431,22 +439,22 @@ void MainCommands::RDReplace(bool all) {
 
 // ---- other windows ----------------------------------------------------------------------
 
-void MainCommands::btnSettingsClick() {
+void MainCommands::showSettings() {
     clearFocus();
     showWindow(m_main.windows().settings);
 }
 
-void MainCommands::btnChordsClick() {
+void MainCommands::showChordLibrary() {
     clearFocus();
     showWindow(m_main.windows().chordLibrary);
 }
 
-void MainCommands::btnWordsClick() {
+void MainCommands::showWordSheets() {
     clearFocus();
     showWindow(m_main.windows().wordSheets);
 }
 
-void MainCommands::btnFakebookClick() {
+void MainCommands::showFakebook() {
     clearFocus();
     if (!onPreviewTab()) {
         tell(NotOnEditorTab, platform::MsgType::Custom);
@@ -455,17 +463,17 @@ void MainCommands::btnFakebookClick() {
     showWindow(m_main.windows().setList);
 }
 
-void MainCommands::mmChordNamesClick() { showWindow(m_main.windows().chordNames); }
-void MainCommands::mmTagsClick() { showWindow(m_main.windows().tags); }
-void MainCommands::mmCrdVarsClick() { showWindow(m_main.windows().chordVariations); }
-void MainCommands::mmStylesClick() { showWindow(m_main.windows().styles); }
+void MainCommands::showChordNames() { showWindow(m_main.windows().chordNames); }
+void MainCommands::showTags() { showWindow(m_main.windows().tags); }
+void MainCommands::showChordVariations() { showWindow(m_main.windows().chordVariations); }
+void MainCommands::showStyles() { showWindow(m_main.windows().styles); }
 
 // ---- view, help, exit -------------------------------------------------------------------
 
-void MainCommands::mmWordWrapClick() {
-    QPlainTextEdit *re = m_main.MainRE;
+void MainCommands::toggleWordWrap() {
+    QPlainTextEdit *re = m_main.ui().songEditor;
     const bool wrap = re->lineWrapMode() == QPlainTextEdit::NoWrap;
-    m_main.mmWordWrap->setChecked(wrap);
+    m_main.ui().wordWrapAction->setChecked(wrap);
     QString value;
     if (wrap) {
         re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -478,7 +486,7 @@ void MainCommands::mmWordWrapClick() {
         re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         value = QStringLiteral("no");
     }
-    m_main.IniS1->SaveStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"), value);
+    m_main.settingsStore->SaveStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"), value);
     m_main.SetMainRE();
 }
 
@@ -486,8 +494,8 @@ void MainCommands::mmWordWrapClick() {
 // places are not written), but a modified song or page is never thrown away
 // unasked: the same save questions as the close box come first, and Cancel
 // keeps the program open.
-void MainCommands::mmExitClick() {
-    if (!m_main.FormCloseQuery())
+void MainCommands::exitProgram() {
+    if (!m_main.maybeClose())
         return;
     if (exitApplication)
         exitApplication();
@@ -519,18 +527,18 @@ void MainCommands::openAddress(const QUrl &url) {
         tell(noViewerFor(url), platform::MsgType::Warning);
 }
 
-void MainCommands::mmHelpContentsClick() { openHelp(m_main.IniS1->PathToAppData() + HelpFile); }
+void MainCommands::showHelpContents() { openHelp(m_main.settingsStore->PathToAppData() + HelpFile); }
 
-void MainCommands::mmQuickStartClick() { openHelp(m_main.IniS1->PathToDocs() + QuickStartFile); }
+void MainCommands::showQuickStart() { openHelp(m_main.settingsStore->PathToDocs() + QuickStartFile); }
 
-void MainCommands::mmHowtoClick() { openAddress(QUrl(HowToAddress)); }
+void MainCommands::showHowTo() { openAddress(QUrl(HowToAddress)); }
 
-void MainCommands::mmUpgradeClick() { openAddress(QUrl(UpgradeAddress)); }
+void MainCommands::showUpgrade() { openAddress(QUrl(UpgradeAddress)); }
 
-void MainCommands::mmContactClick() { openAddress(QUrl(ContactAddress)); }
+void MainCommands::writeToContact() { openAddress(QUrl(ContactAddress)); }
 
 // ---- recent files -----------------------------------------------------------------------
 
-void MainCommands::MRU1Click(QObject *, const QString &fileName) { m_main.openRecentFile(fileName); }
+void MainCommands::openRecent(QObject *, const QString &fileName) { m_main.openRecentFile(fileName); }
 
 }  // namespace tavrel::app

@@ -60,43 +60,43 @@ public:
     std::function<void()> exitApplication;
 
     // ---- handlers -----------------------------------------------------------
-    void btnPasteClick();
-    void btnCopyClick();
-    void btnCutClick();
-    void btnDeleteClick();
-    void SelectAll1Click();
-    void btnUndoClick();
-    void btnRedoClick();
+    void paste();
+    void copy();
+    void cut();
+    void deleteSelection();
+    void selectAll();
+    void undo();
+    void redo();
 
-    void btnFindClick();
-    void FindNext();
-    void FDFind();
-    void btnReplaceClick();
-    void RDFind();
-    void RDReplace(bool all);
+    void find();
+    void findNext();
+    void findFromDialog();
+    void replace();
+    void findForReplace();
+    void replaceFromDialog(bool all);
 
-    void MainRESelectionChange();
-    void Undo1UndoStateChange(QObject *sender, bool isEnabled);
-    void Undo1RedoStateChange(QObject *sender, bool isEnabled);
+    void songSelectionChanged();
+    void songUndoStateChanged(QObject *sender, bool isEnabled);
+    void songRedoStateChanged(QObject *sender, bool isEnabled);
 
-    void btnSettingsClick();
-    void btnChordsClick();
-    void btnWordsClick();
-    void btnFakebookClick();
-    void mmChordNamesClick();
-    void mmTagsClick();
-    void mmCrdVarsClick();
-    void mmStylesClick();
+    void showSettings();
+    void showChordLibrary();
+    void showWordSheets();
+    void showFakebook();
+    void showChordNames();
+    void showTags();
+    void showChordVariations();
+    void showStyles();
 
-    void mmWordWrapClick();
-    void mmExitClick();
-    void mmHelpContentsClick();
-    void mmHowtoClick();
-    void mmQuickStartClick();
-    void mmContactClick();
-    void mmUpgradeClick();
+    void toggleWordWrap();
+    void exitProgram();
+    void showHelpContents();
+    void showHowTo();
+    void showQuickStart();
+    void writeToContact();
+    void showUpgrade();
 
-    void MRU1Click(QObject *sender, const QString &fileName);
+    void openRecent(QObject *sender, const QString &fileName);
 
 private:
     void wire();

@@ -2,6 +2,8 @@
 
 #include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
+#include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
 
@@ -52,57 +54,57 @@ void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
     editor->ensureCursorVisible();
 }
 
-QStringList MainSongHost::editorLines() const { return linesOf(m_main.MainRE); }
+QStringList MainSongHost::editorLines() const { return linesOf(m_main.ui().songEditor); }
 
 void MainSongHost::setEditorLines(const QStringList &lines) {
     FlagScope notModified(m_main.NotModified, true);
     FlagScope updating(m_main.Updating, true);
-    putLines(m_main.MainRE, lines);
-    m_main.MainREChange();
+    putLines(m_main.ui().songEditor, lines);
+    m_main.songEditorChanged();
 }
 
-bool MainSongHost::editorModified() const { return m_main.MainRE->document()->isModified(); }
+bool MainSongHost::editorModified() const { return m_main.ui().songEditor->document()->isModified(); }
 
 void MainSongHost::setModified(bool modified) {
-    m_main.MainRE->document()->setModified(modified);
-    m_main.MainRESetModified(modified);
+    m_main.ui().songEditor->document()->setModified(modified);
+    m_main.showSongModified(modified);
 }
 
 songtext::SongHeader MainSongHost::header() const {
     songtext::SongHeader h;
-    h.title = m_main.EditTitle->text();
-    h.author = m_main.EditAuthor->text();
-    h.copyright = m_main.EditCopyright->text();
-    h.ccli = m_main.EditCCLI->text();
-    h.key = m_main.EditKey->text();
-    h.tempo = m_main.EditBpm->text();
-    h.capo = m_main.cbCapo->currentIndex() >= 0 ? m_main.cbCapo->currentText() : QString();
+    h.title = m_main.ui().titleEdit->text();
+    h.author = m_main.ui().authorEdit->text();
+    h.copyright = m_main.ui().copyrightEdit->text();
+    h.ccli = m_main.ui().ccliEdit->text();
+    h.key = m_main.ui().keyEdit->text();
+    h.tempo = m_main.ui().bpmEdit->text();
+    h.capo = m_main.ui().capoBox->currentIndex() >= 0 ? m_main.ui().capoBox->currentText() : QString();
     return h;
 }
 
 void MainSongHost::setHeader(const songtext::SongHeader &header) {
     // Filling the fields is no edit of the song.
     FlagScope notModified(m_main.NotModified, true);
-    m_main.EditTitle->setText(header.title);
-    m_main.EditAuthor->setText(header.author);
-    m_main.EditCopyright->setText(header.copyright);
-    m_main.EditCCLI->setText(header.ccli);
-    m_main.EditKey->setText(header.key);
-    m_main.EditBpm->setText(header.tempo);
+    m_main.ui().titleEdit->setText(header.title);
+    m_main.ui().authorEdit->setText(header.author);
+    m_main.ui().copyrightEdit->setText(header.copyright);
+    m_main.ui().ccliEdit->setText(header.ccli);
+    m_main.ui().keyEdit->setText(header.key);
+    m_main.ui().bpmEdit->setText(header.tempo);
     QStringList items;
-    for (int i = 0; i < m_main.cbCapo->count(); ++i)
-        items.append(m_main.cbCapo->itemText(i));
+    for (int i = 0; i < m_main.ui().capoBox->count(); ++i)
+        items.append(m_main.ui().capoBox->itemText(i));
     const int index = songtext::FindComboItem(header.capo, items);
-    m_main.cbCapo->setCurrentIndex(index < items.size() ? index : -1);
+    m_main.ui().capoBox->setCurrentIndex(index < items.size() ? index : -1);
 }
 
-void MainSongHost::setLineCountPanel(const QString &text) { m_main.REPanels[0]->setText(text); }
+void MainSongHost::setLineCountPanel(const QString &text) { m_main.ui().songPanels[0]->setText(text); }
 
-void MainSongHost::setNamePanel(const QString &text) { m_main.REPanels[2]->setText(text); }
+void MainSongHost::setNamePanel(const QString &text) { m_main.ui().songPanels[2]->setText(text); }
 
 void MainSongHost::setCaption(const QString &caption) { m_main.setWindowTitle(caption); }
 
-bool MainSongHost::previewTabActive() const { return m_main.PC1->currentIndex() == 1; }
+bool MainSongHost::previewTabActive() const { return m_main.ui().tabs->currentIndex() == 1; }
 
 bool MainSongHost::formattedView() const { return m_main.isFormatted; }
 
@@ -110,12 +112,12 @@ void MainSongHost::setUnformattedView() {
     m_main.songs().showUnformattedView();
 }
 
-void MainSongHost::setReloadEnabled(bool enabled) { m_main.btnReload->setEnabled(enabled); }
+void MainSongHost::setReloadEnabled(bool enabled) { m_main.ui().reloadButton->setEnabled(enabled); }
 
 void MainSongHost::updateMenus() {
     m_main.MenusDirty = true;
     m_main.MenusEnabled = true;
-    m_main.UpDateMenus();
+    m_main.updateMenus();
 }
 
 void MainSongHost::clearUndo() {
@@ -124,11 +126,11 @@ void MainSongHost::clearUndo() {
 }
 
 QString MainSongHost::readSetting(const QString &section, const QString &name) const {
-    return m_main.IniS1->ReadStr(section, name);
+    return m_main.settingsStore->ReadStr(section, name);
 }
 
 QString MainSongHost::readFolder(const QString &section, const QString &name) const {
-    return m_main.IniS1->ReadFolder(section, name, QStringLiteral("Words"));
+    return m_main.settingsStore->ReadFolder(section, name, QStringLiteral("Words"));
 }
 
 QString MainSongHost::libraryDatabaseItem() const {
@@ -144,7 +146,7 @@ void MainSongHost::handOffDatabase(const QString &database, const QString &instr
         m_main.songDatabaseChosen(database, instrument);
 }
 
-void MainSongHost::setDatabaseLabel(const QString &text) { m_main.LabelCrdDB->setText(text); }
+void MainSongHost::setDatabaseLabel(const QString &text) { m_main.ui().databaseLabel->setText(text); }
 
 void MainSongHost::addRecentFile(const QString &path) {
     if (m_main.addRecentFile && !path.isEmpty())
@@ -156,11 +158,15 @@ void MainSongHost::showRecentFilesEditor() {
         m_main.showRecentFilesEditor();
 }
 
-// The Preview document's commands sit behind its own buttons; whoever builds
-// the Preview page connects them.
-void MainSongHost::previewSave() { m_main.btnLESave->click(); }
+// A failed save of the Preview document is reported as its own command's
+// failure, not as the song command's that asked for it.
+void MainSongHost::previewSave() {
+    platform::runCommand(m_main.dialogs(), &m_main, [this] { m_main.previewFile().save(); });
+}
 
-void MainSongHost::previewSaveAs() { m_main.btnLESaveAS->click(); }
+void MainSongHost::previewSaveAs() {
+    platform::runCommand(m_main.dialogs(), &m_main, [this] { m_main.previewFile().saveAs(); });
+}
 
 bool MainSongHost::previewCheckFileSave() {
     return !m_main.checkPreviewSave || m_main.checkPreviewSave();

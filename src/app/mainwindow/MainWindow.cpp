@@ -13,6 +13,7 @@
 #include "app/palettes/TagPalette.h"
 #include "app/mainwindow/ProcessActions.h"
 #include "app/mainwindow/PreviewTools.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/SongActions.h"
 #include "app/common/ToolWindow.h"
@@ -437,6 +438,28 @@ void separator(QWidget *parent, QBoxLayout *layout) {
     layout->addWidget(line);
 }
 
+// One button of a toolbar; a row without a button is a separator. Tag 100
+// marks the song's file buttons, which the transposition mode turns off.
+struct ToolRow {
+    QToolButton *MainWindow::Ui::*button = nullptr;
+    const char *name = nullptr;
+    Pic pic{};
+    const char *hint = nullptr;
+    int tag = 0;
+    const char *caption = nullptr;
+};
+
+void buildToolbar(MainWindow::Ui &ui, QWidget *panel, QBoxLayout *layout, std::initializer_list<ToolRow> rows) {
+    for (const ToolRow &r : rows) {
+        if (!r.button) {
+            separator(panel, layout);
+            continue;
+        }
+        ui.*r.button = toolButton(panel, layout, r.name, r.pic, QLatin1String(r.hint), r.tag,
+                                  r.caption ? QLatin1String(r.caption) : QString());
+    }
+}
+
 QAction *menuItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut = {},
                   std::optional<Pic> pic = std::nullopt) {
     QAction *a = menu->addAction(caption);
@@ -467,9 +490,8 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
 
 // The lists the song commands fill; empty at creation and again at the end.
 void clearWorkLists(MainWindow &m) {
-    for (QStringList *list : {&m.SongLines, &m.SortedChords, &m.UnsortedChords, &m.AliasToList,
-                              &m.AliasFromList, &m.HeaderTagList, &m.StyleList, &m.SheetLines,
-                              &m.ExtraChordList, &m.BracketList, &m.KeyNames})
+    for (QStringList *list : {&m.SortedChords, &m.UnsortedChords, &m.StyleList, &m.SheetLines,
+                              &m.ExtraChordList, &m.BracketList})
         list->clear();
 }
 
@@ -485,25 +507,25 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     setMinimumSize(818, 560);
     resize(kDesignWidth, kDesignHeight);
 
-    IniS1 = new SettingsBinding(this);
-    IniS1->setObjectName(QStringLiteral("IniS1"));
-    IniS1->setProgramName(QStringLiteral("Tavrelpad"));
-    IniS1->setIniFileName(QStringLiteral("Settings.ini"));
+    settingsStore = new SettingsBinding(this);
+    settingsStore->setObjectName(QStringLiteral("IniS1"));
+    settingsStore->setProgramName(QStringLiteral("Tavrelpad"));
+    settingsStore->setIniFileName(QStringLiteral("Settings.ini"));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("MainClient"));
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    PC1 = new QTabWidget(m_client);
-    PC1->setObjectName(QStringLiteral("PC1"));
-    PC1->setDocumentMode(false);
-    Editor = new QWidget;
-    Editor->setObjectName(QStringLiteral("Editor"));
-    Preview = new QWidget;
-    Preview->setObjectName(QStringLiteral("Preview"));
-    PC1->addTab(Editor, QStringLiteral("Editor"));
-    PC1->addTab(Preview, QStringLiteral("Preview"));
+    m_ui.tabs = new QTabWidget(m_client);
+    m_ui.tabs->setObjectName(QStringLiteral("PC1"));
+    m_ui.tabs->setDocumentMode(false);
+    m_ui.editorTab = new QWidget;
+    m_ui.editorTab->setObjectName(QStringLiteral("Editor"));
+    m_ui.previewTab = new QWidget;
+    m_ui.previewTab->setObjectName(QStringLiteral("Preview"));
+    m_ui.tabs->addTab(m_ui.editorTab, QStringLiteral("Editor"));
+    m_ui.tabs->addTab(m_ui.previewTab, QStringLiteral("Preview"));
 
     buildMenus();
     buildEditorTab();
@@ -511,14 +533,16 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     m_songs = wireSongs(*this);
     m_process = wireProcess(*this);
     m_printing = wirePrinting(*this);
-    wirePreview(*this);
-    connect(PC1, &QTabWidget::currentChanged, this, &MainWindow::PC1Change);
-    Commands = new MainCommands(*this);
-    FormResize();
+    m_preview = wirePreview(*this);
+    connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
+    mainCommands = new MainCommands(*this);
+    placeTabs();
 
-    FormCreate();
+    restoreOnCreate();
     platform::keepOnScreenWhenShown(this);
 }
+
+PreviewDocumentFile &MainWindow::previewFile() const { return m_preview->files(); }
 
 MainWindow::~MainWindow() {
     if (!m_destroyed) {
@@ -526,17 +550,17 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            IniS1->SaveForm(QStringLiteral("Main"), this);
+            settingsStore->SaveForm(QStringLiteral("Main"), this);
         } catch (...) {
         }
     }
     // Before the editor and the buttons go: a queue that outlived its editor
     // would report the loss to buttons already gone. The recent-files list
     // writes itself to the registry store as it goes.
-    delete Undo1;
-    Undo1 = nullptr;
-    delete MRU1;
-    MRU1 = nullptr;
+    delete songUndo;
+    songUndo = nullptr;
+    delete recentFiles;
+    recentFiles = nullptr;
 }
 
 void MainWindow::buildMenus() {
@@ -547,80 +571,82 @@ void MainWindow::buildMenus() {
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    mmOpen = menuItem(file, "mmOpen", QStringLiteral("&Open Song File"), {}, Pic::Open);
-    mmChordPro = menuItem(file, "mmChordPro", QStringLiteral("Open &Chord Pro File"));
-    mmProFile = menuItem(file, "mmProFile", QStringLiteral("Open P&ro File"));
+    m_ui.openAction = menuItem(file, "mmOpen", QStringLiteral("&Open Song File"), {}, Pic::Open);
+    m_ui.openChordProAction = menuItem(file, "mmChordPro", QStringLiteral("Open &Chord Pro File"));
+    m_ui.openProAction = menuItem(file, "mmProFile", QStringLiteral("Open P&ro File"));
     file->addSeparator();
-    mmNew = menuItem(file, "mmNew", QStringLiteral("&New Song File"), {}, Pic::New);
+    m_ui.newAction = menuItem(file, "mmNew", QStringLiteral("&New Song File"), {}, Pic::New);
     file->addSeparator();
-    mmSave = menuItem(file, "mmSave", QStringLiteral("&Save"), {}, Pic::Save);
-    mmSaveAs = menuItem(file, "mmSaveAs", QStringLiteral("Save&As"), {}, Pic::SaveAs);
+    m_ui.saveAction = menuItem(file, "mmSave", QStringLiteral("&Save"), {}, Pic::Save);
+    m_ui.saveAsAction = menuItem(file, "mmSaveAs", QStringLiteral("Save&As"), {}, Pic::SaveAs);
     file->addSeparator();
-    mmPrintPreview = menuItem(file, "mmPrintPreview", QStringLiteral("Print Pre&view"), {}, Pic::PrintPreview);
-    mmPrint = menuItem(file, "mmPrint", QStringLiteral("&Print"), {}, Pic::Print);
-    mmTwoColPrint = menuItem(file, "mmTwoColPrint", QStringLiteral("Print &two column"));
+    m_ui.printPreviewAction = menuItem(file, "mmPrintPreview", QStringLiteral("Print Pre&view"), {}, Pic::PrintPreview);
+    m_ui.printAction = menuItem(file, "mmPrint", QStringLiteral("&Print"), {}, Pic::Print);
+    m_ui.twoColumnPrintAction = menuItem(file, "mmTwoColPrint", QStringLiteral("Print &two column"));
     file->addSeparator();
-    mmExit = menuItem(file, "mmExit", QStringLiteral("E&xit Tavrel"), {}, Pic::Exit);
+    m_ui.exitAction = menuItem(file, "mmExit", QStringLiteral("E&xit Tavrel"), {}, Pic::Exit);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    mmUndo = menuItem(edit, "mmUndo", QStringLiteral("&Undo"), {}, Pic::Undo);
-    mmRedo = menuItem(edit, "mmRedo", QStringLiteral("&Redo"), {}, Pic::Redo);
+    m_ui.undoAction = menuItem(edit, "mmUndo", QStringLiteral("&Undo"), {}, Pic::Undo);
+    m_ui.redoAction = menuItem(edit, "mmRedo", QStringLiteral("&Redo"), {}, Pic::Redo);
     edit->addSeparator();
-    mmCut = menuItem(edit, "mmCut", QStringLiteral("Cu&t"), {}, Pic::Cut);
-    mmCopy = menuItem(edit, "mmCopy", QStringLiteral("&Copy"), {}, Pic::Copy);
-    mmPaste = menuItem(edit, "mmPaste", QStringLiteral("&Paste"), {}, Pic::Paste);
-    mmDelete = menuItem(edit, "mmDelete", QStringLiteral("&Delete"), {}, Pic::Delete);
+    m_ui.cutAction = menuItem(edit, "mmCut", QStringLiteral("Cu&t"), {}, Pic::Cut);
+    m_ui.copyAction = menuItem(edit, "mmCopy", QStringLiteral("&Copy"), {}, Pic::Copy);
+    m_ui.pasteAction = menuItem(edit, "mmPaste", QStringLiteral("&Paste"), {}, Pic::Paste);
+    m_ui.deleteAction = menuItem(edit, "mmDelete", QStringLiteral("&Delete"), {}, Pic::Delete);
     edit->addSeparator();
-    mmSelectAll = menuItem(edit, "mmSelectAll", QStringLiteral("Select&All"));
+    m_ui.selectAllAction = menuItem(edit, "mmSelectAll", QStringLiteral("Select&All"));
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
-    mmFormat = menuItem(view, "mmFormat", QStringLiteral("&Format"), {}, Pic::Format);
-    mmUnFormat = menuItem(view, "mmUnFormat", QStringLiteral("&UnFormat"));
-    mmUnFormat->setEnabled(false);
+    m_ui.formatAction = menuItem(view, "mmFormat", QStringLiteral("&Format"), {}, Pic::Format);
+    m_ui.unformatAction = menuItem(view, "mmUnFormat", QStringLiteral("&UnFormat"));
+    m_ui.unformatAction->setEnabled(false);
     view->addSeparator();
-    mmWordWrap = menuItem(view, "mmWordWrap", QStringLiteral("&Word Wrap"));
-    mmWordWrap->setCheckable(true);
+    m_ui.wordWrapAction = menuItem(view, "mmWordWrap", QStringLiteral("&Word Wrap"));
+    m_ui.wordWrapAction->setCheckable(true);
 
     QMenu *insert = bar->addMenu(QStringLiteral("&Insert"));
     insert->setObjectName(QStringLiteral("Insert1"));
-    mmChordNames = menuItem(insert, "mmChordNames", QStringLiteral("&Chord Names"), {}, Pic::ChordNames);
-    mmTags = menuItem(insert, "mmTags", QStringLiteral("&Tags"), {}, Pic::Tags);
+    m_ui.chordNamesAction = menuItem(insert, "mmChordNames", QStringLiteral("&Chord Names"), {}, Pic::ChordNames);
+    m_ui.tagsAction = menuItem(insert, "mmTags", QStringLiteral("&Tags"), {}, Pic::Tags);
     insert->addSeparator();
-    mmCrdVars = menuItem(insert, "mmCrdVars", QStringLiteral("Chord &Variations"), {}, Pic::Chords);
+    m_ui.chordVariationsAction = menuItem(insert, "mmCrdVars", QStringLiteral("Chord &Variations"), {}, Pic::Chords);
     insert->addSeparator();
-    mmPgBreak = menuItem(insert, "mmPgBreak", QStringLiteral("&Insert Page Break (Preview)"), {}, Pic::PageBreak);
-    mmNoPgBreak = menuItem(insert, "mmNoPgBreak", QStringLiteral("&Remove Page Break (Preview)"));
+    m_ui.pageBreakAction =
+        menuItem(insert, "mmPgBreak", QStringLiteral("&Insert Page Break (Preview)"), {}, Pic::PageBreak);
+    m_ui.noPageBreakAction = menuItem(insert, "mmNoPgBreak", QStringLiteral("&Remove Page Break (Preview)"));
 
     QMenu *search = bar->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("Search1"));
-    mmFind = menuItem(search, "mmFind", QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
-    FindNext1 = menuItem(search, "FindNext1", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
+    m_ui.findAction =
+        menuItem(search, "mmFind", QStringLiteral("&Find"), QKeySequence(QStringLiteral("Ctrl+F")), Pic::Find);
+    m_ui.findNextAction = menuItem(search, "FindNext1", QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
     search->addSeparator();
-    mmReplace = menuItem(search, "mmReplace", QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+R")),
-                         Pic::Replace);
+    m_ui.replaceAction =
+        menuItem(search, "mmReplace", QStringLiteral("&Replace"), QKeySequence(QStringLiteral("Ctrl+R")), Pic::Replace);
 
     QMenu *go = bar->addMenu(QStringLiteral("&Go To"));
     go->setObjectName(QStringLiteral("GoTo1"));
-    Settings1 = menuItem(go, "Settings1", QStringLiteral("&Settings"), {}, Pic::Settings);
-    mmChordEditor = menuItem(go, "mmChordEditor", QStringLiteral("&Chord Editor"), {}, Pic::Chords);
+    m_ui.settingsAction = menuItem(go, "Settings1", QStringLiteral("&Settings"), {}, Pic::Settings);
+    m_ui.chordEditorAction = menuItem(go, "mmChordEditor", QStringLiteral("&Chord Editor"), {}, Pic::Chords);
     go->addSeparator();
-    mmWordSheets = menuItem(go, "mmWordSheets", QStringLiteral("&Word Sheets"), {}, Pic::Words);
-    mmFakeBook = menuItem(go, "mmFakeBook", QStringLiteral("&Fake Book"), {}, Pic::Fakebook);
+    m_ui.wordSheetsAction = menuItem(go, "mmWordSheets", QStringLiteral("&Word Sheets"), {}, Pic::Words);
+    m_ui.fakeBookAction = menuItem(go, "mmFakeBook", QStringLiteral("&Fake Book"), {}, Pic::Fakebook);
     go->addSeparator();
-    mmStyles = menuItem(go, "mmStyles", QStringLiteral("St&yles"), {}, Pic::Styles);
+    m_ui.stylesAction = menuItem(go, "mmStyles", QStringLiteral("St&yles"), {}, Pic::Styles);
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    mmHelpContents = menuItem(help, "mmHelpContents", QStringLiteral("&Help Contents"), {}, Pic::Help);
+    m_ui.helpContentsAction = menuItem(help, "mmHelpContents", QStringLiteral("&Help Contents"), {}, Pic::Help);
     help->addSeparator();
-    mmHowto = menuItem(help, "mmHowto", QStringLiteral("How &to...(Internet)"), {}, Pic::Web);
-    mmQuickStart = menuItem(help, "mmQuickStart", QStringLiteral("&Quick Start PDF"));
+    m_ui.howToAction = menuItem(help, "mmHowto", QStringLiteral("How &to...(Internet)"), {}, Pic::Web);
+    m_ui.quickStartAction = menuItem(help, "mmQuickStart", QStringLiteral("&Quick Start PDF"));
     help->addSeparator();
-    mmContact = menuItem(help, "mmContact", QStringLiteral("&Contact Us"), {}, Pic::Mail);
+    m_ui.contactAction = menuItem(help, "mmContact", QStringLiteral("&Contact Us"), {}, Pic::Mail);
     help->addSeparator();
-    mmUpgrade = menuItem(help, "mmUpgrade", QStringLiteral("Check for &upgrade"), {}, Pic::Web);
+    m_ui.upgradeAction = menuItem(help, "mmUpgrade", QStringLiteral("Check for &upgrade"), {}, Pic::Web);
 
     auto popup = [this](const char *name, QAction **items, const char *const *names) {
         auto *m = new QMenu(this);
@@ -638,12 +664,15 @@ void MainWindow::buildMenus() {
     };
     QAction *re[7];
     static const char *const reNames[] = {"Undo2", "Redo1", "Cut1", "Copy1", "Paste1", "Delete1", "SelectAll1"};
-    MainREPopUp = popup("MainREPopUp", re, reNames);
-    Undo2 = re[0], Redo1 = re[1], Cut1 = re[2], Copy1 = re[3], Paste1 = re[4], Delete1 = re[5], SelectAll1 = re[6];
+    m_ui.songEditorMenu = popup("MainREPopUp", re, reNames);
+    m_ui.songUndoItem = re[0], m_ui.songRedoItem = re[1], m_ui.songCutItem = re[2], m_ui.songCopyItem = re[3],
+    m_ui.songPasteItem = re[4], m_ui.songDeleteItem = re[5], m_ui.songSelectAllItem = re[6];
     QAction *rv[7];
     static const char *const rvNames[] = {"Undo3", "Redo2", "Cut2", "Copy2", "Paste2", "Delete2", "SelectAll2"};
-    RVEPopup = popup("RVEPopup", rv, rvNames);
-    Undo3 = rv[0], Redo2 = rv[1], Cut2 = rv[2], Copy2 = rv[3], Paste2 = rv[4], Delete2 = rv[5], SelectAll2 = rv[6];
+    m_ui.previewEditorMenu = popup("RVEPopup", rv, rvNames);
+    m_ui.previewUndoItem = rv[0], m_ui.previewRedoItem = rv[1], m_ui.previewCutItem = rv[2],
+    m_ui.previewCopyItem = rv[3], m_ui.previewPasteItem = rv[4], m_ui.previewDeleteItem = rv[5],
+    m_ui.previewSelectAllItem = rv[6];
 
     // F10 opens the menu bar at its first menu, as desktops expect.
     auto *openMenuBar = new QAction(this);
@@ -656,243 +685,245 @@ void MainWindow::buildMenus() {
             bar->setActiveAction(bar->actions().first());
     });
 
-    MRUPopup = new QMenu(this);
-    MRUPopup->setObjectName(QStringLiteral("MRUPopup"));
-    Recent1 = MRUPopup->addMenu(QStringLiteral("&Recent"));
-    Recent1->setObjectName(QStringLiteral("Recent1"));
+    m_ui.recentFilesPopup = new QMenu(this);
+    m_ui.recentFilesPopup->setObjectName(QStringLiteral("MRUPopup"));
+    m_ui.recentMenu = m_ui.recentFilesPopup->addMenu(QStringLiteral("&Recent"));
+    m_ui.recentMenu->setObjectName(QStringLiteral("Recent1"));
 }
 
 void MainWindow::buildEditorTab() {
-    auto *outer = new QVBoxLayout(Editor);
+    auto *outer = new QVBoxLayout(m_ui.editorTab);
     outer->setContentsMargins(6, 6, 6, 0);
     outer->setSpacing(4);
 
-    EditsPanel = new QFrame(Editor);
-    EditsPanel->setObjectName(QStringLiteral("EditsPanel"));
-    auto *grid = new QGridLayout(EditsPanel);
+    m_ui.headerPanel = new QFrame(m_ui.editorTab);
+    m_ui.headerPanel->setObjectName(QStringLiteral("EditsPanel"));
+    auto *grid = new QGridLayout(m_ui.headerPanel);
     grid->setContentsMargins(2, 0, 2, 2);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(1);
     auto field = [this](const char *name) {
-        auto *e = new QLineEdit(EditsPanel);
+        auto *e = new QLineEdit(m_ui.headerPanel);
         e->setObjectName(QLatin1String(name));
         e->setProperty("Tag", 200);
         e->installEventFilter(this);  // Alt with a letter: see eventFilter
         return e;
     };
     auto label = [this](const QString &text, QWidget *buddy) {
-        auto *l = new QLabel(text, EditsPanel);
+        auto *l = new QLabel(text, m_ui.headerPanel);
         l->setBuddy(buddy);
         return l;
     };
-    EditTitle = field("EditTitle");
-    EditAuthor = field("EditAuthor");
-    EditCCLI = field("EditCCLI");
-    EditKey = field("EditKey");
-    EditBpm = field("EditBpm");
-    EditCopyright = field("EditCopyright");
-    EditKey->setMaximumWidth(70);
-    EditBpm->setMaximumWidth(70);
-    EditCCLI->setMaximumWidth(110);
+    m_ui.titleEdit = field("EditTitle");
+    m_ui.authorEdit = field("EditAuthor");
+    m_ui.ccliEdit = field("EditCCLI");
+    m_ui.keyEdit = field("EditKey");
+    m_ui.bpmEdit = field("EditBpm");
+    m_ui.copyrightEdit = field("EditCopyright");
+    m_ui.keyEdit->setMaximumWidth(70);
+    m_ui.bpmEdit->setMaximumWidth(70);
+    m_ui.ccliEdit->setMaximumWidth(110);
 
-    cbCapo = new QComboBox(EditsPanel);
-    cbCapo->setObjectName(QStringLiteral("cbCapo"));
+    m_ui.capoBox = new QComboBox(m_ui.headerPanel);
+    m_ui.capoBox->setObjectName(QStringLiteral("cbCapo"));
     for (int i = 0; i <= 10; ++i)
-        cbCapo->addItem(QStringLiteral("Capo %1").arg(i));
-    cbCapo->setCurrentIndex(0);
-    LabelCrdDB = new QLabel(QStringLiteral("Database:"), EditsPanel);
-    LabelCrdDB->setObjectName(QStringLiteral("LabelCrdDB"));
-    LabelCrdDB->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_ui.capoBox->addItem(QStringLiteral("Capo %1").arg(i));
+    m_ui.capoBox->setCurrentIndex(0);
+    m_ui.databaseLabel = new QLabel(QStringLiteral("Database:"), m_ui.headerPanel);
+    m_ui.databaseLabel->setObjectName(QStringLiteral("LabelCrdDB"));
+    m_ui.databaseLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    grid->addWidget(label(QStringLiteral("Title:"), EditTitle), 0, 0, 1, 2);
-    grid->addWidget(label(QStringLiteral("Author:"), EditAuthor), 0, 2);
-    grid->addWidget(label(QStringLiteral("CCLI:"), EditCCLI), 0, 3);
-    grid->addWidget(label(QStringLiteral("Key:"), EditKey), 0, 4);
-    grid->addWidget(label(QStringLiteral("Bpm:"), EditBpm), 0, 5);
-    grid->addWidget(EditTitle, 1, 0, 1, 2);
-    grid->addWidget(EditAuthor, 1, 2);
-    grid->addWidget(EditCCLI, 1, 3);
-    grid->addWidget(EditKey, 1, 4);
-    grid->addWidget(EditBpm, 1, 5);
-    grid->addWidget(label(QStringLiteral("Copyright:"), EditCopyright), 2, 0, 1, 2);
-    grid->addWidget(EditCopyright, 3, 0, 1, 3);
-    grid->addWidget(cbCapo, 3, 3);
-    grid->addWidget(LabelCrdDB, 3, 4, 1, 2);
+    grid->addWidget(label(QStringLiteral("Title:"), m_ui.titleEdit), 0, 0, 1, 2);
+    grid->addWidget(label(QStringLiteral("Author:"), m_ui.authorEdit), 0, 2);
+    grid->addWidget(label(QStringLiteral("CCLI:"), m_ui.ccliEdit), 0, 3);
+    grid->addWidget(label(QStringLiteral("Key:"), m_ui.keyEdit), 0, 4);
+    grid->addWidget(label(QStringLiteral("Bpm:"), m_ui.bpmEdit), 0, 5);
+    grid->addWidget(m_ui.titleEdit, 1, 0, 1, 2);
+    grid->addWidget(m_ui.authorEdit, 1, 2);
+    grid->addWidget(m_ui.ccliEdit, 1, 3);
+    grid->addWidget(m_ui.keyEdit, 1, 4);
+    grid->addWidget(m_ui.bpmEdit, 1, 5);
+    grid->addWidget(label(QStringLiteral("Copyright:"), m_ui.copyrightEdit), 2, 0, 1, 2);
+    grid->addWidget(m_ui.copyrightEdit, 3, 0, 1, 3);
+    grid->addWidget(m_ui.capoBox, 3, 3);
+    grid->addWidget(m_ui.databaseLabel, 3, 4, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(2, 4);
-    outer->addWidget(EditsPanel);
+    outer->addWidget(m_ui.headerPanel);
 
-    ButtonsPanel = new QFrame(Editor);
-    ButtonsPanel->setObjectName(QStringLiteral("ButtonsPanel"));
-    static_cast<QFrame *>(ButtonsPanel)->setFrameShape(QFrame::StyledPanel);
-    auto *row = new QHBoxLayout(ButtonsPanel);
+    m_ui.songToolbar = new QFrame(m_ui.editorTab);
+    m_ui.songToolbar->setObjectName(QStringLiteral("ButtonsPanel"));
+    static_cast<QFrame *>(m_ui.songToolbar)->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(m_ui.songToolbar);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(0);
-    QWidget *bp = ButtonsPanel;
-    btnOpen = toolButton(bp, row, "btnOpen", Pic::Open, QStringLiteral("Open file"), 100);
-    btnOpen->setPopupMode(QToolButton::MenuButtonPopup);
-    btnOpen->setMenu(MRUPopup);
-    btnNew = toolButton(bp, row, "btnNew", Pic::New, QStringLiteral("New file"), 100);
-    btnSave = toolButton(bp, row, "btnSave", Pic::Save, QStringLiteral("Save file"), 100);
-    btnSaveAs = toolButton(bp, row, "btnSaveAs", Pic::SaveAs, QStringLiteral("Save file as"), 100,
-                           QStringLiteral("SaveAs"));
-    separator(bp, row);
-    btnProcess = toolButton(bp, row, "btnProcess", Pic::Process, QStringLiteral("Process file"), 100);
-    btnFormat = toolButton(bp, row, "btnFormat", Pic::Format, QStringLiteral("Format file"), 50);
-    btnReload = toolButton(bp, row, "btnReload", Pic::Reload, QStringLiteral("Reload format file"), 100);
-    btnReload->setEnabled(false);
-    separator(bp, row);
-    btnUndo = toolButton(bp, row, "btnUndo", Pic::Undo, QStringLiteral("Undo"), 100);
-    btnRedo = toolButton(bp, row, "btnRedo", Pic::Redo, QStringLiteral("Redo"), 100);
-    btnUndo->setEnabled(false);
-    btnRedo->setEnabled(false);
-    btnFind = toolButton(bp, row, "btnFind", Pic::Find, QStringLiteral("Find"), 100);
-    btnReplace = toolButton(bp, row, "btnReplace", Pic::Replace, QStringLiteral("Replace"), 100);
-    separator(bp, row);
-    btnCut = toolButton(bp, row, "btnCut", Pic::Cut, QStringLiteral("Cut selected"), 100);
-    btnCopy = toolButton(bp, row, "btnCopy", Pic::Copy, QStringLiteral("Copy selected"), 100);
-    btnPaste = toolButton(bp, row, "btnPaste", Pic::Paste, QStringLiteral("Paste from clipboard"), 100);
-    btnDelete = toolButton(bp, row, "btnDelete", Pic::Delete, QStringLiteral("Delete selected"), 100);
-    for (QToolButton *b : {btnCut, btnCopy, btnPaste, btnDelete})
+    QWidget *bp = m_ui.songToolbar;
+    buildToolbar(m_ui, bp, row, {
+        {&MainWindow::Ui::openButton, "btnOpen", Pic::Open, "Open file", 100},
+        {&MainWindow::Ui::newButton, "btnNew", Pic::New, "New file", 100},
+        {&MainWindow::Ui::saveButton, "btnSave", Pic::Save, "Save file", 100},
+        {&MainWindow::Ui::saveAsButton, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
+        {},
+        {&MainWindow::Ui::processButton, "btnProcess", Pic::Process, "Process file", 100},
+        {&MainWindow::Ui::formatButton, "btnFormat", Pic::Format, "Format file", 50},
+        {&MainWindow::Ui::reloadButton, "btnReload", Pic::Reload, "Reload format file", 100},
+        {},
+        {&MainWindow::Ui::undoButton, "btnUndo", Pic::Undo, "Undo", 100},
+        {&MainWindow::Ui::redoButton, "btnRedo", Pic::Redo, "Redo", 100},
+        {&MainWindow::Ui::findButton, "btnFind", Pic::Find, "Find", 100},
+        {&MainWindow::Ui::replaceButton, "btnReplace", Pic::Replace, "Replace", 100},
+        {},
+        {&MainWindow::Ui::cutButton, "btnCut", Pic::Cut, "Cut selected", 100},
+        {&MainWindow::Ui::copyButton, "btnCopy", Pic::Copy, "Copy selected", 100},
+        {&MainWindow::Ui::pasteButton, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
+        {&MainWindow::Ui::deleteButton, "btnDelete", Pic::Delete, "Delete selected", 100},
+        {},
+        {&MainWindow::Ui::transposeButton, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
+        {&MainWindow::Ui::upButton, "btnUp", Pic::Up, "Up by 1/2 step"},
+        {&MainWindow::Ui::downButton, "btnDown", Pic::Down, "Down by 1/2 step"},
+        {},
+        {&MainWindow::Ui::chordsButton, "btnChords", Pic::Chords, "Chord Editor", 100},
+        {&MainWindow::Ui::settingsButton, "btnSettings", Pic::Settings, "Settings", 100},
+        {&MainWindow::Ui::wordSheetsButton, "btnWords", Pic::Words, "Word Sheets", 100},
+    });
+    m_ui.openButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_ui.openButton->setMenu(m_ui.recentFilesPopup);
+    for (QToolButton *b : {m_ui.reloadButton, m_ui.undoButton, m_ui.redoButton, m_ui.cutButton, m_ui.copyButton,
+                           m_ui.pasteButton, m_ui.deleteButton})
         b->setEnabled(false);
-    separator(bp, row);
-    btnTranspose = toolButton(bp, row, "btnTranspose", Pic::Transpose, QStringLiteral("Transpose file"), 0,
-                              QStringLiteral("Transpose"));
-    btnUp = toolButton(bp, row, "btnUp", Pic::Up, QStringLiteral("Up by 1/2 step"));
-    btnDown = toolButton(bp, row, "btnDown", Pic::Down, QStringLiteral("Down by 1/2 step"));
-    separator(bp, row);
-    btnChords = toolButton(bp, row, "btnChords", Pic::Chords, QStringLiteral("Chord Editor"), 100);
-    btnSettings = toolButton(bp, row, "btnSettings", Pic::Settings, QStringLiteral("Settings"), 100);
-    btnWords = toolButton(bp, row, "btnWords", Pic::Words, QStringLiteral("Word Sheets"), 100);
     row->addStretch(1);
-    outer->addWidget(ButtonsPanel);
+    outer->addWidget(m_ui.songToolbar);
 
-    MainRE = new QPlainTextEdit(Editor);
-    MainRE->setObjectName(QStringLiteral("MainRE"));
+    m_ui.songEditor = new QPlainTextEdit(m_ui.editorTab);
+    m_ui.songEditor->setObjectName(QStringLiteral("MainRE"));
     QFont f(QStringLiteral("Bitstream Vera Sans Mono"));
     f.setPointSize(10);
     f.setBold(true);
     f.setStyleHint(QFont::Monospace);
-    MainRE->setFont(f);
-    MainRE->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    MainRE->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MainRE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MainRE->installEventFilter(this);
-    MainRE->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(MainRE, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { MainREPopUp->popup(MainRE->viewport()->mapToGlobal(p)); });
-    outer->addWidget(MainRE, 1);
+    m_ui.songEditor->setFont(f);
+    m_ui.songEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_ui.songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_ui.songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_ui.songEditor->installEventFilter(this);
+    m_ui.songEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui.songEditor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_ui.songEditorMenu->popup(m_ui.songEditor->viewport()->mapToGlobal(p)); });
+    outer->addWidget(m_ui.songEditor, 1);
 
-    REStatusBar = new QStatusBar(Editor);
-    REStatusBar->setObjectName(QStringLiteral("REStatusBar"));
-    REStatusBar->setSizeGripEnabled(false);
-    REPanels[0] = statusPanel(REStatusBar, "REPanel0", 120);
-    REPanels[1] = statusPanel(REStatusBar, "REPanel1", 260);
-    REPanels[2] = statusPanel(REStatusBar, "REPanel2", 260);
-    REPanels[3] = statusPanel(REStatusBar, "REPanel3", 0, songtext::SongCommands::Caption);
-    outer->addWidget(REStatusBar);
+    m_ui.songStatusBar = new QStatusBar(m_ui.editorTab);
+    m_ui.songStatusBar->setObjectName(QStringLiteral("REStatusBar"));
+    m_ui.songStatusBar->setSizeGripEnabled(false);
+    m_ui.songPanels[0] = statusPanel(m_ui.songStatusBar, "REPanel0", 120);
+    m_ui.songPanels[1] = statusPanel(m_ui.songStatusBar, "REPanel1", 260);
+    m_ui.songPanels[2] = statusPanel(m_ui.songStatusBar, "REPanel2", 260);
+    m_ui.songPanels[3] = statusPanel(m_ui.songStatusBar, "REPanel3", 0, songtext::SongCommands::Caption);
+    outer->addWidget(m_ui.songStatusBar);
 }
 
 void MainWindow::buildPreviewTab() {
-    auto *outer = new QVBoxLayout(Preview);
+    auto *outer = new QVBoxLayout(m_ui.previewTab);
     outer->setContentsMargins(6, 6, 6, 0);
     outer->setSpacing(4);
 
-    LEButtonsPanel = new QFrame(Preview);
-    LEButtonsPanel->setObjectName(QStringLiteral("LEButtonsPanel"));
-    static_cast<QFrame *>(LEButtonsPanel)->setFrameShape(QFrame::StyledPanel);
-    auto *row = new QHBoxLayout(LEButtonsPanel);
+    m_ui.previewToolbar = new QFrame(m_ui.previewTab);
+    m_ui.previewToolbar->setObjectName(QStringLiteral("LEButtonsPanel"));
+    static_cast<QFrame *>(m_ui.previewToolbar)->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(m_ui.previewToolbar);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(0);
-    QWidget *bp = LEButtonsPanel;
-    btnLEOpen = toolButton(bp, row, "btnLEOpen", Pic::Open, QStringLiteral("Open file"));
-    btnLENew = toolButton(bp, row, "btnLENew", Pic::New, QStringLiteral("New file"));
-    btnLERefresh = toolButton(bp, row, "btnLERefresh", Pic::Refresh, QStringLiteral("Refresh file"));
-    btnLESave = toolButton(bp, row, "btnLESave", Pic::Save, QStringLiteral("Save current file"));
-    btnLESaveAS = toolButton(bp, row, "btnLESaveAS", Pic::SaveAs, QStringLiteral("Save current file as"));
-    separator(bp, row);
-    btnPrint = toolButton(bp, row, "btnPrint", Pic::Print, QStringLiteral("Print file"));
-    btnPrintPreview = toolButton(bp, row, "btnPrintPreview", Pic::PrintPreview, QStringLiteral("Print preview"));
-    separator(bp, row);
-    btnLEUndo = toolButton(bp, row, "btnLEUndo", Pic::Undo, QStringLiteral("Undo"));
-    btnLERedo = toolButton(bp, row, "btnLERedo", Pic::Redo, QStringLiteral("Redo"));
-    btnLECut = toolButton(bp, row, "btnLECut", Pic::Cut, QStringLiteral("Cut selection"));
-    btnLECopy = toolButton(bp, row, "btnLECopy", Pic::Copy, QStringLiteral("Copy selection"));
-    btnLEpaste = toolButton(bp, row, "btnLEpaste", Pic::Paste, QStringLiteral("Paste from clipboard"));
-    btnLEDelete = toolButton(bp, row, "btnLEDelete", Pic::Delete, QStringLiteral("Delete selection"));
-    for (QToolButton *b : {btnLEUndo, btnLERedo, btnLECut, btnLECopy, btnLEDelete})
+    QWidget *bp = m_ui.previewToolbar;
+    buildToolbar(m_ui, bp, row, {
+        {&MainWindow::Ui::previewOpenButton, "btnLEOpen", Pic::Open, "Open file"},
+        {&MainWindow::Ui::previewNewButton, "btnLENew", Pic::New, "New file"},
+        {&MainWindow::Ui::refreshButton, "btnLERefresh", Pic::Refresh, "Refresh file"},
+        {&MainWindow::Ui::previewSaveButton, "btnLESave", Pic::Save, "Save current file"},
+        {&MainWindow::Ui::previewSaveAsButton, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
+        {},
+        {&MainWindow::Ui::printButton, "btnPrint", Pic::Print, "Print file"},
+        {&MainWindow::Ui::printPreviewButton, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
+        {},
+        {&MainWindow::Ui::previewUndoButton, "btnLEUndo", Pic::Undo, "Undo"},
+        {&MainWindow::Ui::previewRedoButton, "btnLERedo", Pic::Redo, "Redo"},
+        {&MainWindow::Ui::previewCutButton, "btnLECut", Pic::Cut, "Cut selection"},
+        {&MainWindow::Ui::previewCopyButton, "btnLECopy", Pic::Copy, "Copy selection"},
+        {&MainWindow::Ui::previewPasteButton, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
+        {&MainWindow::Ui::previewDeleteButton, "btnLEDelete", Pic::Delete, "Delete selection"},
+        {},
+        {&MainWindow::Ui::fontColorButton, "btnLEFontColor", Pic::FontColor, "Font color"},
+        {&MainWindow::Ui::backColorButton, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
+        {&MainWindow::Ui::growButton, "btnLEGrow", Pic::Grow, "Grow font"},
+        {&MainWindow::Ui::shrinkButton, "btnLEShrink", Pic::Shrink, "Shrink font"},
+        {&MainWindow::Ui::fontButton, "btnLEFontSelect", Pic::FontSelect, "Select font"},
+        {},
+        {&MainWindow::Ui::boldButton, "btnBold", Pic::Bold, "Bold"},
+        {&MainWindow::Ui::italicButton, "btnItalic", Pic::Italic, "Italic"},
+        {&MainWindow::Ui::underlineButton, "btnUnderline", Pic::Underline, "Underline"},
+        {},
+        {&MainWindow::Ui::alignLeftButton, "btnLeft", Pic::AlignLeft, "Align left"},
+        {&MainWindow::Ui::alignCenterButton, "btnCenter", Pic::AlignCenter, "Center"},
+        {&MainWindow::Ui::alignRightButton, "btnRight", Pic::AlignRight, "Align right"},
+        {},
+        {&MainWindow::Ui::previewChordsButton, "btnLEChords", Pic::Chords, "Chord Editor"},
+        {&MainWindow::Ui::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
+        {&MainWindow::Ui::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
+    });
+    for (QToolButton *b : {m_ui.previewUndoButton, m_ui.previewRedoButton, m_ui.previewCutButton,
+                           m_ui.previewCopyButton, m_ui.previewDeleteButton})
         b->setEnabled(false);
-    separator(bp, row);
-    btnLEFontColor = toolButton(bp, row, "btnLEFontColor", Pic::FontColor, QStringLiteral("Font color"));
-    btnLEFontBack = toolButton(bp, row, "btnLEFontBack", Pic::FontBack, QStringLiteral("Font backcolor"));
-    btnLEGrow = toolButton(bp, row, "btnLEGrow", Pic::Grow, QStringLiteral("Grow font"));
-    btnLEShrink = toolButton(bp, row, "btnLEShrink", Pic::Shrink, QStringLiteral("Shrink font"));
-    btnLEFontSelect = toolButton(bp, row, "btnLEFontSelect", Pic::FontSelect, QStringLiteral("Select font"));
-    separator(bp, row);
-    btnBold = toolButton(bp, row, "btnBold", Pic::Bold, QStringLiteral("Bold"));
-    btnItalic = toolButton(bp, row, "btnItalic", Pic::Italic, QStringLiteral("Italic"));
-    btnUnderline = toolButton(bp, row, "btnUnderline", Pic::Underline, QStringLiteral("Underline"));
-    for (QToolButton *b : {btnBold, btnItalic, btnUnderline})
+    for (QToolButton *b : {m_ui.boldButton, m_ui.italicButton, m_ui.underlineButton})
         b->setCheckable(true);
-    separator(bp, row);
-    btnLeft = toolButton(bp, row, "btnLeft", Pic::AlignLeft, QStringLiteral("Align left"));
-    btnCenter = toolButton(bp, row, "btnCenter", Pic::AlignCenter, QStringLiteral("Center"));
-    btnRight = toolButton(bp, row, "btnRight", Pic::AlignRight, QStringLiteral("Align right"));
     auto *align = new QButtonGroup(this);
     align->setObjectName(QStringLiteral("AlignGroup"));
-    for (QToolButton *b : {btnLeft, btnCenter, btnRight}) {
+    for (QToolButton *b : {m_ui.alignLeftButton, m_ui.alignCenterButton, m_ui.alignRightButton}) {
         b->setCheckable(true);
         align->addButton(b);
     }
-    separator(bp, row);
-    btnLEChords = toolButton(bp, row, "btnLEChords", Pic::Chords, QStringLiteral("Chord Editor"));
-    btnLESettings = toolButton(bp, row, "btnLESettings", Pic::Settings, QStringLiteral("Settings"));
-    btnFakebook = toolButton(bp, row, "btnFakebook", Pic::Fakebook, QStringLiteral("Fakebook creator"));
     row->addStretch(1);
-    outer->addWidget(LEButtonsPanel);
+    outer->addWidget(m_ui.previewToolbar);
 
-    RVE = new QTextEdit(Preview);
-    RVE->setObjectName(QStringLiteral("RVE"));
-    RVE->installEventFilter(this);
-    // Made after the tabs, so the editor showing it is destroyed before it.
-    RVS = new sheet::RichDoc(this);
-    RVS->setObjectName(QStringLiteral("RVS"));
-    RVE->setDocument(RVS->document());
-    RVE->setAcceptRichText(true);
-    RVE->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RVE, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { RVEPopup->popup(RVE->viewport()->mapToGlobal(p)); });
-    outer->addWidget(RVE, 1);
+    m_ui.previewEditor = new QTextEdit(m_ui.previewTab);
+    m_ui.previewEditor->setObjectName(QStringLiteral("RVE"));
+    m_ui.previewEditor->installEventFilter(this);
+    // Made after the m_ui.tabs, so the editor showing it is destroyed before it.
+    m_previewDoc = new sheet::RichDoc(this);
+    m_previewDoc->setObjectName(QStringLiteral("RVS"));
+    m_ui.previewEditor->setDocument(m_previewDoc->document());
+    m_ui.previewEditor->setAcceptRichText(true);
+    m_ui.previewEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui.previewEditor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_ui.previewEditorMenu->popup(m_ui.previewEditor->viewport()->mapToGlobal(p)); });
+    outer->addWidget(m_ui.previewEditor, 1);
 
-    RVEStatusBar = new QStatusBar(Preview);
-    RVEStatusBar->setObjectName(QStringLiteral("RVEStatusBar"));
-    RVEStatusBar->setSizeGripEnabled(false);
-    RVEPanels[0] = statusPanel(RVEStatusBar, "RVEPanel0", 200);
-    RVEPanels[1] = statusPanel(RVEStatusBar, "RVEPanel1", 200);
-    RVEPanels[2] = statusPanel(RVEStatusBar, "RVEPanel2", 0);
-    outer->addWidget(RVEStatusBar);
+    m_ui.previewStatusBar = new QStatusBar(m_ui.previewTab);
+    m_ui.previewStatusBar->setObjectName(QStringLiteral("RVEStatusBar"));
+    m_ui.previewStatusBar->setSizeGripEnabled(false);
+    m_ui.previewPanels[0] = statusPanel(m_ui.previewStatusBar, "RVEPanel0", 200);
+    m_ui.previewPanels[1] = statusPanel(m_ui.previewStatusBar, "RVEPanel1", 200);
+    m_ui.previewPanels[2] = statusPanel(m_ui.previewStatusBar, "RVEPanel2", 0);
+    outer->addWidget(m_ui.previewStatusBar);
 }
 
 // ---- life cycle ----------------------------------------------------------------
 
 template <class F> void MainWindow::step(F &&body) { platform::runCommand(m_dialogs, this, std::forward<F>(body)); }
 
-void MainWindow::FormCreate() {
-    step([&] { LeftTopPos(); });
-    step([&] { IniS1->CreateTheIniFile(); });
+void MainWindow::restoreOnCreate() {
+    step([&] { placeMessages(); });
+    step([&] { settingsStore->CreateTheIniFile(); });
     step([&] { restoreGeometry(); });
     clearWorkLists(*this);
-    step([&] { MRU1->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
+    step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
-        StylesDir = IniS1->PathToAppData() + QStringLiteral("Styles/");
-        LoadStyles();
+        StylesDir = settingsStore->PathToAppData() + QStringLiteral("Styles/");
+        loadStyles();
     });
     step([&] {
-        aStyleName = IniS1->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
+        aStyleName = settingsStore->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
-        if (!IniS1->ConfigFile() || !IniS1->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
+        if (!settingsStore->ConfigFile() ||
+            !settingsStore->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
             aStyleName = StyleManager::kBuiltIn;
         try {
             m_styles.SetStyle(aStyleName);
@@ -906,14 +937,14 @@ void MainWindow::FormCreate() {
         }
         m_styles.applyToApplication();
     });
-    step([&] { PC1->setCurrentIndex(0); });
+    step([&] { m_ui.tabs->setCurrentIndex(0); });
     step([&] { exemptSongEditor(); });
     step([&] { keepPaperLook(); });
     step([&] { applyWordWrap(); });
     // The font the user chose last time, not the design font until the next
     // Settings OK; with none stored the editor keeps its own.
     step([&] {
-        const platform::IniFile *f = IniS1->ConfigFile();
+        const platform::IniFile *f = settingsStore->ConfigFile();
         if (f && (f->valueExists(QStringLiteral("ChordLyrics"), QStringLiteral("FontName")) ||
                   f->valueExists(QStringLiteral("Editor"), QStringLiteral("FontSize")) ||
                   f->valueExists(QStringLiteral("CrdLL"), QStringLiteral("FontBold"))))
@@ -921,17 +952,17 @@ void MainWindow::FormCreate() {
     });
     step([&] {
         MenusEnabled = true;
-        UpDateMenus();
+        updateMenus();
     });
 }
 
 void MainWindow::restoreGeometry() {
     try {
-        IniS1->ReadForm(QStringLiteral("Main"), this);
+        settingsStore->ReadForm(QStringLiteral("Main"), this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
-        platform::IniFile *f = IniS1->ConfigFile();
+        platform::IniFile *f = settingsStore->ConfigFile();
         if (!f)
             throw;
         auto num = [f](const char *key, int def) {
@@ -946,17 +977,17 @@ void MainWindow::restoreGeometry() {
 }
 
 void MainWindow::applyWordWrap() {
-    const QString wrap = IniS1->ReadStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"));
+    const QString wrap = settingsStore->ReadStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"));
     if (wrap == QLatin1String("no")) {
-        mmWordWrap->setChecked(false);
-        MainRE->setLineWrapMode(QPlainTextEdit::NoWrap);
-        MainRE->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        MainRE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_ui.wordWrapAction->setChecked(false);
+        m_ui.songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_ui.songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_ui.songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     } else if (wrap == QLatin1String("yes")) {
-        mmWordWrap->setChecked(true);
-        MainRE->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        MainRE->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        MainRE->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_ui.wordWrapAction->setChecked(true);
+        m_ui.songEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        m_ui.songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_ui.songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
 }
 
@@ -968,7 +999,7 @@ void MainWindow::exemptSongEditor() {
     const QString bg = base.color(QPalette::Base).name();
     const QString groove = base.color(QPalette::Window).name();
     const QString handle = base.color(QPalette::Mid).name();
-    MainRE->setStyleSheet(
+    m_ui.songEditor->setStyleSheet(
         QStringLiteral("QPlainTextEdit#MainRE { background-color: %1; color: %2; border: 1px solid %3;"
                        " selection-background-color: %4; selection-color: %5; }"
                        "QPlainTextEdit#MainRE QScrollBar { background: %6; border: none; margin: 0; }"
@@ -988,19 +1019,19 @@ void MainWindow::exemptSongEditor() {
 }
 
 void MainWindow::keepPaperLook() {
-    // The Preview page is paper: whatever the interface style, it shows the
+    // The m_ui.previewTab page is paper: whatever the interface style, it shows the
     // page's own colours on the ground a printed page has, as the song
     // editor keeps its text readable.
     const QPalette base = QApplication::style()->standardPalette();
-    RVE->setStyleSheet(QStringLiteral("QTextEdit#RVE { background-color: %1; color: %2;"
+    m_ui.previewEditor->setStyleSheet(QStringLiteral("QTextEdit#RVE { background-color: %1; color: %2;"
                                       " selection-background-color: %3; selection-color: %4; }")
                            .arg(base.color(QPalette::Base).name(), base.color(QPalette::Text).name(),
                                 base.color(QPalette::Highlight).name(),
                                 base.color(QPalette::HighlightedText).name()));
 }
 
-void MainWindow::FormShow() {
-    step([&] { LeftTopPos(); });
+void MainWindow::restoreOnShow() {
+    step([&] { placeMessages(); });
     step([&] { restoreGeometry(); });
     step([&] {
         StyleChooser *styles = m_windows.styles;
@@ -1011,25 +1042,26 @@ void MainWindow::FormShow() {
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         styles->ui().styleList->clear();
         styles->ui().styleList->addItems(names);
-        IniS1->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), styles->ui().styleList);
+        settingsStore->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), styles->ui().styleList);
     });
-    step([&] { ShowTagChord(); });
+    step([&] { showPalettes(); });
 }
 
-void MainWindow::ShowTagChord() {
+void MainWindow::showPalettes() {
     TagPalette *tags = m_windows.tags;
     ChordNamePalette *chordNames = m_windows.chordNames;
-    const QString onTop = IniS1->ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
+    const QString onTop = settingsStore->ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop == QLatin1String("0") || onTop == QLatin1String("1")) {
         setStayOnTop(tags, onTop == QLatin1String("1"));
         setStayOnTop(chordNames, onTop == QLatin1String("1"));
     }
-    if (tags && IniS1->ReadStr(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        IniS1->ReadFormPos(QStringLiteral("TagNames"), tags);
+    if (tags && settingsStore->ReadStr(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
+        settingsStore->ReadFormPos(QStringLiteral("TagNames"), tags);
         tags->show();
     }
-    if (chordNames && IniS1->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        IniS1->ReadFormPos(QStringLiteral("CrdNames"), chordNames);
+    if (chordNames &&
+        settingsStore->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
+        settingsStore->ReadFormPos(QStringLiteral("CrdNames"), chordNames);
         chordNames->show();
     }
 }
@@ -1041,12 +1073,14 @@ void MainWindow::applySettingsEditorFont() {
         explicit Quiet(bool &f) : flag(f) { flag = true; }
         ~Quiet() { flag = false; }
     } quiet(NotModified);
-    applyEditorFont(MainRE, *IniS1, UnnamedFamily::Apply);
+    applyEditorFont(m_ui.songEditor, *settingsStore, UnnamedFamily::Apply);
 }
 
-bool MainWindow::songTakesPaletteText() const { return PC1->currentIndex() == 0 && !MainRE->isReadOnly(); }
+bool MainWindow::songTakesPaletteText() const {
+    return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly();
+}
 
-bool MainWindow::FormCloseQuery() {
+bool MainWindow::maybeClose() {
     QString failure;
     try {
         if (checkSongSave && !checkSongSave())
@@ -1055,8 +1089,6 @@ bool MainWindow::FormCloseQuery() {
             return false;
         return true;
     } catch (const Error &e) {
-        if (e.className() == QLatin1String("EAbort"))
-            return false;
         failure = e.message();
     } catch (...) {
         failure = platform::errorText(std::current_exception());
@@ -1078,7 +1110,7 @@ void MainWindow::reportWriteFailure(const QString &text) {
     }
 }
 
-void MainWindow::FormClose() {
+void MainWindow::writeOnClose() {
     // Every write is tried even after one fails (a read-only data folder
     // fails them all); the user hears about it once and the program ends.
     QString failure;
@@ -1093,7 +1125,7 @@ void MainWindow::FormClose() {
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
     // Gathered in memory and written to the file once.
     std::optional<platform::IniBatch> batch;
-    if (platform::IniFile *file = IniS1->ConfigFile())
+    if (platform::IniFile *file = settingsStore->ConfigFile())
         batch.emplace(*file);
     TagPalette *tags = m_windows.tags;
     ChordNamePalette *chordNames = m_windows.chordNames;
@@ -1101,29 +1133,29 @@ void MainWindow::FormClose() {
     SettingsDialog *settings = m_windows.settings;
     write([&] {
         if (tags && tags->isVisible()) {
-            IniS1->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
-            IniS1->SaveFormPos(QStringLiteral("TagNames"), tags);
+            settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
+            settingsStore->SaveFormPos(QStringLiteral("TagNames"), tags);
         } else {
-            IniS1->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
+            settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
         }
     });
     write([&] {
         if (chordNames && chordNames->isVisible()) {
-            IniS1->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
-            IniS1->SaveFormPos(QStringLiteral("CrdNames"), chordNames);
+            settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
+            settingsStore->SaveFormPos(QStringLiteral("CrdNames"), chordNames);
         } else {
-            IniS1->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
+            settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
         }
     });
     write([&] {
         if (library && library->isVisible())
-            IniS1->SaveFormPos(QStringLiteral("Crds"), library);
+            settingsStore->SaveFormPos(QStringLiteral("Crds"), library);
     });
     write([&] {
         if (settings && settings->isVisible())
-            IniS1->SaveFormPos(QStringLiteral("Settings"), settings);
+            settingsStore->SaveFormPos(QStringLiteral("Settings"), settings);
     });
-    write([&] { IniS1->SaveForm(QStringLiteral("Main"), this); });
+    write([&] { settingsStore->SaveForm(QStringLiteral("Main"), this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -1138,19 +1170,19 @@ void MainWindow::FormDestroy() {
     m_destroyed = true;
     clearWorkLists(*this);
     try {
-        IniS1->SaveForm(QStringLiteral("Main"), this);
+        settingsStore->SaveForm(QStringLiteral("Main"), this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }
 }
 
-void MainWindow::FormResize() {
+void MainWindow::placeTabs() {
     if (!m_client)
         return;
-    PC1->setGeometry(tabLeft(m_client->width()), 4, kTabWidth, qMax(0, m_client->height() - 12));
+    m_ui.tabs->setGeometry(tabLeft(m_client->width()), 4, kTabWidth, qMax(0, m_client->height() - 12));
 }
 
-void MainWindow::LeftTopPos() {
+void MainWindow::placeMessages() {
     const QRect g = frameGeometry();
     DlgLeft = g.left() + g.width() / 3;
     DlgTop = g.top() + g.height() / 3;
@@ -1158,43 +1190,43 @@ void MainWindow::LeftTopPos() {
 
 // ---- styles -------------------------------------------------------------------------
 
-void MainWindow::LoadStyles() {
+void MainWindow::loadStyles() {
     QStringList names;
     platform::listFiles(QStringLiteral("*.qss*"), StylesDir, names);
     for (const QString &name : names) {
         // A duplicate name is reported like any error and the next file loads.
-        platform::runCommand(m_dialogs, this, [&] { LoadStyleFile(StylesDir + name); });
+        platform::runCommand(m_dialogs, this, [&] { loadStyleFile(StylesDir + name); });
     }
-    StyleListRefresh();
+    refreshStyleList();
 }
 
-void MainWindow::LoadStyleFile(const QString &FileName) {
+void MainWindow::loadStyleFile(const QString &FileName) {
     // One read of the file both checks and registers it.
     if (!m_styles.LoadIfStyle(FileName))
         m_dialogs.messageCentred(QStringLiteral("the Style is not valid"), platform::MsgType::Custom,
                                  platform::mbOK);
 }
 
-void MainWindow::StyleListRefresh() { StyleList = m_styles.StyleNames(); }
+void MainWindow::refreshStyleList() { StyleList = m_styles.StyleNames(); }
 
 // ---- editor helpers ---------------------------------------------------------------
 
-void MainWindow::SetMainRE() { applyEditorFont(MainRE, *IniS1, UnnamedFamily::KeepCurrent); }
+void MainWindow::SetMainRE() { applyEditorFont(m_ui.songEditor, *settingsStore, UnnamedFamily::KeepCurrent); }
 
-void MainWindow::PC1Change(int index) {
+void MainWindow::focusTabEditor(int index) {
     if (index == 1)
-        RVE->setFocus();
+        m_ui.previewEditor->setFocus();
     else if (index == 0)
-        MainRE->setFocus();
+        m_ui.songEditor->setFocus();
 }
 
-bool MainWindow::MyDeleteFile(const QString &delFileName) {
+bool MainWindow::deleteFile(const QString &delFileName) {
     QFile::remove(delFileName);
     const QFileInfo info(delFileName);
     return !info.exists() && !info.isSymLink();
 }
 
-void MainWindow::SetCaretPos(QWidget *Edit, int LinePos, int CharPos) {
+void MainWindow::setCaretPos(QWidget *Edit, int LinePos, int CharPos) {
     // Only the scrolling is wanted; the caret and selection stay put.
     if (auto *pe = qobject_cast<QPlainTextEdit *>(Edit))
         pe->ensureCursorVisible();
@@ -1202,24 +1234,25 @@ void MainWindow::SetCaretPos(QWidget *Edit, int LinePos, int CharPos) {
         te->ensureCursorVisible();
 }
 
-int MainWindow::CharFromPos(QPlainTextEdit *Edit, int X, int Y) {
+int MainWindow::charFromPos(QPlainTextEdit *Edit, int X, int Y) {
     return Edit->cursorForPosition(QPoint(X, Y)).position();
 }
 
-void MainWindow::UpDateMenus() {
+void MainWindow::updateMenus() {
     if (!MenusEnabled)
         return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     const bool canPaste = mime && mime->hasText();
-    for (QWidget *w : {static_cast<QWidget *>(btnPaste)})
+    for (QWidget *w : {static_cast<QWidget *>(m_ui.pasteButton)})
         w->setEnabled(canPaste);
-    mmPaste->setEnabled(canPaste);
-    Paste1->setEnabled(canPaste);
-    const bool sel = MainRE->textCursor().hasSelection();
-    btnCut->setEnabled(sel);
-    btnCopy->setEnabled(sel);
-    btnDelete->setEnabled(sel);
-    for (QAction *a : {mmCut, mmCopy, mmDelete, Cut1, Copy1, Delete1})
+    m_ui.pasteAction->setEnabled(canPaste);
+    m_ui.songPasteItem->setEnabled(canPaste);
+    const bool sel = m_ui.songEditor->textCursor().hasSelection();
+    m_ui.cutButton->setEnabled(sel);
+    m_ui.copyButton->setEnabled(sel);
+    m_ui.deleteButton->setEnabled(sel);
+    for (QAction *a :
+         {m_ui.cutAction, m_ui.copyAction, m_ui.deleteAction, m_ui.songCutItem, m_ui.songCopyItem, m_ui.songDeleteItem})
         a->setEnabled(sel);
 }
 
@@ -1227,33 +1260,34 @@ void MainWindow::UpDateMenus() {
 
 void MainWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous())
-        FormShow();
+        restoreOnShow();
     QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
-    if (!FormCloseQuery()) {
+    if (!maybeClose()) {
         event->ignore();
         return;
     }
-    FormClose();
+    writeOnClose();
     event->accept();
     Q_EMIT closed();
 }
 
 void MainWindow::moveEvent(QMoveEvent *event) {
     QMainWindow::moveEvent(event);
-    LeftTopPos();
+    placeMessages();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize)
-        FormResize();
+        placeTabs();
     // Alt with a key is a command (a menu's letter, or nothing), never text
     // for the song, its header fields or the page; Ctrl+Alt stays with the
     // keyboard layout.
-    const bool songText = watched == MainRE || watched == RVE ||
-                          (EditsPanel && watched->parent() == EditsPanel && qobject_cast<QLineEdit *>(watched));
+    const bool songText =
+        watched == m_ui.songEditor || watched == m_ui.previewEditor ||
+        (m_ui.headerPanel && watched->parent() == m_ui.headerPanel && qobject_cast<QLineEdit *>(watched));
     if (songText && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();

@@ -40,6 +40,8 @@ namespace tavrel::app {
 class PrintActions;
 class SongActions;
 class ProcessActions;
+class PreviewTools;
+class PreviewDocumentFile;
 class TagPalette;
 class ChordNamePalette;
 class ChordVariationsTool;
@@ -74,43 +76,42 @@ public:
     // ---- life cycle ---------------------------------------------------------
     // Creation step, run by the constructor: every step is guarded, so one
     // that fails is reported and the rest still happens.
-    void FormCreate();
-    void FormShow();
+    void restoreOnCreate();
+    void restoreOnShow();
     // The close question. False keeps the window open.
-    bool FormCloseQuery();
-    void FormClose();
+    bool maybeClose();
+    void writeOnClose();
     // The writes of the program's end; reports a failure unless the close
     // already did. Runs at most once (the destructor runs it silently if the
     // program did not).
     void FormDestroy();
-    void FormResize();
+    void placeTabs();
     // Left edge of the tab control for a client area this wide.
     static int tabLeft(int clientWidth) { return (clientWidth - kTabWidth) / 2; }
 
-    void LeftTopPos();
-    void ShowTagChord();
-    void LoadStyles();
-    void StyleListRefresh();
-    void LoadStyleFile(const QString &FileName);
+    void placeMessages();
+    void showPalettes();
+    void loadStyles();
+    void refreshStyleList();
+    void loadStyleFile(const QString &FileName);
     void SetMainRE();
-    void PC1Change(int index);
-    static bool MyDeleteFile(const QString &delFileName);
-    static void SetCaretPos(QWidget *Edit, int LinePos, int CharPos);
-    static int CharFromPos(QPlainTextEdit *Edit, int X, int Y);
-    void UpDateMenus();
+    void focusTabEditor(int index);
+    static bool deleteFile(const QString &delFileName);
+    static void setCaretPos(QWidget *Edit, int LinePos, int CharPos);
+    static int charFromPos(QPlainTextEdit *Edit, int X, int Y);
+    void updateMenus();
 
     // Hooks of the close question: the song's and the Preview document's save
-    // questions. False or an abort (an error of class "EAbort") is the user's
-    // Cancel and keeps the window open silently; any other error keeps it
-    // open and is reported.
+    // questions. False is the user's Cancel and keeps the window open
+    // silently; an error keeps it open and is reported.
     std::function<bool()> checkSongSave = [] { return true; };
     std::function<bool()> checkPreviewSave = [] { return true; };
 
     // ---- the song ---------------------------------------------------------------
     // The song editor's change event: line count, modified mark, Undo.
-    void MainREChange();
+    void songEditorChanged();
     // The modified mark in the Editor tab's status bar.
-    void MainRESetModified(bool Value);
+    void showSongModified(bool Value);
     // Opens a song picked from the recent-files list (full path).
     void openRecentFile(const QString &path);
     // Open, Save, Format, transposition and the rest of the song's commands.
@@ -119,6 +120,8 @@ public:
     ProcessActions &process() const { return *m_process; }
     // Print, Print Preview, Print two column, and the printer they use.
     PrintActions &printing() const { return *m_printing; }
+    // The Preview document as a file: its name, Save and Save As.
+    PreviewDocumentFile &previewFile() const;
 
     // Where the song meets the chord library: Open hands over the song's
     // database ("Chord") and instrument ("6str"); Save writes the database
@@ -136,8 +139,8 @@ public:
     std::function<void()> clearSongUndo;
     // What a new page needs from the Preview tools: the document counts as
     // modified, and the Preview's undo buttons follow its (emptied) history.
-    std::function<void()> RVEChange;
-    std::function<void()> UpdateUndoMenu;
+    std::function<void()> previewChanged;
+    std::function<void()> updatePreviewUndo;
 
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.
@@ -160,97 +163,109 @@ public:
     void applySettingsEditorFont();
 
     // ---- components ---------------------------------------------------------
-    SettingsBinding *IniS1 = nullptr;
+    SettingsBinding *settingsStore = nullptr;
 
-    QTabWidget *PC1 = nullptr;
-    QWidget *Editor = nullptr;
-    QWidget *Preview = nullptr;
+    // ---- widgets ---------------------------------------------------------------
+    // The window's widgets, for the parts of the program that wire them and
+    // the tests that drive them; only this window creates or replaces them.
+    struct Ui {
+        QTabWidget *tabs = nullptr;
+        QWidget *editorTab = nullptr;
+        QWidget *previewTab = nullptr;
 
-    QWidget *EditsPanel = nullptr;
-    QLineEdit *EditTitle = nullptr;
-    QLineEdit *EditAuthor = nullptr;
-    QLineEdit *EditCCLI = nullptr;
-    QLineEdit *EditKey = nullptr;
-    QLineEdit *EditBpm = nullptr;
-    QLineEdit *EditCopyright = nullptr;
-    QComboBox *cbCapo = nullptr;
-    QLabel *LabelCrdDB = nullptr;
+        QWidget *headerPanel = nullptr;
+        QLineEdit *titleEdit = nullptr;
+        QLineEdit *authorEdit = nullptr;
+        QLineEdit *ccliEdit = nullptr;
+        QLineEdit *keyEdit = nullptr;
+        QLineEdit *bpmEdit = nullptr;
+        QLineEdit *copyrightEdit = nullptr;
+        QComboBox *capoBox = nullptr;
+        QLabel *databaseLabel = nullptr;
 
-    QWidget *ButtonsPanel = nullptr;
-    QToolButton *btnOpen = nullptr, *btnNew = nullptr, *btnSave = nullptr, *btnSaveAs = nullptr,
-                *btnProcess = nullptr, *btnFormat = nullptr, *btnReload = nullptr, *btnUndo = nullptr,
-                *btnRedo = nullptr, *btnFind = nullptr, *btnReplace = nullptr, *btnCut = nullptr,
-                *btnCopy = nullptr, *btnPaste = nullptr, *btnDelete = nullptr, *btnTranspose = nullptr,
-                *btnUp = nullptr, *btnDown = nullptr, *btnChords = nullptr, *btnSettings = nullptr,
-                *btnWords = nullptr;
+        QWidget *songToolbar = nullptr;
+        QToolButton *openButton = nullptr, *newButton = nullptr, *saveButton = nullptr,
+                    *saveAsButton = nullptr, *processButton = nullptr, *formatButton = nullptr,
+                    *reloadButton = nullptr, *undoButton = nullptr, *redoButton = nullptr,
+                    *findButton = nullptr, *replaceButton = nullptr, *cutButton = nullptr,
+                    *copyButton = nullptr, *pasteButton = nullptr, *deleteButton = nullptr,
+                    *transposeButton = nullptr, *upButton = nullptr, *downButton = nullptr,
+                    *chordsButton = nullptr, *settingsButton = nullptr, *wordSheetsButton = nullptr;
 
-    QPlainTextEdit *MainRE = nullptr;
+        QPlainTextEdit *songEditor = nullptr;
+        QStatusBar *songStatusBar = nullptr;
+        QLabel *songPanels[4] = {};
+
+        QWidget *previewToolbar = nullptr;
+        QToolButton *previewOpenButton = nullptr, *previewNewButton = nullptr, *refreshButton = nullptr,
+                    *printButton = nullptr, *printPreviewButton = nullptr, *previewSaveButton = nullptr,
+                    *previewSaveAsButton = nullptr, *previewUndoButton = nullptr,
+                    *previewRedoButton = nullptr, *previewCutButton = nullptr, *previewCopyButton = nullptr,
+                    *previewPasteButton = nullptr, *previewDeleteButton = nullptr, *fontColorButton = nullptr,
+                    *backColorButton = nullptr, *growButton = nullptr, *shrinkButton = nullptr,
+                    *fontButton = nullptr, *boldButton = nullptr, *italicButton = nullptr,
+                    *underlineButton = nullptr, *alignLeftButton = nullptr, *alignCenterButton = nullptr,
+                    *alignRightButton = nullptr, *previewChordsButton = nullptr,
+                    *previewSettingsButton = nullptr, *fakebookButton = nullptr;
+
+        // Shows the Preview document (previewDoc()).
+        QTextEdit *previewEditor = nullptr;
+        QStatusBar *previewStatusBar = nullptr;
+        QLabel *previewPanels[3] = {};
+
+        QAction *openAction = nullptr, *openChordProAction = nullptr, *openProAction = nullptr,
+                *newAction = nullptr, *saveAction = nullptr, *saveAsAction = nullptr,
+                *printPreviewAction = nullptr, *printAction = nullptr, *twoColumnPrintAction = nullptr,
+                *exitAction = nullptr;
+        QAction *undoAction = nullptr, *redoAction = nullptr, *cutAction = nullptr, *copyAction = nullptr,
+                *pasteAction = nullptr, *deleteAction = nullptr, *selectAllAction = nullptr;
+        QAction *formatAction = nullptr, *unformatAction = nullptr, *wordWrapAction = nullptr;
+        QAction *chordNamesAction = nullptr, *tagsAction = nullptr, *chordVariationsAction = nullptr,
+                *pageBreakAction = nullptr, *noPageBreakAction = nullptr;
+        QAction *findAction = nullptr, *findNextAction = nullptr, *replaceAction = nullptr;
+        QAction *settingsAction = nullptr, *chordEditorAction = nullptr, *wordSheetsAction = nullptr,
+                *fakeBookAction = nullptr, *stylesAction = nullptr;
+        QAction *helpContentsAction = nullptr, *howToAction = nullptr, *quickStartAction = nullptr,
+                *contactAction = nullptr, *upgradeAction = nullptr;
+
+        QMenu *songEditorMenu = nullptr;
+        QAction *songUndoItem = nullptr, *songRedoItem = nullptr, *songCutItem = nullptr,
+                *songCopyItem = nullptr, *songPasteItem = nullptr, *songDeleteItem = nullptr,
+                *songSelectAllItem = nullptr;
+        QMenu *previewEditorMenu = nullptr;
+        QAction *previewUndoItem = nullptr, *previewRedoItem = nullptr, *previewCutItem = nullptr,
+                *previewCopyItem = nullptr, *previewPasteItem = nullptr, *previewDeleteItem = nullptr,
+                *previewSelectAllItem = nullptr;
+        QMenu *recentFilesPopup = nullptr;
+        QMenu *recentMenu = nullptr;
+    };
+    const Ui &ui() const { return m_ui; }
+
     // Whether the palettes may put text into the song: its tab is showing and
     // it is not read-only (a song being transposed takes nothing; Done puts
     // its chord lines back by what they hold).
     bool songTakesPaletteText() const;
-    QStatusBar *REStatusBar = nullptr;
-    QLabel *REPanels[4] = {};
 
-    QWidget *LEButtonsPanel = nullptr;
-    QToolButton *btnLEOpen = nullptr, *btnLENew = nullptr, *btnLERefresh = nullptr, *btnPrint = nullptr,
-                *btnPrintPreview = nullptr, *btnLESave = nullptr, *btnLESaveAS = nullptr, *btnLEUndo = nullptr,
-                *btnLERedo = nullptr, *btnLECut = nullptr, *btnLECopy = nullptr, *btnLEpaste = nullptr,
-                *btnLEDelete = nullptr, *btnLEFontColor = nullptr, *btnLEFontBack = nullptr,
-                *btnLEGrow = nullptr, *btnLEShrink = nullptr, *btnLEFontSelect = nullptr, *btnBold = nullptr,
-                *btnItalic = nullptr, *btnUnderline = nullptr, *btnLeft = nullptr, *btnCenter = nullptr,
-                *btnRight = nullptr, *btnLEChords = nullptr, *btnLESettings = nullptr, *btnFakebook = nullptr;
-
-    // The Preview document's editor, showing RVS's document. RVS (owned by
-    // this window, living as long as it) is the document with its style
-    // table; everything that writes the Preview goes through it.
-    QTextEdit *RVE = nullptr;
-    sheet::RichDoc *RVS = nullptr;
-    sheet::RichDoc &rveDoc() const { return *RVS; }
-    QStatusBar *RVEStatusBar = nullptr;
-    QLabel *RVEPanels[3] = {};
-
-    QAction *mmOpen = nullptr, *mmChordPro = nullptr, *mmProFile = nullptr, *mmNew = nullptr, *mmSave = nullptr,
-            *mmSaveAs = nullptr, *mmPrintPreview = nullptr, *mmPrint = nullptr, *mmTwoColPrint = nullptr,
-            *mmExit = nullptr;
-    QAction *mmUndo = nullptr, *mmRedo = nullptr, *mmCut = nullptr, *mmCopy = nullptr, *mmPaste = nullptr,
-            *mmDelete = nullptr, *mmSelectAll = nullptr;
-    QAction *mmFormat = nullptr, *mmUnFormat = nullptr, *mmWordWrap = nullptr;
-    QAction *mmChordNames = nullptr, *mmTags = nullptr, *mmCrdVars = nullptr, *mmPgBreak = nullptr,
-            *mmNoPgBreak = nullptr;
-    QAction *mmFind = nullptr, *FindNext1 = nullptr, *mmReplace = nullptr;
-    QAction *Settings1 = nullptr, *mmChordEditor = nullptr, *mmWordSheets = nullptr, *mmFakeBook = nullptr,
-            *mmStyles = nullptr;
-    QAction *mmHelpContents = nullptr, *mmHowto = nullptr, *mmQuickStart = nullptr, *mmContact = nullptr,
-            *mmUpgrade = nullptr;
-
-    QMenu *MainREPopUp = nullptr;
-    QAction *Undo2 = nullptr, *Redo1 = nullptr, *Cut1 = nullptr, *Copy1 = nullptr, *Paste1 = nullptr,
-            *Delete1 = nullptr, *SelectAll1 = nullptr;
-    QMenu *RVEPopup = nullptr;
-    QAction *Undo3 = nullptr, *Redo2 = nullptr, *Cut2 = nullptr, *Copy2 = nullptr, *Paste2 = nullptr,
-            *Delete2 = nullptr, *SelectAll2 = nullptr;
-    QMenu *MRUPopup = nullptr;
-    QMenu *Recent1 = nullptr;
+    // The Preview document: the document with its style table, owned by this
+    // window and living as long as it; everything that writes the Preview
+    // goes through it.
+    sheet::RichDoc &previewDoc() const { return *m_previewDoc; }
 
     // The song editor's undo queue, the recent-files list, the search
     // dialogs, and the commands that use them.
-    SongUndoQueue *Undo1 = nullptr;
-    RecentFilesMenu *MRU1 = nullptr;
-    FindDialog *FD = nullptr;
-    ReplaceDialog *RD = nullptr;
-    MainCommands *Commands = nullptr;
+    SongUndoQueue *songUndo = nullptr;
+    RecentFilesMenu *recentFiles = nullptr;
+    FindDialog *findDialog = nullptr;
+    ReplaceDialog *replaceDialog = nullptr;
+    MainCommands *mainCommands = nullptr;
 
     // ---- fields ---------------------------------------------------------------
     bool isFormatted = false;
     bool NotModified = false;
-    QString FFileName;
     QString InsStr;
     QString CrdDB;
-    QString RVEFileName;
-    bool RVEModified = false;
-    bool PreviewCreated = false;
-    bool NoHeader = false;
+    QString previewFileName;
+    bool previewModified = false;
     QString aStyleName;
 
     // Where message boxes of the main window's commands stand.
@@ -258,17 +273,12 @@ public:
     int DlgTop = 0;
     QString StylesDir;
 
-    QStringList SongLines;
     QStringList SortedChords;
     QStringList UnsortedChords;
-    QStringList AliasToList;
-    QStringList AliasFromList;
-    QStringList HeaderTagList;
     QStringList StyleList;
     QStringList SheetLines;
     QStringList ExtraChordList;
     QStringList BracketList;
-    QStringList KeyNames;
 
     bool MenusDirty = false;
     bool MenusEnabled = false;
@@ -304,6 +314,9 @@ private:
     SongActions *m_songs = nullptr;
     ProcessActions *m_process = nullptr;
     PrintActions *m_printing = nullptr;
+    PreviewTools *m_preview = nullptr;
+    Ui m_ui;
+    sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_writeFailureReported = false;

@@ -26,7 +26,7 @@ using platform::MsgType;
 
 PreviewDocumentFile::PreviewDocumentFile(MainWindow &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("PreviewFiles"));
-    QTextDocument *doc = m_main.RVS->document();
+    QTextDocument *doc = m_main.previewDoc().document();
     // The document's own modified flag goes on with any edit, typed, undone or
     // made by a tool, and not with a relayout; the mark then stays until a
     // save, New or Open clears both.
@@ -34,8 +34,8 @@ PreviewDocumentFile::PreviewDocumentFile(MainWindow &main) : QObject(&main), m_m
         if (changed)
             documentChanged();
     });
-    connect(doc, &QTextDocument::undoAvailable, this, [this] { UpdateUndoMenu(); });
-    connect(doc, &QTextDocument::redoAvailable, this, [this] { UpdateUndoMenu(); });
+    connect(doc, &QTextDocument::undoAvailable, this, [this] { updateUndoButtons(); });
+    connect(doc, &QTextDocument::redoAvailable, this, [this] { updateUndoButtons(); });
 }
 
 QString PreviewDocumentFile::shownName(const QString &fileName) {
@@ -51,7 +51,7 @@ QString PreviewDocumentFile::saveQuestion(const QString &name, bool hasFile) {
 }
 
 QString PreviewDocumentFile::setting(const QString &section, const QString &key) const {
-    return m_main.IniS1->ReadStr(section, key);
+    return m_main.settingsStore->ReadStr(section, key);
 }
 
 void PreviewDocumentFile::clearFocus() {
@@ -68,119 +68,131 @@ void PreviewDocumentFile::message(const QString &text) {
 
 void PreviewDocumentFile::documentChanged() {
     if (m_quiet == 0)
-        RVEChange();
+        markModified();
 }
 
-void PreviewDocumentFile::RVEChange() {
-    m_main.RVEModified = true;
-    m_main.RVEPanels[1]->setText(MainWindow::ModifiedMark);
-    UpdateUndoMenu();
+void PreviewDocumentFile::markModified() {
+    m_main.previewModified = true;
+    m_main.ui().previewPanels[1]->setText(MainWindow::ModifiedMark);
+    updateUndoButtons();
 }
 
-void PreviewDocumentFile::UpdateUndoMenu() {
-    const QTextDocument *doc = m_main.RVS->document();
-    m_main.btnLEUndo->setEnabled(doc->isUndoAvailable());
-    m_main.btnLERedo->setEnabled(doc->isRedoAvailable());
+void PreviewDocumentFile::updateUndoButtons() {
+    const QTextDocument *doc = m_main.previewDoc().document();
+    m_main.ui().previewUndoButton->setEnabled(doc->isUndoAvailable());
+    m_main.ui().previewRedoButton->setEnabled(doc->isRedoAvailable());
 }
 
-void PreviewDocumentFile::RVESetModified(bool Value) {
-    m_main.RVEPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
-    m_main.RVS->document()->setModified(Value);
+void PreviewDocumentFile::setModified(bool Value) {
+    m_main.ui().previewPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
+    m_main.previewDoc().document()->setModified(Value);
 }
 
-void PreviewDocumentFile::RVESetFileName(const QString &FileName) { m_main.RVEPanels[2]->setText(shownName(FileName)); }
+void PreviewDocumentFile::showFileName(const QString &FileName) { setName(shownName(FileName)); }
 
-bool PreviewDocumentFile::IsPreviewEmpty() const { return m_main.rveDoc().IsEmpty(); }
+void PreviewDocumentFile::setName(const QString &name) {
+    m_name = name;
+    m_main.ui().previewPanels[2]->setText(name);
+}
+
+void PreviewDocumentFile::showNewPage(const QString &name, int lines) {
+    setName(name);
+    m_main.previewFileName.clear();
+    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(lines));
+}
+
+bool PreviewDocumentFile::isEmpty() const { return m_main.previewDoc().IsEmpty(); }
 
 // ---- commands -----------------------------------------------------------------------
 
-void PreviewDocumentFile::btnLENewClick() {
-    if (!RVECheckFileSave())
+void PreviewDocumentFile::newDocument() {
+    if (!maybeSave())
         return;
-    RVESaveNo();
+    discard();
     clearFocus();
 }
 
-void PreviewDocumentFile::RVESaveNo() {
+void PreviewDocumentFile::discard() {
     {
         Quiet quiet(*this);
-        m_main.rveDoc().Clear();
+        m_main.previewDoc().Clear();
     }
-    m_main.RVEFileName.clear();
+    m_main.previewFileName.clear();
     m_stamp = {};
-    m_main.RVEPanels[2]->clear();
-    RVESetModified(false);
-    m_main.RVEPanels[0]->clear();
-    m_main.RVEModified = false;
-    UpdateUndoMenu();
+    setName(QString());
+    setModified(false);
+    m_main.ui().previewPanels[0]->clear();
+    m_main.previewModified = false;
+    updateUndoButtons();
 }
 
-void PreviewDocumentFile::btnLEOpenClick() {
+void PreviewDocumentFile::open() {
     clearFocus();
-    if (!RVECheckFileSave())
+    if (!maybeSave())
         return;
     platform::FileRequest request;
     request.title = OpenTitle;
-    request.directory = m_main.IniS1->ReadFolder(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
+    request.directory =
+        m_main.settingsStore->ReadFolder(QStringLiteral("LEOpen"), QStringLiteral("OpenDir"), QStringLiteral("Lyrics"));
     request.filter = Filter;
     const QString path = m_main.dialogs().openFile(&m_main, request);
     if (path.isEmpty())
         return;
 
-    QTextDocument *doc = m_main.RVS->document();
+    QTextDocument *doc = m_main.previewDoc().document();
     // Taken before the read: a save landing in between makes the next Save ask.
     const platform::FileStamp stamp = platform::FileStamp::of(path);
     try {
         Quiet quiet(*this);
-        sheet::RtfReader::loadFile(m_main.rveDoc(), path);
+        sheet::RtfReader::loadFile(m_main.previewDoc(), path);
         // The file is where the document's history starts.
         doc->clearUndoRedoStacks();
     } catch (...) {
         // No part of the previous document or its name may stay behind: a
         // later Save would write it over the file it came from.
-        RVESaveNo();
+        discard();
         throw;
     }
-    RVESetFileName(path);
-    m_main.RVEFileName = path;
+    showFileName(path);
+    m_main.previewFileName = path;
     m_stamp = stamp;
-    m_main.RVE->moveCursor(QTextCursor::Start);
-    m_main.RVE->setFocus();
-    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
-    RVESetModified(false);
-    m_main.RVEModified = false;
-    UpdateUndoMenu();
+    m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
+    m_main.ui().previewEditor->setFocus();
+    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(m_main.previewDoc().lineCount()));
+    setModified(false);
+    m_main.previewModified = false;
+    updateUndoButtons();
 }
 
-void PreviewDocumentFile::btnLESaveClick() {
+void PreviewDocumentFile::save() {
     clearFocus();
-    if (IsPreviewEmpty()) {
+    if (isEmpty()) {
         message(NothingToSave);
         return;
     }
-    RVESave();
+    saveToFile();
 }
 
-void PreviewDocumentFile::btnLESaveASClick() {
+void PreviewDocumentFile::saveAs() {
     clearFocus();
-    if (IsPreviewEmpty()) {
+    if (isEmpty()) {
         message(NothingToSave);
         return;
     }
-    RVESaveAs();
+    saveToChosenFile();
 }
 
-bool PreviewDocumentFile::RVESave() {
-    const QString path = m_main.RVEFileName;
+bool PreviewDocumentFile::saveToFile() {
+    const QString path = m_main.previewFileName;
     if (path.isEmpty() || path == QLatin1String("Untitled"))
-        return RVESaveAs();
+        return saveToChosenFile();
     // Another copy of the program saved this file after we read it: its
     // change is not overwritten unasked.
     if (m_stamp.changedOnDisk(path)) {
         switch (m_main.dialogs().messageAt(platform::FileStamp::changedQuestion(path), MsgType::Warning,
                                            platform::mbYesNoCancel, QPoint(m_main.DlgLeft, m_main.DlgTop))) {
         case ModalResult::Yes:
-            return RVESaveAs();
+            return saveToChosenFile();
         case ModalResult::No:
             break;
         default:
@@ -198,15 +210,16 @@ void PreviewDocumentFile::writeDocument(const QString &path) {
     page.paperMm = m_main.printing().service().printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
     page.margins = m_main.printing().commands().printMargins();
     // Written first: a failed write leaves the document marked modified.
-    sheet::RtfWriter::save(m_main.rveDoc(), path, page);
+    sheet::RtfWriter::save(m_main.previewDoc(), path, page);
     m_stamp = platform::FileStamp::of(path);
-    RVESetFileName(path);
-    RVESetModified(false);
-    m_main.RVEModified = false;
+    showFileName(path);
+    setModified(false);
+    m_main.previewModified = false;
 }
 
-bool PreviewDocumentFile::RVESaveAs() {
-    QString folder = m_main.IniS1->ReadFolder(QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
+bool PreviewDocumentFile::saveToChosenFile() {
+    QString folder =
+        m_main.settingsStore->ReadFolder(QStringLiteral("LESave"), QStringLiteral("SaveDir"), QStringLiteral("Lyrics"));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     platform::FileRequest request;
@@ -214,28 +227,28 @@ bool PreviewDocumentFile::RVESaveAs() {
     request.directory = folder;
     request.filter = Filter;
     request.defaultName =
-        folder + QLatin1Char('/') + songtext::SongFile::proposedName(m_main.RVEPanels[2]->text(), QStringLiteral(".rtf"));
+        folder + QLatin1Char('/') + songtext::SongFile::proposedName(m_name, QStringLiteral(".rtf"));
     request.defaultSuffix = QStringLiteral("rtf");
     const QString chosen = m_main.dialogs().saveFile(&m_main, request);
     if (chosen.isEmpty())
         return false;
-    const QString previous = m_main.RVEFileName;
-    m_main.RVEFileName = chosen;
+    const QString previous = m_main.previewFileName;
+    m_main.previewFileName = chosen;
     try {
         // The dialog asked before replacing the chosen file.
         writeDocument(chosen);
         return true;
     } catch (...) {
         // The document is not in the chosen file; it keeps the name it had.
-        m_main.RVEFileName = previous;
+        m_main.previewFileName = previous;
         throw;
     }
 }
 
-bool PreviewDocumentFile::RVECheckFileSave() {
-    if (!m_main.RVEModified)
+bool PreviewDocumentFile::maybeSave() {
+    if (!m_main.previewModified)
         return true;
-    const QString question = saveQuestion(m_main.RVEPanels[2]->text(), !m_main.RVEFileName.isEmpty());
+    const QString question = saveQuestion(m_name, !m_main.previewFileName.isEmpty());
     const ModalResult answer = m_main.dialogs().messageAt(question, MsgType::Confirmation, platform::mbYesNoCancel,
                                                           QPoint(m_main.DlgLeft, m_main.DlgTop));
     switch (answer) {
@@ -243,11 +256,11 @@ bool PreviewDocumentFile::RVECheckFileSave() {
         // A save that did not happen must stop the caller like Cancel, or the
         // page it protects is lost.
         bool saved = false;
-        const bool ran = platform::runCommand(m_main.dialogs(), &m_main, [&] { saved = RVESave(); });
+        const bool ran = platform::runCommand(m_main.dialogs(), &m_main, [&] { saved = saveToFile(); });
         return ran && saved;
     }
     case ModalResult::No:
-        RVESaveNo();
+        discard();
         return true;
     default:
         return false;

@@ -29,30 +29,41 @@ public:
     // never saved has no file to name, only its name.
     static QString saveQuestion(const QString &name, bool hasFile = true);
 
-    void btnLENewClick();
-    void btnLEOpenClick();
-    void btnLESaveClick();
-    void btnLESaveASClick();
+    void newDocument();
+    void open();
+    // Save and Save As of the Preview tab, whichever button or menu asks:
+    // an empty document is refused with a message.
+    void save();
+    void saveAs();
+
+    // The document's name: its file's without folder and ".rtf", or what a
+    // page made here is called until it is saved. Printing and the save
+    // questions name the document by it; the status bar shows it.
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    // A page just made here (Process, a set list): named, no file yet, and
+    // the status bar counts its lines.
+    void showNewPage(const QString &name, int lines);
 
     // Saves under the current name (asks for one when there is none, and
     // asks before overwriting a file changed on disk since this window read
     // or wrote it). False when nothing was saved: a question or the dialog
     // was cancelled. A failed write throws
     // and leaves the modified mark and the name as they were.
-    bool RVESave();
-    bool RVESaveAs();
+    bool saveToFile();
+    bool saveToChosenFile();
     // Discards the document: empty, unnamed, not modified.
-    void RVESaveNo();
+    void discard();
     // Asks about a modified document. False means the caller must stop: the
     // user cancelled, or chose Yes and the save did not happen (a failure is
     // reported here).
-    bool RVECheckFileSave();
+    bool maybeSave();
 
-    void RVEChange();
-    void UpdateUndoMenu();
-    void RVESetModified(bool Value);
-    void RVESetFileName(const QString &FileName);
-    bool IsPreviewEmpty() const;
+    void markModified();
+    void updateUndoButtons();
+    void setModified(bool Value);
+    void showFileName(const QString &FileName);
+    bool isEmpty() const;
 
     // While one is alive, document changes are the program's own and do not
     // mark the document modified.
@@ -76,6 +87,7 @@ private:
 
     MainWindow &m_main;
     int m_quiet = 0;
+    QString m_name;
     // The document's file as this window last read or wrote it.
     platform::FileStamp m_stamp;
 };

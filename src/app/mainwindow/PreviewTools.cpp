@@ -85,49 +85,49 @@ PreviewTools::PreviewTools(MainWindow &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("PreviewWiring"));
     m_files = new PreviewDocumentFile(main);
 
-    m_main.RVEChange = [this] { m_files->RVEChange(); };
-    m_main.UpdateUndoMenu = [this] { m_files->UpdateUndoMenu(); };
-    m_main.checkPreviewSave = [this] { return m_files->RVECheckFileSave(); };
+    m_main.previewChanged = [this] { m_files->markModified(); };
+    m_main.updatePreviewUndo = [this] { m_files->updateUndoButtons(); };
+    m_main.checkPreviewSave = [this] { return m_files->maybeSave(); };
 
     // Hints, caption and tags as the tools are known by.
-    m_main.btnLESave->setToolTip(QStringLiteral("Save current file"));
-    m_main.btnLESaveAS->setToolTip(QStringLiteral("Save current file as"));
-    m_main.btnLESaveAS->setText(QStringLiteral("SaveAs"));
+    m_main.ui().previewSaveButton->setToolTip(QStringLiteral("Save current file"));
+    m_main.ui().previewSaveAsButton->setToolTip(QStringLiteral("Save current file as"));
+    m_main.ui().previewSaveAsButton->setText(QStringLiteral("SaveAs"));
     const struct { QToolButton *button; const char *hint; int tag; } styleButtons[] = {
-        {m_main.btnBold, "Font bold", Bold},
-        {m_main.btnItalic, "Font Italic", Italic},
-        {m_main.btnUnderline, "Font underline", Underline},
+        {m_main.ui().boldButton, "Font bold", Bold},
+        {m_main.ui().italicButton, "Font Italic", Italic},
+        {m_main.ui().underlineButton, "Font underline", Underline},
     };
     for (const auto &b : styleButtons) {
         b.button->setToolTip(QLatin1String(b.hint));
         b.button->setProperty("Tag", b.tag);
         const int tag = b.tag;
-        connect(b.button, &QToolButton::clicked, this, [this, tag] { run([&] { FontStyleButtonClick(tag); }); });
+        connect(b.button, &QToolButton::clicked, this, [this, tag] { run([&] { applyFontStyle(tag); }); });
     }
-    m_main.btnCenter->setToolTip(QStringLiteral("Align center"));
-    for (QToolButton *b : {m_main.btnLeft, m_main.btnCenter, m_main.btnRight})
-        connect(b, &QToolButton::clicked, this, [this] { run([&] { btnApplyParaClick(); }); });
+    m_main.ui().alignCenterButton->setToolTip(QStringLiteral("Align center"));
+    for (QToolButton *b : {m_main.ui().alignLeftButton, m_main.ui().alignCenterButton, m_main.ui().alignRightButton})
+        connect(b, &QToolButton::clicked, this, [this] { run([&] { applyAlignment(); }); });
 
     auto on = [this](QToolButton *button, void (PreviewTools::*slot)()) {
         connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (this->*slot)(); }); });
     };
-    on(m_main.btnLEGrow, &PreviewTools::btnLEGrowClick);
-    on(m_main.btnLEShrink, &PreviewTools::btnLEShrinkClick);
-    on(m_main.btnLEFontSelect, &PreviewTools::btnLEFontSelectClick);
-    on(m_main.btnLEFontColor, &PreviewTools::btnLEFontColorClick);
-    on(m_main.btnLEFontBack, &PreviewTools::btnLEFontBackClick);
-    connect(m_main.mmPgBreak, &QAction::triggered, this, [this] { run([&] { mmPgBreakClick(); }); });
-    connect(m_main.mmNoPgBreak, &QAction::triggered, this, [this] { run([&] { mmNoPgBreakClick(); }); });
+    on(m_main.ui().growButton, &PreviewTools::grow);
+    on(m_main.ui().shrinkButton, &PreviewTools::shrink);
+    on(m_main.ui().fontButton, &PreviewTools::chooseFont);
+    on(m_main.ui().fontColorButton, &PreviewTools::chooseTextColor);
+    on(m_main.ui().backColorButton, &PreviewTools::chooseBackColor);
+    connect(m_main.ui().pageBreakAction, &QAction::triggered, this, [this] { run([&] { insertPageBreak(); }); });
+    connect(m_main.ui().noPageBreakAction, &QAction::triggered, this, [this] { run([&] { removePageBreak(); }); });
 
     auto files = [this](QToolButton *button, void (PreviewDocumentFile::*slot)()) {
         connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (m_files->*slot)(); }); });
     };
-    files(m_main.btnLENew, &PreviewDocumentFile::btnLENewClick);
-    files(m_main.btnLEOpen, &PreviewDocumentFile::btnLEOpenClick);
-    files(m_main.btnLESave, &PreviewDocumentFile::btnLESaveClick);
-    files(m_main.btnLESaveAS, &PreviewDocumentFile::btnLESaveASClick);
+    files(m_main.ui().previewNewButton, &PreviewDocumentFile::newDocument);
+    files(m_main.ui().previewOpenButton, &PreviewDocumentFile::open);
+    files(m_main.ui().previewSaveButton, &PreviewDocumentFile::save);
+    files(m_main.ui().previewSaveAsButton, &PreviewDocumentFile::saveAs);
 
-    QTextEdit *rve = m_main.RVE;
+    QTextEdit *rve = m_main.ui().previewEditor;
     connect(rve, &QTextEdit::currentCharFormatChanged, this, [this] { RVECurTextStyleChanged(); });
     connect(rve, &QTextEdit::cursorPositionChanged, this, [this] {
         RVECurTextStyleChanged();
@@ -143,7 +143,7 @@ template <class F> void PreviewTools::run(F &&body) {
     platform::runCommand(m_main.dialogs(), &m_main, std::forward<F>(body));
 }
 
-bool PreviewTools::previewShowing() const { return m_main.PC1->currentWidget() == m_main.Preview; }
+bool PreviewTools::previewShowing() const { return m_main.ui().tabs->currentWidget() == m_main.ui().previewTab; }
 
 void PreviewTools::clearFocus() {
     QWidget *focus = QApplication::focusWidget();
@@ -155,9 +155,9 @@ void PreviewTools::clearFocus() {
 
 void PreviewTools::RVEStyleConversion(TextStyle &s, int UserData) const {
     switch (UserData) {
-    case Bold: s.bold = m_main.btnBold->isChecked(); break;
-    case Italic: s.italic = m_main.btnItalic->isChecked(); break;
-    case Underline: s.underline = m_main.btnUnderline->isChecked(); break;
+    case Bold: s.bold = m_main.ui().boldButton->isChecked(); break;
+    case Italic: s.italic = m_main.ui().italicButton->isChecked(); break;
+    case Underline: s.underline = m_main.ui().underlineButton->isChecked(); break;
     case FontSelect: {
         const QString family = m_dialogFont.family();
         if (!family.isEmpty())
@@ -187,34 +187,34 @@ void PreviewTools::RVEParaStyleConversion(ParaStyle &s, int UserData) const {
 }
 
 void PreviewTools::textConversion(int code) {
-    QTextCursor c = m_main.RVE->textCursor();
-    m_main.rveDoc().applyStyleConversion(c, [&](TextStyle &s) { RVEStyleConversion(s, code); });
-    m_main.RVE->setTextCursor(c);
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    m_main.previewDoc().applyStyleConversion(c, [&](TextStyle &s) { RVEStyleConversion(s, code); });
+    m_main.ui().previewEditor->setTextCursor(c);
     RVECurTextStyleChanged();
 }
 
-void PreviewTools::FontStyleButtonClick(int tag) { textConversion(tag); }
+void PreviewTools::applyFontStyle(int tag) { textConversion(tag); }
 
-void PreviewTools::btnApplyParaClick() {
-    QTextCursor c = m_main.RVE->textCursor();
-    m_main.rveDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { RVEParaStyleConversion(s, 1); });
-    m_main.RVE->setTextCursor(c);
+void PreviewTools::applyAlignment() {
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    m_main.previewDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { RVEParaStyleConversion(s, 1); });
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
-void PreviewTools::btnLEGrowClick() {
+void PreviewTools::grow() {
     textConversion(Grow);
     clearFocus();
-    m_main.RVE->setFocus();
+    m_main.ui().previewEditor->setFocus();
 }
 
-void PreviewTools::btnLEShrinkClick() {
+void PreviewTools::shrink() {
     textConversion(Shrink);
     clearFocus();
-    m_main.RVE->setFocus();
+    m_main.ui().previewEditor->setFocus();
 }
 
-void PreviewTools::btnLEFontSelectClick() {
-    const TextStyle current = m_main.rveDoc().textStyleFromFormat(m_main.RVE->currentCharFormat());
+void PreviewTools::chooseFont() {
+    const TextStyle current = m_main.previewDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
     QFont preset(current.fontName);
     preset.setPointSize(std::max(kSmallestSize, current.size));
     preset.setBold(current.bold);
@@ -227,15 +227,15 @@ void PreviewTools::btnLEFontSelectClick() {
         m_dialogFontColor = current.color;
         textConversion(FontSelect);
     }
-    m_main.RVE->setFocus();
+    m_main.ui().previewEditor->setFocus();
 }
 
-void PreviewTools::btnLEFontColorClick() { colorClick(false); }
+void PreviewTools::chooseTextColor() { colorClick(false); }
 
-void PreviewTools::btnLEFontBackClick() { colorClick(true); }
+void PreviewTools::chooseBackColor() { colorClick(true); }
 
 void PreviewTools::colorClick(bool back) {
-    const QString file = m_main.IniS1->PathToAppData() + ColorsFile;
+    const QString file = m_main.settingsStore->PathToAppData() + ColorsFile;
     const QList<QColor> stored = platform::CustomColorFile::load(file);
     QList<QColor> custom = stored;
     // The dialog shows an empty slot white, as it does on its own.
@@ -250,11 +250,11 @@ void PreviewTools::colorClick(bool back) {
     const std::optional<QColor> chosen = m_main.dialogs().chooseColor(&m_main, m_dialogColor, &custom);
     if (chosen && chosen->isValid()) {
         m_dialogColor = *chosen;
-        QTextCursor c = m_main.RVE->textCursor();
+        QTextCursor c = m_main.ui().previewEditor->textCursor();
         m_main.process().builder().styles().ChangeTextColor(c, platform::fromQColor(*chosen), PendingFontColor,
                                                             PendingBackColor);
-        m_main.RVE->setTextCursor(c);
-        m_main.RVE->setFocus();
+        m_main.ui().previewEditor->setTextCursor(c);
+        m_main.ui().previewEditor->setFocus();
     }
     QList<QColor> keep(platform::CustomColorFile::kCount);
     for (int i = 0; i < keep.size(); ++i) {
@@ -267,47 +267,47 @@ void PreviewTools::colorClick(bool back) {
 
 // ---- page breaks ---------------------------------------------------------------------
 
-void PreviewTools::mmPgBreakClick() {
+void PreviewTools::insertPageBreak() {
     if (!previewShowing()) {
         m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
                                    QPoint(m_main.DlgLeft, m_main.DlgTop));
         return;
     }
-    QTextCursor c = m_main.RVE->textCursor();
-    m_main.rveDoc().insertPageBreak(c);
-    m_main.RVE->setTextCursor(c);
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    m_main.previewDoc().insertPageBreak(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
-void PreviewTools::mmNoPgBreakClick() {
+void PreviewTools::removePageBreak() {
     if (!previewShowing()) {
         m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
                                    QPoint(m_main.DlgLeft, m_main.DlgTop));
         return;
     }
-    QTextCursor c = m_main.RVE->textCursor();
-    m_main.rveDoc().removeCurrentPageBreak(c);
-    m_main.RVE->setTextCursor(c);
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    m_main.previewDoc().removeCurrentPageBreak(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 // ---- buttons following the caret and the selection ------------------------------------
 
 void PreviewTools::RVECurTextStyleChanged() {
-    const TextStyle s = m_main.rveDoc().textStyleFromFormat(m_main.RVE->currentCharFormat());
-    m_main.btnBold->setChecked(s.bold);
-    m_main.btnItalic->setChecked(s.italic);
-    m_main.btnUnderline->setChecked(s.underline);
+    const TextStyle s = m_main.previewDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
+    m_main.ui().boldButton->setChecked(s.bold);
+    m_main.ui().italicButton->setChecked(s.italic);
+    m_main.ui().underlineButton->setChecked(s.underline);
 }
 
 void PreviewTools::RVECurParaStyleChanged() {
-    ShowAlignment(m_main.rveDoc().paraStyleFromFormat(m_main.RVE->textCursor().blockFormat()).align);
+    ShowAlignment(m_main.previewDoc().paraStyleFromFormat(m_main.ui().previewEditor->textCursor().blockFormat()).align);
 }
 
 ParaAlign PreviewTools::AlignmentFromButtons() const {
-    if (m_main.btnLeft->isChecked())
+    if (m_main.ui().alignLeftButton->isChecked())
         return ParaAlign::Left;
-    if (m_main.btnRight->isChecked())
+    if (m_main.ui().alignRightButton->isChecked())
         return ParaAlign::Right;
-    if (m_main.btnCenter->isChecked())
+    if (m_main.ui().alignCenterButton->isChecked())
         return ParaAlign::Center;
     return ParaAlign::Justify;
 }
@@ -315,39 +315,40 @@ ParaAlign PreviewTools::AlignmentFromButtons() const {
 void PreviewTools::ShowAlignment(ParaAlign alignment) {
     QToolButton *down = nullptr;
     switch (alignment) {
-    case ParaAlign::Left: down = m_main.btnLeft; break;
-    case ParaAlign::Right: down = m_main.btnRight; break;
-    case ParaAlign::Center: down = m_main.btnCenter; break;
+    case ParaAlign::Left: down = m_main.ui().alignLeftButton; break;
+    case ParaAlign::Right: down = m_main.ui().alignRightButton; break;
+    case ParaAlign::Center: down = m_main.ui().alignCenterButton; break;
     case ParaAlign::Justify: return;
     }
     down->setChecked(true);  // the group lets the others up
 }
 
 void PreviewTools::RVESelect() {
-    const bool selection = m_main.RVE->textCursor().hasSelection();
-    for (QToolButton *b : {m_main.btnLECopy, m_main.btnLECut, m_main.btnLEDelete})
+    const bool selection = m_main.ui().previewEditor->textCursor().hasSelection();
+    for (QToolButton *b :
+         {m_main.ui().previewCopyButton, m_main.ui().previewCutButton, m_main.ui().previewDeleteButton})
         b->setEnabled(selection);
-    for (QAction *a : {m_main.Copy2, m_main.Cut2, m_main.Delete2})
+    for (QAction *a : {m_main.ui().previewCopyItem, m_main.ui().previewCutItem, m_main.ui().previewDeleteItem})
         a->setEnabled(selection);
 }
 
 // ---- caret moves and dropped diagrams ----------------------------------------------------
 
 void PreviewTools::MoveCaretTo(QPoint point) {
-    if (m_main.rveDoc().hasNoItems())
+    if (m_main.previewDoc().hasNoItems())
         return;
     // Not strict: a point beside or below the text finds the nearest position.
-    QTextCursor c = m_main.RVE->cursorForPosition(point);
+    QTextCursor c = m_main.ui().previewEditor->cursorForPosition(point);
     c.clearSelection();
-    m_main.RVE->setTextCursor(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 void PreviewTools::GoToParagraph(int ParagraphIndex) {
-    const QTextBlock b = m_main.RVS->document()->findBlockByNumber(ParagraphIndex);
+    const QTextBlock b = m_main.previewDoc().document()->findBlockByNumber(ParagraphIndex);
     if (ParagraphIndex < 0 || !b.isValid())
         return;
     QTextCursor c(b);
-    m_main.RVE->setTextCursor(c);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 QByteArray PreviewTools::diagramJpeg(const QImage &diagram) {
@@ -371,17 +372,17 @@ void PreviewTools::RVEDragDrop(QPoint point, const QImage &diagram) {
         return;
     const QByteArray jpeg = diagramJpeg(diagram);
     MoveCaretTo(point);
-    QTextCursor c = m_main.RVE->textCursor();
-    m_main.rveDoc().insertPicture(c, jpeg);
-    m_main.RVE->setTextCursor(c);
+    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    m_main.previewDoc().insertPicture(c, jpeg);
+    m_main.ui().previewEditor->setTextCursor(c);
 }
 
 bool PreviewTools::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_main.RVE->viewport())
+    if (watched != m_main.ui().previewEditor->viewport())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Resize:
-        m_breakMarks->setGeometry(m_main.RVE->viewport()->rect());
+        m_breakMarks->setGeometry(m_main.ui().previewEditor->viewport()->rect());
         return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -406,7 +407,7 @@ bool PreviewTools::eventFilter(QObject *watched, QEvent *event) {
         const QPoint at = drop->position().toPoint();
         drop->acceptProposedAction();
         run([&] { RVEDragDrop(at, diagram); });
-        m_main.RVE->setFocus();
+        m_main.ui().previewEditor->setFocus();
         return true;
     }
     default:

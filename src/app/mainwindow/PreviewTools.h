@@ -44,15 +44,15 @@ public:
     void RVEStyleConversion(sheet::TextStyle &style, int UserData) const;
     void RVEParaStyleConversion(sheet::ParaStyle &style, int UserData) const;
 
-    void FontStyleButtonClick(int tag);
-    void btnApplyParaClick();
-    void btnLEGrowClick();
-    void btnLEShrinkClick();
-    void btnLEFontSelectClick();
-    void btnLEFontColorClick();
-    void btnLEFontBackClick();
-    void mmPgBreakClick();
-    void mmNoPgBreakClick();
+    void applyFontStyle(int tag);
+    void applyAlignment();
+    void grow();
+    void shrink();
+    void chooseFont();
+    void chooseTextColor();
+    void chooseBackColor();
+    void insertPageBreak();
+    void removePageBreak();
 
     void RVECurTextStyleChanged();
     void RVECurParaStyleChanged();

@@ -1,6 +1,7 @@
 #include "app/mainwindow/PrintActions.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/print/PrintPreviewPanel.h"
 #include "app/print/PrintPreviewWindow.h"
 #include "app/print/PrintService.h"
@@ -37,11 +38,11 @@ PrintActions::PrintActions(MainWindow &main) : QObject(&main), m_main(main) {
     auto bind = [this](auto *control, auto signal, void (PrintActions::*handler)()) {
         connect(control, signal, this, [this, handler] { command([this, handler] { (this->*handler)(); }); });
     };
-    bind(m_main.btnPrint, &QToolButton::clicked, &PrintActions::print);
-    bind(m_main.mmPrint, &QAction::triggered, &PrintActions::print);
-    bind(m_main.btnPrintPreview, &QToolButton::clicked, &PrintActions::previewOneColumn);
-    bind(m_main.mmPrintPreview, &QAction::triggered, &PrintActions::previewOneColumn);
-    bind(m_main.mmTwoColPrint, &QAction::triggered, &PrintActions::previewTwoColumns);
+    bind(m_main.ui().printButton, &QToolButton::clicked, &PrintActions::print);
+    bind(m_main.ui().printAction, &QAction::triggered, &PrintActions::print);
+    bind(m_main.ui().printPreviewButton, &QToolButton::clicked, &PrintActions::previewOneColumn);
+    bind(m_main.ui().printPreviewAction, &QAction::triggered, &PrintActions::previewOneColumn);
+    bind(m_main.ui().twoColumnPrintAction, &QAction::triggered, &PrintActions::previewTwoColumns);
 }
 
 PrintActions::~PrintActions() {
@@ -74,7 +75,7 @@ void PrintActions::setPrintService(sheet::PrintService *service) {
 
 sheet::PrintCommands &PrintActions::commands() {
     if (!m_commands)
-        m_commands = std::make_unique<sheet::PrintCommands>(*m_main.IniS1, m_main.dialogs(), service());
+        m_commands = std::make_unique<sheet::PrintCommands>(*m_main.settingsStore, m_main.dialogs(), service());
     return *m_commands;
 }
 
@@ -86,7 +87,7 @@ PrintPreviewWindow *PrintActions::previewWindow() {
     if (!window->panel() || window->printService() != &service()) {
         window->attachPrinting(service());
         // The preview's Print looks like the main window's.
-        window->panel()->setPrintIcon(m_main.btnPrint->icon());
+        window->panel()->setPrintIcon(m_main.ui().printButton->icon());
         connect(window, &PrintPreviewWindow::printDocumentRequested, this, &PrintActions::printFromPreview,
                 Qt::UniqueConnection);
     }
@@ -110,14 +111,14 @@ void PrintActions::clearFocus() {
         focus->clearFocus();
 }
 
-bool PrintActions::editorTabShowing() const { return m_main.PC1->currentWidget() == m_main.Editor; }
+bool PrintActions::editorTabShowing() const { return m_main.ui().tabs->currentWidget() == m_main.ui().editorTab; }
 
-QString PrintActions::documentName() const { return m_main.RVEPanels[2]->text(); }
+QString PrintActions::documentName() const { return m_main.previewFile().name(); }
 
 QPoint PrintActions::messagePos() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
 
 void PrintActions::readMargins() {
-    sheet::RichDoc &doc = m_main.rveDoc();
+    sheet::RichDoc &doc = m_main.previewDoc();
     sheet::ScreenMargins screen = screenMarginsOf(doc);
     // The sides read before a bad value keep their new values, on screen too.
     auto apply = qScopeGuard([&] { applyScreenMargins(doc, screen); });
@@ -126,8 +127,8 @@ void PrintActions::readMargins() {
 
 void PrintActions::print() {
     clearFocus();
-    if (commands().print(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(), &m_main))
-        m_main.PreviewCreated = true;
+    commands().print(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(), messagePos(),
+                     &m_main);
 }
 
 void PrintActions::printFromPreview() {
@@ -136,18 +137,18 @@ void PrintActions::printFromPreview() {
 }
 
 void PrintActions::printDocument(QWidget *dialogParent) {
-    m_main.PreviewCreated = true;
-    commands().printDocument(*m_main.RVE->document(), documentName(), dialogParent ? dialogParent : &m_main);
+    commands().printDocument(*m_main.ui().previewEditor->document(), documentName(),
+                             dialogParent ? dialogParent : &m_main);
 }
 
 void PrintActions::previewOneColumn() {
     clearFocus();
     PrintPreviewWindow &window = requirePreview();
-    sheet::ScreenMargins screen = screenMarginsOf(m_main.rveDoc());
+    sheet::ScreenMargins screen = screenMarginsOf(m_main.previewDoc());
     bool show = false;
     {
-        auto apply = qScopeGuard([&] { applyScreenMargins(m_main.rveDoc(), screen); });
-        show = commands().previewOneColumn(*m_main.RVE->document(), documentName(), screen, messagePos(),
+        auto apply = qScopeGuard([&] { applyScreenMargins(m_main.previewDoc(), screen); });
+        show = commands().previewOneColumn(*m_main.ui().previewEditor->document(), documentName(), screen, messagePos(),
                                            *window.panel());
     }
     if (!show)
@@ -158,17 +159,15 @@ void PrintActions::previewOneColumn() {
 
 void PrintActions::previewTwoColumns() {
     PrintPreviewWindow &window = requirePreview();
-    if (!commands().previewTwoColumns(editorTabShowing(), *m_main.RVE->document(), documentName(), messagePos(),
-                                      *window.panel()))
+    if (!commands().previewTwoColumns(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(),
+                                      messagePos(), *window.panel()))
         return;
-    m_main.NoHeader = true;
     window.showPreview();
 }
 
 void PrintActions::previewWordSheet(const QTextDocument &wordSheet) {
     PrintPreviewWindow &window = requirePreview();
     commands().previewWordSheet(wordSheet, *window.panel());
-    m_main.NoHeader = false;
     window.showPreview();
 }
 

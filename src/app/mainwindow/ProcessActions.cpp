@@ -4,6 +4,7 @@
 #include "app/mainwindow/PrintActions.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
@@ -64,24 +65,24 @@ using platform::MsgType;
 ProcessActions *wireProcess(MainWindow &main) { return new ProcessActions(main); }
 
 ProcessActions::ProcessActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_builder(*main.RVS, *main.IniS1) {
+    : QObject(&main), m_main(main), m_builder(main.previewDoc(), *main.settingsStore) {
     setObjectName(QStringLiteral("ProcessWiring"));
 
     // Until the Preview tools attach theirs, a new page still shows as
     // modified and its undo buttons match its empty history.
-    if (!m_main.UpdateUndoMenu) {
-        m_main.UpdateUndoMenu = [this] {
-            const QTextDocument *doc = m_main.RVE->document();
-            m_main.btnLEUndo->setEnabled(doc->isUndoAvailable());
-            m_main.btnLERedo->setEnabled(doc->isRedoAvailable());
+    if (!m_main.updatePreviewUndo) {
+        m_main.updatePreviewUndo = [this] {
+            const QTextDocument *doc = m_main.ui().previewEditor->document();
+            m_main.ui().previewUndoButton->setEnabled(doc->isUndoAvailable());
+            m_main.ui().previewRedoButton->setEnabled(doc->isRedoAvailable());
         };
     }
-    if (!m_main.RVEChange) {
-        m_main.RVEChange = [this] {
-            m_main.RVEModified = true;
-            m_main.RVEPanels[1]->setText(MainWindow::ModifiedMark);
-            if (m_main.UpdateUndoMenu)
-                m_main.UpdateUndoMenu();
+    if (!m_main.previewChanged) {
+        m_main.previewChanged = [this] {
+            m_main.previewModified = true;
+            m_main.ui().previewPanels[1]->setText(MainWindow::ModifiedMark);
+            if (m_main.updatePreviewUndo)
+                m_main.updatePreviewUndo();
         };
     }
 
@@ -89,15 +90,15 @@ ProcessActions::ProcessActions(MainWindow &main)
         connect(button, &QToolButton::clicked, this,
                 [this, slot] { platform::runCommand(m_main.dialogs(), &m_main, [&] { (this->*slot)(); }); });
     };
-    on(m_main.btnProcess, &ProcessActions::btnProcessClick);
-    on(m_main.btnLERefresh, &ProcessActions::btnLERefreshClick);
+    on(m_main.ui().processButton, &ProcessActions::processSong);
+    on(m_main.ui().refreshButton, &ProcessActions::refresh);
 }
 
 ChordLibraryWindow *ProcessActions::library() const { return chordLibrary; }
 
 sheet::PageOrder &ProcessActions::pageOrder() {
     if (!m_orderLoaded) {
-        m_order->load(*m_main.IniS1);
+        m_order->load(*m_main.settingsStore);
         m_orderLoaded = true;
     }
     return *m_order;
@@ -118,33 +119,14 @@ void ProcessActions::clearFocus() {
         focus->clearFocus();
 }
 
-songtext::SongHeader ProcessActions::header() const {
-    songtext::SongHeader h;
-    h.title = m_main.EditTitle->text();
-    h.author = m_main.EditAuthor->text();
-    h.capo = m_main.cbCapo->currentIndex() >= 0 ? m_main.cbCapo->currentText() : QString();
-    h.key = m_main.EditKey->text();
-    h.tempo = m_main.EditBpm->text();
-    h.ccli = m_main.EditCCLI->text();
-    h.copyright = m_main.EditCopyright->text();
-    return h;
-}
+songtext::SongHeader ProcessActions::header() const { return MainSongHost(m_main).header(); }
 
 bool ProcessActions::previewSaveAllowed() {
-    if (!pageOrder().saveOnProcess || !m_main.checkPreviewSave)
-        return true;
-    try {
-        return m_main.checkPreviewSave();
-    } catch (const Error &e) {
-        // The save question's Cancel ends the command silently.
-        if (e.className() == QLatin1String("EAbort"))
-            return false;
-        throw;
-    }
+    return !pageOrder().saveOnProcess || !m_main.checkPreviewSave || m_main.checkPreviewSave();
 }
 
-void ProcessActions::btnProcessClick() {
-    const QStringList lines = MainSongHost::linesOf(m_main.MainRE);
+void ProcessActions::processSong() {
+    const QStringList lines = MainSongHost::linesOf(m_main.ui().songEditor);
     clearFocus();
     if (m_main.isFormatted) {
         message(MsgFormatted);
@@ -161,7 +143,9 @@ void ProcessActions::btnProcessClick() {
     if (!previewSaveAllowed())
         return;
 
-    m_main.btnReload->setEnabled(false);
+    // Read once: the page's header and the Preview's name are the same song's.
+    const songtext::SongHeader song = header();
+    m_main.ui().reloadButton->setEnabled(false);
     m_main.SheetLines.clear();
     {
         // Whatever fails below, the song editor marks changes again and the
@@ -174,19 +158,16 @@ void ProcessActions::btnProcessClick() {
         m_main.MenusDirty = false;
         m_main.MenusEnabled = false;
         m_main.NotModified = true;
-        m_main.SheetLines = MainSongHost::linesOf(m_main.MainRE);
-        ProcessTheFile();
+        m_main.SheetLines = MainSongHost::linesOf(m_main.ui().songEditor);
+        buildPage(song);
         if (m_main.clearSongUndo)
             m_main.clearSongUndo();
     }
 
-    m_main.PC1->setCurrentIndex(1);
-    const QString title = m_main.EditTitle->text();
-    m_main.RVEPanels[2]->setText(title.isEmpty() ? DefaultName : title);
-    m_main.RVEFileName.clear();
-    m_main.RVEPanels[0]->setText(LinesPrefix + QString::number(m_main.rveDoc().lineCount()));
-    m_main.RVE->moveCursor(QTextCursor::Start);
-    m_main.RVE->setFocus();
+    m_main.ui().tabs->setCurrentIndex(1);
+    m_main.previewFile().showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.previewDoc().lineCount());
+    m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
+    m_main.ui().previewEditor->setFocus();
 
     if (ChordLibraryWindow *chords = library()) {
         chords->ui().chordList->setCurrentRow(0);
@@ -195,23 +176,23 @@ void ProcessActions::btnProcessClick() {
     }
 }
 
-void ProcessActions::btnLERefreshClick() {
+void ProcessActions::refresh() {
     clearFocus();
-    if (MainSongHost::linesOf(m_main.MainRE).isEmpty()) {
+    if (MainSongHost::linesOf(m_main.ui().songEditor).isEmpty()) {
         message(MsgNoFile);
         return;
     }
-    m_main.RVE->setUpdatesEnabled(false);
-    const auto release = qScopeGuard([this] { m_main.RVE->setUpdatesEnabled(true); });
-    btnProcessClick();
+    m_main.ui().previewEditor->setUpdatesEnabled(false);
+    const auto release = qScopeGuard([this] { m_main.ui().previewEditor->setUpdatesEnabled(true); });
+    processSong();
 }
 
-void ProcessActions::ProcessTheFile() {
-    ListTheChords();
+void ProcessActions::buildPage(const songtext::SongHeader &song) {
+    listChords();
     m_main.printing().readMargins();
     m_builder.SheetLines = m_main.SheetLines;
     {
-        LongBuild busy(m_main.RVE);
+        LongBuild busy(m_main.ui().previewEditor);
         m_builder.stillWorking = [&busy] { busy.stillWorking(); };
         // However far the build got, no part of the song is left behind for
         // Reload to mistake for the whole of it.
@@ -224,20 +205,20 @@ void ProcessActions::ProcessTheFile() {
         ChordLibraryWindow *chords = library();
         m_builder.chordLibrary = chords ? &chords->library() : nullptr;
         m_builder.capoItem = chords ? chords->capoItem() : QString();
-        m_builder.ReadAllowLS(header(), pageOrder().order);
+        m_builder.ReadAllowLS(song, pageOrder().order);
     }
-    if (m_main.RVEChange)
-        m_main.RVEChange();
+    if (m_main.previewChanged)
+        m_main.previewChanged();
     m_builder.removeFirstParagraph();
-    if (m_main.UpdateUndoMenu)
-        m_main.UpdateUndoMenu();
+    if (m_main.updatePreviewUndo)
+        m_main.updatePreviewUndo();
 }
 
-void ProcessActions::ListTheChords() {
+void ProcessActions::listChords() {
     // The chords are collected from a copy: the bracketing round trip gives
     // intro and outro labels a colon and drops brackets the user typed there,
     // and the song's own text is not the page builder's to change.
-    QStringList lines = MainSongHost::linesOf(m_main.MainRE);
+    QStringList lines = MainSongHost::linesOf(m_main.ui().songEditor);
     sheet::PageChords::GetUnSortedList(lines, m_main.UnsortedChords, m_main.SortedChords);
     const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_main.UnsortedChords,
                                                               m_main.SortedChords);

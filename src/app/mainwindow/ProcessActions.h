@@ -29,13 +29,13 @@ public:
 
     explicit ProcessActions(MainWindow &main);
 
-    void btnProcessClick();
-    void btnLERefreshClick();
+    void processSong();
+    void refresh();
     // The build proper, after the checks.
-    void ProcessTheFile();
+    void buildPage(const songtext::SongHeader &song);
     // The song's chord list and the chords the database lacks, into the
     // chord library window.
-    void ListTheChords();
+    void listChords();
 
     // The settings dialog's live controls that Process reads. Loaded from the
     // settings on first use unless the dialog loaded it before.
@@ -51,6 +51,7 @@ public:
 
 private:
     ChordLibraryWindow *library() const;
+    // The header fields as the song commands read them.
     songtext::SongHeader header() const;
     void message(const QString &text);
     void clearFocus();

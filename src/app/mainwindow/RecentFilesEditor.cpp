@@ -45,9 +45,9 @@ void RecentFilesEditor::ShowMRUList() {
     NameLB->clear();
     FilesLB->clear();
     MainWindow *m = mainOf();
-    if (!m || !m->MRU1)
+    if (!m || !m->recentFiles)
         return;
-    const QStringList paths = RecentFilesSort::LoadSortFiles(m->MRU1->FItems());
+    const QStringList paths = RecentFilesSort::LoadSortFiles(m->recentFiles->FItems());
     FilesLB->addItems(paths);
     NameLB->addItems(RecentFilesSort::StripNames(paths));
 }
@@ -75,8 +75,8 @@ void RecentFilesEditor::btnDeleteClick() {
         if (row < 0 || row >= FilesLB->count() || !chosen || !chosen->isSelected() || NameLB->currentRow() != row)
             throw listIndexError(row, QStringLiteral("EListError"));
         MainWindow *m = mainOf();
-        if (m && m->MRU1)
-            m->MRU1->RemoveItem(FilesLB->item(row)->text());
+        if (m && m->recentFiles)
+            m->recentFiles->RemoveItem(FilesLB->item(row)->text());
         delete FilesLB->takeItem(row);
         delete NameLB->takeItem(row);
         close();

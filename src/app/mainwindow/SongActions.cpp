@@ -55,30 +55,30 @@ QIcon unformatIcon(const QIcon &format) {
 
 // ---- the editor's change event (members of MainWindow kept with the song) ----------
 
-void MainWindow::MainREChange() {
-    const int lines = MainSongHost::lineCountOf(MainRE);
-    REPanels[0]->setText(QString::number(lines) + kLinesSuffix);
+void MainWindow::songEditorChanged() {
+    const int lines = MainSongHost::lineCountOf(m_ui.songEditor);
+    m_ui.songPanels[0]->setText(QString::number(lines) + kLinesSuffix);
     if (lines > 0) {
         // Only the mark is touched when nothing changes, so the document's
         // own modification signal does not fire on every keystroke.
         if (NotModified) {
-            if (MainRE->document()->isModified())
-                MainRE->document()->setModified(false);
-            MainRESetModified(false);
+            if (m_ui.songEditor->document()->isModified())
+                m_ui.songEditor->document()->setModified(false);
+            showSongModified(false);
         } else {
-            if (!MainRE->document()->isModified())
-                MainRE->document()->setModified(true);
-            MainRESetModified(true);
+            if (!m_ui.songEditor->document()->isModified())
+                m_ui.songEditor->document()->setModified(true);
+            showSongModified(true);
             MenusDirty = true;
         }
     }
-    if (!Updating && MainRE->document()->isUndoAvailable()) {
-        btnUndo->setEnabled(true);
-        mmUndo->setEnabled(true);
+    if (!Updating && m_ui.songEditor->document()->isUndoAvailable()) {
+        m_ui.undoButton->setEnabled(true);
+        m_ui.undoAction->setEnabled(true);
     }
 }
 
-void MainWindow::MainRESetModified(bool Value) { REPanels[1]->setText(Value ? ModifiedMark : QString()); }
+void MainWindow::showSongModified(bool Value) { m_ui.songPanels[1]->setText(Value ? ModifiedMark : QString()); }
 
 void MainWindow::openRecentFile(const QString &path) {
     platform::runCommand(m_dialogs, this, [&] { m_songs->openRecent(path); });
@@ -96,16 +96,16 @@ SongActions::SongActions(MainWindow &main)
     // window still does the sensible thing with a song.
     m_main.songDatabaseChosen = [this](const QString &db, const QString &) {
         m_songDatabase = db;
-        m_main.LabelCrdDB->setText(kDatabasePrefix + db);
+        m_main.ui().databaseLabel->setText(kDatabasePrefix + db);
     };
     m_main.chordLibraryDatabase = [this] {
         return m_songDatabase.isEmpty() ? QString() : m_songDatabase + QStringLiteral(".dat");
     };
     m_main.clearSongUndo = [this] {
-        m_main.MainRE->document()->clearUndoRedoStacks();
+        m_main.ui().songEditor->document()->clearUndoRedoStacks();
         if (!m_main.Updating) {
-            m_main.btnUndo->setEnabled(false);
-            m_main.btnRedo->setEnabled(false);
+            m_main.ui().undoButton->setEnabled(false);
+            m_main.ui().redoButton->setEnabled(false);
         }
     };
     m_main.showRecentFilesEditor = [this] {
@@ -117,18 +117,18 @@ SongActions::SongActions(MainWindow &main)
         return m_commands.MainRECheckFileSave();
     };
 
-    m_formatIcon = m_main.btnFormat->icon();
+    m_formatIcon = m_main.ui().formatButton->icon();
     m_unformatIcon = unformatIcon(m_formatIcon);
     showUnformattedView();
-    m_main.btnUp->setEnabled(false);
-    m_main.btnDown->setEnabled(false);
+    m_main.ui().upButton->setEnabled(false);
+    m_main.ui().downButton->setEnabled(false);
     // The mode must be visible: the button's caption says which way it goes.
-    m_main.btnTranspose->setText(TranspositionMode::CaptionOff);
-    m_main.btnTranspose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_main.ui().transposeButton->setText(TranspositionMode::CaptionOff);
+    m_main.ui().transposeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The button is as wide as its wider caption in both modes, so Up and
     // Down stay where the mouse is when "Transpose" turns into "Done".
     keepTransposeWidth();
-    m_main.btnTranspose->installEventFilter(this);
+    m_main.ui().transposeButton->installEventFilter(this);
 
     auto on = [this](auto *sender, auto signal, auto body) {
         connect(sender, signal, this, [this, body] { command([&] { body(); }); });
@@ -144,46 +144,47 @@ SongActions::SongActions(MainWindow &main)
     auto newSong = fileCommand([this] { m_commands.newSong(); });
     auto save = fileCommand([this] { m_commands.save(); });
     auto saveAs = fileCommand([this] { m_commands.saveAs(); });
-    on(m_main.btnOpen, &QToolButton::clicked, open);
-    on(m_main.mmOpen, &QAction::triggered, open);
-    on(m_main.btnNew, &QToolButton::clicked, newSong);
-    on(m_main.mmNew, &QAction::triggered, newSong);
-    on(m_main.btnSave, &QToolButton::clicked, save);
-    on(m_main.mmSave, &QAction::triggered, save);
-    on(m_main.btnSaveAs, &QToolButton::clicked, saveAs);
-    on(m_main.mmSaveAs, &QAction::triggered, saveAs);
-    on(m_main.mmChordPro, &QAction::triggered,
+    on(m_main.ui().openButton, &QToolButton::clicked, open);
+    on(m_main.ui().openAction, &QAction::triggered, open);
+    on(m_main.ui().newButton, &QToolButton::clicked, newSong);
+    on(m_main.ui().newAction, &QAction::triggered, newSong);
+    on(m_main.ui().saveButton, &QToolButton::clicked, save);
+    on(m_main.ui().saveAction, &QAction::triggered, save);
+    on(m_main.ui().saveAsButton, &QToolButton::clicked, saveAs);
+    on(m_main.ui().saveAsAction, &QAction::triggered, saveAs);
+    on(m_main.ui().openChordProAction, &QAction::triggered,
        fileCommand([this] { m_commands.importChordPro(SongCommands::ChordProKind::ChordPro); }));
-    on(m_main.mmProFile, &QAction::triggered,
+    on(m_main.ui().openProAction, &QAction::triggered,
        fileCommand([this] { m_commands.importChordPro(SongCommands::ChordProKind::Pro); }));
 
-    auto format = [this] { btnFormatClick(); };
-    on(m_main.btnFormat, &QToolButton::clicked, format);
-    on(m_main.mmFormat, &QAction::triggered, format);
-    on(m_main.mmUnFormat, &QAction::triggered, format);
-    on(m_main.btnReload, &QToolButton::clicked, [this] { btnReloadClick(); });
+    auto format = [this] { toggleFormat(); };
+    on(m_main.ui().formatButton, &QToolButton::clicked, format);
+    on(m_main.ui().formatAction, &QAction::triggered, format);
+    on(m_main.ui().unformatAction, &QAction::triggered, format);
+    on(m_main.ui().reloadButton, &QToolButton::clicked, [this] { reloadUnformatted(); });
 
-    on(m_main.btnTranspose, &QToolButton::clicked, [this] { btnTransposeClick(); });
-    on(m_main.btnUp, &QToolButton::clicked, [this] { btnUpClick(); });
-    on(m_main.btnDown, &QToolButton::clicked, [this] { btnDownClick(); });
+    on(m_main.ui().transposeButton, &QToolButton::clicked, [this] { toggleTransposition(); });
+    on(m_main.ui().upButton, &QToolButton::clicked, [this] { transposeUp(); });
+    on(m_main.ui().downButton, &QToolButton::clicked, [this] { transposeDown(); });
 
-    connect(m_main.MainRE, &QPlainTextEdit::textChanged, this, [this] { command([&] { m_main.MainREChange(); }); });
+    connect(m_main.ui().songEditor, &QPlainTextEdit::textChanged, this,
+            [this] { command([&] { m_main.songEditorChanged(); }); });
 
     // The header is as much the song as its text. Only the user's own edits
     // count: a load fills the fields by program (under NotModified for the
     // capo list, whose change signal cannot tell the two apart).
-    for (QLineEdit *field : {m_main.EditTitle, m_main.EditAuthor, m_main.EditCopyright, m_main.EditCCLI,
-                             m_main.EditKey, m_main.EditBpm})
+    for (QLineEdit *field : {m_main.ui().titleEdit, m_main.ui().authorEdit, m_main.ui().copyrightEdit,
+                             m_main.ui().ccliEdit, m_main.ui().keyEdit, m_main.ui().bpmEdit})
         connect(field, &QLineEdit::textEdited, this, [this] { headerEdited(); });
-    connect(m_main.cbCapo, &QComboBox::currentIndexChanged, this, [this] {
+    connect(m_main.ui().capoBox, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_main.NotModified)
             headerEdited();
     });
 }
 
 void SongActions::headerEdited() {
-    m_main.MainRE->document()->setModified(true);
-    m_main.MainRESetModified(true);
+    m_main.ui().songEditor->document()->setModified(true);
+    m_main.showSongModified(true);
 }
 
 template <class F> void SongActions::command(F &&body) {
@@ -201,71 +202,71 @@ void SongActions::clearFocus() {
 }
 
 void SongActions::replaceEditorText(const QStringList &lines) {
-    MainSongHost::putLines(m_main.MainRE, lines);
+    MainSongHost::putLines(m_main.ui().songEditor, lines);
     // Replacing the whole text resets the document's own modified flag; the
     // window's flags decide what the change means.
-    m_main.MainREChange();
+    m_main.songEditorChanged();
 }
 
 // ---- formatted view ----------------------------------------------------------------
 
 void SongActions::showUnformattedView() {
     m_main.isFormatted = false;
-    m_main.btnFormat->setProperty("Tag", TagUnformatted);
-    m_main.btnFormat->setIcon(m_formatIcon);
-    m_main.btnFormat->setToolTip(HintFormat);
-    m_main.mmFormat->setEnabled(true);
-    m_main.mmUnFormat->setEnabled(false);
+    m_main.ui().formatButton->setProperty("Tag", TagUnformatted);
+    m_main.ui().formatButton->setIcon(m_formatIcon);
+    m_main.ui().formatButton->setToolTip(HintFormat);
+    m_main.ui().formatAction->setEnabled(true);
+    m_main.ui().unformatAction->setEnabled(false);
 }
 
 void SongActions::showFormattedView() {
     m_main.isFormatted = true;
-    m_main.btnFormat->setProperty("Tag", TagFormatted);
-    m_main.btnFormat->setIcon(m_unformatIcon);
-    m_main.btnFormat->setToolTip(HintUnFormat);
-    m_main.mmFormat->setEnabled(false);
-    m_main.mmUnFormat->setEnabled(true);
+    m_main.ui().formatButton->setProperty("Tag", TagFormatted);
+    m_main.ui().formatButton->setIcon(m_unformatIcon);
+    m_main.ui().formatButton->setToolTip(HintUnFormat);
+    m_main.ui().formatAction->setEnabled(false);
+    m_main.ui().unformatAction->setEnabled(true);
 }
 
-void SongActions::btnFormatClick() {
+void SongActions::toggleFormat() {
     clearFocus();
     // The conversion keeps the song's modified state as it was.
-    m_main.NotModified = !m_main.MainRE->document()->isModified();
+    m_main.NotModified = !m_main.ui().songEditor->document()->isModified();
     const auto done = qScopeGuard([this] { m_main.NotModified = false; });
     if (m_host.previewTabActive()) {
         message(songtext::SongCommands::NotOnThisTab);
         return;
     }
-    m_main.LeftTopPos();
+    m_main.placeMessages();
     const QStringList lines = m_host.editorLines();
     if (lines.isEmpty()) {
         message(NothingToFormat);
         return;
     }
     FlagScope updating(m_main.Updating, true);
-    if (m_main.btnFormat->property("Tag").toInt() != TagFormatted) {
+    if (m_main.ui().formatButton->property("Tag").toInt() != TagFormatted) {
         // Chords stand over their syllables in the font the user sees.
-        m_view.setTextWidth(songtext::fontTextWidth(m_main.MainRE->font()));
+        m_view.setTextWidth(songtext::fontTextWidth(m_main.ui().songEditor->font()));
         const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
         replaceEditorText(formatted);
         m_host.clearUndo();
         m_main.SheetLines = m_host.editorLines();
         showFormattedView();
-        m_main.btnReload->setEnabled(false);
+        m_main.ui().reloadButton->setEnabled(false);
     } else {
         replaceEditorText(m_view.UnFormatFile(lines));
         showUnformattedView();
-        m_main.btnReload->setEnabled(true);
+        m_main.ui().reloadButton->setEnabled(true);
         m_host.clearUndo();
     }
 }
 
-void SongActions::btnReloadClick() {
+void SongActions::reloadUnformatted() {
     clearFocus();
     if (m_main.dialogs().messageAt(ReloadQuestion, MsgType::Confirmation, platform::mbYesNo,
                                    QPoint(m_main.DlgLeft, m_main.DlgTop)) != ModalResult::Yes)
         return;
-    m_main.btnReload->setEnabled(false);
+    m_main.ui().reloadButton->setEnabled(false);
     showFormattedView();
     {
         FlagScope updating(m_main.Updating, true);
@@ -281,18 +282,19 @@ QList<QWidget *> SongActions::fileButtons() const {
     for (QToolButton *b : m_main.findChildren<QToolButton *>())
         if (b->property("Tag").toInt() == 100)
             buttons.append(b);
-    buttons.append(m_main.btnFormat);
+    buttons.append(m_main.ui().formatButton);
     return buttons;
 }
 
 QList<QAction *> SongActions::songMenuItems() const {
-    return {m_main.mmOpen, m_main.mmChordPro, m_main.mmProFile, m_main.mmNew, m_main.mmSave, m_main.mmSaveAs};
+    return {m_main.ui().openAction, m_main.ui().openChordProAction, m_main.ui().openProAction,
+            m_main.ui().newAction,  m_main.ui().saveAction,         m_main.ui().saveAsAction};
 }
 
 void SongActions::DisableFileButtons() {
     for (QWidget *b : fileButtons())
         b->setEnabled(false);
-    m_main.mmFormat->setEnabled(false);
+    m_main.ui().formatAction->setEnabled(false);
     // The menu's way to another song is closed as well: the transposer's
     // bracket records belong to this song, and a song loaded under them
     // would be changed by Done.
@@ -303,7 +305,7 @@ void SongActions::DisableFileButtons() {
 }
 
 void SongActions::keepTransposeWidth() {
-    QToolButton *button = m_main.btnTranspose;
+    QToolButton *button = m_main.ui().transposeButton;
     const QString shown = button->text();
     int width = 0;
     for (const QString &caption : {TranspositionMode::CaptionOff, TranspositionMode::CaptionOn}) {
@@ -317,53 +319,52 @@ void SongActions::keepTransposeWidth() {
 bool SongActions::eventFilter(QObject *watched, QEvent *event) {
     // A new font or style sheet changes both captions' widths; the button
     // measures anew only once it has seen the change itself.
-    if (watched == m_main.btnTranspose &&
+    if (watched == m_main.ui().transposeButton &&
         (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
         QMetaObject::invokeMethod(this, [this] { keepTransposeWidth(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
-void SongActions::btnTransposeClick() {
+void SongActions::toggleTransposition() {
     clearFocus();
     if (!m_transposition.active())
         startTransposition();
     else
         endTransposition();
-    m_main.UpDateMenus();
+    m_main.updateMenus();
 }
 
 void SongActions::startTransposition() {
     QHash<QString, bool> before;
     for (QWidget *b : fileButtons())
         before.insert(b->objectName(), b->isEnabled());
-    before.insert(m_main.mmFormat->objectName(), m_main.mmFormat->isEnabled());
+    before.insert(m_main.ui().formatAction->objectName(), m_main.ui().formatAction->isEnabled());
 
-    TranspositionMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
     const QStringList original = song.lines;
     m_modifiedBeforeTransposition = m_host.editorModified();
-    const QString position = m_main.IniS1->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
+    const QString position = m_main.settingsStore->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
     const QString refusal = m_transposition.start(song, m_main.isFormatted, position, m_main.BracketList);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
     }
     m_fileButtonStates = std::move(before);
-    m_main.MainRE->setReadOnly(true);
+    m_main.ui().songEditor->setReadOnly(true);
     DisableFileButtons();
-    m_main.KeyNames = m_transposition.keyNames();
     m_main.MenusEnabled = false;
     if (song.lines != original)
         replaceEditorText(song.lines);
     // Bracketing the bare chords is the mode's own doing, not a change to the song.
     m_host.setModified(m_modifiedBeforeTransposition);
-    m_main.btnTranspose->setText(TranspositionMode::CaptionOn);
-    m_main.btnUp->setEnabled(true);
-    m_main.btnDown->setEnabled(true);
+    m_main.ui().transposeButton->setText(TranspositionMode::CaptionOn);
+    m_main.ui().upButton->setEnabled(true);
+    m_main.ui().downButton->setEnabled(true);
     m_host.clearUndo();
 }
 
 void SongActions::endTransposition() {
-    TranspositionMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
     const QStringList before = song.lines;
     m_transposition.done(song, m_main.BracketList);
     QHash<QString, bool> states;
@@ -372,7 +373,7 @@ void SongActions::endTransposition() {
         const auto it = states.constFind(b->objectName());
         b->setEnabled(it == states.cend() || it.value());
     }
-    m_main.mmFormat->setEnabled(states.value(m_main.mmFormat->objectName(), true));
+    m_main.ui().formatAction->setEnabled(states.value(m_main.ui().formatAction->objectName(), true));
     for (auto it = m_menuStates.cbegin(); it != m_menuStates.cend(); ++it)
         it.key()->setEnabled(it.value());
     m_menuStates.clear();
@@ -380,14 +381,14 @@ void SongActions::endTransposition() {
     if (song.lines != before)
         replaceEditorText(song.lines);
     if (m_transposition.gaveBack()) {
-        m_main.EditKey->setText(song.key);
+        m_main.ui().keyEdit->setText(song.key);
         m_host.setModified(m_modifiedBeforeTransposition);
     }
-    m_main.btnTranspose->setText(TranspositionMode::CaptionOff);
-    m_main.btnTranspose->setToolTip(TranspositionMode::HintAfterDone);
-    for (QWidget *b : {m_main.btnUp, m_main.btnDown, m_main.btnUndo, m_main.btnRedo})
+    m_main.ui().transposeButton->setText(TranspositionMode::CaptionOff);
+    m_main.ui().transposeButton->setToolTip(TranspositionMode::HintAfterDone);
+    for (QWidget *b : {m_main.ui().upButton, m_main.ui().downButton, m_main.ui().undoButton, m_main.ui().redoButton})
         b->setEnabled(false);
-    m_main.MainRE->setReadOnly(false);
+    m_main.ui().songEditor->setReadOnly(false);
     m_host.clearUndo();
     m_main.MenusEnabled = true;
 }
@@ -395,25 +396,25 @@ void SongActions::endTransposition() {
 void SongActions::transposeStep(bool up) {
     // The transposer works on what the editor shows, so nothing that reached
     // the editor by another way during the mode is undone.
-    TranspositionMode::Song song{m_host.editorLines(), m_main.EditKey->text()};
+    TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
     const QString refusal = m_transposition.step(song, up);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
     }
-    m_main.EditKey->setText(song.key);
+    m_main.ui().keyEdit->setText(song.key);
     replaceEditorText(song.lines);
     // Undo stays off for the whole mode: undoing a step would change the
     // editor behind the transposer's back and leave the key field behind.
     m_host.clearUndo();
 }
 
-void SongActions::btnUpClick() {
+void SongActions::transposeUp() {
     transposeStep(true);
     clearFocus();
 }
 
-void SongActions::btnDownClick() {
+void SongActions::transposeDown() {
     transposeStep(false);
     clearFocus();
 }
@@ -424,7 +425,7 @@ void SongActions::leaveTransposition() {
     if (!m_transposition.active())
         return;
     endTransposition();
-    m_main.UpDateMenus();
+    m_main.updateMenus();
 }
 
 void SongActions::openRecent(const QString &path) {

@@ -41,17 +41,17 @@ public:
     songtext::TranspositionMode &transposition() { return m_transposition; }
 
     // Format button, its menu items and Reload.
-    void btnFormatClick();
-    void btnReloadClick();
+    void toggleFormat();
+    void reloadUnformatted();
     // The view state: button tag, picture and hint, the two menu items and
     // isFormatted move together.
     void showUnformattedView();
     void showFormattedView();
 
     // Transposition mode.
-    void btnTransposeClick();
-    void btnUpClick();
-    void btnDownClick();
+    void toggleTransposition();
+    void transposeUp();
+    void transposeDown();
     void DisableFileButtons();
 
     // Recent-file open; a transposition in progress ends first, so the

@@ -200,9 +200,9 @@ void ChordNamePalette::insertChordName() {
             return;
         }
         const QString name = m_ui.chordList->item(row)->text();
-        m->MainRE->textCursor().insertText(TagTemplates::chordNameText(name, m->isFormatted));
+        m->ui().songEditor->textCursor().insertText(TagTemplates::chordNameText(name, m->isFormatted));
         if (!name.isEmpty())
-            TagTemplates::focusEditor(m->MainRE);
+            TagTemplates::focusEditor(m->ui().songEditor);
     });
 }
 
@@ -216,10 +216,10 @@ void ChordNamePalette::gatherSongChords() {
             dialogs().messageAt(MsgFormatted, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
             return;
         }
-        if (m->MainRE->document()->isEmpty())
+        if (m->ui().songEditor->document()->isEmpty())
             return;
         m_ui.chordList->clear();
-        m->process().ListTheChords();
+        m->process().listChords();
         ChordLibraryWindow *lib = m_library;
         gatheredChords = lib ? withoutEmpty(lib->songChordNames()) : QStringList();
         m_ui.chordList->addItems(gatheredChords);
@@ -317,8 +317,9 @@ void ChordNamePalette::showGatheredChords() {
         MainWindow *m = m_mainWindow;
         if (!m)
             return;
-        const QString text = m->MainRE->toPlainText();
-        if (text.contains(QLatin1Char('[')) && !m->MainRE->document()->isEmpty() && m_ui.chordList->count() == 0) {
+        const QString text = m->ui().songEditor->toPlainText();
+        if (text.contains(QLatin1Char('[')) && !m->ui().songEditor->document()->isEmpty() &&
+            m_ui.chordList->count() == 0) {
             gatheredChords = withoutEmpty(gatheredChords);
             m_ui.chordList->addItems(gatheredChords);
         }

@@ -191,7 +191,7 @@ void ChordVariationsTool::addToSong() {
     command([&] {
         dropFocus();
         // A read-only song (being transposed) takes nothing.
-        if (MainWindow *m = m_mainWindow; m && m->MainRE->isReadOnly())
+        if (MainWindow *m = m_mainWindow; m && m->ui().songEditor->isReadOnly())
             return;
         m_block.clear();
         QStringList checked;
@@ -207,7 +207,7 @@ void ChordVariationsTool::addToSong() {
         // of the song: one undo step gives back the song as it was.
         QTextCursor edit;
         if (MainWindow *m = m_mainWindow) {
-            edit = QTextCursor(m->MainRE->document());
+            edit = QTextCursor(m->ui().songEditor->document());
             edit.beginEditBlock();
         }
         struct EndEdit {
@@ -224,7 +224,7 @@ void ChordVariationsTool::addToSong() {
 
 void ChordVariationsTool::removeBlock() {
     if (MainWindow *m = m_mainWindow)
-        ChordVariationsBlock::removeFrom(m->MainRE);
+        ChordVariationsBlock::removeFrom(m->ui().songEditor);
 }
 
 void ChordVariationsTool::insertBlock() {
@@ -232,8 +232,8 @@ void ChordVariationsTool::insertBlock() {
     if (!m)
         return;
     // Straight through the editor's cursor: the user's clipboard is theirs.
-    ChordVariationsBlock::insertAt(m->MainRE, m_block);
-    m->MainRE->ensureCursorVisible();
+    ChordVariationsBlock::insertAt(m->ui().songEditor, m_block);
+    m->ui().songEditor->ensureCursorVisible();
 }
 
 void ChordVariationsTool::searchName() {

@@ -15,8 +15,8 @@ namespace tavrel::app {
 
 PaletteDrop::PaletteDrop(MainWindow &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("PaletteDrop"));
-    m_main.MainRE->setAcceptDrops(true);
-    m_main.MainRE->viewport()->installEventFilter(this);
+    m_main.ui().songEditor->setAcceptDrops(true);
+    m_main.ui().songEditor->viewport()->installEventFilter(this);
 }
 
 bool PaletteDrop::accepts(QObject *source) const {
@@ -31,11 +31,11 @@ bool PaletteDrop::accepts(QObject *source) const {
 }
 
 bool PaletteDrop::dragOver(QObject *source, QPoint pos) {
-    const bool accept = accepts(source) && !m_main.MainRE->isReadOnly();
-    QTextCursor c = m_main.MainRE->textCursor();
-    c.setPosition(MainWindow::CharFromPos(m_main.MainRE, pos.x(), pos.y()));
-    m_main.MainRE->setTextCursor(c);
-    m_main.MainRE->setFocus();
+    const bool accept = accepts(source) && !m_main.ui().songEditor->isReadOnly();
+    QTextCursor c = m_main.ui().songEditor->textCursor();
+    c.setPosition(MainWindow::charFromPos(m_main.ui().songEditor, pos.x(), pos.y()));
+    m_main.ui().songEditor->setTextCursor(c);
+    m_main.ui().songEditor->setFocus();
     return accept;
 }
 
@@ -56,11 +56,11 @@ void PaletteDrop::drop(QObject * /*source*/, QPoint /*pos*/) {
 
 bool PaletteDrop::handles(QObject *source) const {
     // Only drags carried inside the program, and not the editor's own.
-    return source && source != m_main.MainRE && source != m_main.MainRE->viewport();
+    return source && source != m_main.ui().songEditor && source != m_main.ui().songEditor->viewport();
 }
 
 bool PaletteDrop::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_main.MainRE->viewport())
+    if (watched != m_main.ui().songEditor->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:

@@ -77,9 +77,9 @@ void TagPalette::insertTag() {
             return;
         const TagTemplate &t = TagTemplates::tagTemplates().at(size_t(row));
         if (m->isFormatted)
-            putTemplate(m->isFormatted, true, m->MainRE, t.formatted, t.formattedBack);
+            putTemplate(m->isFormatted, true, m->ui().songEditor, t.formatted, t.formattedBack);
         else
-            putTemplate(m->isFormatted, false, m->MainRE, t.plain, t.plainBack);
+            putTemplate(m->isFormatted, false, m->ui().songEditor, t.plain, t.plainBack);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "app/sheets/SetListWindow.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -113,12 +114,10 @@ void SetListWindow::closing() {
     if (!m_setListMade)
         return;
     MainWindow *main = mainWindow();
-    main->RVEPanels[2]->setText(SetListName);
-    main->RVEFileName.clear();
     // An empty document ends on no line at all.
-    const int lines = main->rveDoc().hasNoItems() ? 0 : main->rveDoc().lineCount();
-    main->RVEPanels[0]->setText(QStringLiteral("Lines in file: ") + QString::number(lines));
-    main->RVE->setFocus();
+    const int lines = main->previewDoc().hasNoItems() ? 0 : main->previewDoc().lineCount();
+    main->previewFile().showNewPage(SetListName, lines);
+    main->ui().previewEditor->setFocus();
 }
 
 void SetListWindow::updateCreate() { m_createButton->setEnabled(!songs().isEmpty() && !building()); }
@@ -159,13 +158,13 @@ void SetListWindow::createSetList() {
         return;
     }
     MainWindow *main = mainWindow();
-    main->PC1->setCurrentIndex(1);
+    main->ui().tabs->setCurrentIndex(1);
     // The set list takes the Preview's place and its undo with it: a page
     // with unsaved changes is offered for saving first, as New and Open do.
     if (main->checkPreviewSave && !main->checkPreviewSave())
         return;
     m_failures.clear();
-    QTextDocument *page = main->rveDoc().document();
+    QTextDocument *page = main->previewDoc().document();
     {
         // Whatever happens on the way, repainting comes back and the list
         // shows what it holds: everything when the set list was not made.
@@ -177,7 +176,7 @@ void SetListWindow::createSetList() {
             ~Rest() {
                 page->setUndoRedoEnabled(undo);
                 w->songList()->setUpdatesEnabled(true);
-                main->RVE->setUpdatesEnabled(true);
+                main->ui().previewEditor->setUpdatesEnabled(true);
                 w->setBuilding(false);
                 w->showNames();
                 w->updateCreate();
@@ -191,12 +190,12 @@ void SetListWindow::createSetList() {
         setBuilding(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         songList()->setUpdatesEnabled(false);
-        main->RVE->setUpdatesEnabled(false);
+        main->ui().previewEditor->setUpdatesEnabled(false);
         // From here on the Preview no longer holds the page it was opened
         // from, even if the building breaks off: closing this window must
         // unname it, or a Save would write what is left over that file.
         m_setListMade = true;
-        main->rveDoc().Clear();
+        main->previewDoc().Clear();
         appendSheets();
     }
     // A sheet that could not be read is skipped, but the user hears of it.
@@ -223,7 +222,7 @@ void SetListWindow::appendSheets() {
 
 void SetListWindow::appendSheet(const QString &path) {
     MainWindow *main = mainWindow();
-    sheet::RichDoc &doc = main->rveDoc();
+    sheet::RichDoc &doc = main->previewDoc();
     // Every sheet after the first starts on a page of its own, even when
     // the sheet before it was a single line. Whether anything came before
     // is read off the document's end, not by counting its items.
@@ -231,8 +230,8 @@ void SetListWindow::appendSheet(const QString &path) {
     const int lastBlock = doc.document()->blockCount() - 1;
     sheet::RtfReader::loadFile(doc, path, sheet::RtfReader::Mode::Append);
     if (startsDocument) {
-        if (main->RVEChange)
-            main->RVEChange();
+        if (main->previewChanged)
+            main->previewChanged();
         return;
     }
     // The sheet's first paragraph is the block after the document's old end.

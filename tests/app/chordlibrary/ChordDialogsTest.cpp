@@ -55,7 +55,7 @@ protected:
         setting("Instrument", "Instrument", family);
         setting("Instrument", family + "DB", file);
         ChordLibraryWindow &w = make();
-        app::SettingsBinding &ini = *main->IniS1;
+        app::SettingsBinding &ini = *main->settingsStore;
         gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
         uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
         edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
@@ -543,7 +543,7 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     EXPECT_EQ(w.chordLines(), QStringList({"3:0,0,0,2,3,2<D>10"}));
     EXPECT_EQ(read("Instrument", "6strDB"), "Open.dat");
     // The header names the song's database, which creating one does not change.
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Test");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Test");
 
     // The same name in another letter case is refused and nothing is touched.
     w.ui().createDatabaseButton->click();
@@ -631,7 +631,7 @@ TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.dat"));
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.note"));
     EXPECT_EQ(w.chosenDatabaseItem(), "Open D.dat");
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Test");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Test");
 
     // A typed extension in capitals names the same database.
     makeDatabase("OPEN D.DAT");
@@ -730,14 +730,14 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         // A song saved now names the database; opened while the library
         // shows another one, it brings the library back to it.
         const QString song = songs + QString::number(++n) + ".dbt";
-        main->MainRE->setPlainText("[C]words");
+        main->ui().songEditor->setPlainText("[C]words");
         dialogs.fileAnswers.push_back(song);
-        main->btnSaveAs->click();
+        main->ui().saveAsButton->click();
         ASSERT_TRUE(QFileInfo::exists(song));
         EXPECT_TRUE(TestEnv::readFile(song).contains(("{cdb:" + c.file + "|" + c.family + "}").toUtf8()));
         ASSERT_TRUE(w.useSongDatabase("Test", "6str"));
         dialogs.fileAnswers.push_back(song);
-        main->btnOpen->click();
+        main->ui().openButton->click();
         pump();
         noMessages();
         EXPECT_EQ(w.library().path(), folder(c.family) + c.file);
@@ -763,7 +763,7 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         ASSERT_TRUE(w.useSongDatabase("Test", "6str"));
         const QString song = TestEnv::writeFile(songs + "older.dbt", "{t:Old}\r\n" + c.line + "\r\n[C]words\r\n");
         dialogs.fileAnswers.push_back(song);
-        main->btnOpen->click();
+        main->ui().openButton->click();
         pump();
         noMessages();
         EXPECT_EQ(w.library().path(), c.path);
@@ -1117,12 +1117,12 @@ TEST_F(ChordDialogsTest, TheDatabaseListOffersOnlyWhatASongCanNameAndFindAgain) 
         w.ui().databaseCombo->setCurrentText(item);
         w.switchDatabase();
         const QString song = songs + "list.dbt";
-        main->MainRE->setPlainText("[C]words");
+        main->ui().songEditor->setPlainText("[C]words");
         dialogs.fileAnswers.push_back(song);
-        main->btnSaveAs->click();
+        main->ui().saveAsButton->click();
         ASSERT_TRUE(w.useSongDatabase(item == "Test.dat" ? "Chord" : "Test", "6str"));
         dialogs.fileAnswers.push_back(song);
-        main->btnOpen->click();
+        main->ui().openButton->click();
         pump();
         noMessages();
         EXPECT_EQ(w.library().path(), folder("6str") + item);

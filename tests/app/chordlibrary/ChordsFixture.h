@@ -54,12 +54,14 @@ protected:
         s.SaveStr(section, key, value);
     }
 
-    QString read(const QString &section, const QString &key) const { return main->IniS1->ReadStr(section, key); }
+    QString read(const QString &section, const QString &key) const {
+        return main->settingsStore->ReadStr(section, key);
+    }
 
     app::ChordLibraryWindow &make() {
         if (!main)
             main = makeMain();
-        chords = std::make_unique<app::ChordLibraryWindow>(*main->IniS1, dialogs, main.get());
+        chords = std::make_unique<app::ChordLibraryWindow>(*main->settingsStore, dialogs, main.get());
         auto device = std::make_unique<chords::test::FakeMidiDevice>();
         dev = device.get();
         chords->useMidiDevice(std::move(device));

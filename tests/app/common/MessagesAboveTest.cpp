@@ -53,7 +53,7 @@ bool whileModal(const std::function<void()> &open, const std::function<void(QWid
 TEST_F(AppTest, ToolWindowsAskAboveThemselves) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->IniS1;
+    app::SettingsBinding &ini = *main->settingsStore;
     platform::QtDialogs real;
     struct Case {
         const char *name;

@@ -32,29 +32,29 @@ protected:
 
     // What a song load leaves: the text, an empty history, the caret at the top.
     void load(const QString &text) {
-        main->MainRE->setPlainText(text);
-        main->Undo1->ClearQueue();
+        main->ui().songEditor->setPlainText(text);
+        main->songUndo->ClearQueue();
     }
-    QString songText() const { return app::SongUndoQueue::editorText(main->MainRE); }
+    QString songText() const { return app::SongUndoQueue::editorText(main->ui().songEditor); }
 
     void select(int start, int length) {
-        QTextCursor c(main->MainRE->document());
+        QTextCursor c(main->ui().songEditor->document());
         c.setPosition(start);
         c.setPosition(start + length, QTextCursor::KeepAnchor);
-        main->MainRE->setTextCursor(c);
+        main->ui().songEditor->setTextCursor(c);
     }
     void caretAt(int pos) { select(pos, 0); }
     QString selectedText() const {
-        const QTextCursor c = main->MainRE->textCursor();
+        const QTextCursor c = main->ui().songEditor->textCursor();
         return songText().mid(c.selectionStart(), c.selectionEnd() - c.selectionStart());
     }
-    int selStart() const { return main->MainRE->textCursor().selectionStart(); }
+    int selStart() const { return main->ui().songEditor->textCursor().selectionStart(); }
 
     void key(int code, const QString &text) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        QApplication::sendEvent(main->MainRE, &press);
+        QApplication::sendEvent(main->ui().songEditor, &press);
         QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        QApplication::sendEvent(main->MainRE, &release);
+        QApplication::sendEvent(main->ui().songEditor, &release);
     }
     // One key per character (code point).
     void type(const QString &text) {
@@ -70,8 +70,8 @@ protected:
     }
 
     QPoint dlgPos() const { return QPoint(main->DlgLeft, main->DlgTop); }
-    void toPreview() { main->PC1->setCurrentIndex(1); }
-    void toEditor() { main->PC1->setCurrentIndex(0); }
+    void toPreview() { main->ui().tabs->setCurrentIndex(1); }
+    void toEditor() { main->ui().tabs->setCurrentIndex(0); }
 };
 
 }  // namespace tavrel::test

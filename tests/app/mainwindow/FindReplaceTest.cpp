@@ -85,42 +85,42 @@ const QString kSong = QStringLiteral("Amazing grace how sweet\nthe sound that sa
 
 TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) {
     main->move(320, 200);
-    main->LeftTopPos();
+    main->placeMessages();
     load(kSong);
     // The caret in the middle, nothing selected: the search starts at the top.
     caretAt(40);
-    main->mmFind->trigger();
-    ASSERT_TRUE(main->FD->isVisible());
-    EXPECT_EQ(main->FD->pos(), dlgPos());
-    EXPECT_TRUE(main->FD->Down());
-    EXPECT_FALSE(main->FD->MatchCase());
-    EXPECT_FALSE(main->FD->WholeWord());
-    main->FD->edFind->setText(QStringLiteral("grace"));
-    main->FD->btnFindNext->click();
+    main->ui().findAction->trigger();
+    ASSERT_TRUE(main->findDialog->isVisible());
+    EXPECT_EQ(main->findDialog->pos(), dlgPos());
+    EXPECT_TRUE(main->findDialog->Down());
+    EXPECT_FALSE(main->findDialog->MatchCase());
+    EXPECT_FALSE(main->findDialog->WholeWord());
+    main->findDialog->edFind->setText(QStringLiteral("grace"));
+    main->findDialog->btnFindNext->click();
     EXPECT_EQ(selStart(), 8);
     EXPECT_EQ(selectedText(), "grace");
-    EXPECT_FALSE(main->FD->isVisible());  // found: the dialog closes
-    EXPECT_EQ(main->focusWidget(), main->MainRE);
+    EXPECT_FALSE(main->findDialog->isVisible());  // found: the dialog closes
+    EXPECT_EQ(main->focusWidget(), main->ui().songEditor);
 
     // Find Next (F3) goes on after the selection, with the dialog closed;
     // the direction shown makes no difference.
-    main->FD->rbUp->setChecked(true);
+    main->findDialog->rbUp->setChecked(true);
     const qsizetype expected[] = {kSong.indexOf("Grace"), kSong.indexOf("graceful"), kSong.indexOf("GRACE")};
     for (qsizetype at : expected) {
-        main->FindNext1->trigger();
+        main->ui().findNextAction->trigger();
         EXPECT_EQ(selStart(), at);
         EXPECT_EQ(selectedText().toLower(), "grace");
     }
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_FALSE(main->FD->isVisible());
-    EXPECT_EQ(main->FindNext1->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_FALSE(main->findDialog->isVisible());
+    EXPECT_EQ(main->ui().findNextAction->shortcut(), QKeySequence(Qt::Key_F3));
 
     // After the last one: the message, at the find dialog's corner, and the
     // last match stays selected, so the next Find Next says it again.
-    main->FD->move(333, 144);
+    main->findDialog->move(333, 144);
     for (int round = 0; round < 2; ++round) {
         dialogs.messages.clear();
-        main->FindNext1->trigger();
+        main->ui().findNextAction->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" grace \" in the file.");
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Information);
@@ -128,15 +128,15 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
         EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(QPoint(333, 144)));
         EXPECT_EQ(selStart(), expected[2]);
     }
-    EXPECT_FALSE(main->FD->isVisible());
+    EXPECT_FALSE(main->findDialog->isVisible());
 }
 
 TEST_F(CommandsTest, FindNextBeforeAnySearchFindsNothingAndOpensNoDialog) {
     load(kSong);
-    main->FindNext1->trigger();
+    main->ui().findNextAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \"  \" in the file.");
-    EXPECT_FALSE(main->FD->isVisible());
+    EXPECT_FALSE(main->findDialog->isVisible());
     EXPECT_EQ(songText(), kSong);
 }
 
@@ -151,11 +151,11 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << c.matchCase << " word " << c.wholeWord);
         caretAt(0);
-        main->btnFind->click();
-        main->FD->setFindText(QStringLiteral("GRACE"));
-        main->FD->setMatchCase(c.matchCase);
-        main->FD->setWholeWord(c.wholeWord);
-        main->FD->btnFindNext->click();
+        main->ui().findButton->click();
+        main->findDialog->setFindText(QStringLiteral("GRACE"));
+        main->findDialog->setMatchCase(c.matchCase);
+        main->findDialog->setWholeWord(c.wholeWord);
+        main->findDialog->btnFindNext->click();
         EXPECT_EQ(selStart(), c.at);
         EXPECT_EQ(selectedText().size(), 5);
     }
@@ -163,60 +163,60 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
 
     load(kSong);
     // The replace dialog's search ignores both boxes.
-    main->mmReplace->trigger();
-    ASSERT_TRUE(main->RD->isVisible());
-    EXPECT_EQ(main->RD->pos(), dlgPos());
-    main->RD->setFindText(QStringLiteral("GRACE"));
-    main->RD->setMatchCase(true);
-    main->RD->setWholeWord(true);
+    main->ui().replaceAction->trigger();
+    ASSERT_TRUE(main->replaceDialog->isVisible());
+    EXPECT_EQ(main->replaceDialog->pos(), dlgPos());
+    main->replaceDialog->setFindText(QStringLiteral("GRACE"));
+    main->replaceDialog->setMatchCase(true);
+    main->replaceDialog->setWholeWord(true);
     select(kSong.indexOf("Grace"), 5);
-    main->RD->btnFindNext->click();
+    main->replaceDialog->btnFindNext->click();
     EXPECT_EQ(selStart(), kSong.indexOf("graceful"));
-    EXPECT_TRUE(main->RD->isVisible());  // it stays open
+    EXPECT_TRUE(main->replaceDialog->isVisible());  // it stays open
     // Nothing more: the message at the main window's place, dialog still up.
     select(kSong.size() - 1, 1);
-    main->RD->btnFindNext->click();
+    main->replaceDialog->btnFindNext->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" GRACE \" in the file.");
     EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
-    EXPECT_TRUE(main->RD->isVisible());
+    EXPECT_TRUE(main->replaceDialog->isVisible());
 }
 
 TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeSong) {
     load(kSong);
     caretAt(60);
-    main->btnReplace->click();
-    ASSERT_TRUE(main->RD->isVisible());
+    main->ui().replaceButton->click();
+    ASSERT_TRUE(main->replaceDialog->isVisible());
     EXPECT_EQ(main->SavedSelStart, 60);
-    EXPECT_FALSE(main->RD->MatchCase());
-    EXPECT_FALSE(main->RD->WholeWord());
-    main->RD->setFindText(QStringLiteral("GRACE"));
-    main->RD->setReplaceText(QStringLiteral("mercy"));
-    main->RD->btnReplace->click();
+    EXPECT_FALSE(main->replaceDialog->MatchCase());
+    EXPECT_FALSE(main->replaceDialog->WholeWord());
+    main->replaceDialog->setFindText(QStringLiteral("GRACE"));
+    main->replaceDialog->setReplaceText(QStringLiteral("mercy"));
+    main->replaceDialog->btnReplace->click();
     QString expected = kSong;
     expected.replace(8, 5, QStringLiteral("mercy"));
     EXPECT_EQ(songText(), expected);
-    EXPECT_TRUE(main->RD->isVisible());  // a single replace keeps it open
+    EXPECT_TRUE(main->replaceDialog->isVisible());  // a single replace keeps it open
 
     // Match case: the first exact occurrence, wherever it stands.
-    main->RD->setMatchCase(true);
-    main->RD->btnReplace->click();
+    main->replaceDialog->setMatchCase(true);
+    main->replaceDialog->btnReplace->click();
     expected.replace(expected.lastIndexOf("GRACE"), 5, QStringLiteral("mercy"));
     EXPECT_EQ(songText(), expected);
 
     // Replace All without a selection: the whole song, then the dialog closes.
-    main->RD->setMatchCase(false);
-    main->RD->btnReplaceAll->click();
+    main->replaceDialog->setMatchCase(false);
+    main->replaceDialog->btnReplaceAll->click();
     expected.replace(QStringLiteral("grace"), QStringLiteral("mercy"), Qt::CaseInsensitive);
     EXPECT_EQ(songText(), expected);
-    EXPECT_FALSE(main->RD->isVisible());
+    EXPECT_FALSE(main->replaceDialog->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Each replace is one undo step.
-    main->btnUndo->click();
+    main->ui().undoButton->click();
     EXPECT_EQ(songText().count("mercy"), 2);
-    main->btnUndo->click();
-    main->btnUndo->click();
+    main->ui().undoButton->click();
+    main->ui().undoButton->click();
     EXPECT_EQ(songText(), kSong);
 }
 
@@ -224,41 +224,41 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
     const QString song = QStringLiteral("la la la\nla la la\nla la la");
     load(song);
     select(9, 8);  // the second line
-    main->mmReplace->trigger();
+    main->ui().replaceAction->trigger();
     EXPECT_EQ(main->SavedSelStart, 9);
-    main->RD->setFindText(QStringLiteral("LA"));
-    main->RD->setReplaceText(QStringLiteral("hey"));
-    main->RD->btnReplaceAll->click();
+    main->replaceDialog->setFindText(QStringLiteral("LA"));
+    main->replaceDialog->setReplaceText(QStringLiteral("hey"));
+    main->replaceDialog->btnReplaceAll->click();
     EXPECT_EQ(songText(), "la la la\nhey hey hey\nla la la");
     EXPECT_EQ(selStart(), 9);
     EXPECT_EQ(selectedText(), "hey hey hey");
-    EXPECT_FALSE(main->RD->isVisible());
+    EXPECT_FALSE(main->replaceDialog->isVisible());
 
     // A single replace in a selection changes its first occurrence only.
     select(0, 8);
-    main->mmReplace->trigger();
-    main->RD->setReplaceText(QStringLiteral("do"));
-    main->RD->btnReplace->click();
+    main->ui().replaceAction->trigger();
+    main->replaceDialog->setReplaceText(QStringLiteral("do"));
+    main->replaceDialog->btnReplace->click();
     EXPECT_EQ(songText(), "do la la\nhey hey hey\nla la la");
     EXPECT_EQ(selectedText(), "do la la");
-    EXPECT_TRUE(main->RD->isVisible());
+    EXPECT_TRUE(main->replaceDialog->isVisible());
 }
 
 TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     load(QStringLiteral("one two three four five six seven"));
-    main->MainRE->moveCursor(QTextCursor::End);
-    main->mmReplace->trigger();
+    main->ui().songEditor->moveCursor(QTextCursor::End);
+    main->ui().replaceAction->trigger();
     EXPECT_EQ(main->SavedSelStart, 33);
     // While the dialog is up the user cuts the song down and selects in it.
     load(QStringLiteral("two two"));
     select(0, 7);
-    main->RD->setFindText(QStringLiteral("two"));
-    main->RD->setReplaceText(QStringLiteral("2"));
-    main->RD->btnReplaceAll->click();
+    main->replaceDialog->setFindText(QStringLiteral("two"));
+    main->replaceDialog->setReplaceText(QStringLiteral("2"));
+    main->replaceDialog->btnReplaceAll->click();
     EXPECT_EQ(songText(), "2 2");
     // The start is brought back inside the text, and so is the selection.
     EXPECT_EQ(main->SavedSelStart, 3);
-    const QTextCursor c = main->MainRE->textCursor();
+    const QTextCursor c = main->ui().songEditor->textCursor();
     EXPECT_EQ(c.selectionStart(), 3);
     EXPECT_EQ(c.selectionEnd(), 3);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -266,19 +266,19 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
 
 TEST_F(CommandsTest, ReplaceWithAnEmptySearchTextIsRefused) {
     load(kSong);
-    main->mmReplace->trigger();
-    main->RD->setReplaceText(QStringLiteral("X"));
+    main->ui().replaceAction->trigger();
+    main->replaceDialog->setReplaceText(QStringLiteral("X"));
     for (bool all : {true, false}) {
         dialogs.messages.clear();
         // The buttons wait for a search text; the command refuses as well.
-        EXPECT_FALSE((all ? main->RD->btnReplaceAll : main->RD->btnReplace)->isEnabled());
-        Q_EMIT main->RD->OnReplace(all);
+        EXPECT_FALSE((all ? main->replaceDialog->btnReplaceAll : main->replaceDialog->btnReplace)->isEnabled());
+        Q_EMIT main->replaceDialog->OnReplace(all);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, app::MainCommands::NoSearchText);
         EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
         EXPECT_EQ(songText(), kSong);
     }
-    EXPECT_TRUE(main->RD->isVisible());
+    EXPECT_TRUE(main->replaceDialog->isVisible());
 }
 
 // The two dialogs share their common widgets but lay them out differently:
@@ -314,25 +314,25 @@ TEST(FindReplaceDialogs, TabWalksEachDialogInReadingOrder) {
 // nothing in the read-only song; after Done it replaces again.
 TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
     load("{c:Intro: G C}\n[G]Amazing [C]grace");
-    main->EditKey->setText("G");
-    main->btnReplace->click();
-    ASSERT_TRUE(main->RD->isVisible());
-    main->btnTranspose->click();
-    ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    main->ui().keyEdit->setText("G");
+    main->ui().replaceButton->click();
+    ASSERT_TRUE(main->replaceDialog->isVisible());
+    main->ui().transposeButton->click();
+    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
     const QString transposing = songText();
-    main->RD->setFindText(QStringLiteral("grace"));
-    main->RD->setReplaceText(QStringLiteral("mercy"));
-    main->RD->btnFindNext->click();
+    main->replaceDialog->setFindText(QStringLiteral("grace"));
+    main->replaceDialog->setReplaceText(QStringLiteral("mercy"));
+    main->replaceDialog->btnFindNext->click();
     EXPECT_EQ(selectedText(), "grace");
-    main->RD->btnReplace->click();
+    main->replaceDialog->btnReplace->click();
     EXPECT_EQ(songText(), transposing);
-    main->RD->btnReplaceAll->click();
+    main->replaceDialog->btnReplaceAll->click();
     EXPECT_EQ(songText(), transposing);
 
-    main->btnTranspose->click();
+    main->ui().transposeButton->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]grace");
-    main->btnReplace->click();
-    main->RD->btnReplaceAll->click();
+    main->ui().replaceButton->click();
+    main->replaceDialog->btnReplaceAll->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]mercy");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

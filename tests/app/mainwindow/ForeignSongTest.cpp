@@ -46,28 +46,28 @@ protected:
     void open(app::MainWindow &m, const QString &path, bool recent) {
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
-        m.RVEModified = false;
-        m.PC1->setCurrentIndex(0);
+        m.previewModified = false;
+        m.ui().tabs->setCurrentIndex(0);
         if (recent) {
             m.openRecentFile(path);
         } else {
             dialogs.fileAnswers.push_back(path);
-            m.btnOpen->click();
+            m.ui().openButton->click();
         }
     }
 
     QList<QSize> pagePictureSizes(const app::MainWindow &m) const {
         QList<QSize> sizes;
-        for (const sheet::DocItem &it : m.rveDoc().items())
+        for (const sheet::DocItem &it : m.previewDoc().items())
             if (it.isPicture)
-                if (const sheet::Picture *p = m.rveDoc().picture(it.pictureId))
+                if (const sheet::Picture *p = m.previewDoc().picture(it.pictureId))
                     sizes << QImage::fromData(p->bytes, "JPEG").size();
         return sizes;
     }
 
     QStringList pageTexts(const app::MainWindow &m) const {
         QStringList out;
-        for (QTextBlock b = m.rveDoc().document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = m.previewDoc().document()->begin(); b.isValid(); b = b.next())
             out << b.text();
         return out;
     }
@@ -107,7 +107,7 @@ TEST_F(ForeignSongTest, MissingDatabaseKeepsTheSongsInstrumentThroughOpenProcess
     QHash<QString, QList<QSize>> familyDiagrams;
     for (const char *cdb : {"{cdb:Ukulele.dat|4str}", "{cdb:Chord.dat|6str}"}) {
         open(m, songFile("installed.dbt", QByteArray("{t:Here}\r\n") + cdb + "\r\n[G]Far a[C]way [D]home\r\n"), false);
-        m.btnProcess->click();
+        m.ui().processButton->click();
         familyDiagrams[chords->family()] = pagePictureSizes(m);
     }
     ASSERT_EQ(familyDiagrams.value("4str").size(), 3);
@@ -128,20 +128,20 @@ TEST_F(ForeignSongTest, MissingDatabaseKeepsTheSongsInstrumentThroughOpenProcess
             ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
             EXPECT_EQ(dialogs.messages[0].text, c.message);
             EXPECT_EQ(chords->family(), c.family);
-            EXPECT_EQ(m.LabelCrdDB->text(), QString("Database: ") + c.standIn);
+            EXPECT_EQ(m.ui().databaseLabel->text(), QString("Database: ") + c.standIn);
 
             dialogs.messages.clear();
-            m.btnProcess->click();
+            m.ui().processButton->click();
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
             EXPECT_EQ(pagePictureSizes(m), familyDiagrams.value(c.family));
             if (!recent && QString(c.family) == "4str")
                 screenshot(m, "ukulele-song-missing-database");
 
             // Save keeps the song's own database and family.
-            m.PC1->setCurrentIndex(0);
-            m.MainRE->document()->setModified(true);
-            m.MainRESetModified(true);
-            m.btnSave->click();
+            m.ui().tabs->setCurrentIndex(0);
+            m.ui().songEditor->document()->setModified(true);
+            m.showSongModified(true);
+            m.ui().saveButton->click();
             EXPECT_TRUE(TestEnv::readFile(path).contains(QByteArray("\r\n") + c.cdb + "\r\n[G]Far a[C]way [D]home\r\n"))
                 << TestEnv::readFile(path).toStdString();
         }
@@ -155,7 +155,7 @@ TEST_F(ForeignSongTest, LabelsInOtherLanguagesReachThePageWithoutBraces) {
                                   "{c:Estribillo}\r\n[D]Canta [G]conmigo\r\n{c:coda}\r\n{c:Refr\xC3\xA3o}\r\n"
                                   "{c:chorus 2}\r\nA lyric with [Am\r\na diverse crowd in chorus\r\n{ll:smile :-}}\r\n");
     open(m, path, false);
-    m.btnProcess->click();
+    m.ui().processButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     const QStringList texts = pageTexts(m);
     for (const char *label : {"Strophe 2", "Estribillo", "coda", "Refr\xC3\xA3o", "Chorus 2"})
@@ -187,8 +187,8 @@ TEST_F(ForeignSongTest, ACapoTheListDoesNotHoldStopsNeitherTheLibraryNorThePage)
         open(m, songFile("capo.dbt", QByteArray("{t:High}\r\n") + capo + "\r\n{cdb:Chord.dat|6str}\r\n"
                                          "[G]Far a[C]way [D]home\r\n"),
              false);
-        EXPECT_EQ(m.cbCapo->currentIndex(), -1);
-        m.btnProcess->click();
+        EXPECT_EQ(m.ui().capoBox->currentIndex(), -1);
+        m.ui().processButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(pagePictureSizes(m).size(), 3);
     }
@@ -204,11 +204,11 @@ namespace tavrel::test {
 TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     writeDatabase("6str", "Open.dat", "3:0,0,0,2,3,2<D>11\r\n2:0,0,2,2,2,0<A>11\r\n", "D3,A3,D4,G4,B4,D5\r\n");
     app::MainWindow &m = window();
-    app::CreateDatabaseDialog create(*m.IniS1, dialogs);
+    app::CreateDatabaseDialog create(*m.settingsStore, dialogs);
     chords->setChordDialogs(nullptr, nullptr, nullptr, &create);
     const QString path = songFile("open.dbt", "{t:Open}\r\n{cdb:Open.dat|6str}\r\n[D]Far a[A]way\r\n");
     open(m, path, false);
-    m.btnProcess->click();
+    m.ui().processButton->click();
     const QList<QSize> guitar = pagePictureSizes(m);
     ASSERT_EQ(guitar, QList<QSize>({QSize(82, 82), QSize(82, 82)}));
 
@@ -224,25 +224,25 @@ TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(chords->library().path(), folder("4str") + "Banjo.dat");
-    EXPECT_EQ(m.LabelCrdDB->text(), "Database: Open");
+    EXPECT_EQ(m.ui().databaseLabel->text(), "Database: Open");
 
-    m.PC1->setCurrentIndex(0);
-    m.MainRE->document()->setModified(true);
-    m.MainRESetModified(true);
-    m.btnSave->click();
+    m.ui().tabs->setCurrentIndex(0);
+    m.ui().songEditor->document()->setModified(true);
+    m.showSongModified(true);
+    m.ui().saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Open.dat|6str}\r\n")) << TestEnv::readFile(path).toStdString();
-    m.RVEModified = false;
-    m.btnProcess->click();
+    m.previewModified = false;
+    m.ui().processButton->click();
     EXPECT_EQ(pagePictureSizes(m), guitar);
 
     // Picked in the library, the new database is the song's.
-    m.PC1->setCurrentIndex(0);
+    m.ui().tabs->setCurrentIndex(0);
     chords->ui().databaseCombo->setCurrentText("Banjo.dat");
     chords->switchDatabase();
-    EXPECT_EQ(m.LabelCrdDB->text(), "Database: Banjo");
-    m.MainRE->document()->setModified(true);
-    m.MainRESetModified(true);
-    m.btnSave->click();
+    EXPECT_EQ(m.ui().databaseLabel->text(), "Database: Banjo");
+    m.ui().songEditor->document()->setModified(true);
+    m.showSongModified(true);
+    m.ui().saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Banjo.dat|4str}\r\n")) << TestEnv::readFile(path).toStdString();
 }
 
@@ -258,15 +258,15 @@ TEST_F(ForeignSongTest, WithoutADatabaseOfItsFamilyASongGetsNoDiagramsOfTheOther
                                         "and no other four-string database is installed.\r\n"
                                         "The page will show no chord diagrams.");
     dialogs.messages.clear();
-    m.btnProcess->click();
+    m.ui().processButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(pageTexts(m).join("\n").contains("home"));
     EXPECT_EQ(pagePictureSizes(m), QList<QSize>());
 
-    m.PC1->setCurrentIndex(0);
-    m.MainRE->document()->setModified(true);
-    m.MainRESetModified(true);
-    m.btnSave->click();
+    m.ui().tabs->setCurrentIndex(0);
+    m.ui().songEditor->document()->setModified(true);
+    m.showSongModified(true);
+    m.ui().saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Banjo.dat|4str}\r\n")) << TestEnv::readFile(path).toStdString();
 }
 

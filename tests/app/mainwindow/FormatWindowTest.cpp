@@ -24,38 +24,38 @@ const QByteArray kSong = "{t:Format Me}\r\n{k:G}\r\n{cdb:Chord.dat|6str}\r\n"
 
 void expectView(const MainWindow &m, bool formatted) {
     EXPECT_EQ(m.isFormatted, formatted);
-    EXPECT_EQ(m.btnFormat->property("Tag").toInt(), formatted ? 51 : 50);
-    EXPECT_EQ(m.btnFormat->toolTip(), formatted ? "UnFormat file" : "Format file");
-    EXPECT_EQ(m.mmFormat->isEnabled(), !formatted);
-    EXPECT_EQ(m.mmUnFormat->isEnabled(), formatted);
+    EXPECT_EQ(m.ui().formatButton->property("Tag").toInt(), formatted ? 51 : 50);
+    EXPECT_EQ(m.ui().formatButton->toolTip(), formatted ? "UnFormat file" : "Format file");
+    EXPECT_EQ(m.ui().formatAction->isEnabled(), !formatted);
+    EXPECT_EQ(m.ui().unformatAction->isEnabled(), formatted);
 }
 
 }  // namespace
 
 TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSongBack) {
     auto main = songMain();
-    ASSERT_TRUE(QFontInfo(main->MainRE->font()).fixedPitch());
+    ASSERT_TRUE(QFontInfo(main->ui().songEditor->font()).fixedPitch());
     openSong(*main, songFile("format.dbt", kSong));
     const QStringList song = editorLines(*main);
     ASSERT_EQ(song.size(), 7);
     expectView(*main, false);
 
-    main->btnFormat->click();
+    main->ui().formatButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     expectView(*main, true);
     EXPECT_EQ(editorLines(*main), (QStringList{"Verse 1:", "G    C   G", "Far away home", "G C      Cmaj7 G",
                                                "word and more", "##plain words", "Start of Chorus", "D",
                                                "Sing", "End of Chorus"}));
     EXPECT_EQ(main->SheetLines, editorLines(*main));
-    EXPECT_FALSE(main->btnReload->isEnabled());
+    EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_EQ(mark(*main), "");
-    EXPECT_FALSE(main->MainRE->document()->isModified());
+    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
     EXPECT_FALSE(main->NotModified);
     EXPECT_FALSE(main->Updating);
 
-    main->mmUnFormat->trigger();
+    main->ui().unformatAction->trigger();
     expectView(*main, false);
-    EXPECT_TRUE(main->btnReload->isEnabled());
+    EXPECT_TRUE(main->ui().reloadButton->isEnabled());
     // The song comes back line for line, the chords written together before
     // one syllable too.
     EXPECT_EQ(editorLines(*main), song);
@@ -63,11 +63,11 @@ TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSong
 
     // A modified song stays modified across both conversions.
     typeAtEnd(*main, "\n[E]end");
-    main->mmFormat->trigger();
+    main->ui().formatAction->trigger();
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->btnFormat->click();
+    main->ui().formatButton->click();
     EXPECT_EQ(mark(*main), "File has been modified");
-    EXPECT_TRUE(main->MainRE->document()->isModified());
+    EXPECT_TRUE(main->ui().songEditor->document()->isModified());
     EXPECT_EQ(editorLines(*main).last(), "[E]end");
 }
 
@@ -76,9 +76,9 @@ TEST_F(SongWindowTest, FormatMeasuresInTheEditorsProportionalFont) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(12);
     ASSERT_EQ(QFontInfo(font).family(), "DejaVu Sans");
-    main->MainRE->setFont(font);
+    main->ui().songEditor->setFont(font);
     openSong(*main, songFile("wide.dbt", "{t:Wide}\r\n[C]MMMMMMMMMM[G]iiii[D]WWWWW\r\n"));
-    main->btnFormat->click();
+    main->ui().formatButton->click();
     ASSERT_EQ(editorLines(*main).size(), 2);
     const QString chords = editorLines(*main)[0];
     const QString lyric = editorLines(*main)[1];
@@ -103,7 +103,7 @@ TEST_F(SongWindowTest, FormatMeasuresInTheEditorsProportionalFont) {
 
 TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
     auto main = songMain();
-    main->btnFormat->click();
+    main->ui().formatButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, SongActions::NothingToFormat);
     EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->DlgLeft, main->DlgTop));
@@ -111,9 +111,9 @@ TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
 
     openSong(*main, songFile("format.dbt", kSong));
     const QStringList song = editorLines(*main);
-    main->PC1->setCurrentIndex(1);
+    main->ui().tabs->setCurrentIndex(1);
     dialogs.messages.clear();
-    main->mmFormat->trigger();
+    main->ui().formatAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::NotOnThisTab);
     EXPECT_EQ(editorLines(*main), song);
@@ -125,30 +125,30 @@ TEST_F(SongWindowTest, ReloadBringsBackTheLastFormattedText) {
     auto main = songMain();
     openSong(*main, songFile("format.dbt", kSong));
     const QStringList song = editorLines(*main);
-    main->btnFormat->click();
+    main->ui().formatButton->click();
     const QStringList formatted = editorLines(*main);
-    main->btnFormat->click();
+    main->ui().formatButton->click();
     typeAtEnd(*main, "\n[A]typed after");
     const QStringList edited = editorLines(*main);
 
     dialogs.answers.assign({ModalResult::No});
-    main->btnReload->click();
+    main->ui().reloadButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Do you want to reload\r\nthe unformatted text?");
     EXPECT_EQ(dialogs.messages[0].buttons, platform::mbYesNo);
     EXPECT_EQ(editorLines(*main), edited);
-    EXPECT_TRUE(main->btnReload->isEnabled());
+    EXPECT_TRUE(main->ui().reloadButton->isEnabled());
 
     dialogs.answers.assign({ModalResult::Yes});
-    main->btnReload->click();
+    main->ui().reloadButton->click();
     EXPECT_EQ(editorLines(*main), formatted);
     expectView(*main, true);
-    EXPECT_FALSE(main->btnReload->isEnabled());
+    EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_EQ(mark(*main), "File has been modified");
     EXPECT_FALSE(main->Updating);
 
     // Back from the reloaded view: the song as it was at that Format, the
     // chords written together before one syllable included.
-    main->btnFormat->click();
+    main->ui().formatButton->click();
     EXPECT_EQ(editorLines(*main), song);
 }

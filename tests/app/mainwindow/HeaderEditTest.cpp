@@ -32,21 +32,21 @@ void typeInto(QLineEdit *field, const QString &text) {
 
 std::vector<HeaderEdit> headerEdits() {
     return {
-        {"Title", [](MainWindow &m) { typeInto(m.EditTitle, "Neuer Titel"); }, "{t:Neuer Titel}\r\n"},
-        {"Author", [](MainWindow &m) { typeInto(m.EditAuthor, "Someone Else"); }, "{st:Someone Else}\r\n"},
-        {"Copyright", [](MainWindow &m) { typeInto(m.EditCopyright, "(c) 2026"); }, "{cr:(c) 2026}\r\n"},
-        {"CCLI", [](MainWindow &m) { typeInto(m.EditCCLI, "42"); }, "{ccli:42}\r\n"},
-        {"Key", [](MainWindow &m) { typeInto(m.EditKey, "E"); }, "{k:E}\r\n"},
-        {"Bpm", [](MainWindow &m) { typeInto(m.EditBpm, "120"); }, "{b:120}\r\n"},
+        {"Title", [](MainWindow &m) { typeInto(m.ui().titleEdit, "Neuer Titel"); }, "{t:Neuer Titel}\r\n"},
+        {"Author", [](MainWindow &m) { typeInto(m.ui().authorEdit, "Someone Else"); }, "{st:Someone Else}\r\n"},
+        {"Copyright", [](MainWindow &m) { typeInto(m.ui().copyrightEdit, "(c) 2026"); }, "{cr:(c) 2026}\r\n"},
+        {"CCLI", [](MainWindow &m) { typeInto(m.ui().ccliEdit, "42"); }, "{ccli:42}\r\n"},
+        {"Key", [](MainWindow &m) { typeInto(m.ui().keyEdit, "E"); }, "{k:E}\r\n"},
+        {"Bpm", [](MainWindow &m) { typeInto(m.ui().bpmEdit, "120"); }, "{b:120}\r\n"},
         // A deleted character is an edit too.
         {"Bpm, one character deleted",
          [](MainWindow &m) {
-             m.EditBpm->setFocus();
-             m.EditBpm->end(false);
-             QTest::keyClick(m.EditBpm, Qt::Key_Backspace);
+             m.ui().bpmEdit->setFocus();
+             m.ui().bpmEdit->end(false);
+             QTest::keyClick(m.ui().bpmEdit, Qt::Key_Backspace);
          },
          "{b:9}\r\n"},
-        {"Capo", [](MainWindow &m) { QTest::keyClick(m.cbCapo, Qt::Key_Down); }, "{ca:Capo 3}\r\n"},
+        {"Capo", [](MainWindow &m) { QTest::keyClick(m.ui().capoBox, Qt::Key_Down); }, "{ca:Capo 3}\r\n"},
     };
 }
 
@@ -63,7 +63,7 @@ TEST_F(SongWindowTest, AHeaderFieldChangedAloneMarksTheSongAndIsSaved) {
         openSong(*main, path);
         // Loading the song into the fields (Capo 2 among them) is no change.
         ASSERT_EQ(mark(*main), "");
-        ASSERT_FALSE(main->MainRE->document()->isModified());
+        ASSERT_FALSE(main->ui().songEditor->document()->isModified());
 
         c.edit(*main);
         EXPECT_EQ(mark(*main), "File has been modified");
@@ -71,7 +71,7 @@ TEST_F(SongWindowTest, AHeaderFieldChangedAloneMarksTheSongAndIsSaved) {
 
         dialogs.messages.clear();
         dialogs.answers.assign({ModalResult::Yes});
-        EXPECT_TRUE(main->FormCloseQuery());
+        EXPECT_TRUE(main->maybeClose());
         ASSERT_EQ(dialogs.messages.size(), 1u) << "closing asks to save";
         EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"song-round-trip.dbt\"\r\nfrom the Editor tab?");
         const QByteArray saved = TestEnv::readFile(path);
@@ -92,29 +92,29 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
     const QString other = songFile("other.dbt", "{t:Other}\r\n[D]other song\r\n");
     const QString pro = songFile("other.cho", "{title: Other}\r\n[D]other song\r\n");
     int exits = 0;
-    main->Commands->exitApplication = [&] { ++exits; };
+    main->mainCommands->exitApplication = [&] { ++exits; };
 
     const struct {
         const char *way;
         QString question;
         std::function<void(MainWindow &)> act;
     } ways[] = {
-        {"New", SongCommands::NewSongQuestion, [](MainWindow &m) { m.btnNew->click(); }},
+        {"New", SongCommands::NewSongQuestion, [](MainWindow &m) { m.ui().newButton->click(); }},
         {"Open", "", [&](MainWindow &m) {
              dialogs.fileAnswers.push_back(other);
-             m.btnOpen->click();
+             m.ui().openButton->click();
          }},
         {"Open Chord Pro File", "", [&](MainWindow &m) {
              dialogs.fileAnswers.push_back(pro);
-             m.mmChordPro->trigger();
+             m.ui().openChordProAction->trigger();
          }},
         {"Open Pro File", "", [&](MainWindow &m) {
              dialogs.fileAnswers.push_back(pro);
-             m.mmProFile->trigger();
+             m.ui().openProAction->trigger();
          }},
         {"recent file", "", [&](MainWindow &m) { m.openRecentFile(other); }},
-        {"close", "", [](MainWindow &m) { EXPECT_FALSE(m.FormCloseQuery()); }},
-        {"Exit", "", [](MainWindow &m) { m.mmExit->trigger(); }},
+        {"close", "", [](MainWindow &m) { EXPECT_FALSE(m.maybeClose()); }},
+        {"Exit", "", [](MainWindow &m) { m.ui().exitAction->trigger(); }},
     };
     const QString saveQuestion = "Save changes to\r\n\"song-round-trip.dbt\"\r\nfrom the Editor tab?";
 
@@ -122,8 +122,8 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
         SCOPED_TRACE(edit.field);
         openSong(*main, path);
         edit.edit(*main);
-        const QString title = main->EditTitle->text();
-        const QString capo = main->cbCapo->currentText();
+        const QString title = main->ui().titleEdit->text();
+        const QString capo = main->ui().capoBox->currentText();
         for (const auto &w : ways) {
             SCOPED_TRACE(w.way);
             dialogs.messages.clear();
@@ -132,8 +132,8 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
             ASSERT_EQ(dialogs.messages.size(), 1u) << "asked nothing";
             EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Confirmation);
             EXPECT_EQ(dialogs.messages[0].text, w.question.isEmpty() ? saveQuestion : w.question);
-            EXPECT_EQ(main->EditTitle->text(), title);
-            EXPECT_EQ(main->cbCapo->currentText(), capo);
+            EXPECT_EQ(main->ui().titleEdit->text(), title);
+            EXPECT_EQ(main->ui().capoBox->currentText(), capo);
             EXPECT_EQ(editorLines(*main), fixtureBody(kSong));
             EXPECT_EQ(mark(*main), "File has been modified");
             EXPECT_EQ(TestEnv::readFile(path), original);
@@ -144,7 +144,7 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
         dialogs.answers.assign({ModalResult::No});
         dialogs.messages.clear();
         openSong(*main, other);
-        EXPECT_EQ(main->EditTitle->text(), "Other");
+        EXPECT_EQ(main->ui().titleEdit->text(), "Other");
         EXPECT_EQ(mark(*main), "");
         EXPECT_EQ(TestEnv::readFile(path), original);
     }
@@ -155,15 +155,15 @@ TEST_F(SongWindowTest, AHeaderChangeStaysMarkedThroughFormatAndProcess) {
     auto main = songMain();
     openSong(*main, songCopy(kSong));
     headerEdits().front().edit(*main);
-    main->btnFormat->click();
+    main->ui().formatButton->click();
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->btnFormat->click();
+    main->ui().formatButton->click();
     EXPECT_EQ(mark(*main), "File has been modified");
     dialogs.messages.clear();
-    main->btnProcess->click();
+    main->ui().processButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(main->PC1->currentIndex(), 1) << "the page was built";
-    main->PC1->setCurrentIndex(0);
+    EXPECT_EQ(main->ui().tabs->currentIndex(), 1) << "the page was built";
+    main->ui().tabs->setCurrentIndex(0);
     EXPECT_EQ(mark(*main), "File has been modified");
-    EXPECT_TRUE(main->MainRE->document()->isModified());
+    EXPECT_TRUE(main->ui().songEditor->document()->isModified());
 }

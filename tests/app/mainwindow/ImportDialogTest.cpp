@@ -32,17 +32,17 @@ bool matches(const QStringList &patterns, const QString &fileName) {
 TEST_F(SongWindowTest, ImportDialogsOfferEveryChordProFileFromTheSongsFolder) {
     const struct {
         const char *command;
-        QAction *MainWindow::*item;
+        QAction *MainWindow::Ui::*item;
     } commands[] = {
-        {"Open Chord Pro File", &MainWindow::mmChordPro},
-        {"Open Pro File", &MainWindow::mmProFile},
+        {"Open Chord Pro File", &MainWindow::Ui::openChordProAction},
+        {"Open Pro File", &MainWindow::Ui::openProAction},
     };
     const QStringList chordPro = {"song.cho", "song.crd", "song.chopro", "song.chordpro", "song.pro"};
     for (const auto &c : commands) {
         SCOPED_TRACE(c.command);
         auto main = songMain();  // a fresh start: no Open ran before
         dialogs.fileRequests.clear();
-        (main.get()->*c.item)->trigger();
+        (main->ui().*c.item)->trigger();
         ASSERT_EQ(dialogs.fileRequests.size(), 1u);
         const platform::FileRequest &r = dialogs.fileRequests[0];
         EXPECT_EQ(r.directory, songDir);

@@ -65,10 +65,10 @@ protected:
 };
 
 TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
-    main->PC1->setCurrentIndex(0);
-    main->MainRE->setPlainText("[G]Amazing grace");
-    main->MainRE->document()->setModified(false);
-    main->MainRE->setFocus();
+    main->ui().tabs->setCurrentIndex(0);
+    main->ui().songEditor->setPlainText("[G]Amazing grace");
+    main->ui().songEditor->document()->setModified(false);
+    main->ui().songEditor->setFocus();
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -84,24 +84,24 @@ TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
-        main->MainRE->setFocus();
-        QTest::keyClick(main->MainRE, c.key, c.mods);
+        main->ui().songEditor->setFocus();
+        QTest::keyClick(main->ui().songEditor, c.key, c.mods);
         QCoreApplication::processEvents();
         EXPECT_EQ(openMenu(), QString::fromLatin1(c.menu));
         closePopups();
-        EXPECT_EQ(main->MainRE->toPlainText(), "[G]Amazing grace");
-        EXPECT_FALSE(main->MainRE->document()->isModified());
+        EXPECT_EQ(main->ui().songEditor->toPlainText(), "[G]Amazing grace");
+        EXPECT_FALSE(main->ui().songEditor->document()->isModified());
     }
     // Plain typing still types.
-    main->MainRE->setFocus();
-    main->MainRE->moveCursor(QTextCursor::End);
-    QTest::keyClick(main->MainRE, Qt::Key_S);
-    EXPECT_EQ(main->MainRE->toPlainText(), "[G]Amazing graces");
+    main->ui().songEditor->setFocus();
+    main->ui().songEditor->moveCursor(QTextCursor::End);
+    QTest::keyClick(main->ui().songEditor, Qt::Key_S);
+    EXPECT_EQ(main->ui().songEditor->toPlainText(), "[G]Amazing graces");
 }
 
 TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
-    for (QLineEdit *field : {main->EditTitle, main->EditAuthor, main->EditCCLI, main->EditKey, main->EditBpm,
-                             main->EditCopyright}) {
+    for (QLineEdit *field : {main->ui().titleEdit, main->ui().authorEdit, main->ui().ccliEdit, main->ui().keyEdit,
+                             main->ui().bpmEdit, main->ui().copyrightEdit}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setText("Grace");
         for (Qt::Key key : {Qt::Key_Z, Qt::Key_F}) {
@@ -120,7 +120,7 @@ TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
 }
 
 TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
-    app::SettingsBinding &ini = *main->IniS1;
+    app::SettingsBinding &ini = *main->settingsStore;
     struct Case {
         const char *what;
         std::function<std::unique_ptr<QWidget>()> make;
@@ -184,7 +184,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
 }
 
 TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
-    app::SettingsDialog dlg(*main->IniS1, dialogs);
+    app::SettingsDialog dlg(*main->settingsStore, dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -197,12 +197,12 @@ TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
 }
 
 TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
-    main->PC1->setCurrentIndex(0);
-    main->MainRE->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");
-    main->MainRE->document()->setModified(false);
+    main->ui().tabs->setCurrentIndex(0);
+    main->ui().songEditor->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");
+    main->ui().songEditor->document()->setModified(false);
     auto editorHasFocus = [&] {
         QCoreApplication::processEvents();
-        return QApplication::activeWindow() == main.get() && QApplication::focusWidget() == main->MainRE;
+        return QApplication::activeWindow() == main.get() && QApplication::focusWidget() == main->ui().songEditor;
     };
     struct Step {
         const char *what;
@@ -211,25 +211,25 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
     const Step steps[] = {
         {"Find Next in the find dialog",
          [&] {
-             main->btnFind->click();
-             main->FD->setFindText("sweet");
-             main->FD->btnFindNext->click();
+             main->ui().findButton->click();
+             main->findDialog->setFindText("sweet");
+             main->findDialog->btnFindNext->click();
          }},
-        {"Find Next from the menu", [&] { main->FindNext1->trigger(); }},
+        {"Find Next from the menu", [&] { main->ui().findNextAction->trigger(); }},
         {"Find Next in the replace dialog",
          [&] {
-             main->btnReplace->click();
-             main->RD->setFindText("wretch");
-             main->RD->btnFindNext->click();
+             main->ui().replaceButton->click();
+             main->replaceDialog->setFindText("wretch");
+             main->replaceDialog->btnFindNext->click();
          }},
         {"Replace", [&] {
-             main->RD->setReplaceText("soul");
-             main->RD->btnReplace->click();
+             main->replaceDialog->setReplaceText("soul");
+             main->replaceDialog->btnReplace->click();
          }},
         {"Replace All", [&] {
-             main->RD->setFindText("a");
-             main->RD->setReplaceText("a");
-             main->RD->btnReplaceAll->click();
+             main->replaceDialog->setFindText("a");
+             main->replaceDialog->setReplaceText("a");
+             main->replaceDialog->btnReplaceAll->click();
          }},
     };
     for (const Step &s : steps) {
@@ -239,14 +239,14 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
         closePopups();
     }
     // Typing and Undo reach the song at once.
-    main->MainRE->moveCursor(QTextCursor::End);
+    main->ui().songEditor->moveCursor(QTextCursor::End);
     QTest::keyClicks(QApplication::focusWidget(), "!");
-    EXPECT_TRUE(main->MainRE->toPlainText().endsWith("me!"));
-    EXPECT_TRUE(main->MainRE->toPlainText().contains("soul"));
+    EXPECT_TRUE(main->ui().songEditor->toPlainText().endsWith("me!"));
+    EXPECT_TRUE(main->ui().songEditor->toPlainText().contains("soul"));
 }
 
 TEST_F(KeysTest, WindowsWithOnlyACloseBoxOfferNoMinimiseOrMaximise) {
-    app::WordSheetsWindow words(*main->IniS1, dialogs);
+    app::WordSheetsWindow words(*main->settingsStore, dialogs);
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
     auto onlyClose = [](const QWidget *w) {
@@ -276,7 +276,7 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
     std::vector<QMenu *> menus;
     for (QAction *a : main->menuBar()->actions())
         menus.push_back(a->menu());
-    menus.insert(menus.end(), {main->MainREPopUp, main->RVEPopup, main->MRUPopup});
+    menus.insert(menus.end(), {main->ui().songEditorMenu, main->ui().previewEditorMenu, main->ui().recentFilesPopup});
     for (QMenu *menu : menus) {
         ASSERT_NE(menu, nullptr);
         SCOPED_TRACE(menu->objectName().toStdString());
@@ -293,27 +293,27 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
         }
     }
     // The captions read as before and the shortcuts stay.
-    EXPECT_EQ(QString(main->mmSelectAll->text()).remove('&'), "SelectAll");
-    EXPECT_EQ(QString(main->mmHowto->text()).remove('&'), "How to...(Internet)");
-    EXPECT_EQ(main->mmFind->shortcut().toString(), "Ctrl+F");
+    EXPECT_EQ(QString(main->ui().selectAllAction->text()).remove('&'), "SelectAll");
+    EXPECT_EQ(QString(main->ui().howToAction->text()).remove('&'), "How to...(Internet)");
+    EXPECT_EQ(main->ui().findAction->shortcut().toString(), "Ctrl+F");
 
     // Alt+E, then A: Select All from the keyboard alone.
-    main->PC1->setCurrentIndex(0);
-    main->MainRE->setPlainText("Amazing grace\nhow sweet the sound");
-    main->MainRE->setFocus();
-    QTest::keyClick(main->MainRE, Qt::Key_E, Qt::AltModifier);
+    main->ui().tabs->setCurrentIndex(0);
+    main->ui().songEditor->setPlainText("Amazing grace\nhow sweet the sound");
+    main->ui().songEditor->setFocus();
+    QTest::keyClick(main->ui().songEditor, Qt::Key_E, Qt::AltModifier);
     QCoreApplication::processEvents();
     ASSERT_EQ(openMenu(), "Edit1");
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
     QCoreApplication::processEvents();
     EXPECT_EQ(openMenu(), "");
-    EXPECT_EQ(main->MainRE->textCursor().selectedText().size(), main->MainRE->toPlainText().size());
+    EXPECT_EQ(main->ui().songEditor->textCursor().selectedText().size(), main->ui().songEditor->toPlainText().size());
 }
 
 TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
-    app::StyleChooser styles(*main->IniS1, dialogs);
+    app::StyleChooser styles(*main->settingsStore, dialogs);
     styles.setMainWindow(main.get());
     for (QWidget *w : std::initializer_list<QWidget *>{&find, &replace, &styles}) {
         SCOPED_TRACE(w->objectName().toStdString());
@@ -334,7 +334,7 @@ TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
 }
 
 TEST_F(KeysTest, ColourSwatchesTakeTheFocusByTabAndOpenTheColourDialogByKey) {
-    app::SettingsDialog dlg(*main->IniS1, dialogs);
+    app::SettingsDialog dlg(*main->settingsStore, dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));

@@ -62,12 +62,12 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
          MsgType::Information, true},
     };
     main->move(300, 240);
-    main->LeftTopPos();
+    main->placeMessages();
     for (const Refusal &c : cases) {
         SCOPED_TRACE(c.command);
         dialogs.messages.clear();
         load(c.emptyEditor ? QString() : QStringLiteral("[G]Amazing grace"));
-        main->PC1->setCurrentIndex(c.tab);
+        main->ui().tabs->setCurrentIndex(c.tab);
         QObject *source = main->findChild<QObject *>(QLatin1String(c.command));
         ASSERT_NE(source, nullptr);
         if (auto *a = qobject_cast<QAction *>(source))
@@ -84,9 +84,9 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
         else
             EXPECT_EQ(m.pos, std::optional<QPoint>(dlgPos()));
         // Refused means refused: no tab switch, no dialog, the song as it was.
-        EXPECT_EQ(main->PC1->currentIndex(), c.tab);
-        EXPECT_FALSE(main->FD->isVisible());
-        EXPECT_FALSE(main->RD->isVisible());
+        EXPECT_EQ(main->ui().tabs->currentIndex(), c.tab);
+        EXPECT_FALSE(main->findDialog->isVisible());
+        EXPECT_FALSE(main->replaceDialog->isVisible());
     }
 }
 
@@ -94,48 +94,48 @@ TEST_F(CommandsTest, EditCommandsActOnTheEditorOfTheShownTab) {
     QClipboard *clip = QGuiApplication::clipboard();
     load(QStringLiteral("one two three"));
     main->MenusDirty = true;  // as a loaded song leaves it
-    main->RVE->setPlainText(QStringLiteral("preview words"));
+    main->ui().previewEditor->setPlainText(QStringLiteral("preview words"));
 
     // Editor tab: the song editor.
     select(4, 3);
-    main->mmCopy->trigger();
+    main->ui().copyAction->trigger();
     EXPECT_EQ(clip->text(), "two");
-    main->Cut1->trigger();  // the pop-up item does the same
+    main->ui().songCutItem->trigger();  // the pop-up item does the same
     EXPECT_EQ(clip->text(), "two");
     EXPECT_EQ(songText(), "one  three");
     caretAt(0);
-    main->btnPaste->click();
+    main->ui().pasteButton->click();
     EXPECT_EQ(songText(), "twoone  three");
-    main->mmSelectAll->trigger();
+    main->ui().selectAllAction->trigger();
     EXPECT_EQ(selectedText(), "twoone  three");
     select(0, 3);
-    main->mmDelete->trigger();
+    main->ui().deleteAction->trigger();
     EXPECT_EQ(songText(), "one  three");
-    EXPECT_EQ(main->RVE->toPlainText(), "preview words");
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "preview words");
 
     // Preview tab: the Preview document, the song untouched.
     toPreview();
-    main->SelectAll2->trigger();
-    EXPECT_EQ(main->RVE->textCursor().selectedText(), "preview words");
-    main->Copy2->trigger();
+    main->ui().previewSelectAllItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->textCursor().selectedText(), "preview words");
+    main->ui().previewCopyItem->trigger();
     EXPECT_EQ(clip->text(), "preview words");
-    QTextCursor rc = main->RVE->textCursor();
+    QTextCursor rc = main->ui().previewEditor->textCursor();
     rc.setPosition(0);
     rc.setPosition(8, QTextCursor::KeepAnchor);
-    main->RVE->setTextCursor(rc);
-    main->Delete2->trigger();
-    EXPECT_EQ(main->RVE->toPlainText(), "words");
-    main->Undo3->trigger();
-    EXPECT_EQ(main->RVE->toPlainText(), "preview words");
-    main->Redo2->trigger();
-    EXPECT_EQ(main->RVE->toPlainText(), "words");
+    main->ui().previewEditor->setTextCursor(rc);
+    main->ui().previewDeleteItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "words");
+    main->ui().previewUndoItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "preview words");
+    main->ui().previewRedoItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "words");
     clip->setText(QStringLiteral("pasted "));
-    main->RVE->moveCursor(QTextCursor::Start);
-    main->Paste2->trigger();
-    EXPECT_EQ(main->RVE->toPlainText(), "pasted words");
-    main->RVE->selectAll();
-    main->Cut2->trigger();
-    EXPECT_EQ(main->RVE->toPlainText(), "");
+    main->ui().previewEditor->moveCursor(QTextCursor::Start);
+    main->ui().previewPasteItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "pasted words");
+    main->ui().previewEditor->selectAll();
+    main->ui().previewCutItem->trigger();
+    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "");
     EXPECT_EQ(clip->text(), "pasted words");
     EXPECT_EQ(songText(), "one  three");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -144,11 +144,13 @@ TEST_F(CommandsTest, EditCommandsActOnTheEditorOfTheShownTab) {
 TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     QClipboard *clip = QGuiApplication::clipboard();
     clip->clear();
-    main->UpDateMenus();
-    const std::vector<QObject *> selectionItems = {main->btnCut, main->btnCopy, main->btnDelete, main->mmCut,
-                                                   main->mmCopy, main->mmDelete,  main->Cut1,   main->Copy1,
-                                                   main->Delete1};
-    const std::vector<QObject *> pasteItems = {main->btnPaste, main->mmPaste, main->Paste1};
+    main->updateMenus();
+    const std::vector<QObject *> selectionItems = {
+        main->ui().cutButton,   main->ui().copyButton,   main->ui().deleteButton,
+        main->ui().cutAction,   main->ui().copyAction,   main->ui().deleteAction,
+        main->ui().songCutItem, main->ui().songCopyItem, main->ui().songDeleteItem};
+    const std::vector<QObject *> pasteItems = {main->ui().pasteButton, main->ui().pasteAction,
+                                               main->ui().songPasteItem};
     auto enabled = [](const std::vector<QObject *> &items) {
         int n = 0;
         for (QObject *o : items) {
@@ -165,7 +167,7 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     // Fresh from start: a selection enables nothing, the song has not changed
     // (text the program puts in without a modified mark is no change).
     main->NotModified = true;
-    main->MainRE->setPlainText(QStringLiteral("some words"));
+    main->ui().songEditor->setPlainText(QStringLiteral("some words"));
     main->NotModified = false;
     select(0, 4);
     EXPECT_EQ(enabled(selectionItems), 0);
@@ -189,8 +191,8 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     // The Preview tab's selection does not move the shared menu items.
     select(0, 4);
     toPreview();
-    main->RVE->setPlainText(QStringLiteral("abc"));
-    main->RVE->selectAll();
+    main->ui().previewEditor->setPlainText(QStringLiteral("abc"));
+    main->ui().previewEditor->selectAll();
     EXPECT_EQ(enabled(selectionItems), 9);
 
     // While enabling is off (transposing, building the page) nothing follows.
@@ -199,66 +201,67 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     caretAt(1);
     EXPECT_EQ(enabled(selectionItems), 9);
     // Undo, Redo and Select All are not this list's business.
-    for (QAction *a : {main->mmUndo, main->mmRedo, main->mmSelectAll, main->Undo2, main->SelectAll1})
+    for (QAction *a : {main->ui().undoAction, main->ui().redoAction, main->ui().selectAllAction,
+                       main->ui().songUndoItem, main->ui().songSelectAllItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
 TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) {
     main->show();
-    main->MainRE->setFocus();
-    EXPECT_FALSE(main->btnUndo->isEnabled());
-    EXPECT_FALSE(main->btnRedo->isEnabled());
+    main->ui().songEditor->setFocus();
+    EXPECT_FALSE(main->ui().undoButton->isEnabled());
+    EXPECT_FALSE(main->ui().redoButton->isEnabled());
     const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN");
     type(typed);
     ASSERT_EQ(songText(), typed);
-    EXPECT_TRUE(main->btnUndo->isEnabled());
-    EXPECT_FALSE(main->btnRedo->isEnabled());
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
+    EXPECT_FALSE(main->ui().redoButton->isEnabled());
 
     // Thirty states, the current one among them: 29 steps back, to the
     // text after the eleventh key; further Undo does nothing.
     for (int i = 0; i < 29; ++i)
-        main->btnUndo->click();
+        main->ui().undoButton->click();
     EXPECT_EQ(songText(), typed.left(11));
-    EXPECT_FALSE(main->btnUndo->isEnabled());
-    EXPECT_TRUE(main->btnRedo->isEnabled());
-    main->mmUndo->trigger();
+    EXPECT_FALSE(main->ui().undoButton->isEnabled());
+    EXPECT_TRUE(main->ui().redoButton->isEnabled());
+    main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), typed.left(11));
 
     // Undo gives the keyboard to the song editor, Redo to no one.
-    main->Redo1->trigger();
-    main->EditTitle->setFocus();
-    main->Undo2->trigger();
+    main->ui().songRedoItem->trigger();
+    main->ui().titleEdit->setFocus();
+    main->ui().songUndoItem->trigger();
     EXPECT_EQ(songText(), typed.left(11));
-    EXPECT_EQ(main->focusWidget(), main->MainRE);
-    main->Redo1->trigger();
+    EXPECT_EQ(main->focusWidget(), main->ui().songEditor);
+    main->ui().songRedoItem->trigger();
     EXPECT_EQ(songText(), typed.left(12));
     EXPECT_EQ(main->focusWidget(), nullptr);
-    EXPECT_TRUE(main->btnUndo->isEnabled());
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
 
     // Typing after an undo drops the redo steps at once.
-    main->MainRE->moveCursor(QTextCursor::End);
+    main->ui().songEditor->moveCursor(QTextCursor::End);
     type(QStringLiteral("!"));
     EXPECT_EQ(songText(), typed.left(12) + "!");
-    EXPECT_FALSE(main->btnRedo->isEnabled());
-    main->btnRedo->click();
+    EXPECT_FALSE(main->ui().redoButton->isEnabled());
+    main->ui().redoButton->click();
     EXPECT_EQ(songText(), typed.left(12) + "!");
 
     // While the program rewrites the song, the buttons stay as they are.
     main->Updating = true;
-    main->Undo1->ClearQueue();
-    EXPECT_TRUE(main->btnUndo->isEnabled());
+    main->songUndo->ClearQueue();
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
     main->Updating = false;
 
     // Delete empties the history: the text after it is the only state.
     main->MenusDirty = true;  // as the song's first change leaves it
     type(QStringLiteral("xy"));
-    EXPECT_TRUE(main->btnUndo->isEnabled());
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
     select(0, 3);
-    main->btnDelete->click();
+    main->ui().deleteButton->click();
     EXPECT_EQ(songText(), typed.mid(3, 9) + "!xy");
-    EXPECT_FALSE(main->btnUndo->isEnabled());
-    EXPECT_FALSE(main->Undo1->CanUndo());
-    main->mmUndo->trigger();
+    EXPECT_FALSE(main->ui().undoButton->isEnabled());
+    EXPECT_FALSE(main->songUndo->CanUndo());
+    main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), typed.mid(3, 9) + "!xy");
 }
 
@@ -267,20 +270,20 @@ TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     main->MenusDirty = true;
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted\nblock\nof lines"));
     caretAt(11);
-    main->mmPaste->trigger();
+    main->ui().pasteAction->trigger();
     const QString pasted = songText();
     EXPECT_EQ(pasted, "first line\npasted\nblock\nof linessecond line\n");
-    main->btnUndo->click();
+    main->ui().undoButton->click();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
-    main->btnRedo->click();
+    main->ui().redoButton->click();
     EXPECT_EQ(songText(), pasted);
 
     // A key that changes nothing records nothing.
-    const int depth = main->Undo1->Count();
+    const int depth = main->songUndo->Count();
     key(Qt::Key_Left, QString());
     key(Qt::Key_Shift, QString());
-    EXPECT_EQ(main->Undo1->Count(), depth);
-    main->mmUndo->trigger();
+    EXPECT_EQ(main->songUndo->Count(), depth);
+    main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
 }
 
@@ -293,49 +296,49 @@ TEST_F(CommandsTest, NonLatinTextSurvivesUndoAndRedoExactly) {
     type(song);
     ASSERT_EQ(songText(), song);
     type(QStringLiteral("zz"));
-    main->btnUndo->click();
-    main->btnUndo->click();
+    main->ui().undoButton->click();
+    main->ui().undoButton->click();
     EXPECT_EQ(songText(), song);
-    main->mmRedo->trigger();
-    main->mmRedo->trigger();
+    main->ui().redoAction->trigger();
+    main->ui().redoAction->trigger();
     EXPECT_EQ(songText(), song + "zz");
-    main->mmUndo->trigger();
-    main->mmUndo->trigger();
+    main->ui().undoAction->trigger();
+    main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), song);
-    EXPECT_EQ(main->MainRE->toPlainText().size(), song.size());
+    EXPECT_EQ(main->ui().songEditor->toPlainText().size(), song.size());
 }
 
 TEST_F(CommandsTest, WordWrapTogglesWritesTheSettingAndAppliesTheSettingsFont) {
     writeSettings(kPlainSettings + "[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\n[Editor]\r\nFontSize=15\r\n"
                                    "[CrdLL]\r\nFontBold=0\r\n[WordWrap]\r\nWrap=yes\r\n");
     main = makeMain();
-    ASSERT_EQ(main->MainRE->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    ASSERT_EQ(main->MainRE->font().family(), "DejaVu Sans Mono");
-    main->MainRE->setFont(QFont("Bitstream Vera Sans Mono", 10));
+    ASSERT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    ASSERT_EQ(main->ui().songEditor->font().family(), "DejaVu Sans Mono");
+    main->ui().songEditor->setFont(QFont("Bitstream Vera Sans Mono", 10));
 
-    main->mmWordWrap->trigger();
-    EXPECT_FALSE(main->mmWordWrap->isChecked());
-    EXPECT_EQ(main->MainRE->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(main->MainRE->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(main->MainRE->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    main->ui().wordWrapAction->trigger();
+    EXPECT_FALSE(main->ui().wordWrapAction->isChecked());
+    EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(main->ui().songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(main->ui().songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(settingsBytes().contains("[WordWrap]\r\nWrap=no\r\n"));
-    EXPECT_EQ(main->MainRE->font().family(), "DejaVu Sans Mono");
-    EXPECT_EQ(main->MainRE->font().pointSize(), 15);
-    EXPECT_FALSE(main->MainRE->font().bold());
+    EXPECT_EQ(main->ui().songEditor->font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 15);
+    EXPECT_FALSE(main->ui().songEditor->font().bold());
 
     // The font is read again each time.
     QByteArray ini = settingsBytes();
     ini.replace("FontSize=15", "FontSize=12");
     writeSettings(ini);
-    main->mmWordWrap->trigger();
-    EXPECT_TRUE(main->mmWordWrap->isChecked());
-    EXPECT_EQ(main->MainRE->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(main->MainRE->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(main->MainRE->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    main->ui().wordWrapAction->trigger();
+    EXPECT_TRUE(main->ui().wordWrapAction->isChecked());
+    EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(main->ui().songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(main->ui().songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(settingsBytes().contains("[WordWrap]\r\nWrap=yes\r\n"));
-    EXPECT_EQ(main->MainRE->font().pointSize(), 12);
+    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 12);
     // The Preview document keeps its own wrapping.
-    EXPECT_EQ(main->RVE->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_EQ(main->ui().previewEditor->lineWrapMode(), QTextEdit::WidgetWidth);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
@@ -355,9 +358,9 @@ public:
 
 TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem) {
     RecordingOpener opener;
-    main->Commands->setUrlOpener(opener);
-    const QString data = main->IniS1->PathToAppData();
-    const QString docs = main->IniS1->PathToDocs();
+    main->mainCommands->setUrlOpener(opener);
+    const QString data = main->settingsStore->PathToAppData();
+    const QString docs = main->settingsStore->PathToDocs();
     const QString help = data + "Help/tavrelpad.chm", guide = docs + "QuickStart.pdf";
     struct Case {
         const char *what;
@@ -370,19 +373,20 @@ TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem)
     };
     const QString howTo = app::MainCommands::HowToAddress;
     const Case cases[] = {
-        {"help file there, viewer starts", main->mmHelpContents, help, true, true, QUrl::fromLocalFile(help), ""},
-        {"help file missing", main->mmHelpContents, help, false, true, QUrl(),
+        {"help file there, viewer starts", main->ui().helpContentsAction, help, true, true, QUrl::fromLocalFile(help),
+         ""},
+        {"help file missing", main->ui().helpContentsAction, help, false, true, QUrl(),
          "The file \"tavrelpad.chm\" is not in the folder \"" + data + "Help\"."},
-        {"guide missing", main->mmQuickStart, guide, false, true, QUrl(),
+        {"guide missing", main->ui().quickStartAction, guide, false, true, QUrl(),
          "The file \"QuickStart.pdf\" is not in the folder \"" + docs.chopped(1) + "\"."},
-        {"guide there, no viewer", main->mmQuickStart, guide, true, false, QUrl::fromLocalFile(guide),
+        {"guide there, no viewer", main->ui().quickStartAction, guide, true, false, QUrl::fromLocalFile(guide),
          "No program could be started to open \"" + guide + "\"."},
-        {"web page, browser starts", main->mmHowto, "", true, true, QUrl(howTo), ""},
-        {"web page, no browser", main->mmHowto, "", true, false, QUrl(howTo),
+        {"web page, browser starts", main->ui().howToAction, "", true, true, QUrl(howTo), ""},
+        {"web page, no browser", main->ui().howToAction, "", true, false, QUrl(howTo),
          "No program could be started to open \"" + howTo + "\"."},
-        {"upgrade page, no browser", main->mmUpgrade, "", true, false, QUrl(app::MainCommands::UpgradeAddress),
+        {"upgrade page, no browser", main->ui().upgradeAction, "", true, false, QUrl(app::MainCommands::UpgradeAddress),
          "No program could be started to open \"" + app::MainCommands::UpgradeAddress + "\"."},
-        {"mail, no mail program", main->mmContact, "", true, false, QUrl(app::MainCommands::ContactAddress),
+        {"mail, no mail program", main->ui().contactAction, "", true, false, QUrl(app::MainCommands::ContactAddress),
          "No program could be started to open \"" + QUrl(app::MainCommands::ContactAddress).toString() + "\"."},
     };
     for (const Case &c : cases) {
@@ -429,26 +433,26 @@ TEST_F(AppTest, CommandsShowTheOtherWindows) {
         int tab;
     };
     const std::vector<Case> cases = {
-        {m->Settings1, program.settingsDialog(), 0},
-        {m->btnSettings, program.settingsDialog(), 0},
-        {m->btnLESettings, program.settingsDialog(), 1},
-        {m->mmChordEditor, program.chordLibrary(), 0},
-        {m->btnChords, program.chordLibrary(), 0},
-        {m->btnLEChords, program.chordLibrary(), 1},
-        {m->mmWordSheets, program.wordSheets(), 0},
-        {m->btnWords, program.wordSheets(), 0},
-        {m->mmFakeBook, program.setList(), 1},
-        {m->btnFakebook, program.setList(), 1},
-        {m->mmChordNames, program.chordNamePalette(), 0},
-        {m->mmTags, program.tagPalette(), 0},
-        {m->mmCrdVars, program.chordVariations(), 1},
-        {m->mmStyles, program.styleChooser(), 0},
+        {m->ui().settingsAction, program.settingsDialog(), 0},
+        {m->ui().settingsButton, program.settingsDialog(), 0},
+        {m->ui().previewSettingsButton, program.settingsDialog(), 1},
+        {m->ui().chordEditorAction, program.chordLibrary(), 0},
+        {m->ui().chordsButton, program.chordLibrary(), 0},
+        {m->ui().previewChordsButton, program.chordLibrary(), 1},
+        {m->ui().wordSheetsAction, program.wordSheets(), 0},
+        {m->ui().wordSheetsButton, program.wordSheets(), 0},
+        {m->ui().fakeBookAction, program.setList(), 1},
+        {m->ui().fakebookButton, program.setList(), 1},
+        {m->ui().chordNamesAction, program.chordNamePalette(), 0},
+        {m->ui().tagsAction, program.tagPalette(), 0},
+        {m->ui().chordVariationsAction, program.chordVariations(), 1},
+        {m->ui().stylesAction, program.styleChooser(), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source->objectName().toStdString());
         ASSERT_NE(c.window, nullptr);
         c.window->hide();
-        m->PC1->setCurrentIndex(c.tab);
+        m->ui().tabs->setCurrentIndex(c.tab);
         if (auto *a = qobject_cast<QAction *>(c.source))
             a->trigger();
         else

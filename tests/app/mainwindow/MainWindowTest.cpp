@@ -32,7 +32,7 @@ struct Palettes {
     std::unique_ptr<app::TagPalette> tags;
     std::unique_ptr<app::ChordNamePalette> crdNames;
     Palettes(app::MainWindow &m, platform::Dialogs &d)
-        : main(m), ini(*m.IniS1), dialogs(d), tags(new app::TagPalette(ini, d)),
+        : main(m), ini(*m.settingsStore), dialogs(d), tags(new app::TagPalette(ini, d)),
           crdNames(new app::ChordNamePalette(ini, d)) {
         app::MainWindow::Windows windows;
         windows.tags = tags.get();
@@ -52,27 +52,27 @@ TEST_F(AppTest, CreationBuildsTheFrameAndRestoresGeometry) {
     EXPECT_EQ(main->pos(), QPoint(150, 90));
     EXPECT_EQ(main->size(), QSize(900, 700));
 
-    ASSERT_EQ(main->PC1->count(), 2);
-    EXPECT_EQ(main->PC1->tabText(0), "Editor");
-    EXPECT_EQ(main->PC1->tabText(1), "Preview");
-    EXPECT_EQ(main->PC1->currentIndex(), 0);
-    ASSERT_EQ(main->cbCapo->count(), 11);
-    EXPECT_EQ(main->cbCapo->itemText(0), "Capo 0");
-    EXPECT_EQ(main->cbCapo->itemText(10), "Capo 10");
-    EXPECT_EQ(main->cbCapo->currentText(), "Capo 0");
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database:");
-    EXPECT_EQ(main->REPanels[3]->text(), "Tavrel");
-    EXPECT_EQ(main->MainRE->font().family(), "Bitstream Vera Sans Mono");
-    EXPECT_EQ(main->MainRE->font().pointSize(), 10);
-    EXPECT_TRUE(main->MainRE->font().bold());
-    EXPECT_EQ(main->REStatusBar->findChildren<QLabel *>().size(), 4);
-    EXPECT_EQ(main->RVEStatusBar->findChildren<QLabel *>().size(), 3);
+    ASSERT_EQ(main->ui().tabs->count(), 2);
+    EXPECT_EQ(main->ui().tabs->tabText(0), "Editor");
+    EXPECT_EQ(main->ui().tabs->tabText(1), "Preview");
+    EXPECT_EQ(main->ui().tabs->currentIndex(), 0);
+    ASSERT_EQ(main->ui().capoBox->count(), 11);
+    EXPECT_EQ(main->ui().capoBox->itemText(0), "Capo 0");
+    EXPECT_EQ(main->ui().capoBox->itemText(10), "Capo 10");
+    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 0");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database:");
+    EXPECT_EQ(main->ui().songPanels[3]->text(), "Tavrel");
+    EXPECT_EQ(main->ui().songEditor->font().family(), "Bitstream Vera Sans Mono");
+    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 10);
+    EXPECT_TRUE(main->ui().songEditor->font().bold());
+    EXPECT_EQ(main->ui().songStatusBar->findChildren<QLabel *>().size(), 4);
+    EXPECT_EQ(main->ui().previewStatusBar->findChildren<QLabel *>().size(), 3);
     EXPECT_TRUE(main->MenusEnabled);
-    EXPECT_FALSE(main->btnUndo->isEnabled());
-    EXPECT_FALSE(main->btnReload->isEnabled());
-    EXPECT_FALSE(main->mmUnFormat->isEnabled());
-    EXPECT_EQ(main->ButtonsPanel->findChildren<QToolButton *>().size(), 21);
-    EXPECT_EQ(main->LEButtonsPanel->findChildren<QToolButton *>().size(), 27);
+    EXPECT_FALSE(main->ui().undoButton->isEnabled());
+    EXPECT_FALSE(main->ui().reloadButton->isEnabled());
+    EXPECT_FALSE(main->ui().unformatAction->isEnabled());
+    EXPECT_EQ(main->ui().songToolbar->findChildren<QToolButton *>().size(), 21);
+    EXPECT_EQ(main->ui().previewToolbar->findChildren<QToolButton *>().size(), 27);
 }
 
 TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
@@ -87,20 +87,23 @@ TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
         const char *caption;
         const char *shortcut;
     };
-    const Item items[] = {{main->mmFind, "Find", "Ctrl+F"},         {main->FindNext1, "Find Next", "F3"},
-                          {main->mmReplace, "Replace", "Ctrl+R"},   {main->mmExit, "Exit Tavrel", ""},
-                          {main->mmSaveAs, "SaveAs", ""},           {main->mmHowto, "How to...(Internet)", ""},
-                          {main->mmPgBreak, "Insert Page Break (Preview)", ""}};
+    const Item items[] = {{main->ui().findAction, "Find", "Ctrl+F"},
+                          {main->ui().findNextAction, "Find Next", "F3"},
+                          {main->ui().replaceAction, "Replace", "Ctrl+R"},
+                          {main->ui().exitAction, "Exit Tavrel", ""},
+                          {main->ui().saveAsAction, "SaveAs", ""},
+                          {main->ui().howToAction, "How to...(Internet)", ""},
+                          {main->ui().pageBreakAction, "Insert Page Break (Preview)", ""}};
     for (const Item &i : items) {
         EXPECT_EQ(QString(i.action->text()).remove('&'), i.caption);  // as shown, without the mnemonic mark
         EXPECT_EQ(i.action->shortcut().toString(), i.shortcut) << i.caption;
     }
     QStringList popup;
-    for (QAction *a : main->MainREPopUp->actions())
+    for (QAction *a : main->ui().songEditorMenu->actions())
         popup << (a->isSeparator() ? "-" : QString(a->text()).remove('&'));
     EXPECT_EQ(popup, QStringList({"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "-", "SelectAll"}));
-    EXPECT_EQ(main->btnOpen->menu(), main->MRUPopup);
-    EXPECT_EQ(QString(main->Recent1->title()).remove('&'), "Recent");
+    EXPECT_EQ(main->ui().openButton->menu(), main->ui().recentFilesPopup);
+    EXPECT_EQ(QString(main->ui().recentMenu->title()).remove('&'), "Recent");
 }
 
 TEST_F(AppTest, DamagedWindowSizeStartsAtTheDesignSize) {
@@ -135,7 +138,7 @@ TEST_F(AppTest, UnknownStyleIsReportedAndTheRestOfCreationHappens) {
     EXPECT_EQ(messageTexts(), QStringList({"Style 'Bogus' not found"}));
     EXPECT_EQ(main->styles().activeStyle(), "Windows");
     EXPECT_EQ(main->aStyleName, "Bogus");
-    EXPECT_EQ(main->MainRE->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(main->MenusEnabled);
     EXPECT_EQ(qApp->styleSheet(), "");
 }
@@ -173,8 +176,8 @@ TEST_F(AppTest, SongEditorKeepsItsOwnLookUnderAStyle) {
     auto main = makeMain();
     main->show();
     settle();
-    const QImage editor = main->MainRE->viewport()->grab().toImage();
-    const QImage field = main->EditTitle->grab().toImage();
+    const QImage editor = main->ui().songEditor->viewport()->grab().toImage();
+    const QImage field = main->ui().titleEdit->grab().toImage();
     const QColor inside = editor.pixelColor(editor.width() / 2, editor.height() / 2);
     EXPECT_GT(inside.lightness(), 200) << "the song editor stays light";
     EXPECT_LT(field.pixelColor(field.width() / 2, field.height() / 2).lightness(), 60) << "the sheet does apply";
@@ -205,10 +208,10 @@ TEST_F(AppTest, StoredEditorFontAppliesAtStart) {
         main->show();
         settle();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        EXPECT_EQ(main->MainRE->font().family(), c.family);
-        EXPECT_EQ(main->MainRE->font().pointSize(), c.size);
-        EXPECT_EQ(main->MainRE->font().bold(), c.bold);
-        EXPECT_EQ(main->REPanels[1]->text(), "");
+        EXPECT_EQ(main->ui().songEditor->font().family(), c.family);
+        EXPECT_EQ(main->ui().songEditor->font().pointSize(), c.size);
+        EXPECT_EQ(main->ui().songEditor->font().bold(), c.bold);
+        EXPECT_EQ(main->ui().songPanels[1]->text(), "");
     }
 }
 
@@ -230,10 +233,10 @@ TEST_F(AppTest, WordWrapFollowsOnlyExactValues) {
         SCOPED_TRACE(c.value ? c.value : "(missing)");
         writeSettings(kPlainSettings + (c.value ? QByteArray("[WordWrap]\r\nWrap=") + c.value + "\r\n" : ""));
         auto main = makeMain();
-        EXPECT_EQ(main->MainRE->lineWrapMode(), c.mode);
-        EXPECT_EQ(main->MainRE->horizontalScrollBarPolicy(), c.horizontal);
-        EXPECT_EQ(main->MainRE->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        EXPECT_EQ(main->mmWordWrap->isChecked(), c.checked);
+        EXPECT_EQ(main->ui().songEditor->lineWrapMode(), c.mode);
+        EXPECT_EQ(main->ui().songEditor->horizontalScrollBarPolicy(), c.horizontal);
+        EXPECT_EQ(main->ui().songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(main->ui().wordWrapAction->isChecked(), c.checked);
     }
 }
 
@@ -289,10 +292,10 @@ TEST_F(AppTest, TabControlStaysCentredAtItsWidth) {
         main->resize(c.width, 640);
         settle();
         ASSERT_EQ(main->centralWidget()->width(), c.width);
-        EXPECT_EQ(main->PC1->geometry().left(), c.left) << c.width;
-        EXPECT_EQ(main->PC1->width(), MainWindow::kTabWidth);
-        EXPECT_EQ(main->PC1->y(), 4);
-        EXPECT_EQ(main->PC1->height(), main->centralWidget()->height() - 12);
+        EXPECT_EQ(main->ui().tabs->geometry().left(), c.left) << c.width;
+        EXPECT_EQ(main->ui().tabs->width(), MainWindow::kTabWidth);
+        EXPECT_EQ(main->ui().tabs->y(), 4);
+        EXPECT_EQ(main->ui().tabs->height(), main->centralWidget()->height() - 12);
     }
 }
 
@@ -328,7 +331,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     QObject::connect(main.get(), &MainWindow::closed, [&] { closed = true; });
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(closed);
-    settings::SettingsStore &s = *main->IniS1;
+    settings::SettingsStore &s = *main->settingsStore;
     EXPECT_EQ(s.ReadStr("TagNames", "Show"), "Yes");
     EXPECT_EQ(s.ReadStr("TagNames", "Left"), "420");
     EXPECT_EQ(s.ReadStr("TagNames", "Top"), "430");
@@ -340,7 +343,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
 }
 
 TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
-    enum class Outcome { Yes, Cancel, Abort, Failure };
+    enum class Outcome { Yes, Cancel, Failure };
     struct Case {
         Outcome song;
         Outcome preview;
@@ -350,7 +353,7 @@ TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
     const Case cases[] = {
         {Outcome::Yes, Outcome::Yes, true, nullptr},
         {Outcome::Cancel, Outcome::Yes, false, nullptr},
-        {Outcome::Yes, Outcome::Abort, false, nullptr},
+        {Outcome::Yes, Outcome::Cancel, false, nullptr},
         {Outcome::Failure, Outcome::Yes, false, "Cannot create file \"/x.dbt\"."},
     };
     for (const Case &c : cases) {
@@ -365,7 +368,6 @@ TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
             switch (o) {
             case Outcome::Yes: return true;
             case Outcome::Cancel: return false;
-            case Outcome::Abort: throw Error("Operation aborted", "EAbort");
             case Outcome::Failure: throw Error("Cannot create file \"/x.dbt\".", "EFCreateError");
             }
             return true;
@@ -418,44 +420,45 @@ TEST_F(AppTest, EditorHelpers) {
                                    "[CrdLL]\r\nFontBold=0\r\n");
     auto main = makeMain();
     main->SetMainRE();
-    EXPECT_EQ(main->MainRE->font().family(), "DejaVu Sans Mono");
-    EXPECT_EQ(main->MainRE->font().pointSize(), 14);
-    EXPECT_FALSE(main->MainRE->font().bold());
+    EXPECT_EQ(main->ui().songEditor->font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 14);
+    EXPECT_FALSE(main->ui().songEditor->font().bold());
 
     const QString victim = TestEnv::writeFile(TestEnv::home() + "/tra.txt", "x");
-    EXPECT_TRUE(MainWindow::MyDeleteFile(victim));
+    EXPECT_TRUE(MainWindow::deleteFile(victim));
     EXPECT_FALSE(QFile::exists(victim));
-    EXPECT_TRUE(MainWindow::MyDeleteFile(victim)) << "a file already gone counts as deleted";
-    EXPECT_FALSE(MainWindow::MyDeleteFile(TestEnv::home())) << "a folder is not removed";
+    EXPECT_TRUE(MainWindow::deleteFile(victim)) << "a file already gone counts as deleted";
+    EXPECT_FALSE(MainWindow::deleteFile(TestEnv::home())) << "a folder is not removed";
 
     main->show();
     settle();
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("line %1").arg(i);
-    main->MainRE->setPlainText(lines.join('\n'));
-    QTextCursor cur = main->MainRE->textCursor();
-    cur.setPosition(main->MainRE->document()->findBlockByNumber(150).position() + 2);
+    main->ui().songEditor->setPlainText(lines.join('\n'));
+    QTextCursor cur = main->ui().songEditor->textCursor();
+    cur.setPosition(main->ui().songEditor->document()->findBlockByNumber(150).position() + 2);
     cur.setPosition(cur.position() + 3, QTextCursor::KeepAnchor);
-    main->MainRE->setTextCursor(cur);
-    main->MainRE->verticalScrollBar()->setValue(0);
-    MainWindow::SetCaretPos(main->MainRE, 0, 0);
-    EXPECT_GT(main->MainRE->verticalScrollBar()->value(), 0) << "scrolled to the caret";
-    EXPECT_EQ(main->MainRE->textCursor().selectionStart(), cur.selectionStart());
-    EXPECT_EQ(main->MainRE->textCursor().selectionEnd(), cur.selectionEnd());
+    main->ui().songEditor->setTextCursor(cur);
+    main->ui().songEditor->verticalScrollBar()->setValue(0);
+    MainWindow::setCaretPos(main->ui().songEditor, 0, 0);
+    EXPECT_GT(main->ui().songEditor->verticalScrollBar()->value(), 0) << "scrolled to the caret";
+    EXPECT_EQ(main->ui().songEditor->textCursor().selectionStart(), cur.selectionStart());
+    EXPECT_EQ(main->ui().songEditor->textCursor().selectionEnd(), cur.selectionEnd());
 
-    main->MainRE->verticalScrollBar()->setValue(0);
-    const QRect first = main->MainRE->cursorRect(QTextCursor(main->MainRE->document()->findBlockByNumber(3)));
-    EXPECT_EQ(MainWindow::CharFromPos(main->MainRE, first.left() + 1, first.center().y()),
-              main->MainRE->document()->findBlockByNumber(3).position());
+    main->ui().songEditor->verticalScrollBar()->setValue(0);
+    const QRect first =
+        main->ui().songEditor->cursorRect(QTextCursor(main->ui().songEditor->document()->findBlockByNumber(3)));
+    EXPECT_EQ(MainWindow::charFromPos(main->ui().songEditor, first.left() + 1, first.center().y()),
+              main->ui().songEditor->document()->findBlockByNumber(3).position());
 
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
     settle();
-    main->PC1->setCurrentIndex(1);
+    main->ui().tabs->setCurrentIndex(1);
     settle();
-    EXPECT_TRUE(main->RVE->hasFocus());
-    main->PC1->setCurrentIndex(0);
+    EXPECT_TRUE(main->ui().previewEditor->hasFocus());
+    main->ui().tabs->setCurrentIndex(0);
     settle();
-    EXPECT_TRUE(main->MainRE->hasFocus());
+    EXPECT_TRUE(main->ui().songEditor->hasFocus());
 }

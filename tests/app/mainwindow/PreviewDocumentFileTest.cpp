@@ -1,5 +1,6 @@
 #include "app/mainwindow/PreviewFixture.h"
 
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PrintActions.h"
 #include "app/print/PrintService.h"
 
@@ -59,11 +60,11 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
 
     // A few edits through the tools, and a framed, indented and ruled paragraph.
     select(0, 7);
-    m.btnItalic->click();
+    m.ui().italicButton->click();
     dialogs.colorAnswers.push_back(QColor(0x12, 0x34, 0x56));
-    m.btnLEFontColor->click();
+    m.ui().fontColorButton->click();
     caretAt(2);
-    m.btnRight->click();
+    m.ui().alignRightButton->click();
     sheet::ParaStyle indented;
     indented.leftIndent = 40;
     indented.rightIndent = 12;
@@ -71,11 +72,11 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     doc().AddNL("framed", 0, 3);
     doc().AddNL("", 7, 4);
     doc().AddNL(QString::fromUtf8("caf\xc3\xa9 \xe2\x99\xaf \xd0\xb4"), 0, 0);
-    QTextCursor end = m.RVE->textCursor();
+    QTextCursor end = m.ui().previewEditor->textCursor();
     end.movePosition(QTextCursor::End);
     end.movePosition(QTextCursor::StartOfBlock);
-    m.RVE->setTextCursor(end);
-    m.mmPgBreak->trigger();
+    m.ui().previewEditor->setTextCursor(end);
+    m.ui().pageBreakAction->trigger();
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     const QStringList before = describe(doc());
@@ -87,41 +88,41 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
 
     const QString first = lyricDir + "/Round.Trip.rtf";
     dialogs.fileAnswers.push_back(first);
-    m.btnLESaveAS->click();
+    m.ui().previewSaveAsButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-    EXPECT_EQ(m.RVEFileName, first);
-    EXPECT_EQ(m.RVEPanels[2]->text(), "Round.Trip");
-    EXPECT_EQ(m.RVEPanels[1]->text(), "");
-    EXPECT_FALSE(m.RVEModified);
+    EXPECT_EQ(m.previewFileName, first);
+    EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
+    EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
+    EXPECT_FALSE(m.previewModified);
 
-    m.btnLENew->click();
+    m.ui().previewNewButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << "not modified: no question";
     EXPECT_TRUE(doc().IsEmpty());
-    EXPECT_TRUE(m.RVEFileName.isEmpty());
-    for (QLabel *panel : m.RVEPanels)
+    EXPECT_TRUE(m.previewFileName.isEmpty());
+    for (QLabel *panel : m.ui().previewPanels)
         EXPECT_EQ(panel->text(), "");
-    EXPECT_EQ(m.RVS->document()->rootFrame()->frameFormat().leftMargin(), 20) << "the page keeps its margins";
+    EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20) << "the page keeps its margins";
 
     dialogs.fileAnswers.push_back(first);
-    m.btnLEOpen->click();
+    m.ui().previewOpenButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(describe(doc()), before);
-    EXPECT_EQ(m.RVEFileName, first);
-    EXPECT_EQ(m.RVEPanels[2]->text(), "Round.Trip");
-    EXPECT_EQ(m.RVEPanels[1]->text(), "");
-    EXPECT_EQ(m.RVEPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
-    EXPECT_FALSE(m.RVEModified);
-    EXPECT_FALSE(m.btnLEUndo->isEnabled()) << "the file starts the document's history";
-    EXPECT_EQ(m.RVS->document()->rootFrame()->frameFormat().leftMargin(), 20);
+    EXPECT_EQ(m.previewFileName, first);
+    EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
+    EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
+    EXPECT_EQ(m.ui().previewPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
+    EXPECT_FALSE(m.previewModified);
+    EXPECT_FALSE(m.ui().previewUndoButton->isEnabled()) << "the file starts the document's history";
+    EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20);
 
     const QString second = lyricDir + "/Second.rtf";
     dialogs.fileAnswers.push_back(second);
-    m.btnLESaveAS->click();
+    m.ui().previewSaveAsButton->click();
     EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
     // The File menu's Save on the Preview tab saves the page.
     QFile::remove(second);
-    ASSERT_EQ(m.PC1->currentIndex(), 1);
-    m.mmSave->trigger();
+    ASSERT_EQ(m.ui().tabs->currentIndex(), 1);
+    m.ui().saveAction->trigger();
     EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 }
@@ -155,7 +156,7 @@ TEST_F(PreviewTest, SavedPageCarriesThePrintedPaperAndMargins) {
         process({"[G]Amazing [C]grace"});
         const QString path = lyricDir + "/Paper.rtf";
         dialogs.fileAnswers.push_back(path);
-        m.btnLESaveAS->click();
+        m.ui().previewSaveAsButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_TRUE(TestEnv::readFile(path).contains(c.expected)) << c.expected.toStdString();
         m.printing().setPrintService(nullptr);
@@ -194,19 +195,19 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
             path = lyricDir + "/no such folder/Mine.rtf";
         QFile::remove(lyricDir + "/Mine.rtf");
         QFile::remove(lyricDir + "/chosen.rtf");
-        m.RVEFileName = path;
-        m.RVEPanels[2]->setText(c.named == Unnamed ? "Amazing Grace" : "Mine");
+        m.previewFileName = path;
+        m.previewFile().setName(c.named == Unnamed ? "Amazing Grace" : "Mine");
         caretAt(7);
-        m.RVE->insertPlainText("!");  // the user's edit
+        m.ui().previewEditor->insertPlainText("!");  // the user's edit
         pump();
-        ASSERT_TRUE(m.RVEModified);
+        ASSERT_TRUE(m.previewModified);
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
         dialogs.answers.push_back(c.answer);
         if (!c.saveAs.isNull())
             dialogs.fileAnswers.push_back(c.saveAs.isEmpty() ? QString() : lyricDir + "/" + c.saveAs + ".rtf");
 
-        m.btnLENew->click();
+        m.ui().previewNewButton->click();
 
         ASSERT_GE(dialogs.messages.size(), 1u);
         const platform::MessageRequest &q = dialogs.messages[0];
@@ -232,24 +233,24 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         }
         if (c.goesOn) {
             EXPECT_TRUE(doc().IsEmpty());
-            EXPECT_TRUE(m.RVEFileName.isEmpty());
-            EXPECT_FALSE(m.RVEModified);
+            EXPECT_TRUE(m.previewFileName.isEmpty());
+            EXPECT_FALSE(m.previewModified);
         } else {
             EXPECT_EQ(paragraphs(), QStringList{"keep me!"});
-            EXPECT_TRUE(m.RVEModified);
-            EXPECT_EQ(m.RVEPanels[1]->text(), "File has been modified");
-            EXPECT_EQ(m.RVEFileName, path) << "a failed or cancelled save keeps the name it had";
+            EXPECT_TRUE(m.previewModified);
+            EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
+            EXPECT_EQ(m.previewFileName, path) << "a failed or cancelled save keeps the name it had";
         }
     }
 
     // The close question asks the same, and its Cancel keeps the window open.
     page({"keep me"});
-    m.RVE->insertPlainText("?");
+    m.ui().previewEditor->insertPlainText("?");
     pump();
     dialogs.messages.clear();
     m.checkSongSave = [] { return true; };
     dialogs.answers.push_back(ModalResult::Cancel);
-    EXPECT_FALSE(m.FormCloseQuery());
+    EXPECT_FALSE(m.maybeClose());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to\r\n"));
     EXPECT_FALSE(doc().IsEmpty());
@@ -262,7 +263,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
     page({"good page"});
     const QString good = lyricDir + "/Good.rtf";
     dialogs.fileAnswers.push_back(good);
-    m.btnLESaveAS->click();
+    m.ui().previewSaveAsButton->click();
     const QByteArray goodBytes = TestEnv::readFile(good);
     ASSERT_FALSE(goodBytes.isEmpty());
 
@@ -279,27 +280,27 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.fileAnswers.push_back(good);
-        m.btnLEOpen->click();
-        ASSERT_EQ(m.RVEFileName, good);
+        m.ui().previewOpenButton->click();
+        ASSERT_EQ(m.previewFileName, good);
         const QString bad = lyricDir + "/Bad.rtf";
         QFile::remove(bad);
         if (!c.bytes.isNull())
             TestEnv::writeFile(bad, c.bytes);
         dialogs.messages.clear();
         dialogs.fileAnswers.push_back(bad);
-        m.btnLEOpen->click();
+        m.ui().previewOpenButton->click();
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
         EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
         EXPECT_TRUE(doc().IsEmpty());
-        EXPECT_TRUE(m.RVEFileName.isEmpty());
-        for (QLabel *panel : m.RVEPanels)
+        EXPECT_TRUE(m.previewFileName.isEmpty());
+        for (QLabel *panel : m.ui().previewPanels)
             EXPECT_EQ(panel->text(), "");
-        EXPECT_FALSE(m.RVEModified);
+        EXPECT_FALSE(m.previewModified);
 
         dialogs.messages.clear();
-        m.btnLESave->click();
+        m.ui().previewSaveButton->click();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "There is nothing to save\r\nin the Preview Editor.");
         EXPECT_EQ(TestEnv::readFile(good), goodBytes);
@@ -309,12 +310,12 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
 TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     app::MainWindow &m = window();
     process({"[G]Amazing grace"});
-    ASSERT_TRUE(m.RVEModified);
+    ASSERT_TRUE(m.previewModified);
 
     // The proposal is the page's name in the save folder; cancelling saves nothing, twice.
     for (int i = 0; i < 2; ++i) {
         dialogs.fileRequests.clear();
-        m.btnLESave->click();
+        m.ui().previewSaveButton->click();
         ASSERT_EQ(dialogs.fileRequests.size(), 1u);
         const platform::FileRequest &r = dialogs.fileRequests[0];
         EXPECT_EQ(r.title, "Save Lyric Files");
@@ -323,8 +324,8 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         EXPECT_EQ(r.directory, lyricDir);
         EXPECT_EQ(r.defaultName, lyricDir + "/Amazing Grace.rtf");
         EXPECT_TRUE(QDir(lyricDir).entryList(QDir::Files).isEmpty());
-        EXPECT_TRUE(m.RVEFileName.isEmpty());
-        EXPECT_TRUE(m.RVEModified);
+        EXPECT_TRUE(m.previewFileName.isEmpty());
+        EXPECT_TRUE(m.previewModified);
     }
 
     // A title is proposed as a name inside the save folder, whatever it holds.
@@ -332,18 +333,18 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         {"AC/DC", "AC_DC.rtf"}, {"../x", ".._x.rtf"}, {"a\\b", "a_b.rtf"},
     };
     for (const auto &t : titles) {
-        m.RVEModified = false;  // the page before counts as saved
+        m.previewModified = false;  // the page before counts as saved
         process({"[G]Amazing grace"}, t.title);
         dialogs.fileRequests.clear();
-        m.btnLESaveAS->click();
+        m.ui().previewSaveAsButton->click();
         ASSERT_EQ(dialogs.fileRequests.size(), 1u) << t.title;
         EXPECT_EQ(dialogs.fileRequests[0].defaultName, lyricDir + "/" + t.proposed) << t.title;
     }
 
     // Only ".rtf" leaves the shown name.
     dialogs.fileAnswers.push_back(lyricDir + "/My.Song.rtf");
-    m.btnLESave->click();
-    EXPECT_EQ(m.RVEPanels[2]->text(), "My.Song");
+    m.ui().previewSaveButton->click();
+    EXPECT_EQ(m.ui().previewPanels[2]->text(), "My.Song");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/Amazing Grace.rtf"), "Amazing Grace");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/Plain"), "Plain");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/a.b.RTF"), "a.b");
@@ -351,12 +352,12 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
 
     // The open dialog starts in the open folder; No, then cancelling it, leaves the page empty.
     caretAt(0);
-    m.RVE->insertPlainText("x");
+    m.ui().previewEditor->insertPlainText("x");
     pump();
     dialogs.messages.clear();
     dialogs.fileRequests.clear();
     dialogs.answers.push_back(ModalResult::No);
-    m.btnLEOpen->click();
+    m.ui().previewOpenButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"My.Song.rtf\"\r\nfrom the Preview tab?");
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
@@ -364,12 +365,12 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     EXPECT_EQ(dialogs.fileRequests[0].filter, "Lyric Files (*.rtf*)");
     EXPECT_EQ(dialogs.fileRequests[0].directory, lyricDir);
     EXPECT_TRUE(doc().IsEmpty());
-    EXPECT_TRUE(m.RVEFileName.isEmpty());
+    EXPECT_TRUE(m.previewFileName.isEmpty());
 
     // Empty pages: nothing to save, whichever command.
     for (const QStringList &content : {QStringList{}, QStringList{""}}) {
         page(content);
-        for (QToolButton *b : {m.btnLESave, m.btnLESaveAS}) {
+        for (QToolButton *b : {m.ui().previewSaveButton, m.ui().previewSaveAsButton}) {
             dialogs.messages.clear();
             dialogs.fileRequests.clear();
             b->click();
@@ -377,10 +378,10 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
             EXPECT_EQ(dialogs.messages[0].text, "There is nothing to save\r\nin the Preview Editor.");
             EXPECT_TRUE(dialogs.fileRequests.empty());
         }
-        EXPECT_TRUE(files().IsPreviewEmpty());
+        EXPECT_TRUE(files().isEmpty());
     }
     page({"", "x"});
-    EXPECT_FALSE(files().IsPreviewEmpty());
+    EXPECT_FALSE(files().isEmpty());
 }
 
 }  // namespace tavrel::test

@@ -39,7 +39,7 @@ protected:
         make();
         main->process().chordLibrary = chords.get();
         main->show();
-        main->PC1->setCurrentIndex(1);
+        main->ui().tabs->setCurrentIndex(1);
         pump();
         dialogs.messages.clear();
         return *main;
@@ -47,16 +47,16 @@ protected:
 
     app::PreviewTools &tools() const { return *main->findChild<app::PreviewTools *>(); }
     app::PreviewDocumentFile &files() const { return tools().files(); }
-    sheet::RichDoc &doc() const { return main->rveDoc(); }
+    sheet::RichDoc &doc() const { return main->previewDoc(); }
 
     // A page built by Process from a song.
     void process(const QStringList &lines, const QString &title = "Amazing Grace") {
-        main->EditTitle->setText(title);
-        app::MainSongHost::putLines(main->MainRE, lines);
-        main->MainRE->document()->setModified(false);
-        main->MainRESetModified(false);
-        main->PC1->setCurrentIndex(0);
-        main->btnProcess->click();
+        main->ui().titleEdit->setText(title);
+        app::MainSongHost::putLines(main->ui().songEditor, lines);
+        main->ui().songEditor->document()->setModified(false);
+        main->showSongModified(false);
+        main->ui().tabs->setCurrentIndex(0);
+        main->ui().processButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         dialogs.messages.clear();
@@ -69,34 +69,34 @@ protected:
         for (const QString &p : paragraphs)
             doc().AddNL(p, styleNo, 0);
         pump();
-        files().RVESetModified(false);
-        main->RVEModified = false;
+        files().setModified(false);
+        main->previewModified = false;
     }
 
     // Selects `length` characters from `from` in the Preview editor.
     void select(int from, int length) {
-        QTextCursor c(main->RVE->document());
+        QTextCursor c(main->ui().previewEditor->document());
         c.setPosition(from);
         c.setPosition(from + length, QTextCursor::KeepAnchor);
-        main->RVE->setTextCursor(c);
+        main->ui().previewEditor->setTextCursor(c);
     }
     void caretAt(int position) { select(position, 0); }
 
     // The text style of the character at a document position.
     sheet::TextStyle styleAt(int position) const {
-        QTextCursor c(main->RVE->document());
+        QTextCursor c(main->ui().previewEditor->document());
         c.setPosition(position + 1);
         return doc().textStyleFromFormat(c.charFormat());
     }
     int styleNoAt(int position) const {
-        QTextCursor c(main->RVE->document());
+        QTextCursor c(main->ui().previewEditor->document());
         c.setPosition(position + 1);
         return c.charFormat().intProperty(sheet::RichDoc::kTextStyleProperty);
     }
 
     QStringList paragraphs() const {
         QStringList out;
-        for (QTextBlock b = main->RVS->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = main->previewDoc().document()->begin(); b.isValid(); b = b.next())
             out << b.text();
         return out;
     }

@@ -40,25 +40,25 @@ protected:
     app::MainWindow &ready() {
         app::MainWindow &m = window();
         m.printing().setPrintService(pdf.get());
-        preview = std::make_unique<app::PrintPreviewWindow>(*m.IniS1, dialogs);
+        preview = std::make_unique<app::PrintPreviewWindow>(*m.settingsStore, dialogs);
         m.printing().setPreviewWindow(preview.get());
         return m;
     }
 
     void saveAs(const QString &path) {
         dialogs.fileAnswers.push_back(path);
-        main->btnLESaveAS->click();
+        main->ui().previewSaveAsButton->click();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     }
     void open(const QString &path) {
         dialogs.fileAnswers.push_back(path);
-        main->btnLEOpen->click();
+        main->ui().previewOpenButton->click();
         pump();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-        ASSERT_EQ(main->RVEFileName, path);
+        ASSERT_EQ(main->previewFileName, path);
     }
     void printPreviewAndExit() {
-        main->btnPrintPreview->click();
+        main->ui().printPreviewButton->click();
         pump();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         ASSERT_TRUE(preview->isVisible());
@@ -69,7 +69,7 @@ protected:
         ASSERT_FALSE(preview->isVisible());
     }
     QList<qreal> screenMargins() const {
-        const QTextFrameFormat f = main->RVS->document()->rootFrame()->frameFormat();
+        const QTextFrameFormat f = main->previewDoc().document()->rootFrame()->frameFormat();
         return {f.topMargin(), f.bottomMargin(), f.leftMargin(), f.rightMargin()};
     }
     void setScreenMargins(const char *top, const char *bottom, const char *left, const char *right) {
@@ -99,24 +99,24 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
     const QString sheet = lyricDir + "/Amazing Grace.rtf";
     saveAs(sheet);
     const QByteArray saved = TestEnv::readFile(sheet);
-    m.btnLENew->click();
+    m.ui().previewNewButton->click();
     // Margins other than those the page was last shown with, as after a
     // change in the settings or at a fresh start.
     setScreenMargins("6", "7", "8", "9");
     setting("Send", "Save", "1");  // Process asks to save a modified page
-    m.process().pageOrder().load(*m.IniS1);
+    m.process().pageOrder().load(*m.settingsStore);
 
     struct Then {
         const char *what;
         std::function<bool()> run;  // false: the command was stopped
     };
     const Then thens[] = {
-        {"close the window", [&] { return m.FormCloseQuery(); }},
+        {"close the window", [&] { return m.maybeClose(); }},
         {"Process", [&] {
-             m.PC1->setCurrentIndex(0);
-             m.btnProcess->click();
+             m.ui().tabs->setCurrentIndex(0);
+             m.ui().processButton->click();
              pump();
-             return m.PC1->currentIndex() == 1;
+             return m.ui().tabs->currentIndex() == 1;
          }},
     };
     for (const Then &then : thens) {
@@ -124,11 +124,11 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
         open(sheet);
         printPreviewAndExit();
         EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9})) << "shown with the screen's margins";
-        EXPECT_EQ(m.RVEPanels[1]->text(), "");
-        EXPECT_FALSE(m.RVEModified);
-        EXPECT_FALSE(m.RVS->document()->isModified());
-        EXPECT_FALSE(m.btnLEUndo->isEnabled());
-        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
+        EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
+        EXPECT_FALSE(m.previewModified);
+        EXPECT_FALSE(m.previewDoc().document()->isModified());
+        EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
+        EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
 
         m.checkSongSave = [] { return true; };
         dialogs.answers.push_back(platform::ModalResult::Cancel);  // if asked, the command stops
@@ -150,18 +150,18 @@ TEST_F(PreviewPageTest, PrintPreviewAddsNoStepToTheHistoryOfAnEditedPage) {
     const QStringList before = paragraphs();
     setScreenMargins("6", "7", "8", "9");
     caretAt(0);
-    m.RVE->insertPlainText("x");
+    m.ui().previewEditor->insertPlainText("x");
     pump();
-    ASSERT_EQ(m.RVS->document()->availableUndoSteps(), 1);
+    ASSERT_EQ(m.previewDoc().document()->availableUndoSteps(), 1);
 
     printPreviewAndExit();
-    EXPECT_EQ(m.RVS->document()->availableUndoSteps(), 1);
-    m.btnLEUndo->click();
+    EXPECT_EQ(m.previewDoc().document()->availableUndoSteps(), 1);
+    m.ui().previewUndoButton->click();
     pump();
     EXPECT_EQ(paragraphs(), before);
-    EXPECT_FALSE(m.btnLEUndo->isEnabled());
+    EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
     // The screen's margins come in with the next page.
-    m.btnLENew->click();
+    m.ui().previewNewButton->click();
     EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9}));
 }
 
@@ -176,7 +176,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         sheets << lyricDir + "/" + name + ".rtf";
         saveAs(sheets.last());
     }
-    app::SetListWindow lyrics(*m.IniS1, dialogs);
+    app::SetListWindow lyrics(*m.settingsStore, dialogs);
     lyrics.setMain(&m);
 
     struct Build {
@@ -189,13 +189,13 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         {"Open", [&] {
              dialogs.answers.push_back(platform::ModalResult::No);  // the page Process made is given up
              dialogs.fileAnswers.push_back(sheets[0]);
-             m.btnLEOpen->click();
+             m.ui().previewOpenButton->click();
              pump();
              dialogs.messages.clear();
-             ASSERT_EQ(m.RVEFileName, sheets[0]);
+             ASSERT_EQ(m.previewFileName, sheets[0]);
          }, 2},
         {"Create Set List", [&] {
-             m.RVEModified = false;
+             m.previewModified = false;
              lyrics.show();
              dialogs.filesAnswers.push_back(sheets);
              lyrics.addButton()->click();
@@ -208,17 +208,17 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         b.run();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         const QStringList built = paragraphs();
-        const QString lines = m.RVEPanels[0]->text();
+        const QString lines = m.ui().previewPanels[0]->text();
         EXPECT_EQ(lines, "Lines in file: " + QString::number(doc().lineCount()));
-        EXPECT_FALSE(m.btnLEUndo->isEnabled());
-        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
-        m.RVE->setFocus();
-        m.RVE->undo();  // as Ctrl+Z would
+        EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
+        EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
+        m.ui().previewEditor->setFocus();
+        m.ui().previewEditor->undo();  // as Ctrl+Z would
         pump();
         EXPECT_EQ(paragraphs(), built);
 
         pdf->answers.push_back(sheet::PrintChoice{});
-        m.btnPrint->click();
+        m.ui().printButton->click();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_EQ(readPdf(pdfPath).pages(), b.pages);
     }
@@ -230,7 +230,7 @@ TEST_F(PreviewPageTest, APageBreakDirectiveStartsThePageWithWhatFollowsIt) {
     app::MainWindow &m = ready();
     process(kSong);
     pdf->answers.push_back(sheet::PrintChoice{});
-    m.btnPrint->click();
+    m.ui().printButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     const PdfDoc out = readPdf(pdfPath);
     ASSERT_EQ(out.pages(), 2);

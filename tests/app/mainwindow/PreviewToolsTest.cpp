@@ -62,25 +62,25 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
         f.setPointSize(14);
         f.setBold(true);
         dialogs.fontAnswers.push_back(f);
-        m.btnLEFontSelect->click();
+        m.ui().fontButton->click();
     };
     const Case cases[] = {
-        {"bold", click(m.btnBold), [](const TextStyle &s) { return s.bold && !s.italic && s.size == 12; }, 1,
-         click(m.btnBold), true},
-        {"italic", click(m.btnItalic), [](const TextStyle &s) { return s.italic && !s.bold; }, 1,
-         click(m.btnItalic), true},
-        {"underline", click(m.btnUnderline), [](const TextStyle &s) { return s.underline && !s.bold; }, 1,
-         click(m.btnUnderline), true},
-        {"grow, then shrink", click(m.btnLEGrow), [](const TextStyle &s) { return s.size == 13; }, 1,
-         click(m.btnLEShrink), true},
-        {"text colour", color(m.btnLEFontColor, kRed),
+        {"bold", click(m.ui().boldButton), [](const TextStyle &s) { return s.bold && !s.italic && s.size == 12; }, 1,
+         click(m.ui().boldButton), true},
+        {"italic", click(m.ui().italicButton), [](const TextStyle &s) { return s.italic && !s.bold; }, 1,
+         click(m.ui().italicButton), true},
+        {"underline", click(m.ui().underlineButton), [](const TextStyle &s) { return s.underline && !s.bold; }, 1,
+         click(m.ui().underlineButton), true},
+        {"grow, then shrink", click(m.ui().growButton), [](const TextStyle &s) { return s.size == 13; }, 1,
+         click(m.ui().shrinkButton), true},
+        {"text colour", color(m.ui().fontColorButton, kRed),
          [](const TextStyle &s) { return s.color == platform::fromQColor(kRed) && s.backColor == platform::clNone; },
-         1, color(m.btnLEFontColor, kRed), false},
-        {"background colour", color(m.btnLEFontBack, kYellow),
+         1, color(m.ui().fontColorButton, kRed), false},
+        {"background colour", color(m.ui().backColorButton, kYellow),
          [](const TextStyle &s) {
              return s.backColor == platform::fromQColor(kYellow) && s.color == sheet::kWindowTextColor;
          },
-         1, color(m.btnLEFontBack, kYellow), false},
+         1, color(m.ui().backColorButton, kYellow), false},
         {"font", font,
          [](const TextStyle &s) {
              return s.fontName == "DejaVu Serif" && s.size == 14 && s.bold && !s.italic && !s.underline &&
@@ -102,7 +102,7 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
         EXPECT_EQ(styleNoAt(10), made);
         EXPECT_EQ(styleNoAt(0), base) << "outside the selection";
         EXPECT_TRUE(styleAt(0).sameLook(baseLook));
-        EXPECT_TRUE(m.RVEModified);
+        EXPECT_TRUE(m.previewModified);
 
         const int count = doc().textStyleCount();
         select(6, 5);
@@ -121,13 +121,13 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
     doc().Clear();
     doc().AddNL("Hello", base, 0);
     {
-        QTextCursor c(m.RVS->document());
+        QTextCursor c(m.previewDoc().document());
         c.movePosition(QTextCursor::End);
         c.insertText(" world", doc().charFormat(serifNo));
     }
     pump();
     select(2, 6);
-    m.btnBold->click();
+    m.ui().boldButton->click();
     EXPECT_FALSE(styleAt(1).bold);
     EXPECT_TRUE(styleAt(2).bold);
     EXPECT_EQ(styleAt(2).fontName, "DejaVu Sans");
@@ -140,10 +140,10 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
     page({"Hello world"});
     select(6, 5);
     dialogs.colorAnswers.push_back(QColor(0, 0, 255));
-    m.btnLEFontColor->click();
+    m.ui().fontColorButton->click();
     const int count = doc().textStyleCount();
     select(6, 5);
-    m.btnBold->click();
+    m.ui().boldButton->click();
     EXPECT_EQ(styleNoAt(6), 1);
     EXPECT_EQ(doc().textStyleCount(), count);
 }
@@ -153,12 +153,12 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     page({"Hello world"});
     const int count = doc().textStyleCount();
     select(0, 5);
-    m.btnLEFontSelect->click();  // no answer: cancelled
-    m.btnLEFontColor->click();
-    m.btnLEFontBack->click();
+    m.ui().fontButton->click();  // no answer: cancelled
+    m.ui().fontColorButton->click();
+    m.ui().backColorButton->click();
     EXPECT_EQ(styleNoAt(0), 0);
     EXPECT_EQ(doc().textStyleCount(), count);
-    EXPECT_FALSE(m.RVEModified);
+    EXPECT_FALSE(m.previewModified);
     EXPECT_FALSE(tools().PendingFontColor);
     EXPECT_FALSE(tools().PendingBackColor);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -170,13 +170,13 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     doc().Clear();
     doc().AddNL("tiny", twoNo, 0);
     select(0, 4);
-    m.btnLEShrink->click();
+    m.ui().shrinkButton->click();
     EXPECT_EQ(styleAt(0).size, 1);
     const int one = styleNoAt(0);
     const int grown = doc().textStyleCount();
     for (int i = 0; i < 3; ++i) {
         select(0, 4);
-        m.btnLEShrink->click();
+        m.ui().shrinkButton->click();
     }
     EXPECT_EQ(styleAt(0).size, 1);
     EXPECT_EQ(styleNoAt(0), one);
@@ -194,58 +194,59 @@ TEST_F(PreviewTest, AlignmentButtonsConvertParagraphsAndFollowTheCaret) {
     doc().AddNL("three", 0, indentedNo);
     pump();
     auto paraNo = [&](int block) {
-        return m.RVS->document()->findBlockByNumber(block).blockFormat().intProperty(
+        return m.previewDoc().document()->findBlockByNumber(block).blockFormat().intProperty(
             sheet::RichDoc::kParaStyleProperty);
     };
     const int count = doc().paraStyleCount();
 
     caretAt(1);
-    m.btnCenter->click();
+    m.ui().alignCenterButton->click();
     EXPECT_EQ(paraNo(0), 1) << "the table's own centred style";
-    m.btnRight->click();
+    m.ui().alignRightButton->click();
     EXPECT_EQ(paraNo(0), 2);
     EXPECT_EQ(doc().paraStyleCount(), count);
 
     // An indented paragraph keeps its indent: a new style once, then reused.
     caretAt(5);
-    m.btnCenter->click();
+    m.ui().alignCenterButton->click();
     const int centredIndented = paraNo(1);
     EXPECT_EQ(doc().paraStyleCount(), count + 1);
     EXPECT_EQ(doc().paraStyle(centredIndented).leftIndent, 30);
     EXPECT_EQ(doc().paraStyle(centredIndented).align, ParaAlign::Center);
     caretAt(9);
-    m.btnLeft->click();
-    m.btnCenter->click();
+    m.ui().alignLeftButton->click();
+    m.ui().alignCenterButton->click();
     EXPECT_EQ(paraNo(2), centredIndented);
     EXPECT_EQ(doc().paraStyleCount(), count + 1);
     EXPECT_EQ(doc().paraStyle(indentedNo).align, ParaAlign::Left) << "no style in the table changes";
 
     // The buttons follow the caret: alignment of its paragraph, the look of its text.
     select(5, 2);
-    m.btnBold->click();
+    m.ui().boldButton->click();
     caretAt(1);
-    EXPECT_TRUE(m.btnRight->isChecked());
-    EXPECT_FALSE(m.btnCenter->isChecked());
-    EXPECT_FALSE(m.btnBold->isChecked());
+    EXPECT_TRUE(m.ui().alignRightButton->isChecked());
+    EXPECT_FALSE(m.ui().alignCenterButton->isChecked());
+    EXPECT_FALSE(m.ui().boldButton->isChecked());
     caretAt(6);
-    EXPECT_TRUE(m.btnCenter->isChecked());
-    EXPECT_FALSE(m.btnLeft->isChecked());
-    EXPECT_TRUE(m.btnBold->isChecked());
+    EXPECT_TRUE(m.ui().alignCenterButton->isChecked());
+    EXPECT_FALSE(m.ui().alignLeftButton->isChecked());
+    EXPECT_TRUE(m.ui().boldButton->isChecked());
     EXPECT_EQ(tools().AlignmentFromButtons(), ParaAlign::Center);
 
     // The caret goes to the start of a paragraph by its number; past the last, nowhere.
     tools().GoToParagraph(2);
-    EXPECT_EQ(m.RVE->textCursor().position(), m.RVS->document()->findBlockByNumber(2).position());
-    EXPECT_FALSE(m.RVE->textCursor().hasSelection());
+    EXPECT_EQ(m.ui().previewEditor->textCursor().position(),
+              m.previewDoc().document()->findBlockByNumber(2).position());
+    EXPECT_FALSE(m.ui().previewEditor->textCursor().hasSelection());
     tools().GoToParagraph(3);
-    EXPECT_EQ(m.RVE->textCursor().block().blockNumber(), 2);
+    EXPECT_EQ(m.ui().previewEditor->textCursor().block().blockNumber(), 2);
 
     // Cut, Copy and Delete follow the selection.
     for (const bool selection : {true, false, true}) {
         select(0, selection ? 3 : 0);
-        for (QToolButton *b : {m.btnLECut, m.btnLECopy, m.btnLEDelete})
+        for (QToolButton *b : {m.ui().previewCutButton, m.ui().previewCopyButton, m.ui().previewDeleteButton})
             EXPECT_EQ(b->isEnabled(), selection) << b->objectName().toStdString();
-        for (QAction *a : {m.Cut2, m.Copy2, m.Delete2})
+        for (QAction *a : {m.ui().previewCutItem, m.ui().previewCopyItem, m.ui().previewDeleteItem})
             EXPECT_EQ(a->isEnabled(), selection) << a->objectName().toStdString();
     }
 }
@@ -254,28 +255,28 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     app::MainWindow &m = window();
     page({"first line", "second"});
     caretAt(5);
-    m.mmPgBreak->trigger();
+    m.ui().pageBreakAction->trigger();
     EXPECT_EQ(paragraphs(), (QStringList{"first", " line", "second"}));
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
     EXPECT_FALSE(doc().pageBreakBeforeItem(0));
     EXPECT_FALSE(doc().pageBreakBeforeItem(2));
-    EXPECT_TRUE(m.RVEModified);
-    EXPECT_TRUE(m.btnLEUndo->isEnabled());
+    EXPECT_TRUE(m.previewModified);
+    EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
 
     caretAt(12);  // the start of "second": no split
-    m.mmPgBreak->trigger();
+    m.ui().pageBreakAction->trigger();
     EXPECT_TRUE(doc().pageBreakBeforeItem(2));
-    m.mmNoPgBreak->trigger();
+    m.ui().noPageBreakAction->trigger();
     EXPECT_FALSE(doc().pageBreakBeforeItem(2));
     caretAt(7);
-    m.mmNoPgBreak->trigger();
+    m.ui().noPageBreakAction->trigger();
     EXPECT_FALSE(doc().pageBreakBeforeItem(1));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 
     caretAt(6);
-    m.mmPgBreak->trigger();
-    m.PC1->setCurrentIndex(0);
-    for (QAction *a : {m.mmPgBreak, m.mmNoPgBreak}) {
+    m.ui().pageBreakAction->trigger();
+    m.ui().tabs->setCurrentIndex(0);
+    for (QAction *a : {m.ui().pageBreakAction, m.ui().noPageBreakAction}) {
         dialogs.messages.clear();
         a->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -286,10 +287,10 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
 
     // On screen a dashed line marks the break; the document holds no trace of it.
-    m.PC1->setCurrentIndex(1);
+    m.ui().tabs->setCurrentIndex(1);
     auto markPixels = [&] {
         pump();
-        const QImage shot = m.RVE->viewport()->grab().toImage();
+        const QImage shot = m.ui().previewEditor->viewport()->grab().toImage();
         int n = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -298,7 +299,7 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     };
     EXPECT_GT(markPixels(), 50);
     caretAt(6);
-    m.mmNoPgBreak->trigger();
+    m.ui().noPageBreakAction->trigger();
     EXPECT_EQ(markPixels(), 0);
 }
 
@@ -311,7 +312,7 @@ TEST_F(PreviewTest, CustomColoursComeFromAndGoBackToTheirFile) {
     QFile::remove(file);
     select(0, 5);
     dialogs.colorAnswers.push_back(kRed);
-    m.btnLEFontColor->click();
+    m.ui().fontColorButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(styleAt(0).color, platform::fromQColor(kRed));
     const QStringList empty = platform::LineFile::load(file);
@@ -322,7 +323,7 @@ TEST_F(PreviewTest, CustomColoursComeFromAndGoBackToTheirFile) {
     // A file's colours go to the dialog and come back unchanged, cancelled or not.
     const QByteArray mine = "ColorA=0000FF\r\nColorC=E6F5FF\r\nColorB=FFFFFFFF\r\n";
     TestEnv::writeFile(file, mine);
-    m.btnLEFontBack->click();
+    m.ui().backColorButton->click();
     const QStringList back = platform::LineFile::load(file);
     ASSERT_EQ(back.size(), 16);
     EXPECT_EQ(back[0], "ColorA=0000FF");
@@ -337,29 +338,30 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     app::MainWindow &m = window();
     page({"Hello"});
     caretAt(5);
-    m.btnBold->click();  // for the text typed next
-    m.RVE->insertPlainText(" there");
+    m.ui().boldButton->click();  // for the text typed next
+    m.ui().previewEditor->insertPlainText(" there");
     pump();
     const int typed = styleNoAt(6);
     EXPECT_TRUE(doc().textStyle(typed).bold);
     EXPECT_EQ(doc().charFormat(typed), [&] {
-        QTextCursor c(m.RVS->document());
+        QTextCursor c(m.previewDoc().document());
         c.setPosition(7);
         return c.charFormat();
     }());
 
     const int count = doc().textStyleCount();
-    QTextCursor end = m.RVE->textCursor();
+    QTextCursor end = m.ui().previewEditor->textCursor();
     end.movePosition(QTextCursor::End);
-    m.RVE->setTextCursor(end);
-    m.RVE->insertHtml("<span style=\"color:#ff0000; font-family:'DejaVu Sans'; font-size:10pt\">red</span>");
+    m.ui().previewEditor->setTextCursor(end);
+    m.ui().previewEditor->insertHtml(
+        "<span style=\"color:#ff0000; font-family:'DejaVu Sans'; font-size:10pt\">red</span>");
     pump();
     const int pasted = styleNoAt(11);
     ASSERT_GE(pasted, 0);
     ASSERT_LT(pasted, doc().textStyleCount());
     EXPECT_EQ(doc().textStyle(pasted).color, platform::fromQColor(kRed));
     EXPECT_EQ(doc().textStyleCount(), count + 1);
-    EXPECT_TRUE(m.RVEModified);
+    EXPECT_TRUE(m.previewModified);
 }
 
 TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
@@ -371,12 +373,12 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     ASSERT_FALSE(diagram.isNull());
     page({"one", "two"});
 
-    QWidget *viewport = m.RVE->viewport();
+    QWidget *viewport = m.ui().previewEditor->viewport();
     std::unique_ptr<QMimeData> mime(chords->diagramMimeData());
     const QPointF below(viewport->width() - 4, viewport->height() - 4);
 
     // Off the Preview tab the document takes nothing.
-    m.PC1->setCurrentIndex(0);
+    m.ui().tabs->setCurrentIndex(0);
     QDragEnterEvent refused(below.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &refused);
     EXPECT_FALSE(refused.isAccepted());
@@ -384,7 +386,7 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     QCoreApplication::sendEvent(viewport, &refusedDrop);
     EXPECT_EQ(paragraphs(), (QStringList{"one", "two"}));
 
-    m.PC1->setCurrentIndex(1);
+    m.ui().tabs->setCurrentIndex(1);
     pump();
     QDragEnterEvent enter(below.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
@@ -408,10 +410,10 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     EXPECT_EQ(items[2].pictureSize, diagram.size());
 
     // An ordinary edit: modified, and undone by Undo.
-    EXPECT_TRUE(m.RVEModified);
-    EXPECT_EQ(m.RVEPanels[1]->text(), "File has been modified");
-    EXPECT_TRUE(m.btnLEUndo->isEnabled());
-    m.btnLEUndo->click();
+    EXPECT_TRUE(m.previewModified);
+    EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
+    EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
+    m.ui().previewUndoButton->click();
     EXPECT_EQ(paragraphs(), (QStringList{"one", "two"}));
 
     // Other drags keep the editor's own handling.
@@ -439,31 +441,31 @@ TEST_F(PreviewTest, EditsOnARealPageShowOnScreen) {
     const QString path = TestEnv::writeFile(TestEnv::home() + "/Far Away.dbt",
                                             TestEnv::readFile(TestEnv::fixture("song-round-trip.dbt")));
     dialogs.fileAnswers.push_back(path);
-    m.PC1->setCurrentIndex(0);
-    m.btnOpen->click();
+    m.ui().tabs->setCurrentIndex(0);
+    m.ui().openButton->click();
     pump();
     dialogs.messages.clear();  // the song names a database this data folder lacks
-    m.btnProcess->click();
+    m.ui().processButton->click();
     pump();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     ASSERT_FALSE(paragraphs().isEmpty());
 
     const QColor green(0, 170, 0);
     select(0, int(paragraphs().first().size()));
-    m.btnLEGrow->click();
-    m.btnLEGrow->click();
-    m.btnUnderline->click();
+    m.ui().growButton->click();
+    m.ui().growButton->click();
+    m.ui().underlineButton->click();
     dialogs.colorAnswers.push_back(green);
-    m.btnLEFontColor->click();
+    m.ui().fontColorButton->click();
     dialogs.colorAnswers.push_back(QColor(255, 240, 160));
-    m.btnLEFontBack->click();
+    m.ui().backColorButton->click();
     caretAt(0);
-    m.btnRight->click();
+    m.ui().alignRightButton->click();
     const int chorus = int(paragraphs().indexOf("Chorus"));
     ASSERT_GE(chorus, 0);
-    caretAt(m.RVS->document()->findBlockByNumber(chorus).position());
-    m.mmPgBreak->trigger();
-    m.RVE->moveCursor(QTextCursor::Start);
+    caretAt(m.previewDoc().document()->findBlockByNumber(chorus).position());
+    m.ui().pageBreakAction->trigger();
+    m.ui().previewEditor->moveCursor(QTextCursor::Start);
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 
@@ -471,7 +473,7 @@ TEST_F(PreviewTest, EditsOnARealPageShowOnScreen) {
     if (const QByteArray out = qgetenv("TAVREL_SCREENSHOT"); !out.isEmpty())
         shot.save(QString::fromLocal8Bit(out));
     int greenPixels = 0;
-    const QImage page = m.RVE->viewport()->grab().toImage();
+    const QImage page = m.ui().previewEditor->viewport()->grab().toImage();
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) {
             const QColor c = page.pixelColor(x, y);

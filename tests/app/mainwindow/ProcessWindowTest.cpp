@@ -36,20 +36,20 @@ protected:
     }
 
     void song(const QStringList &lines, const QString &title = "Amazing Grace") {
-        main->EditTitle->setText(title);
-        main->EditKey->setText("G");
-        app::MainSongHost::putLines(main->MainRE, lines);
-        main->MainRE->document()->setModified(false);
-        main->MainRESetModified(false);
+        main->ui().titleEdit->setText(title);
+        main->ui().keyEdit->setText("G");
+        app::MainSongHost::putLines(main->ui().songEditor, lines);
+        main->ui().songEditor->document()->setModified(false);
+        main->showSongModified(false);
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
-        main->RVEModified = false;
+        main->previewModified = false;
         dialogs.messages.clear();
     }
 
     QStringList previewTexts() const {
         QStringList out;
-        for (QTextBlock b = main->RVS->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = main->previewDoc().document()->begin(); b.isValid(); b = b.next())
             out << b.text();
         return out;
     }
@@ -80,16 +80,16 @@ TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
             m.songs().showFormattedView();
         else
             m.songs().showUnformattedView();
-        m.PC1->setCurrentIndex(0);
-        (c.refresh ? m.btnLERefresh : m.btnProcess)->click();
+        m.ui().tabs->setCurrentIndex(0);
+        (c.refresh ? m.ui().refreshButton : m.ui().processButton)->click();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, c.text);
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Custom);
         EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
         EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.DlgLeft, m.DlgTop));
-        EXPECT_EQ(m.PC1->currentIndex(), 0);
-        EXPECT_TRUE(m.rveDoc().IsEmpty());
-        EXPECT_TRUE(m.RVE->updatesEnabled());
+        EXPECT_EQ(m.ui().tabs->currentIndex(), 0);
+        EXPECT_TRUE(m.previewDoc().IsEmpty());
+        EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
     }
     EXPECT_EQ(QString(ProcessActions::MsgNoChords).toLatin1(), "You need to have at least\n\rone lyric line with a chord.");
 }
@@ -101,11 +101,11 @@ TEST_F(ProcessTest, ProcessLeavesTheSongsLabelsAsWritten) {
     app::MainWindow &m = window();
     const QStringList lines{"{c:Intro}", "{c:Outro Am}", "{cl:Em}", "[G]Amazing [C]grace"};
     song(lines);
-    m.btnProcess->click();
+    m.ui().processButton->click();
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-    EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), lines);
-    EXPECT_FALSE(m.MainRE->document()->isModified());
+    EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), lines);
+    EXPECT_FALSE(m.ui().songEditor->document()->isModified());
     for (const char *chord : {"Am", "Em", "G", "C"})
         EXPECT_TRUE(m.UnsortedChords.contains(chord)) << chord << " " << m.UnsortedChords.join(',').toStdString();
 }
@@ -119,35 +119,35 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         QStringList expectedLines = lines;
         if (modified) {
             // A user's edit: the song is modified and the undo queue holds it.
-            QTextCursor c = m.MainRE->textCursor();
+            QTextCursor c = m.ui().songEditor->textCursor();
             c.movePosition(QTextCursor::End);
-            m.MainRE->setTextCursor(c);
-            m.MainRE->insertPlainText(" x");
+            m.ui().songEditor->setTextCursor(c);
+            m.ui().songEditor->insertPlainText(" x");
             expectedLines.last() += " x";
             pump();
-            ASSERT_TRUE(m.MainRE->document()->isModified());
-            ASSERT_TRUE(m.Undo1->CanUndo());
+            ASSERT_TRUE(m.ui().songEditor->document()->isModified());
+            ASSERT_TRUE(m.songUndo->CanUndo());
         }
-        m.PC1->setCurrentIndex(0);
-        m.btnProcess->click();
+        m.ui().tabs->setCurrentIndex(0);
+        m.ui().processButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 
-        EXPECT_EQ(m.PC1->currentIndex(), 1);
+        EXPECT_EQ(m.ui().tabs->currentIndex(), 1);
         const QStringList page = previewTexts();
         EXPECT_EQ(page.value(0), modified ? "" : "Amazing Grace");
         EXPECT_TRUE(page.contains("Amazing grace how sweet"));
         EXPECT_TRUE(page.contains("Chorus"));  // the shipped settings hide "Start of"
-        EXPECT_EQ(m.RVEPanels[0]->text(), "Lines in file: " + QString::number(m.rveDoc().lineCount()));
-        EXPECT_GE(m.rveDoc().lineCount(), page.size());
-        EXPECT_EQ(m.RVEPanels[1]->text(), "File has been modified");
-        EXPECT_EQ(m.RVEPanels[2]->text(), modified ? "Default" : "Amazing Grace");
-        EXPECT_TRUE(m.RVEModified);
-        EXPECT_TRUE(m.RVEFileName.isEmpty());
-        EXPECT_FALSE(m.RVS->document()->isUndoAvailable());
-        EXPECT_EQ(m.RVE->textCursor().position(), 0);
+        EXPECT_EQ(m.ui().previewPanels[0]->text(), "Lines in file: " + QString::number(m.previewDoc().lineCount()));
+        EXPECT_GE(m.previewDoc().lineCount(), page.size());
+        EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
+        EXPECT_EQ(m.ui().previewPanels[2]->text(), modified ? "Default" : "Amazing Grace");
+        EXPECT_TRUE(m.previewModified);
+        EXPECT_TRUE(m.previewFileName.isEmpty());
+        EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
+        EXPECT_EQ(m.ui().previewEditor->textCursor().position(), 0);
         // The page keeps the screen margins of the settings ([RVE], 20 pixels).
-        const QTextFrameFormat frame = m.RVE->document()->rootFrame()->frameFormat();
+        const QTextFrameFormat frame = m.ui().previewEditor->document()->rootFrame()->frameFormat();
         EXPECT_EQ(frame.leftMargin(), 20);
         EXPECT_EQ(frame.topMargin(), 20);
 
@@ -156,13 +156,13 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_TRUE(m.MenusDirty);
         EXPECT_TRUE(m.MenusEnabled);
         EXPECT_TRUE(m.SheetLines.isEmpty());
-        EXPECT_FALSE(m.btnReload->isEnabled());
+        EXPECT_FALSE(m.ui().reloadButton->isEnabled());
         // The song itself is as it was, modified or not, with no undo left.
-        EXPECT_EQ(app::MainSongHost::linesOf(m.MainRE), expectedLines);
-        EXPECT_EQ(m.MainRE->document()->isModified(), modified);
-        EXPECT_EQ(m.REPanels[1]->text(), modified ? "File has been modified" : "");
-        EXPECT_FALSE(m.Undo1->CanUndo());
-        EXPECT_FALSE(m.btnUndo->isEnabled());
+        EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), expectedLines);
+        EXPECT_EQ(m.ui().songEditor->document()->isModified(), modified);
+        EXPECT_EQ(m.ui().songPanels[1]->text(), modified ? "File has been modified" : "");
+        EXPECT_FALSE(m.songUndo->CanUndo());
+        EXPECT_FALSE(m.ui().undoButton->isEnabled());
 
         // The shipped settings list the chords sorted; Zz9 is not in the database.
         EXPECT_EQ(chords->songChordNames().join("\n"), "C\nD\nG\nZz9");
@@ -175,15 +175,15 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
 TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
     app::MainWindow &m = window();
     song({"[G]one [C]two [D]three"});
-    m.btnProcess->click();
+    m.ui().processButton->click();
     int pictures = 0;
-    for (const sheet::DocItem &it : m.rveDoc().items()) {
+    for (const sheet::DocItem &it : m.previewDoc().items()) {
         if (!it.isPicture)
             continue;
         if (++pictures > 1) {
             EXPECT_FALSE(it.startsPara) << "each diagram continues the paragraph of the first";
         }
-        const sheet::Picture *p = m.rveDoc().picture(it.pictureId);
+        const sheet::Picture *p = m.previewDoc().picture(it.pictureId);
         ASSERT_NE(p, nullptr);
         EXPECT_FALSE(p->png);
         EXPECT_TRUE(p->bytes.startsWith("\xFF\xD8\xFF"));
@@ -192,11 +192,11 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
 
     // The next song's page and lists hold only its own chords.
     setting("Chords", "Sorted", "0");
-    m.process().pageOrder().load(*m.IniS1);
+    m.process().pageOrder().load(*m.settingsStore);
     song({"[Am]x [Zz]y [Am]z"});
-    m.btnProcess->click();
+    m.ui().processButton->click();
     pictures = 0;
-    for (const sheet::DocItem &it : m.rveDoc().items())
+    for (const sheet::DocItem &it : m.previewDoc().items())
         pictures += it.isPicture;
     EXPECT_EQ(pictures, 1);
     EXPECT_EQ(chords->songChordNames().join("\n"), "Am\nZz");
@@ -209,22 +209,22 @@ TEST_F(ProcessTest, DiagramsAreTheSameBeforeAndAfterTheLibraryIsFirstShown) {
     app::MainWindow &m = window();
     auto pictures = [&] {
         QList<QByteArray> out;
-        for (const sheet::DocItem &it : m.rveDoc().items())
+        for (const sheet::DocItem &it : m.previewDoc().items())
             if (it.isPicture)
-                out << m.rveDoc().picture(it.pictureId)->bytes;
+                out << m.previewDoc().picture(it.pictureId)->bytes;
         return out;
     };
-    m.cbCapo->setCurrentText("Capo 2");
+    m.ui().capoBox->setCurrentText("Capo 2");
     song({"[G]one [C]two [D7]three [Em]four"});
     ASSERT_FALSE(chords->isVisible());
-    m.btnProcess->click();
+    m.ui().processButton->click();
     const QList<QByteArray> hidden = pictures();
     ASSERT_EQ(hidden.size(), 4);
 
     chords->show();
     pump();
     song({"[G]one [C]two [D7]three [Em]four"});
-    m.btnProcess->click();
+    m.ui().processButton->click();
     EXPECT_EQ(pictures(), hidden);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
@@ -240,7 +240,6 @@ TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
     int asked = 0;
     const Case cases[] = {
         {"cancel", "1", [&] { ++asked; return false; }, false},
-        {"abort", "1", [&]() -> bool { ++asked; throw tavrel::Error("Operation aborted", "EAbort"); }, false},
         {"saved or not modified", "1", [&] { ++asked; return true; }, true},
         {"not asked when switched off", "0", [&] { ++asked; return false; }, true},
     };
@@ -248,23 +247,23 @@ TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
         SCOPED_TRACE(c.what);
         // A first page, built without a question.
         setting("Send", "Save", "0");
-        m.process().pageOrder().load(*m.IniS1);
+        m.process().pageOrder().load(*m.settingsStore);
         song({"[G]la"}, "First");
-        m.btnProcess->click();
+        m.ui().processButton->click();
         ASSERT_EQ(previewTexts().value(0), "First");
 
         setting("Send", "Save", c.saveOnProcess);
-        m.process().pageOrder().load(*m.IniS1);
+        m.process().pageOrder().load(*m.settingsStore);
         m.checkPreviewSave = c.answer;
         asked = 0;
         song({"[C]lo"}, "Second");
-        m.PC1->setCurrentIndex(0);
-        m.btnProcess->click();
+        m.ui().tabs->setCurrentIndex(0);
+        m.ui().processButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_EQ(asked, QString(c.saveOnProcess) == "1" ? 1 : 0);
-        EXPECT_EQ(m.PC1->currentIndex(), c.built ? 1 : 0);
+        EXPECT_EQ(m.ui().tabs->currentIndex(), c.built ? 1 : 0);
         EXPECT_EQ(previewTexts().value(0), c.built ? "Second" : "First");
-        EXPECT_EQ(m.MainRE->isEnabled(), true);
+        EXPECT_EQ(m.ui().songEditor->isEnabled(), true);
     }
 }
 
@@ -272,22 +271,22 @@ TEST_F(ProcessTest, AFailedBuildLeavesNoFlagSetAndNoUpdatesHeld) {
     app::MainWindow &m = window();
     setting("Tags", "FontSize", "big");
     song({"[G]la", "{c:Verse 2}", "[C]more"});
-    m.btnLERefresh->click();
+    m.ui().refreshButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "'big' is not a valid integer value");
     EXPECT_FALSE(m.NotModified);
     EXPECT_TRUE(m.MenusEnabled);
-    EXPECT_TRUE(m.RVE->updatesEnabled());
+    EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
     EXPECT_TRUE(m.SheetLines.isEmpty());
     // What was built before the failure stays.
     EXPECT_TRUE(previewTexts().contains("la")) << previewTexts().join('|').toStdString();
     EXPECT_FALSE(previewTexts().contains("more"));
     // The song keeps marking its changes.
-    QTextCursor c = m.MainRE->textCursor();
+    QTextCursor c = m.ui().songEditor->textCursor();
     c.movePosition(QTextCursor::End);
-    m.MainRE->setTextCursor(c);
-    m.MainRE->insertPlainText("x");
-    EXPECT_TRUE(m.MainRE->document()->isModified());
+    m.ui().songEditor->setTextCursor(c);
+    m.ui().songEditor->insertPlainText("x");
+    EXPECT_TRUE(m.ui().songEditor->document()->isModified());
 }
 
 }  // namespace tavrel::test
@@ -300,23 +299,23 @@ TEST_F(ProcessTest, ARealSongOnThePreviewTabHasItsChordsOverTheirSyllables) {
     const QString path = TestEnv::writeFile(TestEnv::home() + "/Far Away.dbt",
                                             TestEnv::readFile(TestEnv::fixture("song-round-trip.dbt")));
     dialogs.fileAnswers.push_back(path);
-    m.btnOpen->click();
+    m.ui().openButton->click();
     pump();
     dialogs.messages.clear();  // the song names a database this data folder lacks
-    m.btnProcess->click();
+    m.ui().processButton->click();
     pump();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-    ASSERT_EQ(m.PC1->currentIndex(), 1);
+    ASSERT_EQ(m.ui().tabs->currentIndex(), 1);
 
     // "[G]Far a[C]way [G]home": each chord starts where its syllable starts
     // on the laid-out page, to the pixel in the shipped monospace font.
     QTextBlock lyric;
-    for (QTextBlock b = m.RVE->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = m.ui().previewEditor->document()->begin(); b.isValid(); b = b.next())
         if (b.text() == "Far away home")
             lyric = b;
     ASSERT_TRUE(lyric.isValid());
     const QTextBlock chordLine = lyric.previous();
-    m.RVE->document()->documentLayout()->documentSize();
+    m.ui().previewEditor->document()->documentLayout()->documentSize();
     ASSERT_TRUE(chordLine.layout() && chordLine.layout()->lineCount() > 0);
     for (const auto &[chordAt, syllable] : {std::pair{0, "Far"}, std::pair{1, "way"}, std::pair{2, "home"}}) {
         const QStringList names = chordLine.text().split(' ', Qt::SkipEmptyParts);
@@ -361,18 +360,18 @@ TEST_F(ProcessTest, EveryNewPageDrawsItsTitle) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         setting("Send", "Save", c.saveOnProcess);
-        m.process().pageOrder().load(*m.IniS1);
+        m.process().pageOrder().load(*m.settingsStore);
         song({"[G]la", "{soc}", "[D]x", "{eoc}"}, c.what);
-        m.RVEModified = c.pageModified;
+        m.previewModified = c.pageModified;
         if (c.pageModified)
             dialogs.answers.push_back(platform::ModalResult::No);
-        m.PC1->setCurrentIndex(0);
-        m.btnProcess->click();
+        m.ui().tabs->setCurrentIndex(0);
+        m.ui().processButton->click();
         pump();
-        ASSERT_EQ(m.PC1->currentIndex(), 1);
-        const QTextBlock title = m.RVE->document()->begin();
+        ASSERT_EQ(m.ui().tabs->currentIndex(), 1);
+        const QTextBlock title = m.ui().previewEditor->document()->begin();
         ASSERT_EQ(title.text(), c.what);
-        const QRectF room = m.RVE->document()->documentLayout()->blockBoundingRect(title);
+        const QRectF room = m.ui().previewEditor->document()->documentLayout()->blockBoundingRect(title);
         ASSERT_NE(title.layout(), nullptr);
         EXPECT_EQ(title.layout()->lineCount(), 1);
         EXPECT_GT(room.height(), 20.0);  // the title style is 20 points

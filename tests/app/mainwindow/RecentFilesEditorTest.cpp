@@ -27,7 +27,7 @@ protected:
     std::unique_ptr<app::RecentFilesEditor> reg;
 
     void openEditor() {
-        reg = std::make_unique<app::RecentFilesEditor>(*main->IniS1, dialogs);
+        reg = std::make_unique<app::RecentFilesEditor>(*main->settingsStore, dialogs);
         reg->mainWindow = main.get();
         reg->show();
     }
@@ -54,7 +54,7 @@ TEST_F(RecentFilesEditorTest, ShowingListsTheRecentFilesByNameWithTheirPathsInTh
     main = songMain();
     for (const QString &p : {QString("/c/b/Zeta.dbt"), QString("/c/a/alpha.dbt"), QString("/d/Mid.dbt"),
                              QString("/e/Mid.dbt")})
-        main->MRU1->AddItem(p);
+        main->recentFiles->AddItem(p);
     openEditor();
     EXPECT_EQ(items(reg->NameLB), QStringList({"Mid.dbt", "Mid.dbt", "Zeta.dbt", "alpha.dbt"}));
     const QStringList paths = items(reg->FilesLB);
@@ -69,8 +69,8 @@ TEST_F(RecentFilesEditorTest, ShowingListsTheRecentFilesByNameWithTheirPathsInTh
 TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryForGood) {
     main = songMain();
     main->move(90, 60);
-    main->MRU1->AddItem("/s/Keep.dbt");
-    main->MRU1->AddItem("/s/Gone.dbt");
+    main->recentFiles->AddItem("/s/Keep.dbt");
+    main->recentFiles->AddItem("/s/Gone.dbt");
     openEditor();
     reg->NameLB->setCurrentRow(int(items(reg->NameLB).indexOf("Gone.dbt")));
 
@@ -82,12 +82,12 @@ TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryF
     EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOKCancel);
     const QRect g = main->frameGeometry();
     EXPECT_EQ(dialogs.messages[0].pos, QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
-    EXPECT_EQ(main->MRU1->FItems().size(), 2);
+    EXPECT_EQ(main->recentFiles->FItems().size(), 2);
     EXPECT_TRUE(reg->isVisible());
 
     dialogs.answers = {ModalResult::OK};
     reg->btnDelete->click();
-    EXPECT_EQ(main->MRU1->FItems(), QStringList({"/s/Keep.dbt"}));
+    EXPECT_EQ(main->recentFiles->FItems(), QStringList({"/s/Keep.dbt"}));
     EXPECT_FALSE(reg->isVisible());
     reg->show();
     EXPECT_EQ(items(reg->NameLB), QStringList({"Keep.dbt"}));
@@ -96,19 +96,19 @@ TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryF
     reg.reset();
     main.reset();
     main = makeMain();
-    EXPECT_EQ(main->MRU1->FItems(), QStringList({"/s/Keep.dbt"}));
+    EXPECT_EQ(main->recentFiles->FItems(), QStringList({"/s/Keep.dbt"}));
 }
 
 TEST_F(RecentFilesEditorTest, DeleteWithNothingChosenAsksNothingAndRemovesNothing) {
     main = songMain();
-    main->MRU1->AddItem("/s/One.dbt");
+    main->recentFiles->AddItem("/s/One.dbt");
     openEditor();
     reg->NameLB->setCurrentRow(-1);
     reg->NameLB->clearSelection();
     dialogs.answers = {ModalResult::OK};
     reg->btnDelete->click();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(main->MRU1->FItems(), QStringList({"/s/One.dbt"}));
+    EXPECT_EQ(main->recentFiles->FItems(), QStringList({"/s/One.dbt"}));
     EXPECT_TRUE(reg->isVisible());
 }
 
@@ -119,7 +119,7 @@ TEST_F(RecentFilesEditorTest, PlaceIsReadWhenCreatedAndWrittenOnClose) {
     EXPECT_EQ(reg->geometry().topLeft(), QPoint(210, 170));
     reg->setGeometry(QRect(QPoint(250, 190), reg->size()));
     reg->close();
-    EXPECT_EQ(main->IniS1->ReadStr("RegEdit", "Left"), "250");
+    EXPECT_EQ(main->settingsStore->ReadStr("RegEdit", "Left"), "250");
     // A later show keeps wherever the window was left.
     reg->setGeometry(QRect(QPoint(260, 200), reg->size()));
     reg->show();

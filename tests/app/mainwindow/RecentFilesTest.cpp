@@ -52,7 +52,7 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
         app::MainWindow &m = *program.mainWindow();
         openSong(m, older);
         openSong(m, rock);
-        ASSERT_EQ(m.EditTitle->text(), "Rock");
+        ASSERT_EQ(m.ui().titleEdit->text(), "Rock");
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         // A change that Exit asks about; the user declines to save it.
         typeAtEnd(m, "\nunsaved line");
@@ -60,7 +60,7 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
         program.showMain();
 
         // Exit from the File menu, inside the running program.
-        QTimer::singleShot(0, program.mainWindow(), [&program] { program.mainWindow()->mmExit->trigger(); });
+        QTimer::singleShot(0, program.mainWindow(), [&program] { program.mainWindow()->ui().exitAction->trigger(); });
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -84,17 +84,17 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
 
     // The next start shows it first, by its file name, and it opens from there.
     auto main = makeMain();
-    ASSERT_EQ(captions(main->Recent1), QStringList({"Rock && Roll.dbt", "Older.dbt"}));
-    main->Recent1->actions().first()->trigger();
+    ASSERT_EQ(captions(main->ui().recentMenu), QStringList({"Rock && Roll.dbt", "Older.dbt"}));
+    main->ui().recentMenu->actions().first()->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(main->EditTitle->text(), "Rock");
+    EXPECT_EQ(main->ui().titleEdit->text(), "Rock");
     EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Rock"}));
     EXPECT_EQ(main->windowTitle(), "Tavrel - Rock");
 }
 
 TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
     auto main = songMain();
-    EXPECT_TRUE(main->Recent1->actions().isEmpty());
+    EXPECT_TRUE(main->ui().recentMenu->actions().isEmpty());
     const QStringList names = {"a/One.dbt", "b/One.dbt", "Two.dbt", "Song.dbt", "song.dbt", "Three.dbt", "Four.dbt"};
     for (const QString &name : names) {
         const QByteArray title = ("Title of " + name).toUtf8();
@@ -103,50 +103,50 @@ TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     // Seven opened, six kept: the first one is gone; the same name in two
     // folders shows twice, and names that differ in case are two songs.
-    EXPECT_EQ(captions(main->Recent1),
+    EXPECT_EQ(captions(main->ui().recentMenu),
               QStringList({"Four.dbt", "Three.dbt", "song.dbt", "Song.dbt", "Two.dbt", "One.dbt"}));
-    EXPECT_EQ(main->MRU1->FItems().last(), songDir + "/b/One.dbt");
+    EXPECT_EQ(main->recentFiles->FItems().last(), songDir + "/b/One.dbt");
 
-    main->Recent1->actions()[3]->trigger();
-    EXPECT_EQ(main->EditTitle->text(), "Title of Song.dbt");
-    main->Recent1->actions()[2]->trigger();
-    EXPECT_EQ(main->EditTitle->text(), "Title of song.dbt");
-    main->Recent1->actions()[5]->trigger();
-    EXPECT_EQ(main->EditTitle->text(), "Title of b/One.dbt");
+    main->ui().recentMenu->actions()[3]->trigger();
+    EXPECT_EQ(main->ui().titleEdit->text(), "Title of Song.dbt");
+    main->ui().recentMenu->actions()[2]->trigger();
+    EXPECT_EQ(main->ui().titleEdit->text(), "Title of song.dbt");
+    main->ui().recentMenu->actions()[5]->trigger();
+    EXPECT_EQ(main->ui().titleEdit->text(), "Title of b/One.dbt");
     // Opening one again moves it to the top without a second entry.
     openSong(*main, songDir + "/b/One.dbt");
-    EXPECT_EQ(captions(main->Recent1),
+    EXPECT_EQ(captions(main->ui().recentMenu),
               QStringList({"One.dbt", "Four.dbt", "Three.dbt", "song.dbt", "Song.dbt", "Two.dbt"}));
 
     // A song that is gone is reported by the open and stays in the list.
     ASSERT_TRUE(QFile::remove(songDir + "/Two.dbt"));
-    const QStringList before = main->MRU1->FItems();
+    const QStringList before = main->recentFiles->FItems();
     dialogs.answers.assign({ModalResult::Cancel});
-    main->Recent1->actions()[captions(main->Recent1).indexOf("Two.dbt")]->trigger();
+    main->ui().recentMenu->actions()[captions(main->ui().recentMenu).indexOf("Two.dbt")]->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::FileNoLongerExists);
-    EXPECT_EQ(main->MRU1->FItems(), before);
-    EXPECT_EQ(main->EditTitle->text(), "Title of b/One.dbt");
+    EXPECT_EQ(main->recentFiles->FItems(), before);
+    EXPECT_EQ(main->ui().titleEdit->text(), "Title of b/One.dbt");
 }
 
 TEST_F(RecentFilesTest, OpeningASongEmptiesTheUndoHistory) {
     auto main = songMain();
-    main->MainRE->setFocus();
+    main->ui().songEditor->setFocus();
     typeAtEnd(*main, "typed before");
-    ASSERT_TRUE(main->Undo1->CanUndo());
-    ASSERT_TRUE(main->btnUndo->isEnabled());
+    ASSERT_TRUE(main->songUndo->CanUndo());
+    ASSERT_TRUE(main->ui().undoButton->isEnabled());
     dialogs.answers.assign({ModalResult::No});  // not saving what was typed
     openSong(*main, songFile("Fresh.dbt", song("Fresh")));
-    EXPECT_EQ(main->EditTitle->text(), "Fresh");
-    EXPECT_FALSE(main->Undo1->CanUndo());
-    EXPECT_FALSE(main->btnUndo->isEnabled());
-    EXPECT_FALSE(main->btnRedo->isEnabled());
-    main->mmUndo->trigger();
+    EXPECT_EQ(main->ui().titleEdit->text(), "Fresh");
+    EXPECT_FALSE(main->songUndo->CanUndo());
+    EXPECT_FALSE(main->ui().undoButton->isEnabled());
+    EXPECT_FALSE(main->ui().redoButton->isEnabled());
+    main->ui().undoAction->trigger();
     EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Fresh"}));
     // Typing then steps back to the song as loaded, not past it.
     typeAtEnd(*main, "x");
-    EXPECT_TRUE(main->btnUndo->isEnabled());
-    main->btnUndo->click();
-    main->btnUndo->click();
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
+    main->ui().undoButton->click();
+    main->ui().undoButton->click();
     EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Fresh"}));
 }

@@ -47,7 +47,7 @@ TEST_F(SongWindowTest, SaveWritesASongInTheEncodingItWasReadIn) {
         openSong(*main, path);
         ASSERT_EQ(editorLines(*main), QStringList{QString::fromUtf8("[G]Ma\u00f1ana")});
         typeAtEnd(*main, "\nmine");
-        main->btnSave->click();
+        main->ui().saveButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(TestEnv::readFile(path), c.saved);
     }
@@ -79,7 +79,7 @@ TEST_F(SongWindowTest, ANewSongTakesTheCodePageWhereItFits) {
         else
             dialogs.fileAnswers.push_back(path);
         typeAtEnd(*main, c.typed);
-        main->btnSave->click();
+        main->ui().saveButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         const QByteArray bytes = TestEnv::readFile(path);
         EXPECT_TRUE(bytes.endsWith(c.ending)) << bytes.toStdString();
@@ -98,11 +98,11 @@ TEST_F(SongWindowTest, AFewStrayNulBytesAreDroppedWithOneMessage) {
         dialogs.messages.clear();
         dialogs.fileAnswers.push_back(path);
         if (path.endsWith(".dbt"))
-            main->btnOpen->click();
+            main->ui().openButton->click();
         else
-            main->mmChordPro->trigger();
+            main->ui().openChordProAction->trigger();
         const int nuls = path.endsWith(".dbt") ? 2 : 1;
-        EXPECT_EQ(main->EditTitle->text(), "Nul");
+        EXPECT_EQ(main->ui().titleEdit->text(), "Nul");
         EXPECT_EQ(editorLines(*main).value(0), "[G]Words");
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         const QString text = dialogs.messages[0].text;
@@ -117,5 +117,5 @@ TEST_F(SongWindowTest, AFewStrayNulBytesAreDroppedWithOneMessage) {
     openSong(*main, songCopy("song-binary-nul.dbt"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("binary data")) << dialogs.messages[0].text.toStdString();
-    EXPECT_EQ(main->EditTitle->text(), "Nul");
+    EXPECT_EQ(main->ui().titleEdit->text(), "Nul");
 }

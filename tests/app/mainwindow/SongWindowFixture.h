@@ -55,20 +55,22 @@ protected:
 
     void openSong(app::MainWindow &main, const QString &path) {
         dialogs.fileAnswers.push_back(path);
-        main.btnOpen->click();
+        main.ui().openButton->click();
     }
 
-    static QStringList editorLines(const app::MainWindow &main) { return app::MainSongHost::linesOf(main.MainRE); }
+    static QStringList editorLines(const app::MainWindow &main) {
+        return app::MainSongHost::linesOf(main.ui().songEditor);
+    }
 
     // What a user's typing does: an edit through the editor's cursor.
     static void typeAtEnd(app::MainWindow &main, const QString &text) {
-        QTextCursor c = main.MainRE->textCursor();
+        QTextCursor c = main.ui().songEditor->textCursor();
         c.movePosition(QTextCursor::End);
-        main.MainRE->setTextCursor(c);
-        main.MainRE->insertPlainText(text);
+        main.ui().songEditor->setTextCursor(c);
+        main.ui().songEditor->insertPlainText(text);
     }
 
-    static QString mark(const app::MainWindow &main) { return main.REPanels[1]->text(); }
+    static QString mark(const app::MainWindow &main) { return main.ui().songPanels[1]->text(); }
 
     // The lines of a fixture from its ninth on: the body Open puts in the editor.
     static QStringList fixtureBody(const QString &fixture) {

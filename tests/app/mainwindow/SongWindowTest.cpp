@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainCommands.h"
 #include "songtext/SongCommands.h"
@@ -34,23 +35,23 @@ TEST_F(SongWindowTest, OpenFillsTheHeaderEditorPanelsAndLabel) {
     EXPECT_EQ(dialogs.fileRequests[0].title, "Open Song Files");
     EXPECT_EQ(dialogs.fileRequests[0].directory, songDir);
 
-    EXPECT_EQ(main->EditTitle->text(), "Far Away");
-    EXPECT_EQ(main->EditAuthor->text(), "A. Writer");
-    EXPECT_EQ(main->EditCopyright->text(), "(c) 2021 Somebody");
-    EXPECT_EQ(main->EditCCLI->text(), "7654321");
-    EXPECT_EQ(main->EditKey->text(), "G");
-    EXPECT_EQ(main->EditBpm->text(), "92");
-    EXPECT_EQ(main->cbCapo->currentText(), "Capo 2");
+    EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
+    EXPECT_EQ(main->ui().authorEdit->text(), "A. Writer");
+    EXPECT_EQ(main->ui().copyrightEdit->text(), "(c) 2021 Somebody");
+    EXPECT_EQ(main->ui().ccliEdit->text(), "7654321");
+    EXPECT_EQ(main->ui().keyEdit->text(), "G");
+    EXPECT_EQ(main->ui().bpmEdit->text(), "92");
+    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 2");
 
     const QStringList body = fixtureBody(kSongRoundTrip);
     EXPECT_EQ(editorLines(*main), body);
     EXPECT_EQ(main->windowTitle(), "Tavrel - Far Away");
-    EXPECT_EQ(main->REPanels[0]->text(), QString::number(body.size()) + ": Lines");
+    EXPECT_EQ(main->ui().songPanels[0]->text(), QString::number(body.size()) + ": Lines");
     EXPECT_EQ(mark(*main), "");
-    EXPECT_EQ(main->REPanels[2]->text(), "song-round-trip");
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: Chord");
-    EXPECT_FALSE(main->MainRE->document()->isModified());
-    EXPECT_FALSE(main->btnReload->isEnabled());
+    EXPECT_EQ(main->ui().songPanels[2]->text(), "song-round-trip");
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Chord");
+    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
+    EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_EQ(recent, QStringList{path});
     EXPECT_FALSE(main->NotModified);
     EXPECT_FALSE(main->Updating);
@@ -61,24 +62,24 @@ TEST_F(SongWindowTest, EditingMarksTheSongAndSaveWritesItByteForByte) {
     const QString path = songCopy(kSongRoundTrip, "My.Song.v2.dbt");
     const QByteArray original = TestEnv::readFile(path);
     openSong(*main, path);
-    EXPECT_EQ(main->REPanels[2]->text(), "My.Song.v2");
+    EXPECT_EQ(main->ui().songPanels[2]->text(), "My.Song.v2");
 
     // An untouched song saves as the very file it came from.
-    main->btnSave->click();
+    main->ui().saveButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(TestEnv::readFile(path), original);
 
     typeAtEnd(*main, "\nla la");
     EXPECT_EQ(mark(*main), "File has been modified");
-    EXPECT_TRUE(main->MainRE->document()->isModified());
-    EXPECT_EQ(main->REPanels[0]->text(), QString::number(fixtureBody(kSongRoundTrip).size() + 1) + ": Lines");
+    EXPECT_TRUE(main->ui().songEditor->document()->isModified());
+    EXPECT_EQ(main->ui().songPanels[0]->text(), QString::number(fixtureBody(kSongRoundTrip).size() + 1) + ": Lines");
 
-    main->mmSave->trigger();
+    main->ui().saveAction->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(dialogs.fileRequests.size() == 1u) << "Save asked for a name";
     EXPECT_EQ(TestEnv::readFile(path), original + "la la\r\n");
     EXPECT_EQ(mark(*main), "");
-    EXPECT_FALSE(main->MainRE->document()->isModified());
+    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
     EXPECT_FALSE(QFileInfo::exists(songDir + "/My.dbt"));
 }
 
@@ -90,13 +91,13 @@ TEST_F(SongWindowTest, TextTheEditorWouldNormaliseSurvivesOpenAndSave) {
     const QString path = songFile("spaces.dbt", bytes);
     openSong(*main, path);
     ASSERT_EQ(editorLines(*main), (QStringList{QString::fromUtf8("[G]one\u00A0two"), ""}));
-    main->btnSave->click();
+    main->ui().saveButton->click();
     EXPECT_EQ(TestEnv::readFile(path), bytes);
 
     // Text beyond the 8-bit code page comes back from a reopen unchanged.
     typeAtEnd(*main, QString::fromUtf8("\n{ll:\u03A9 \u20AC \u4E2D}"));
-    main->btnSave->click();
-    main->btnNew->click();
+    main->ui().saveButton->click();
+    main->ui().newButton->click();
     ASSERT_TRUE(editorLines(*main).isEmpty());
     openSong(*main, path);
     EXPECT_EQ(editorLines(*main).last(), QString::fromUtf8("{ll:\u03A9 \u20AC \u4E2D}"));
@@ -112,28 +113,36 @@ TEST_F(SongWindowTest, LineCountFollowsTheEditor) {
         {"one\n\n", "2: Lines"}, {"", "0: Lines"},
     };
     for (const auto &c : cases) {
-        main->MainRE->setPlainText(c.text);
-        EXPECT_EQ(main->REPanels[0]->text(), c.panel) << c.text;
+        main->ui().songEditor->setPlainText(c.text);
+        EXPECT_EQ(main->ui().songPanels[0]->text(), c.panel) << c.text;
     }
     // An editor emptied by hand keeps its mark; a program change under
     // NotModified clears it.
-    main->MainRE->setPlainText("typed");
+    main->ui().songEditor->setPlainText("typed");
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->MainRE->setPlainText("");
+    main->ui().songEditor->setPlainText("");
     EXPECT_EQ(mark(*main), "File has been modified");
     main->NotModified = true;
-    main->MainRE->setPlainText("by program");
+    main->ui().songEditor->setPlainText("by program");
     main->NotModified = false;
     EXPECT_EQ(mark(*main), "");
-    EXPECT_FALSE(main->MainRE->document()->isModified());
+    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
 }
 
 TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
     auto main = songMain();
     const QString path = songCopy(kSongRoundTrip);
     const QByteArray original = TestEnv::readFile(path);
-    int previewSaves = 0;
-    QObject::connect(main->btnLESave, &QToolButton::clicked, [&] { ++previewSaves; });
+    // Save on the Preview tab reaches the Preview document: it refuses an
+    // empty page with its own message, or asks where to save a page.
+    const auto previewSaves = [&] {
+        int n = 0;
+        for (const auto &m : dialogs.messages)
+            n += m.text == app::PreviewDocumentFile::NothingToSave;
+        for (const auto &r : dialogs.fileRequests)
+            n += r.title == app::PreviewDocumentFile::SaveTitle;
+        return n;
+    };
 
     const struct {
         const char *what;
@@ -141,22 +150,22 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         std::function<void(MainWindow &)> act;
         QString message;
     } cases[] = {
-        {"open on the Preview tab", [](MainWindow &m) { m.PC1->setCurrentIndex(1); },
-         [](MainWindow &m) { m.btnOpen->click(); }, SongCommands::NotOnThisTab},
-        {"new on the Preview tab", [](MainWindow &m) { m.PC1->setCurrentIndex(1); },
-         [](MainWindow &m) { m.mmNew->trigger(); }, SongCommands::NotOnThisTab},
-        {"import on the Preview tab", [](MainWindow &m) { m.PC1->setCurrentIndex(1); },
-         [](MainWindow &m) { m.mmChordPro->trigger(); }, SongCommands::NotOnThisTab},
-        {"open in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
-         [](MainWindow &m) { m.mmOpen->trigger(); }, SongCommands::ChangeFormatButton},
-        {"import in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
-         [](MainWindow &m) { m.mmProFile->trigger(); }, SongCommands::ChangeFormatButton},
-        {"recent open in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
+        {"open on the Preview tab", [](MainWindow &m) { m.ui().tabs->setCurrentIndex(1); },
+         [](MainWindow &m) { m.ui().openButton->click(); }, SongCommands::NotOnThisTab},
+        {"new on the Preview tab", [](MainWindow &m) { m.ui().tabs->setCurrentIndex(1); },
+         [](MainWindow &m) { m.ui().newAction->trigger(); }, SongCommands::NotOnThisTab},
+        {"import on the Preview tab", [](MainWindow &m) { m.ui().tabs->setCurrentIndex(1); },
+         [](MainWindow &m) { m.ui().openChordProAction->trigger(); }, SongCommands::NotOnThisTab},
+        {"open in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
+         [](MainWindow &m) { m.ui().openAction->trigger(); }, SongCommands::ChangeFormatButton},
+        {"import in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
+         [](MainWindow &m) { m.ui().openProAction->trigger(); }, SongCommands::ChangeFormatButton},
+        {"recent open in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
          [&](MainWindow &m) { m.openRecentFile(path); }, SongCommands::ChangeFormatButton},
-        {"save in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
-         [](MainWindow &m) { m.btnSave->click(); }, SongCommands::MustBeUnformatted},
-        {"save as in the formatted view", [](MainWindow &m) { m.btnFormat->click(); },
-         [](MainWindow &m) { m.mmSaveAs->trigger(); }, SongCommands::MustBeUnformatted},
+        {"save in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
+         [](MainWindow &m) { m.ui().saveButton->click(); }, SongCommands::MustBeUnformatted},
+        {"save as in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
+         [](MainWindow &m) { m.ui().saveAsAction->trigger(); }, SongCommands::MustBeUnformatted},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,31 +182,31 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->DlgLeft, main->DlgTop));
         EXPECT_TRUE(dialogs.fileRequests.empty());
         EXPECT_EQ(editorLines(*main), before);
-        EXPECT_EQ(main->EditTitle->text(), "Far Away");
+        EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
         EXPECT_EQ(mark(*main), "File has been modified");
         EXPECT_EQ(TestEnv::readFile(path), original);
         EXPECT_FALSE(main->NotModified);
         // Back to a plain Editor tab for the next case, discarding the edit.
         if (main->isFormatted)
-            main->btnFormat->click();
-        main->PC1->setCurrentIndex(0);
+            main->ui().formatButton->click();
+        main->ui().tabs->setCurrentIndex(0);
         dialogs.fileAnswers.clear();
         dialogs.answers.push_back(ModalResult::No);
     }
-    EXPECT_EQ(previewSaves, 0);
+    EXPECT_EQ(previewSaves(), 0);
 
     // On the Preview tab, Save belongs to the Preview document.
-    main->PC1->setCurrentIndex(1);
-    main->btnSave->click();
-    EXPECT_EQ(previewSaves, 1);
+    main->ui().tabs->setCurrentIndex(1);
+    main->ui().saveButton->click();
+    EXPECT_EQ(previewSaves(), 1);
     EXPECT_EQ(TestEnv::readFile(path), original);
 
-    main->PC1->setCurrentIndex(0);
+    main->ui().tabs->setCurrentIndex(0);
     dialogs.messages.clear();
     dialogs.answers.clear();
     dialogs.answers.push_back(ModalResult::No);  // discards the edit
-    main->btnNew->click();
-    main->btnSave->click();
+    main->ui().newButton->click();
+    main->ui().saveButton->click();
     EXPECT_EQ(dialogs.lastText(), SongCommands::NoFileLoaded);
 }
 
@@ -214,17 +223,17 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
     } cases[] = {
         {"open, save question cancelled", {ModalResult::Cancel}, [&](MainWindow &m) { 
              dialogs.fileAnswers.push_back(other);
-             m.btnOpen->click(); }},
-        {"open, not saved, dialog cancelled", {ModalResult::No}, [](MainWindow &m) { m.btnOpen->click(); }},
-        {"new, question cancelled", {ModalResult::Cancel}, [](MainWindow &m) { m.btnNew->click(); }},
-        {"new, save as cancelled", {ModalResult::Yes}, [](MainWindow &m) { m.btnNew->click(); }},
+             m.ui().openButton->click(); }},
+        {"open, not saved, dialog cancelled", {ModalResult::No}, [](MainWindow &m) { m.ui().openButton->click(); }},
+        {"new, question cancelled", {ModalResult::Cancel}, [](MainWindow &m) { m.ui().newButton->click(); }},
+        {"new, save as cancelled", {ModalResult::Yes}, [](MainWindow &m) { m.ui().newButton->click(); }},
         {"import, save question cancelled", {ModalResult::Cancel}, [&](MainWindow &m) {
              dialogs.fileAnswers.push_back(other);
-             m.mmChordPro->trigger(); }},
+             m.ui().openChordProAction->trigger(); }},
         {"recent open, save question cancelled", {ModalResult::Cancel},
          [&](MainWindow &m) { m.openRecentFile(other); }},
         {"close, save question cancelled", {ModalResult::Cancel},
-         [](MainWindow &m) { EXPECT_FALSE(m.FormCloseQuery()); }},
+         [](MainWindow &m) { EXPECT_FALSE(m.maybeClose()); }},
     };
     openSong(*main, path);
     typeAtEnd(*main, "\n[C]mine");
@@ -234,8 +243,8 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
         dialogs.answers.assign(c.answers.begin(), c.answers.end());
         c.act(*main);
         EXPECT_EQ(editorLines(*main), edited);
-        EXPECT_EQ(main->EditTitle->text(), "Far Away");
-        EXPECT_EQ(main->REPanels[2]->text(), "song-round-trip");
+        EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
+        EXPECT_EQ(main->ui().songPanels[2]->text(), "song-round-trip");
         EXPECT_EQ(mark(*main), "File has been modified");
         EXPECT_EQ(TestEnv::readFile(path), original);
         dialogs.fileAnswers.clear();
@@ -243,38 +252,38 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
 
     // Yes to the close question saves the song where it came from.
     dialogs.answers.assign({ModalResult::Yes});
-    EXPECT_TRUE(main->FormCloseQuery());
+    EXPECT_TRUE(main->maybeClose());
     EXPECT_EQ(TestEnv::readFile(path), original + "[C]mine\r\n");
 }
 
 TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     auto main = songMain();
     openSong(*main, songCopy(kSongRoundTrip));
-    main->btnFormat->click();
-    main->btnFormat->click();
-    main->btnFormat->click();  // formatted, then New puts the view back
+    main->ui().formatButton->click();
+    main->ui().formatButton->click();
+    main->ui().formatButton->click();  // formatted, then New puts the view back
     ASSERT_TRUE(main->isFormatted);
     // New from the formatted view: the song is unmodified, so nothing is asked.
-    main->btnNew->click();
+    main->ui().newButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(editorLines(*main).isEmpty());
-    for (QLineEdit *e : {main->EditTitle, main->EditAuthor, main->EditCopyright, main->EditCCLI, main->EditKey,
-                         main->EditBpm})
+    for (QLineEdit *e : {main->ui().titleEdit, main->ui().authorEdit, main->ui().copyrightEdit, main->ui().ccliEdit,
+                         main->ui().keyEdit, main->ui().bpmEdit})
         EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
-    EXPECT_EQ(main->cbCapo->currentText(), "Capo 0");
+    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 0");
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(main->REPanels[i]->text(), "") << i;
+        EXPECT_EQ(main->ui().songPanels[i]->text(), "") << i;
     EXPECT_FALSE(main->isFormatted);
-    EXPECT_EQ(main->btnFormat->property("Tag").toInt(), 50);
-    EXPECT_EQ(main->btnFormat->toolTip(), "Format file");
-    EXPECT_TRUE(main->mmFormat->isEnabled());
-    EXPECT_FALSE(main->mmUnFormat->isEnabled());
+    EXPECT_EQ(main->ui().formatButton->property("Tag").toInt(), 50);
+    EXPECT_EQ(main->ui().formatButton->toolTip(), "Format file");
+    EXPECT_TRUE(main->ui().formatAction->isEnabled());
+    EXPECT_FALSE(main->ui().unformatAction->isEnabled());
 
     dialogs.fileRequests.clear();
-    main->EditTitle->setText("Road/Song");
+    main->ui().titleEdit->setText("Road/Song");
     typeAtEnd(*main, "[G]new words");
     dialogs.fileAnswers.push_back(songDir + "/Road Song");
-    main->btnSave->click();  // no name yet: Save asks
+    main->ui().saveButton->click();  // no name yet: Save asks
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const QString dialogDir = dialogs.fileRequests[0].directory;
     EXPECT_EQ(dialogs.fileRequests[0].title, "Save Tavrel Files");
@@ -283,14 +292,14 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     const QString saved = songDir + "/Road Song.dbt";
     ASSERT_TRUE(QFileInfo::exists(saved));
     EXPECT_EQ(main->windowTitle(), "Tavrel - Road Song");
-    EXPECT_EQ(main->REPanels[2]->text(), "Road Song");
+    EXPECT_EQ(main->ui().songPanels[2]->text(), "Road Song");
     EXPECT_EQ(mark(*main), "");
     EXPECT_EQ(TestEnv::readFile(saved), "{t:Road/Song}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
                                         "{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n[G]new words\r\n");
 
     // The next Save writes the same file without asking.
     typeAtEnd(*main, "\nmore");
-    main->btnSave->click();
+    main->ui().saveButton->click();
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(TestEnv::readFile(saved).endsWith("[G]new words\r\nmore\r\n"));
 }
@@ -309,27 +318,27 @@ TEST_F(SongWindowTest, NewSongFileNamesNoSongInTheTitleAndLeavesNothingToRedo) {
     };
     auto *editMenu = main->findChild<QMenu *>("Edit1");
     ASSERT_NE(editMenu, nullptr);
-    EXPECT_FALSE(redoOffered(editMenu, main->mmRedo));
+    EXPECT_FALSE(redoOffered(editMenu, main->ui().redoAction));
     typeAtEnd(*main, "\nla la");
-    main->btnUndo->click();
-    ASSERT_TRUE(main->btnRedo->isEnabled());
-    EXPECT_TRUE(redoOffered(editMenu, main->mmRedo));
-    EXPECT_TRUE(redoOffered(main->MainREPopUp, main->Redo1));
+    main->ui().undoButton->click();
+    ASSERT_TRUE(main->ui().redoButton->isEnabled());
+    EXPECT_TRUE(redoOffered(editMenu, main->ui().redoAction));
+    EXPECT_TRUE(redoOffered(main->ui().songEditorMenu, main->ui().songRedoItem));
 
     dialogs.answers.push_back(ModalResult::No);  // do not save the change
-    main->mmNew->trigger();
+    main->ui().newAction->trigger();
     EXPECT_TRUE(editorLines(*main).isEmpty());
     EXPECT_EQ(main->windowTitle(), "Tavrel");
-    EXPECT_FALSE(main->btnRedo->isEnabled());
-    EXPECT_FALSE(redoOffered(editMenu, main->mmRedo));
-    EXPECT_FALSE(redoOffered(main->MainREPopUp, main->Redo1));
+    EXPECT_FALSE(main->ui().redoButton->isEnabled());
+    EXPECT_FALSE(redoOffered(editMenu, main->ui().redoAction));
+    EXPECT_FALSE(redoOffered(main->ui().songEditorMenu, main->ui().songRedoItem));
 
     // On the Preview tab the Edit menu's Redo is the page's.
-    main->PC1->setCurrentIndex(1);
-    QTextCursor(main->RVE->document()).insertText("page");
-    main->RVE->undo();
-    ASSERT_TRUE(main->RVE->document()->isRedoAvailable());
-    EXPECT_TRUE(redoOffered(editMenu, main->mmRedo));
+    main->ui().tabs->setCurrentIndex(1);
+    QTextCursor(main->ui().previewEditor->document()).insertText("page");
+    main->ui().previewEditor->undo();
+    ASSERT_TRUE(main->ui().previewEditor->document()->isRedoAvailable());
+    EXPECT_TRUE(redoOffered(editMenu, main->ui().redoAction));
 }
 
 TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
@@ -337,17 +346,17 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     // Both menu items import; each offers its own kind of file.
     const QString pro = songFile("short.pro", "{title: Short}\r\n[A]la\r\n");
     dialogs.fileAnswers.push_back(pro);
-    main->mmProFile->trigger();
+    main->ui().openProAction->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(dialogs.fileRequests[0].filter.contains("*.pro"));
-    EXPECT_EQ(main->EditTitle->text(), "Short");
+    EXPECT_EQ(main->ui().titleEdit->text(), "Short");
     EXPECT_EQ(editorLines(*main), QStringList{"[A]la"});
 
     dialogs.fileRequests.clear();
     openSong(*main, songCopy(kSongRoundTrip));
     const QString source = songCopy("chordpro-full-song.chopro");
     dialogs.fileAnswers.push_back(source);
-    main->mmChordPro->trigger();
+    main->ui().openChordProAction->trigger();
     // One message names the directives that had no place in the song.
     ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(dialogs.messages[0].text.contains("{define} 1")) << messageTexts().join(" | ").toStdString();
@@ -355,12 +364,12 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_TRUE(dialogs.fileRequests[1].filter.contains("*.chopro"));
 
-    EXPECT_EQ(main->EditTitle->text(), "Morning Road");
-    EXPECT_EQ(main->EditAuthor->text(), "Words by J. Doe");
-    EXPECT_EQ(main->EditKey->text(), "G");
-    EXPECT_EQ(main->EditBpm->text(), "96");
-    EXPECT_EQ(main->EditCopyright->text(), "2024 Example Music");
-    EXPECT_EQ(main->cbCapo->currentText(), "Capo 2");
+    EXPECT_EQ(main->ui().titleEdit->text(), "Morning Road");
+    EXPECT_EQ(main->ui().authorEdit->text(), "Words by J. Doe");
+    EXPECT_EQ(main->ui().keyEdit->text(), "G");
+    EXPECT_EQ(main->ui().bpmEdit->text(), "96");
+    EXPECT_EQ(main->ui().copyrightEdit->text(), "2024 Example Music");
+    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 2");
     EXPECT_EQ(editorLines(*main),
               (QStringList{"{comment: Play softly}", "{c:Verse 1}", "[G]Down the morning [C]road",
                            "[G]Walking [D]slow", "", "{soc}", "[C]Sing it [G]loud", "[D]Sing it [G]now", "{eoc}",
@@ -368,12 +377,12 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
                            "{eoc}"}));
     EXPECT_EQ(mark(*main), "");
     // No earlier song's name is left for Save to overwrite.
-    EXPECT_EQ(main->REPanels[2]->text(), "");
+    EXPECT_EQ(main->ui().songPanels[2]->text(), "");
     EXPECT_EQ(main->windowTitle(), "Tavrel - Morning Road");
 
     const QByteArray earlier = TestEnv::readFile(songDir + "/song-round-trip.dbt");
     typeAtEnd(*main, "\nmine");
-    main->btnSave->click();
+    main->ui().saveButton->click();
     ASSERT_EQ(dialogs.fileRequests.size(), 3u);
     EXPECT_EQ(dialogs.fileRequests[2].title, "Save Tavrel Files");
     EXPECT_EQ(dialogs.fileRequests[2].defaultName, "Morning Road.dbt");
@@ -400,15 +409,15 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen[1], (QPair<QString, QString>{"Mine", "6str"}));
-    EXPECT_EQ(main->EditTitle->text(), "Recent");
-    EXPECT_EQ(main->cbCapo->currentText(), "Capo 3");
+    EXPECT_EQ(main->ui().titleEdit->text(), "Recent");
+    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 3");
     EXPECT_EQ(main->windowTitle(), "Tavrel - Recent");
     EXPECT_EQ(editorLines(*main), QStringList{"[Am]words"});
 
     // Save writes the file that was opened. The library did not take the
     // song's database (it stays on its own), so the song keeps naming its own.
     typeAtEnd(*main, "\nmore");
-    main->btnSave->click();
+    main->ui().saveButton->click();
     EXPECT_TRUE(dialogs.fileRequests.size() == 1u) << "Save asked for a name";
     EXPECT_EQ(TestEnv::readFile(recent), "{t:Recent}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
                                          "{ca:Capo 3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\nmore\r\n");
@@ -432,8 +441,8 @@ TEST_F(SongWindowTest, DefaultHandOffWritesTheLabelAndSaveNamesTheSongsDatabase)
     openSong(*main, uke);
     // Without a library to look it up, the song keeps its own spelling, which
     // a library finds again by its cleaned form "GCEA".
-    EXPECT_EQ(main->LabelCrdDB->text(), "Database: G-C-E-A");
-    main->btnSave->click();
+    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: G-C-E-A");
+    main->ui().saveButton->click();
     // No library took the song's database: the song keeps its name and family.
     EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:G-C-E-A.dat|4str}\r\n"));
 }
@@ -457,12 +466,12 @@ TEST_F(SongWindowTest, AFileThatCannotBeOpenedIsReportedAndTheSongStays) {
         EXPECT_TRUE(dialogs.messages[1].text.contains(QFileInfo(bad).fileName()))
             << dialogs.messages[1].text.toStdString();
         EXPECT_EQ(editorLines(*main), edited);
-        EXPECT_EQ(main->EditTitle->text(), "Far Away");
-        EXPECT_EQ(main->REPanels[2]->text(), "song-round-trip");
+        EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
+        EXPECT_EQ(main->ui().songPanels[2]->text(), "song-round-trip");
         EXPECT_EQ(mark(*main), "File has been modified");
     }
     // Save still writes the song's own file.
-    main->btnSave->click();
+    main->ui().saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).endsWith("[C]mine\r\n"));
 }
 
@@ -473,16 +482,16 @@ TEST_F(SongWindowTest, ExitAsksBeforeAModifiedSongIsLost) {
     const QString path = songCopy(kSongRoundTrip);
     const QByteArray original = TestEnv::readFile(path);
     int exits = 0;
-    main->Commands->exitApplication = [&] { ++exits; };
+    main->mainCommands->exitApplication = [&] { ++exits; };
 
-    main->mmExit->trigger();
+    main->ui().exitAction->trigger();
     EXPECT_EQ(exits, 1) << "an empty, unmodified song ends the run at once";
     EXPECT_TRUE(dialogs.messages.empty());
 
     openSong(*main, path);
     typeAtEnd(*main, "\n[C]mine");
     dialogs.answers.assign({ModalResult::Cancel});
-    main->mmExit->trigger();
+    main->ui().exitAction->trigger();
     EXPECT_EQ(exits, 1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Confirmation);
@@ -490,7 +499,7 @@ TEST_F(SongWindowTest, ExitAsksBeforeAModifiedSongIsLost) {
     EXPECT_EQ(mark(*main), "File has been modified");
 
     dialogs.answers.assign({ModalResult::Yes});
-    main->mmExit->trigger();
+    main->ui().exitAction->trigger();
     EXPECT_EQ(exits, 2);
     EXPECT_EQ(TestEnv::readFile(path), original + "[C]mine\r\n");
 }

@@ -35,60 +35,62 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     openSong(*main, songFile("amazing.dbt",
                              songBytes("G", "{c:Intro: G C}\r\n[G]Amazing [D7/F#]grace\r\n\r\n")));
     ASSERT_EQ(editorLines(*main), (QStringList{"{c:Intro: G C}", "[G]Amazing [D7/F#]grace", ""}));
-    EXPECT_FALSE(main->btnUp->isEnabled());
-    EXPECT_FALSE(main->btnDown->isEnabled());
+    EXPECT_FALSE(main->ui().upButton->isEnabled());
+    EXPECT_FALSE(main->ui().downButton->isEnabled());
     const QHash<QString, bool> before = tag100States(*main);
     ASSERT_FALSE(before.value("btnReload", true)) << "nothing to reload after an Open";
     ASSERT_TRUE(before.value("btnOpen"));
 
-    main->btnTranspose->click();
+    main->ui().transposeButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(main->btnTranspose->text(), "Done");
-    EXPECT_TRUE(main->MainRE->isReadOnly());
-    EXPECT_TRUE(main->btnUp->isEnabled());
-    EXPECT_TRUE(main->btnDown->isEnabled());
+    EXPECT_EQ(main->ui().transposeButton->text(), "Done");
+    EXPECT_TRUE(main->ui().songEditor->isReadOnly());
+    EXPECT_TRUE(main->ui().upButton->isEnabled());
+    EXPECT_TRUE(main->ui().downButton->isEnabled());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_FALSE(tag100States(*main).value(it.key())) << it.key().toStdString();
-    EXPECT_FALSE(main->btnFormat->isEnabled());
-    EXPECT_FALSE(main->mmFormat->isEnabled());
+    EXPECT_FALSE(main->ui().formatButton->isEnabled());
+    EXPECT_FALSE(main->ui().formatAction->isEnabled());
     // No other song can be brought in under the transposer.
-    for (QAction *a : {main->mmOpen, main->mmNew, main->mmChordPro, main->mmProFile, main->mmSave, main->mmSaveAs})
+    for (QAction *a : {main->ui().openAction, main->ui().newAction, main->ui().openChordProAction,
+                       main->ui().openProAction, main->ui().saveAction, main->ui().saveAsAction})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", ""}));
-    EXPECT_EQ(main->KeyNames.size(), 12);
+    EXPECT_EQ(main->songs().transposition().keyNames().size(), 12);
 
-    main->btnUp->click();
+    main->ui().upButton->click();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", ""}));
-    EXPECT_EQ(main->EditKey->text(), "G#");
+    EXPECT_EQ(main->ui().keyEdit->text(), "G#");
     EXPECT_EQ(mark(*main), "File has been modified");
     // A step is no edit of the user's: undoing it would leave the editor
     // and the key out of step with the transposer.
-    for (QToolButton *b : {main->btnUndo, main->btnRedo})
+    for (QToolButton *b : {main->ui().undoButton, main->ui().redoButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    main->mmUndo->trigger();
+    main->ui().undoAction->trigger();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", ""}));
 
     for (int i = 0; i < 11; ++i)
-        main->btnUp->click();
+        main->ui().upButton->click();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", ""}));
-    EXPECT_EQ(main->EditKey->text(), "G");
-    main->btnDown->click();
+    EXPECT_EQ(main->ui().keyEdit->text(), "G");
+    main->ui().downButton->click();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [F#] [B]}", "[F#]Amazing [C#7/F]grace", ""}));
-    EXPECT_EQ(main->EditKey->text(), "F#");
-    main->btnUp->click();
+    EXPECT_EQ(main->ui().keyEdit->text(), "F#");
+    main->ui().upButton->click();
 
-    main->btnTranspose->click();
+    main->ui().transposeButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: G C}", "[G]Amazing [D7/F#]grace", ""}));
-    EXPECT_EQ(main->btnTranspose->text(), "Transpose");
-    EXPECT_EQ(main->btnTranspose->toolTip(), "Click to transpose");
-    EXPECT_FALSE(main->MainRE->isReadOnly());
+    EXPECT_EQ(main->ui().transposeButton->text(), "Transpose");
+    EXPECT_EQ(main->ui().transposeButton->toolTip(), "Click to transpose");
+    EXPECT_FALSE(main->ui().songEditor->isReadOnly());
     EXPECT_EQ(tag100States(*main), before);
-    EXPECT_TRUE(main->btnFormat->isEnabled());
-    EXPECT_TRUE(main->mmFormat->isEnabled());
-    for (QAction *a : {main->mmOpen, main->mmNew, main->mmChordPro, main->mmProFile, main->mmSave, main->mmSaveAs})
+    EXPECT_TRUE(main->ui().formatButton->isEnabled());
+    EXPECT_TRUE(main->ui().formatAction->isEnabled());
+    for (QAction *a : {main->ui().openAction, main->ui().newAction, main->ui().openChordProAction,
+                       main->ui().openProAction, main->ui().saveAction, main->ui().saveAsAction})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    for (QToolButton *b : {main->btnUp, main->btnDown, main->btnUndo, main->btnRedo})
+    for (QToolButton *b : {main->ui().upButton, main->ui().downButton, main->ui().undoButton, main->ui().redoButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(main->BracketList.isEmpty());
     EXPECT_TRUE(main->MenusEnabled);
@@ -117,16 +119,16 @@ TEST_F(SongWindowTest, TranspositionSpellsAsTheSettingSays) {
         SCOPED_TRACE(c.position);
         auto main = songMain(c.position);
         openSong(*main, songFile("amazing.dbt", songBytes(c.key, "[G]Amazing [D7/F#]grace\r\n")));
-        main->btnTranspose->click();
+        main->ui().transposeButton->click();
         EXPECT_EQ(editorLines(*main), QStringList{c.atStart});
-        EXPECT_EQ(main->EditKey->text(), c.keyAtStart);
-        main->btnUp->click();
+        EXPECT_EQ(main->ui().keyEdit->text(), c.keyAtStart);
+        main->ui().upButton->click();
         EXPECT_EQ(editorLines(*main), QStringList{c.up});
-        EXPECT_EQ(main->EditKey->text(), c.keyUp);
-        main->btnDown->click();
-        main->btnDown->click();
+        EXPECT_EQ(main->ui().keyEdit->text(), c.keyUp);
+        main->ui().downButton->click();
+        main->ui().downButton->click();
         EXPECT_EQ(editorLines(*main), QStringList{c.down});
-        EXPECT_EQ(main->EditKey->text(), c.keyDown);
+        EXPECT_EQ(main->ui().keyEdit->text(), c.keyDown);
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     }
 }
@@ -142,7 +144,7 @@ TEST_F(SongWindowTest, TranspositionRefusesWithoutASongAndInTheFormattedView) {
         {"formatted view",
          [&](MainWindow &m) {
              openSong(m, songFile("amazing.dbt", songBytes("G", "[G]Amazing [D7/F#]grace\r\n")));
-             m.btnFormat->click();
+             m.ui().formatButton->click();
          },
          TranspositionMode::MsgFormatted},
     };
@@ -152,14 +154,14 @@ TEST_F(SongWindowTest, TranspositionRefusesWithoutASongAndInTheFormattedView) {
         const QStringList before = editorLines(*main);
         const QHash<QString, bool> states = tag100States(*main);
         dialogs.messages.clear();
-        main->btnTranspose->click();
+        main->ui().transposeButton->click();
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.messages[0].text, c.message);
         EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
         EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->DlgLeft, main->DlgTop));
-        EXPECT_EQ(main->btnTranspose->text(), "Transpose");
-        EXPECT_FALSE(main->btnUp->isEnabled());
-        EXPECT_FALSE(main->MainRE->isReadOnly());
+        EXPECT_EQ(main->ui().transposeButton->text(), "Transpose");
+        EXPECT_FALSE(main->ui().upButton->isEnabled());
+        EXPECT_FALSE(main->ui().songEditor->isReadOnly());
         EXPECT_EQ(tag100States(*main), states);
         EXPECT_EQ(editorLines(*main), before);
     }
@@ -172,7 +174,7 @@ TEST_F(SongWindowTest, LeavingTheSongDuringTranspositionEndsTheModeFirst) {
         std::function<void(MainWindow &)> act;
         QString titleAfter;
     } cases[] = {
-        {"close", [](MainWindow &m) { EXPECT_TRUE(m.FormCloseQuery()); }, "Amazing"},
+        {"close", [](MainWindow &m) { EXPECT_TRUE(m.maybeClose()); }, "Amazing"},
         {"recent open", [&](MainWindow &m) { m.openRecentFile(other); }, "Other"},
     };
     for (const auto &c : cases) {
@@ -181,8 +183,8 @@ TEST_F(SongWindowTest, LeavingTheSongDuringTranspositionEndsTheModeFirst) {
         auto main = songMain();
         const QString path = songFile("amazing.dbt", songBytes("G", "{c:Intro: G C}\r\n[G]Amazing grace\r\n"));
         openSong(*main, path);
-        main->btnTranspose->click();
-        main->btnUp->click();
+        main->ui().transposeButton->click();
+        main->ui().upButton->click();
         dialogs.answers.assign({platform::ModalResult::Yes});
         c.act(*main);
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
@@ -191,11 +193,11 @@ TEST_F(SongWindowTest, LeavingTheSongDuringTranspositionEndsTheModeFirst) {
         EXPECT_TRUE(TestEnv::readFile(path).endsWith("\r\n{k:G#}\r\n{b:}\r\n{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n"
                                                      "{c:Intro: G# C#}\r\n[G#]Amazing grace\r\n"))
             << TestEnv::readFile(path).toStdString();
-        EXPECT_EQ(main->btnTranspose->text(), "Transpose");
-        EXPECT_FALSE(main->MainRE->isReadOnly());
-        EXPECT_TRUE(main->btnOpen->isEnabled());
-        EXPECT_TRUE(main->mmOpen->isEnabled());
-        EXPECT_EQ(main->EditTitle->text(), c.titleAfter);
+        EXPECT_EQ(main->ui().transposeButton->text(), "Transpose");
+        EXPECT_FALSE(main->ui().songEditor->isReadOnly());
+        EXPECT_TRUE(main->ui().openButton->isEnabled());
+        EXPECT_TRUE(main->ui().openAction->isEnabled());
+        EXPECT_EQ(main->ui().titleEdit->text(), c.titleAfter);
     }
 }
 
@@ -214,22 +216,22 @@ TEST_F(SongWindowTest, UpAndDownStayUnderTheMouseWhenTheModeChanges) {
     for (const int points : {0, 16}) {
         SCOPED_TRACE(points);
         if (points) {
-            QFont f = main->btnTranspose->font();
+            QFont f = main->ui().transposeButton->font();
             f.setPointSize(points);
-            main->btnTranspose->setFont(f);
+            main->ui().transposeButton->setFont(f);
             settle();
         }
-        const int width = main->btnTranspose->width();
-        const QPoint up = main->btnUp->mapTo(main.get(), QPoint());
-        const QPoint down = main->btnDown->mapTo(main.get(), QPoint());
-        EXPECT_GE(width, main->btnTranspose->sizeHint().width());
+        const int width = main->ui().transposeButton->width();
+        const QPoint up = main->ui().upButton->mapTo(main.get(), QPoint());
+        const QPoint down = main->ui().downButton->mapTo(main.get(), QPoint());
+        EXPECT_GE(width, main->ui().transposeButton->sizeHint().width());
         for (const char *caption : {"Done", "Transpose"}) {
-            main->btnTranspose->click();
+            main->ui().transposeButton->click();
             settle();
-            ASSERT_EQ(main->btnTranspose->text(), caption);
-            EXPECT_EQ(main->btnTranspose->width(), width) << caption;
-            EXPECT_EQ(main->btnUp->mapTo(main.get(), QPoint()), up) << caption;
-            EXPECT_EQ(main->btnDown->mapTo(main.get(), QPoint()), down) << caption;
+            ASSERT_EQ(main->ui().transposeButton->text(), caption);
+            EXPECT_EQ(main->ui().transposeButton->width(), width) << caption;
+            EXPECT_EQ(main->ui().upButton->mapTo(main.get(), QPoint()), up) << caption;
+            EXPECT_EQ(main->ui().downButton->mapTo(main.get(), QPoint()), down) << caption;
         }
     }
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -257,17 +259,17 @@ TEST_F(SongWindowTest, TranspositionWithNoNetStepGivesTheSongBack) {
                 openSong(*main, songFile("back.dbt", songBytes(s.key, s.body)));
                 if (typed)
                     typeAtEnd(*main, "x");
-                const QString text = main->MainRE->toPlainText();
+                const QString text = main->ui().songEditor->toPlainText();
                 const QString markBefore = mark(*main);
-                main->btnTranspose->click();
+                main->ui().transposeButton->click();
                 for (const bool up : walk)
-                    (up ? main->btnUp : main->btnDown)->click();
-                main->btnTranspose->click();
+                    (up ? main->ui().upButton : main->ui().downButton)->click();
+                main->ui().transposeButton->click();
                 EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-                EXPECT_EQ(main->MainRE->toPlainText(), text);
-                EXPECT_EQ(main->EditKey->text(), QString(s.key));
+                EXPECT_EQ(main->ui().songEditor->toPlainText(), text);
+                EXPECT_EQ(main->ui().keyEdit->text(), QString(s.key));
                 EXPECT_EQ(mark(*main), markBefore);
-                EXPECT_EQ(main->MainRE->document()->isModified(), typed);
+                EXPECT_EQ(main->ui().songEditor->document()->isModified(), typed);
             }
         }
     }
@@ -291,11 +293,11 @@ TEST_F(SongWindowTest, AStepMovesTheChordsAndLeavesLabelsAndBlankLines) {
         auto main = songMain(c.position);
         openSong(*main, songFile("step.dbt", songBytes(c.key, "{c:Intro}\r\n{c:Outro E}\r\n" + c.line +
                                                                   "\r\n{cl:E}\r\n\r\n\r\n")));
-        main->btnTranspose->click();
-        main->btnUp->click();
-        main->btnTranspose->click();
+        main->ui().transposeButton->click();
+        main->ui().upButton->click();
+        main->ui().transposeButton->click();
         EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro}", "{c:Outro F}", c.up, "{cl:F}", "", ""}));
-        EXPECT_EQ(main->EditKey->text(), c.keyUp);
+        EXPECT_EQ(main->ui().keyEdit->text(), c.keyUp);
         EXPECT_EQ(mark(*main), "File has been modified");
     }
 }
@@ -328,31 +330,31 @@ TEST_F(SongWindowTest, TranspositionRoundTripGivesEverySongBackByteForByte) {
             QFile::copy(file, path);
             dialogs.fileAnswers.push_back(path);
             if (isImport)
-                main->mmChordPro->trigger();
+                main->ui().openChordProAction->trigger();
             else
-                main->btnOpen->click();
+                main->ui().openButton->click();
             dialogs.messages.clear();
             if (editorLines(*main).isEmpty())
                 continue;
             QByteArray savedBefore;
             if (!isImport) {
-                main->btnSave->click();
+                main->ui().saveButton->click();
                 savedBefore = TestEnv::readFile(path);
             }
-            const QString text = main->MainRE->toPlainText();
-            const QString key = main->EditKey->text();
+            const QString text = main->ui().songEditor->toPlainText();
+            const QString key = main->ui().keyEdit->text();
             const QString markBefore = mark(*main);
             for (const bool upFirst : {true, false}) {
-                main->btnTranspose->click();
-                (upFirst ? main->btnUp : main->btnDown)->click();
-                (upFirst ? main->btnDown : main->btnUp)->click();
-                main->btnTranspose->click();
-                ASSERT_EQ(main->MainRE->toPlainText(), text);
-                EXPECT_EQ(main->EditKey->text(), key);
+                main->ui().transposeButton->click();
+                (upFirst ? main->ui().upButton : main->ui().downButton)->click();
+                (upFirst ? main->ui().downButton : main->ui().upButton)->click();
+                main->ui().transposeButton->click();
+                ASSERT_EQ(main->ui().songEditor->toPlainText(), text);
+                EXPECT_EQ(main->ui().keyEdit->text(), key);
                 EXPECT_EQ(mark(*main), markBefore);
             }
             if (!isImport) {
-                main->btnSave->click();
+                main->ui().saveButton->click();
                 EXPECT_EQ(TestEnv::readFile(path), savedBefore);
             }
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();

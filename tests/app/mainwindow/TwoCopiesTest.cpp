@@ -65,14 +65,14 @@ TEST_F(SongWindowTest, ASongChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         openSong(*b, path);
 
         typeAtEnd(*a, "\nA's line");
-        a->btnSave->click();
+        a->ui().saveButton->click();
         typeAtEnd(*b, "\nB's line");
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
         dialogs.answers.assign({c.answer});
         if (c.answer == ModalResult::Yes)
             dialogs.fileAnswers.push_back(c.saveAsName.isEmpty() ? QString() : songDir + "/" + c.saveAsName);
-        b->btnSave->click();
+        b->ui().saveButton->click();
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
         const platform::MessageRequest &q = dialogs.messages[0];
@@ -90,7 +90,7 @@ TEST_F(SongWindowTest, ASongChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
             ASSERT_EQ(dialogs.fileRequests.size(), 1u);
             EXPECT_EQ(dialogs.fileRequests[0].title, "Save Tavrel Files");
             EXPECT_TRUE(TestEnv::readFile(songDir + "/Mine too.dbt").contains("B's line"));
-            EXPECT_EQ(b->REPanels[2]->text(), "Mine too");
+            EXPECT_EQ(b->ui().songPanels[2]->text(), "Mine too");
         }
         EXPECT_EQ(mark(*b), c.stillModified ? "File has been modified" : "");
 
@@ -98,7 +98,7 @@ TEST_F(SongWindowTest, ASongChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         if (c.answer == ModalResult::No) {
             dialogs.messages.clear();
             typeAtEnd(*b, "\nmore");
-            b->btnSave->click();
+            b->ui().saveButton->click();
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
             EXPECT_TRUE(TestEnv::readFile(path).endsWith("B's line\r\nmore\r\n"));
         }
@@ -136,7 +136,7 @@ TEST_F(SongWindowTest, SaveNoticesEveryKindOfChangeOnDisk) {
         c.change(path);
         dialogs.messages.clear();
         dialogs.answers.assign({ModalResult::Cancel});
-        main->btnSave->click();
+        main->ui().saveButton->click();
         EXPECT_EQ(dialogs.messages.size(), c.asks ? 1u : 0u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(TestEnv::readFile(path).endsWith("mine\r\n"), !c.asks);
     }
@@ -151,11 +151,11 @@ TEST_F(SongWindowTest, ClosingAsksBeforeOverwritingAnotherCopysSave) {
     openSong(*a, path);
     openSong(*b, path);
     typeAtEnd(*a, "\nA's line");
-    a->btnSave->click();
+    a->ui().saveButton->click();
     typeAtEnd(*b, "\nB's line");
     dialogs.messages.clear();
     dialogs.answers.assign({ModalResult::Yes, ModalResult::Cancel});
-    EXPECT_FALSE(b->FormCloseQuery()) << "the song was not saved, so the window stays";
+    EXPECT_FALSE(b->maybeClose()) << "the song was not saved, so the window stays";
     ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_TRUE(dialogs.messages[1].text.contains("changed on disk"));
     EXPECT_TRUE(TestEnv::readFile(path).contains("A's line"));
@@ -167,11 +167,11 @@ TEST_F(SongWindowTest, ClosingAsksBeforeOverwritingAnotherCopysSave) {
 TEST_F(PreviewTest, APageChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
     MainWindow &a = window();
     auto b = std::make_unique<MainWindow>(dialogs);
-    b->PC1->setCurrentIndex(1);
+    b->ui().tabs->setCurrentIndex(1);
     const QString path = lyricDir + "/Shared.rtf";
     page({"shared page"});
     dialogs.fileAnswers.push_back(path);
-    a.btnLESaveAS->click();
+    a.ui().previewSaveAsButton->click();
     const QByteArray shared = TestEnv::readFile(path);
     ASSERT_TRUE(shared.contains("shared page"));
 
@@ -190,25 +190,25 @@ TEST_F(PreviewTest, APageChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         dialogs.messages.clear();
         TestEnv::writeFile(path, shared);
         dialogs.fileAnswers.push_back(path);
-        b->btnLEOpen->click();
+        b->ui().previewOpenButton->click();
         dialogs.fileAnswers.push_back(path);
-        a.btnLEOpen->click();
+        a.ui().previewOpenButton->click();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 
         // A saves its edit; B, which read the file before, saves another.
-        a.RVE->moveCursor(QTextCursor::End);
-        a.RVE->insertPlainText(" A");
-        a.btnLESave->click();
+        a.ui().previewEditor->moveCursor(QTextCursor::End);
+        a.ui().previewEditor->insertPlainText(" A");
+        a.ui().previewSaveButton->click();
         ASSERT_TRUE(TestEnv::readFile(path).contains(" A"));
-        b->RVE->moveCursor(QTextCursor::End);
-        b->RVE->insertPlainText(" B");
+        b->ui().previewEditor->moveCursor(QTextCursor::End);
+        b->ui().previewEditor->insertPlainText(" B");
         pump();
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
         dialogs.answers.assign({c.answer});
         if (!c.saveAsName.isEmpty())
             dialogs.fileAnswers.push_back(lyricDir + "/" + c.saveAsName);
-        b->mmSave->trigger();
+        b->ui().saveAction->trigger();
 
         ASSERT_EQ(dialogs.messages.size(), 1u) << "B overwrote A's page unasked";
         const platform::MessageRequest &q = dialogs.messages[0];
@@ -221,12 +221,12 @@ TEST_F(PreviewTest, APageChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         EXPECT_EQ(onDisk.contains("shared page A"), !c.oursInFile);
         if (!c.saveAsName.isEmpty()) {
             EXPECT_TRUE(TestEnv::readFile(lyricDir + "/" + c.saveAsName).contains("shared page B"));
-            EXPECT_EQ(b->RVEFileName, lyricDir + "/" + c.saveAsName);
+            EXPECT_EQ(b->previewFileName, lyricDir + "/" + c.saveAsName);
         }
-        EXPECT_EQ(b->RVEModified, c.answer == ModalResult::Cancel);
+        EXPECT_EQ(b->previewModified, c.answer == ModalResult::Cancel);
 
         QFile::remove(lyricDir + "/Mine.rtf");
-        b->RVEModified = false;
-        a.RVEModified = false;
+        b->previewModified = false;
+        a.previewModified = false;
     }
 }

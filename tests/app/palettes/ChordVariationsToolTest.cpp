@@ -30,7 +30,7 @@ protected:
                       "0:X,3,2,0,1,0<C>11\r\n3:3,2,0,0,0,3<G>11\r\n2:X,0,2,2,1,0<Am>11\r\n"
                       "2:X,0,2,0,1,0<Am7>11\r\n5:X,3,2,0,1,0<Cadd>02\r\n");
         make();
-        vars = std::make_unique<app::ChordVariationsTool>(*main->IniS1, dialogs);
+        vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
         vars->setMainWindow(main.get());
         vars->setLibrary(chords.get());
         vars->show();
@@ -49,12 +49,12 @@ protected:
         return -1;
     }
     void check(const QString &name) { vars->ui().chordList->item(row(name))->setCheckState(Qt::Checked); }
-    QStringList lines() { return app::MainSongHost::linesOf(main->MainRE); }
+    QStringList lines() { return app::MainSongHost::linesOf(main->ui().songEditor); }
     void setSong(const QString &text, int caret) {
-        main->MainRE->setPlainText(text);
-        QTextCursor c = main->MainRE->textCursor();
+        main->ui().songEditor->setPlainText(text);
+        QTextCursor c = main->ui().songEditor->textCursor();
         c.setPosition(caret);
-        main->MainRE->setTextCursor(c);
+        main->ui().songEditor->setTextCursor(c);
     }
 };
 
@@ -123,8 +123,8 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
     check("C");
     check("G");
     vars->ui().addButton->click();
-    EXPECT_EQ(main->MainRE->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
-    EXPECT_EQ(main->MainRE->textCursor().position(), main->MainRE->toPlainText().size());
+    EXPECT_EQ(main->ui().songEditor->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
+    EXPECT_EQ(main->ui().songEditor->textCursor().position(), main->ui().songEditor->toPlainText().size());
     // The block goes in through the editor, never through the clipboard.
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own clip");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -135,7 +135,7 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
     vars->ui().deselectButton->click();
     check("Am");
     vars->ui().addButton->click();
-    EXPECT_EQ(main->MainRE->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
+    EXPECT_EQ(main->ui().songEditor->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
 
     // Only the tool's own lines go: "{scv}", "{ecv}" and lines starting with
     // "cv:", stray ones included. The user's lines that merely mention "cv:"
@@ -160,12 +160,12 @@ TEST_F(ChordVariationsToolTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrO
     vars->ui().deselectButton->click();
     check("C");
 
-    QTextCursor c = main->MainRE->textCursor();
-    main->MainRE->setPlainText("keep SELECT keep");
-    c = main->MainRE->textCursor();
+    QTextCursor c = main->ui().songEditor->textCursor();
+    main->ui().songEditor->setPlainText("keep SELECT keep");
+    c = main->ui().songEditor->textCursor();
     c.setPosition(5);
     c.setPosition(11, QTextCursor::KeepAnchor);
-    main->MainRE->setTextCursor(c);
+    main->ui().songEditor->setTextCursor(c);
     vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"keep ", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
 }
@@ -227,19 +227,19 @@ TEST_F(ChordVariationsToolTest, NameAndTabSearchesSelectTheFirstLineByPrefix) {
 
 TEST_F(ChordVariationsToolTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksTheSongModified) {
     setSong("Words\n{scv}\ncv:G 1\n{ecv}", 5);
-    main->MainRE->document()->setModified(false);
-    ASSERT_NE(main->Undo1, nullptr);
-    main->Undo1->ClearQueue();
+    main->ui().songEditor->document()->setModified(false);
+    ASSERT_NE(main->songUndo, nullptr);
+    main->songUndo->ClearQueue();
     check("C");
     vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
-    EXPECT_TRUE(main->MainRE->document()->isModified());
+    EXPECT_TRUE(main->ui().songEditor->document()->isModified());
     // Taking the old block out and putting the new one in is one step.
-    ASSERT_TRUE(main->Undo1->CanUndo());
-    main->Undo1->Undo();
+    ASSERT_TRUE(main->songUndo->CanUndo());
+    main->songUndo->Undo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:G 1", "{ecv}"}));
-    EXPECT_FALSE(main->Undo1->CanUndo());
-    main->Undo1->Redo();
+    EXPECT_FALSE(main->songUndo->CanUndo());
+    main->songUndo->Redo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
 }
 
@@ -251,14 +251,14 @@ namespace {
 // changes nothing, and the variation block already there stays whole.
 TEST_F(ChordVariationsToolTest, AddingLeavesASongBeingTransposedAlone) {
     setSong("{c:Intro: G C}\n[G]la\n{scv}\ncv:G 3 2 0 0 0 3\n{ecv}", 0);
-    main->EditKey->setText("G");
-    main->btnTranspose->click();
-    ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
-    const QString transposing = main->MainRE->toPlainText();
+    main->ui().keyEdit->setText("G");
+    main->ui().transposeButton->click();
+    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    const QString transposing = main->ui().songEditor->toPlainText();
     check("Am");
     vars->ui().addButton->click();
-    EXPECT_EQ(main->MainRE->toPlainText(), transposing);
-    main->btnTranspose->click();
+    EXPECT_EQ(main->ui().songEditor->toPlainText(), transposing);
+    main->ui().transposeButton->click();
     EXPECT_EQ(lines(), QStringList({"{c:Intro: G C}", "[G]la", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}"}));
 }
 

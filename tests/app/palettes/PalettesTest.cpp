@@ -39,8 +39,8 @@ protected:
                       "0:3,2,0,0,0,3<G>11\r\n0:3,2,0,0,0,3<G>02\r\n0:X,X,0,2,3,2<D>11\r\n");
         make();
         main->process().chordLibrary = chords.get();
-        names = std::make_unique<app::ChordNamePalette>(*main->IniS1, dialogs);
-        tags = std::make_unique<app::TagPalette>(*main->IniS1, dialogs);
+        names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
+        tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
         names->setMainWindow(main.get());
         tags->setMainWindow(main.get());
         names->setLibrary(chords.get());
@@ -49,7 +49,7 @@ protected:
         drop = new app::PaletteDrop(*main);
         drop->setTagPalette(tags.get());
         drop->setChordNamePalette(names.get());
-        main->PC1->setCurrentIndex(0);
+        main->ui().tabs->setCurrentIndex(0);
         dialogs.messages.clear();
     }
     void TearDown() override {
@@ -58,7 +58,7 @@ protected:
         ChordLibraryWindowTest::TearDown();
     }
 
-    QPlainTextEdit &editor() { return *main->MainRE; }
+    QPlainTextEdit &editor() { return *main->ui().songEditor; }
     QString text() { return editor().toPlainText(); }
     int caret() { return editor().textCursor().position(); }
     void setText(const QString &t, int at, int selectTo = -1) {
@@ -130,7 +130,7 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
     setText("", 0);
     chooseTag("Bridge Block");
     tags->ui().insertButton->click();
-    EXPECT_EQ(app::MainSongHost::linesOf(main->MainRE), QStringList({"{sob}", "", "{eob}"}));
+    EXPECT_EQ(app::MainSongHost::linesOf(main->ui().songEditor), QStringList({"{sob}", "", "{eob}"}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -185,7 +185,7 @@ TEST_F(PalettesTest, InsertingWithoutAChordNameIsRefusedAtThePaletteCorner) {
 
 TEST_F(PalettesTest, ThePreviewTabTakesNothingButGettingTheSongsChordsStillWorks) {
     setText("[G]Far a[C]way\n[Am]home", 0);
-    main->PC1->setCurrentIndex(1);
+    main->ui().tabs->setCurrentIndex(1);
     chooseTag("Verse");
     tags->ui().insertButton->click();
     Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem());
@@ -343,7 +343,8 @@ TEST_F(PalettesTest, DroppingPutsTheDraggedItemInAtTheDropPoint) {
     chooseTag("Verse Block");
     ASSERT_TRUE(drop->dragOver(tags->ui().tagList, pointAt(11)));
     drop->drop(tags->ui().tagList, pointAt(11));
-    EXPECT_EQ(app::MainSongHost::linesOf(main->MainRE), QStringList({"first line", "{sov}", "", "{eov}", "last"}));
+    EXPECT_EQ(app::MainSongHost::linesOf(main->ui().songEditor),
+              QStringList({"first line", "{sov}", "", "{eov}", "last"}));
     EXPECT_EQ(editor().textCursor().blockNumber(), 2);
 
     setText("la la", 0);
@@ -392,8 +393,8 @@ TEST_F(PalettesTest, TheStayOnTopSettingReachesBothPalettesAndKeepsThemWorking) 
     names->show();
     for (const char *value : {"1", "0"}) {
         SCOPED_TRACE(value);
-        main->IniS1->SaveStr("TagsChords", "OnTop", value);
-        main->ShowTagChord();
+        main->settingsStore->SaveStr("TagsChords", "OnTop", value);
+        main->showPalettes();
         const bool on = QString(value) == "1";
         EXPECT_EQ(tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
         EXPECT_EQ(names->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
@@ -459,7 +460,7 @@ TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(text().isEmpty());
         EXPECT_EQ(QApplication::activeWindow(), main.get());
-        EXPECT_EQ(QApplication::focusWidget(), main->MainRE);
+        EXPECT_EQ(QApplication::focusWidget(), main->ui().songEditor);
     }
 }
 
@@ -469,10 +470,10 @@ TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
 // palette offers goes into it, by button, double click or drop, and Done
 // gives back the song with only the transposition's changes.
 TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
-    main->EditKey->setText("G");
+    main->ui().keyEdit->setText("G");
     setText("{c:Intro: G C}\n[G]Amazing [C]grace", 0);
-    main->btnTranspose->click();
-    ASSERT_TRUE(main->MainRE->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    main->ui().transposeButton->click();
+    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
     const QString transposing = text();
     struct Case {
         const char *what;
@@ -503,9 +504,9 @@ TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
         c.gesture();
         EXPECT_EQ(text(), transposing);
     }
-    main->btnUp->click();
-    main->btnTranspose->click();
-    EXPECT_FALSE(main->MainRE->isReadOnly());
+    main->ui().upButton->click();
+    main->ui().transposeButton->click();
+    EXPECT_FALSE(main->ui().songEditor->isReadOnly());
     EXPECT_EQ(text(), "{c:Intro: G# C#}\n[G#]Amazing [C#]grace") << text().toStdString();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

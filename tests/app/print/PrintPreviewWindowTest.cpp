@@ -4,6 +4,7 @@
 #include "app/mainwindow/PrintActions.h"
 #include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/print/PrintPreviewWindow.h"
 #include "platform/Error.h"
 #include "settings/SettingsStore.h"
@@ -61,14 +62,14 @@ protected:
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         main->printing().setPrintService(pdf.get());
-        preview = std::make_unique<app::PrintPreviewWindow>(*main->IniS1, dialogs);
+        preview = std::make_unique<app::PrintPreviewWindow>(*main->settingsStore, dialogs);
         main->printing().setPreviewWindow(preview.get());
-        main->RVEPanels[2]->setText("Amazing Grace");
+        main->previewFile().setName("Amazing Grace");
     }
 
     // Each text on a page of its own, in the Preview document.
     void fillPreview(const QStringList &pages) {
-        QTextDocument *doc = main->RVE->document();
+        QTextDocument *doc = main->ui().previewEditor->document();
         doc->clear();
         QFont font("DejaVu Sans");
         font.setPointSize(12);
@@ -86,7 +87,7 @@ protected:
         doc->clearUndoRedoStacks();
         doc->setModified(false);
     }
-    void showTab(int index) { main->PC1->setCurrentIndex(index); }
+    void showTab(int index) { main->ui().tabs->setCurrentIndex(index); }
 
     QToolButton *previewButton(const char *name) const {
         auto *b = preview->findChild<QToolButton *>(QLatin1String(name));
@@ -113,26 +114,26 @@ TEST_F(PrintPreviewWindowTest, CommandsRefuseOnTheEditorTabOrWithAnEmptyPreview)
         std::function<void(app::MainWindow &)> run;
         QString message; // empty: the command goes ahead
     };
-    auto click = [](QToolButton *app::MainWindow::*b) { return [b](app::MainWindow &m) { (m.*b)->click(); }; };
-    auto trigger = [](QAction *app::MainWindow::*a) { return [a](app::MainWindow &m) { (m.*a)->trigger(); }; };
+    auto click = [](QToolButton *app::MainWindow::Ui::*b) { return [b](app::MainWindow &m) { (m.ui().*b)->click(); }; };
+    auto trigger = [](QAction *app::MainWindow::Ui::*a) { return [a](app::MainWindow &m) { (m.ui().*a)->trigger(); }; };
     const Case cases[] = {
-        {"Print button, Editor tab", 0, true, click(&app::MainWindow::btnPrint), kNothingToPrint},
-        {"Print menu, Editor tab", 0, true, trigger(&app::MainWindow::mmPrint), kNothingToPrint},
-        {"Print menu, empty Preview", 1, false, trigger(&app::MainWindow::mmPrint), kNothingToPrint},
-        {"Two columns, Editor tab", 0, true, trigger(&app::MainWindow::mmTwoColPrint), kNothingToPrint},
-        {"Two columns, empty Preview", 1, false, trigger(&app::MainWindow::mmTwoColPrint), kNothingToPrint},
-        {"Preview button, empty Preview", 1, false, click(&app::MainWindow::btnPrintPreview), kNoDocument},
-        {"Preview menu, empty, Editor tab", 0, false, trigger(&app::MainWindow::mmPrintPreview), kNoDocument},
+        {"Print button, Editor tab", 0, true, click(&app::MainWindow::Ui::printButton), kNothingToPrint},
+        {"Print menu, Editor tab", 0, true, trigger(&app::MainWindow::Ui::printAction), kNothingToPrint},
+        {"Print menu, empty Preview", 1, false, trigger(&app::MainWindow::Ui::printAction), kNothingToPrint},
+        {"Two columns, Editor tab", 0, true, trigger(&app::MainWindow::Ui::twoColumnPrintAction), kNothingToPrint},
+        {"Two columns, empty Preview", 1, false, trigger(&app::MainWindow::Ui::twoColumnPrintAction), kNothingToPrint},
+        {"Preview button, empty Preview", 1, false, click(&app::MainWindow::Ui::printPreviewButton), kNoDocument},
+        {"Preview menu, empty, Editor tab", 0, false, trigger(&app::MainWindow::Ui::printPreviewAction), kNoDocument},
         // The preview does not care which tab shows.
-        {"Preview menu, Editor tab", 0, true, trigger(&app::MainWindow::mmPrintPreview), QString()},
-        {"Print button, Preview tab", 1, true, click(&app::MainWindow::btnPrint), QString()},
+        {"Preview menu, Editor tab", 0, true, trigger(&app::MainWindow::Ui::printPreviewAction), QString()},
+        {"Print button, Preview tab", 1, true, click(&app::MainWindow::Ui::printButton), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.content)
             fillPreview({"Verse one", "Verse two"});
         else
-            main->RVE->document()->clear();
+            main->ui().previewEditor->document()->clear();
         showTab(c.tab);
         preview->hide();
         dialogs.messages.clear();
@@ -158,7 +159,7 @@ TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
     fillPreview({"Amazing grace how sweet", "Through many dangers toils", "When we've been there"});
     showTab(1);
     pdf->answers.push_back(choice(PrintChoice::Range::All));
-    main->btnPrint->click();
+    main->ui().printButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(pdf->requests.size(), 1u);
     EXPECT_EQ(pdf->requests[0].minPage, 1);
@@ -184,13 +185,13 @@ TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
 
     // Print Preview reads [RVEPrint] (Left 0 is 5 mm at the sides) and the
     // screen margins; the next Print, from the menu, prints pages 2 to 3 with them.
-    main->mmPrintPreview->trigger();
-    const QTextFrameFormat screen = main->RVE->document()->rootFrame()->frameFormat();
+    main->ui().printPreviewAction->trigger();
+    const QTextFrameFormat screen = main->ui().previewEditor->document()->rootFrame()->frameFormat();
     EXPECT_EQ(QList<qreal>({screen.topMargin(), screen.bottomMargin(), screen.leftMargin(), screen.rightMargin()}),
               QList<qreal>({6, 7, 8, 9}));
-    EXPECT_FALSE(main->RVE->document()->isModified());
+    EXPECT_FALSE(main->ui().previewEditor->document()->isModified());
     pdf->answers.push_back(choice(PrintChoice::Range::Pages, 2, 3));
-    main->mmPrint->trigger();
+    main->ui().printAction->trigger();
     const PdfDoc again = test::readPdf(pdfPath);
     ASSERT_EQ(again.pages(), 2);
     EXPECT_TRUE(again.pageText(1).contains("Amazing Grace - 2 of 3")) << again.pageText(1).toStdString();
@@ -201,14 +202,14 @@ TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
 
     // Cancel prints nothing.
     QFile::remove(pdfPath);
-    main->btnPrint->click();
+    main->ui().printButton->click();
     EXPECT_FALSE(QFile::exists(pdfPath));
     EXPECT_EQ(pdf->requests.size(), 3u);
 }
 
 TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) {
     fillPreview({"One", "Two", "Three"});
-    main->btnPrintPreview->click();
+    main->ui().printPreviewButton->click();
     settle();
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), "Print Preview");
@@ -260,12 +261,12 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
     previewButton("btnClose")->click();
     settle();
     EXPECT_FALSE(preview->isVisible());
-    settings::SettingsStore &ini = *main->IniS1;
+    settings::SettingsStore &ini = *main->settingsStore;
     EXPECT_EQ(QStringList({ini.ReadStr("PrintPreview", "Left"), ini.ReadStr("PrintPreview", "Top"),
                            ini.ReadStr("PrintPreview", "Width"), ini.ReadStr("PrintPreview", "Height")}),
               QStringList({"140", "95", "760", "560"}));
     ini.SaveStr("PrintPreview", "Width", "700");
-    main->mmPrintPreview->trigger();
+    main->ui().printPreviewAction->trigger();
     settle();
     EXPECT_EQ(preview->geometry().topLeft(), QPoint(140, 95));
     EXPECT_EQ(preview->size(), QSize(700, 560));
@@ -275,7 +276,7 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
 
 TEST_F(PrintPreviewWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAPictureOfItsOwn) {
     fillPreview({"One", "Two"});
-    main->btnPrintPreview->click();
+    main->ui().printPreviewButton->click();
     settle();
     ASSERT_TRUE(preview->isVisible());
 
@@ -296,20 +297,19 @@ TEST_F(PrintPreviewWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAP
     QTest::keyClick(zoom->lineEdit(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(preview->isVisible());
-    EXPECT_EQ(main->IniS1->ReadStr("PrintPreview", "Left"), "150");
-    EXPECT_EQ(main->IniS1->ReadStr("PrintPreview", "Top"), "96");
+    EXPECT_EQ(main->settingsStore->ReadStr("PrintPreview", "Left"), "150");
+    EXPECT_EQ(main->settingsStore->ReadStr("PrintPreview", "Top"), "96");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePrintingToAFile) {
     fillPreview({"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
     showTab(1);
-    main->mmTwoColPrint->trigger();
+    main->ui().twoColumnPrintAction->trigger();
     settle();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->twoColumns());
-    EXPECT_TRUE(main->NoHeader);
     EXPECT_EQ(counter(), "1 of 3");
     for (const char *b : {"btnNext", "btnNext", "btnNext"})
         previewButton(b)->click();
@@ -337,7 +337,7 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
     EXPECT_TRUE(out.pageText(2).contains("Amazing Grace - Pg No: 2 of 3")) << out.pageText(2).toStdString();
 
     // Print Preview goes back to one column and its Print asks again, over the preview too.
-    main->btnPrintPreview->click();
+    main->ui().printPreviewButton->click();
     EXPECT_FALSE(preview->twoColumns());
     EXPECT_EQ(counter(), "1 of 5");
     previewButton("btnPrint")->click();
@@ -347,14 +347,14 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
 
 TEST_F(PrintPreviewWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
     fillPreview({"One"});
-    main->IniS1->SaveStr("RVE", "Left", "wide");
-    main->btnPrintPreview->click();
+    main->settingsStore->SaveStr("RVE", "Left", "wide");
+    main->ui().printPreviewButton->click();
     EXPECT_EQ(messageTexts(), QStringList({"'wide' is not a valid integer value"}));
     EXPECT_FALSE(preview->isVisible());
-    const QTextFrameFormat screen = main->RVE->document()->rootFrame()->frameFormat();
+    const QTextFrameFormat screen = main->ui().previewEditor->document()->rootFrame()->frameFormat();
     EXPECT_EQ(screen.topMargin(), 6);
     EXPECT_EQ(screen.bottomMargin(), 7);
-    EXPECT_FALSE(main->RVE->document()->isModified());
+    EXPECT_FALSE(main->ui().previewEditor->document()->isModified());
 }
 
 }  // namespace
@@ -364,19 +364,17 @@ namespace {
 TEST_F(PrintPreviewWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
     QTextDocument sheet;
     QTextCursor(&sheet).insertText("Amazing grace how sweet the sound");
-    main->IniS1->SaveStr("WordSheets", "Header", "Sunday Songs");
+    main->settingsStore->SaveStr("WordSheets", "Header", "Sunday Songs");
 
     // A header size that is no number stops before the preview changes.
-    main->IniS1->SaveStr("WSFont", "FontSize", "12pt");
+    main->settingsStore->SaveStr("WSFont", "FontSize", "12pt");
     EXPECT_THROW(main->printing().previewWordSheet(sheet), Error);
     EXPECT_FALSE(preview->isVisible());
 
-    main->IniS1->SaveStr("WSFont", "FontSize", "14");
-    main->NoHeader = true;
+    main->settingsStore->SaveStr("WSFont", "FontSize", "14");
     main->printing().previewWordSheet(sheet);
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->twoColumns());
-    EXPECT_FALSE(main->NoHeader);
     EXPECT_EQ(counter(), "1 of 1");
     pdf->answers.push_back(sheet::PrintChoice{});
     previewButton("btnPrint")->click();
@@ -408,13 +406,13 @@ TEST_F(AppTest, TheProgramsPreviewWindowIsTheOneItsCommandsShow) {
     program.createWindows();
     ASSERT_TRUE(program.mainWindow() && program.printPreview());
     program.mainWindow()->printing().setPrintService(&pdf);
-    QTextCursor cursor(program.mainWindow()->RVE->document());
+    QTextCursor cursor(program.mainWindow()->ui().previewEditor->document());
     cursor.insertText("First");
     QTextBlockFormat pageBreak;
     pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(pageBreak);
     cursor.insertText("Second");
-    program.mainWindow()->mmPrintPreview->trigger();
+    program.mainWindow()->ui().printPreviewAction->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_TRUE(program.printPreview()->isVisible());
     EXPECT_EQ(program.printPreview()->size(), QSize(800, 600));

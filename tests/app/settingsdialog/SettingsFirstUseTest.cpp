@@ -209,7 +209,7 @@ TEST_F(AppTest, StartUpLeavesTheSettingsPagesForTheirFirstShowFromTheMainWindow)
     EXPECT_TRUE(live.sorted);
     EXPECT_TRUE(live.saveOnProcess);
 
-    program.mainWindow()->btnSettings->click();
+    program.mainWindow()->ui().settingsButton->click();
     settle();
     ASSERT_TRUE(program.settingsDialog()->isVisible());
     EXPECT_EQ(program.settingsDialog()->ui().tabs->currentIndex(), 0);

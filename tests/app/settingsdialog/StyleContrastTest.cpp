@@ -276,14 +276,14 @@ TEST_F(StyleContrastTest, EveryShippedStyleKeepsTextReadable) {
         settle();
 
         // The page: paper under every style, the lyrics dark on it.
-        const QImage page = shot(m.RVE->viewport(), m.RVE->viewport()->rect());
+        const QImage page = shot(m.ui().previewEditor->viewport(), m.ui().previewEditor->viewport()->rect());
         EXPECT_EQ(QColor(commonest(page)), QColor(Qt::white));
-        for (QTextBlock b = m.RVE->document()->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock b = m.ui().previewEditor->document()->begin(); b.isValid(); b = b.next()) {
             if (!b.text().startsWith("Amazing") && !b.text().startsWith("That saved"))
                 continue;
-            const QRect line = m.RVE->cursorRect(QTextCursor(b));
-            const QRect area(0, line.top(), m.RVE->viewport()->width(), line.height());
-            const QImage lyric = shot(m.RVE->viewport(), area);
+            const QRect line = m.ui().previewEditor->cursorRect(QTextCursor(b));
+            const QRect area(0, line.top(), m.ui().previewEditor->viewport()->width(), line.height());
+            const QImage lyric = shot(m.ui().previewEditor->viewport(), area);
             const QRgb ground = commonest(lyric);
             double best = 1.0;
             for (int y = 0; y < lyric.height(); ++y)
@@ -295,17 +295,17 @@ TEST_F(StyleContrastTest, EveryShippedStyleKeepsTextReadable) {
         ContrastWalk walk;
         walk.walk(&m);
 
-        app::SettingsDialog settingsWindow(*m.IniS1, dialogs);
+        app::SettingsDialog settingsWindow(*m.settingsStore, dialogs);
         settingsWindow.show();
         settle();
         walk.walk(&settingsWindow);
         settingsWindow.hide();
 
         sheet::PdfPrintService pdf(TestEnv::home() + "/unused.pdf", 100);
-        app::PrintPreviewWindow preview(*m.IniS1, dialogs);
+        app::PrintPreviewWindow preview(*m.settingsStore, dialogs);
         m.printing().setPrintService(&pdf);
         m.printing().setPreviewWindow(&preview);
-        m.btnPrintPreview->click();
+        m.ui().printPreviewButton->click();
         settle();
         ASSERT_TRUE(preview.isVisible());
         walk.walk(&preview);

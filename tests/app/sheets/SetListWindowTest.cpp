@@ -3,6 +3,7 @@
 
 #include "app/sheets/SetListWindow.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "settings/SettingsStore.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
@@ -40,7 +41,7 @@ protected:
         writeSettings(test::kPlainSettings);
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        lyrics = std::make_unique<app::SetListWindow>(*main->IniS1, dialogs);
+        lyrics = std::make_unique<app::SetListWindow>(*main->settingsStore, dialogs);
         lyrics->setMain(main.get());
         lyrics->show();
     }
@@ -72,7 +73,7 @@ protected:
     // Each paragraph of the Preview document, marked "|" when a page break precedes it.
     QStringList preview() const {
         QStringList out;
-        for (const sheet::DocItem &it : main->rveDoc().items())
+        for (const sheet::DocItem &it : main->previewDoc().items())
             if (it.startsPara)
                 out << (it.pageBreakBefore ? "|" : "") + it.text;
         return out;
@@ -83,11 +84,11 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     const QString a = sheet("A", {"Alpha one", "Alpha two"});
     const QString b = sheet("B", {"Bravo one", "Bravo two"});
     const QString c = sheet("C", {"Charlie one", "Charlie two"});
-    main->rveDoc().AddNL("Old content", 0, 0);
-    main->RVEFileName = "old.rtf";
-    main->RVEModified = false;  // a saved page: replaced without a question
+    main->previewDoc().AddNL("Old content", 0, 0);
+    main->previewFileName = "old.rtf";
+    main->previewModified = false;  // a saved page: replaced without a question
     int changes = 0;
-    main->RVEChange = [&] { ++changes; };
+    main->previewChanged = [&] { ++changes; };
 
     add({a, b, c});
     EXPECT_EQ(shown(), (QStringList{"A", "B", "C"}));
@@ -102,15 +103,15 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     EXPECT_EQ(preview(), (QStringList{"Charlie one", "Charlie two", "|Alpha one", "Alpha two", "|Bravo one",
                                       "Bravo two"}));
     EXPECT_EQ(changes, 1);  // only the first sheet, which starts the document
-    EXPECT_EQ(main->PC1->currentIndex(), 1);
+    EXPECT_EQ(main->ui().tabs->currentIndex(), 1);
     EXPECT_FALSE(lyrics->isVisible());
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(lyrics->songs().paths().isEmpty());
     EXPECT_FALSE(lyrics->createButton()->isEnabled());
-    EXPECT_EQ(main->RVEPanels[2]->text(), "Set List");
-    EXPECT_TRUE(main->RVEFileName.isEmpty());
-    EXPECT_EQ(main->RVEPanels[0]->text(), "Lines in file: " + QString::number(main->rveDoc().lineCount()));
-    EXPECT_GE(main->rveDoc().lineCount(), 6);
+    EXPECT_EQ(main->ui().previewPanels[2]->text(), "Set List");
+    EXPECT_TRUE(main->previewFileName.isEmpty());
+    EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: " + QString::number(main->previewDoc().lineCount()));
+    EXPECT_GE(main->previewDoc().lineCount(), 6);
 }
 
 TEST_F(SetListWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleLine) {
@@ -146,7 +147,7 @@ TEST_F(SetListWindowTest, AnUnreadableSheetIsSkippedAndReported) {
     EXPECT_GT(dialogs.messages[0].text.size(), QString("B.rtf: ").size());
     EXPECT_EQ(preview(), (QStringList{"Alpha one", "Alpha two", "|Charlie"}));
     EXPECT_TRUE(lyrics->songList()->updatesEnabled());
-    EXPECT_TRUE(main->RVE->updatesEnabled());
+    EXPECT_TRUE(main->ui().previewEditor->updatesEnabled());
 }
 
 TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
@@ -163,7 +164,7 @@ TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
 }
 
 TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
-    const QString docsLyrics = main->IniS1->PathToDocs() + "Lyrics";
+    const QString docsLyrics = main->settingsStore->PathToDocs() + "Lyrics";
     EXPECT_EQ(lyrics->startFolder(), docsLyrics);
     add({});  // the first Add of the run cancelled
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsLyrics);
@@ -200,31 +201,31 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     EXPECT_FALSE(lyrics->createButton()->isEnabled());
 
     // Closing with no names and no set list leaves the Preview's name alone.
-    main->RVEPanels[2]->setText("Kept");
+    main->previewFile().setName("Kept");
     lyrics->close();
-    EXPECT_EQ(main->IniS1->ReadStr("Lyrics", "OpenDir"), sheetDir);
-    EXPECT_EQ(main->RVEPanels[2]->text(), "Kept");
+    EXPECT_EQ(main->settingsStore->ReadStr("Lyrics", "OpenDir"), sheetDir);
+    EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
 
     // Closing with names listed but no set list made leaves the Preview's
     // name and status bar as they were: Save still goes to the same file.
     lyrics->show();
     add({a});
-    main->RVEFileName = "/songs/sunday.rtf";
-    main->RVEPanels[0]->setText("Lines in file: 42");
+    main->previewFileName = "/songs/sunday.rtf";
+    main->ui().previewPanels[0]->setText("Lines in file: 42");
     lyrics->close();
-    EXPECT_EQ(main->RVEFileName, "/songs/sunday.rtf");
-    EXPECT_EQ(main->RVEPanels[2]->text(), "Kept");
-    EXPECT_EQ(main->RVEPanels[0]->text(), "Lines in file: 42");
+    EXPECT_EQ(main->previewFileName, "/songs/sunday.rtf");
+    EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
+    EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: 42");
     EXPECT_EQ(dialogs.fileRequests.back().directory, sheetDir);
 }
 
 TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePreviewAlone) {
     // An unsaved, modified page in the Preview, with its undo.
-    QTextCursor c(main->rveDoc().document());
+    QTextCursor c(main->previewDoc().document());
     c.insertText("My unsaved page");
-    ASSERT_TRUE(main->rveDoc().document()->isUndoAvailable());
-    main->RVEFileName = "/songs/page.rtf";
-    main->RVEPanels[2]->setText("page.rtf");
+    ASSERT_TRUE(main->previewDoc().document()->isUndoAvailable());
+    main->previewFileName = "/songs/page.rtf";
+    main->previewFile().setName("page.rtf");
 
     EXPECT_FALSE(lyrics->createButton()->isEnabled());
     add({});  // a cancelled Add of an empty list
@@ -233,13 +234,13 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     lyrics->createSetList();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, app::SetListWindow::NoSheetsMessage);
-    EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
-    EXPECT_TRUE(main->rveDoc().document()->isModified());
-    EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+    EXPECT_EQ(main->previewDoc().document()->toPlainText(), "My unsaved page");
+    EXPECT_TRUE(main->previewDoc().document()->isModified());
+    EXPECT_TRUE(main->previewDoc().document()->isUndoAvailable());
     EXPECT_TRUE(lyrics->isVisible());
     lyrics->close();
-    EXPECT_EQ(main->RVEFileName, "/songs/page.rtf");
-    EXPECT_EQ(main->RVEPanels[2]->text(), "page.rtf");
+    EXPECT_EQ(main->previewFileName, "/songs/page.rtf");
+    EXPECT_EQ(main->ui().previewPanels[2]->text(), "page.rtf");
 
     // The button follows the list: on with a sheet, still on after a
     // cancelled Add, off again once the list is emptied.
@@ -293,28 +294,28 @@ TEST_F(SetListWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
 
 TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
     // A saved page, opened from its file.
-    main->rveDoc().AddNL("My page", 0, 0);
-    main->RVEFileName = "/songs/page.rtf";
-    main->RVEPanels[2]->setText("page");
-    main->RVEModified = false;
+    main->previewDoc().AddNL("My page", 0, 0);
+    main->previewFileName = "/songs/page.rtf";
+    main->previewFile().setName("page");
+    main->previewModified = false;
     add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
     // Something other than a file error breaks off the building.
-    main->RVEChange = [] { throw std::runtime_error("out of luck"); };
+    main->previewChanged = [] { throw std::runtime_error("out of luck"); };
     lyrics->createButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("out of luck"));
     EXPECT_EQ(shown(), (QStringList{"A", "B"}));
     EXPECT_EQ(lyrics->songs().paths().size(), 2);
     EXPECT_TRUE(lyrics->songList()->updatesEnabled());
-    EXPECT_TRUE(main->RVE->updatesEnabled());
+    EXPECT_TRUE(main->ui().previewEditor->updatesEnabled());
     EXPECT_TRUE(lyrics->createButton()->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    main->RVEChange = nullptr;
+    main->previewChanged = nullptr;
     // The Preview no longer holds that page: a later Save must not write
     // what is left over the page's file.
     lyrics->close();
-    EXPECT_TRUE(main->RVEFileName.isEmpty());
-    EXPECT_NE(main->RVEPanels[2]->text(), "page");
+    EXPECT_TRUE(main->previewFileName.isEmpty());
+    EXPECT_NE(main->ui().previewPanels[2]->text(), "page");
 }
 
 TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListReplacesIt) {
@@ -333,11 +334,11 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
     const QString a = sheet("A", {"Alpha"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        main->RVEFileName.clear();
-        main->rveDoc().Clear();
-        QTextCursor(main->rveDoc().document()).insertText("My unsaved page");
-        ASSERT_TRUE(main->RVEModified);
-        main->RVEPanels[2]->setText("page");
+        main->previewFileName.clear();
+        main->previewDoc().Clear();
+        QTextCursor(main->previewDoc().document()).insertText("My unsaved page");
+        ASSERT_TRUE(main->previewModified);
+        main->previewFile().setName("page");
         lyrics->show();
         add({a});
         dialogs.messages.clear();
@@ -358,13 +359,13 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
             EXPECT_EQ(preview(), QStringList{"Alpha"});
             EXPECT_FALSE(lyrics->isVisible());
         } else {
-            EXPECT_EQ(main->rveDoc().document()->toPlainText(), "My unsaved page");
-            EXPECT_TRUE(main->RVEModified);
-            EXPECT_TRUE(main->rveDoc().document()->isUndoAvailable());
+            EXPECT_EQ(main->previewDoc().document()->toPlainText(), "My unsaved page");
+            EXPECT_TRUE(main->previewModified);
+            EXPECT_TRUE(main->previewDoc().document()->isUndoAvailable());
             EXPECT_EQ(shown(), QStringList{"A"});
             EXPECT_TRUE(lyrics->isVisible());
             lyrics->close();
-            EXPECT_EQ(main->RVEPanels[2]->text(), "page");
+            EXPECT_EQ(main->ui().previewPanels[2]->text(), "page");
         }
     }
 }
@@ -401,14 +402,14 @@ TEST_F(SetListWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFi
     EXPECT_EQ(dialogs.fileRequests.back().title, "Add Songs");
 
     lyrics->createButton()->click();
-    ASSERT_EQ(main->RVEPanels[2]->text(), "Set List");
-    ASSERT_TRUE(main->RVEFileName.isEmpty());
-    QTextCursor(main->rveDoc().document()).insertText("edited ");
-    ASSERT_TRUE(main->RVEModified);
+    ASSERT_EQ(main->ui().previewPanels[2]->text(), "Set List");
+    ASSERT_TRUE(main->previewFileName.isEmpty());
+    QTextCursor(main->previewDoc().document()).insertText("edited ");
+    ASSERT_TRUE(main->previewModified);
     dialogs.messages.clear();
     dialogs.answers.push_back(platform::ModalResult::Cancel);
-    main->PC1->setCurrentIndex(1);
-    main->btnLENew->click();
+    main->ui().tabs->setCurrentIndex(1);
+    main->ui().previewNewButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"Set List\"\r\nfrom the Preview tab?");
 }
@@ -419,7 +420,7 @@ TEST_F(SetListWindowTest, ASetListPrintsEverySheetAsItsFreshPrint) {
     // The shipped settings: a sheet as a user first sees it.
     writeSettings(TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
     sheet::RichDoc fresh;
-    test::buildSheet(fresh, *main->IniS1, test::wideSong(13));
+    test::buildSheet(fresh, *main->settingsStore, test::wideSong(13));
     const test::PdfDoc one = test::printed(*fresh.document(), sheetDir + "/fresh.pdf");
     ASSERT_GE(one.pages(), 4);
     sheet::RtfPage page;
@@ -432,7 +433,7 @@ TEST_F(SetListWindowTest, ASetListPrintsEverySheetAsItsFreshPrint) {
     add(paths);
     lyrics->createButton()->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    const test::PdfDoc all = test::printed(*main->rveDoc().document(), sheetDir + "/setlist.pdf");
+    const test::PdfDoc all = test::printed(*main->previewDoc().document(), sheetDir + "/setlist.pdf");
     EXPECT_EQ(all.pages(), 3 * one.pages());
     for (int i = 0; i < 3; ++i) {
         test::PdfDoc part;

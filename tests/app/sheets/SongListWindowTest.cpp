@@ -25,7 +25,7 @@ using SongListWindowTest = test::AppTest;
 TEST_F(SongListWindowTest, TabWalksEachWindowInTheOrderItsControlsStand) {
     writeSettings(test::kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->IniS1;
+    app::SettingsBinding &ini = *main->settingsStore;
     struct Case {
         const char *what;
         std::function<app::SongListWindow *()> make;

@@ -47,7 +47,7 @@ protected:
                       "[WordSheets]\r\nHeader=Sunday Songs\r\n");
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        words = std::make_unique<app::WordSheetsWindow>(*main->IniS1, dialogs);
+        words = std::make_unique<app::WordSheetsWindow>(*main->settingsStore, dialogs);
         words->setMain(main.get());
         words->show();
     }
@@ -131,7 +131,7 @@ TEST_F(WordSheetsWindowTest, FailuresEndTheCommandAndLeaveTheWindowAtRest) {
     // A font size that is no whole number stops the command the same way.
     song("words-verse-chorus-tab.dbt", "B.dbt");
     dialogs.messages.clear();
-    main->IniS1->SaveStr("WSFont", "FontSize", "ten");
+    main->settingsStore->SaveStr("WSFont", "FontSize", "ten");
     words->saveTextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.back().text, "'ten' is not a valid integer value");
@@ -205,7 +205,7 @@ TEST_F(WordSheetsWindowTest, ListEditingKeepsOnePathPerNameAndAsksFirst) {
 }
 
 TEST_F(WordSheetsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroughMovesAndDeletes) {
-    main->IniS1->SaveStr("AllowWS", "Title", "0");
+    main->settingsStore->SaveStr("AllowWS", "Title", "0");
     const QString one = TestEnv::writeFile(songDir + "/Grace.dbt", "{t:Grace}\r\n{ll:words of the first}\r\n");
     const QString two =
         TestEnv::writeFile(TestEnv::home() + "/old/Grace.dbt", "{t:Grace}\r\n{ll:words of the second}\r\n");
@@ -247,20 +247,20 @@ TEST_F(WordSheetsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroug
 }
 
 TEST_F(WordSheetsWindowTest, TheFolderOfTheLastAddIsRemembered) {
-    const QString docsWords = main->IniS1->PathToDocs() + "Words";
+    const QString docsWords = main->settingsStore->PathToDocs() + "Words";
     EXPECT_EQ(words->startFolder(), docsWords);  // no key yet: the default folder
     add({});  // cancelled before any confirmed dialog
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsWords);
     EXPECT_EQ(words->openFolder(), docsWords);
     words->close();
-    EXPECT_EQ(main->IniS1->ReadStr("Words", "OpenDir"), docsWords);
+    EXPECT_EQ(main->settingsStore->ReadStr("Words", "OpenDir"), docsWords);
 
     words->show();
     add({song("words-verse-chorus-tab.dbt", "A.dbt")});
     add({});  // a cancel keeps the folder of the last confirmed choice
     EXPECT_EQ(words->openFolder(), songDir);
     words->close();
-    EXPECT_EQ(main->IniS1->ReadStr("Words", "OpenDir"), songDir);
+    EXPECT_EQ(main->settingsStore->ReadStr("Words", "OpenDir"), songDir);
     words->show();
     add({});
     EXPECT_EQ(dialogs.fileRequests.back().directory, songDir);
@@ -270,13 +270,13 @@ TEST_F(WordSheetsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
     if (!test::havepoppler())
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
     for (const char *side : {"Top", "Bottom", "Left", "Right"})
-        main->IniS1->SaveStr("RVEPrint", side, "10");
+        main->settingsStore->SaveStr("RVEPrint", side, "10");
     for (const auto &[key, value] : {std::pair{"Left", "120"}, {"Top", "80"}, {"Width", "900"}, {"Height", "640"}})
-        main->IniS1->SaveStr("PrintPreview", key, value);
+        main->settingsStore->SaveStr("PrintPreview", key, value);
     const QString pdfPath = TestEnv::home() + "/job.pdf";
     sheet::PdfPrintService pdf(pdfPath, 300);
     main->printing().setPrintService(&pdf);
-    app::PrintPreviewWindow preview(*main->IniS1, dialogs);
+    app::PrintPreviewWindow preview(*main->settingsStore, dialogs);
     main->printing().setPreviewWindow(&preview);
 
     add({song("words-verse-chorus-tab.dbt", "A.dbt")});
@@ -323,7 +323,7 @@ TEST_F(WordSheetsWindowTest, SaveDialogsOfferTheirOwnKindInTheWordSheetsFolderUn
         ASSERT_EQ(filters.size(), 3);
         EXPECT_EQ(filters[0], c.firstFilter);
         EXPECT_TRUE(filters.contains("Word Sheet File (all) (*.*)"));
-        EXPECT_EQ(r.directory, main->IniS1->PathToDocs() + "WordSheets");
+        EXPECT_EQ(r.directory, main->settingsStore->PathToDocs() + "WordSheets");
         EXPECT_TRUE(QFileInfo(r.directory).isDir());
     }
 }
