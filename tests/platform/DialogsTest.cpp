@@ -1,5 +1,6 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
+#include "support/WhileModal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <stdexcept>
 
 using namespace tavrel::platform;
+using tavrel::test::whileModal;
 
 TEST(Dialogs, EveryKindOfLineBreakShowsAsOne) {
     EXPECT_EQ(displayText("a\r\nb\n\rc\rd\ne"), "a\nb\nc\nd\ne");
@@ -92,36 +94,6 @@ TEST(Dialogs, FileDialogsShowTheFilterCaptionsAsTheProgramNamesThem) {
         EXPECT_EQ(dialog.windowTitle(), "Open Song Files");
     }
 }
-
-namespace {
-
-// Runs `open`, which shows a modal dialog; once it is up, hands it to
-// `inspect` and dismisses it. False when nothing came up.
-bool whileModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inspect) {
-    bool seen = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box && clock.elapsed() < 5000)
-            return;
-        poll.stop();
-        if (!box)
-            return;
-        seen = true;
-        inspect(box);
-        if (auto *d = qobject_cast<QDialog *>(box))
-            d->reject();
-    });
-    poll.start();
-    open();
-    poll.stop();
-    return seen;
-}
-
-}  // namespace
 
 // A box asked for without naming its window belongs to the window the user
 // is in; while a window of the program stays on top, every box and file

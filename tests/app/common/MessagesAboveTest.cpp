@@ -4,6 +4,7 @@
 #include "app/palettes/ChordNamePalette.h"
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/Dialogs.h"
+#include "support/WhileModal.h"
 #include "settings/SettingsStore.h"
 
 #include <QDialog>
@@ -16,36 +17,6 @@
 
 using namespace tavrel;
 using namespace tavrel::test;
-
-namespace {
-
-// Runs `open`, which shows a modal box with the real dialogs; once the box is
-// up, hands it to `inspect` and dismisses it. False when no box came up.
-bool whileModal(const std::function<void()> &open, const std::function<void(QWidget *)> &inspect) {
-    bool seen = false;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box && clock.elapsed() < 5000)
-            return;
-        poll.stop();
-        if (!box)
-            return;
-        seen = true;
-        inspect(box);
-        if (auto *d = qobject_cast<QDialog *>(box))
-            d->reject();
-    });
-    poll.start();
-    open();
-    poll.stop();
-    return seen;
-}
-
-}  // namespace
 
 // The tool windows that stay on top ask their questions in boxes that stand
 // above them: children of the window that asked, kept on top, at the
