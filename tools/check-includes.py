@@ -67,16 +67,9 @@ TOLERATED_LOOP_UNITS = {
     "app/mainwindow/PreviewTools",
     "app/mainwindow/PrintActions",
     "app/mainwindow/ProcessActions",
-    "app/mainwindow/RecentFilesEditor",
     "app/mainwindow/SongActions",
     "app/palettes/ChordNamePalette",
-    "app/palettes/ChordVariationsTool",
     "app/palettes/TagPalette",
-    "app/settingsdialog/SettingsDialog",
-    "app/settingsdialog/StyleChooser",
-    "app/sheets/SetListWindow",
-    "app/sheets/SongListWindow",
-    "app/sheets/WordSheetsWindow",
 }
 
 # Files below app that still include widget headers.

@@ -177,6 +177,8 @@ void Program::handOver() {
     windows.chordLibrary = m_chords;
     windows.settings = m_settings;
     windows.styles = m_styles;
+    if (m_styles)
+        windows.styleList = m_styles->ui().styleList;
     windows.wordSheets = m_wordSheets;
     windows.setList = m_setList;
     windows.recentFiles = m_recentFiles;

@@ -42,15 +42,6 @@ class SongActions;
 class ProcessActions;
 class PreviewTools;
 class PreviewDocumentFile;
-class TagPalette;
-class ChordNamePalette;
-class ChordVariationsTool;
-class ChordLibraryWindow;
-class SettingsDialog;
-class StyleChooser;
-class WordSheetsWindow;
-class SetListWindow;
-class RecentFilesEditor;
 
 // The main window: the song header, the Editor and Preview tabs, the menus,
 // and the lists and flags the rest of the program shares through it. Its
@@ -144,16 +135,20 @@ public:
 
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.
+    // Only their widget side is needed here, so the main window knows none
+    // of their classes.
     struct Windows {
-        QPointer<TagPalette> tags;
-        QPointer<ChordNamePalette> chordNames;
-        QPointer<ChordVariationsTool> chordVariations;
-        QPointer<ChordLibraryWindow> chordLibrary;
-        QPointer<SettingsDialog> settings;
-        QPointer<StyleChooser> styles;
-        QPointer<WordSheetsWindow> wordSheets;
-        QPointer<SetListWindow> setList;
-        QPointer<RecentFilesEditor> recentFiles;
+        QPointer<QWidget> tags;
+        QPointer<QWidget> chordNames;
+        QPointer<QWidget> chordVariations;
+        QPointer<QWidget> chordLibrary;
+        QPointer<QWidget> settings;
+        QPointer<QWidget> styles;
+        // The style chooser's list, filled with the loaded styles on show.
+        QPointer<QComboBox> styleList;
+        QPointer<QWidget> wordSheets;
+        QPointer<QWidget> setList;
+        QPointer<QWidget> recentFiles;
     };
     void setWindows(const Windows &windows) { m_windows = windows; }
     const Windows &windows() const { return m_windows; }

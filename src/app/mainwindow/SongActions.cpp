@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/mainwindow/MainWindow.h"
-#include "app/mainwindow/RecentFilesEditor.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
@@ -109,7 +108,7 @@ SongActions::SongActions(MainWindow &main)
         }
     };
     m_main.showRecentFilesEditor = [this] {
-        if (RecentFilesEditor *editor = m_main.windows().recentFiles)
+        if (QWidget *editor = m_main.windows().recentFiles)
             editor->show();
     };
     m_main.checkSongSave = [this] {
