@@ -68,8 +68,6 @@ TOLERATED_LOOP_UNITS = {
     "app/mainwindow/PrintActions",
     "app/mainwindow/ProcessActions",
     "app/mainwindow/SongActions",
-    "app/palettes/ChordNamePalette",
-    "app/palettes/TagPalette",
 }
 
 # Files below app that still include widget headers.

@@ -127,8 +127,6 @@ void Program::createWindows() {
         m_tags = new TagPalette(ini, m_dialogs);
         m_tags->setMainWindow(&main);
         m_tags->setChordNamePalette(m_chordNames);
-        if (m_chordNames)
-            m_chordNames->setTagPalette(m_tags);
         // The song editor takes drops from the palettes.
         auto *drop = new PaletteDrop(main);
         drop->setTagPalette(m_tags);
