@@ -60,13 +60,9 @@ TOLERATED_LOOP_UNITS = {
     "app/chordlibrary/ChordLibraryWindow",
     "app/chordlibrary/CreateDatabaseDialog",
     "app/chordlibrary/EditChordDialog",
-    "app/mainwindow/MainCommands",
     "app/mainwindow/MainSongHost",
-    "app/mainwindow/MainWindow",
     "app/mainwindow/PreviewDocumentFile",
-    "app/mainwindow/PreviewTools",
     "app/mainwindow/PrintActions",
-    "app/mainwindow/ProcessActions",
     "app/mainwindow/SongActions",
 }
 

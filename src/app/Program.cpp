@@ -2,6 +2,8 @@
 
 #include "app/Provision.h"
 #include "app/common/ToolWindow.h"
+#include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/PreviewTools.h"
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/ProcessActions.h"
 #include "app/mainwindow/SongActions.h"
@@ -89,8 +91,20 @@ void Program::guard(const char *what, const std::function<void()> &body) {
     (void)what;
 }
 
+std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs) {
+    auto main = std::make_unique<MainWindow>(dialogs);
+    MainWindow::PartMakers make;
+    make.songs = wireSongs;
+    make.process = wireProcess;
+    make.printing = wirePrinting;
+    make.preview = [](MainWindow &m) { return &wirePreview(m)->files(); };
+    make.commands = [](MainWindow &m) { return new MainCommands(m); };
+    main->assemble(make);
+    return main;
+}
+
 void Program::createWindows() {
-    guard("Main", [&] { m_main = new MainWindow(m_dialogs); });
+    guard("Main", [&] { m_main = makeMainWindow(m_dialogs).release(); });
     if (!m_main)
         return;
     MainWindow &main = *m_main;

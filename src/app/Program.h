@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "sheet/PageOrder.h"
 
@@ -68,6 +69,9 @@ public:
     void showMain();
     // Writes of the program's end and the windows' destruction.
     void shutdown();
+
+    // A main window with its command parts made and its settings restored.
+    static std::unique_ptr<MainWindow> makeMainWindow(platform::Dialogs &dialogs);
 
     // The windows, or null when not made (or already gone).
     MainWindow *mainWindow() const { return m_main; }

@@ -1,16 +1,10 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/common/DeferredIcon.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MenuBar.h"
 #include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/SongUndoQueue.h"
 #include "app/settingsdialog/EditorFont.h"
-#include "app/mainwindow/ProcessActions.h"
-#include "app/mainwindow/PreviewTools.h"
-#include "app/mainwindow/PreviewDocumentFile.h"
-#include "app/mainwindow/PrintActions.h"
-#include "app/mainwindow/SongActions.h"
 #include "app/common/ToolWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -525,19 +519,20 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     buildMenus();
     buildEditorTab();
     buildPreviewTab();
-    m_songs = wireSongs(*this);
-    m_process = wireProcess(*this);
-    m_printing = wirePrinting(*this);
-    m_preview = wirePreview(*this);
+}
+
+void MainWindow::assemble(const PartMakers &make) {
+    m_songs = make.songs(*this);
+    m_process = make.process(*this);
+    m_printing = make.printing(*this);
+    m_previewFile = make.preview(*this);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
-    mainCommands = new MainCommands(*this);
+    mainCommands = make.commands(*this);
     placeTabs();
 
     restoreOnCreate();
     platform::keepOnScreenWhenShown(this);
 }
-
-PreviewDocumentFile &MainWindow::previewFile() const { return m_preview->files(); }
 
 MainWindow::~MainWindow() {
     if (!m_destroyed) {

@@ -40,7 +40,6 @@ namespace tavrel::app {
 class PrintActions;
 class SongActions;
 class ProcessActions;
-class PreviewTools;
 class PreviewDocumentFile;
 
 // The main window: the song header, the Editor and Preview tabs, the menus,
@@ -58,14 +57,29 @@ public:
     static constexpr int kDesignHeight = 645;
     static constexpr int kTabWidth = 816;
 
+    // Builds the frame only; assemble() completes the window.
     explicit MainWindow(platform::Dialogs &dialogs, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // The parts that own the window's commands, made in this order (each
+    // may reach the ones before it through the window). The program knows
+    // them; the window only holds them.
+    struct PartMakers {
+        std::function<SongActions *(MainWindow &)> songs;
+        std::function<ProcessActions *(MainWindow &)> process;
+        std::function<PrintActions *(MainWindow &)> printing;
+        // The Preview tools; hands back the Preview document file they keep.
+        std::function<PreviewDocumentFile *(MainWindow &)> preview;
+        std::function<MainCommands *(MainWindow &)> commands;
+    };
+    // Makes the parts, then restores the window from the settings.
+    void assemble(const PartMakers &make);
 
     platform::Dialogs &dialogs() const { return m_dialogs; }
     StyleManager &styles() { return m_styles; }
 
     // ---- life cycle ---------------------------------------------------------
-    // Creation step, run by the constructor: every step is guarded, so one
+    // Creation step, run by assemble(): every step is guarded, so one
     // that fails is reported and the rest still happens.
     void restoreOnCreate();
     void restoreOnShow();
@@ -112,7 +126,7 @@ public:
     // Print, Print Preview, Print two column, and the printer they use.
     PrintActions &printing() const { return *m_printing; }
     // The Preview document as a file: its name, Save and Save As.
-    PreviewDocumentFile &previewFile() const;
+    PreviewDocumentFile &previewFile() const { return *m_previewFile; }
 
     // Where the song meets the chord library: Open hands over the song's
     // database ("Chord") and instrument ("6str"); Save writes the database
@@ -309,7 +323,7 @@ private:
     SongActions *m_songs = nullptr;
     ProcessActions *m_process = nullptr;
     PrintActions *m_printing = nullptr;
-    PreviewTools *m_preview = nullptr;
+    PreviewDocumentFile *m_previewFile = nullptr;
     Ui m_ui;
     sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;
