@@ -60,10 +60,8 @@ TOLERATED_LOOP_UNITS = {
     "app/chordlibrary/ChordLibraryWindow",
     "app/chordlibrary/CreateDatabaseDialog",
     "app/chordlibrary/EditChordDialog",
-    "app/mainwindow/MainSongHost",
     "app/mainwindow/PreviewDocumentFile",
     "app/mainwindow/PrintActions",
-    "app/mainwindow/SongActions",
 }
 
 # Files below app that still include widget headers.

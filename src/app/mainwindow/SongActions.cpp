@@ -88,7 +88,7 @@ void MainWindow::openRecentFile(const QString &path) {
 SongActions *wireSongs(MainWindow &main) { return new SongActions(main); }
 
 SongActions::SongActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_host(main), m_commands(m_host), m_transposition(m_transposer) {
+    : QObject(&main), m_main(main), m_host(main, [this] { showUnformattedView(); }), m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
 
     // Until the chord library and the undo queue attach themselves, the
