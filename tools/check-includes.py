@@ -60,8 +60,6 @@ TOLERATED_LOOP_UNITS = {
     "app/chordlibrary/ChordLibraryWindow",
     "app/chordlibrary/CreateDatabaseDialog",
     "app/chordlibrary/EditChordDialog",
-    "app/mainwindow/PreviewDocumentFile",
-    "app/mainwindow/PrintActions",
 }
 
 # Files below app that still include widget headers.

@@ -3,6 +3,7 @@
 #include "app/Provision.h"
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PreviewTools.h"
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/ProcessActions.h"
@@ -96,7 +97,11 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs) 
     MainWindow::PartMakers make;
     make.songs = wireSongs;
     make.process = wireProcess;
-    make.printing = wirePrinting;
+    make.printing = [](MainWindow &m) {
+        PrintActions *printing = wirePrinting(m);
+        printing->setDocumentName([&m] { return m.previewFile().name(); });
+        return printing;
+    };
     make.preview = [](MainWindow &m) { return &wirePreview(m)->files(); };
     make.commands = [](MainWindow &m) { return new MainCommands(m); };
     main->assemble(make);
