@@ -52,15 +52,10 @@ WIDGET_SEAMS = {
     "platform/ColorNames.cpp",
 }
 
-# Units in the include loop around the main window. The window families are
-# being handed their collaborators instead of reaching each other through
-# the main window; each unit leaves this list as its loop is cut.
-TOLERATED_LOOP_UNITS = {
-    "app/chordlibrary/AddChordDialog",
-    "app/chordlibrary/ChordLibraryWindow",
-    "app/chordlibrary/CreateDatabaseDialog",
-    "app/chordlibrary/EditChordDialog",
-}
+# Units known to sit in an include loop. None are left: the windows are
+# handed their collaborators by the program instead of reaching each other,
+# so a new loop fails the check.
+TOLERATED_LOOP_UNITS = set()
 
 # Files below app that still include widget headers.
 TOLERATED_WIDGET_FILES = set()

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "app/Provision.h"
+#include "app/common/PopupPlacement.h"
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
@@ -30,6 +31,7 @@
 #include <QDebug>
 #include <QPointer>
 #include <cstdio>
+#include <type_traits>
 
 namespace tavrel::app {
 
@@ -201,7 +203,7 @@ void Program::handOver() {
     windows.recentFiles = m_recentFiles;
     main.setWindows(windows);
     if (m_chords)
-        m_chords->setChordDialogs(m_guitarChord, m_ukuleleChord, m_editChord, m_createDatabase);
+        joinChordDialogs(*m_chords, m_guitarChord, m_ukuleleChord, m_editChord, m_createDatabase);
     // Each add-chord dialog clears the chord the other one added.
     if (m_guitarChord) {
         m_guitarChord->setPartner(m_ukuleleChord);
@@ -214,6 +216,36 @@ void Program::handOver() {
     joinSpelling(main, m_chords, m_settings);
     if (m_settings)
         joinSettings(*m_settings, &main, m_tags, m_chordNames);
+}
+
+void Program::joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guitar, AddChordDialog *ukulele,
+                               EditChordDialog *edit, CreateDatabaseDialog *create) {
+    ChordLibraryWindow::ChordDialogs dialogs;
+    dialogs.guitarAdd = guitar;
+    dialogs.ukuleleAdd = ukulele;
+    dialogs.edit = edit;
+    // The dialogs may go before the library; a gone one opens no more.
+    auto opener = [&library](auto *dialog) -> std::function<void(const ButtonEdges &)> {
+        if (!dialog)
+            return {};
+        using Dialog = std::remove_pointer_t<decltype(dialog)>;
+        return [&library, d = QPointer<Dialog>(dialog)](const ButtonEdges &button) {
+            if (d)
+                d->openUnder(library, button);
+        };
+    };
+    dialogs.openGuitarAdd = opener(guitar);
+    dialogs.openUkuleleAdd = opener(ukulele);
+    dialogs.openEdit = opener(edit);
+    dialogs.openCreate = opener(create);
+    library.setChordDialogs(std::move(dialogs));
+    for (AddChordDialog *add : {guitar, ukulele})
+        if (add)
+            add->setLibrary(&library);
+    if (edit)
+        edit->setLibrary(&library);
+    if (create)
+        create->setLibrary(&library);
 }
 
 void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings) {

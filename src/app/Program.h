@@ -94,6 +94,10 @@ public:
     // the settings dialog, set on the song's transposer; the library's radio
     // group follows what the dialog stored. Either window may be missing.
     static void joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings);
+    // The dialogs the chord library's buttons open; each works on that
+    // library. Any may be missing.
+    static void joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guitar, AddChordDialog *ukulele,
+                                 EditChordDialog *edit, CreateDatabaseDialog *create);
     // What the settings dialog applies to the main window and the palettes.
     static void joinSettings(SettingsDialog &settings, MainWindow *main, TagPalette *tags,
                              ChordNamePalette *chordNames);
