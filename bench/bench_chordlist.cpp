@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
 #include "chords/ChordDatabase.h"
 #include "platform/Dialogs.h"
@@ -126,7 +127,7 @@ int main(int argc, char **argv) {
     return bench::runBenchmarksWith<Fixture>(argc, argv, g, [](Fixture &f, const QString &, const QString &data) {
         f.folder = data + QStringLiteral("6str/");
         f.shipped = platform::LineFile::load(f.folder + QStringLiteral("Chord.dat"));
-        f.main = std::make_unique<app::MainWindow>(f.dialogs);
+        f.main = app::Program::makeMainWindow(f.dialogs);
         f.chords = std::make_unique<app::ChordLibraryWindow>(*f.main->settingsStore, f.dialogs, f.main.get());
         f.chords->show();
         f.dialogs.messages.clear();

@@ -4,6 +4,7 @@
 // paused and the commands not following is the baseline of the same run.
 #include "BenchSupport.h"
 
+#include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/SongUndoQueue.h"
 #include "platform/Dialogs.h"
@@ -25,7 +26,7 @@ namespace {
 
 struct Window {
     explicit Window(bool following) {
-        main = std::make_unique<MainWindow>(dialogs);
+        main = tavrel::app::Program::makeMainWindow(dialogs);
         main->show();
         main->ui().songEditor->setPlainText(tavrel::bench::longSong(10000));
         main->songUndo->ClearQueue();

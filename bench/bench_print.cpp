@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 
 #include "app/mainwindow/ProcessActions.h"
+#include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "sheet/PageBuilder.h"
@@ -145,7 +146,7 @@ BENCHMARK_CAPTURE(BM_PrintPreviewFirstPage, page_count, 1)->Arg(5)->Arg(50)->Arg
 
 int main(int argc, char **argv) {
     return bench::runBenchmarksWith<Fixture>(argc, argv, g, [](Fixture &f, const QString &home, const QString &) {
-        f.main = std::make_unique<app::MainWindow>(f.dialogs);
+        f.main = app::Program::makeMainWindow(f.dialogs);
         f.dialogs.messages.clear();
         f.pdf = home + "/print.pdf";
     });

@@ -6,6 +6,7 @@
 #include "app/Provision.h"
 #include "app/mainwindow/ProcessActions.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/SongActions.h"
@@ -125,7 +126,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     Program p;
-    p.main = std::make_unique<app::MainWindow>(p.dialogs);
+    p.main = app::Program::makeMainWindow(p.dialogs);
     p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->settingsStore, p.dialogs, p.main.get());
     p.main->process().chordLibrary = p.chords.get();
     p.main->show();

@@ -52,32 +52,10 @@ WIDGET_SEAMS = {
     "platform/ColorNames.cpp",
 }
 
-# Units in the include loop around the main window. The window families are
-# being handed their collaborators instead of reaching each other through
-# the main window; each unit leaves this list as its loop is cut.
-TOLERATED_LOOP_UNITS = {
-    "app/chordlibrary/AddChordDialog",
-    "app/chordlibrary/ChordLibraryWindow",
-    "app/chordlibrary/CreateDatabaseDialog",
-    "app/chordlibrary/EditChordDialog",
-    "app/mainwindow/MainCommands",
-    "app/mainwindow/MainSongHost",
-    "app/mainwindow/MainWindow",
-    "app/mainwindow/PreviewDocumentFile",
-    "app/mainwindow/PreviewTools",
-    "app/mainwindow/PrintActions",
-    "app/mainwindow/ProcessActions",
-    "app/mainwindow/RecentFilesEditor",
-    "app/mainwindow/SongActions",
-    "app/palettes/ChordNamePalette",
-    "app/palettes/ChordVariationsTool",
-    "app/palettes/TagPalette",
-    "app/settingsdialog/SettingsDialog",
-    "app/settingsdialog/StyleChooser",
-    "app/sheets/SetListWindow",
-    "app/sheets/SongListWindow",
-    "app/sheets/WordSheetsWindow",
-}
+# Units known to sit in an include loop. None are left: the windows are
+# handed their collaborators by the program instead of reaching each other,
+# so a new loop fails the check.
+TOLERATED_LOOP_UNITS = set()
 
 # Files below app that still include widget headers.
 TOLERATED_WIDGET_FILES = set()

@@ -1,7 +1,11 @@
 #include "Program.h"
 
 #include "app/Provision.h"
+#include "app/common/PopupPlacement.h"
 #include "app/common/ToolWindow.h"
+#include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
+#include "app/mainwindow/PreviewTools.h"
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/ProcessActions.h"
 #include "app/mainwindow/SongActions.h"
@@ -27,6 +31,7 @@
 #include <QDebug>
 #include <QPointer>
 #include <cstdio>
+#include <type_traits>
 
 namespace tavrel::app {
 
@@ -89,8 +94,24 @@ void Program::guard(const char *what, const std::function<void()> &body) {
     (void)what;
 }
 
+std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs) {
+    auto main = std::make_unique<MainWindow>(dialogs);
+    MainWindow::PartMakers make;
+    make.songs = wireSongs;
+    make.process = wireProcess;
+    make.printing = [](MainWindow &m) {
+        PrintActions *printing = wirePrinting(m);
+        printing->setDocumentName([&m] { return m.previewFile().name(); });
+        return printing;
+    };
+    make.preview = [](MainWindow &m) { return &wirePreview(m)->files(); };
+    make.commands = [](MainWindow &m) { return new MainCommands(m); };
+    main->assemble(make);
+    return main;
+}
+
 void Program::createWindows() {
-    guard("Main", [&] { m_main = new MainWindow(m_dialogs); });
+    guard("Main", [&] { m_main = makeMainWindow(m_dialogs).release(); });
     if (!m_main)
         return;
     MainWindow &main = *m_main;
@@ -127,8 +148,6 @@ void Program::createWindows() {
         m_tags = new TagPalette(ini, m_dialogs);
         m_tags->setMainWindow(&main);
         m_tags->setChordNamePalette(m_chordNames);
-        if (m_chordNames)
-            m_chordNames->setTagPalette(m_tags);
         // The song editor takes drops from the palettes.
         auto *drop = new PaletteDrop(main);
         drop->setTagPalette(m_tags);
@@ -177,12 +196,14 @@ void Program::handOver() {
     windows.chordLibrary = m_chords;
     windows.settings = m_settings;
     windows.styles = m_styles;
+    if (m_styles)
+        windows.styleList = m_styles->ui().styleList;
     windows.wordSheets = m_wordSheets;
     windows.setList = m_setList;
     windows.recentFiles = m_recentFiles;
     main.setWindows(windows);
     if (m_chords)
-        m_chords->setChordDialogs(m_guitarChord, m_ukuleleChord, m_editChord, m_createDatabase);
+        joinChordDialogs(*m_chords, m_guitarChord, m_ukuleleChord, m_editChord, m_createDatabase);
     // Each add-chord dialog clears the chord the other one added.
     if (m_guitarChord) {
         m_guitarChord->setPartner(m_ukuleleChord);
@@ -195,6 +216,36 @@ void Program::handOver() {
     joinSpelling(main, m_chords, m_settings);
     if (m_settings)
         joinSettings(*m_settings, &main, m_tags, m_chordNames);
+}
+
+void Program::joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guitar, AddChordDialog *ukulele,
+                               EditChordDialog *edit, CreateDatabaseDialog *create) {
+    ChordLibraryWindow::ChordDialogs dialogs;
+    dialogs.guitarAdd = guitar;
+    dialogs.ukuleleAdd = ukulele;
+    dialogs.edit = edit;
+    // The dialogs may go before the library; a gone one opens no more.
+    auto opener = [&library](auto *dialog) -> std::function<void(const ButtonEdges &)> {
+        if (!dialog)
+            return {};
+        using Dialog = std::remove_pointer_t<decltype(dialog)>;
+        return [&library, d = QPointer<Dialog>(dialog)](const ButtonEdges &button) {
+            if (d)
+                d->openUnder(library, button);
+        };
+    };
+    dialogs.openGuitarAdd = opener(guitar);
+    dialogs.openUkuleleAdd = opener(ukulele);
+    dialogs.openEdit = opener(edit);
+    dialogs.openCreate = opener(create);
+    library.setChordDialogs(std::move(dialogs));
+    for (AddChordDialog *add : {guitar, ukulele})
+        if (add)
+            add->setLibrary(&library);
+    if (edit)
+        edit->setLibrary(&library);
+    if (create)
+        create->setLibrary(&library);
 }
 
 void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings) {

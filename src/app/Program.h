@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "sheet/PageOrder.h"
 
@@ -69,6 +70,9 @@ public:
     // Writes of the program's end and the windows' destruction.
     void shutdown();
 
+    // A main window with its command parts made and its settings restored.
+    static std::unique_ptr<MainWindow> makeMainWindow(platform::Dialogs &dialogs);
+
     // The windows, or null when not made (or already gone).
     MainWindow *mainWindow() const { return m_main; }
     ChordLibraryWindow *chordLibrary() const { return m_chords; }
@@ -90,6 +94,10 @@ public:
     // the settings dialog, set on the song's transposer; the library's radio
     // group follows what the dialog stored. Either window may be missing.
     static void joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings);
+    // The dialogs the chord library's buttons open; each works on that
+    // library. Any may be missing.
+    static void joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guitar, AddChordDialog *ukulele,
+                                 EditChordDialog *edit, CreateDatabaseDialog *create);
     // What the settings dialog applies to the main window and the palettes.
     static void joinSettings(SettingsDialog &settings, MainWindow *main, TagPalette *tags,
                              ChordNamePalette *chordNames);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
 #include "support/TestEnv.h"
@@ -30,7 +31,7 @@ protected:
         TestEnv::writeFile(dataFolder() + "Styles/" + name, sheet);
     }
 
-    std::unique_ptr<app::MainWindow> makeMain() { return std::make_unique<app::MainWindow>(dialogs); }
+    std::unique_ptr<app::MainWindow> makeMain() { return app::Program::makeMainWindow(dialogs); }
 
     QStringList messageTexts() const {
         QStringList out;

@@ -2,7 +2,6 @@
 
 #include "app/common/CapitalFirst.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
-#include "app/mainwindow/MainWindow.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordEditRules.h"
 #include "chords/ChordLookup.h"

@@ -1,9 +1,7 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 
 #include "app/chordlibrary/SongDatabases.h"
-#include "app/chordlibrary/CreateDatabaseDialog.h"
-#include "app/chordlibrary/EditChordDialog.h"
-#include "app/chordlibrary/AddChordDialog.h"
+#include "app/common/PopupPlacement.h"
 #include "app/mainwindow/MainWindow.h"
 #include "chords/ChordLine.h"
 #include "chords/ChordLookup.h"
@@ -299,25 +297,25 @@ void ChordLibraryWindow::buildControls() {
         command([this] {
             takeFocus();
             const QString &family = m_lib.family();
-            AddChordDialog *dialog = family == QLatin1String("6str")   ? m_guitarDialog.data()
-                                     : family == QLatin1String("4str") ? m_ukuleleDialog.data()
-                                                                        : nullptr;
-            if (dialog)
-                dialog->openUnder(*this, ScreenEdges(m_ui.newChordButton));
+            const auto &open = family == QLatin1String("6str")   ? m_chordDialogs.openGuitarAdd
+                               : family == QLatin1String("4str") ? m_chordDialogs.openUkuleleAdd
+                                                                  : std::function<void(const ButtonEdges &)>();
+            if (open)
+                open(ScreenEdges(m_ui.newChordButton));
         });
     });
     connect(m_ui.editChordButton, &QPushButton::clicked, this, [this] {
         command([this] {
             takeFocus();
-            if (m_editDialog)
-                m_editDialog->openUnder(*this, ScreenEdges(m_ui.editChordButton));
+            if (m_chordDialogs.openEdit)
+                m_chordDialogs.openEdit(ScreenEdges(m_ui.editChordButton));
         });
     });
     connect(m_ui.createDatabaseButton, &QPushButton::clicked, this, [this] {
         command([this] {
             takeFocus();
-            if (m_createDialog)
-                m_createDialog->openUnder(*this, ScreenEdges(m_ui.createDatabaseButton));
+            if (m_chordDialogs.openCreate)
+                m_chordDialogs.openCreate(ScreenEdges(m_ui.createDatabaseButton));
         });
     });
     connect(m_ui.deleteButton, &QPushButton::clicked, this, [this] { command([this] { deleteChord(); }); });
@@ -383,8 +381,8 @@ void ChordLibraryWindow::refreshFromSettings() {
 void ChordLibraryWindow::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
     command([this] { iniSave().SaveCBValue(QStringLiteral("Notes"), QStringLiteral("Duration"), m_ui.noteDelayCombo); });
-    if (m_editDialog && m_editDialog->isVisible())
-        m_editDialog->close();
+    if (QWidget *edit = m_chordDialogs.edit; edit && edit->isVisible())
+        edit->close();
 }
 
 bool ChordLibraryWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -662,8 +660,8 @@ bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &db
 }
 
 void ChordLibraryWindow::closeChordDialogs() {
-    for (QWidget *dialog : {static_cast<QWidget *>(m_guitarDialog), static_cast<QWidget *>(m_ukuleleDialog),
-                            static_cast<QWidget *>(m_editDialog)})
+    for (QWidget *dialog : {m_chordDialogs.guitarAdd.data(), m_chordDialogs.ukuleleAdd.data(),
+                            m_chordDialogs.edit.data()})
         if (dialog && dialog->isVisible())
             dialog->close();
 }
@@ -900,21 +898,6 @@ void ChordLibraryWindow::saveSpelling() {
 
 void ChordLibraryWindow::readSpelling() {
     iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
-}
-
-void ChordLibraryWindow::setChordDialogs(AddChordDialog *guitar, AddChordDialog *ukulele, EditChordDialog *edit,
-                                         CreateDatabaseDialog *create) {
-    m_guitarDialog = guitar;
-    m_ukuleleDialog = ukulele;
-    m_editDialog = edit;
-    m_createDialog = create;
-    for (AddChordDialog *add : {guitar, ukulele})
-        if (add)
-            add->setLibrary(this);
-    if (edit)
-        edit->setLibrary(this);
-    if (create)
-        create->setLibrary(this);
 }
 
 void ChordLibraryWindow::saveNoteDelay() { iniSave().SaveCBValue(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo); }

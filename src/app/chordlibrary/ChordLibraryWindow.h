@@ -33,9 +33,7 @@ struct SearchResult;
 
 namespace tavrel::app {
 
-class AddChordDialog;
-class CreateDatabaseDialog;
-class EditChordDialog;
+struct ButtonEdges;
 class MainWindow;
 
 // The chord library's window: the sorted chord list with the diagram of the
@@ -153,9 +151,14 @@ public:
     const chords::ChordDiagram &diagram() const { return m_diagram; }
     chords::DiagramBatch &pageDiagrams() { return m_lib.pageDiagrams(); }
 
-    // The dialogs the library's buttons open; any may be missing.
-    void setChordDialogs(AddChordDialog *guitar, AddChordDialog *ukulele, EditChordDialog *edit,
-                         CreateDatabaseDialog *create);
+    // The dialogs the library's buttons open, handed over by the program:
+    // each opens under the button that asked for it; the library closes the
+    // add and edit dialogs. Any may be missing.
+    struct ChordDialogs {
+        QPointer<QWidget> guitarAdd, ukuleleAdd, edit;
+        std::function<void(const ButtonEdges &button)> openGuitarAdd, openUkuleleAdd, openEdit, openCreate;
+    };
+    void setChordDialogs(ChordDialogs dialogs) { m_chordDialogs = std::move(dialogs); }
     // The spelling radio group shows the stored [Transpose] "Position" again.
     void readSpelling();
 
@@ -238,10 +241,7 @@ private:
     bool m_diagramDrag = false;
     QPoint m_pressAt{-1, -1};
     MainWindow *m_main = nullptr;
-    QPointer<AddChordDialog> m_guitarDialog;
-    QPointer<AddChordDialog> m_ukuleleDialog;
-    QPointer<EditChordDialog> m_editDialog;
-    QPointer<CreateDatabaseDialog> m_createDialog;
+    ChordDialogs m_chordDialogs;
 };
 
 // The chord library a dialog writes to: the one it was opened for; an error

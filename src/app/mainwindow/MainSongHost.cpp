@@ -1,6 +1,5 @@
 #include "app/mainwindow/MainSongHost.h"
 
-#include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "platform/CommandGuard.h"
@@ -109,7 +108,8 @@ bool MainSongHost::previewTabActive() const { return m_main.ui().tabs->currentIn
 bool MainSongHost::formattedView() const { return m_main.isFormatted; }
 
 void MainSongHost::setUnformattedView() {
-    m_main.songs().showUnformattedView();
+    if (m_showUnformatted)
+        m_showUnformatted();
 }
 
 void MainSongHost::setReloadEnabled(bool enabled) { m_main.ui().reloadButton->setEnabled(enabled); }

@@ -3,6 +3,7 @@
 #include "songtext/SongHost.h"
 
 #include <QStringList>
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -29,7 +30,10 @@ private:
 // chord library, the recent-files list and the Preview document join in.
 class MainSongHost : public songtext::SongHost {
 public:
-    explicit MainSongHost(MainWindow &main) : m_main(main) {}
+    // `showUnformatted` puts the main window's view state to unformatted;
+    // without it the host leaves the view state alone.
+    explicit MainSongHost(MainWindow &main, std::function<void()> showUnformatted = {})
+        : m_main(main), m_showUnformatted(std::move(showUnformatted)) {}
 
     platform::Dialogs &dialogs() override;
     QWidget *dialogParent() override;
@@ -80,6 +84,7 @@ public:
 
 private:
     MainWindow &m_main;
+    std::function<void()> m_showUnformatted;
 };
 
 }  // namespace tavrel::app

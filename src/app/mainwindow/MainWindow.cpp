@@ -1,21 +1,10 @@
 #include "app/mainwindow/MainWindow.h"
 
 #include "app/common/DeferredIcon.h"
-#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MenuBar.h"
 #include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/SongUndoQueue.h"
-#include "app/chordlibrary/ChordLibraryWindow.h"
-#include "app/palettes/ChordNamePalette.h"
 #include "app/settingsdialog/EditorFont.h"
-#include "app/settingsdialog/SettingsDialog.h"
-#include "app/settingsdialog/StyleChooser.h"
-#include "app/palettes/TagPalette.h"
-#include "app/mainwindow/ProcessActions.h"
-#include "app/mainwindow/PreviewTools.h"
-#include "app/mainwindow/PreviewDocumentFile.h"
-#include "app/mainwindow/PrintActions.h"
-#include "app/mainwindow/SongActions.h"
 #include "app/common/ToolWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -530,19 +519,20 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     buildMenus();
     buildEditorTab();
     buildPreviewTab();
-    m_songs = wireSongs(*this);
-    m_process = wireProcess(*this);
-    m_printing = wirePrinting(*this);
-    m_preview = wirePreview(*this);
+}
+
+void MainWindow::assemble(const PartMakers &make) {
+    m_songs = make.songs(*this);
+    m_process = make.process(*this);
+    m_printing = make.printing(*this);
+    m_previewFile = make.preview(*this);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
-    mainCommands = new MainCommands(*this);
+    mainCommands = make.commands(*this);
     placeTabs();
 
     restoreOnCreate();
     platform::keepOnScreenWhenShown(this);
 }
-
-PreviewDocumentFile &MainWindow::previewFile() const { return m_preview->files(); }
 
 MainWindow::~MainWindow() {
     if (!m_destroyed) {
@@ -1034,22 +1024,22 @@ void MainWindow::restoreOnShow() {
     step([&] { placeMessages(); });
     step([&] { restoreGeometry(); });
     step([&] {
-        StyleChooser *styles = m_windows.styles;
-        if (!styles)
+        QComboBox *styleList = m_windows.styleList;
+        if (!styleList)
             return;
         QStringList names = StyleList;
         std::sort(names.begin(), names.end(),
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
-        styles->ui().styleList->clear();
-        styles->ui().styleList->addItems(names);
-        settingsStore->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), styles->ui().styleList);
+        styleList->clear();
+        styleList->addItems(names);
+        settingsStore->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), styleList);
     });
     step([&] { showPalettes(); });
 }
 
 void MainWindow::showPalettes() {
-    TagPalette *tags = m_windows.tags;
-    ChordNamePalette *chordNames = m_windows.chordNames;
+    QWidget *tags = m_windows.tags;
+    QWidget *chordNames = m_windows.chordNames;
     const QString onTop = settingsStore->ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop == QLatin1String("0") || onTop == QLatin1String("1")) {
         setStayOnTop(tags, onTop == QLatin1String("1"));
@@ -1127,10 +1117,10 @@ void MainWindow::writeOnClose() {
     std::optional<platform::IniBatch> batch;
     if (platform::IniFile *file = settingsStore->ConfigFile())
         batch.emplace(*file);
-    TagPalette *tags = m_windows.tags;
-    ChordNamePalette *chordNames = m_windows.chordNames;
-    ChordLibraryWindow *library = m_windows.chordLibrary;
-    SettingsDialog *settings = m_windows.settings;
+    QWidget *tags = m_windows.tags;
+    QWidget *chordNames = m_windows.chordNames;
+    QWidget *library = m_windows.chordLibrary;
+    QWidget *settings = m_windows.settings;
     write([&] {
         if (tags && tags->isVisible()) {
             settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);

@@ -40,17 +40,7 @@ namespace tavrel::app {
 class PrintActions;
 class SongActions;
 class ProcessActions;
-class PreviewTools;
 class PreviewDocumentFile;
-class TagPalette;
-class ChordNamePalette;
-class ChordVariationsTool;
-class ChordLibraryWindow;
-class SettingsDialog;
-class StyleChooser;
-class WordSheetsWindow;
-class SetListWindow;
-class RecentFilesEditor;
 
 // The main window: the song header, the Editor and Preview tabs, the menus,
 // and the lists and flags the rest of the program shares through it. Its
@@ -67,14 +57,29 @@ public:
     static constexpr int kDesignHeight = 645;
     static constexpr int kTabWidth = 816;
 
+    // Builds the frame only; assemble() completes the window.
     explicit MainWindow(platform::Dialogs &dialogs, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // The parts that own the window's commands, made in this order (each
+    // may reach the ones before it through the window). The program knows
+    // them; the window only holds them.
+    struct PartMakers {
+        std::function<SongActions *(MainWindow &)> songs;
+        std::function<ProcessActions *(MainWindow &)> process;
+        std::function<PrintActions *(MainWindow &)> printing;
+        // The Preview tools; hands back the Preview document file they keep.
+        std::function<PreviewDocumentFile *(MainWindow &)> preview;
+        std::function<MainCommands *(MainWindow &)> commands;
+    };
+    // Makes the parts, then restores the window from the settings.
+    void assemble(const PartMakers &make);
 
     platform::Dialogs &dialogs() const { return m_dialogs; }
     StyleManager &styles() { return m_styles; }
 
     // ---- life cycle ---------------------------------------------------------
-    // Creation step, run by the constructor: every step is guarded, so one
+    // Creation step, run by assemble(): every step is guarded, so one
     // that fails is reported and the rest still happens.
     void restoreOnCreate();
     void restoreOnShow();
@@ -121,7 +126,7 @@ public:
     // Print, Print Preview, Print two column, and the printer they use.
     PrintActions &printing() const { return *m_printing; }
     // The Preview document as a file: its name, Save and Save As.
-    PreviewDocumentFile &previewFile() const;
+    PreviewDocumentFile &previewFile() const { return *m_previewFile; }
 
     // Where the song meets the chord library: Open hands over the song's
     // database ("Chord") and instrument ("6str"); Save writes the database
@@ -144,16 +149,20 @@ public:
 
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.
+    // Only their widget side is needed here, so the main window knows none
+    // of their classes.
     struct Windows {
-        QPointer<TagPalette> tags;
-        QPointer<ChordNamePalette> chordNames;
-        QPointer<ChordVariationsTool> chordVariations;
-        QPointer<ChordLibraryWindow> chordLibrary;
-        QPointer<SettingsDialog> settings;
-        QPointer<StyleChooser> styles;
-        QPointer<WordSheetsWindow> wordSheets;
-        QPointer<SetListWindow> setList;
-        QPointer<RecentFilesEditor> recentFiles;
+        QPointer<QWidget> tags;
+        QPointer<QWidget> chordNames;
+        QPointer<QWidget> chordVariations;
+        QPointer<QWidget> chordLibrary;
+        QPointer<QWidget> settings;
+        QPointer<QWidget> styles;
+        // The style chooser's list, filled with the loaded styles on show.
+        QPointer<QComboBox> styleList;
+        QPointer<QWidget> wordSheets;
+        QPointer<QWidget> setList;
+        QPointer<QWidget> recentFiles;
     };
     void setWindows(const Windows &windows) { m_windows = windows; }
     const Windows &windows() const { return m_windows; }
@@ -314,7 +323,7 @@ private:
     SongActions *m_songs = nullptr;
     ProcessActions *m_process = nullptr;
     PrintActions *m_printing = nullptr;
-    PreviewTools *m_preview = nullptr;
+    PreviewDocumentFile *m_previewFile = nullptr;
     Ui m_ui;
     sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;

@@ -1,7 +1,6 @@
 #include "app/mainwindow/PrintActions.h"
 
 #include "app/mainwindow/MainWindow.h"
-#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/print/PrintPreviewPanel.h"
 #include "app/print/PrintPreviewWindow.h"
 #include "app/print/PrintService.h"
@@ -113,7 +112,7 @@ void PrintActions::clearFocus() {
 
 bool PrintActions::editorTabShowing() const { return m_main.ui().tabs->currentWidget() == m_main.ui().editorTab; }
 
-QString PrintActions::documentName() const { return m_main.previewFile().name(); }
+QString PrintActions::documentName() const { return m_documentName ? m_documentName() : QString(); }
 
 QPoint PrintActions::messagePos() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QTextDocument;
@@ -41,6 +42,10 @@ public:
 
     sheet::PrintCommands &commands();
 
+    // The name the Preview document goes by, the print job's title; the
+    // program hands it over from the Preview document file.
+    void setDocumentName(std::function<QString()> name) { m_documentName = std::move(name); }
+
     void print();
     void previewOneColumn();
     void previewTwoColumns();
@@ -69,6 +74,7 @@ private:
     sheet::PrintService *m_service = nullptr;
     std::unique_ptr<sheet::PrintCommands> m_commands;
     QPointer<PrintPreviewWindow> m_preview;
+    std::function<QString()> m_documentName;
 };
 
 // The Preview document's margins on screen, in pixels. Applying them is no

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/mainwindow/MainWindow.h"
-#include "app/mainwindow/RecentFilesEditor.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
@@ -89,7 +88,7 @@ void MainWindow::openRecentFile(const QString &path) {
 SongActions *wireSongs(MainWindow &main) { return new SongActions(main); }
 
 SongActions::SongActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_host(main), m_commands(m_host), m_transposition(m_transposer) {
+    : QObject(&main), m_main(main), m_host(main, [this] { showUnformattedView(); }), m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
 
     // Until the chord library and the undo queue attach themselves, the
@@ -109,7 +108,7 @@ SongActions::SongActions(MainWindow &main)
         }
     };
     m_main.showRecentFilesEditor = [this] {
-        if (RecentFilesEditor *editor = m_main.windows().recentFiles)
+        if (QWidget *editor = m_main.windows().recentFiles)
             editor->show();
     };
     m_main.checkSongSave = [this] {

@@ -4,7 +4,6 @@
 #include "app/mainwindow/ProcessActions.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/mainwindow/MainWindow.h"
-#include "app/palettes/TagPalette.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 
@@ -299,8 +298,7 @@ void ChordNamePalette::clearChords() {
 
 void ChordNamePalette::noteChordListPressed() {
     chordListPressed = true;
-    if (TagPalette *t = m_tags)
-        t->tagListPressed = false;
+    Q_EMIT chordListWasPressed();
 }
 
 void ChordNamePalette::searchKeyTyped(QChar &key) {

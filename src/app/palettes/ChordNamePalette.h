@@ -13,7 +13,6 @@ namespace tavrel::app {
 
 class MainWindow;
 class ChordLibraryWindow;
-class TagPalette;
 
 // The chord-name palette: a list of chord names, gathered from the song or
 // picked from the chord library's database, put into the song at the caret.
@@ -37,7 +36,6 @@ public:
     // Collaborators, handed over by the program; null when missing.
     void setMainWindow(MainWindow *main) { m_mainWindow = main; }
     void setLibrary(ChordLibraryWindow *library) { m_library = library; }
-    void setTagPalette(TagPalette *tags) { m_tags = tags; }
 
     // True after a mouse button went down on the chord list, until one goes
     // down on the tag palette's list.
@@ -86,6 +84,11 @@ public:
     static int selectedRow(const QListWidget *list);
     QStringList chordListItems() const;
 
+Q_SIGNALS:
+    // A mouse button went down on the chord list: the tag palette's list
+    // is no longer the one last pressed.
+    void chordListWasPressed();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -95,7 +98,6 @@ private:
     Ui m_ui;
     MainWindow *m_mainWindow = nullptr;
     ChordLibraryWindow *m_library = nullptr;
-    TagPalette *m_tags = nullptr;
     void dropFocus();
     void fitHeight();
     template <class F> void command(F &&body);

@@ -83,6 +83,12 @@ void TagPalette::insertTag() {
     });
 }
 
+void TagPalette::setChordNamePalette(ChordNamePalette *names) {
+    m_chordNames = names;
+    if (names)
+        connect(names, &ChordNamePalette::chordListWasPressed, this, [this] { tagListPressed = false; });
+}
+
 void TagPalette::noteTagListPressed() {
     tagListPressed = true;
     if (ChordNamePalette *names = m_chordNames)

@@ -21,7 +21,7 @@ public:
 
     // Collaborators, handed over by the program; null when missing.
     void setMainWindow(MainWindow *main) { m_mainWindow = main; }
-    void setChordNamePalette(ChordNamePalette *names) { m_chordNames = names; }
+    void setChordNamePalette(ChordNamePalette *names);
 
     // True after a mouse button went down on the tag list, until one goes
     // down on the chord-name palette's list.

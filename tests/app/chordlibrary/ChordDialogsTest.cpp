@@ -60,7 +60,7 @@ protected:
         uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
         edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
         create = std::make_unique<app::CreateDatabaseDialog>(ini, dialogs);
-        w.setChordDialogs(gchord.get(), uchord.get(), edit.get(), create.get());
+        app::Program::joinChordDialogs(w, gchord.get(), uchord.get(), edit.get(), create.get());
         gchord->setPartner(uchord.get());
         uchord->setPartner(gchord.get());
         EXPECT_EQ(w.library().path(), folder(family) + file);

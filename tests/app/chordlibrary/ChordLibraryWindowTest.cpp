@@ -692,7 +692,7 @@ TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) 
     auto gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
     auto uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
     auto edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
-    w.setChordDialogs(gchord.get(), uchord.get(), edit.get(), nullptr);
+    app::Program::joinChordDialogs(w, gchord.get(), uchord.get(), edit.get(), nullptr);
     auto openAll = [&] {
         for (QWidget *d : {static_cast<QWidget *>(gchord.get()), static_cast<QWidget *>(uchord.get()),
                            static_cast<QWidget *>(edit.get())})

@@ -166,7 +166,7 @@ TEST_F(SongWindowTest, ClosingAsksBeforeOverwritingAnotherCopysSave) {
 // Save asks before it overwrites the first one's.
 TEST_F(PreviewTest, APageChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
     MainWindow &a = window();
-    auto b = std::make_unique<MainWindow>(dialogs);
+    auto b = app::Program::makeMainWindow(dialogs);
     b->ui().tabs->setCurrentIndex(1);
     const QString path = lyricDir + "/Shared.rtf";
     page({"shared page"});

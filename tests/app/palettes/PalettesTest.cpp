@@ -44,7 +44,6 @@ protected:
         names->setMainWindow(main.get());
         tags->setMainWindow(main.get());
         names->setLibrary(chords.get());
-        names->setTagPalette(tags.get());
         tags->setChordNamePalette(names.get());
         drop = new app::PaletteDrop(*main);
         drop->setTagPalette(tags.get());

@@ -45,6 +45,7 @@ protected:
         sel->setMainWindow(main.get());
         app::MainWindow::Windows windows;
         windows.styles = sel.get();
+        windows.styleList = sel->ui().styleList;
         main->setWindows(windows);
         main->restoreOnShow();  // fills the chooser as the program's start does
         dialogs.messages.clear();
