@@ -228,7 +228,7 @@ struct RoadTimes {
     qint64 open = 0, process = 0, print = 0;  // nanoseconds
 };
 
-QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet::PdfPrintService &pdf,
+QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, app::PdfPrintService &pdf,
                 const QString &song, RoadTimes *times = nullptr) {
     const std::size_t jobsBefore = pdf.requests.size();
     QElapsedTimer t;
@@ -241,7 +241,7 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet
     main.ui().processButton->click();
     settle();
     const qint64 processed = t.nsecsElapsed();
-    pdf.answers.push_back(sheet::PrintChoice{});
+    pdf.answers.push_back(app::PrintChoice{});
     main.ui().printButton->click();
     settle();
     const qint64 printed = t.nsecsElapsed();
@@ -263,7 +263,7 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, sheet
 
 struct Running {
     platform::ScriptedDialogs dialogs;
-    std::unique_ptr<sheet::PdfPrintService> pdf;  // outlives the windows printing through it
+    std::unique_ptr<app::PdfPrintService> pdf;  // outlives the windows printing through it
     std::unique_ptr<app::Program> program;
 };
 Running *g_running = nullptr;
@@ -385,7 +385,7 @@ int childRoad(int argc, char **argv) {
     application.setQuitOnLastWindowClosed(false);
     platform::ScriptedDialogs dialogs;
     application.setDialogs(&dialogs);
-    sheet::PdfPrintService pdf(pdfPath);
+    app::PdfPrintService pdf(pdfPath);
     app::Program program(dialogs);
     program.provision();
     program.createWindows();
@@ -469,7 +469,7 @@ int main(int argc, char **argv) {
     }
 
     // A user's later start: the first one has provisioned the data folder.
-    running.pdf = std::make_unique<sheet::PdfPrintService>(g_paths.pdf);
+    running.pdf = std::make_unique<app::PdfPrintService>(g_paths.pdf);
     running.program = std::make_unique<app::Program>(running.dialogs);
     running.program->provision();
     running.program->createWindows();

@@ -76,11 +76,11 @@ void reportPages(benchmark::State &state, int pages) {
 
 void BM_PrintToPdf(benchmark::State &state) {
     const QTextDocument &doc = documentOf(int(state.range(0)));
-    sheet::PdfPrintService service(g->pdf);
-    sheet::PrintCommands commands(*g->main->settingsStore, g->dialogs, service);
+    app::PdfPrintService service(g->pdf);
+    app::PrintCommands commands(*g->main->settingsStore, g->dialogs, service);
     int sent = 0;
     for (auto _ : state) {
-        service.answers.push_back(sheet::PrintChoice{});
+        service.answers.push_back(app::PrintChoice{});
         sent = commands.printDocument(doc, QStringLiteral("Long Road"), nullptr);
         if (sent <= 0 || !g->dialogs.messages.empty())
             break;
@@ -94,7 +94,7 @@ void BM_PrintToPdf(benchmark::State &state) {
 
 void BM_QtPrintBaseline(benchmark::State &state) {
     const QTextDocument &doc = documentOf(int(state.range(0)));
-    sheet::PdfPrintService service(g->pdf);
+    app::PdfPrintService service(g->pdf);
     for (auto _ : state)
         doc.print(&service.printer());
     if (QFileInfo(g->pdf).size() <= 0)
@@ -106,12 +106,12 @@ void BM_QtPrintBaseline(benchmark::State &state) {
 // document gets in the turns of the event loop that follow.
 void BM_PrintPreviewFirstPage(benchmark::State &state, int wholeCount) {
     const QTextDocument &doc = documentOf(int(state.range(0)));
-    sheet::PdfPrintService service(g->pdf);
-    sheet::PrintCommands commands(*g->main->settingsStore, g->dialogs, service);
-    sheet::PrintPreviewPanel panel(service, g->dialogs);
+    app::PdfPrintService service(g->pdf);
+    app::PrintCommands commands(*g->main->settingsStore, g->dialogs, service);
+    app::PrintPreviewPanel panel(service, g->dialogs);
     panel.resize(900, 700);
     panel.show();
-    sheet::ScreenMargins screen;
+    app::ScreenMargins screen;
     for (auto _ : state) {
         commands.previewOneColumn(doc, QStringLiteral("Long Road"), screen, QPoint(), panel);
         benchmark::DoNotOptimize(panel.preview()->viewport()->grab());

@@ -25,6 +25,7 @@
 
 using namespace tavrel;
 using namespace tavrel::sheet;
+using namespace tavrel::app;
 using tavrel::test::kPointsPerMm;
 using tavrel::test::PdfDoc;
 using tavrel::test::PdfWord;

@@ -76,11 +76,11 @@ inline sheet::PageRenderer::Options printOptions(sheet::PageRenderer::Columns co
 inline PdfDoc printed(const QTextDocument &doc, const QString &path,
                       sheet::PageRenderer::Columns columns = sheet::PageRenderer::Columns::One) {
     {
-        sheet::PdfPrintService service(path);
+        app::PdfPrintService service(path);
         sheet::PageRenderer renderer(doc, printOptions(columns));
         renderer.layout(service.printer());
         const int pages = renderer.pageCount();
-        EXPECT_EQ(sheet::sendToPrinter(renderer, service.printer(), "Tavrel", 1, pages), pages);
+        EXPECT_EQ(app::sendToPrinter(renderer, service.printer(), "Tavrel", 1, pages), pages);
     }
     return readPdf(path);
 }

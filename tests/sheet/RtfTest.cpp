@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavrel::sheet;
+using namespace tavrel::app;
 using tavrel::test::TestEnv;
 
 namespace {

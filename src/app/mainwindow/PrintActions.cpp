@@ -21,12 +21,12 @@
 
 namespace tavrel::app {
 
-sheet::ScreenMargins screenMarginsOf(const sheet::RichDoc &document) {
+app::ScreenMargins screenMarginsOf(const sheet::RichDoc &document) {
     const QMarginsF m = document.screenMargins();
     return {qRound(m.top()), qRound(m.bottom()), qRound(m.left()), qRound(m.right())};
 }
 
-void applyScreenMargins(sheet::RichDoc &document, const sheet::ScreenMargins &margins) {
+void applyScreenMargins(sheet::RichDoc &document, const app::ScreenMargins &margins) {
     document.setScreenMargins(QMarginsF(margins.left, margins.top, margins.right, margins.bottom));
 }
 
@@ -55,15 +55,15 @@ template <class F> void PrintActions::command(F &&body) {
     platform::runCommand(m_main.dialogs(), &m_main, std::forward<F>(body));
 }
 
-sheet::PrintService &PrintActions::service() {
+app::PrintService &PrintActions::service() {
     if (!m_service) {
-        m_ownService = std::make_unique<sheet::QtPrintService>();
+        m_ownService = std::make_unique<app::QtPrintService>();
         m_service = m_ownService.get();
     }
     return *m_service;
 }
 
-void PrintActions::setPrintService(sheet::PrintService *service) {
+void PrintActions::setPrintService(app::PrintService *service) {
     if (m_preview && m_preview->panel())
         m_preview->detachPrinting();
     m_commands.reset();
@@ -72,9 +72,9 @@ void PrintActions::setPrintService(sheet::PrintService *service) {
         m_ownService.reset();
 }
 
-sheet::PrintCommands &PrintActions::commands() {
+app::PrintCommands &PrintActions::commands() {
     if (!m_commands)
-        m_commands = std::make_unique<sheet::PrintCommands>(*m_main.settingsStore, m_main.dialogs(), service());
+        m_commands = std::make_unique<app::PrintCommands>(*m_main.settingsStore, m_main.dialogs(), service());
     return *m_commands;
 }
 
@@ -118,7 +118,7 @@ QPoint PrintActions::messagePos() const { return QPoint(m_main.DlgLeft, m_main.D
 
 void PrintActions::readMargins() {
     sheet::RichDoc &doc = m_main.previewDoc();
-    sheet::ScreenMargins screen = screenMarginsOf(doc);
+    app::ScreenMargins screen = screenMarginsOf(doc);
     // The sides read before a bad value keep their new values, on screen too.
     auto apply = qScopeGuard([&] { applyScreenMargins(doc, screen); });
     commands().readMargins(screen);
@@ -143,7 +143,7 @@ void PrintActions::printDocument(QWidget *dialogParent) {
 void PrintActions::previewOneColumn() {
     clearFocus();
     PrintPreviewWindow &window = requirePreview();
-    sheet::ScreenMargins screen = screenMarginsOf(m_main.previewDoc());
+    app::ScreenMargins screen = screenMarginsOf(m_main.previewDoc());
     bool show = false;
     {
         auto apply = qScopeGuard([&] { applyScreenMargins(m_main.previewDoc(), screen); });

@@ -10,13 +10,12 @@
 class QTextDocument;
 
 namespace tavrel::sheet {
-class PrintService;
 class RichDoc;
 }
-
 namespace tavrel::app {
 
 class MainWindow;
+class PrintService;
 class PrintPreviewWindow;
 
 // The main window's printing: Print, Print Preview and Print two column
@@ -32,15 +31,15 @@ public:
     // The printer and its dialog: the system's, made when first needed,
     // unless another one was given. Giving one replaces the print margins
     // read so far and moves the preview window over to it.
-    sheet::PrintService &service();
-    void setPrintService(sheet::PrintService *service);
+    app::PrintService &service();
+    void setPrintService(app::PrintService *service);
 
     // The window the previews go to, as the program hands it over. Null
     // when there is none.
     PrintPreviewWindow *previewWindow();
     void setPreviewWindow(PrintPreviewWindow *window);
 
-    sheet::PrintCommands &commands();
+    app::PrintCommands &commands();
 
     // The name the Preview document goes by, the print job's title; the
     // program hands it over from the Preview document file.
@@ -70,17 +69,17 @@ private:
     PrintPreviewWindow &requirePreview();
 
     MainWindow &m_main;
-    std::unique_ptr<sheet::PrintService> m_ownService;
-    sheet::PrintService *m_service = nullptr;
-    std::unique_ptr<sheet::PrintCommands> m_commands;
+    std::unique_ptr<app::PrintService> m_ownService;
+    app::PrintService *m_service = nullptr;
+    std::unique_ptr<app::PrintCommands> m_commands;
     QPointer<PrintPreviewWindow> m_preview;
     std::function<QString()> m_documentName;
 };
 
 // The Preview document's margins on screen, in pixels. Applying them is no
 // edit of the page (see RichDoc::setScreenMargins).
-sheet::ScreenMargins screenMarginsOf(const sheet::RichDoc &document);
-void applyScreenMargins(sheet::RichDoc &document, const sheet::ScreenMargins &margins);
+app::ScreenMargins screenMarginsOf(const sheet::RichDoc &document);
+void applyScreenMargins(sheet::RichDoc &document, const app::ScreenMargins &margins);
 
 // Builds the print commands into the main window.
 PrintActions *wirePrinting(MainWindow &main);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavrel::sheet {
+namespace tavrel::app {
 
 namespace {
 // Pages kept painted beyond those in view, so scrolling back is instant.
@@ -22,7 +22,7 @@ PagePreview::PagePreview(QWidget *parent) : QAbstractScrollArea(parent) {
 
 PagePreview::~PagePreview() = default;
 
-void PagePreview::setRenderer(const PageRenderer *renderer) {
+void PagePreview::setRenderer(const sheet::PageRenderer *renderer) {
     m_renderer = renderer;
     updatePreview();
 }
@@ -45,7 +45,7 @@ int PagePreview::pageCount() const {
 qreal PagePreview::paperToScreen() const {
     if (!m_renderer || m_renderer->geometry().dpiX <= 0)
         return 1.0;
-    const DeviceGeometry &g = m_renderer->geometry();
+    const sheet::DeviceGeometry &g = m_renderer->geometry();
     const qreal actualSize = qreal(logicalDpiX()) / g.dpiX;  // zoom 1: the paper's own size
     const QSize room = viewport()->size() - QSize(2 * kGap, 2 * kGap);
     switch (m_mode) {
@@ -145,7 +145,7 @@ const QImage &PagePreview::pageImage(int page) {
     image.fill(Qt::white);
     // The image claims the printer's resolution, so fonts and the footer are
     // measured as on paper; the painter then shrinks paper pixels to screen ones.
-    const DeviceGeometry &g = m_renderer->geometry();
+    const sheet::DeviceGeometry &g = m_renderer->geometry();
     const qreal s = paperToScreen();
     image.setDotsPerMeterX(int(std::lround(g.dpiX / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(g.dpiY / 0.0254)));
@@ -196,4 +196,4 @@ void PagePreview::resizeEvent(QResizeEvent *event) {
 
 void PagePreview::scrollContentsBy(int, int) { viewport()->update(); }
 
-}  // namespace tavrel::sheet
+}  // namespace tavrel::app

@@ -5,8 +5,10 @@
 #include <map>
 
 namespace tavrel::sheet {
-
 class PageRenderer;
+}
+
+namespace tavrel::app {
 
 // The pages of a laid-out renderer one under the other, as the paper will
 // show them. A page is painted when it comes into view, at the zoom it is
@@ -21,7 +23,7 @@ public:
     ~PagePreview() override;
 
     // The pages to show (nullptr: none); the renderer must stay alive while shown.
-    void setRenderer(const PageRenderer *renderer);
+    void setRenderer(const sheet::PageRenderer *renderer);
     // The pages changed (a new layout, or its count now known): forget what
     // was painted.
     void updatePreview();
@@ -55,11 +57,11 @@ private:
     void relayout();
     const QImage &pageImage(int page);
 
-    const PageRenderer *m_renderer = nullptr;
+    const sheet::PageRenderer *m_renderer = nullptr;
     ZoomMode m_mode = CustomZoom;
     qreal m_factor = 1.0;
     std::map<int, QImage> m_cache;  // by page, at the current zoom
     int m_painted = 0;
 };
 
-}  // namespace tavrel::sheet
+}  // namespace tavrel::app

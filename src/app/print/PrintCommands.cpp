@@ -11,7 +11,7 @@
 #include <QPrinter>
 #include <QTextDocument>
 
-namespace tavrel::sheet {
+namespace tavrel::app {
 
 const QString PrintCommands::kNothingToPrint = QStringLiteral(
     "There is nothing to print on the\r\nPreview tab or you are on the\r\nEditor tab. Go to the Preview tab\r\n"
@@ -77,7 +77,7 @@ bool PrintCommands::print(bool editorTabShowing, const QTextDocument &document,
 
 int PrintCommands::printDocument(const QTextDocument &document, const QString &documentName, QWidget *parent) {
     QPrinter &printer = m_service.printer();
-    PageRenderer renderer(document, PageRenderer::oneColumn(m_ini, m_printMargins, documentName));
+    sheet::PageRenderer renderer(document, sheet::PageRenderer::oneColumn(m_ini, m_printMargins, documentName));
     {
         BusyCursor busy;
         renderer.layout(printer);
@@ -120,7 +120,7 @@ bool PrintCommands::previewOneColumn(const QTextDocument &document, const QStrin
         return false;
     }
     BusyCursor busy;
-    panel.showDocument(document, PageRenderer::oneColumn(m_ini, m_printMargins, documentName));
+    panel.showDocument(document, sheet::PageRenderer::oneColumn(m_ini, m_printMargins, documentName));
     return true;
 }
 
@@ -131,14 +131,14 @@ bool PrintCommands::previewTwoColumns(bool editorTabShowing, const QTextDocument
         return false;
     }
     BusyCursor busy;
-    panel.showDocument(document, PageRenderer::twoColumnsWithFooter(m_ini, documentName));
+    panel.showDocument(document, sheet::PageRenderer::twoColumnsWithFooter(m_ini, documentName));
     return true;
 }
 
 void PrintCommands::previewWordSheet(const QTextDocument &wordSheet, PrintPreviewPanel &panel) {
-    const PageRenderer::Options options = PageRenderer::twoColumnsWithHeader(m_ini);
+    const sheet::PageRenderer::Options options = sheet::PageRenderer::twoColumnsWithHeader(m_ini);
     BusyCursor busy;
     panel.showDocument(wordSheet, options);
 }
 
-}  // namespace tavrel::sheet
+}  // namespace tavrel::app

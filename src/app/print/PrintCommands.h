@@ -15,7 +15,7 @@ namespace tavrel::settings {
 class SettingsStore;
 }
 
-namespace tavrel::sheet {
+namespace tavrel::app {
 
 class PrintService;
 class PrintPreviewPanel;
@@ -45,7 +45,7 @@ public:
     // into this object. A value that is not a whole number throws a conversion
     // error; the sides read before it keep their new values.
     void readMargins(ScreenMargins &screen);
-    const MarginsMm &printMargins() const { return m_printMargins; }
+    const sheet::MarginsMm &printMargins() const { return m_printMargins; }
 
     // Print: refuses with a message from the Editor tab or for an empty
     // document, otherwise printDocument. Returns true when it printed.
@@ -76,10 +76,10 @@ private:
     settings::SettingsStore &m_ini;
     platform::Dialogs &m_dialogs;
     PrintService &m_service;
-    MarginsMm m_printMargins; // 20 mm on every side until the settings are read
+    sheet::MarginsMm m_printMargins; // 20 mm on every side until the settings are read
 };
 
 // The Preview document's empty test: nothing but one empty paragraph.
 bool isPreviewEmpty(const QTextDocument &document);
 
-}  // namespace tavrel::sheet
+}  // namespace tavrel::app

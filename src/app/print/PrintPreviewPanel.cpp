@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tavrel::sheet {
+namespace tavrel::app {
 
 const QStringList PrintPreviewPanel::kZoomItems = {
     QStringLiteral("10%"),  QStringLiteral("25%"),  QStringLiteral("50%"),
@@ -151,12 +151,12 @@ void PrintPreviewPanel::showCounter(int page, int count) {
     m_counter->setText(QStringLiteral("%1 of %2").arg(page).arg(count));
 }
 
-void PrintPreviewPanel::showDocument(const QTextDocument &document, const PageRenderer::Options &options) {
-    auto renderer = std::make_unique<PageRenderer>(document, options);
+void PrintPreviewPanel::showDocument(const QTextDocument &document, const sheet::PageRenderer::Options &options) {
+    auto renderer = std::make_unique<sheet::PageRenderer>(document, options);
     renderer->layout(m_service.printer());
     m_layoutTimer->stop();
     m_renderer = std::move(renderer);
-    m_twoColumns = options.columns == PageRenderer::Columns::Two;
+    m_twoColumns = options.columns == sheet::PageRenderer::Columns::Two;
     m_currentPage = 1;
     // Counting the pages of a long document means laying all of it out; its
     // first page need not wait for that, nor for any layout past it.
@@ -369,4 +369,4 @@ void PrintPreviewPanel::showLastPage() {
         goToPage(m_preview->pageCount());
 }
 
-}  // namespace tavrel::sheet
+}  // namespace tavrel::app

@@ -18,7 +18,7 @@ namespace tavrel::platform {
 class Dialogs;
 }
 
-namespace tavrel::sheet {
+namespace tavrel::app {
 
 class PrintService;
 
@@ -42,7 +42,7 @@ public:
     // errors leave the panel as it was. A long document shows its first page
     // at once and is laid out in the following turns of the event loop; the
     // page count fills in when that is done.
-    void showDocument(const QTextDocument &document, const PageRenderer::Options &options);
+    void showDocument(const QTextDocument &document, const sheet::PageRenderer::Options &options);
     // The layout of a long document is still under way: the count is not known.
     bool pageCountPending() const { return m_countPending; }
     // Completes that layout now; nothing that needs the count acts before it.
@@ -56,7 +56,7 @@ public:
     // Asking while the layout is under way completes it.
     int pageCount();
     QString counterText() const;
-    const PageRenderer *renderer() const { return m_renderer.get(); }
+    const sheet::PageRenderer *renderer() const { return m_renderer.get(); }
 
     // Buttons.
     void print();
@@ -106,7 +106,7 @@ private:
 
     PrintService &m_service;
     platform::Dialogs &m_dialogs;
-    std::unique_ptr<PageRenderer> m_renderer;
+    std::unique_ptr<sheet::PageRenderer> m_renderer;
     bool m_twoColumns = false;
     int m_currentPage = 0;
     int m_pageCount = 0;
@@ -119,4 +119,4 @@ private:
     QLabel *m_counter = nullptr;
 };
 
-}  // namespace tavrel::sheet
+}  // namespace tavrel::app

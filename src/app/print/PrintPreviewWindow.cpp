@@ -19,19 +19,19 @@ PrintPreviewWindow::PrintPreviewWindow(SettingsBinding &ini, platform::Dialogs &
 
 PrintPreviewWindow::~PrintPreviewWindow() = default;
 
-sheet::PrintPreviewPanel *PrintPreviewWindow::panel() const { return m_panel.data(); }
+app::PrintPreviewPanel *PrintPreviewWindow::panel() const { return m_panel.data(); }
 
-void PrintPreviewWindow::attachPrinting(sheet::PrintService &service) {
+void PrintPreviewWindow::attachPrinting(app::PrintService &service) {
     if (m_panel && m_service == &service)
         return;
     detachPrinting();
     m_service = &service;
-    m_panel = new sheet::PrintPreviewPanel(service, dialogs(), this);
+    m_panel = new app::PrintPreviewPanel(service, dialogs(), this);
     m_panel->setObjectName(QStringLiteral("PrintPreviewPanel"));
     layout()->addWidget(m_panel);
-    connect(m_panel, &sheet::PrintPreviewPanel::printDocumentRequested, this,
+    connect(m_panel, &app::PrintPreviewPanel::printDocumentRequested, this,
             &PrintPreviewWindow::printDocumentRequested);
-    connect(m_panel, &sheet::PrintPreviewPanel::closeRequested, this, &QWidget::close);
+    connect(m_panel, &app::PrintPreviewPanel::closeRequested, this, &QWidget::close);
 }
 
 void PrintPreviewWindow::detachPrinting() {

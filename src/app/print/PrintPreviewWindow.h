@@ -4,12 +4,10 @@
 
 #include <QPointer>
 
-namespace tavrel::sheet {
+namespace tavrel::app {
+
 class PrintPreviewPanel;
 class PrintService;
-}  // namespace tavrel::sheet
-
-namespace tavrel::app {
 
 // The print preview: the pages of the Preview document in one column, or the
 // sheets of a two-column print, with navigation, zoom and printing. Its
@@ -24,11 +22,11 @@ public:
 
     // Puts the preview in, printing through this service. Once only: a later
     // call with the same service does nothing, with another one replaces it.
-    void attachPrinting(sheet::PrintService &service);
+    void attachPrinting(app::PrintService &service);
     // Takes the preview out, for a service that is about to go away.
     void detachPrinting();
-    sheet::PrintPreviewPanel *panel() const;
-    sheet::PrintService *printService() const { return m_service; }
+    app::PrintPreviewPanel *panel() const;
+    app::PrintService *printService() const { return m_service; }
 
     // Two-column mode, current page or sheet, and how many there are; all
     // zero or false until something was shown.
@@ -44,8 +42,8 @@ Q_SIGNALS:
     void printDocumentRequested();
 
 private:
-    QPointer<sheet::PrintPreviewPanel> m_panel;
-    sheet::PrintService *m_service = nullptr;
+    QPointer<app::PrintPreviewPanel> m_panel;
+    app::PrintService *m_service = nullptr;
 };
 
 

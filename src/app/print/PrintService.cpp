@@ -10,7 +10,7 @@
 #include <QPrinter>
 #include <algorithm>
 
-namespace tavrel::sheet {
+namespace tavrel::app {
 
 bool PrintService::printerIsFile() {
     const QPrinter &p = printer();
@@ -83,7 +83,7 @@ std::optional<PrintChoice> PdfPrintService::runPrintDialog(QWidget *parent, cons
     return answer;
 }
 
-int sendToPrinter(const PageRenderer &renderer, QPrinter &printer, const QString &title, int fromPage,
+int sendToPrinter(const sheet::PageRenderer &renderer, QPrinter &printer, const QString &title, int fromPage,
                   int toPage, int copies, bool collate) {
     const int count = renderer.pageCount();
     const int first = std::max(1, fromPage);
@@ -135,4 +135,4 @@ int sendToPrinter(const PageRenderer &renderer, QPrinter &printer, const QString
     return sent;
 }
 
-}  // namespace tavrel::sheet
+}  // namespace tavrel::app

@@ -11,8 +11,10 @@ class QPrinter;
 class QWidget;
 
 namespace tavrel::sheet {
-
 class PageRenderer;
+}
+
+namespace tavrel::app {
 
 // What the user chose in the print dialog.
 struct PrintChoice {
@@ -98,7 +100,7 @@ private:
 // cannot make itself are made here: collated runs 1..n, 1..n; uncollated
 // 1, 1, 2, 2. Nothing to send starts no job at all. Returns the number of
 // paper pages sent.
-int sendToPrinter(const PageRenderer &renderer, QPrinter &printer, const QString &title, int fromPage,
+int sendToPrinter(const sheet::PageRenderer &renderer, QPrinter &printer, const QString &title, int fromPage,
                   int toPage, int copies = 1, bool collate = true);
 
-}  // namespace tavrel::sheet
+}  // namespace tavrel::app

@@ -145,7 +145,7 @@ TEST_F(PreviewTest, SavedPageCarriesThePrintedPaperAndMargins) {
          "\\paperw15840\\paperh12240\\margl283\\margr850\\margt1417\\margb283"},
     };
     for (const Case &c : cases) {
-        sheet::PdfPrintService pdf(TestEnv::home() + "/unused.pdf");
+        app::PdfPrintService pdf(TestEnv::home() + "/unused.pdf");
         pdf.printer().setPageSize(QPageSize(c.paper));
         pdf.printer().setPageOrientation(c.orientation);
         m.printing().setPrintService(&pdf);

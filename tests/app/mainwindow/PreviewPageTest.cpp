@@ -30,7 +30,7 @@ protected:
         if (!havepoppler())
             GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
         pdfPath = TestEnv::home() + "/job.pdf";
-        pdf = std::make_unique<sheet::PdfPrintService>(pdfPath, 300);
+        pdf = std::make_unique<app::PdfPrintService>(pdfPath, 300);
     }
     void TearDown() override {
         preview.reset();
@@ -80,7 +80,7 @@ protected:
     }
 
     QString pdfPath;
-    std::unique_ptr<sheet::PdfPrintService> pdf;
+    std::unique_ptr<app::PdfPrintService> pdf;
     std::unique_ptr<app::PrintPreviewWindow> preview;
 };
 
@@ -217,7 +217,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         pump();
         EXPECT_EQ(paragraphs(), built);
 
-        pdf->answers.push_back(sheet::PrintChoice{});
+        pdf->answers.push_back(app::PrintChoice{});
         m.ui().printButton->click();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_EQ(readPdf(pdfPath).pages(), b.pages);
@@ -229,7 +229,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
 TEST_F(PreviewPageTest, APageBreakDirectiveStartsThePageWithWhatFollowsIt) {
     app::MainWindow &m = ready();
     process(kSong);
-    pdf->answers.push_back(sheet::PrintChoice{});
+    pdf->answers.push_back(app::PrintChoice{});
     m.ui().printButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     const PdfDoc out = readPdf(pdfPath);

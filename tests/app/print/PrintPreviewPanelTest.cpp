@@ -17,6 +17,7 @@
 
 using namespace tavrel;
 using namespace tavrel::sheet;
+using namespace tavrel::app;
 using tavrel::test::TestEnv;
 
 namespace {

@@ -28,7 +28,7 @@
 #include <QStyle>
 
 using namespace tavrel;
-using sheet::PrintChoice;
+using app::PrintChoice;
 using test::kPointsPerMm;
 using test::PdfDoc;
 using test::AppTest;
@@ -58,7 +58,7 @@ protected:
                                        "[RVEPrint]\r\nTop=10\r\nBottom=15\r\nLeft=0\r\nRight=0\r\n"
                                        "[RVE]\r\nTop=6\r\nBottom=7\r\nLeft=8\r\nRight=9\r\n"
                                        "[PrintPreview]\r\nLeft=120\r\nTop=80\r\nWidth=900\r\nHeight=640\r\n");
-        pdf = std::make_unique<sheet::PdfPrintService>(pdfPath, 300);
+        pdf = std::make_unique<app::PdfPrintService>(pdfPath, 300);
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         main->printing().setPrintService(pdf.get());
@@ -97,7 +97,7 @@ protected:
     QString counter() const { return preview->panel()->counter()->text(); }
 
     QString pdfPath;
-    std::unique_ptr<sheet::PdfPrintService> pdf; // outlives the windows that print through it
+    std::unique_ptr<app::PdfPrintService> pdf; // outlives the windows that print through it
     std::unique_ptr<app::MainWindow> main;
     std::unique_ptr<app::PrintPreviewWindow> preview;
 };
@@ -219,7 +219,7 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
     EXPECT_EQ(preview->pageCount(), 3);
     EXPECT_EQ(counter(), "1 of 3");
 
-    sheet::PagePreview *pages = preview->panel()->preview();
+    app::PagePreview *pages = preview->panel()->preview();
     const struct {
         const char *button;
         int page;
@@ -237,14 +237,14 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
     zoom->setEditText("50");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(zoom->lineEdit(), &enter);
-    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::CustomZoom);
+    EXPECT_EQ(pages->zoomMode(), app::PagePreview::CustomZoom);
     EXPECT_NEAR(pages->zoomFactor(), 0.5, 1e-9);
     previewButton("btnFullPage")->click();
-    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
+    EXPECT_EQ(pages->zoomMode(), app::PagePreview::FitInView);
     EXPECT_EQ(zoom->currentText(), "Full page");
     zoom->setEditText("501");
     QApplication::sendEvent(zoom->lineEdit(), &enter);
-    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
+    EXPECT_EQ(pages->zoomMode(), app::PagePreview::FitInView);
     EXPECT_EQ(messageTexts(), QStringList({"Please enter number from 10 to 500"}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(platform::thirdOf(preview.get())));
@@ -270,7 +270,7 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
     settle();
     EXPECT_EQ(preview->geometry().topLeft(), QPoint(140, 95));
     EXPECT_EQ(preview->size(), QSize(700, 560));
-    EXPECT_EQ(pages->zoomMode(), sheet::PagePreview::FitInView);
+    EXPECT_EQ(pages->zoomMode(), app::PagePreview::FitInView);
     EXPECT_EQ(counter(), "1 of 3");
 }
 
@@ -317,7 +317,7 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
     EXPECT_EQ(preview->currentPage(), 3);
 
     // The printer is a PDF file: the dialog comes first, over the preview.
-    pdf->answers.push_back(sheet::PrintChoice{});
+    pdf->answers.push_back(app::PrintChoice{});
     previewButton("btnPrint")->click();
     ASSERT_EQ(pdf->requests.size(), 1u);
     EXPECT_EQ(pdf->parents[0], static_cast<QWidget *>(preview.get()));
@@ -376,7 +376,7 @@ TEST_F(PrintPreviewWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->twoColumns());
     EXPECT_EQ(counter(), "1 of 1");
-    pdf->answers.push_back(sheet::PrintChoice{});
+    pdf->answers.push_back(app::PrintChoice{});
     previewButton("btnPrint")->click();
     EXPECT_EQ(pdf->requests.size(), 1u);
     const PdfDoc out = test::readPdf(pdfPath);
@@ -401,7 +401,7 @@ TEST_F(AppTest, TheProgramsPreviewWindowIsTheOneItsCommandsShow) {
     if (!test::havepoppler())
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
     writeSettings(test::kPlainSettings + "[PrintPreview]\r\nLeft=30\r\nTop=40\r\nWidth=800\r\nHeight=600\r\n");
-    sheet::PdfPrintService pdf(TestEnv::home() + "/program.pdf", 300);
+    app::PdfPrintService pdf(TestEnv::home() + "/program.pdf", 300);
     app::Program program(dialogs);
     program.createWindows();
     ASSERT_TRUE(program.mainWindow() && program.printPreview());

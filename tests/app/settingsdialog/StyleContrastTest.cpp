@@ -301,7 +301,7 @@ TEST_F(StyleContrastTest, EveryShippedStyleKeepsTextReadable) {
         walk.walk(&settingsWindow);
         settingsWindow.hide();
 
-        sheet::PdfPrintService pdf(TestEnv::home() + "/unused.pdf", 100);
+        app::PdfPrintService pdf(TestEnv::home() + "/unused.pdf", 100);
         app::PrintPreviewWindow preview(*m.settingsStore, dialogs);
         m.printing().setPrintService(&pdf);
         m.printing().setPreviewWindow(&preview);

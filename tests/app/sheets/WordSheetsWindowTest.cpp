@@ -274,7 +274,7 @@ TEST_F(WordSheetsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
     for (const auto &[key, value] : {std::pair{"Left", "120"}, {"Top", "80"}, {"Width", "900"}, {"Height", "640"}})
         main->settingsStore->SaveStr("PrintPreview", key, value);
     const QString pdfPath = TestEnv::home() + "/job.pdf";
-    sheet::PdfPrintService pdf(pdfPath, 300);
+    app::PdfPrintService pdf(pdfPath, 300);
     main->printing().setPrintService(&pdf);
     app::PrintPreviewWindow preview(*main->settingsStore, dialogs);
     main->printing().setPreviewWindow(&preview);
@@ -288,7 +288,7 @@ TEST_F(WordSheetsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
 
     auto *print = preview.findChild<QToolButton *>("btnPrint");
     ASSERT_NE(print, nullptr);
-    pdf.answers.push_back(sheet::PrintChoice{});  // a file printer: the dialog comes first
+    pdf.answers.push_back(app::PrintChoice{});  // a file printer: the dialog comes first
     print->click();
     EXPECT_EQ(pdf.requests.size(), 1u);
     const test::PdfDoc out = test::readPdf(pdfPath);
