@@ -170,7 +170,7 @@ void Program::createWindows() {
     });
     guard("EditReg", [&] {
         m_recentFiles = new RecentFilesEditor(ini, m_dialogs);
-        m_recentFiles->mainWindow = &main;
+        m_recentFiles->setMainWindow(&main);
     });
     guard("Words", [&] {
         m_wordSheets = new WordSheetsWindow(ini, m_dialogs);

@@ -71,15 +71,15 @@ MainCommands::MainCommands(MainWindow &main)
     main.recentFiles->setObjectName(QStringLiteral("MRU1"));
     main.recentFiles->setMaxItems(6);
     main.recentFiles->setShowFullPath(false);
-    main.recentFiles->setParentMenuItem(main.ui().recentMenu);
-    connect(main.recentFiles, &RecentFilesMenu::OnClick, this,
+    main.recentFiles->setParentMenu(main.ui().recentMenu);
+    connect(main.recentFiles, &RecentFilesMenu::fileChosen, this,
             [this](QObject *sender, const QString &fileName) { run([&] { openRecent(sender, fileName); }); });
 
     // Every song opened joins the list, and every load starts the undo
     // history afresh.
     main.addRecentFile = [&main](const QString &path) {
         if (main.recentFiles)
-            main.recentFiles->AddItem(path);
+            main.recentFiles->addItem(path);
     };
     main.clearSongUndo = [this, &main] {
         if (!main.songUndo)

@@ -24,76 +24,68 @@ RecentFilesEditor::RecentFilesEditor(SettingsBinding &ini, platform::Dialogs &di
     resize(320, 240);
 
     auto *layout = new QVBoxLayout(this);
-    btnDelete = new QPushButton(QStringLiteral("Delete MRU Item"), this);
-    btnDelete->setObjectName(QStringLiteral("btnDelete"));
-    layout->addWidget(btnDelete);
+    m_ui.deleteButton = new QPushButton(QStringLiteral("Delete MRU Item"), this);
+    m_ui.deleteButton->setObjectName(QStringLiteral("btnDelete"));
+    layout->addWidget(m_ui.deleteButton);
     layout->addWidget(new QLabel(QStringLiteral("Select a link to delete:"), this));
-    NameLB = new QListWidget(this);
-    NameLB->setObjectName(QStringLiteral("NameLB"));
-    layout->addWidget(NameLB, 1);
-    FilesLB = new QListWidget(this);
-    FilesLB->setObjectName(QStringLiteral("FilesLB"));
-    FilesLB->hide();
+    m_ui.nameList = new QListWidget(this);
+    m_ui.nameList->setObjectName(QStringLiteral("NameLB"));
+    layout->addWidget(m_ui.nameList, 1);
 
-    connect(NameLB, &QListWidget::currentRowChanged, this, [this] { NameLBClick(); });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
+    connect(m_ui.deleteButton, &QPushButton::clicked, this, [this] { deleteSelected(); });
 }
 
-MainWindow *RecentFilesEditor::mainOf() const { return mainWindow; }
+QString RecentFilesEditor::selectedPath() const { return m_paths.value(m_ui.nameList->currentRow()); }
 
-void RecentFilesEditor::ShowMRUList() {
-    NameLB->clear();
-    FilesLB->clear();
-    MainWindow *m = mainOf();
-    if (!m || !m->recentFiles)
+void RecentFilesEditor::fillList() {
+    m_ui.nameList->clear();
+    m_paths.clear();
+    if (!m_mainWindow || !m_mainWindow->recentFiles)
         return;
-    const QStringList paths = RecentFilesSort::LoadSortFiles(m->recentFiles->FItems());
-    FilesLB->addItems(paths);
-    NameLB->addItems(RecentFilesSort::StripNames(paths));
+    m_paths = RecentFilesSort::sortByFileName(m_mainWindow->recentFiles->items());
+    m_ui.nameList->addItems(RecentFilesSort::fileNames(m_paths));
 }
 
-void RecentFilesEditor::LeftTopPos() {
-    if (MainWindow *m = mainOf()) {
-        const QRect g = m->frameGeometry();
+void RecentFilesEditor::placeQuestion() {
+    if (m_mainWindow) {
+        const QRect g = m_mainWindow->frameGeometry();
         m_question = QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3);
     }
 }
 
-void RecentFilesEditor::NameLBClick() { FilesLB->setCurrentRow(NameLB->currentRow()); }
-
-void RecentFilesEditor::btnDeleteClick() {
+void RecentFilesEditor::deleteSelected() {
     platform::runCommand(dialogs(), this, [&] {
         // Nothing chosen: nothing to ask about, nothing to delete.
-        const QListWidgetItem *current = NameLB->currentItem();
+        const QListWidgetItem *current = m_ui.nameList->currentItem();
         if (!current || !current->isSelected())
             return;
         if (dialogs().messageAt(MsgSure, platform::MsgType::Confirmation, platform::mbOKCancel, m_question) !=
             platform::ModalResult::OK)
             return;
-        const int row = FilesLB->currentRow();
-        const QListWidgetItem *chosen = NameLB->currentItem();
-        if (row < 0 || row >= FilesLB->count() || !chosen || !chosen->isSelected() || NameLB->currentRow() != row)
+        // The answer may have come after the list changed under the question.
+        const int row = m_ui.nameList->currentRow();
+        const QListWidgetItem *chosen = m_ui.nameList->currentItem();
+        if (row < 0 || row >= m_paths.size() || !chosen || !chosen->isSelected())
             throw listIndexError(row, QStringLiteral("EListError"));
-        MainWindow *m = mainOf();
-        if (m && m->recentFiles)
-            m->recentFiles->RemoveItem(FilesLB->item(row)->text());
-        delete FilesLB->takeItem(row);
-        delete NameLB->takeItem(row);
+        if (m_mainWindow && m_mainWindow->recentFiles)
+            m_mainWindow->recentFiles->removeItem(m_paths[row]);
+        m_paths.removeAt(row);
+        delete m_ui.nameList->takeItem(row);
         close();
     });
 }
 
-void RecentFilesEditor::FormShow() {
+void RecentFilesEditor::prepareShow() {
     platform::runCommand(dialogs(), this, [&] {
-        ShowMRUList();
-        LeftTopPos();
+        fillList();
+        placeQuestion();
     });
 }
 
 void RecentFilesEditor::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        prepareShow();
 }
 
 }  // namespace tavrel::app

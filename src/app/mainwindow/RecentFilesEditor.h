@@ -3,6 +3,7 @@
 #include "app/common/ToolWindow.h"
 
 #include <QPoint>
+#include <QStringList>
 
 class QListWidget;
 class QPushButton;
@@ -19,18 +20,22 @@ public:
 
     RecentFilesEditor(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
+    struct Ui {
+        QPushButton *deleteButton = nullptr;
+        QListWidget *nameList = nullptr;  // file names, sorted by name
+    };
+    const Ui &ui() const { return m_ui; }
+
     // The main window whose recent-files list this edits, handed over by the program.
-    MainWindow *mainWindow = nullptr;
+    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
 
-    QPushButton *btnDelete = nullptr;
-    QListWidget *NameLB = nullptr;   // file names, shown
-    QListWidget *FilesLB = nullptr;  // full paths, hidden, row for row with NameLB
+    // The full paths, row for row with the names shown.
+    const QStringList &paths() const { return m_paths; }
+    // The full path of the chosen name; empty with nothing chosen.
+    QString selectedPath() const;
 
-    void ShowMRUList();
-    void LeftTopPos();
-    void NameLBClick();
-    void btnDeleteClick();
-    void FormShow();
+    // Asks, then removes the chosen file from the recent files and closes.
+    void deleteSelected();
 
     QPoint questionPos() const { return m_question; }
 
@@ -38,7 +43,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    MainWindow *mainOf() const;
+    void fillList();
+    void placeQuestion();
+    void prepareShow();
+
+    Ui m_ui;
+    QStringList m_paths;
+    MainWindow *m_mainWindow = nullptr;
     QPoint m_question;
 };
 

@@ -31,7 +31,7 @@ RecentFilesMenu::RecentFilesMenu(QObject *owner) : QObject(owner) {}
 
 RecentFilesMenu::~RecentFilesMenu() {
     try {
-        SaveMRUList();
+        saveList();
     } catch (...) {
         // At exit there is no one left to tell; the store keeps what it had.
     }
@@ -61,25 +61,25 @@ void RecentFilesMenu::setShowFullPath(bool value) {
     if (value == m_showFullPath)
         return;
     m_showFullPath = value;
-    RebuildMRUMenu();
+    rebuildMenu();
 }
 
 void RecentFilesMenu::setRegistryPath(const QString &value) {
     if (value == m_registryPath)
         return;
     m_registryPath = value;
-    LoadMRUList();
+    loadList();
 }
 
-void RecentFilesMenu::setParentMenuItem(QMenu *value) {
+void RecentFilesMenu::setParentMenu(QMenu *value) {
     if (value == m_parent)
         return;
-    ClearMRUMenu();
+    clearMenu();
     m_parent = value;
-    RebuildMRUMenu();
+    rebuildMenu();
 }
 
-void RecentFilesMenu::AddItem(const QString &fileName) {
+void RecentFilesMenu::addItem(const QString &fileName) {
     if (fileName.isEmpty())
         return;
     beginUpdate();
@@ -93,7 +93,7 @@ void RecentFilesMenu::AddItem(const QString &fileName) {
     endUpdate();
 }
 
-bool RecentFilesMenu::RemoveItem(const QString &fileName) {
+bool RecentFilesMenu::removeItem(const QString &fileName) {
     const qsizetype at = m_items.indexOf(fileName);
     if (at < 0)
         return false;
@@ -109,7 +109,7 @@ QString RecentFilesMenu::captionOf(const QString &path, bool fullPath) {
     return caption;
 }
 
-void RecentFilesMenu::LoadMRUList() {
+void RecentFilesMenu::loadList() {
     // With no key named there is nothing of ours to read.
     if (m_registryPath.isEmpty())
         return;
@@ -117,7 +117,7 @@ void RecentFilesMenu::LoadMRUList() {
     registry.requireReadable();
     if (!registry.keyExists(m_registryPath))
         return;
-    // Only the numbers actually present are read, so a huge MaxItems costs nothing.
+    // Only the numbers actually present are read, so a huge maxItems() costs nothing.
     std::vector<qint64> numbers;
     for (const QString &name : registry.valueNames(m_registryPath)) {
         const qint64 n = entryNumber(name);
@@ -135,7 +135,7 @@ void RecentFilesMenu::LoadMRUList() {
     endUpdate();
 }
 
-void RecentFilesMenu::SaveMRUList() {
+void RecentFilesMenu::saveList() {
     if (m_registryPath.isEmpty())
         return;
     platform::Registry registry;
@@ -149,19 +149,19 @@ void RecentFilesMenu::SaveMRUList() {
     registry.replaceValues(m_registryPath, stored, items);
 }
 
-void RecentFilesMenu::RebuildMRUMenu() {
+void RecentFilesMenu::rebuildMenu() {
     if (!m_parent)
         return;
-    ClearMRUMenu();
+    clearMenu();
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         auto *item = new RecentFileAction(captionOf(m_items[i], m_showFullPath), this);
-        item->Tag = static_cast<int>(i);
-        connect(item, &QAction::triggered, this, [this, item] { MRUItemClick(item); });
+        item->index = static_cast<int>(i);
+        connect(item, &QAction::triggered, this, [this, item] { chooseItem(item); });
         m_parent->addAction(item);
     }
 }
 
-void RecentFilesMenu::ClearMRUMenu() {
+void RecentFilesMenu::clearMenu() {
     if (!m_parent)
         return;
     const QList<QAction *> actions = m_parent->actions();
@@ -176,25 +176,25 @@ void RecentFilesMenu::ClearMRUMenu() {
     }
 }
 
-void RecentFilesMenu::MRUItemClick(QObject *sender) {
+void RecentFilesMenu::chooseItem(QObject *sender) {
     const auto *item = qobject_cast<RecentFileAction *>(sender);
-    if (!item || item->Tag < 0 || item->Tag >= m_items.size())
+    if (!item || item->index < 0 || item->index >= m_items.size())
         return;
-    const QString fileName = m_items[item->Tag];
-    Q_EMIT OnClick(this, fileName);
+    const QString fileName = m_items[item->index];
+    Q_EMIT fileChosen(this, fileName);
 }
 
 void RecentFilesMenu::changed() {
     if (m_updateDepth > 0)
         m_dirty = true;
     else
-        RebuildMRUMenu();
+        rebuildMenu();
 }
 
 void RecentFilesMenu::endUpdate() {
     if (--m_updateDepth == 0 && m_dirty) {
         m_dirty = false;
-        RebuildMRUMenu();
+        rebuildMenu();
     }
 }
 

@@ -16,12 +16,12 @@ class RecentFileAction : public QAction {
 
 public:
     using QAction::QAction;
-    int Tag = 0;  // the entry's index in the list
+    int index = 0;  // the entry's index in the list
 };
 
 // The files opened last, most recent first, shown as items of a parent
-// menu and kept between runs in the registry store under RegistryPath as
-// the values "MRU1", "MRU2", ... Setting RegistryPath loads the list; the
+// menu and kept between runs in the registry store under registryPath() as
+// the values "MRU1", "MRU2", ... Setting it loads the list; the
 // list is written back when the object is destroyed (a failure to write is
 // silent, as nothing can be done about it at exit). File paths compare with
 // letter case, as Linux file names do.
@@ -32,40 +32,40 @@ public:
     explicit RecentFilesMenu(QObject *owner = nullptr);
     ~RecentFilesMenu() override;
 
-    unsigned MaxItems() const { return m_maxItems; }
+    unsigned maxItems() const { return m_maxItems; }
     void setMaxItems(unsigned value);
 
     // Captions show the whole path, or only the file name.
-    bool ShowFullPath() const { return m_showFullPath; }
+    bool showFullPath() const { return m_showFullPath; }
     void setShowFullPath(bool value);
 
-    const QString &RegistryPath() const { return m_registryPath; }
+    const QString &registryPath() const { return m_registryPath; }
     void setRegistryPath(const QString &value);
 
-    QMenu *ParentMenuItem() const { return m_parent; }
-    void setParentMenuItem(QMenu *value);
+    QMenu *parentMenu() const { return m_parent; }
+    void setParentMenu(QMenu *value);
 
     // The entries, full paths, index 0 the most recent.
-    const QStringList &FItems() const { return m_items; }
+    const QStringList &items() const { return m_items; }
 
     // Puts the file on top; an empty name is ignored.
-    void AddItem(const QString &fileName);
+    void addItem(const QString &fileName);
     // False when the file was not in the list.
-    bool RemoveItem(const QString &fileName);
+    bool removeItem(const QString &fileName);
 
     // The menu caption of an entry.
     static QString captionOf(const QString &path, bool fullPath);
 
 Q_SIGNALS:
     // An entry's menu item was chosen.
-    void OnClick(QObject *sender, const QString &fileName);
+    void fileChosen(QObject *sender, const QString &fileName);
 
 private:
-    void LoadMRUList();
-    void SaveMRUList();
-    void RebuildMRUMenu();
-    void ClearMRUMenu();
-    void MRUItemClick(QObject *sender);
+    void loadList();
+    void saveList();
+    void rebuildMenu();
+    void clearMenu();
+    void chooseItem(QObject *sender);
 
     // Changes between beginUpdate and endUpdate rebuild the menu once.
     void beginUpdate() { ++m_updateDepth; }

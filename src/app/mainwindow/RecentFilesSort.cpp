@@ -10,24 +10,24 @@ QString fileNameOf(const QString &path) {
     return path.mid(cut + 1);
 }
 
-int CompareNames(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive); }
+int compareNames(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive); }
 
-int CompareFileNames(const QString &a, const QString &b) { return CompareNames(fileNameOf(a), fileNameOf(b)); }
+int compareFileNames(const QString &a, const QString &b) { return compareNames(fileNameOf(a), fileNameOf(b)); }
 
-QStringList LoadSortFiles(const QStringList &paths) {
+QStringList sortByFileName(const QStringList &paths) {
     QStringList out = paths;
     std::stable_sort(out.begin(), out.end(),
-                     [](const QString &a, const QString &b) { return CompareFileNames(a, b) < 0; });
+                     [](const QString &a, const QString &b) { return compareFileNames(a, b) < 0; });
     return out;
 }
 
-QStringList StripNames(const QStringList &sortedPaths) {
+QStringList fileNames(const QStringList &sortedPaths) {
     QStringList names;
     for (const QString &p : sortedPaths)
         names << fileNameOf(p);
     // Already in order, as the paths are sorted by the same key; sorting
     // again with a stable sort keeps every name in its path's row.
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return CompareNames(a, b) < 0; });
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return compareNames(a, b) < 0; });
     return names;
 }
 

@@ -12,12 +12,12 @@ namespace RecentFilesSort {
 
 // The part after the last folder separator; the whole text without one.
 QString fileNameOf(const QString &path);
-int CompareFileNames(const QString &a, const QString &b);
-int CompareNames(const QString &a, const QString &b);
+int compareFileNames(const QString &a, const QString &b);
+int compareNames(const QString &a, const QString &b);
 // Paths sorted by their file names; equal names keep their list order.
-QStringList LoadSortFiles(const QStringList &paths);
+QStringList sortByFileName(const QStringList &paths);
 // The file names of sorted paths, row for row.
-QStringList StripNames(const QStringList &sortedPaths);
+QStringList fileNames(const QStringList &sortedPaths);
 
 }  // namespace RecentFilesSort
 

@@ -135,7 +135,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"recent-files editor",
          [&] {
              auto w = std::make_unique<app::RecentFilesEditor>(ini, dialogs);
-             w->mainWindow = main.get();
+             w->setMainWindow(main.get());
              return w;
          }},
         {"style chooser",

@@ -28,7 +28,7 @@ protected:
 
     void openEditor() {
         reg = std::make_unique<app::RecentFilesEditor>(*main->settingsStore, dialogs);
-        reg->mainWindow = main.get();
+        reg->setMainWindow(main.get());
         reg->show();
     }
     void TearDown() override {
@@ -40,75 +40,78 @@ protected:
 
 TEST(RecentFilesSortTest, NamesAndPathsSortRowForRowByCharacterCode) {
     using namespace app::RecentFilesSort;
-    const QStringList paths = LoadSortFiles({"/c/b/Zeta.dbt", "/c/a/alpha.dbt", "/d/Mid.dbt"});
+    const QStringList paths = sortByFileName({"/c/b/Zeta.dbt", "/c/a/alpha.dbt", "/d/Mid.dbt"});
     EXPECT_EQ(paths, QStringList({"/d/Mid.dbt", "/c/b/Zeta.dbt", "/c/a/alpha.dbt"}));
-    EXPECT_EQ(StripNames(paths), QStringList({"Mid.dbt", "Zeta.dbt", "alpha.dbt"}));
+    EXPECT_EQ(fileNames(paths), QStringList({"Mid.dbt", "Zeta.dbt", "alpha.dbt"}));
     // A list written elsewhere, with backslashes, and a bare name.
     EXPECT_EQ(fileNameOf("C:\\songs\\Old.dbt"), "Old.dbt");
     EXPECT_EQ(fileNameOf("Bare.dbt"), "Bare.dbt");
-    EXPECT_LT(CompareFileNames("/x/Zoo.dbt", "/a/apple.dbt"), 0);
-    EXPECT_EQ(CompareFileNames("/x/One.dbt", "/y/One.dbt"), 0);
+    EXPECT_LT(compareFileNames("/x/Zoo.dbt", "/a/apple.dbt"), 0);
+    EXPECT_EQ(compareFileNames("/x/One.dbt", "/y/One.dbt"), 0);
 }
 
 TEST_F(RecentFilesEditorTest, ShowingListsTheRecentFilesByNameWithTheirPathsInTheSameRows) {
     main = songMain();
     for (const QString &p : {QString("/c/b/Zeta.dbt"), QString("/c/a/alpha.dbt"), QString("/d/Mid.dbt"),
                              QString("/e/Mid.dbt")})
-        main->recentFiles->AddItem(p);
+        main->recentFiles->addItem(p);
     openEditor();
-    EXPECT_EQ(items(reg->NameLB), QStringList({"Mid.dbt", "Mid.dbt", "Zeta.dbt", "alpha.dbt"}));
-    const QStringList paths = items(reg->FilesLB);
+    EXPECT_EQ(items(reg->ui().nameList), QStringList({"Mid.dbt", "Mid.dbt", "Zeta.dbt", "alpha.dbt"}));
+    const QStringList paths = reg->paths();
     ASSERT_EQ(paths.size(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(paths[i].endsWith("/" + reg->NameLB->item(i)->text())) << i;
-    EXPECT_TRUE(reg->FilesLB->isHidden());
-    reg->NameLB->setCurrentRow(2);
-    EXPECT_EQ(reg->FilesLB->currentRow(), 2);
+        EXPECT_TRUE(paths[i].endsWith("/" + reg->ui().nameList->item(i)->text())) << i;
+    // The paths are data, not a hidden list the window carries.
+    EXPECT_TRUE(reg->findChildren<QListWidget *>() == QList<QListWidget *>{reg->ui().nameList});
+    reg->ui().nameList->setCurrentRow(2);
+    EXPECT_EQ(reg->selectedPath(), "/c/b/Zeta.dbt");
+    reg->ui().nameList->setCurrentRow(-1);
+    EXPECT_EQ(reg->selectedPath(), QString());
 }
 
 TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryForGood) {
     main = songMain();
     main->move(90, 60);
-    main->recentFiles->AddItem("/s/Keep.dbt");
-    main->recentFiles->AddItem("/s/Gone.dbt");
+    main->recentFiles->addItem("/s/Keep.dbt");
+    main->recentFiles->addItem("/s/Gone.dbt");
     openEditor();
-    reg->NameLB->setCurrentRow(int(items(reg->NameLB).indexOf("Gone.dbt")));
+    reg->ui().nameList->setCurrentRow(int(items(reg->ui().nameList).indexOf("Gone.dbt")));
 
     dialogs.answers = {ModalResult::Cancel};
-    reg->btnDelete->click();
+    reg->ui().deleteButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Are you sure?   ");
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Confirmation);
     EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOKCancel);
     const QRect g = main->frameGeometry();
     EXPECT_EQ(dialogs.messages[0].pos, QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
-    EXPECT_EQ(main->recentFiles->FItems().size(), 2);
+    EXPECT_EQ(main->recentFiles->items().size(), 2);
     EXPECT_TRUE(reg->isVisible());
 
     dialogs.answers = {ModalResult::OK};
-    reg->btnDelete->click();
-    EXPECT_EQ(main->recentFiles->FItems(), QStringList({"/s/Keep.dbt"}));
+    reg->ui().deleteButton->click();
+    EXPECT_EQ(main->recentFiles->items(), QStringList({"/s/Keep.dbt"}));
     EXPECT_FALSE(reg->isVisible());
     reg->show();
-    EXPECT_EQ(items(reg->NameLB), QStringList({"Keep.dbt"}));
+    EXPECT_EQ(items(reg->ui().nameList), QStringList({"Keep.dbt"}));
 
     // The next run's list no longer holds it.
     reg.reset();
     main.reset();
     main = makeMain();
-    EXPECT_EQ(main->recentFiles->FItems(), QStringList({"/s/Keep.dbt"}));
+    EXPECT_EQ(main->recentFiles->items(), QStringList({"/s/Keep.dbt"}));
 }
 
 TEST_F(RecentFilesEditorTest, DeleteWithNothingChosenAsksNothingAndRemovesNothing) {
     main = songMain();
-    main->recentFiles->AddItem("/s/One.dbt");
+    main->recentFiles->addItem("/s/One.dbt");
     openEditor();
-    reg->NameLB->setCurrentRow(-1);
-    reg->NameLB->clearSelection();
+    reg->ui().nameList->setCurrentRow(-1);
+    reg->ui().nameList->clearSelection();
     dialogs.answers = {ModalResult::OK};
-    reg->btnDelete->click();
+    reg->ui().deleteButton->click();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(main->recentFiles->FItems(), QStringList({"/s/One.dbt"}));
+    EXPECT_EQ(main->recentFiles->items(), QStringList({"/s/One.dbt"}));
     EXPECT_TRUE(reg->isVisible());
 }
 

@@ -22,7 +22,7 @@ std::unique_ptr<RecentFilesMenu> mainWindowList(QMenu *recent) {
     auto mru = std::make_unique<RecentFilesMenu>();
     mru->setMaxItems(6);
     mru->setShowFullPath(false);
-    mru->setParentMenuItem(recent);
+    mru->setParentMenu(recent);
     return mru;
 }
 
@@ -46,27 +46,27 @@ TEST(MRU, NewestFirstAtMostSixAndAReopenedFileMovesToTheTop) {
     QMenu recent;
     auto mru = mainWindowList(&recent);
     for (const QString &p : paths({"a", "b", "c", "d", "e", "f", "g"}))
-        mru->AddItem(p);
-    EXPECT_EQ(mru->FItems(), paths({"g", "f", "e", "d", "c", "b"}));
+        mru->addItem(p);
+    EXPECT_EQ(mru->items(), paths({"g", "f", "e", "d", "c", "b"}));
 
-    mru->AddItem("/songs/d.dbt");
-    mru->AddItem("");
-    EXPECT_EQ(mru->FItems(), paths({"d", "g", "f", "e", "c", "b"}));
+    mru->addItem("/songs/d.dbt");
+    mru->addItem("");
+    EXPECT_EQ(mru->items(), paths({"d", "g", "f", "e", "c", "b"}));
     EXPECT_EQ(captions(recent), QStringList({"d.dbt", "g.dbt", "f.dbt", "e.dbt", "c.dbt", "b.dbt"}));
 }
 
 TEST(MRU, PathsThatDifferInLetterCaseAreDifferentFiles) {
     QMenu recent;
     auto mru = mainWindowList(&recent);
-    mru->AddItem("/x/Song.dbt");
-    mru->AddItem("/x/song.dbt");
-    EXPECT_EQ(mru->FItems(), QStringList({"/x/song.dbt", "/x/Song.dbt"}));
+    mru->addItem("/x/Song.dbt");
+    mru->addItem("/x/song.dbt");
+    EXPECT_EQ(mru->items(), QStringList({"/x/song.dbt", "/x/Song.dbt"}));
 
-    EXPECT_FALSE(mru->RemoveItem("/x/SONG.dbt"));
-    EXPECT_FALSE(mru->RemoveItem("/x/other.dbt"));
-    EXPECT_EQ(mru->FItems().size(), 2);
-    EXPECT_TRUE(mru->RemoveItem("/x/Song.dbt"));
-    EXPECT_EQ(mru->FItems(), QStringList{"/x/song.dbt"});
+    EXPECT_FALSE(mru->removeItem("/x/SONG.dbt"));
+    EXPECT_FALSE(mru->removeItem("/x/other.dbt"));
+    EXPECT_EQ(mru->items().size(), 2);
+    EXPECT_TRUE(mru->removeItem("/x/Song.dbt"));
+    EXPECT_EQ(mru->items(), QStringList{"/x/song.dbt"});
     EXPECT_EQ(captions(recent), QStringList{"song.dbt"});
 }
 
@@ -87,7 +87,7 @@ TEST(MRU, CaptionsAreFileNamesWithAmpersandsShownLiterally) {
     for (const Case &c : cases) {
         QMenu recent;
         auto mru = mainWindowList(&recent);
-        mru->AddItem(c.path);
+        mru->addItem(c.path);
         ASSERT_EQ(recent.actions().size(), 1);
         EXPECT_EQ(recent.actions()[0]->text(), c.nameCaption);
         EXPECT_EQ(recent.actions()[0]->iconText(), c.shownText);
@@ -101,20 +101,20 @@ TEST(MRU, CaptionsAreFileNamesWithAmpersandsShownLiterally) {
 TEST(MRU, ChoosingAnItemReportsItsOwnFullPath) {
     QMenu recent;
     auto mru = mainWindowList(&recent);
-    mru->AddItem("/a/same.dbt");
-    mru->AddItem("/b/same.dbt");
+    mru->addItem("/a/same.dbt");
+    mru->addItem("/b/same.dbt");
     ASSERT_EQ(captions(recent), QStringList({"same.dbt", "same.dbt"}));
 
     QStringList opened;
-    QObject::connect(mru.get(), &RecentFilesMenu::OnClick, [&](QObject *sender, const QString &file) {
+    QObject::connect(mru.get(), &RecentFilesMenu::fileChosen, [&](QObject *sender, const QString &file) {
         EXPECT_EQ(sender, mru.get());
         opened.append(file);
         // Opening a file puts it on top, which rebuilds the menu while its item is being handled.
-        mru->AddItem(file);
+        mru->addItem(file);
     });
     recent.actions()[1]->trigger();
     EXPECT_EQ(opened, QStringList{"/a/same.dbt"});
-    EXPECT_EQ(mru->FItems(), QStringList({"/a/same.dbt", "/b/same.dbt"}));
+    EXPECT_EQ(mru->items(), QStringList({"/a/same.dbt", "/b/same.dbt"}));
     recent.actions()[1]->trigger();
     EXPECT_EQ(opened, QStringList({"/a/same.dbt", "/b/same.dbt"}));
 }
@@ -123,23 +123,23 @@ TEST(MRU, OnlyItsOwnItemsAreReplacedAndTheyFollowTheParentMenu) {
     QMenu first, second;
     QAction *own = first.addAction("Edit list...");
     auto mru = mainWindowList(&first);
-    mru->AddItem("/s/one.dbt");
-    mru->AddItem("/s/two.dbt");
+    mru->addItem("/s/one.dbt");
+    mru->addItem("/s/two.dbt");
     EXPECT_EQ(captions(first), QStringList({"Edit list...", "two.dbt", "one.dbt"}));
     ASSERT_NE(qobject_cast<RecentFileAction *>(first.actions()[2]), nullptr);
-    EXPECT_EQ(qobject_cast<RecentFileAction *>(first.actions()[2])->Tag, 1);
+    EXPECT_EQ(qobject_cast<RecentFileAction *>(first.actions()[2])->index, 1);
 
-    mru->setParentMenuItem(&second);
+    mru->setParentMenu(&second);
     EXPECT_EQ(first.actions(), QList<QAction *>{own});
     EXPECT_EQ(captions(second), QStringList({"two.dbt", "one.dbt"}));
 
     {
         auto gone = std::make_unique<QMenu>();
-        mru->setParentMenuItem(gone.get());
+        mru->setParentMenu(gone.get());
     }
-    EXPECT_EQ(mru->ParentMenuItem(), nullptr);
-    mru->AddItem("/s/three.dbt");  // no menu left to update, and no crash
-    EXPECT_EQ(mru->FItems().size(), 3);
+    EXPECT_EQ(mru->parentMenu(), nullptr);
+    mru->addItem("/s/three.dbt");  // no menu left to update, and no crash
+    EXPECT_EQ(mru->items().size(), 3);
 }
 
 TEST(MRU, ListSurvivesToTheNextInstance) {
@@ -147,10 +147,10 @@ TEST(MRU, ListSurvivesToTheNextInstance) {
     {
         auto mru = mainWindowList(&recent);
         mru->setRegistryPath(kKey);
-        EXPECT_TRUE(mru->FItems().isEmpty());  // first start: no key yet
-        mru->AddItem("/songs/first.dbt");
-        mru->AddItem(QString::fromUtf8("/songs/\xCE\xB4\xCE\xB5\xCF\x8D\xCF\x84\xCE\xB5\xCF\x81\xCE\xBF \xF0\x9F\x8E\xB5.dbt"));
-        mru->AddItem("/songs/last opened.dbt");
+        EXPECT_TRUE(mru->items().isEmpty());  // first start: no key yet
+        mru->addItem("/songs/first.dbt");
+        mru->addItem(QString::fromUtf8("/songs/\xCE\xB4\xCE\xB5\xCF\x8D\xCF\x84\xCE\xB5\xCF\x81\xCE\xBF \xF0\x9F\x8E\xB5.dbt"));
+        mru->addItem("/songs/last opened.dbt");
     }
     EXPECT_EQ(TestEnv::readFile(TestEnv::configHome() + "/Kestmoor/registry.ini"),
               QByteArray("\xEF\xBB\xBF[Software\\Kestmoor\\MRU]\r\n"
@@ -161,9 +161,9 @@ TEST(MRU, ListSurvivesToTheNextInstance) {
     QMenu again;
     auto next = mainWindowList(&again);
     next->setRegistryPath(kKey);
-    ASSERT_EQ(next->FItems().size(), 3);
-    EXPECT_EQ(next->FItems().first(), "/songs/last opened.dbt");
-    EXPECT_EQ(next->FItems()[1], QString::fromUtf8("/songs/\xCE\xB4\xCE\xB5\xCF\x8D\xCF\x84\xCE\xB5\xCF\x81\xCE\xBF \xF0\x9F\x8E\xB5.dbt"));
+    ASSERT_EQ(next->items().size(), 3);
+    EXPECT_EQ(next->items().first(), "/songs/last opened.dbt");
+    EXPECT_EQ(next->items()[1], QString::fromUtf8("/songs/\xCE\xB4\xCE\xB5\xCF\x8D\xCF\x84\xCE\xB5\xCF\x81\xCE\xBF \xF0\x9F\x8E\xB5.dbt"));
     EXPECT_EQ(captions(again).first(), "last opened.dbt");
 }
 
@@ -179,8 +179,8 @@ TEST(MRU, LoadsTheNumbersPresentAndSaveLeavesValuesPastAGap) {
         QMenu recent;
         auto mru = mainWindowList(&recent);
         mru->setRegistryPath(kKey);
-        EXPECT_EQ(mru->FItems(), QStringList({"/s/one.dbt", "/s/two.dbt", "/s/four.dbt"}));
-        mru->RemoveItem("/s/one.dbt");
+        EXPECT_EQ(mru->items(), QStringList({"/s/one.dbt", "/s/two.dbt", "/s/four.dbt"}));
+        mru->removeItem("/s/one.dbt");
     }
     // Saving deletes the unbroken run MRU1, MRU2 and writes the two entries;
     // MRU4 stays and comes back at the next start.
@@ -192,7 +192,7 @@ TEST(MRU, LoadsTheNumbersPresentAndSaveLeavesValuesPastAGap) {
     QMenu recent;
     auto next = mainWindowList(&recent);
     next->setRegistryPath(kKey);
-    EXPECT_EQ(next->FItems(), QStringList({"/s/two.dbt", "/s/four.dbt", "/s/four.dbt"}));
+    EXPECT_EQ(next->items(), QStringList({"/s/two.dbt", "/s/four.dbt", "/s/four.dbt"}));
 }
 
 TEST(MRU, AMissingKeyKeepsTheListAndNoPathWritesNothing) {
@@ -200,9 +200,9 @@ TEST(MRU, AMissingKeyKeepsTheListAndNoPathWritesNothing) {
     {
         QMenu recent;
         auto mru = mainWindowList(&recent);
-        mru->AddItem("/s/kept.dbt");
+        mru->addItem("/s/kept.dbt");
         mru->setRegistryPath("\\Software\\Kestmoor\\Nothing");
-        EXPECT_EQ(mru->FItems(), QStringList{"/s/kept.dbt"});
+        EXPECT_EQ(mru->items(), QStringList{"/s/kept.dbt"});
         mru->setRegistryPath(QString());
     }
     EXPECT_FALSE(QFileInfo::exists(store));
@@ -213,7 +213,7 @@ TEST(MRU, AStoreThatCannotBeWrittenIsNotAnErrorAtExit) {
     QMenu recent;
     auto mru = mainWindowList(&recent);
     mru->setRegistryPath(kKey);
-    mru->AddItem("/s/a.dbt");
+    mru->addItem("/s/a.dbt");
     EXPECT_NO_THROW(mru.reset());
     EXPECT_EQ(TestEnv::readFile(TestEnv::configHome() + "/Kestmoor"), QByteArray("a file where the folder should be"));
 }
@@ -236,20 +236,20 @@ TEST(MRU, MaxItemsLimits) {
         QMenu recent;
         auto mru = mainWindowList(&recent);
         for (const QString &p : paths({"a", "b", "c", "d", "e"}))
-            mru->AddItem(p);
+            mru->addItem(p);
         mru->setMaxItems(c.set);
-        EXPECT_EQ(mru->MaxItems(), c.stored) << c.set;
-        EXPECT_EQ(mru->FItems().size(), c.entriesLeft) << c.set;
+        EXPECT_EQ(mru->maxItems(), c.stored) << c.set;
+        EXPECT_EQ(mru->items().size(), c.entriesLeft) << c.set;
         EXPECT_EQ(recent.actions().size(), c.entriesLeft) << c.set;
     }
 
     QMenu recent;
     auto mru = mainWindowList(&recent);
     for (const QString &p : paths({"a", "b", "c"}))
-        mru->AddItem(p);
+        mru->addItem(p);
     mru->setMaxItems(0);
-    mru->AddItem("/songs/d.dbt");
-    EXPECT_EQ(mru->FItems(), paths({"d"}));
+    mru->addItem("/songs/d.dbt");
+    EXPECT_EQ(mru->items(), paths({"d"}));
 }
 
 namespace {
@@ -298,7 +298,7 @@ TEST(MRU, AListStoredOnAFillingDiskIsTheOldOneOrTheNewOne) {
         QMenu recent;
         auto mru = mainWindowList(&recent);
         mru->setRegistryPath(kKey);
-        mru->AddItem("/s/d.dbt");
+        mru->addItem("/s/d.dbt");
         int left = room;
         const LineFile::TargetFactory previous = LineFile::setTargetFactory(
             [&left](const QString &path) { return std::make_unique<FillingDisk>(path, left); });
@@ -310,7 +310,7 @@ TEST(MRU, AListStoredOnAFillingDiskIsTheOldOneOrTheNewOne) {
         next->setRegistryPath(kKey);
         const QStringList before{"/s/a.dbt", "/s/b.dbt", "/s/c.dbt"};
         const QStringList after{"/s/d.dbt", "/s/a.dbt", "/s/b.dbt", "/s/c.dbt"};
-        EXPECT_TRUE(next->FItems() == before || next->FItems() == after) << next->FItems().join(" | ").toStdString();
-        EXPECT_EQ(next->FItems() == after, room > 0);
+        EXPECT_TRUE(next->items() == before || next->items() == after) << next->items().join(" | ").toStdString();
+        EXPECT_EQ(next->items() == after, room > 0);
     }
 }

@@ -105,7 +105,7 @@ TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
     // folders shows twice, and names that differ in case are two songs.
     EXPECT_EQ(captions(main->ui().recentMenu),
               QStringList({"Four.dbt", "Three.dbt", "song.dbt", "Song.dbt", "Two.dbt", "One.dbt"}));
-    EXPECT_EQ(main->recentFiles->FItems().last(), songDir + "/b/One.dbt");
+    EXPECT_EQ(main->recentFiles->items().last(), songDir + "/b/One.dbt");
 
     main->ui().recentMenu->actions()[3]->trigger();
     EXPECT_EQ(main->ui().titleEdit->text(), "Title of Song.dbt");
@@ -120,12 +120,12 @@ TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
 
     // A song that is gone is reported by the open and stays in the list.
     ASSERT_TRUE(QFile::remove(songDir + "/Two.dbt"));
-    const QStringList before = main->recentFiles->FItems();
+    const QStringList before = main->recentFiles->items();
     dialogs.answers.assign({ModalResult::Cancel});
     main->ui().recentMenu->actions()[captions(main->ui().recentMenu).indexOf("Two.dbt")]->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::FileNoLongerExists);
-    EXPECT_EQ(main->recentFiles->FItems(), before);
+    EXPECT_EQ(main->recentFiles->items(), before);
     EXPECT_EQ(main->ui().titleEdit->text(), "Title of b/One.dbt");
 }
 
