@@ -14,7 +14,12 @@
 #include <QVBoxLayout>
 
 namespace tavrel::app {
+namespace {
 
+// Shown exactly as users have always seen it, trailing spaces included.
+const QString kAskSure = QStringLiteral("Are you sure?   ");
+
+}  // namespace
 
 RecentFilesEditor::RecentFilesEditor(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
     : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{QStringLiteral("RegEdit"), true, false, true, false}, ini, dialogs, parent) {
@@ -59,7 +64,7 @@ void RecentFilesEditor::deleteSelected() {
         const QListWidgetItem *current = m_ui.nameList->currentItem();
         if (!current || !current->isSelected())
             return;
-        if (dialogs().messageAt(MsgSure, platform::MsgType::Confirmation, platform::mbOKCancel, m_question) !=
+        if (dialogs().messageAt(kAskSure, platform::MsgType::Confirmation, platform::mbOKCancel, m_question) !=
             platform::ModalResult::OK)
             return;
         // The answer may have come after the list changed under the question.

@@ -16,8 +16,6 @@ class MainWindow;
 class RecentFilesEditor : public ToolWindow {
     Q_OBJECT
 public:
-    static inline const QString MsgSure = QStringLiteral("Are you sure?   ");
-
     RecentFilesEditor(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     struct Ui {
