@@ -60,11 +60,11 @@ MainCommands::MainCommands(MainWindow &main)
     main.songUndo->setObjectName(QStringLiteral("Undo1"));
     main.songUndo->setControl(main.ui().songEditor);
     main.songUndo->setQueueSize(30);
-    main.songUndo->setLogType(UndoUnit::Character);
+    main.songUndo->setUnit(UndoUnit::Character);
     main.songUndo->setActive(true);
-    connect(main.songUndo, &SongUndoQueue::OnUndoStateChange, this, &MainCommands::songUndoStateChanged);
-    connect(main.songUndo, &SongUndoQueue::OnRedoStateChange, this, &MainCommands::songRedoStateChanged);
-    main.songUndo->UpdateControlsState();
+    connect(main.songUndo, &SongUndoQueue::undoAvailableChanged, this, &MainCommands::songUndoStateChanged);
+    connect(main.songUndo, &SongUndoQueue::redoAvailableChanged, this, &MainCommands::songRedoStateChanged);
+    main.songUndo->reportState();
 
     // The list is loaded later, when the window's creation names its key.
     main.recentFiles = new RecentFilesMenu(&main);
@@ -84,11 +84,11 @@ MainCommands::MainCommands(MainWindow &main)
     main.clearSongUndo = [this, &main] {
         if (!main.songUndo)
             return;
-        main.songUndo->ClearQueue();
+        main.songUndo->clear();
         // The queue reports changes only, and the one it reported while the
         // program rewrote the text did not reach the buttons.
-        songUndoStateChanged(main.songUndo, main.songUndo->CanUndo());
-        songRedoStateChanged(main.songUndo, main.songUndo->CanRedo());
+        songUndoStateChanged(main.songUndo, main.songUndo->canUndo());
+        songRedoStateChanged(main.songUndo, main.songUndo->canRedo());
     };
 
     wire();
@@ -132,7 +132,7 @@ void MainCommands::wire() {
     // Preview tab the page's. Asked as a menu opens, since the buttons' state
     // events skip the program's own rewrites of the text.
     auto offerRedo = [&m] {
-        const bool songRedo = m.songUndo && m.songUndo->CanRedo();
+        const bool songRedo = m.songUndo && m.songUndo->canRedo();
         const bool onPreview = m.ui().tabs->currentIndex() == 1;
         m.ui().redoAction->setEnabled(onPreview ? m.ui().previewEditor->document()->isRedoAvailable() : songRedo);
         m.ui().songRedoItem->setEnabled(songRedo);
@@ -251,7 +251,7 @@ void MainCommands::deleteSelection() {
         return;
     }
     m_main.ui().songEditor->textCursor().removeSelectedText();
-    m_main.songUndo->ClearQueue();
+    m_main.songUndo->clear();
     songUndoStateChanged(&m_main, false);
 }
 
@@ -272,19 +272,19 @@ void MainCommands::undo() {
         m_main.ui().previewEditor->undo();
         return;
     }
-    if (!m_main.songUndo->CanUndo())
+    if (!m_main.songUndo->canUndo())
         return;
     m_main.ui().songEditor->setUpdatesEnabled(false);
-    m_main.songUndo->Undo();
+    m_main.songUndo->undo();
     m_main.ui().songEditor->setUpdatesEnabled(true);
 }
 
 void MainCommands::redo() {
     if (onPreviewTab()) {
         m_main.ui().previewEditor->redo();
-    } else if (m_main.songUndo->CanRedo()) {
+    } else if (m_main.songUndo->canRedo()) {
         m_main.ui().songEditor->setUpdatesEnabled(false);
-        m_main.songUndo->Redo();
+        m_main.songUndo->redo();
         m_main.ui().songEditor->setUpdatesEnabled(true);
     }
     clearFocus();
