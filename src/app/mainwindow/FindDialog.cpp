@@ -21,7 +21,8 @@ FindDialog::FindDialog(QWidget *parent) : SearchDialog(QStringLiteral("FD"), QSt
     auto *dirRow = new QHBoxLayout(direction);
     dirRow->addWidget(m_upButton);
     dirRow->addWidget(m_downButton);
-    setTabChain({findEdit(), wholeWordBox(), matchCaseBox(), m_upButton, m_downButton, findNextButton(), cancelButton()});
+    setTabChain(
+        {findEdit(), wholeWordBox(), matchCaseBox(), m_upButton, m_downButton, findNextButton(), cancelButton()});
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(findLabel(), 0, 0);

@@ -271,7 +271,8 @@ TEST_F(CommandsTest, ReplaceWithAnEmptySearchTextIsRefused) {
     for (bool all : {true, false}) {
         dialogs.messages.clear();
         // The buttons wait for a search text; the command refuses as well.
-        EXPECT_FALSE((all ? main->replaceDialog->replaceAllButton() : main->replaceDialog->replaceButton())->isEnabled());
+        EXPECT_FALSE(
+            (all ? main->replaceDialog->replaceAllButton() : main->replaceDialog->replaceButton())->isEnabled());
         Q_EMIT main->replaceDialog->replaceRequested(all);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, app::MainCommands::NoSearchText);
@@ -296,12 +297,13 @@ TEST(FindReplaceDialogs, TabWalksEachDialogInReadingOrder) {
     };
     app::FindDialog find;
     EXPECT_EQ(tabStops(find.findEdit()),
-              (QList<QWidget *>{find.findEdit(), find.wholeWordBox(), find.matchCaseBox(), find.upButton(), find.downButton(),
-                                find.findNextButton(), find.cancelButton()}));
+              (QList<QWidget *>{find.findEdit(), find.wholeWordBox(), find.matchCaseBox(), find.upButton(),
+                                find.downButton(), find.findNextButton(), find.cancelButton()}));
     app::ReplaceDialog replace;
     EXPECT_EQ(tabStops(replace.findEdit()),
-              (QList<QWidget *>{replace.findEdit(), replace.replaceEdit(), replace.wholeWordBox(), replace.matchCaseBox(),
-                                replace.findNextButton(), replace.replaceButton(), replace.replaceAllButton(), replace.cancelButton()}));
+              (QList<QWidget *>{replace.findEdit(), replace.replaceEdit(), replace.wholeWordBox(),
+                                replace.matchCaseBox(), replace.findNextButton(), replace.replaceButton(),
+                                replace.replaceAllButton(), replace.cancelButton()}));
     // Nothing can be found or replaced until there is something to look for.
     EXPECT_FALSE(replace.findNextButton()->isEnabled());
     EXPECT_FALSE(replace.replaceAllButton()->isEnabled());

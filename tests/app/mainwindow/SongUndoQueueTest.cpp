@@ -27,7 +27,8 @@ protected:
             EXPECT_EQ(sender, undo.get());
             undoEvents.push_back(on);
         });
-        QObject::connect(undo.get(), &SongUndoQueue::redoAvailableChanged, [this](QObject *, bool on) { redoEvents.push_back(on); });
+        QObject::connect(undo.get(), &SongUndoQueue::redoAvailableChanged,
+                         [this](QObject *, bool on) { redoEvents.push_back(on); });
         QObject::connect(undo.get(), &SongUndoQueue::modifiedChanged, [this](QObject *) { ++modifiedEvents; });
         undo->setControl(editor.get());
         undo->setQueueSize(30);
