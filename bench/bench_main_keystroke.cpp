@@ -29,7 +29,7 @@ struct Window {
         main = tavrel::app::Program::makeMainWindow(dialogs);
         main->show();
         main->ui().songEditor->setPlainText(tavrel::bench::longSong(10000));
-        main->songUndo->ClearQueue();
+        main->songUndo->clear();
         main->songUndo->setActive(following);
         main->MenusDirty = following;
         QTextCursor c = main->ui().songEditor->textCursor();
@@ -55,7 +55,7 @@ void BM_MainWindowKeystroke(benchmark::State &state) {
     Window w(true);
     for (auto _ : state)
         w.keystroke();
-    if (w.main->songUndo->Count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
+    if (w.main->songUndo->count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
         state.SkipWithError("the queue did not record the keystrokes");
     if (!w.dialogs.messages.empty())
         state.SkipWithError("the window reported an error");

@@ -28,7 +28,7 @@ struct Editor {
             undo = std::make_unique<SongUndoQueue>();
             undo->setControl(&edit);
             undo->setQueueSize(30);
-            undo->setLogType(UndoUnit::Character);
+            undo->setUnit(UndoUnit::Character);
         }
         // Type in the middle of the song, as an editor would.
         QTextCursor c = edit.textCursor();
@@ -56,7 +56,7 @@ void BM_KeystrokeRecorded(benchmark::State &state) {
     for (auto _ : state)
         e.keystroke();
     // The starting state plus one per keystroke, up to the queue's size.
-    if (e.undo->Count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
+    if (e.undo->count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
         state.SkipWithError("the queue did not record the keystrokes");
 }
 
@@ -80,8 +80,8 @@ void BM_UndoThenRedoStep(benchmark::State &state) {
     for (int i = 0; i < 5; ++i)
         e.keystroke();
     for (auto _ : state) {
-        e.undo->Undo();
-        e.undo->Redo();
+        e.undo->undo();
+        e.undo->redo();
     }
 }
 

@@ -13,29 +13,30 @@ namespace tavrel::app {
 
 FindDialog::FindDialog(QWidget *parent) : SearchDialog(QStringLiteral("FD"), QStringLiteral("Find"), parent) {
     auto *direction = new QGroupBox(QStringLiteral("Direction"), this);
-    rbUp = new QRadioButton(QStringLiteral("&Up"), direction);
-    rbUp->setObjectName(QStringLiteral("rbUp"));
-    rbDown = new QRadioButton(QStringLiteral("&Down"), direction);
-    rbDown->setObjectName(QStringLiteral("rbDown"));
-    rbDown->setChecked(true);
+    m_upButton = new QRadioButton(QStringLiteral("&Up"), direction);
+    m_upButton->setObjectName(QStringLiteral("rbUp"));
+    m_downButton = new QRadioButton(QStringLiteral("&Down"), direction);
+    m_downButton->setObjectName(QStringLiteral("rbDown"));
+    m_downButton->setChecked(true);
     auto *dirRow = new QHBoxLayout(direction);
-    dirRow->addWidget(rbUp);
-    dirRow->addWidget(rbDown);
-    setTabChain({edFind, cbWholeWord, cbMatchCase, rbUp, rbDown, btnFindNext, btnCancel});
+    dirRow->addWidget(m_upButton);
+    dirRow->addWidget(m_downButton);
+    setTabChain(
+        {findEdit(), wholeWordBox(), matchCaseBox(), m_upButton, m_downButton, findNextButton(), cancelButton()});
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(findLabel, 0, 0);
-    grid->addWidget(edFind, 0, 1, 1, 2);
-    grid->addWidget(btnFindNext, 0, 3);
-    grid->addWidget(cbWholeWord, 1, 0, 1, 2);
+    grid->addWidget(findLabel(), 0, 0);
+    grid->addWidget(findEdit(), 0, 1, 1, 2);
+    grid->addWidget(findNextButton(), 0, 3);
+    grid->addWidget(wholeWordBox(), 1, 0, 1, 2);
     grid->addWidget(direction, 1, 2, 2, 1);
-    grid->addWidget(btnCancel, 1, 3);
-    grid->addWidget(cbMatchCase, 2, 0, 1, 2);
+    grid->addWidget(cancelButton(), 1, 3);
+    grid->addWidget(matchCaseBox(), 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     // A fixed dialog: a larger one only spreads its controls apart.
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-bool FindDialog::Down() const { return rbDown->isChecked(); }
+bool FindDialog::searchesDown() const { return m_downButton->isChecked(); }
 
 }  // namespace tavrel::app

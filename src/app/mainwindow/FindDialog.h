@@ -14,10 +14,14 @@ public:
     explicit FindDialog(QWidget *parent = nullptr);
 
     // Shown for the user's sake; the song editor always searches downwards.
-    bool Down() const;
+    bool searchesDown() const;
 
-    QRadioButton *rbUp = nullptr;
-    QRadioButton *rbDown = nullptr;
+    QRadioButton *upButton() const { return m_upButton; }
+    QRadioButton *downButton() const { return m_downButton; }
+
+private:
+    QRadioButton *m_upButton = nullptr;
+    QRadioButton *m_downButton = nullptr;
 };
 
 }  // namespace tavrel::app

@@ -60,11 +60,11 @@ MainCommands::MainCommands(MainWindow &main)
     main.songUndo->setObjectName(QStringLiteral("Undo1"));
     main.songUndo->setControl(main.ui().songEditor);
     main.songUndo->setQueueSize(30);
-    main.songUndo->setLogType(UndoUnit::Character);
+    main.songUndo->setUnit(UndoUnit::Character);
     main.songUndo->setActive(true);
-    connect(main.songUndo, &SongUndoQueue::OnUndoStateChange, this, &MainCommands::songUndoStateChanged);
-    connect(main.songUndo, &SongUndoQueue::OnRedoStateChange, this, &MainCommands::songRedoStateChanged);
-    main.songUndo->UpdateControlsState();
+    connect(main.songUndo, &SongUndoQueue::undoAvailableChanged, this, &MainCommands::songUndoStateChanged);
+    connect(main.songUndo, &SongUndoQueue::redoAvailableChanged, this, &MainCommands::songRedoStateChanged);
+    main.songUndo->reportState();
 
     // The list is loaded later, when the window's creation names its key.
     main.recentFiles = new RecentFilesMenu(&main);
@@ -84,11 +84,11 @@ MainCommands::MainCommands(MainWindow &main)
     main.clearSongUndo = [this, &main] {
         if (!main.songUndo)
             return;
-        main.songUndo->ClearQueue();
+        main.songUndo->clear();
         // The queue reports changes only, and the one it reported while the
         // program rewrote the text did not reach the buttons.
-        songUndoStateChanged(main.songUndo, main.songUndo->CanUndo());
-        songRedoStateChanged(main.songUndo, main.songUndo->CanRedo());
+        songUndoStateChanged(main.songUndo, main.songUndo->canUndo());
+        songRedoStateChanged(main.songUndo, main.songUndo->canRedo());
     };
 
     wire();
@@ -132,7 +132,7 @@ void MainCommands::wire() {
     // Preview tab the page's. Asked as a menu opens, since the buttons' state
     // events skip the program's own rewrites of the text.
     auto offerRedo = [&m] {
-        const bool songRedo = m.songUndo && m.songUndo->CanRedo();
+        const bool songRedo = m.songUndo && m.songUndo->canRedo();
         const bool onPreview = m.ui().tabs->currentIndex() == 1;
         m.ui().redoAction->setEnabled(onPreview ? m.ui().previewEditor->document()->isRedoAvailable() : songRedo);
         m.ui().songRedoItem->setEnabled(songRedo);
@@ -146,9 +146,9 @@ void MainCommands::wire() {
     bind(m.ui().findNextAction, &MainCommands::findNext);
     bind(m.ui().replaceAction, &MainCommands::replace);
     bind(m.ui().replaceButton, &MainCommands::replace);
-    connect(m.findDialog, &FindDialog::OnFind, this, [this] { run([&] { findFromDialog(); }); });
-    connect(m.replaceDialog, &ReplaceDialog::OnFind, this, [this] { run([&] { findForReplace(); }); });
-    connect(m.replaceDialog, &ReplaceDialog::OnReplace, this,
+    connect(m.findDialog, &FindDialog::findRequested, this, [this] { run([&] { findFromDialog(); }); });
+    connect(m.replaceDialog, &ReplaceDialog::findRequested, this, [this] { run([&] { findForReplace(); }); });
+    connect(m.replaceDialog, &ReplaceDialog::replaceRequested, this,
             [this](bool all) { run([&] { replaceFromDialog(all); }); });
 
     for (QObject *o : Sources{m.ui().settingsAction, m.ui().settingsButton, m.ui().previewSettingsButton})
@@ -251,7 +251,7 @@ void MainCommands::deleteSelection() {
         return;
     }
     m_main.ui().songEditor->textCursor().removeSelectedText();
-    m_main.songUndo->ClearQueue();
+    m_main.songUndo->clear();
     songUndoStateChanged(&m_main, false);
 }
 
@@ -272,19 +272,19 @@ void MainCommands::undo() {
         m_main.ui().previewEditor->undo();
         return;
     }
-    if (!m_main.songUndo->CanUndo())
+    if (!m_main.songUndo->canUndo())
         return;
     m_main.ui().songEditor->setUpdatesEnabled(false);
-    m_main.songUndo->Undo();
+    m_main.songUndo->undo();
     m_main.ui().songEditor->setUpdatesEnabled(true);
 }
 
 void MainCommands::redo() {
     if (onPreviewTab()) {
         m_main.ui().previewEditor->redo();
-    } else if (m_main.songUndo->CanRedo()) {
+    } else if (m_main.songUndo->canRedo()) {
         m_main.ui().songEditor->setUpdatesEnabled(false);
-        m_main.songUndo->Redo();
+        m_main.songUndo->redo();
         m_main.ui().songEditor->setUpdatesEnabled(true);
     }
     clearFocus();
@@ -318,7 +318,7 @@ void MainCommands::find() {
         return;
     }
     MainWindow::setCaretPos(m_main.ui().songEditor, 0, 0);
-    m_main.findDialog->Execute(QPoint(m_main.DlgLeft, m_main.DlgTop));
+    m_main.findDialog->showAt(QPoint(m_main.DlgLeft, m_main.DlgTop));
 }
 
 void MainCommands::findNext() {
@@ -341,16 +341,16 @@ void MainCommands::findFromDialog() {
     // otherwise from the top, wherever the caret stands.
     const QTextCursor sel = re->textCursor();
     const int from = sel.hasSelection() ? sel.selectionEnd() : 0;
-    const QString what = fd->FindText();
-    const int at = FindReplaceText::find(SongUndoQueue::editorText(re), what, from, fd->MatchCase(), fd->WholeWord());
+    const QString what = fd->findText();
+    const int at = FindReplaceText::find(SongUndoQueue::editorText(re), what, from, fd->matchCase(), fd->wholeWord());
     if (at >= 0) {
         selectInEditor(at, static_cast<int>(what.size()));
-        fd->CloseDialog();
+        fd->closeDialog();
         focusSongEditor();
         return;
     }
     m_main.dialogs().messageAt(finishedSearching(what), platform::MsgType::Information, platform::mbOK, fd->pos());
-    fd->CloseDialog();
+    fd->closeDialog();
     focusSongEditor();
 }
 
@@ -365,14 +365,14 @@ void MainCommands::replace() {
         return;
     }
     m_main.SavedSelStart = m_main.ui().songEditor->textCursor().selectionStart();
-    m_main.replaceDialog->Execute(QPoint(m_main.DlgLeft, m_main.DlgTop));
+    m_main.replaceDialog->showAt(QPoint(m_main.DlgLeft, m_main.DlgTop));
 }
 
 void MainCommands::findForReplace() {
     QPlainTextEdit *re = m_main.ui().songEditor;
     const QTextCursor sel = re->textCursor();
     const int from = sel.hasSelection() ? sel.selectionEnd() : 0;
-    const QString what = m_main.replaceDialog->FindText();
+    const QString what = m_main.replaceDialog->findText();
     // The replace dialog's own search ignores letter case and word
     // boundaries, whatever its boxes show.
     const int at = FindReplaceText::find(SongUndoQueue::editorText(re), what, from, false, false);
@@ -393,15 +393,15 @@ void MainCommands::replaceFromDialog(bool all) {
     if (re->isReadOnly())
         return;
     MainWindow::setCaretPos(re, 0, 0);
-    const QString what = rd->FindText();
+    const QString what = rd->findText();
     // An empty search text would put the replacement between every two
     // characters of the song.
     if (what.isEmpty()) {
         tell(NoSearchText, platform::MsgType::Information);
         return;
     }
-    const QString with = rd->ReplaceText();
-    const bool matchCase = rd->MatchCase();
+    const QString with = rd->replaceText();
+    const bool matchCase = rd->matchCase();
     const QString text = SongUndoQueue::editorText(re);
     QTextCursor sel = re->textCursor();
     if (sel.hasSelection()) {
@@ -425,7 +425,7 @@ void MainCommands::replaceFromDialog(bool all) {
         }
     }
     if (all)
-        rd->CloseDialog();
+        rd->closeDialog();
     focusSongEditor();
 }
 

@@ -916,10 +916,10 @@ void MainWindow::restoreOnCreate() {
             !settingsStore->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
             aStyleName = StyleManager::kBuiltIn;
         try {
-            m_styles.SetStyle(aStyleName);
+            m_styles.setStyle(aStyleName);
         } catch (...) {
             // The window must still come up with a usable look.
-            m_styles.SetStyle(StyleManager::kBuiltIn);
+            m_styles.setStyle(StyleManager::kBuiltIn);
             m_styles.applyToApplication();
             exemptSongEditor();
             keepPaperLook();
@@ -1192,12 +1192,12 @@ void MainWindow::loadStyles() {
 
 void MainWindow::loadStyleFile(const QString &FileName) {
     // One read of the file both checks and registers it.
-    if (!m_styles.LoadIfStyle(FileName))
+    if (!m_styles.loadIfStyle(FileName))
         m_dialogs.messageCentred(QStringLiteral("the Style is not valid"), platform::MsgType::Custom,
                                  platform::mbOK);
 }
 
-void MainWindow::refreshStyleList() { StyleList = m_styles.StyleNames(); }
+void MainWindow::refreshStyleList() { StyleList = m_styles.styleNames(); }
 
 // ---- editor helpers ---------------------------------------------------------------
 

@@ -10,44 +10,45 @@ namespace tavrel::app {
 
 ReplaceDialog::ReplaceDialog(QWidget *parent)
     : SearchDialog(QStringLiteral("RD"), QStringLiteral("Replace"), parent) {
-    edReplace = new QLineEdit(this);
-    edReplace->setObjectName(QStringLiteral("edReplace"));
+    m_replaceEdit = new QLineEdit(this);
+    m_replaceEdit->setObjectName(QStringLiteral("edReplace"));
     auto *replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
-    replaceLabel->setBuddy(edReplace);
+    replaceLabel->setBuddy(m_replaceEdit);
 
-    btnReplace = new QPushButton(QStringLiteral("&Replace"), this);
-    btnReplace->setObjectName(QStringLiteral("btnReplace"));
-    btnReplaceAll = new QPushButton(QStringLiteral("Replace &All"), this);
-    btnReplaceAll->setObjectName(QStringLiteral("btnReplaceAll"));
-    setTabChain({edFind, edReplace, cbWholeWord, cbMatchCase, btnFindNext, btnReplace, btnReplaceAll, btnCancel});
+    m_replaceButton = new QPushButton(QStringLiteral("&Replace"), this);
+    m_replaceButton->setObjectName(QStringLiteral("btnReplace"));
+    m_replaceAllButton = new QPushButton(QStringLiteral("Replace &All"), this);
+    m_replaceAllButton->setObjectName(QStringLiteral("btnReplaceAll"));
+    setTabChain({findEdit(), m_replaceEdit, wholeWordBox(), matchCaseBox(), findNextButton(), m_replaceButton,
+                 m_replaceAllButton, cancelButton()});
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(findLabel, 0, 0);
-    grid->addWidget(edFind, 0, 1);
-    grid->addWidget(btnFindNext, 0, 2);
+    grid->addWidget(findLabel(), 0, 0);
+    grid->addWidget(findEdit(), 0, 1);
+    grid->addWidget(findNextButton(), 0, 2);
     grid->addWidget(replaceLabel, 1, 0);
-    grid->addWidget(edReplace, 1, 1);
-    grid->addWidget(btnReplace, 1, 2);
-    grid->addWidget(cbWholeWord, 2, 0, 1, 2);
-    grid->addWidget(btnReplaceAll, 2, 2);
-    grid->addWidget(cbMatchCase, 3, 0, 1, 2);
-    grid->addWidget(btnCancel, 3, 2);
+    grid->addWidget(m_replaceEdit, 1, 1);
+    grid->addWidget(m_replaceButton, 1, 2);
+    grid->addWidget(wholeWordBox(), 2, 0, 1, 2);
+    grid->addWidget(m_replaceAllButton, 2, 2);
+    grid->addWidget(matchCaseBox(), 3, 0, 1, 2);
+    grid->addWidget(cancelButton(), 3, 2);
     grid->setColumnStretch(1, 1);
     // A fixed dialog: a larger one only spreads its controls apart.
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     // Replacing needs something to look for, as finding does.
     auto follow = [this](const QString &text) {
-        for (QPushButton *b : {btnReplace, btnReplaceAll})
+        for (QPushButton *b : {m_replaceButton, m_replaceAllButton})
             b->setEnabled(!text.isEmpty());
     };
     follow(QString());
-    connect(edFind, &QLineEdit::textChanged, this, follow);
-    connect(btnReplace, &QPushButton::clicked, this, [this] { Q_EMIT OnReplace(false); });
-    connect(btnReplaceAll, &QPushButton::clicked, this, [this] { Q_EMIT OnReplace(true); });
+    connect(findEdit(), &QLineEdit::textChanged, this, follow);
+    connect(m_replaceButton, &QPushButton::clicked, this, [this] { Q_EMIT replaceRequested(false); });
+    connect(m_replaceAllButton, &QPushButton::clicked, this, [this] { Q_EMIT replaceRequested(true); });
 }
 
-QString ReplaceDialog::ReplaceText() const { return edReplace->text(); }
-void ReplaceDialog::setReplaceText(const QString &text) { edReplace->setText(text); }
+QString ReplaceDialog::replaceText() const { return m_replaceEdit->text(); }
+void ReplaceDialog::setReplaceText(const QString &text) { m_replaceEdit->setText(text); }
 
 }  // namespace tavrel::app

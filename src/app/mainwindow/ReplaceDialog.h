@@ -10,16 +10,21 @@ class ReplaceDialog : public SearchDialog {
 public:
     explicit ReplaceDialog(QWidget *parent = nullptr);
 
-    QString ReplaceText() const;
+    QString replaceText() const;
     void setReplaceText(const QString &text);
 
-    QLineEdit *edReplace = nullptr;
-    QPushButton *btnReplace = nullptr;
-    QPushButton *btnReplaceAll = nullptr;
+    QLineEdit *replaceEdit() const { return m_replaceEdit; }
+    QPushButton *replaceButton() const { return m_replaceButton; }
+    QPushButton *replaceAllButton() const { return m_replaceAllButton; }
 
 Q_SIGNALS:
     // `all`: the Replace All button, otherwise Replace.
-    void OnReplace(bool all);
+    void replaceRequested(bool all);
+
+private:
+    QLineEdit *m_replaceEdit = nullptr;
+    QPushButton *m_replaceButton = nullptr;
+    QPushButton *m_replaceAllButton = nullptr;
 };
 
 }  // namespace tavrel::app

@@ -15,28 +15,28 @@ SearchDialog::SearchDialog(const QString &objectName, const QString &title, QWid
     setModal(false);
     platform::keepOnlyCloseBox(this);
 
-    edFind = new QLineEdit(this);
-    edFind->setObjectName(QStringLiteral("edFind"));
-    findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
-    findLabel->setBuddy(edFind);
+    m_findEdit = new QLineEdit(this);
+    m_findEdit->setObjectName(QStringLiteral("edFind"));
+    m_findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    m_findLabel->setBuddy(m_findEdit);
 
-    cbWholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
-    cbWholeWord->setObjectName(QStringLiteral("cbWholeWord"));
-    cbMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);
-    cbMatchCase->setObjectName(QStringLiteral("cbMatchCase"));
+    m_wholeWordBox = new QCheckBox(QStringLiteral("Match &whole word only"), this);
+    m_wholeWordBox->setObjectName(QStringLiteral("cbWholeWord"));
+    m_matchCaseBox = new QCheckBox(QStringLiteral("Match &case"), this);
+    m_matchCaseBox->setObjectName(QStringLiteral("cbMatchCase"));
 
-    btnFindNext = new QPushButton(QStringLiteral("&Find Next"), this);
-    btnFindNext->setObjectName(QStringLiteral("btnFindNext"));
-    btnFindNext->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    m_findNextButton = new QPushButton(QStringLiteral("&Find Next"), this);
+    m_findNextButton->setObjectName(QStringLiteral("btnFindNext"));
+    m_findNextButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
 
     // Nothing to look for until something is typed.
-    btnFindNext->setEnabled(false);
-    connect(edFind, &QLineEdit::textChanged, this,
-            [this](const QString &text) { btnFindNext->setEnabled(!text.isEmpty()); });
-    connect(btnFindNext, &QPushButton::clicked, this, [this] { Q_EMIT OnFind(); });
-    connect(btnCancel, &QPushButton::clicked, this, &SearchDialog::CloseDialog);
+    m_findNextButton->setEnabled(false);
+    connect(m_findEdit, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_findNextButton->setEnabled(!text.isEmpty()); });
+    connect(m_findNextButton, &QPushButton::clicked, this, [this] { Q_EMIT findRequested(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &SearchDialog::closeDialog);
 }
 
 void SearchDialog::setTabChain(std::initializer_list<QWidget *> order) {
@@ -48,20 +48,20 @@ void SearchDialog::setTabChain(std::initializer_list<QWidget *> order) {
     }
 }
 
-QString SearchDialog::FindText() const { return edFind->text(); }
-void SearchDialog::setFindText(const QString &text) { edFind->setText(text); }
-bool SearchDialog::MatchCase() const { return cbMatchCase->isChecked(); }
-void SearchDialog::setMatchCase(bool on) { cbMatchCase->setChecked(on); }
-bool SearchDialog::WholeWord() const { return cbWholeWord->isChecked(); }
-void SearchDialog::setWholeWord(bool on) { cbWholeWord->setChecked(on); }
+QString SearchDialog::findText() const { return m_findEdit->text(); }
+void SearchDialog::setFindText(const QString &text) { m_findEdit->setText(text); }
+bool SearchDialog::matchCase() const { return m_matchCaseBox->isChecked(); }
+void SearchDialog::setMatchCase(bool on) { m_matchCaseBox->setChecked(on); }
+bool SearchDialog::wholeWord() const { return m_wholeWordBox->isChecked(); }
+void SearchDialog::setWholeWord(bool on) { m_wholeWordBox->setChecked(on); }
 
-void SearchDialog::Execute(const QPoint &topLeft) {
+void SearchDialog::showAt(const QPoint &topLeft) {
     move(topLeft);
     show();
     raise();
     activateWindow();
-    edFind->setFocus();
-    edFind->selectAll();
+    m_findEdit->setFocus();
+    m_findEdit->selectAll();
 }
 
 }  // namespace tavrel::app

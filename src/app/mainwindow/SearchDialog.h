@@ -16,27 +16,27 @@ namespace tavrel::app {
 class SearchDialog : public QDialog {
     Q_OBJECT
 public:
-    QString FindText() const;
+    QString findText() const;
     void setFindText(const QString &text);
-    bool MatchCase() const;
+    bool matchCase() const;
     void setMatchCase(bool on);
-    bool WholeWord() const;
+    bool wholeWord() const;
     void setWholeWord(bool on);
 
     // Shows the dialog with its top-left corner at `topLeft`, or brings it
     // forward when it is already up.
-    void Execute(const QPoint &topLeft);
-    void CloseDialog() { hide(); }
+    void showAt(const QPoint &topLeft);
+    void closeDialog() { hide(); }
 
-    QLineEdit *edFind = nullptr;
-    QCheckBox *cbWholeWord = nullptr;
-    QCheckBox *cbMatchCase = nullptr;
-    QPushButton *btnFindNext = nullptr;
-    QPushButton *btnCancel = nullptr;
+    QLineEdit *findEdit() const { return m_findEdit; }
+    QCheckBox *wholeWordBox() const { return m_wholeWordBox; }
+    QCheckBox *matchCaseBox() const { return m_matchCaseBox; }
+    QPushButton *findNextButton() const { return m_findNextButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
 
 Q_SIGNALS:
     // The user asked for the next occurrence.
-    void OnFind();
+    void findRequested();
 
 protected:
     SearchDialog(const QString &objectName, const QString &title, QWidget *parent);
@@ -45,7 +45,15 @@ protected:
     // own are made after the common ones and would otherwise come last.
     void setTabChain(std::initializer_list<QWidget *> order);
 
-    QLabel *findLabel = nullptr;
+    QLabel *findLabel() const { return m_findLabel; }
+
+private:
+    QLineEdit *m_findEdit = nullptr;
+    QLabel *m_findLabel = nullptr;
+    QCheckBox *m_wholeWordBox = nullptr;
+    QCheckBox *m_matchCaseBox = nullptr;
+    QPushButton *m_findNextButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 }  // namespace tavrel::app

@@ -144,14 +144,14 @@ void SongUndoQueue::setControl(QPlainTextEdit *control) {
     m_position = -1;
     if (control) {
         hook(control);
-        LogUndoState(editorText(control), caretOf(control));
-        ChangeModified(m_modified, true);
-        ChangeCanUndo(CanUndo(), true);
-        ChangeCanRedo(CanRedo(), true);
+        record(editorText(control), caretOf(control));
+        changeModified(m_modified, true);
+        changeCanUndo(canUndo(), true);
+        changeCanRedo(canRedo(), true);
     } else if (!m_destroying) {
-        ChangeModified(false);
-        ChangeCanUndo(false);
-        ChangeCanRedo(false);
+        changeModified(false);
+        changeCanUndo(false);
+        changeCanRedo(false);
     }
 }
 
@@ -163,15 +163,15 @@ void SongUndoQueue::controlDestroyed(QObject *) {
     m_queue.clear();
     m_position = -1;
     if (!m_destroying) {
-        ChangeModified(false);
-        ChangeCanUndo(false);
-        ChangeCanRedo(false);
+        changeModified(false);
+        changeCanUndo(false);
+        changeCanRedo(false);
     }
 }
 
 void SongUndoQueue::controlTextChanged() {
     if (m_control && m_active)
-        LogUndoState(editorText(m_control), caretOf(m_control));
+        record(editorText(m_control), caretOf(m_control));
 }
 
 bool SongUndoQueue::eventFilter(QObject *watched, QEvent *event) {
@@ -179,9 +179,9 @@ bool SongUndoQueue::eventFilter(QObject *watched, QEvent *event) {
         (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    const bool undo = key->matches(QKeySequence::Undo);
-    const bool redo = !undo && key->matches(QKeySequence::Redo);
-    if (!undo && !redo)
+    const bool undoKey = key->matches(QKeySequence::Undo);
+    const bool redoKey = !undoKey && key->matches(QKeySequence::Redo);
+    if (!undoKey && !redoKey)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::ShortcutOverride) {
         // The editor would claim the undo keys for its own (switched off)
@@ -191,10 +191,10 @@ bool SongUndoQueue::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     if (!m_control->isReadOnly()) {
-        if (undo)
-            Undo();
+        if (undoKey)
+            undo();
         else
-            Redo();
+            redo();
     }
     return true;
 }
@@ -205,7 +205,7 @@ void SongUndoQueue::setQueueSize(int value) {
         // Oldest undo steps go first; the current state is never dropped
         // (that would leave the editor showing a text the queue no longer
         // holds), so the newest redo steps go when nothing older is left.
-        while (Count() > value) {
+        while (count() > value) {
             if (m_position > 0) {
                 m_queue.erase(m_queue.begin());
                 --m_position;
@@ -213,146 +213,146 @@ void SongUndoQueue::setQueueSize(int value) {
                 m_queue.pop_back();
             }
         }
-        ChangeModified(!IsOriginalText(editorText(m_control)));
+        changeModified(!isOriginalText(editorText(m_control)));
     } else {
-        ChangeModified(false);
+        changeModified(false);
     }
     m_queueSize = value;
-    ChangeCanUndo(CanUndo());
-    ChangeCanRedo(CanRedo());
+    changeCanUndo(canUndo());
+    changeCanRedo(canRedo());
 }
 
-void SongUndoQueue::setLogType(UndoUnit value) {
-    if (value == m_logType)
+void SongUndoQueue::setUnit(UndoUnit value) {
+    if (value == m_unit)
         return;
-    m_logType = value;
+    m_unit = value;
     for (UndoState &state : m_queue)
-        state.NumOf = state.Data ? countOf(value, *state.Data) : 0;
+        state.size = state.text ? countOf(value, *state.text) : 0;
 }
 
-bool SongUndoQueue::CanUndo() const {
-    return m_control && m_position > 0 && m_position - 1 < Count();
+bool SongUndoQueue::canUndo() const {
+    return m_control && m_position > 0 && m_position - 1 < count();
 }
 
-bool SongUndoQueue::CanRedo() const {
-    return m_control && m_position >= 0 && m_position < Count() - 1;
+bool SongUndoQueue::canRedo() const {
+    return m_control && m_position >= 0 && m_position < count() - 1;
 }
 
-void SongUndoQueue::Undo() {
-    if (!m_control || !CanUndo())
+void SongUndoQueue::undo() {
+    if (!m_control || !canUndo())
         return;
     --m_position;
-    AssignDataToControl(&m_queue[m_position]);
-    ChangeModified(!IsOriginalText(shownText()));
-    ChangeCanUndo(CanUndo());
-    ChangeCanRedo(CanRedo());
+    showState(&m_queue[m_position]);
+    changeModified(!isOriginalText(shownText()));
+    changeCanUndo(canUndo());
+    changeCanRedo(canRedo());
 }
 
-void SongUndoQueue::Redo() {
-    if (!m_control || !CanRedo())
+void SongUndoQueue::redo() {
+    if (!m_control || !canRedo())
         return;
     ++m_position;
-    AssignDataToControl(&m_queue[m_position]);
-    ChangeModified(!IsOriginalText(shownText()));
-    ChangeCanUndo(CanUndo());
-    ChangeCanRedo(CanRedo());
+    showState(&m_queue[m_position]);
+    changeModified(!isOriginalText(shownText()));
+    changeCanUndo(canUndo());
+    changeCanRedo(canRedo());
 }
 
 // After a restore the control shows the current state's text; only a
 // state without text leaves whatever was there.
 QString SongUndoQueue::shownText() const {
     const UndoState &state = m_queue[m_position];
-    return state.Data ? *state.Data : editorText(m_control);
+    return state.text ? *state.text : editorText(m_control);
 }
 
-UndoStatePtr SongUndoQueue::UndoGetData() {
-    if (!CanUndo())
+UndoStatePtr SongUndoQueue::stepBack() {
+    if (!canUndo())
         return nullptr;
     --m_position;
     return &m_queue[m_position];
 }
 
-UndoStatePtr SongUndoQueue::RedoGetData() {
-    if (!CanRedo())
+UndoStatePtr SongUndoQueue::stepForward() {
+    if (!canRedo())
         return nullptr;
     ++m_position;
     return &m_queue[m_position];
 }
 
-UndoStatePtr SongUndoQueue::State(int index) const {
-    if (index < 0 || index >= Count())
+UndoStatePtr SongUndoQueue::state(int index) const {
+    if (index < 0 || index >= count())
         return nullptr;
     return &m_queue[index];
 }
 
-void SongUndoQueue::AssignDataToControl(UndoStatePtr data) {
+void SongUndoQueue::showState(UndoStatePtr data) {
     if (!m_control || !data)
         return;
     const bool wasActive = m_active;
     m_active = false;
     const auto restore = qScopeGuard([&] { m_active = wasActive; });
     QPlainTextEdit *control = m_control;
-    if (data->Data)
-        replaceText(control, *data->Data);
+    if (data->text)
+        replaceText(control, *data->text);
     if (control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
         control->setFocus();
     QTextCursor cursor = control->textCursor();
     const int last = control->document()->characterCount() - 1;
-    cursor.setPosition(std::clamp(data->SelStart, 0, std::max(last, 0)));
+    cursor.setPosition(std::clamp(data->caret, 0, std::max(last, 0)));
     control->setTextCursor(cursor);
     control->ensureCursorVisible();
 }
 
-void SongUndoQueue::ClearQueue() {
+void SongUndoQueue::clear() {
     m_queue.clear();
     m_position = -1;
     if (m_control)
-        LogUndoState(editorText(m_control), caretOf(m_control));
+        record(editorText(m_control), caretOf(m_control));
     else
-        ChangeModified(false);
-    ChangeCanUndo(CanUndo());
-    ChangeCanRedo(CanRedo());
+        changeModified(false);
+    changeCanUndo(canUndo());
+    changeCanRedo(canRedo());
 }
 
-void SongUndoQueue::SetAsOriginalText() {
+void SongUndoQueue::markOriginalText() {
     if (m_control) {
         const QString text = editorText(m_control);
-        m_original = UndoState{caretOf(m_control), countOf(m_logType, text), text};
+        m_original = UndoState{caretOf(m_control), countOf(m_unit, text), text};
     }
-    ChangeModified(false);
+    changeModified(false);
 }
 
-void SongUndoQueue::RestoreOriginalText() {
+void SongUndoQueue::restoreOriginalText() {
     if (!m_control)
         return;
-    LogUndoState(BufferText(&m_original), m_original.SelStart);
-    AssignDataToControl(&m_queue[m_position]);
+    record(bufferText(&m_original), m_original.caret);
+    showState(&m_queue[m_position]);
 }
 
-void SongUndoQueue::UpdateControlsState() {
+void SongUndoQueue::reportState() {
     if (!m_control)
         return;
-    ChangeModified(m_modified, true);
-    ChangeCanUndo(CanUndo(), true);
-    ChangeCanRedo(CanRedo(), true);
+    changeModified(m_modified, true);
+    changeCanUndo(canUndo(), true);
+    changeCanRedo(canRedo(), true);
 }
 
 void SongUndoQueue::dropAfterCurrent() {
     m_queue.erase(m_queue.begin() + (m_position + 1), m_queue.end());
 }
 
-void SongUndoQueue::LogUndoState(const QString &text, int selStart) {
-    if (m_position >= 0 && m_queue[m_position].Data && *m_queue[m_position].Data == text)
+void SongUndoQueue::record(const QString &text, int selStart) {
+    if (m_position >= 0 && m_queue[m_position].text && *m_queue[m_position].text == text)
         return;
-    const int numOf = countOf(m_logType, text);
-    const bool same = m_position >= 0 && m_logType != UndoUnit::Character && m_queue[m_position].NumOf == numOf;
+    const int numOf = countOf(m_unit, text);
+    const bool same = m_position >= 0 && m_unit != UndoUnit::Character && m_queue[m_position].size == numOf;
     if (same) {
         // Still inside the same word or line: the step grows instead of a new one.
         dropAfterCurrent();
         m_queue[m_position] = UndoState{selStart, numOf, text};
     } else {
-        if (m_position == Count() - 1) {
-            while (Count() >= m_queueSize) {
+        if (m_position == count() - 1) {
+            while (count() >= m_queueSize) {
                 m_queue.erase(m_queue.begin());
                 --m_position;
             }
@@ -360,38 +360,38 @@ void SongUndoQueue::LogUndoState(const QString &text, int selStart) {
             dropAfterCurrent();
         }
         m_queue.push_back(UndoState{selStart, numOf, text});
-        m_position = Count() - 1;
+        m_position = count() - 1;
     }
-    ChangeModified(!IsOriginalText(text));
-    ChangeCanUndo(CanUndo());
-    ChangeCanRedo(CanRedo());
+    changeModified(!isOriginalText(text));
+    changeCanUndo(canUndo());
+    changeCanRedo(canRedo());
 }
 
-void SongUndoQueue::ChangeModified(bool value, bool force) {
+void SongUndoQueue::changeModified(bool value, bool force) {
     const bool changed = value != m_modified;
     m_modified = value;
     if (changed || force)
-        Q_EMIT OnModified(this);
+        Q_EMIT modifiedChanged(this);
 }
 
-void SongUndoQueue::ChangeCanUndo(bool value, bool force) {
+void SongUndoQueue::changeCanUndo(bool value, bool force) {
     const bool changed = value != m_canUndo;
     m_canUndo = value;
     if (changed || force)
-        Q_EMIT OnUndoStateChange(this, value);
+        Q_EMIT undoAvailableChanged(this, value);
 }
 
-void SongUndoQueue::ChangeCanRedo(bool value, bool force) {
+void SongUndoQueue::changeCanRedo(bool value, bool force) {
     const bool changed = value != m_canRedo;
     m_canRedo = value;
     if (changed || force)
-        Q_EMIT OnRedoStateChange(this, value);
+        Q_EMIT redoAvailableChanged(this, value);
 }
 
-QString SongUndoQueue::BufferText(UndoStatePtr data) const {
-    return data && data->Data ? *data->Data : QString();
+QString SongUndoQueue::bufferText(UndoStatePtr data) const {
+    return data && data->text ? *data->text : QString();
 }
 
-bool SongUndoQueue::IsOriginalText(const QString &text) const { return text == BufferText(&m_original); }
+bool SongUndoQueue::isOriginalText(const QString &text) const { return text == bufferText(&m_original); }
 
 }  // namespace tavrel::app

@@ -72,7 +72,7 @@ bool readSheet(const QString &fileName, QString *sheet, QString *name) {
 
 StyleManager::StyleManager() : m_order{kBuiltIn}, m_active(kBuiltIn) { m_sheets.insert(kBuiltIn, QString()); }
 
-bool StyleManager::IsValidStyle(const QString &fileName, QString *styleName) {
+bool StyleManager::isValidStyle(const QString &fileName, QString *styleName) {
     return readSheet(fileName, nullptr, styleName);
 }
 
@@ -80,12 +80,12 @@ bool StyleManager::isRegistered(const QString &name) const {
     return m_order.contains(name, Qt::CaseInsensitive);
 }
 
-void StyleManager::LoadFromFile(const QString &fileName) {
-    if (!LoadIfStyle(fileName))
+void StyleManager::loadFromFile(const QString &fileName) {
+    if (!loadIfStyle(fileName))
         throw Error(QStringLiteral("the Style is not valid"));
 }
 
-bool StyleManager::LoadIfStyle(const QString &fileName) {
+bool StyleManager::loadIfStyle(const QString &fileName) {
     QString sheet, name;
     if (!readSheet(fileName, &sheet, &name))
         return false;
@@ -96,7 +96,7 @@ bool StyleManager::LoadIfStyle(const QString &fileName) {
     return true;
 }
 
-void StyleManager::SetStyle(const QString &name) {
+void StyleManager::setStyle(const QString &name) {
     for (const QString &n : m_order)
         if (n.compare(name, Qt::CaseInsensitive) == 0) {
             m_active = n;

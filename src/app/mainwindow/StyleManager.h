@@ -18,19 +18,19 @@ public:
 
     // True when the file can be read and holds a style: the naming comment on
     // its first line and a sheet whose comments, strings and braces all close.
-    static bool IsValidStyle(const QString &fileName, QString *styleName = nullptr);
+    static bool isValidStyle(const QString &fileName, QString *styleName = nullptr);
     // Registers the file's style; a name already registered is an error
     // ("Style '%s' already registered"), as is a file that is not a style.
-    void LoadFromFile(const QString &fileName);
+    void loadFromFile(const QString &fileName);
     // The same from a single read of the file, for a folder of candidates:
     // false, with nothing registered, when the file is not a style.
-    bool LoadIfStyle(const QString &fileName);
+    bool loadIfStyle(const QString &fileName);
     // Makes a registered style current; an unknown name is an error
     // ("Style '%s' not found") and leaves the current style as it was.
-    void SetStyle(const QString &name);
+    void setStyle(const QString &name);
 
     // Registered names: the built-in one first, then in the order registered.
-    QStringList StyleNames() const { return m_order; }
+    QStringList styleNames() const { return m_order; }
     bool isRegistered(const QString &name) const;
     QString activeStyle() const { return m_active; }
     // The sheet of a registered style ("" for the built-in one).

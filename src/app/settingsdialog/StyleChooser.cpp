@@ -97,7 +97,7 @@ void StyleChooser::applyStyle() {
         MainWindow *m = m_mainWindow;
         if (!m)
             throw Error(QStringLiteral("Style '%1' not found").arg(name));
-        m->styles().SetStyle(name);
+        m->styles().setStyle(name);
         m->styles().applyToApplication();
         iniSave().SaveStr(QStringLiteral("Style"), QStringLiteral("Name"), name);
         close();

@@ -33,7 +33,7 @@ protected:
     // What a song load leaves: the text, an empty history, the caret at the top.
     void load(const QString &text) {
         main->ui().songEditor->setPlainText(text);
-        main->songUndo->ClearQueue();
+        main->songUndo->clear();
     }
     QString songText() const { return app::SongUndoQueue::editorText(main->ui().songEditor); }
 

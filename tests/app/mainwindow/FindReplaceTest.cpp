@@ -92,11 +92,11 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
     main->ui().findAction->trigger();
     ASSERT_TRUE(main->findDialog->isVisible());
     EXPECT_EQ(main->findDialog->pos(), dlgPos());
-    EXPECT_TRUE(main->findDialog->Down());
-    EXPECT_FALSE(main->findDialog->MatchCase());
-    EXPECT_FALSE(main->findDialog->WholeWord());
-    main->findDialog->edFind->setText(QStringLiteral("grace"));
-    main->findDialog->btnFindNext->click();
+    EXPECT_TRUE(main->findDialog->searchesDown());
+    EXPECT_FALSE(main->findDialog->matchCase());
+    EXPECT_FALSE(main->findDialog->wholeWord());
+    main->findDialog->findEdit()->setText(QStringLiteral("grace"));
+    main->findDialog->findNextButton()->click();
     EXPECT_EQ(selStart(), 8);
     EXPECT_EQ(selectedText(), "grace");
     EXPECT_FALSE(main->findDialog->isVisible());  // found: the dialog closes
@@ -104,7 +104,7 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
 
     // Find Next (F3) goes on after the selection, with the dialog closed;
     // the direction shown makes no difference.
-    main->findDialog->rbUp->setChecked(true);
+    main->findDialog->upButton()->setChecked(true);
     const qsizetype expected[] = {kSong.indexOf("Grace"), kSong.indexOf("graceful"), kSong.indexOf("GRACE")};
     for (qsizetype at : expected) {
         main->ui().findNextAction->trigger();
@@ -155,7 +155,7 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
         main->findDialog->setFindText(QStringLiteral("GRACE"));
         main->findDialog->setMatchCase(c.matchCase);
         main->findDialog->setWholeWord(c.wholeWord);
-        main->findDialog->btnFindNext->click();
+        main->findDialog->findNextButton()->click();
         EXPECT_EQ(selStart(), c.at);
         EXPECT_EQ(selectedText().size(), 5);
     }
@@ -170,12 +170,12 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
     main->replaceDialog->setMatchCase(true);
     main->replaceDialog->setWholeWord(true);
     select(kSong.indexOf("Grace"), 5);
-    main->replaceDialog->btnFindNext->click();
+    main->replaceDialog->findNextButton()->click();
     EXPECT_EQ(selStart(), kSong.indexOf("graceful"));
     EXPECT_TRUE(main->replaceDialog->isVisible());  // it stays open
     // Nothing more: the message at the main window's place, dialog still up.
     select(kSong.size() - 1, 1);
-    main->replaceDialog->btnFindNext->click();
+    main->replaceDialog->findNextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" GRACE \" in the file.");
     EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
@@ -188,11 +188,11 @@ TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeS
     main->ui().replaceButton->click();
     ASSERT_TRUE(main->replaceDialog->isVisible());
     EXPECT_EQ(main->SavedSelStart, 60);
-    EXPECT_FALSE(main->replaceDialog->MatchCase());
-    EXPECT_FALSE(main->replaceDialog->WholeWord());
+    EXPECT_FALSE(main->replaceDialog->matchCase());
+    EXPECT_FALSE(main->replaceDialog->wholeWord());
     main->replaceDialog->setFindText(QStringLiteral("GRACE"));
     main->replaceDialog->setReplaceText(QStringLiteral("mercy"));
-    main->replaceDialog->btnReplace->click();
+    main->replaceDialog->replaceButton()->click();
     QString expected = kSong;
     expected.replace(8, 5, QStringLiteral("mercy"));
     EXPECT_EQ(songText(), expected);
@@ -200,13 +200,13 @@ TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeS
 
     // Match case: the first exact occurrence, wherever it stands.
     main->replaceDialog->setMatchCase(true);
-    main->replaceDialog->btnReplace->click();
+    main->replaceDialog->replaceButton()->click();
     expected.replace(expected.lastIndexOf("GRACE"), 5, QStringLiteral("mercy"));
     EXPECT_EQ(songText(), expected);
 
     // Replace All without a selection: the whole song, then the dialog closes.
     main->replaceDialog->setMatchCase(false);
-    main->replaceDialog->btnReplaceAll->click();
+    main->replaceDialog->replaceAllButton()->click();
     expected.replace(QStringLiteral("grace"), QStringLiteral("mercy"), Qt::CaseInsensitive);
     EXPECT_EQ(songText(), expected);
     EXPECT_FALSE(main->replaceDialog->isVisible());
@@ -228,7 +228,7 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
     EXPECT_EQ(main->SavedSelStart, 9);
     main->replaceDialog->setFindText(QStringLiteral("LA"));
     main->replaceDialog->setReplaceText(QStringLiteral("hey"));
-    main->replaceDialog->btnReplaceAll->click();
+    main->replaceDialog->replaceAllButton()->click();
     EXPECT_EQ(songText(), "la la la\nhey hey hey\nla la la");
     EXPECT_EQ(selStart(), 9);
     EXPECT_EQ(selectedText(), "hey hey hey");
@@ -238,7 +238,7 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
     select(0, 8);
     main->ui().replaceAction->trigger();
     main->replaceDialog->setReplaceText(QStringLiteral("do"));
-    main->replaceDialog->btnReplace->click();
+    main->replaceDialog->replaceButton()->click();
     EXPECT_EQ(songText(), "do la la\nhey hey hey\nla la la");
     EXPECT_EQ(selectedText(), "do la la");
     EXPECT_TRUE(main->replaceDialog->isVisible());
@@ -254,7 +254,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     select(0, 7);
     main->replaceDialog->setFindText(QStringLiteral("two"));
     main->replaceDialog->setReplaceText(QStringLiteral("2"));
-    main->replaceDialog->btnReplaceAll->click();
+    main->replaceDialog->replaceAllButton()->click();
     EXPECT_EQ(songText(), "2 2");
     // The start is brought back inside the text, and so is the selection.
     EXPECT_EQ(main->SavedSelStart, 3);
@@ -271,8 +271,9 @@ TEST_F(CommandsTest, ReplaceWithAnEmptySearchTextIsRefused) {
     for (bool all : {true, false}) {
         dialogs.messages.clear();
         // The buttons wait for a search text; the command refuses as well.
-        EXPECT_FALSE((all ? main->replaceDialog->btnReplaceAll : main->replaceDialog->btnReplace)->isEnabled());
-        Q_EMIT main->replaceDialog->OnReplace(all);
+        EXPECT_FALSE(
+            (all ? main->replaceDialog->replaceAllButton() : main->replaceDialog->replaceButton())->isEnabled());
+        Q_EMIT main->replaceDialog->replaceRequested(all);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, app::MainCommands::NoSearchText);
         EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
@@ -295,19 +296,20 @@ TEST(FindReplaceDialogs, TabWalksEachDialogInReadingOrder) {
         return stops;
     };
     app::FindDialog find;
-    EXPECT_EQ(tabStops(find.edFind),
-              (QList<QWidget *>{find.edFind, find.cbWholeWord, find.cbMatchCase, find.rbUp, find.rbDown,
-                                find.btnFindNext, find.btnCancel}));
+    EXPECT_EQ(tabStops(find.findEdit()),
+              (QList<QWidget *>{find.findEdit(), find.wholeWordBox(), find.matchCaseBox(), find.upButton(),
+                                find.downButton(), find.findNextButton(), find.cancelButton()}));
     app::ReplaceDialog replace;
-    EXPECT_EQ(tabStops(replace.edFind),
-              (QList<QWidget *>{replace.edFind, replace.edReplace, replace.cbWholeWord, replace.cbMatchCase,
-                                replace.btnFindNext, replace.btnReplace, replace.btnReplaceAll, replace.btnCancel}));
+    EXPECT_EQ(tabStops(replace.findEdit()),
+              (QList<QWidget *>{replace.findEdit(), replace.replaceEdit(), replace.wholeWordBox(),
+                                replace.matchCaseBox(), replace.findNextButton(), replace.replaceButton(),
+                                replace.replaceAllButton(), replace.cancelButton()}));
     // Nothing can be found or replaced until there is something to look for.
-    EXPECT_FALSE(replace.btnFindNext->isEnabled());
-    EXPECT_FALSE(replace.btnReplaceAll->isEnabled());
+    EXPECT_FALSE(replace.findNextButton()->isEnabled());
+    EXPECT_FALSE(replace.replaceAllButton()->isEnabled());
     replace.setFindText(QStringLiteral("grace"));
-    EXPECT_TRUE(replace.btnFindNext->isEnabled());
-    EXPECT_TRUE(replace.btnReplace->isEnabled());
+    EXPECT_TRUE(replace.findNextButton()->isEnabled());
+    EXPECT_TRUE(replace.replaceButton()->isEnabled());
 }
 
 // A Replace dialog left open when transposition starts finds, but changes
@@ -322,17 +324,17 @@ TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
     const QString transposing = songText();
     main->replaceDialog->setFindText(QStringLiteral("grace"));
     main->replaceDialog->setReplaceText(QStringLiteral("mercy"));
-    main->replaceDialog->btnFindNext->click();
+    main->replaceDialog->findNextButton()->click();
     EXPECT_EQ(selectedText(), "grace");
-    main->replaceDialog->btnReplace->click();
+    main->replaceDialog->replaceButton()->click();
     EXPECT_EQ(songText(), transposing);
-    main->replaceDialog->btnReplaceAll->click();
+    main->replaceDialog->replaceAllButton()->click();
     EXPECT_EQ(songText(), transposing);
 
     main->ui().transposeButton->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]grace");
     main->ui().replaceButton->click();
-    main->replaceDialog->btnReplaceAll->click();
+    main->replaceDialog->replaceAllButton()->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]mercy");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

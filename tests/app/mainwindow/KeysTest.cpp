@@ -213,23 +213,23 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
          [&] {
              main->ui().findButton->click();
              main->findDialog->setFindText("sweet");
-             main->findDialog->btnFindNext->click();
+             main->findDialog->findNextButton()->click();
          }},
         {"Find Next from the menu", [&] { main->ui().findNextAction->trigger(); }},
         {"Find Next in the replace dialog",
          [&] {
              main->ui().replaceButton->click();
              main->replaceDialog->setFindText("wretch");
-             main->replaceDialog->btnFindNext->click();
+             main->replaceDialog->findNextButton()->click();
          }},
         {"Replace", [&] {
              main->replaceDialog->setReplaceText("soul");
-             main->replaceDialog->btnReplace->click();
+             main->replaceDialog->replaceButton()->click();
          }},
         {"Replace All", [&] {
              main->replaceDialog->setFindText("a");
              main->replaceDialog->setReplaceText("a");
-             main->replaceDialog->btnReplaceAll->click();
+             main->replaceDialog->replaceAllButton()->click();
          }},
     };
     for (const Step &s : steps) {

@@ -248,7 +248,7 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
 
     // While the program rewrites the song, the buttons stay as they are.
     main->Updating = true;
-    main->songUndo->ClearQueue();
+    main->songUndo->clear();
     EXPECT_TRUE(main->ui().undoButton->isEnabled());
     main->Updating = false;
 
@@ -260,7 +260,7 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
     main->ui().deleteButton->click();
     EXPECT_EQ(songText(), typed.mid(3, 9) + "!xy");
     EXPECT_FALSE(main->ui().undoButton->isEnabled());
-    EXPECT_FALSE(main->songUndo->CanUndo());
+    EXPECT_FALSE(main->songUndo->canUndo());
     main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), typed.mid(3, 9) + "!xy");
 }
@@ -279,10 +279,10 @@ TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     EXPECT_EQ(songText(), pasted);
 
     // A key that changes nothing records nothing.
-    const int depth = main->songUndo->Count();
+    const int depth = main->songUndo->count();
     key(Qt::Key_Left, QString());
     key(Qt::Key_Shift, QString());
-    EXPECT_EQ(main->songUndo->Count(), depth);
+    EXPECT_EQ(main->songUndo->count(), depth);
     main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
 }

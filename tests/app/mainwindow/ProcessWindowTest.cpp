@@ -126,7 +126,7 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
             expectedLines.last() += " x";
             pump();
             ASSERT_TRUE(m.ui().songEditor->document()->isModified());
-            ASSERT_TRUE(m.songUndo->CanUndo());
+            ASSERT_TRUE(m.songUndo->canUndo());
         }
         m.ui().tabs->setCurrentIndex(0);
         m.ui().processButton->click();
@@ -161,7 +161,7 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), expectedLines);
         EXPECT_EQ(m.ui().songEditor->document()->isModified(), modified);
         EXPECT_EQ(m.ui().songPanels[1]->text(), modified ? "File has been modified" : "");
-        EXPECT_FALSE(m.songUndo->CanUndo());
+        EXPECT_FALSE(m.songUndo->canUndo());
         EXPECT_FALSE(m.ui().undoButton->isEnabled());
 
         // The shipped settings list the chords sorted; Zz9 is not in the database.

@@ -133,12 +133,12 @@ TEST_F(RecentFilesTest, OpeningASongEmptiesTheUndoHistory) {
     auto main = songMain();
     main->ui().songEditor->setFocus();
     typeAtEnd(*main, "typed before");
-    ASSERT_TRUE(main->songUndo->CanUndo());
+    ASSERT_TRUE(main->songUndo->canUndo());
     ASSERT_TRUE(main->ui().undoButton->isEnabled());
     dialogs.answers.assign({ModalResult::No});  // not saving what was typed
     openSong(*main, songFile("Fresh.dbt", song("Fresh")));
     EXPECT_EQ(main->ui().titleEdit->text(), "Fresh");
-    EXPECT_FALSE(main->songUndo->CanUndo());
+    EXPECT_FALSE(main->songUndo->canUndo());
     EXPECT_FALSE(main->ui().undoButton->isEnabled());
     EXPECT_FALSE(main->ui().redoButton->isEnabled());
     main->ui().undoAction->trigger();

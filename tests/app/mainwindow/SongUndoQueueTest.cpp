@@ -23,15 +23,16 @@ protected:
     void SetUp() override {
         editor = std::make_unique<QPlainTextEdit>();
         undo = std::make_unique<SongUndoQueue>();
-        QObject::connect(undo.get(), &SongUndoQueue::OnUndoStateChange, [this](QObject *sender, bool on) {
+        QObject::connect(undo.get(), &SongUndoQueue::undoAvailableChanged, [this](QObject *sender, bool on) {
             EXPECT_EQ(sender, undo.get());
             undoEvents.push_back(on);
         });
-        QObject::connect(undo.get(), &SongUndoQueue::OnRedoStateChange, [this](QObject *, bool on) { redoEvents.push_back(on); });
-        QObject::connect(undo.get(), &SongUndoQueue::OnModified, [this](QObject *) { ++modifiedEvents; });
+        QObject::connect(undo.get(), &SongUndoQueue::redoAvailableChanged,
+                         [this](QObject *, bool on) { redoEvents.push_back(on); });
+        QObject::connect(undo.get(), &SongUndoQueue::modifiedChanged, [this](QObject *) { ++modifiedEvents; });
         undo->setControl(editor.get());
         undo->setQueueSize(30);
-        undo->setLogType(UndoUnit::Character);
+        undo->setUnit(UndoUnit::Character);
     }
 
     void key(int code, const QString &text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -76,22 +77,22 @@ TEST_F(SongUndoQueueTest, DepthIsTheQueueSizeAndTheOldestStepsGo) {
     const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN");  // 40 characters
     type(typed);
     ASSERT_EQ(text(), typed);
-    EXPECT_EQ(undo->Count(), 30);
+    EXPECT_EQ(undo->count(), 30);
 
     int steps = 0;
-    while (undo->CanUndo()) {
-        undo->Undo();
+    while (undo->canUndo()) {
+        undo->undo();
         ++steps;
         ASSERT_EQ(text(), typed.left(40 - steps));
         ASSERT_EQ(caret(), 40 - steps);
     }
     EXPECT_EQ(steps, 29);
-    undo->Undo();  // nothing further to undo: nothing happens
+    undo->undo();  // nothing further to undo: nothing happens
     EXPECT_EQ(text(), typed.left(11));
 
     steps = 0;
-    while (undo->CanRedo()) {
-        undo->Redo();
+    while (undo->canRedo()) {
+        undo->redo();
         ++steps;
     }
     EXPECT_EQ(steps, 29);
@@ -101,18 +102,18 @@ TEST_F(SongUndoQueueTest, DepthIsTheQueueSizeAndTheOldestStepsGo) {
 
 TEST_F(SongUndoQueueTest, TypingAfterUndoDropsTheRedoSteps) {
     type("abc");
-    undo->Undo();
+    undo->undo();
     EXPECT_EQ(text(), "ab");
-    EXPECT_TRUE(undo->CanRedo());
+    EXPECT_TRUE(undo->canRedo());
 
     type("x");
     EXPECT_EQ(text(), "abx");
-    EXPECT_FALSE(undo->CanRedo());
-    undo->Redo();
+    EXPECT_FALSE(undo->canRedo());
+    undo->redo();
     EXPECT_EQ(text(), "abx");
-    undo->Undo();
+    undo->undo();
     EXPECT_EQ(text(), "ab");
-    undo->Undo();
+    undo->undo();
     EXPECT_EQ(text(), "a");
 }
 
@@ -134,16 +135,16 @@ TEST_F(SongUndoQueueTest, MergesByWordAndByLine) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         editor->clear();
-        undo->setLogType(c.type);
-        undo->ClearQueue();
+        undo->setUnit(c.type);
+        undo->clear();
         type(c.typed);
-        EXPECT_EQ(undo->Count(), c.states);
+        EXPECT_EQ(undo->count(), c.states);
         for (const QString &expected : c.undoTexts) {
-            ASSERT_TRUE(undo->CanUndo());
-            undo->Undo();
+            ASSERT_TRUE(undo->canUndo());
+            undo->undo();
             EXPECT_EQ(text(), expected);
         }
-        EXPECT_FALSE(undo->CanUndo());
+        EXPECT_FALSE(undo->canUndo());
     }
 }
 
@@ -170,7 +171,7 @@ TEST_F(SongUndoQueueTest, ReportsStateChangesOnlyWhenTheyChange) {
     // Attaching reports the starting state whatever it was.
     SongUndoQueue fresh;
     std::vector<bool> seen;
-    QObject::connect(&fresh, &SongUndoQueue::OnUndoStateChange, [&](QObject *, bool on) { seen.push_back(on); });
+    QObject::connect(&fresh, &SongUndoQueue::undoAvailableChanged, [&](QObject *, bool on) { seen.push_back(on); });
     fresh.setControl(editor.get());
     EXPECT_EQ(seen, std::vector<bool>{false});
     fresh.setControl(nullptr);
@@ -186,20 +187,20 @@ TEST_F(SongUndoQueueTest, ReportsStateChangesOnlyWhenTheyChange) {
     type("b");
     key(Qt::Key_Left);   // moves the caret, changes no text
     key(Qt::Key_Shift);
-    EXPECT_EQ(undo->Count(), 3);
+    EXPECT_EQ(undo->count(), 3);
     EXPECT_TRUE(undoEvents.empty());
     EXPECT_TRUE(redoEvents.empty());
     EXPECT_EQ(modifiedEvents, 0);
 
-    undo->Undo();
+    undo->undo();
     EXPECT_EQ(redoEvents, std::vector<bool>{true});
     EXPECT_TRUE(undoEvents.empty());
-    undo->Undo();
+    undo->undo();
     EXPECT_EQ(undoEvents, std::vector<bool>{false});
     EXPECT_EQ(modifiedEvents, 1);  // back to the empty text
 
     clearEvents();
-    undo->UpdateControlsState();
+    undo->reportState();
     EXPECT_EQ(undoEvents, std::vector<bool>{false});
     EXPECT_EQ(redoEvents, std::vector<bool>{true});
     EXPECT_EQ(modifiedEvents, 1);
@@ -212,7 +213,7 @@ TEST_F(SongUndoQueueTest, NonLatinTextSurvivesUndoExactly) {
     const QString song = u8("[G]\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1\xC2\xA0\xCF\x84\xCF\x81\xCE\xB1\xCE\xB3\xCE\xBF\xCF\x8D\xCE\xB4\xCE\xB9 "
                             "\xF0\x9F\x8E\xB8\n\xE2\x80\xA8" "e\xCC\x81" "t\xC3\xA9");
     editor->setPlainText(song);
-    undo->ClearQueue();
+    undo->clear();
     ASSERT_EQ(text(), song);
 
     editor->moveCursor(QTextCursor::End);
@@ -221,14 +222,14 @@ TEST_F(SongUndoQueueTest, NonLatinTextSurvivesUndoExactly) {
     editor->insertPlainText(u8("\xD0\x96"));
     ASSERT_EQ(text(), u8("\xD0\x96"));
 
-    while (undo->CanUndo())
-        undo->Undo();
+    while (undo->canUndo())
+        undo->undo();
     EXPECT_EQ(text(), song);
     EXPECT_EQ(editor->toPlainText(), QString(song).replace(QChar(0xA0), u' ').replace(QChar(0x2028), u'\n'));
-    while (undo->CanRedo())
-        undo->Redo();
+    while (undo->canRedo())
+        undo->redo();
     EXPECT_EQ(text(), u8("\xD0\x96"));
-    undo->Undo();
+    undo->undo();
     EXPECT_EQ(text(), song + u8("x\xF0\x9F\x98\x80\xCE\xA9"));
 }
 
@@ -236,16 +237,16 @@ TEST_F(SongUndoQueueTest, StepsThatDifferInHalfASurrogatePairRestoreWholeCharact
     const QString grin = u8("a\xF0\x9F\x98\x80z");   // U+1F600
     const QString beam = u8("a\xF0\x9F\x98\x81z");   // U+1F601: same high surrogate
     editor->setPlainText(grin);
-    undo->ClearQueue();
+    undo->clear();
     QTextCursor c(editor->document());
     c.setPosition(1);
     c.setPosition(3, QTextCursor::KeepAnchor);
     c.insertText(u8("\xF0\x9F\x98\x81"));
     ASSERT_EQ(text(), beam);
 
-    undo->Undo();
+    undo->undo();
     EXPECT_EQ(text(), grin);
-    undo->Redo();
+    undo->redo();
     EXPECT_EQ(text(), beam);
     EXPECT_EQ(editor->document()->characterCount(), beam.size() + 1);
 }
@@ -269,33 +270,33 @@ TEST_F(SongUndoQueueTest, RestoresRewriteOnlyWhatDiffersAndGiveBackTheWholeText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.before.left(20).toStdString() + " -> " + c.after.left(20).toStdString());
         editor->setPlainText(c.before);
-        undo->ClearQueue();
+        undo->clear();
         editor->setPlainText(c.after);
-        ASSERT_TRUE(undo->CanUndo());
-        undo->Undo();
+        ASSERT_TRUE(undo->canUndo());
+        undo->undo();
         EXPECT_EQ(text(), c.before);
-        undo->Redo();
+        undo->redo();
         EXPECT_EQ(text(), c.after);
         EXPECT_EQ(editor->document()->blockCount(), c.after.count(u'\n') + 1);
     }
 }
 
 TEST_F(SongUndoQueueTest, ClearQueueKeepsOnlyTheTextNowShown) {
-    undo->ClearQueue();
-    EXPECT_EQ(undo->Count(), 1);
-    ASSERT_NE(undo->State(0), nullptr);
-    EXPECT_EQ(undo->State(0)->Data, QString());
-    EXPECT_FALSE(undo->CanUndo());
-    EXPECT_FALSE(undo->CanRedo());
+    undo->clear();
+    EXPECT_EQ(undo->count(), 1);
+    ASSERT_NE(undo->state(0), nullptr);
+    EXPECT_EQ(undo->state(0)->text, QString());
+    EXPECT_FALSE(undo->canUndo());
+    EXPECT_FALSE(undo->canRedo());
 
     type("old");
     // A rewrite by program, then the queue is emptied: undo cannot reach back past it.
     editor->setPlainText("new song");
-    undo->ClearQueue();
-    EXPECT_EQ(undo->Count(), 1);
-    EXPECT_FALSE(undo->CanUndo());
+    undo->clear();
+    EXPECT_EQ(undo->count(), 1);
+    EXPECT_FALSE(undo->canUndo());
     EXPECT_EQ(undoEvents.back(), false);
-    undo->Undo();
+    undo->undo();
     EXPECT_EQ(text(), "new song");
 }
 
@@ -318,50 +319,50 @@ TEST_F(SongUndoQueueTest, EditorsOwnUndoIsOffAndItsKeysStepThroughTheQueue) {
     undo->setControl(nullptr);
     EXPECT_TRUE(editor->isUndoRedoEnabled());
     key(Qt::Key_Z, QString(), Qt::ControlModifier);
-    EXPECT_EQ(undo->Count(), 0);
+    EXPECT_EQ(undo->count(), 0);
 }
 
 TEST_F(SongUndoQueueTest, ForgetsAControlThatIsDestroyed) {
     type("a");
-    ASSERT_TRUE(undo->CanUndo());
+    ASSERT_TRUE(undo->canUndo());
     clearEvents();
     editor.reset();
-    EXPECT_EQ(undo->Control(), nullptr);
-    EXPECT_EQ(undo->Count(), 0);
-    EXPECT_FALSE(undo->CanUndo());
+    EXPECT_EQ(undo->control(), nullptr);
+    EXPECT_EQ(undo->count(), 0);
+    EXPECT_FALSE(undo->canUndo());
     EXPECT_EQ(undoEvents, std::vector<bool>{false});
-    undo->Undo();
-    undo->ClearQueue();
-    EXPECT_EQ(undo->Count(), 0);
+    undo->undo();
+    undo->clear();
+    EXPECT_EQ(undo->count(), 0);
 }
 
 TEST_F(SongUndoQueueTest, QueueSizeChangesKeepTheCurrentState) {
     type("abcde");
     for (int i = 0; i < 5; ++i)
-        undo->Undo();
+        undo->undo();
     ASSERT_EQ(text(), "");
 
     // Lowering drops history, never the state on screen.
     undo->setQueueSize(3);
-    EXPECT_EQ(undo->Count(), 3);
-    EXPECT_FALSE(undo->CanUndo());
-    undo->Redo();
+    EXPECT_EQ(undo->count(), 3);
+    EXPECT_FALSE(undo->canUndo());
+    undo->redo();
     EXPECT_EQ(text(), "a");
-    undo->Redo();
+    undo->redo();
     EXPECT_EQ(text(), "ab");
-    EXPECT_FALSE(undo->CanRedo());
+    EXPECT_FALSE(undo->canRedo());
 
     // Raising makes room but adds no empty steps.
     undo->setQueueSize(2147483647);
-    EXPECT_EQ(undo->Count(), 3);
-    EXPECT_TRUE(undo->CanUndo());
-    undo->Undo();
-    undo->Undo();
+    EXPECT_EQ(undo->count(), 3);
+    EXPECT_TRUE(undo->canUndo());
+    undo->undo();
+    undo->undo();
     EXPECT_EQ(text(), "");
-    EXPECT_FALSE(undo->CanUndo());
+    EXPECT_FALSE(undo->canUndo());
 
     undo->setQueueSize(0);
-    EXPECT_EQ(undo->QueueSize(), 2);
+    EXPECT_EQ(undo->queueSize(), 2);
 }
 
 TEST_F(SongUndoQueueTest, InactiveRecordsNothingAndAboutStaysFixed) {
@@ -369,27 +370,27 @@ TEST_F(SongUndoQueueTest, InactiveRecordsNothingAndAboutStaysFixed) {
     undo->setActive(false);
     type("bc");
     undo->setActive(true);
-    EXPECT_EQ(undo->Count(), 2);
-    undo->Undo();
+    EXPECT_EQ(undo->count(), 2);
+    undo->undo();
     EXPECT_EQ(text(), "");
 
     undo->setAbout("something else");
-    EXPECT_EQ(undo->About(), "TUndo");
+    EXPECT_EQ(undo->about(), "TUndo");
 }
 
 TEST_F(SongUndoQueueTest, OriginalTextDecidesModifiedAndCanBeRestored) {
-    EXPECT_FALSE(undo->Modified());
+    EXPECT_FALSE(undo->isModified());
     type("verse");
-    EXPECT_TRUE(undo->Modified());
-    undo->SetAsOriginalText();
-    EXPECT_FALSE(undo->Modified());
+    EXPECT_TRUE(undo->isModified());
+    undo->markOriginalText();
+    EXPECT_FALSE(undo->isModified());
     type(" two");
-    EXPECT_TRUE(undo->Modified());
+    EXPECT_TRUE(undo->isModified());
 
-    undo->RestoreOriginalText();
+    undo->restoreOriginalText();
     EXPECT_EQ(text(), "verse");
     EXPECT_EQ(caret(), 5);
-    EXPECT_FALSE(undo->Modified());
-    undo->Undo();
+    EXPECT_FALSE(undo->isModified());
+    undo->undo();
     EXPECT_EQ(text(), "verse two");
 }

@@ -229,17 +229,17 @@ TEST_F(ChordVariationsToolTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksT
     setSong("Words\n{scv}\ncv:G 1\n{ecv}", 5);
     main->ui().songEditor->document()->setModified(false);
     ASSERT_NE(main->songUndo, nullptr);
-    main->songUndo->ClearQueue();
+    main->songUndo->clear();
     check("C");
     vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
     EXPECT_TRUE(main->ui().songEditor->document()->isModified());
     // Taking the old block out and putting the new one in is one step.
-    ASSERT_TRUE(main->songUndo->CanUndo());
-    main->songUndo->Undo();
+    ASSERT_TRUE(main->songUndo->canUndo());
+    main->songUndo->undo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:G 1", "{ecv}"}));
-    EXPECT_FALSE(main->songUndo->CanUndo());
-    main->songUndo->Redo();
+    EXPECT_FALSE(main->songUndo->canUndo());
+    main->songUndo->redo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
 }
 

@@ -124,7 +124,7 @@ TEST_F(StyleChooserTest, APickFromTheListPreviewsThatStyleAloneWhateverTheProgra
     // Daylight drawn while the program runs without a sheet.
     const QImage alone = app::StylePreview::render("Daylight", QString::fromUtf8(daylight), size);
 
-    main->styles().SetStyle("Nightfall");
+    main->styles().setStyle("Nightfall");
     main->styles().applyToApplication();
     const QString running = qApp->styleSheet();
     ASSERT_FALSE(running.isEmpty());

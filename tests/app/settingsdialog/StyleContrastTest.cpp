@@ -246,7 +246,7 @@ QStringList shippedStyles() {
     const QDir dir(QStringLiteral(":/shipped/Styles"));
     for (const QString &file : dir.entryList({QStringLiteral("*.qss")}, QDir::Files)) {
         QString name;
-        if (app::StyleManager::IsValidStyle(dir.filePath(file), &name))
+        if (app::StyleManager::isValidStyle(dir.filePath(file), &name))
             names << name;
     }
     return names;
