@@ -31,7 +31,7 @@ struct Window {
         main->ui().songEditor->setPlainText(tavrel::bench::longSong(10000));
         main->songUndo->clear();
         main->songUndo->setActive(following);
-        main->MenusDirty = following;
+        main->menusDirty = following;
         QTextCursor c = main->ui().songEditor->textCursor();
         c.setPosition(main->ui().songEditor->document()->characterCount() / 2);
         main->ui().songEditor->setTextCursor(c);

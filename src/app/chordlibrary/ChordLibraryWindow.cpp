@@ -609,7 +609,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
             used = installed.isEmpty() ? QString() : installed.first();
         const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
                                                              : QStringLiteral("six-string");
-        const QPoint at = m_main ? QPoint(m_main->DlgLeft, m_main->DlgTop) : anchor();
+        const QPoint at = m_main ? QPoint(m_main->dialogLeft, m_main->dialogTop) : anchor();
         if (used.isEmpty()) {
             // The library keeps what it shows, but none of it is this song's.
             songUses(family, missing, QString());
@@ -640,7 +640,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
 bool ChordLibraryWindow::useSongDatabase() {
     if (!m_main)
         return false;
-    return useSongDatabase(m_main->CrdDB, m_main->InsStr);
+    return useSongDatabase(m_main->songDatabase, m_main->songInstrument);
 }
 
 bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &dbName) {

@@ -90,7 +90,7 @@ public:
     // its own failure; true when that database is now current. When it is
     // not installed, the family's database from the settings stands in.
     bool useSongDatabase(const QString &db, const QString &instrument);
-    // The same with the main window's InsStr and CrdDB.
+    // The same with the main window's songInstrument and songDatabase.
     bool useSongDatabase();
     // A database just created becomes current; reports its own failure.
     bool useNewDatabase(const QString &family, const QString &dbName);

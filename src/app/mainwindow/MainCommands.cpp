@@ -199,7 +199,7 @@ void MainCommands::focusSongEditor() {
 }
 
 void MainCommands::tell(const QString &text, platform::MsgType type) {
-    m_main.dialogs().messageAt(text, type, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+    m_main.dialogs().messageAt(text, type, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
 }
 
 void MainCommands::showWindow(QWidget *window) {
@@ -291,7 +291,7 @@ void MainCommands::redo() {
 }
 
 void MainCommands::songSelectionChanged() {
-    if (m_main.MenusDirty)
+    if (m_main.menusDirty)
         m_main.updateMenus();
 }
 
@@ -318,7 +318,7 @@ void MainCommands::find() {
         return;
     }
     MainWindow::setCaretPos(m_main.ui().songEditor, 0, 0);
-    m_main.findDialog->showAt(QPoint(m_main.DlgLeft, m_main.DlgTop));
+    m_main.findDialog->showAt(QPoint(m_main.dialogLeft, m_main.dialogTop));
 }
 
 void MainCommands::findNext() {
@@ -365,7 +365,7 @@ void MainCommands::replace() {
         return;
     }
     m_main.SavedSelStart = m_main.ui().songEditor->textCursor().selectionStart();
-    m_main.replaceDialog->showAt(QPoint(m_main.DlgLeft, m_main.DlgTop));
+    m_main.replaceDialog->showAt(QPoint(m_main.dialogLeft, m_main.dialogTop));
 }
 
 void MainCommands::findForReplace() {

@@ -21,7 +21,7 @@ platform::Dialogs &MainSongHost::dialogs() { return m_main.dialogs(); }
 
 QWidget *MainSongHost::dialogParent() { return &m_main; }
 
-QPoint MainSongHost::messagePosition() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
+QPoint MainSongHost::messagePosition() const { return QPoint(m_main.dialogLeft, m_main.dialogTop); }
 
 QStringList MainSongHost::linesOf(const QPlainTextEdit *editor) {
     // Block by block rather than toPlainText(), which turns no-break spaces
@@ -56,7 +56,7 @@ void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
 QStringList MainSongHost::editorLines() const { return linesOf(m_main.ui().songEditor); }
 
 void MainSongHost::setEditorLines(const QStringList &lines) {
-    FlagScope notModified(m_main.NotModified, true);
+    FlagScope notModified(m_main.suppressModified, true);
     FlagScope updating(m_main.Updating, true);
     putLines(m_main.ui().songEditor, lines);
     m_main.songEditorChanged();
@@ -83,7 +83,7 @@ songtext::SongHeader MainSongHost::header() const {
 
 void MainSongHost::setHeader(const songtext::SongHeader &header) {
     // Filling the fields is no edit of the song.
-    FlagScope notModified(m_main.NotModified, true);
+    FlagScope notModified(m_main.suppressModified, true);
     m_main.ui().titleEdit->setText(header.title);
     m_main.ui().authorEdit->setText(header.author);
     m_main.ui().copyrightEdit->setText(header.copyright);
@@ -115,8 +115,8 @@ void MainSongHost::setUnformattedView() {
 void MainSongHost::setReloadEnabled(bool enabled) { m_main.ui().reloadButton->setEnabled(enabled); }
 
 void MainSongHost::updateMenus() {
-    m_main.MenusDirty = true;
-    m_main.MenusEnabled = true;
+    m_main.menusDirty = true;
+    m_main.menusEnabled = true;
     m_main.updateMenus();
 }
 

@@ -12,7 +12,7 @@ namespace tavrel::app {
 class MainWindow;
 
 // Sets a flag of the main window for a scope and restores it on every way
-// out, so no command leaves NotModified or Updating set.
+// out, so no command leaves suppressModified or Updating set.
 class FlagScope {
 public:
     FlagScope(bool &flag, bool value) : m_flag(flag), m_old(flag) { m_flag = value; }

@@ -479,8 +479,8 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
 
 // The lists the song commands fill; empty at creation and again at the end.
 void clearWorkLists(MainWindow &m) {
-    for (QStringList *list : {&m.SortedChords, &m.UnsortedChords, &m.StyleList, &m.SheetLines,
-                              &m.ExtraChordList, &m.BracketList})
+    for (QStringList *list : {&m.sortedChords, &m.unsortedChords, &m.knownStyles, &m.sheetLines,
+                              &m.extraChords, &m.bracketedLines})
         list->clear();
 }
 
@@ -905,18 +905,18 @@ void MainWindow::restoreOnCreate() {
     clearWorkLists(*this);
     step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
-        StylesDir = settingsStore->PathToAppData() + QStringLiteral("Styles/");
+        stylesFolder = settingsStore->PathToAppData() + QStringLiteral("Styles/");
         loadStyles();
     });
     step([&] {
-        aStyleName = settingsStore->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
+        styleName = settingsStore->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
         if (!settingsStore->ConfigFile() ||
             !settingsStore->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
-            aStyleName = StyleManager::kBuiltIn;
+            styleName = StyleManager::kBuiltIn;
         try {
-            m_styles.setStyle(aStyleName);
+            m_styles.setStyle(styleName);
         } catch (...) {
             // The window must still come up with a usable look.
             m_styles.setStyle(StyleManager::kBuiltIn);
@@ -941,7 +941,7 @@ void MainWindow::restoreOnCreate() {
             SetMainRE();
     });
     step([&] {
-        MenusEnabled = true;
+        menusEnabled = true;
         updateMenus();
     });
 }
@@ -1027,7 +1027,7 @@ void MainWindow::restoreOnShow() {
         QComboBox *styleList = m_windows.styleList;
         if (!styleList)
             return;
-        QStringList names = StyleList;
+        QStringList names = knownStyles;
         std::sort(names.begin(), names.end(),
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         styleList->clear();
@@ -1062,7 +1062,7 @@ void MainWindow::applySettingsEditorFont() {
         bool &flag;
         explicit Quiet(bool &f) : flag(f) { flag = true; }
         ~Quiet() { flag = false; }
-    } quiet(NotModified);
+    } quiet(suppressModified);
     applyEditorFont(m_ui.songEditor, *settingsStore, UnnamedFamily::Apply);
 }
 
@@ -1084,7 +1084,7 @@ bool MainWindow::maybeClose() {
         failure = platform::errorText(std::current_exception());
     }
     try {
-        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, QPoint(DlgLeft, DlgTop));
+        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, QPoint(dialogLeft, dialogTop));
     } catch (...) {
     }
     return false;
@@ -1095,7 +1095,7 @@ void MainWindow::reportWriteFailure(const QString &text) {
         return;
     m_writeFailureReported = true;
     try {
-        m_dialogs.messageAt(text, platform::MsgType::Error, platform::mbOK, QPoint(DlgLeft, DlgTop));
+        m_dialogs.messageAt(text, platform::MsgType::Error, platform::mbOK, QPoint(dialogLeft, dialogTop));
     } catch (...) {
     }
 }
@@ -1174,18 +1174,18 @@ void MainWindow::placeTabs() {
 
 void MainWindow::placeMessages() {
     const QRect g = frameGeometry();
-    DlgLeft = g.left() + g.width() / 3;
-    DlgTop = g.top() + g.height() / 3;
+    dialogLeft = g.left() + g.width() / 3;
+    dialogTop = g.top() + g.height() / 3;
 }
 
 // ---- styles -------------------------------------------------------------------------
 
 void MainWindow::loadStyles() {
     QStringList names;
-    platform::listFiles(QStringLiteral("*.qss*"), StylesDir, names);
+    platform::listFiles(QStringLiteral("*.qss*"), stylesFolder, names);
     for (const QString &name : names) {
         // A duplicate name is reported like any error and the next file loads.
-        platform::runCommand(m_dialogs, this, [&] { loadStyleFile(StylesDir + name); });
+        platform::runCommand(m_dialogs, this, [&] { loadStyleFile(stylesFolder + name); });
     }
     refreshStyleList();
 }
@@ -1197,7 +1197,7 @@ void MainWindow::loadStyleFile(const QString &FileName) {
                                  platform::mbOK);
 }
 
-void MainWindow::refreshStyleList() { StyleList = m_styles.styleNames(); }
+void MainWindow::refreshStyleList() { knownStyles = m_styles.styleNames(); }
 
 // ---- editor helpers ---------------------------------------------------------------
 
@@ -1229,7 +1229,7 @@ int MainWindow::charFromPos(QPlainTextEdit *Edit, int X, int Y) {
 }
 
 void MainWindow::updateMenus() {
-    if (!MenusEnabled)
+    if (!menusEnabled)
         return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     const bool canPaste = mime && mime->hasText();

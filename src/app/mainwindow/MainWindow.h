@@ -270,27 +270,27 @@ public:
 
     // ---- fields ---------------------------------------------------------------
     bool isFormatted = false;
-    bool NotModified = false;
-    QString InsStr;
-    QString CrdDB;
+    bool suppressModified = false;
+    QString songInstrument;
+    QString songDatabase;
     QString previewFileName;
     bool previewModified = false;
-    QString aStyleName;
+    QString styleName;
 
     // Where message boxes of the main window's commands stand.
-    int DlgLeft = 0;
-    int DlgTop = 0;
-    QString StylesDir;
+    int dialogLeft = 0;
+    int dialogTop = 0;
+    QString stylesFolder;
 
-    QStringList SortedChords;
-    QStringList UnsortedChords;
-    QStringList StyleList;
-    QStringList SheetLines;
-    QStringList ExtraChordList;
-    QStringList BracketList;
+    QStringList sortedChords;
+    QStringList unsortedChords;
+    QStringList knownStyles;
+    QStringList sheetLines;
+    QStringList extraChords;
+    QStringList bracketedLines;
 
-    bool MenusDirty = false;
-    bool MenusEnabled = false;
+    bool menusDirty = false;
+    bool menusEnabled = false;
     bool Updating = false;
     int SavedSelStart = 0;
 

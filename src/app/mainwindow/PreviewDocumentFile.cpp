@@ -61,7 +61,7 @@ void PreviewDocumentFile::clearFocus() {
 }
 
 void PreviewDocumentFile::message(const QString &text) {
-    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
 }
 
 // ---- modified state and name ---------------------------------------------------
@@ -190,7 +190,7 @@ bool PreviewDocumentFile::saveToFile() {
     // change is not overwritten unasked.
     if (m_stamp.changedOnDisk(path)) {
         switch (m_main.dialogs().messageAt(platform::FileStamp::changedQuestion(path), MsgType::Warning,
-                                           platform::mbYesNoCancel, QPoint(m_main.DlgLeft, m_main.DlgTop))) {
+                                           platform::mbYesNoCancel, QPoint(m_main.dialogLeft, m_main.dialogTop))) {
         case ModalResult::Yes:
             return saveToChosenFile();
         case ModalResult::No:
@@ -250,7 +250,7 @@ bool PreviewDocumentFile::maybeSave() {
         return true;
     const QString question = saveQuestion(m_name, !m_main.previewFileName.isEmpty());
     const ModalResult answer = m_main.dialogs().messageAt(question, MsgType::Confirmation, platform::mbYesNoCancel,
-                                                          QPoint(m_main.DlgLeft, m_main.DlgTop));
+                                                          QPoint(m_main.dialogLeft, m_main.dialogTop));
     switch (answer) {
     case ModalResult::Yes: {
         // A save that did not happen must stop the caller like Cancel, or the

@@ -270,7 +270,7 @@ void PreviewTools::colorClick(bool back) {
 void PreviewTools::insertPageBreak() {
     if (!previewShowing()) {
         m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
-                                   QPoint(m_main.DlgLeft, m_main.DlgTop));
+                                   QPoint(m_main.dialogLeft, m_main.dialogTop));
         return;
     }
     QTextCursor c = m_main.ui().previewEditor->textCursor();
@@ -281,7 +281,7 @@ void PreviewTools::insertPageBreak() {
 void PreviewTools::removePageBreak() {
     if (!previewShowing()) {
         m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
-                                   QPoint(m_main.DlgLeft, m_main.DlgTop));
+                                   QPoint(m_main.dialogLeft, m_main.dialogTop));
         return;
     }
     QTextCursor c = m_main.ui().previewEditor->textCursor();

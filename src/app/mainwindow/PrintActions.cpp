@@ -114,7 +114,7 @@ bool PrintActions::editorTabShowing() const { return m_main.ui().tabs->currentWi
 
 QString PrintActions::documentName() const { return m_documentName ? m_documentName() : QString(); }
 
-QPoint PrintActions::messagePos() const { return QPoint(m_main.DlgLeft, m_main.DlgTop); }
+QPoint PrintActions::messagePos() const { return QPoint(m_main.dialogLeft, m_main.dialogTop); }
 
 void PrintActions::readMargins() {
     sheet::RichDoc &doc = m_main.previewDoc();

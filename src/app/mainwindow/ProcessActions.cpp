@@ -110,7 +110,7 @@ void ProcessActions::usePageOrder(sheet::PageOrder &order) {
 }
 
 void ProcessActions::message(const QString &text) {
-    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
 }
 
 void ProcessActions::clearFocus() {
@@ -146,19 +146,19 @@ void ProcessActions::processSong() {
     // Read once: the page's header and the Preview's name are the same song's.
     const songtext::SongHeader song = header();
     m_main.ui().reloadButton->setEnabled(false);
-    m_main.SheetLines.clear();
+    m_main.sheetLines.clear();
     {
         // Whatever fails below, the song editor marks changes again and the
         // menus follow the window again.
         const auto restore = qScopeGuard([this] {
-            m_main.NotModified = false;
-            m_main.MenusDirty = true;
-            m_main.MenusEnabled = true;
+            m_main.suppressModified = false;
+            m_main.menusDirty = true;
+            m_main.menusEnabled = true;
         });
-        m_main.MenusDirty = false;
-        m_main.MenusEnabled = false;
-        m_main.NotModified = true;
-        m_main.SheetLines = MainSongHost::linesOf(m_main.ui().songEditor);
+        m_main.menusDirty = false;
+        m_main.menusEnabled = false;
+        m_main.suppressModified = true;
+        m_main.sheetLines = MainSongHost::linesOf(m_main.ui().songEditor);
         buildPage(song);
         if (m_main.clearSongUndo)
             m_main.clearSongUndo();
@@ -190,7 +190,7 @@ void ProcessActions::refresh() {
 void ProcessActions::buildPage(const songtext::SongHeader &song) {
     listChords();
     m_main.printing().readMargins();
-    m_builder.SheetLines = m_main.SheetLines;
+    m_builder.SheetLines = m_main.sheetLines;
     {
         LongBuild busy(m_main.ui().previewEditor);
         m_builder.stillWorking = [&busy] { busy.stillWorking(); };
@@ -199,8 +199,8 @@ void ProcessActions::buildPage(const songtext::SongHeader &song) {
         const auto share = qScopeGuard([this] {
             m_builder.stillWorking = nullptr;
             m_builder.SheetLines.clear();
-            m_main.SheetLines.clear();
-            m_main.ExtraChordList = m_builder.ExtraChordList;
+            m_main.sheetLines.clear();
+            m_main.extraChords = m_builder.ExtraChordList;
         });
         ChordLibraryWindow *chords = library();
         m_builder.chordLibrary = chords ? &chords->library() : nullptr;
@@ -219,9 +219,9 @@ void ProcessActions::listChords() {
     // intro and outro labels a colon and drops brackets the user typed there,
     // and the song's own text is not the page builder's to change.
     QStringList lines = MainSongHost::linesOf(m_main.ui().songEditor);
-    sheet::PageChords::GetUnSortedList(lines, m_main.UnsortedChords, m_main.SortedChords);
-    const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_main.UnsortedChords,
-                                                              m_main.SortedChords);
+    sheet::PageChords::GetUnSortedList(lines, m_main.unsortedChords, m_main.sortedChords);
+    const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_main.unsortedChords,
+                                                              m_main.sortedChords);
     if (ChordLibraryWindow *chords = library()) {
         chords->setSongChordNames(holder);
         chords->setMissingChords(sheet::PageChords::DeleteCrdNames(holder, chords->chordNames()));

@@ -60,7 +60,7 @@ void MainWindow::songEditorChanged() {
     if (lines > 0) {
         // Only the mark is touched when nothing changes, so the document's
         // own modification signal does not fire on every keystroke.
-        if (NotModified) {
+        if (suppressModified) {
             if (m_ui.songEditor->document()->isModified())
                 m_ui.songEditor->document()->setModified(false);
             showSongModified(false);
@@ -68,7 +68,7 @@ void MainWindow::songEditorChanged() {
             if (!m_ui.songEditor->document()->isModified())
                 m_ui.songEditor->document()->setModified(true);
             showSongModified(true);
-            MenusDirty = true;
+            menusDirty = true;
         }
     }
     if (!Updating && m_ui.songEditor->document()->isUndoAvailable()) {
@@ -170,13 +170,13 @@ SongActions::SongActions(MainWindow &main)
             [this] { command([&] { m_main.songEditorChanged(); }); });
 
     // The header is as much the song as its text. Only the user's own edits
-    // count: a load fills the fields by program (under NotModified for the
+    // count: a load fills the fields by program (under suppressModified for the
     // capo list, whose change signal cannot tell the two apart).
     for (QLineEdit *field : {m_main.ui().titleEdit, m_main.ui().authorEdit, m_main.ui().copyrightEdit,
                              m_main.ui().ccliEdit, m_main.ui().keyEdit, m_main.ui().bpmEdit})
         connect(field, &QLineEdit::textEdited, this, [this] { headerEdited(); });
     connect(m_main.ui().capoBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_main.NotModified)
+        if (!m_main.suppressModified)
             headerEdited();
     });
 }
@@ -191,7 +191,7 @@ template <class F> void SongActions::command(F &&body) {
 }
 
 void SongActions::message(const QString &text) {
-    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.DlgLeft, m_main.DlgTop));
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
 }
 
 void SongActions::clearFocus() {
@@ -230,8 +230,8 @@ void SongActions::showFormattedView() {
 void SongActions::toggleFormat() {
     clearFocus();
     // The conversion keeps the song's modified state as it was.
-    m_main.NotModified = !m_main.ui().songEditor->document()->isModified();
-    const auto done = qScopeGuard([this] { m_main.NotModified = false; });
+    m_main.suppressModified = !m_main.ui().songEditor->document()->isModified();
+    const auto done = qScopeGuard([this] { m_main.suppressModified = false; });
     if (m_host.previewTabActive()) {
         message(songtext::SongCommands::NotOnThisTab);
         return;
@@ -249,7 +249,7 @@ void SongActions::toggleFormat() {
         const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
         replaceEditorText(formatted);
         m_host.clearUndo();
-        m_main.SheetLines = m_host.editorLines();
+        m_main.sheetLines = m_host.editorLines();
         showFormattedView();
         m_main.ui().reloadButton->setEnabled(false);
     } else {
@@ -263,13 +263,13 @@ void SongActions::toggleFormat() {
 void SongActions::reloadUnformatted() {
     clearFocus();
     if (m_main.dialogs().messageAt(ReloadQuestion, MsgType::Confirmation, platform::mbYesNo,
-                                   QPoint(m_main.DlgLeft, m_main.DlgTop)) != ModalResult::Yes)
+                                   QPoint(m_main.dialogLeft, m_main.dialogTop)) != ModalResult::Yes)
         return;
     m_main.ui().reloadButton->setEnabled(false);
     showFormattedView();
     {
         FlagScope updating(m_main.Updating, true);
-        replaceEditorText(m_main.SheetLines);
+        replaceEditorText(m_main.sheetLines);
     }
     m_host.clearUndo();
 }
@@ -343,7 +343,7 @@ void SongActions::startTransposition() {
     const QStringList original = song.lines;
     m_modifiedBeforeTransposition = m_host.editorModified();
     const QString position = m_main.settingsStore->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
-    const QString refusal = m_transposition.start(song, m_main.isFormatted, position, m_main.BracketList);
+    const QString refusal = m_transposition.start(song, m_main.isFormatted, position, m_main.bracketedLines);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
@@ -351,7 +351,7 @@ void SongActions::startTransposition() {
     m_fileButtonStates = std::move(before);
     m_main.ui().songEditor->setReadOnly(true);
     DisableFileButtons();
-    m_main.MenusEnabled = false;
+    m_main.menusEnabled = false;
     if (song.lines != original)
         replaceEditorText(song.lines);
     // Bracketing the bare chords is the mode's own doing, not a change to the song.
@@ -365,7 +365,7 @@ void SongActions::startTransposition() {
 void SongActions::endTransposition() {
     TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
     const QStringList before = song.lines;
-    m_transposition.done(song, m_main.BracketList);
+    m_transposition.done(song, m_main.bracketedLines);
     QHash<QString, bool> states;
     states.swap(m_fileButtonStates);
     for (QWidget *b : fileButtons()) {
@@ -376,7 +376,7 @@ void SongActions::endTransposition() {
     for (auto it = m_menuStates.cbegin(); it != m_menuStates.cend(); ++it)
         it.key()->setEnabled(it.value());
     m_menuStates.clear();
-    m_main.BracketList.clear();
+    m_main.bracketedLines.clear();
     if (song.lines != before)
         replaceEditorText(song.lines);
     if (m_transposition.gaveBack()) {
@@ -389,7 +389,7 @@ void SongActions::endTransposition() {
         b->setEnabled(false);
     m_main.ui().songEditor->setReadOnly(false);
     m_host.clearUndo();
-    m_main.MenusEnabled = true;
+    m_main.menusEnabled = true;
 }
 
 void SongActions::transposeStep(bool up) {

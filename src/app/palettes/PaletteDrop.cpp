@@ -47,7 +47,7 @@ void PaletteDrop::drop(QObject * /*source*/, QPoint /*pos*/) {
             t->insertTag();
         } else if (!c || ChordNamePalette::selectedRow(c->ui().chordList) < 0) {
             m_main.dialogs().messageAt(MsgNoChordName, platform::MsgType::Custom, platform::mbOK,
-                                       QPoint(m_main.DlgLeft, m_main.DlgTop));
+                                       QPoint(m_main.dialogLeft, m_main.dialogTop));
         } else if (c->chordListPressed) {
             c->insertChordName();
         }

@@ -391,8 +391,8 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
 
     // A song of the other family.
-    main->InsStr = "4str";
-    main->CrdDB = "Ukulele";
+    main->songInstrument = "4str";
+    main->songDatabase = "Ukulele";
     ASSERT_TRUE(w.useSongDatabase());
     EXPECT_EQ(w.ui().familyCombo->currentText(), "4str");
     EXPECT_EQ(items(w.ui().databaseCombo), QStringList({"Ukulele.dat"}));

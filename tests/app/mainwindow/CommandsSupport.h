@@ -69,7 +69,7 @@ protected:
         }
     }
 
-    QPoint dlgPos() const { return QPoint(main->DlgLeft, main->DlgTop); }
+    QPoint dlgPos() const { return QPoint(main->dialogLeft, main->dialogTop); }
     void toPreview() { main->ui().tabs->setCurrentIndex(1); }
     void toEditor() { main->ui().tabs->setCurrentIndex(0); }
 };

@@ -46,11 +46,11 @@ TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSong
     EXPECT_EQ(editorLines(*main), (QStringList{"Verse 1:", "G    C   G", "Far away home", "G C      Cmaj7 G",
                                                "word and more", "##plain words", "Start of Chorus", "D",
                                                "Sing", "End of Chorus"}));
-    EXPECT_EQ(main->SheetLines, editorLines(*main));
+    EXPECT_EQ(main->sheetLines, editorLines(*main));
     EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_EQ(mark(*main), "");
     EXPECT_FALSE(main->ui().songEditor->document()->isModified());
-    EXPECT_FALSE(main->NotModified);
+    EXPECT_FALSE(main->suppressModified);
     EXPECT_FALSE(main->Updating);
 
     main->ui().unformatAction->trigger();
@@ -106,7 +106,7 @@ TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
     main->ui().formatButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, SongActions::NothingToFormat);
-    EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->DlgLeft, main->DlgTop));
+    EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->dialogLeft, main->dialogTop));
     expectView(*main, false);
 
     openSong(*main, songFile("format.dbt", kSong));
@@ -118,7 +118,7 @@ TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
     EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::NotOnThisTab);
     EXPECT_EQ(editorLines(*main), song);
     expectView(*main, false);
-    EXPECT_FALSE(main->NotModified);
+    EXPECT_FALSE(main->suppressModified);
 }
 
 TEST_F(SongWindowTest, ReloadBringsBackTheLastFormattedText) {

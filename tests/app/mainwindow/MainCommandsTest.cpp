@@ -93,7 +93,7 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
 TEST_F(CommandsTest, EditCommandsActOnTheEditorOfTheShownTab) {
     QClipboard *clip = QGuiApplication::clipboard();
     load(QStringLiteral("one two three"));
-    main->MenusDirty = true;  // as a loaded song leaves it
+    main->menusDirty = true;  // as a loaded song leaves it
     main->ui().previewEditor->setPlainText(QStringLiteral("preview words"));
 
     // Editor tab: the song editor.
@@ -166,14 +166,14 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
 
     // Fresh from start: a selection enables nothing, the song has not changed
     // (text the program puts in without a modified mark is no change).
-    main->NotModified = true;
+    main->suppressModified = true;
     main->ui().songEditor->setPlainText(QStringLiteral("some words"));
-    main->NotModified = false;
+    main->suppressModified = false;
     select(0, 4);
     EXPECT_EQ(enabled(selectionItems), 0);
 
     // Once the song is loaded or edited, the selection counts.
-    main->MenusDirty = true;
+    main->menusDirty = true;
     select(0, 5);
     EXPECT_EQ(enabled(selectionItems), 9);
     EXPECT_EQ(enabled(pasteItems), 0);
@@ -197,7 +197,7 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
 
     // While enabling is off (transposing, building the page) nothing follows.
     toEditor();
-    main->MenusEnabled = false;
+    main->menusEnabled = false;
     caretAt(1);
     EXPECT_EQ(enabled(selectionItems), 9);
     // Undo, Redo and Select All are not this list's business.
@@ -253,7 +253,7 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
     main->Updating = false;
 
     // Delete empties the history: the text after it is the only state.
-    main->MenusDirty = true;  // as the song's first change leaves it
+    main->menusDirty = true;  // as the song's first change leaves it
     type(QStringLiteral("xy"));
     EXPECT_TRUE(main->ui().undoButton->isEnabled());
     select(0, 3);
@@ -267,7 +267,7 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
 
 TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     load(QStringLiteral("first line\nsecond line\n"));
-    main->MenusDirty = true;
+    main->menusDirty = true;
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted\nblock\nof lines"));
     caretAt(11);
     main->ui().pasteAction->trigger();

@@ -67,7 +67,7 @@ TEST_F(AppTest, CreationBuildsTheFrameAndRestoresGeometry) {
     EXPECT_TRUE(main->ui().songEditor->font().bold());
     EXPECT_EQ(main->ui().songStatusBar->findChildren<QLabel *>().size(), 4);
     EXPECT_EQ(main->ui().previewStatusBar->findChildren<QLabel *>().size(), 3);
-    EXPECT_TRUE(main->MenusEnabled);
+    EXPECT_TRUE(main->menusEnabled);
     EXPECT_FALSE(main->ui().undoButton->isEnabled());
     EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_FALSE(main->ui().unformatAction->isEnabled());
@@ -121,7 +121,7 @@ TEST_F(AppTest, DamagedWindowSizeStartsAtTheDesignSize) {
         auto main = makeMain();
         EXPECT_EQ(main->size(), c.size) << c.main.constData();
         EXPECT_EQ(main->pos(), QPoint(150, 90));
-        EXPECT_TRUE(main->MenusEnabled);
+        EXPECT_TRUE(main->menusEnabled);
         main->show();  // showing reads the geometry again, with the same mending
         settle();
         EXPECT_EQ(main->size(), c.size);
@@ -137,9 +137,9 @@ TEST_F(AppTest, UnknownStyleIsReportedAndTheRestOfCreationHappens) {
     auto main = makeMain();
     EXPECT_EQ(messageTexts(), QStringList({"Style 'Bogus' not found"}));
     EXPECT_EQ(main->styles().activeStyle(), "Windows");
-    EXPECT_EQ(main->aStyleName, "Bogus");
+    EXPECT_EQ(main->styleName, "Bogus");
     EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_TRUE(main->MenusEnabled);
+    EXPECT_TRUE(main->menusEnabled);
     EXPECT_EQ(qApp->styleSheet(), "");
 }
 
@@ -161,7 +161,7 @@ TEST_F(AppTest, StyleFolderBadAndDuplicateFilesAreReportedOthersLoad) {
         if (m.text == "the Style is not valid") {
             EXPECT_FALSE(m.pos.has_value()) << "centred on the screen";
         }
-    QStringList names = main->StyleList;
+    QStringList names = main->knownStyles;
     EXPECT_EQ(names.first(), "Windows");
     names.sort();
     EXPECT_EQ(names, QStringList({"Nightfall", "Paper", "Windows"}));
@@ -307,13 +307,13 @@ TEST_F(AppTest, MessagePlaceFollowsMovesNotResizes) {
     main->move(300, 210);
     settle();
     const QRect g = main->frameGeometry();
-    EXPECT_EQ(main->DlgLeft, g.left() + g.width() / 3);
-    EXPECT_EQ(main->DlgTop, g.top() + g.height() / 3);
-    const int left = main->DlgLeft, top = main->DlgTop;
+    EXPECT_EQ(main->dialogLeft, g.left() + g.width() / 3);
+    EXPECT_EQ(main->dialogTop, g.top() + g.height() / 3);
+    const int left = main->dialogLeft, top = main->dialogTop;
     main->resize(main->width() + 90, main->height() + 60);
     settle();
-    EXPECT_EQ(main->DlgLeft, left);
-    EXPECT_EQ(main->DlgTop, top);
+    EXPECT_EQ(main->dialogLeft, left);
+    EXPECT_EQ(main->dialogTop, top);
 }
 
 TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {

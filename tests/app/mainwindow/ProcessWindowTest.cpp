@@ -86,7 +86,7 @@ TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
         EXPECT_EQ(dialogs.messages[0].text, c.text);
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Custom);
         EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.DlgLeft, m.DlgTop));
+        EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.dialogLeft, m.dialogTop));
         EXPECT_EQ(m.ui().tabs->currentIndex(), 0);
         EXPECT_TRUE(m.previewDoc().IsEmpty());
         EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
@@ -107,7 +107,7 @@ TEST_F(ProcessTest, ProcessLeavesTheSongsLabelsAsWritten) {
     EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), lines);
     EXPECT_FALSE(m.ui().songEditor->document()->isModified());
     for (const char *chord : {"Am", "Em", "G", "C"})
-        EXPECT_TRUE(m.UnsortedChords.contains(chord)) << chord << " " << m.UnsortedChords.join(',').toStdString();
+        EXPECT_TRUE(m.unsortedChords.contains(chord)) << chord << " " << m.unsortedChords.join(',').toStdString();
 }
 
 TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
@@ -152,10 +152,10 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_EQ(frame.topMargin(), 20);
 
         // The window's flags and lists after a build.
-        EXPECT_FALSE(m.NotModified);
-        EXPECT_TRUE(m.MenusDirty);
-        EXPECT_TRUE(m.MenusEnabled);
-        EXPECT_TRUE(m.SheetLines.isEmpty());
+        EXPECT_FALSE(m.suppressModified);
+        EXPECT_TRUE(m.menusDirty);
+        EXPECT_TRUE(m.menusEnabled);
+        EXPECT_TRUE(m.sheetLines.isEmpty());
         EXPECT_FALSE(m.ui().reloadButton->isEnabled());
         // The song itself is as it was, modified or not, with no undo left.
         EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), expectedLines);
@@ -274,10 +274,10 @@ TEST_F(ProcessTest, AFailedBuildLeavesNoFlagSetAndNoUpdatesHeld) {
     m.ui().refreshButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "'big' is not a valid integer value");
-    EXPECT_FALSE(m.NotModified);
-    EXPECT_TRUE(m.MenusEnabled);
+    EXPECT_FALSE(m.suppressModified);
+    EXPECT_TRUE(m.menusEnabled);
     EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
-    EXPECT_TRUE(m.SheetLines.isEmpty());
+    EXPECT_TRUE(m.sheetLines.isEmpty());
     // What was built before the failure stays.
     EXPECT_TRUE(previewTexts().contains("la")) << previewTexts().join('|').toStdString();
     EXPECT_FALSE(previewTexts().contains("more"));

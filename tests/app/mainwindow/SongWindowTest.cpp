@@ -53,7 +53,7 @@ TEST_F(SongWindowTest, OpenFillsTheHeaderEditorPanelsAndLabel) {
     EXPECT_FALSE(main->ui().songEditor->document()->isModified());
     EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_EQ(recent, QStringList{path});
-    EXPECT_FALSE(main->NotModified);
+    EXPECT_FALSE(main->suppressModified);
     EXPECT_FALSE(main->Updating);
 }
 
@@ -117,14 +117,14 @@ TEST_F(SongWindowTest, LineCountFollowsTheEditor) {
         EXPECT_EQ(main->ui().songPanels[0]->text(), c.panel) << c.text;
     }
     // An editor emptied by hand keeps its mark; a program change under
-    // NotModified clears it.
+    // suppressModified clears it.
     main->ui().songEditor->setPlainText("typed");
     EXPECT_EQ(mark(*main), "File has been modified");
     main->ui().songEditor->setPlainText("");
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->NotModified = true;
+    main->suppressModified = true;
     main->ui().songEditor->setPlainText("by program");
-    main->NotModified = false;
+    main->suppressModified = false;
     EXPECT_EQ(mark(*main), "");
     EXPECT_FALSE(main->ui().songEditor->document()->isModified());
 }
@@ -179,13 +179,13 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         c.act(*main);
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.messages[0].text, c.message);
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->DlgLeft, main->DlgTop));
+        EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->dialogLeft, main->dialogTop));
         EXPECT_TRUE(dialogs.fileRequests.empty());
         EXPECT_EQ(editorLines(*main), before);
         EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
         EXPECT_EQ(mark(*main), "File has been modified");
         EXPECT_EQ(TestEnv::readFile(path), original);
-        EXPECT_FALSE(main->NotModified);
+        EXPECT_FALSE(main->suppressModified);
         // Back to a plain Editor tab for the next case, discarding the edit.
         if (main->isFormatted)
             main->ui().formatButton->click();

@@ -367,8 +367,8 @@ TEST_F(PalettesTest, DroppingPutsTheDraggedItemInAtTheDropPoint) {
 
 TEST_F(PalettesTest, ADropFromElsewhereBeforeEitherListWasPressedInsertsNothing) {
     QObject other;
-    main->DlgLeft = 333;
-    main->DlgTop = 222;
+    main->dialogLeft = 333;
+    main->dialogTop = 222;
     setText("abc", 0);
     setChordList({"Am"}, -1);
     names->ui().chordList->clearSelection();

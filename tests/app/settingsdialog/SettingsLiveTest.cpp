@@ -79,7 +79,7 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
     EXPECT_EQ(f.family(), "DejaVu Sans Mono");
     EXPECT_EQ(f.pointSize(), 16);
     EXPECT_TRUE(f.bold());
-    EXPECT_FALSE(main->NotModified);
+    EXPECT_FALSE(main->suppressModified);
     EXPECT_FALSE(main->ui().songEditor->document()->isModified());
 
     // A size list without a choice stores the empty text; the size stays, no error.
@@ -89,7 +89,7 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
     EXPECT_EQ(stored("Editor", "FontSize"), "");
     EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
     EXPECT_FALSE(main->ui().songEditor->font().bold());
-    EXPECT_FALSE(main->NotModified);
+    EXPECT_FALSE(main->suppressModified);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(dlg->isVisible());
 }
