@@ -1,6 +1,7 @@
 #include "platform/Error.h"
 #include "platform/SpecialFolders.h"
 #include "settings/SettingsStore.h"
+#include "support/OpenStore.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -19,17 +20,7 @@ using tavrel::test::TestEnv;
 
 namespace {
 
-struct Store {
-    SettingsStore s;
-    Store() {
-        s.setProgramName("Tavrelpad");
-        s.setIniFileName("Settings.ini");
-        QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
-        s.CreateTheIniFile();
-    }
-    QString path() const { return TestEnv::dataHome() + "/Tavrelpad/Settings.ini"; }
-    void write(const QByteArray &bytes) { TestEnv::writeFile(path(), bytes); }
-};
+using Store = tavrel::test::OpenStore<SettingsStore>;
 
 }  // namespace
 

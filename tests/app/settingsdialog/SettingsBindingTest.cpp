@@ -1,5 +1,6 @@
 #include "app/settingsdialog/SettingsBinding.h"
 #include "platform/Error.h"
+#include "support/OpenStore.h"
 #include "support/TestEnv.h"
 
 #include <QButtonGroup>
@@ -14,17 +15,7 @@ using tavrel::test::TestEnv;
 
 namespace {
 
-struct Store {
-    SettingsBinding s;
-    Store() {
-        s.setProgramName("Tavrelpad");
-        s.setIniFileName("Settings.ini");
-        QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
-        s.CreateTheIniFile();
-    }
-    QString path() const { return TestEnv::dataHome() + "/Tavrelpad/Settings.ini"; }
-    void write(const QByteArray &bytes) { TestEnv::writeFile(path(), bytes); }
-};
+using Store = tavrel::test::OpenStore<SettingsBinding>;
 
 struct RadioGroup {
     QWidget owner;
