@@ -1,5 +1,7 @@
 #include "platform/FileStamp.h"
 
+#include "platform/Dialogs.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,19 @@ QString FileStamp::changedQuestion(const QString &path) {
                           "No: overwrite the other change with this version.\r\n"
                           "Cancel: save nothing now.")
         .arg(QDir::toNativeSeparators(path));
+}
+
+OverwriteChoice askBeforeOverwrite(Dialogs &dialogs, const FileStamp &stamp, const QString &path, QPoint at) {
+    if (!stamp.changedOnDisk(path))
+        return OverwriteChoice::Write;
+    switch (dialogs.messageAt(FileStamp::changedQuestion(path), MsgType::Warning, mbYesNoCancel, at)) {
+    case ModalResult::Yes:
+        return OverwriteChoice::SaveElsewhere;
+    case ModalResult::No:
+        return OverwriteChoice::Write;
+    default:
+        return OverwriteChoice::Cancel;
+    }
 }
 
 }  // namespace tavrel::platform

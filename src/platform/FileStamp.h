@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 
 namespace tavrel::platform {
+
+class Dialogs;
 
 // What a file looked like on disk when the program last read or wrote it:
 // whether it was there, its size, its modification time and a digest of its
@@ -33,5 +36,13 @@ private:
     qint64 m_modifiedMs = 0;
     QByteArray m_digest;
 };
+
+// What a save does with a file that may have changed on disk since `stamp`.
+enum class OverwriteChoice { Write, SaveElsewhere, Cancel };
+
+// Write when the file is as the stamp saw it; otherwise asks the user (the
+// question above, at `at`): keep the other change by saving elsewhere,
+// overwrite it, or cancel.
+OverwriteChoice askBeforeOverwrite(Dialogs &dialogs, const FileStamp &stamp, const QString &path, QPoint at);
 
 }  // namespace tavrel::platform

@@ -118,16 +118,13 @@ bool SongCommands::FileSave()
         return FileSaveAs();
     // Another copy of the program (or another program) saved this file after
     // we read it: its change is not overwritten unasked.
-    if (m_savedStamp.changedOnDisk(m_savePath)) {
-        switch (m_host.dialogs().messageAt(platform::FileStamp::changedQuestion(m_savePath), MsgType::Warning,
-                                           platform::mbYesNoCancel, m_host.messagePosition())) {
-        case ModalResult::Yes:
-            return FileSaveAs();
-        case ModalResult::No:
-            break;
-        default:
-            return false;
-        }
+    switch (platform::askBeforeOverwrite(m_host.dialogs(), m_savedStamp, m_savePath, m_host.messagePosition())) {
+    case platform::OverwriteChoice::SaveElsewhere:
+        return FileSaveAs();
+    case platform::OverwriteChoice::Cancel:
+        return false;
+    case platform::OverwriteChoice::Write:
+        break;
     }
     if (!writeSong(m_savePath))
         return false;

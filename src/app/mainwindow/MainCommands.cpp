@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
+#include <array>
 
 namespace tavrel::app {
 
@@ -107,26 +108,29 @@ void MainCommands::wire() {
         else if (auto *button = qobject_cast<QToolButton *>(source))
             connect(button, &QToolButton::clicked, this, [this, handler] { run([&] { (this->*handler)(); }); });
     };
-    for (QObject *o : Sources{m.ui().undoAction, m.ui().songUndoItem, m.ui().previewUndoItem, m.ui().undoButton,
-                              m.ui().previewUndoButton})
-        bind(o, &MainCommands::undo);
-    for (QObject *o : Sources{m.ui().redoAction, m.ui().songRedoItem, m.ui().previewRedoItem, m.ui().redoButton,
-                              m.ui().previewRedoButton})
-        bind(o, &MainCommands::redo);
-    for (QObject *o : Sources{m.ui().cutAction, m.ui().songCutItem, m.ui().previewCutItem, m.ui().cutButton,
-                              m.ui().previewCutButton})
-        bind(o, &MainCommands::cut);
-    for (QObject *o : Sources{m.ui().copyAction, m.ui().songCopyItem, m.ui().previewCopyItem, m.ui().copyButton,
-                              m.ui().previewCopyButton})
-        bind(o, &MainCommands::copy);
-    for (QObject *o : Sources{m.ui().pasteAction, m.ui().songPasteItem, m.ui().previewPasteItem, m.ui().pasteButton,
-                              m.ui().previewPasteButton})
-        bind(o, &MainCommands::paste);
-    for (QObject *o : Sources{m.ui().deleteAction, m.ui().songDeleteItem, m.ui().previewDeleteItem, m.ui().deleteButton,
-                              m.ui().previewDeleteButton})
-        bind(o, &MainCommands::deleteSelection);
-    for (QObject *o : Sources{m.ui().selectAllAction, m.ui().songSelectAllItem, m.ui().previewSelectAllItem})
-        bind(o, &MainCommands::selectAll);
+    const MainWindow::Ui &ui = m.ui();
+    // Each edit command answers its menu item, both tabs' context-menu items
+    // and both tabs' toolbar buttons (Select All has no buttons).
+    const struct {
+        void (MainCommands::*handler)();
+        std::array<QObject *, 5> sources;
+    } editCommands[] = {
+        {&MainCommands::undo,
+         {ui.undoAction, ui.songUndoItem, ui.previewUndoItem, ui.undoButton, ui.previewUndoButton}},
+        {&MainCommands::redo,
+         {ui.redoAction, ui.songRedoItem, ui.previewRedoItem, ui.redoButton, ui.previewRedoButton}},
+        {&MainCommands::cut, {ui.cutAction, ui.songCutItem, ui.previewCutItem, ui.cutButton, ui.previewCutButton}},
+        {&MainCommands::copy,
+         {ui.copyAction, ui.songCopyItem, ui.previewCopyItem, ui.copyButton, ui.previewCopyButton}},
+        {&MainCommands::paste,
+         {ui.pasteAction, ui.songPasteItem, ui.previewPasteItem, ui.pasteButton, ui.previewPasteButton}},
+        {&MainCommands::deleteSelection,
+         {ui.deleteAction, ui.songDeleteItem, ui.previewDeleteItem, ui.deleteButton, ui.previewDeleteButton}},
+        {&MainCommands::selectAll, {ui.selectAllAction, ui.songSelectAllItem, ui.previewSelectAllItem}},
+    };
+    for (const auto &command : editCommands)
+        for (QObject *o : command.sources)
+            bind(o, command.handler);
 
     // The menus offer Redo only with something to redo: the song's, or on the
     // Preview tab the page's. Asked as a menu opens, since the buttons' state

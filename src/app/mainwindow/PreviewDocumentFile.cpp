@@ -188,16 +188,14 @@ bool PreviewDocumentFile::saveToFile() {
         return saveToChosenFile();
     // Another copy of the program saved this file after we read it: its
     // change is not overwritten unasked.
-    if (m_stamp.changedOnDisk(path)) {
-        switch (m_main.dialogs().messageAt(platform::FileStamp::changedQuestion(path), MsgType::Warning,
-                                           platform::mbYesNoCancel, QPoint(m_main.dialogLeft, m_main.dialogTop))) {
-        case ModalResult::Yes:
-            return saveToChosenFile();
-        case ModalResult::No:
-            break;
-        default:
-            return false;
-        }
+    const QPoint at(m_main.dialogLeft, m_main.dialogTop);
+    switch (platform::askBeforeOverwrite(m_main.dialogs(), m_stamp, path, at)) {
+    case platform::OverwriteChoice::SaveElsewhere:
+        return saveToChosenFile();
+    case platform::OverwriteChoice::Cancel:
+        return false;
+    case platform::OverwriteChoice::Write:
+        break;
     }
     writeDocument(path);
     return true;
