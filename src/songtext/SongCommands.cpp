@@ -28,6 +28,7 @@ const QString SongCommands::NoLyricsOrChords =
     QStringLiteral("There are no Lyrics\r\nor Chords in this file.");
 const QString SongCommands::Caption = QStringLiteral("Tavrel");
 const QString SongCommands::CaptionPrefix = QStringLiteral("Tavrel - ");
+const QString SongCommands::UntitledName = QStringLiteral("Untitled");
 
 void SongCommands::message(const QString &text)
 {
@@ -175,7 +176,15 @@ bool SongCommands::MainRECheckFileSave()
     if (!m_host.editorModified())
         return true;
     QString text = SaveChangesQuestion;
-    text.replace(QStringLiteral("%s"), m_name);
+    if (m_savePath.isEmpty()) {
+        // No file of its own yet (a new or imported song): a bare ".dbt"
+        // would name nothing, so the song goes by its title, or as untitled.
+        const QString title = m_host.header().title;
+        text.replace(QStringLiteral("\"%s.dbt\""),
+                     u'"' + (title.isEmpty() ? UntitledName : title) + u'"');
+    } else {
+        text.replace(QStringLiteral("%s"), m_name);
+    }
     switch (m_host.dialogs().messageCentred(text, MsgType::Confirmation, platform::mbYesNoCancel)) {
     case ModalResult::Yes:
         return FileSave();
@@ -330,7 +339,9 @@ void SongCommands::applyLoaded(LoadedAs as, const QString &path, const platform:
         // The library shows the song's own instrument and chords.
         handOffDatabase(song);
     }
-    m_host.setCaption(CaptionPrefix + song.header.title);
+    // A song without a title goes by its file, as an untitled document does.
+    m_host.setCaption(CaptionPrefix +
+                      (song.header.title.isEmpty() ? QFileInfo(path).completeBaseName() : song.header.title));
     if (as == LoadedAs::Opened)
         m_host.addRecentFile(path);
     m_host.updateMenus();

@@ -202,7 +202,8 @@ TEST(SongCommands, SaveQuestionTextAndAnswers)
     EXPECT_TRUE(cmd.MainRECheckFileSave());
     ASSERT_EQ(host.dlg.messages.size(), 1u);
     const auto &q = host.dlg.messages[0];
-    EXPECT_EQ(q.text, "Save changes to\r\n\".dbt\"\r\nfrom the Editor tab?");  // nothing saved yet
+    // Nothing saved yet: the song goes by its title, not by a bare ".dbt".
+    EXPECT_EQ(q.text, "Save changes to\r\n\"Mine\"\r\nfrom the Editor tab?");
     EXPECT_EQ(q.type, MsgType::Confirmation);
     EXPECT_EQ(q.buttons, tavrel::platform::mbYesNoCancel);
     EXPECT_FALSE(q.pos.has_value());
