@@ -226,8 +226,10 @@ void SongCommands::newSong()
     if (m_host.editorModified()) {
         const ModalResult answer = m_host.dialogs().messageAt(
             NewSongQuestion, MsgType::Confirmation, platform::mbYesNoCancel, m_host.messagePosition());
+        // Yes saves as every other question's Yes does: into the song's own
+        // file, asking for a name only when it has none.
         if (answer == ModalResult::Yes) {
-            if (!FileSaveAs())
+            if (!FileSave())
                 return;
         } else if (answer != ModalResult::No) {
             return;
