@@ -285,9 +285,7 @@ void SongCommands::openRecent(const QString &fileName)
     const platform::FileStamp stamp = platform::FileStamp::of(fileName);
     SongFile::Read file;
     LoadedSong song;
-    const SongHeader current = m_host.header();
-    if (!load(fileName, file, song,
-              [&current](const QStringList &lines) { return SongLoader::openRecent(lines, current); },
+    if (!load(fileName, file, song, [](const QStringList &lines) { return SongLoader::openRecent(lines); },
               /*offerRecentEditor=*/true))
         return;
     applyLoaded(LoadedAs::Recent, fileName, stamp, file, song);
@@ -318,7 +316,8 @@ bool SongCommands::load(const QString &path, SongFile::Read &file, LoadedSong &s
 void SongCommands::applyLoaded(LoadedAs as, const QString &path, const platform::FileStamp &stamp,
                                const SongFile::Read &file, const LoadedSong &song)
 {
-    if (as == LoadedAs::Opened)
+    // Reload would bring back the last song's formatted text over this one.
+    if (as != LoadedAs::Imported)
         m_host.setReloadEnabled(false);
     m_host.setHeader(song.header);
     m_host.setEditorLines(song.body);
