@@ -189,6 +189,26 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
     main->printing().setPreviewWindow(nullptr);
 }
 
+// A song without a CCLI number, copyright or author gives no empty
+// "CCLI Song:" line and no blank lines in their place, whatever boxes are
+// checked; a song with them keeps them.
+TEST_F(WordSheetsWindowTest, EmptyHeaderFieldsLeaveNoLinesOnTheSheet) {
+    for (const char *box : {"CCLI Song#", "Copyright", "Author", "Blank Lines"})
+        main->settingsStore->SaveStr("AllowWS", box, "1");
+    add({song("words-empty-header.dbt", "Empty.dbt"), song("words-verse-chorus-tab.dbt", "Full.dbt")});
+    const QString txt = songDir + "/out.txt";
+    dialogs.fileAnswers.push_back(txt);
+    words->saveTextButton()->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_TRUE(QFile::exists(txt));
+    EXPECT_EQ(platform::LineFile::load(txt).join('\n').toStdString(),
+              QStringList({"No Numbers", "Only words here", "", "and a second line", "Amazing Grace", "John Newton",
+                           "Public Domain", "CCLI Song: 22025", "Amazing grace how sweet the sound", "",
+                           "That saved a wretch like me", "Chorus", "I once was lost"})
+                  .join('\n')
+                  .toStdString());
+}
+
 TEST_F(WordSheetsWindowTest, ABadFontSizeEndsTheCommandAndLeavesTheWindowAtRest) {
     add({song("words-verse-chorus-tab.dbt", "A.dbt"), song("words-verse-chorus-tab.dbt", "B.dbt")});
     main->settingsStore->SaveStr("WSFont", "FontSize", "ten");
