@@ -289,4 +289,50 @@ TEST_F(EditsTest, TagTemplatesGoOnALineOfTheirOwnAtTheNearestLineBoundary) {
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 }
 
+// The drag data names the palette list it comes from: a chord name dropped
+// from the chord-name palette goes in at the drop point, while text dragged
+// from another program keeps the editor's own handling.
+TEST_F(EditsTest, DropsAreKnownByTheirDataAsWellAsBySource) {
+    load("la la", 0);
+    QListWidget *list = names->ui().chordList;
+    list->clear();
+    list->addItems({"Am", "G"});
+    QListWidgetItem *am = list->item(0);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(am).center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(am).center());
+    ASSERT_TRUE(names->chordListPressed);
+    ASSERT_FALSE(tags->tagListPressed);
+    std::unique_ptr<QMimeData> mime(list->model()->mimeData({list->indexFromItem(am)}));
+    QWidget *viewport = editor().viewport();
+    const QPoint at = pointAt(3);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent letGo(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &letGo);
+    EXPECT_TRUE(letGo.isAccepted());
+    EXPECT_EQ(str(songText()), "la [Am]la");
+    main->ui().undoButton->click();
+    EXPECT_EQ(str(songText()), "la la");
+
+    // A tag list pressed last: a drag that names the chord list is refused.
+    tags->noteTagListPressed();
+    QDragEnterEvent refusedEnter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &refusedEnter);
+    QDropEvent refused(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(str(songText()), "la la");
+
+    QMimeData text;
+    text.setText("words");
+    QDragEnterEvent foreignEnter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &foreignEnter);
+    QDragMoveEvent foreignMove(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &foreignMove);
+    QDropEvent foreign(QPointF(at), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &foreign);
+    EXPECT_EQ(str(songText()), "la wordsla") << "the editor's own drop puts plain text in as it is";
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+}
+
 }  // namespace
