@@ -178,6 +178,18 @@ QString SongTitle(const QStringList &lines, const QString &listedName) {
     return title;
 }
 
+void DeleteEmptyHeaderLines(QStringList &lines) {
+    lines.removeIf([](const QString &line) {
+        const QString l = line.trimmed();
+        if (!l.endsWith(QLatin1Char('}')))
+            return false;
+        for (QLatin1StringView tag : {notation::Subtitle, notation::Copyright, notation::Ccli})
+            if (l.startsWith(tag))
+                return l.mid(tag.size(), l.size() - tag.size() - 1).trimmed().isEmpty();
+        return false;
+    });
+}
+
 void RewriteDirectives(QStringList &lines) {
     using L1 = QLatin1StringView;
     static const std::pair<QLatin1StringView, QLatin1StringView> swaps[] = {
@@ -219,6 +231,7 @@ WordSheetSong FilterSong(const QStringList &fileLines, const QString &listedName
     song.title = SongTitle(fileLines, listedName.left(100));
     song.lines = fileLines;
     StripToWords(song.lines, choices);
+    DeleteEmptyHeaderLines(song.lines);
     RewriteDirectives(song.lines);
     song.nothingLeft = song.lines.isEmpty();
     if (!song.nothingLeft && !choices.blankLines)

@@ -64,6 +64,10 @@ SongTokens StripToWords(QStringList &lines, const WordSheetChoices &choices);
 // The title from the last line holding "{t:"; `listedName` when there are no lines.
 QString SongTitle(const QStringList &lines, const QString &listedName);
 
+// Deletes the author, copyright and CCLI lines whose value is blank: a song
+// without them shows no empty label or blank line in their place.
+void DeleteEmptyHeaderLines(QStringList &lines);
+
 // What is left of the directives a word sheet shows, as plain labels.
 void RewriteDirectives(QStringList &lines);
 

@@ -254,9 +254,9 @@ void MainCommands::deleteSelection() {
         m_main.ui().previewEditor->textCursor().removeSelectedText();
         return;
     }
+    // An edit like typing: it goes into the song's history and Undo takes
+    // it back.
     m_main.ui().songEditor->textCursor().removeSelectedText();
-    m_main.songUndo->clear();
-    songUndoStateChanged(&m_main, false);
 }
 
 void MainCommands::selectAll() {

@@ -159,9 +159,9 @@ void ProcessActions::processSong() {
         m_main.menusEnabled = false;
         m_main.suppressModified = true;
         m_main.sheetLines = MainSongHost::linesOf(m_main.ui().songEditor);
+        // Process reads the song and never changes it: the song's history
+        // stays, so an edit made before it can still be taken back.
         buildPage(song);
-        if (m_main.clearSongUndo)
-            m_main.clearSongUndo();
     }
 
     m_main.ui().tabs->setCurrentIndex(1);

@@ -1,5 +1,6 @@
 #include "app/palettes/ChordNamePalette.h"
 
+#include "app/palettes/PaletteList.h"
 #include "app/palettes/TagTemplates.h"
 #include "app/mainwindow/ProcessActions.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
@@ -57,7 +58,7 @@ ChordNamePalette::ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dial
     auto *top = new QVBoxLayout(m_ui.chordPanel);
     top->setContentsMargins(4, 4, 4, 4);
     top->setSpacing(3);
-    m_ui.chordList = new QListWidget(m_ui.chordPanel);
+    m_ui.chordList = new PaletteList(m_ui.chordPanel);
     m_ui.chordList->setObjectName(QStringLiteral("ChordList"));
     m_ui.chordList->setFont(tahoma);
     m_ui.chordList->setUniformItemSizes(true);

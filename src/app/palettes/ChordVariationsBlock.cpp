@@ -60,17 +60,21 @@ bool isBlockLine(const QString &line) {
 }
 
 void insertAt(QPlainTextEdit *editor, const QStringList &block) {
-    // Each line ends with its own line break, so whatever stood after the
-    // caret stays on the line below the block's end.
-    QString text;
-    for (const QString &line : block)
-        text += line + QLatin1Char('\n');
+    // The block takes lines of its own and nothing of the user's text: a
+    // selection stays where it is, and a line the caret stands in stays
+    // whole, the block going in after it.
     QTextCursor c = editor->textCursor();
-    c.removeSelectedText();
-    // The block's start must stand on a line of its own, or a later add
-    // would not know it for one and the song would hold two blocks.
-    if (!c.atBlockStart())
-        text.prepend(QLatin1Char('\n'));
+    c.clearSelection();
+    QString text;
+    if (c.atBlockStart()) {
+        // Each block line ends with its own break, so the line the caret
+        // begins follows the block.
+        for (const QString &line : block)
+            text += line + QLatin1Char('\n');
+    } else {
+        c.movePosition(QTextCursor::EndOfBlock);
+        text = QLatin1Char('\n') + block.join(QLatin1Char('\n'));
+    }
     c.insertText(text);
     editor->setTextCursor(c);
 }

@@ -30,9 +30,10 @@ QString fingeringOf(const QString &databaseLine);
 // added): "{scv}", "{ecv}" and the lines that start with "cv:".
 bool isBlockLine(const QString &line);
 
-// Puts the block's lines in at the editor's caret, over its selection if any,
-// through its text cursor, starting a new line when the caret stands after
-// text of its line; the caret ends after the block.
+// Puts the block's lines in on lines of their own through the editor's text
+// cursor: above the line when the caret stands at its start, otherwise after
+// the caret's line, which stays whole. A selection is kept as text (the
+// block goes by the caret's end of it); the caret ends after the block.
 void insertAt(QPlainTextEdit *editor, const QStringList &block);
 
 // Deletes every block line of the editor, bottom to top, as ordinary edits;

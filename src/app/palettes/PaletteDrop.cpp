@@ -2,6 +2,7 @@
 
 #include "app/palettes/ChordNamePalette.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/palettes/PaletteList.h"
 #include "app/palettes/TagPalette.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -54,6 +55,19 @@ void PaletteDrop::drop(QObject * /*source*/, QPoint /*pos*/) {
     });
 }
 
+QObject *PaletteDrop::sourceOf(const QDropEvent *event) const {
+    if (QObject *source = event->source())
+        return source;
+    const QString list = PaletteList::listOf(event->mimeData());
+    if (list.isEmpty())
+        return nullptr;
+    if (TagPalette *t = m_tags; t && t->ui().tagList->objectName() == list)
+        return t->ui().tagList;
+    if (ChordNamePalette *c = m_chordNames; c && c->ui().chordList->objectName() == list)
+        return c->ui().chordList;
+    return nullptr;
+}
+
 bool PaletteDrop::handles(QObject *source) const {
     // Only drags carried inside the program, and not the editor's own.
     return source && source != m_main.ui().songEditor && source != m_main.ui().songEditor->viewport();
@@ -66,9 +80,10 @@ bool PaletteDrop::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDragMoveEvent *>(event);
-        if (!handles(e->source()))
+        QObject *source = sourceOf(e);
+        if (!handles(source))
             return false;
-        const bool accept = dragOver(e->source(), e->position().toPoint());
+        const bool accept = dragOver(source, e->position().toPoint());
         // The enter is always taken so that the moves keep coming and the
         // caret keeps following the pointer over a refused drag.
         if (accept || event->type() == QEvent::DragEnter)
@@ -79,10 +94,11 @@ bool PaletteDrop::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
-        if (!handles(e->source()))
+        QObject *source = sourceOf(e);
+        if (!handles(source))
             return false;
-        if (accepts(e->source())) {
-            drop(e->source(), e->position().toPoint());
+        if (accepts(source)) {
+            drop(source, e->position().toPoint());
             e->acceptProposedAction();
         } else {
             e->ignore();

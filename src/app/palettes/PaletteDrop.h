@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPoint>
 
+class QDropEvent;
+
 namespace tavrel::app {
 
 class MainWindow;
@@ -36,6 +38,9 @@ protected:
 private:
     bool accepts(QObject *source) const;
     bool handles(QObject *source) const;
+    // The drag's source object, or the palette list its data names when the
+    // drop does not report one.
+    QObject *sourceOf(const QDropEvent *event) const;
 
     MainWindow &m_main;
     TagPalette *m_tags = nullptr;

@@ -1,5 +1,6 @@
 #include "app/palettes/TagPalette.h"
 
+#include "app/palettes/PaletteList.h"
 #include "app/palettes/TagTemplates.h"
 #include "app/palettes/ChordNamePalette.h"
 #include "app/mainwindow/MainWindow.h"
@@ -28,7 +29,7 @@ TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget
     m_ui.panel->setObjectName(QStringLiteral("TagsPanel"));
     auto *panel = new QVBoxLayout(m_ui.panel);
     panel->setContentsMargins(0, 0, 0, 0);
-    m_ui.tagList = new QListWidget(m_ui.panel);
+    m_ui.tagList = new PaletteList(m_ui.panel);
     m_ui.tagList->setObjectName(QStringLiteral("TagsBox"));
     m_ui.tagList->setFont(QFont(QStringLiteral("Tahoma")));
     m_ui.tagList->setUniformItemSizes(true);
@@ -62,7 +63,14 @@ TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget
 void TagPalette::putTemplate(bool formatted, bool forFormatted, QPlainTextEdit *editor, const QString &text, int back) {
     if (formatted != forFormatted)
         return;
-    TagTemplates::insertAndStepBack(editor, text, back);
+    // Every template is a directive that stands on a line of its own; put
+    // inside a lyric line it would print as part of the lyric. The formatted
+    // view keeps a chord line paired with the lyric under it, so there the
+    // template goes in where the caret is.
+    if (formatted)
+        TagTemplates::insertAndStepBack(editor, text, back);
+    else
+        TagTemplates::insertOnLineOfItsOwn(editor, text, back);
 }
 
 void TagPalette::insertTag() {

@@ -1,6 +1,7 @@
 #include "app/palettes/TagTemplates.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -53,6 +54,36 @@ void insertAndStepBack(QPlainTextEdit *editor, const QString &text, int back) {
     editor->setTextCursor(c);
     focusEditor(editor);
     c.setPosition(std::max(0, c.position() - back));
+    editor->setTextCursor(c);
+}
+
+void insertOnLineOfItsOwn(QPlainTextEdit *editor, const QString &text, int back) {
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTextCursor c = editor->textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    const QTextBlock line = c.block();
+    const int length = line.length() - 1;
+    QString before;
+    QString after;
+    if (length > 0) {
+        // A tie goes before the line: the template then heads what follows.
+        if (2 * c.positionInBlock() <= length) {
+            c.setPosition(line.position());
+            after = QStringLiteral("\n");
+        } else {
+            c.setPosition(line.position() + length);
+            before = QStringLiteral("\n");
+        }
+    }
+    c.insertText(before + plain);
+    const int end = c.position();
+    c.insertText(after);
+    c.endEditBlock();
+    editor->setTextCursor(c);
+    focusEditor(editor);
+    c.setPosition(std::max(0, end - back));
     editor->setTextCursor(c);
 }
 

@@ -35,6 +35,12 @@ void focusEditor(QPlainTextEdit *editor);
 // empty middle line. Line breaks may be written as CR LF.
 void insertAndStepBack(QPlainTextEdit *editor, const QString &text, int back);
 
+// Like insertAndStepBack, for a template the song notation keeps on a line
+// of its own: when the caret (once the selection is gone) stands inside a
+// line, the template goes in at that line's nearer end, before it or after
+// it, and the line stays whole. One edit of the editor.
+void insertOnLineOfItsOwn(QPlainTextEdit *editor, const QString &text, int back);
+
 // What the chord-name palette puts in for `name`.
 QString chordNameText(const QString &name, bool formatted);
 

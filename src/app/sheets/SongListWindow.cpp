@@ -177,7 +177,9 @@ void SongListWindow::deleteSong() {
 }
 
 void SongListWindow::clearList() {
-    if (dialogs().messageAt(ClearQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos(),
+    // An empty list has nothing to lose: nothing to ask about.
+    if (!m_songs.isEmpty() &&
+        dialogs().messageAt(ClearQuestion, platform::MsgType::Confirmation, platform::mbOKCancel, messagePos(),
                             this) != platform::ModalResult::OK)
         return;
     m_songs.clear();

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 namespace tavrel::app {
@@ -125,7 +126,8 @@ void WordSheetsWindow::printTwoColumns() {
         return;
     m_printButton->repaint();
     m_doc->Clear();
-    buildSheet();
+    if (!buildSheet())
+        return;
     // The sheet goes to the preview in memory; no file stands in between.
     mainWindow()->printing().previewWordSheet(*m_doc->document());
     close();
@@ -138,7 +140,8 @@ void WordSheetsWindow::saveAs(bool rtf) {
     if (!checkNotEmpty())
         return;
     m_doc->Clear();
-    buildSheet();
+    if (!buildSheet())
+        return;
     platform::FileRequest request;
     request.title = QStringLiteral("Save Word Sheet");
     // The dialog shows the first filter chosen: the kind being saved.
@@ -162,7 +165,19 @@ void WordSheetsWindow::saveAs(bool rtf) {
         platform::LineFile::save(path, sheet::WordsFormat::PlainLines(*m_doc));
 }
 
-void WordSheetsWindow::buildSheet() {
+bool WordSheetsWindow::buildSheet() {
+    m_unreadable.clear();
+    const int added = addEverySong();
+    // One song moved away or unreadable does not cost the user the sheet:
+    // it is left out, and named with the others in one message.
+    if (!m_unreadable.isEmpty())
+        dialogs().messageAt(m_unreadable.join(QStringLiteral("\r\n")), platform::MsgType::Error, platform::mbOK,
+                            messagePos(), this);
+    return added > 0;
+}
+
+int WordSheetsWindow::addEverySong() {
+    int added = 0;
     setBuilding(true);
     songList()->setUpdatesEnabled(false);
     m_progressLabel->setText(ProcessingText);
@@ -186,11 +201,12 @@ void WordSheetsWindow::buildSheet() {
     } rest{this, edit};
     m_progressBar->setRange(0, songs().count());
     forEachSong(
-        [this](int row) {
+        [this, &added](int row) {
             m_progressBar->setValue(row + 1);
-            addToSheet(row);
+            added += addToSheet(row) ? 1 : 0;
         },
         QEventLoop::AllEvents);
+    return added;
 }
 
 namespace {
@@ -202,12 +218,18 @@ int fontSizeSetting(const SettingsBinding &ini) {
 
 }  // namespace
 
-void WordSheetsWindow::addToSheet(int row) {
+bool WordSheetsWindow::addToSheet(int row) {
     if (row < 0 || row >= songs().count())
         throw listIndexError(row, QStringLiteral("EListError"));
     const SongItem &item = songs().items()[row];
-    const sheet::WordSheetSong song =
-        sheet::WordsFormat::FilterSong(platform::LineFile::load(item.path), item.name.left(100), ReadChoices());
+    QStringList lines;
+    try {
+        lines = platform::LineFile::load(item.path);
+    } catch (const Error &e) {
+        m_unreadable << QFileInfo(item.path).fileName() + QStringLiteral(": ") + e.message();
+        return false;
+    }
+    const sheet::WordSheetSong song = sheet::WordsFormat::FilterSong(lines, item.name.left(100), ReadChoices());
     // A bad font size stops the build before any word about the song.
     const int size = fontSizeSetting(iniSave());
     if (song.nothingLeft)
@@ -215,6 +237,7 @@ void WordSheetsWindow::addToSheet(int row) {
                             messagePos(), this);
     const QString fontName = iniSave().ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontName"));
     sheet::WordsFormat::MakeCells(*m_doc, m_styles, song, fontName, size, ReadChoices().title);
+    return true;
 }
 
 }  // namespace tavrel::app

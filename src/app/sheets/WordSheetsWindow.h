@@ -40,8 +40,10 @@ public:
     void printTwoColumns();
     void saveAsRtf();
     void saveAsText();
-    // Builds the word-sheet document from every listed song.
-    void buildSheet();
+    // Builds the word-sheet document from every listed song. A song file
+    // that cannot be read is left out and named in one message at the end;
+    // false when no song could be read at all.
+    bool buildSheet();
 
     sheet::RichDoc &sheetDocument() const { return *m_doc; }
     QPushButton *printButton() const { return m_printButton; }
@@ -51,8 +53,11 @@ public:
     QProgressBar *progressBar() const { return m_progressBar; }
 
 private:
-    // Adds the song listed at `row` to the sheet as one cell.
-    void addToSheet(int row);
+    // Adds the song listed at `row` to the sheet as one cell; false when its
+    // file could not be read (the reason is kept for the message).
+    bool addToSheet(int row);
+    // The number of songs added.
+    int addEverySong();
     bool checkNotEmpty();
     void saveAs(bool rtf);
 
@@ -62,6 +67,7 @@ private:
     QPushButton *m_printButton = nullptr, *m_saveRtfButton = nullptr, *m_saveTextButton = nullptr;
     std::unique_ptr<sheet::RichDoc> m_doc;
     sheet::WordsFormat::WordSheetStyles m_styles;
+    QStringList m_unreadable;
 };
 
 

@@ -57,7 +57,13 @@ TEST_F(AppTest, ToolWindowsAskAboveThemselves) {
          },
          [](app::ToolWindow *w) { static_cast<app::ChordNamePalette *>(w)->ui().clearButton->click(); },
          app::ChordNamePalette::MsgClearList, [](app::ToolWindow *w) { return w->pos() + QPoint(20, 20); }},
-        {"Word Sheets", [&] { return new app::WordSheetsWindow(ini, real); },
+        {"Word Sheets",
+         [&] {
+             // An empty list has nothing to clear and asks nothing.
+             auto *w = new app::WordSheetsWindow(ini, real);
+             w->songs().add({test::TestEnv::home() + "/Song.dbt"});
+             return w;
+         },
          [](app::ToolWindow *w) { static_cast<app::WordSheetsWindow *>(w)->clearList(); }, app::WordSheetsWindow::ClearQuestion,
          third},
     };

@@ -252,17 +252,16 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
     EXPECT_TRUE(main->ui().undoButton->isEnabled());
     main->Updating = false;
 
-    // Delete empties the history: the text after it is the only state.
+    // Delete is an edit like typing: one Undo takes it back.
     main->menusDirty = true;  // as the song's first change leaves it
     type(QStringLiteral("xy"));
     EXPECT_TRUE(main->ui().undoButton->isEnabled());
     select(0, 3);
     main->ui().deleteButton->click();
     EXPECT_EQ(songText(), typed.mid(3, 9) + "!xy");
-    EXPECT_FALSE(main->ui().undoButton->isEnabled());
-    EXPECT_FALSE(main->songUndo->canUndo());
+    EXPECT_TRUE(main->ui().undoButton->isEnabled());
     main->ui().undoAction->trigger();
-    EXPECT_EQ(songText(), typed.mid(3, 9) + "!xy");
+    EXPECT_EQ(songText(), typed.left(12) + "!xy");
 }
 
 TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {

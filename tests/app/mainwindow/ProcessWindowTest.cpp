@@ -129,6 +129,7 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
             ASSERT_TRUE(m.songUndo->canUndo());
         }
         m.ui().tabs->setCurrentIndex(0);
+        const int historyBefore = m.songUndo->position();
         m.ui().processButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -157,12 +158,16 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_TRUE(m.menusEnabled);
         EXPECT_TRUE(m.sheetLines.isEmpty());
         EXPECT_FALSE(m.ui().reloadButton->isEnabled());
-        // The song itself is as it was, modified or not, with no undo left.
+        // The song itself is as it was, modified or not, and so is its
+        // history: the user's edit can still be undone.
         EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), expectedLines);
         EXPECT_EQ(m.ui().songEditor->document()->isModified(), modified);
         EXPECT_EQ(m.ui().songPanels[1]->text(), modified ? "File has been modified" : "");
-        EXPECT_FALSE(m.songUndo->canUndo());
-        EXPECT_FALSE(m.ui().undoButton->isEnabled());
+        EXPECT_EQ(m.songUndo->position(), historyBefore);
+        if (modified) {
+            EXPECT_TRUE(m.songUndo->canUndo());
+            EXPECT_TRUE(m.ui().undoButton->isEnabled());
+        }
 
         // The shipped settings list the chords sorted; Zz9 is not in the database.
         EXPECT_EQ(chords->songChordNames().join("\n"), "C\nD\nG\nZz9");

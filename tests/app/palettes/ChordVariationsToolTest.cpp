@@ -147,27 +147,26 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own clip");
 }
 
-TEST_F(ChordVariationsToolTest, WithoutAnEarlierBlockTheBlockGoesInAtTheCaretOrOverTheSelection) {
+TEST_F(ChordVariationsToolTest, WithoutAnEarlierBlockTheBlockGoesAfterTheCaretsLineAndKeepsTheSelection) {
     setSong("Hello world", 5);
     check("C");
     vars->ui().addButton->click();
     // The block starts a line of its own: a later add finds and replaces it.
-    EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " world"}));
+    EXPECT_EQ(lines(), QStringList({"Hello world", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
     vars->ui().deselectButton->click();
     check("G");
     vars->ui().addButton->click();
-    EXPECT_EQ(lines(), QStringList({"Hello", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}", " world"}));
+    EXPECT_EQ(lines(), QStringList({"Hello world", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}"}));
     vars->ui().deselectButton->click();
     check("C");
 
-    QTextCursor c = main->ui().songEditor->textCursor();
     main->ui().songEditor->setPlainText("keep SELECT keep");
-    c = main->ui().songEditor->textCursor();
+    QTextCursor c = main->ui().songEditor->textCursor();
     c.setPosition(5);
     c.setPosition(11, QTextCursor::KeepAnchor);
     main->ui().songEditor->setTextCursor(c);
     vars->ui().addButton->click();
-    EXPECT_EQ(lines(), QStringList({"keep ", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}", " keep"}));
+    EXPECT_EQ(lines(), QStringList({"keep SELECT keep", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
 }
 
 TEST_F(ChordVariationsToolTest, AddingWithNothingCheckedIsRefusedAndTouchesNothing) {

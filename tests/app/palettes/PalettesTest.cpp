@@ -99,11 +99,12 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
         {"Verse Block", false, "|", "{sov}\n|\n{eov}"},
         {"Intro", false, "|", "{c:Intro:|}"},
         {"Verse", false, "|", "{c:Verse:}|"},
-        {"Comment", false, "x|", "x{comment:|}"},
+        {"Comment", false, "x|", "x\n{comment:|}"},
         {"Chord Line", false, "|", "{cl:|}"},
         {"Lyric Block", false, "|", "{solb}\n|\n{eolb}"},
-        // A block put into the middle of a line carries the line's rest after its end tag.
-        {"Chorus Block", false, "ab|cd", "ab{soc}\n|\n{eoc}cd"},
+        // A block put into the middle of a line goes before or after that
+        // line, which stays whole.
+        {"Chorus Block", false, "ab|cd", "{soc}\n|\n{eoc}\nabcd"},
         {"Verse Block", true, "|", "Start of Verse\n|\nEnd of Verse"},
         {"Bridge Block", true, "|", "Start of Bridge\n|\nEnd of Bridge"},
         {"Tab Block", true, "|", "{sot}\n|\n{eot}"},
@@ -134,10 +135,14 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
 }
 
 TEST_F(PalettesTest, TagInsertionReplacesTheSelectionAndNeedsATemplate) {
-    setText("one two three", 4, 7);
+    setText("{c:Verse:}\nla la", 0, 10);
     chooseTag("Chorus");
     Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem());
-    EXPECT_EQ(text(), "one {c:Chorus:} three");
+    EXPECT_EQ(text(), "{c:Chorus:}\nla la");
+    // What is left of a lyric line keeps the label off it.
+    setText("one two three", 4, 7);
+    Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem());
+    EXPECT_EQ(text(), "{c:Chorus:}\none  three");
 
     setText("abc", 1);
     tags->ui().tagList->setCurrentRow(-1);

@@ -3,6 +3,8 @@
 #include "app/sheets/SetListWindow.h"
 #include "app/sheets/WordSheetsWindow.h"
 
+#include <QListWidget>
+#include <QPushButton>
 #include <functional>
 
 using namespace tavrel;
@@ -43,6 +45,48 @@ TEST_F(SongListWindowTest, TabWalksEachWindowInTheOrderItsControlsStand) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<app::SongListWindow> w(c.make());
         EXPECT_EQ(tabOrder(w.get()), c.order);
+    }
+}
+
+// Clear List asks before it empties a list, and has nothing to ask about
+// an empty one.
+TEST_F(SongListWindowTest, ClearListAsksOnlyWhenTheListHoldsSongs) {
+    writeSettings(test::kPlainSettings);
+    auto main = makeMain();
+    app::SettingsBinding &ini = *main->settingsStore;
+    const QString dir = test::TestEnv::home() + "/picked";
+    const struct {
+        const char *what;
+        std::function<app::SongListWindow *()> make;
+        QString file;
+    } cases[] = {
+        {"set list", [&] { return new app::SetListWindow(ini, dialogs); }, dir + "/Sheet.rtf"},
+        {"word sheets", [&] { return new app::WordSheetsWindow(ini, dialogs); }, dir + "/Song.dbt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<app::SongListWindow> w(c.make());
+        w->setMain(main.get());
+        w->show();
+        dialogs.messages.clear();
+        w->clearButton()->click();
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(w->songList()->count(), 0);
+
+        dialogs.filesAnswers.push_back({test::TestEnv::writeFile(c.file, "x")});
+        w->addButton()->click();
+        ASSERT_EQ(w->songList()->count(), 1);
+        dialogs.messages.clear();
+        dialogs.answers.push_back(platform::ModalResult::Cancel);
+        w->clearButton()->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, app::SongListWindow::ClearQuestion);
+        EXPECT_EQ(w->songList()->count(), 1);
+        dialogs.answers.push_back(platform::ModalResult::OK);
+        w->clearButton()->click();
+        EXPECT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(w->songList()->count(), 0);
+        EXPECT_TRUE(w->songs().isEmpty());
     }
 }
 

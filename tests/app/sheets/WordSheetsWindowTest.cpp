@@ -114,28 +114,111 @@ TEST_F(WordSheetsWindowTest, ASongWithNothingLeftWarnsAndKeepsItsTitle) {
     EXPECT_EQ(platform::LineFile::load(txt), QStringList{"Only Header"} + kAmazingCell);
 }
 
-TEST_F(WordSheetsWindowTest, FailuresEndTheCommandAndLeaveTheWindowAtRest) {
-    const QString good = song("words-verse-chorus-tab.dbt", "A.dbt");
-    const QString gone = song("words-verse-chorus-tab.dbt", "B.dbt");
-    add({good, gone});
-    QFile::remove(gone);
-    dialogs.fileAnswers.push_back(songDir + "/never.txt");
+// One song moved away does not stop the sheet: every output skips it, names
+// it in one message, and still writes the other songs.
+TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritten) {
+    QStringList paths;
+    for (int i = 1; i <= 32; ++i)
+        paths << song("words-verse-chorus-tab.dbt", QString("Song%1.dbt").arg(i, 2, 10, QChar('0')));
+    add(paths);
+    ASSERT_EQ(shown().size(), 32);
+    ASSERT_TRUE(QFile::remove(paths[16]));
+    QStringList rest;
+    for (int i = 0; i < 31; ++i)
+        rest += kAmazingCell;
+
+    for (const char *side : {"Top", "Bottom", "Left", "Right"})
+        main->settingsStore->SaveStr("RVEPrint", side, "10");
+    for (const auto &[key, value] : {std::pair{"Left", "120"}, {"Top", "80"}, {"Width", "900"}, {"Height", "640"}})
+        main->settingsStore->SaveStr("PrintPreview", key, value);
+    app::PdfPrintService pdf(TestEnv::home() + "/job.pdf", 300);
+    main->printing().setPrintService(&pdf);
+    app::PrintPreviewWindow preview(*main->settingsStore, dialogs);
+    main->printing().setPreviewWindow(&preview);
+    const struct {
+        const char *what;
+        QPushButton *button;
+        QString file;
+    } outputs[] = {
+        {"Save As Text", words->saveTextButton(), songDir + "/out.txt"},
+        {"Save As RTF", words->saveRtfButton(), songDir + "/out.rtf"},
+        {"Print 2-Column", words->printButton(), QString()},
+    };
+    for (const auto &o : outputs) {
+        SCOPED_TRACE(o.what);
+        dialogs.messages.clear();
+        words->show();
+        if (!o.file.isEmpty())
+            dialogs.fileAnswers.push_back(o.file);
+        o.button->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Error);
+        EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(words.get()));
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith("Song17.dbt: ")) << dialogs.messages[0].text.toStdString();
+        EXPECT_EQ(sheet::WordsFormat::PlainLines(words->sheetDocument()).join('\n').toStdString(),
+                  rest.join('\n').toStdString());
+        EXPECT_EQ(words->progressLabel()->text(), "Progress:");
+        if (!o.file.isEmpty())
+            ASSERT_TRUE(QFile::exists(o.file));
+        if (o.file.endsWith(".txt")) {
+            EXPECT_EQ(platform::LineFile::load(o.file), rest);
+        } else if (o.file.endsWith(".rtf")) {
+            sheet::RichDoc back;
+            sheet::RtfReader::loadFile(back, o.file);
+            EXPECT_EQ(sheet::WordsFormat::PlainLines(back), rest);
+        } else {
+            EXPECT_TRUE(preview.isVisible());
+            EXPECT_FALSE(words->isVisible());
+        }
+    }
+    // The list still holds every song, the missing one included.
+    EXPECT_EQ(words->songs().paths(), paths);
+
+    // With every song gone there is nothing to write: the message names them
+    // all and no save dialog opens.
+    for (const QString &p : paths)
+        QFile::remove(p);
+    dialogs.messages.clear();
+    const size_t requests = dialogs.fileRequests.size();
+    words->show();
     words->saveTextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Error);
-    EXPECT_FALSE(QFile::exists(songDir + "/never.txt"));
-    EXPECT_EQ(words->progressLabel()->text(), "Progress:");
-    // The song before the missing one is already in the sheet.
-    EXPECT_EQ(sheet::WordsFormat::PlainLines(words->sheetDocument()), kAmazingCell);
+    EXPECT_EQ(dialogs.messages[0].text.count(".dbt: "), 32);
+    EXPECT_EQ(dialogs.fileRequests.size(), requests);
+    main->printing().setPrintService(nullptr);
+    main->printing().setPreviewWindow(nullptr);
+}
 
-    // A font size that is no whole number stops the command the same way.
-    song("words-verse-chorus-tab.dbt", "B.dbt");
-    dialogs.messages.clear();
+// A song without a CCLI number, copyright or author gives no empty
+// "CCLI Song:" line and no blank lines in their place, whatever boxes are
+// checked; a song with them keeps them.
+TEST_F(WordSheetsWindowTest, EmptyHeaderFieldsLeaveNoLinesOnTheSheet) {
+    for (const char *box : {"CCLI Song#", "Copyright", "Author", "Blank Lines"})
+        main->settingsStore->SaveStr("AllowWS", box, "1");
+    add({song("words-empty-header.dbt", "Empty.dbt"), song("words-verse-chorus-tab.dbt", "Full.dbt")});
+    const QString txt = songDir + "/out.txt";
+    dialogs.fileAnswers.push_back(txt);
+    words->saveTextButton()->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    ASSERT_TRUE(QFile::exists(txt));
+    EXPECT_EQ(platform::LineFile::load(txt).join('\n').toStdString(),
+              QStringList({"No Numbers", "Only words here", "", "and a second line", "Amazing Grace", "John Newton",
+                           "Public Domain", "CCLI Song: 22025", "Amazing grace how sweet the sound", "",
+                           "That saved a wretch like me", "Chorus", "I once was lost"})
+                  .join('\n')
+                  .toStdString());
+}
+
+TEST_F(WordSheetsWindowTest, ABadFontSizeEndsTheCommandAndLeavesTheWindowAtRest) {
+    add({song("words-verse-chorus-tab.dbt", "A.dbt"), song("words-verse-chorus-tab.dbt", "B.dbt")});
     main->settingsStore->SaveStr("WSFont", "FontSize", "ten");
+    dialogs.fileAnswers.push_back(songDir + "/never.txt");
     words->saveTextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.back().text, "'ten' is not a valid integer value");
     EXPECT_FALSE(QFile::exists(songDir + "/never.txt"));
+    EXPECT_EQ(words->progressLabel()->text(), "Progress:");
+    EXPECT_EQ(words->progressBar()->value(), 0);
 }
 
 TEST_F(WordSheetsWindowTest, ListEditingKeepsOnePathPerNameAndAsksFirst) {

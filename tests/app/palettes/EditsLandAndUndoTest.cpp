@@ -1,0 +1,338 @@
+#include "app/chordlibrary/ChordsFixture.h"
+
+#include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/ProcessActions.h"
+#include "app/mainwindow/SongUndoQueue.h"
+#include "app/palettes/ChordNamePalette.h"
+#include "app/palettes/ChordVariationsTool.h"
+#include "app/palettes/PaletteDrop.h"
+#include "app/palettes/TagPalette.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolButton>
+#include <functional>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+namespace {
+
+std::string str(const QString &s) { return s.toStdString(); }
+std::string str(const QStringList &l) { return l.join('\n').toStdString(); }
+
+// The song editor with everything that puts text into it: the tag palette
+// (button and drop), the chord-variations tool, the Edit menu, and Process,
+// joined as the program joins them.
+class EditsTest : public ChordLibraryWindowTest {
+protected:
+    std::unique_ptr<app::ChordNamePalette> names;
+    std::unique_ptr<app::TagPalette> tags;
+    std::unique_ptr<app::ChordVariationsTool> vars;
+    app::PaletteDrop *drop = nullptr;
+
+    void SetUp() override {
+        ChordLibraryWindowTest::SetUp();
+        writeDatabase("6str", "Chord.dat", "0:X,3,2,0,1,0<C>11\r\n3:3,2,0,0,0,3<G>11\r\n2:X,0,2,2,1,0<Am>11\r\n");
+        make();
+        main->process().chordLibrary = chords.get();
+        main->show();
+        names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
+        tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
+        names->setMainWindow(main.get());
+        tags->setMainWindow(main.get());
+        names->setLibrary(chords.get());
+        tags->setChordNamePalette(names.get());
+        drop = new app::PaletteDrop(*main);
+        drop->setTagPalette(tags.get());
+        drop->setChordNamePalette(names.get());
+        vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
+        vars->setMainWindow(main.get());
+        vars->setLibrary(chords.get());
+        vars->show();
+        tags->show();
+        main->ui().tabs->setCurrentIndex(0);
+        dialogs.messages.clear();
+    }
+    void TearDown() override {
+        vars.reset();
+        tags.reset();
+        names.reset();
+        ChordLibraryWindowTest::TearDown();
+    }
+
+    QPlainTextEdit &editor() { return *main->ui().songEditor; }
+    QString songText() { return app::SongUndoQueue::editorText(&editor()); }
+    int caret() { return editor().textCursor().position(); }
+
+    // What a song load leaves: the text, the caret (and a selection), and a
+    // history that starts here.
+    void load(const QString &text, int at, int selectTo = -1) {
+        editor().setPlainText(text);
+        QTextCursor c = editor().textCursor();
+        c.setPosition(at);
+        if (selectTo >= 0)
+            c.setPosition(selectTo, QTextCursor::KeepAnchor);
+        editor().setTextCursor(c);
+        main->clearSongUndo();
+    }
+    // "|" marks the caret.
+    void loadMarked(const QString &marked) { load(QString(marked).remove('|'), int(marked.indexOf('|'))); }
+    QString marked() {
+        QString t = songText();
+        return t.insert(caret(), '|');
+    }
+
+    QPoint pointAt(int position) {
+        QTextCursor c(editor().document());
+        c.setPosition(position);
+        const QRect r = editor().cursorRect(c);
+        return QPoint(r.left() + 1, r.center().y());
+    }
+
+    void checkChord(const QString &name) {
+        for (int i = 0; i < vars->ui().chordList->count(); ++i) {
+            QListWidgetItem *item = vars->ui().chordList->item(i);
+            item->setCheckState(item->text().contains('<' + name + '>') ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+
+    QListWidgetItem *tagItem(const QString &item) {
+        const auto found = tags->ui().tagList->findItems(item, Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1) << item.toStdString();
+        return found.value(0);
+    }
+
+    // The user presses on a template in the palette and drags it onto the
+    // song editor, letting go over the character at `position`.
+    void dropTag(const QString &item, int position) {
+        QListWidget *list = tags->ui().tagList;
+        QListWidgetItem *it = tagItem(item);
+        ASSERT_NE(it, nullptr);
+        list->scrollToItem(it);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
+        ASSERT_EQ(list->currentItem(), it);
+        std::unique_ptr<QMimeData> mime(list->model()->mimeData({list->indexFromItem(it)}));
+        ASSERT_TRUE(mime);
+        QWidget *viewport = editor().viewport();
+        const QPoint at = pointAt(position);
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        ASSERT_TRUE(move.isAccepted());
+        QDropEvent letGo(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &letGo);
+        EXPECT_TRUE(letGo.isAccepted());
+    }
+
+    void insertTag(const QString &item) {
+        tags->ui().tagList->setCurrentItem(tagItem(item));
+        tags->ui().insertButton->click();
+    }
+};
+
+// Process reads the song and leaves its history alone; Delete is an edit like
+// typing. Each of these edits is taken back by one Undo, byte for byte, with
+// or without a Process after it.
+TEST_F(EditsTest, OneUndoTakesBackEachEditAlsoAfterAProcess) {
+    const QString song = "[Em]Under the [Am]sky\n{c:Verse:}\n[G]last line";
+    const struct {
+        const char *what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"typing",
+         [&] {
+             load(song, 9);
+             QTest::keyClick(&editor(), Qt::Key_X);
+         }},
+        {"Edit > Delete of a line",
+         [&] {
+             load(song, 0, 22);
+             main->ui().deleteAction->trigger();
+         }},
+        {"Delete button on a word",
+         [&] {
+             load(song, 4, 10);
+             main->ui().deleteButton->setEnabled(true);
+             main->ui().deleteButton->click();
+         }},
+        {"chord variations block",
+         [&] {
+             load(song, 0);
+             checkChord("C");
+             vars->ui().addButton->click();
+         }},
+        {"tag drop", [&] {
+             load(song, 0);
+             dropTag("Chorus Block", 9);
+         }},
+        {"tag insert", [&] {
+             load(song, 30);
+             insertTag("Page Break");
+         }},
+    };
+    for (const auto &e : edits) {
+        for (const bool process : {false, true}) {
+            SCOPED_TRACE(std::string(e.what) + (process ? ", then Process" : ""));
+            main->ui().tabs->setCurrentIndex(0);
+            dialogs.messages.clear();
+            e.edit();
+            const QString edited = songText();
+            ASSERT_NE(str(edited), str(song));
+            if (process) {
+                // The page of the run before counts as saved.
+                main->previewModified = false;
+                main->ui().processButton->click();
+                pump();
+                ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+                ASSERT_EQ(main->ui().tabs->currentIndex(), 1);
+                EXPECT_EQ(str(songText()), str(edited));  // Process reads the song, it does not change it
+                main->ui().tabs->setCurrentIndex(0);
+            }
+            EXPECT_TRUE(main->songUndo->canUndo());
+            EXPECT_TRUE(main->ui().undoButton->isEnabled());
+            main->ui().undoButton->click();
+            EXPECT_EQ(str(songText()), str(song));
+            // And Redo brings the edit back.
+            main->ui().redoAction->trigger();
+            EXPECT_EQ(str(songText()), str(edited));
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+}
+
+// Chord Variations' Add To Editor puts the block on lines of its own: the
+// user's selection stays in the song, and a word the caret stands in is not
+// split.
+TEST_F(EditsTest, TheChordVariationsBlockKeepsTheSelectionAndNeverSplitsAWord) {
+    const QStringList block{"{scv}", "cv:C X 3 2 0 1 0", "{ecv}"};
+    const QString song = "[Em]Under the [Am]sky\nnext";
+    const struct {
+        const char *what;
+        QString text;
+        int at, selectTo;
+        QStringList lines;
+    } cases[] = {
+        {"the lyric line selected", song, 0, 21, QStringList{"[Em]Under the [Am]sky"} + block + QStringList{"next"}},
+        {"the line and its break selected", song, 0, 22, QStringList{"[Em]Under the [Am]sky"} + block + QStringList{"next"}},
+        {"selected upwards", song, 21, 0, block + QStringList{"[Em]Under the [Am]sky", "next"}},
+        {"caret inside a word", song, 6, -1, QStringList{"[Em]Under the [Am]sky"} + block + QStringList{"next"}},
+        {"caret at the start of a line", song, 22, -1, QStringList{"[Em]Under the [Am]sky"} + block + QStringList{"next"}},
+        {"caret at the end of the last line", song, 26, -1, QStringList{"[Em]Under the [Am]sky", "next"} + block},
+        {"a selection across two lines", "ab cd\nef gh", 3, 8, QStringList{"ab cd", "ef gh"} + block},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.text, c.at, c.selectTo);
+        checkChord("C");
+        vars->ui().addButton->click();
+        EXPECT_EQ(str(app::MainSongHost::linesOf(&editor())), str(c.lines));
+        // The caret ends after the block.
+        const QTextCursor after = editor().textCursor();
+        EXPECT_FALSE(after.hasSelection());
+        EXPECT_TRUE(songText().left(after.position()).endsWith("{ecv}") ||
+                    songText().left(after.position()).endsWith("{ecv}\n"));
+        // One Undo gives the song back as it was.
+        main->ui().undoButton->click();
+        EXPECT_EQ(str(songText()), str(c.text));
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+}
+
+// In the unformatted view a template dropped or inserted inside a line goes
+// on a line of its own at the nearer end of that line: no directive lands
+// inside the lyric. "|" is
+// the caret before (the drop point) and after.
+TEST_F(EditsTest, TagTemplatesGoOnALineOfTheirOwnAtTheNearestLineBoundary) {
+    const struct {
+        const char *item;
+        const char *before;
+        const char *after;
+    } cases[] = {
+        {"Chorus Block", "[Em]Under| the [Am]sky", "{soc}\n|\n{eoc}\n[Em]Under the [Am]sky"},
+        {"Chorus Block", "a\n[Em]Under the [Am]s|ky\nb", "a\n[Em]Under the [Am]sky\n{soc}\n|\n{eoc}\nb"},
+        {"Verse Block", "x\n|\ny", "x\n{sov}\n|\n{eov}\ny"},
+        {"Verse Block", "|la la", "{sov}\n|\n{eov}\nla la"},
+        {"Intro", "la l|a", "la la\n{c:Intro:|}"},
+        {"Verse", "la| la", "{c:Verse:}|\nla la"},
+        {"Page Break", "one tw|o\nthree", "one two\n{c:;line}|\nthree"},
+        {"Comment", "la la|", "la la\n{comment:|}"},
+        {"Lyric Line", "ab|cd", "{ll:|}\nabcd"},
+        {"Chord Line", "|", "{cl:|}"},
+    };
+    for (const bool byDrop : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.item) + " at " + c.before + (byDrop ? ", dropped" : ", Insert Tags"));
+            const QString before = QString::fromLatin1(c.before);
+            loadMarked(before);
+            if (byDrop)
+                dropTag(QString::fromLatin1(c.item), int(before.indexOf('|')));
+            else
+                insertTag(QString::fromLatin1(c.item));
+            EXPECT_EQ(str(marked()), c.after);
+            // One Undo takes the whole template back.
+            main->ui().undoButton->click();
+            EXPECT_EQ(str(songText()), str(QString(before).remove('|')));
+        }
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+}
+
+// The drag data names the palette list it comes from: a chord name dropped
+// from the chord-name palette goes in at the drop point, while text dragged
+// from another program keeps the editor's own handling.
+TEST_F(EditsTest, DropsAreKnownByTheirDataAsWellAsBySource) {
+    load("la la", 0);
+    QListWidget *list = names->ui().chordList;
+    list->clear();
+    list->addItems({"Am", "G"});
+    QListWidgetItem *am = list->item(0);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(am).center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(am).center());
+    ASSERT_TRUE(names->chordListPressed);
+    ASSERT_FALSE(tags->tagListPressed);
+    std::unique_ptr<QMimeData> mime(list->model()->mimeData({list->indexFromItem(am)}));
+    QWidget *viewport = editor().viewport();
+    const QPoint at = pointAt(3);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDropEvent letGo(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &letGo);
+    EXPECT_TRUE(letGo.isAccepted());
+    EXPECT_EQ(str(songText()), "la [Am]la");
+    main->ui().undoButton->click();
+    EXPECT_EQ(str(songText()), "la la");
+
+    // A tag list pressed last: a drag that names the chord list is refused.
+    tags->noteTagListPressed();
+    QDragEnterEvent refusedEnter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &refusedEnter);
+    QDropEvent refused(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(str(songText()), "la la");
+
+    QMimeData text;
+    text.setText("words");
+    QDragEnterEvent foreignEnter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &foreignEnter);
+    QDragMoveEvent foreignMove(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &foreignMove);
+    QDropEvent foreign(QPointF(at), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &foreign);
+    EXPECT_EQ(str(songText()), "la wordsla") << "the editor's own drop puts plain text in as it is";
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+}
+
+}  // namespace
