@@ -28,9 +28,10 @@ QStringList SongFile::build(const SongHeader &header, const QString &databaseIte
 }
 
 void SongFile::write(const QString &path, const SongHeader &header, const QString &databaseItem,
-                     const QString &instrument, const QStringList &body, platform::TextEncoding encoding)
+                     const QString &instrument, const QStringList &body, platform::TextEncoding encoding,
+                     platform::LineEnding ending)
 {
-    platform::LineFile::save(path, build(header, databaseItem, instrument, body), encoding);
+    platform::LineFile::save(path, build(header, databaseItem, instrument, body), encoding, ending);
 }
 
 namespace {
@@ -47,7 +48,7 @@ bool isBinaryControl(char16_t c)
 SongFile::Read SongFile::read(const QString &path)
 {
     Read r;
-    r.lines = platform::LineFile::load(path, &r.encoding);
+    r.lines = platform::LineFile::load(path, &r.encoding, &r.lineEnding);
     // A NUL in text is a stray left by a broken copy or editor; in a picture
     // or an archive it comes with other control bytes, and in text written
     // as UTF-16 without a mark it is every other character.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LineFile.h"
 #include "platform/TextCodec.h"
 #include "songtext/SongHeader.h"
 
@@ -18,16 +19,18 @@ public:
     // database file name ("Chord.dat"), `instrument` "6str" or "4str".
     static QStringList build(const SongHeader &header, const QString &databaseItem,
                              const QString &instrument, const QStringList &body);
-    // Writes the song whole or not at all, with CRLF endings, in the encoding
-    // the song was read in. A new song (Windows1252) takes the 8-bit code
-    // page, and UTF-8 with a byte-order mark when the text does not fit it.
+    // Writes the song whole or not at all, in the encoding and with the line
+    // ends the song was read in. A new song (Windows1252, CRLF) takes the 8-bit
+    // code page, and UTF-8 with a byte-order mark when the text does not fit it.
     static void write(const QString &path, const SongHeader &header, const QString &databaseItem,
                       const QString &instrument, const QStringList &body,
-                      platform::TextEncoding encoding = platform::TextEncoding::Windows1252);
+                      platform::TextEncoding encoding = platform::TextEncoding::Windows1252,
+                      platform::LineEnding ending = platform::LineEnding::CRLF);
 
     struct Read {
         QStringList lines;
         platform::TextEncoding encoding = platform::TextEncoding::Windows1252;
+        platform::LineEnding lineEnding = platform::LineEnding::CRLF;
         qsizetype strayNuls = 0;  // NUL characters left out of the lines
     };
     // Reads a line file. Throws tavrel::Error when the file cannot be read or
