@@ -79,8 +79,8 @@ bool SongCommands::writeSong(const QString &path)
 QString SongCommands::leftOutMessage(const QString &path, const SongFile::Read &file, const LoadedSong &song)
 {
     QStringList parts;
-    if (file.strayNuls > 0)
-        parts << SongFile::strayNulMessage(path, file.strayNuls);
+    if (file.strayNuls > 0 || file.strayControls > 0)
+        parts << SongFile::strayBytesMessage(path, file.strayNuls, file.strayControls);
     if (!song.dropped.isEmpty())
         parts << ChordProDirectives::droppedMessage(song.dropped);
     return parts.join(QStringLiteral("\r\n\r\n"));

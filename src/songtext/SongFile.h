@@ -31,19 +31,22 @@ public:
         QStringList lines;
         platform::TextEncoding encoding = platform::TextEncoding::Windows1252;
         platform::LineEnding lineEnding = platform::LineEnding::CRLF;
-        qsizetype strayNuls = 0;  // NUL characters left out of the lines
+        qsizetype strayNuls = 0;      // NUL characters left out of the lines
+        qsizetype strayControls = 0;  // other control characters left out (not tab)
     };
     // Reads a line file. Throws tavrel::Error when the file cannot be read or
     // holds binary data, so that a picture or archive never lands in the
     // editor where a later Save would overwrite it with garbled text, or a
     // line longer than MaxLineLength, which the editor's layout could not
-    // take in any reasonable time; the file is left as it is. A text with a
-    // few stray NUL characters is read without them.
+    // take in any reasonable time, or looks like UTF-16 written without its
+    // byte-order mark; the file is left as it is. A text with a few stray NUL
+    // or other control characters (a tab is text) is read without them.
     static Read read(const QString &path);
     static QStringList readLines(const QString &path) { return read(path).lines; }
     static constexpr qsizetype MaxLineLength = 65536;
-    // What the user is told when a read left NUL characters out.
-    static QString strayNulMessage(const QString &path, qsizetype count);
+    // What the user is told, in one sentence, when a read left NUL or other
+    // control characters out.
+    static QString strayBytesMessage(const QString &path, qsizetype nuls, qsizetype controls);
 
     // The song's name: the file name without its folder and without a ".dbt"
     // suffix; every other dot stays ("My.Song.v2.dbt" -> "My.Song.v2").
