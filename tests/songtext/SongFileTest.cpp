@@ -92,9 +92,9 @@ TEST(SongFile, RefusesBinaryAndMissingFilesWithAClearMessage)
     EXPECT_THROW(SongFile::readLines(TestEnv::home() + "/absent.dbt"), tavrel::Error);
 }
 
-// Stray NULs and other control bytes in text are dropped and counted; NULs that come with other
-// control bytes, or make up much of the file (UTF-16 without its mark), still
-// mark a file that is no song.
+// Stray NULs and other control bytes in text are dropped and counted; NULs
+// that come with other control bytes, or control bytes or NULs that make up
+// much of the file (UTF-16 without its mark), still mark a file that is no song.
 TEST(SongFile, StrayNulsAreDroppedAndBinaryFilesRefused)
 {
     const struct {
