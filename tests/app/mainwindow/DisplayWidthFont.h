@@ -19,18 +19,29 @@ namespace tavrel::test {
 // The glyphs have no outlines; only their advances matter.
 class DisplayWidthFont {
 public:
-    // The font holds printable ASCII and every character of `text`; returns
-    // its family name once it is registered, empty when Qt refused it.
-    static QString install(const QString &text) {
+    // Registers a font holding printable ASCII and every character of `text`
+    // for as long as this object lives: a font left behind would be the
+    // fallback for those scripts in every later test of the process.
+    explicit DisplayWidthFont(const QString &text) {
         std::set<char32_t> chars;
         for (char32_t c = 0x20; c < 0x7F; ++c)
             chars.insert(c);
         for (char32_t c : text.toUcs4())
             chars.insert(c);
-        const int id = QFontDatabase::addApplicationFontFromData(build(chars));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QString() : families.first();
+        m_id = QFontDatabase::addApplicationFontFromData(build(chars));
+        const QStringList families = QFontDatabase::applicationFontFamilies(m_id);
+        if (!families.isEmpty())
+            m_family = families.first();
     }
+    ~DisplayWidthFont() {
+        if (m_id >= 0)
+            QFontDatabase::removeApplicationFont(m_id);
+    }
+    DisplayWidthFont(const DisplayWidthFont &) = delete;
+    DisplayWidthFont &operator=(const DisplayWidthFont &) = delete;
+
+    // Empty when Qt refused the font.
+    QString family() const { return m_family; }
 
     static int columnsOf(char32_t c) {
         const QChar::Category cat = QChar::category(c);
@@ -46,6 +57,9 @@ public:
     static constexpr int UnitsPerColumn = 500;
 
 private:
+    int m_id = -1;
+    QString m_family;
+
     struct Table {
         const char *tag;
         QByteArray data;

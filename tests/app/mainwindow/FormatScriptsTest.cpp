@@ -44,7 +44,8 @@ TEST_F(SongWindowTest, TypingAtTheEndOfAFormattedLineKeepsEveryChordOnItsSyllabl
     QString allText;
     for (const ScriptRow &r : kRows)
         allText += QString::fromUtf8(r.line);
-    const QString family = DisplayWidthFont::install(allText);
+    const DisplayWidthFont wide(allText);
+    const QString family = wide.family();
     ASSERT_FALSE(family.isEmpty()) << "the test font was refused";
     QFont font(family, 12);
     font.setStyleStrategy(QFont::NoFontMerging);
