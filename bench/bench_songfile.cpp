@@ -106,7 +106,7 @@ void BM_OpenRecentSong(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     const QString path = fileFor("song", n, songLines(n));
     for (auto _ : state)
-        benchmark::DoNotOptimize(SongLoader::openRecent(SongFile::readLines(path), SongHeader{}));
+        benchmark::DoNotOptimize(SongLoader::openRecent(SongFile::readLines(path)));
     state.SetComplexityN(n);
 }
 

@@ -191,8 +191,11 @@ def check(src, widget_headers, layers=LAYERS, seams=WIDGET_SEAMS,
                     widget_files.add(path)
                     if path not in seams and path not in tolerated_widget_files:
                         problems.append(f"{path}: includes the widget header <{name}> below app")
-                continue
-            target = resolve(files, path, name)
+                # <app/...> reaches our own file through the include path as
+                # surely as "app/..." does.
+                target = name if name in files else None
+            else:
+                target = resolve(files, path, name)
             if target is None:
                 continue
             other = folder_of(target)

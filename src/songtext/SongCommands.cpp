@@ -28,6 +28,7 @@ const QString SongCommands::NoLyricsOrChords =
     QStringLiteral("There are no Lyrics\r\nor Chords in this file.");
 const QString SongCommands::Caption = QStringLiteral("Tavrel");
 const QString SongCommands::CaptionPrefix = QStringLiteral("Tavrel - ");
+const QString SongCommands::UntitledName = QStringLiteral("Untitled");
 
 void SongCommands::message(const QString &text)
 {
@@ -176,7 +177,15 @@ bool SongCommands::MainRECheckFileSave()
     if (!m_host.editorModified())
         return true;
     QString text = SaveChangesQuestion;
-    text.replace(QStringLiteral("%s"), m_name);
+    if (m_savePath.isEmpty()) {
+        // No file of its own yet (a new or imported song): a bare ".dbt"
+        // would name nothing, so the song goes by its title, or as untitled.
+        const QString title = m_host.header().title;
+        text.replace(QStringLiteral("\"%s.dbt\""),
+                     u'"' + (title.isEmpty() ? UntitledName : title) + u'"');
+    } else {
+        text.replace(QStringLiteral("%s"), m_name);
+    }
     switch (m_host.dialogs().messageCentred(text, MsgType::Confirmation, platform::mbYesNoCancel)) {
     case ModalResult::Yes:
         return FileSave();
@@ -218,8 +227,10 @@ void SongCommands::newSong()
     if (m_host.editorModified()) {
         const ModalResult answer = m_host.dialogs().messageAt(
             NewSongQuestion, MsgType::Confirmation, platform::mbYesNoCancel, m_host.messagePosition());
+        // Yes saves as every other question's Yes does: into the song's own
+        // file, asking for a name only when it has none.
         if (answer == ModalResult::Yes) {
-            if (!FileSaveAs())
+            if (!FileSave())
                 return;
         } else if (answer != ModalResult::No) {
             return;
@@ -276,9 +287,7 @@ void SongCommands::openRecent(const QString &fileName)
     const platform::FileStamp stamp = platform::FileStamp::of(fileName);
     SongFile::Read file;
     LoadedSong song;
-    const SongHeader current = m_host.header();
-    if (!load(fileName, file, song,
-              [&current](const QStringList &lines) { return SongLoader::openRecent(lines, current); },
+    if (!load(fileName, file, song, [](const QStringList &lines) { return SongLoader::openRecent(lines); },
               /*offerRecentEditor=*/true))
         return;
     applyLoaded(LoadedAs::Recent, fileName, stamp, file, song);
@@ -309,7 +318,8 @@ bool SongCommands::load(const QString &path, SongFile::Read &file, LoadedSong &s
 void SongCommands::applyLoaded(LoadedAs as, const QString &path, const platform::FileStamp &stamp,
                                const SongFile::Read &file, const LoadedSong &song)
 {
-    if (as == LoadedAs::Opened)
+    // Reload would bring back the last song's formatted text over this one.
+    if (as != LoadedAs::Imported)
         m_host.setReloadEnabled(false);
     m_host.setHeader(song.header);
     m_host.setEditorLines(song.body);
@@ -333,7 +343,9 @@ void SongCommands::applyLoaded(LoadedAs as, const QString &path, const platform:
         // The library shows the song's own instrument and chords.
         handOffDatabase(song);
     }
-    m_host.setCaption(CaptionPrefix + song.header.title);
+    // A song without a title goes by its file, as an untitled document does.
+    m_host.setCaption(CaptionPrefix +
+                      (song.header.title.isEmpty() ? QFileInfo(path).completeBaseName() : song.header.title));
     if (as == LoadedAs::Opened)
         m_host.addRecentFile(path);
     m_host.updateMenus();

@@ -34,6 +34,8 @@ public:
     // The main window's caption with no song, and before a song's name.
     static const QString Caption;
     static const QString CaptionPrefix;
+    // What the save question calls a song that has neither a file nor a title.
+    static const QString UntitledName;
 
     enum class ChordProKind { ChordPro, Pro };  // the two menu items; both take any ChordPro file
 

@@ -291,16 +291,15 @@ LoadedSong SongLoader::open(QStringList lines)
                       info.databaseAsWritten};
 }
 
-LoadedSong SongLoader::openRecent(QStringList lines, const SongHeader &current)
+LoadedSong SongLoader::openRecent(QStringList lines)
 {
+    // The song must come out of the list as it comes out of Open: a capo
+    // left over from the song before, or lines left unwrapped that a later
+    // Format rewrites unasked, would be written into the file by the next Save.
     QList<DroppedDirective> dropped = ChordProDirectives::map(lines, ChordProDirectives::Source::SongFile);
-    CheckForDB(lines);
-    const FoundHeader info = takeHeader(lines);
-    FindNoTagLyricLines(lines);
-    FindStartEnd(lines);
-    TrimTheLines(lines);
-    return LoadedSong{std::move(lines), applyInfo(info, current), info.database, std::move(dropped),
-                      info.databaseAsWritten};
+    LoadedSong song = open(std::move(lines));
+    song.dropped = std::move(dropped);
+    return song;
 }
 
 SongLoader::DatabaseChoice SongLoader::splitDatabase(const QString &crdDb)

@@ -44,11 +44,10 @@ public:
     // lines, repair lyric blocks, and wrap what remains outside blocks.
     static LoadedSong open(QStringList lines);
     // Opening from the recent-files list: ChordPro spellings are mapped and
-    // ChordPro directives without a place here dropped as well (our own
-    // directives and unknown ones stay); the capo selection of `current`
-    // stays when the file has no capo line; lines are trimmed last and the
-    // final wrapping is not run.
-    static LoadedSong openRecent(QStringList lines, const SongHeader &current);
+    // ChordPro directives without a place here dropped first (our own
+    // directives and unknown ones stay); then the song is cleaned as Open
+    // cleans it.
+    static LoadedSong openRecent(QStringList lines);
 
     // The steps, in the names the rest of the program knows them by.
     static void TrimTheLines(QStringList &lines);

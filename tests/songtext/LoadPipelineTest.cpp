@@ -249,19 +249,18 @@ TEST(OpenPipeline, SavedSongComesBackByteForByte)
     EXPECT_EQ(LineFile::encode(SongFile::build(song.header, "Chord.dat", "6str", song.body)), saved);
 }
 
-TEST(RecentPipeline, MapsChordProKeepsCapoAndLeavesBarLinesUnwrapped)
+// The recent-files list maps ChordPro spellings first, then cleans the song
+// as Open does: no capo line gives Capo 0, whatever was shown before, and bar
+// lines and trailing blanks go as they go on Open.
+TEST(RecentPipeline, MapsChordProThenCleansAsOpenDoes)
 {
-    SongHeader current;
-    current.capo = "Capo 4";
-    current.title = "Old title";
     const LoadedSong song = SongLoader::openRecent(
-        {"{title: New}", "{artist: Someone}", "| G | C |  ", "words  ", "{start_of_chorus}", "{eoc}"},
-        current);
+        {"{title: New}", "{artist: Someone}", "| G | C |  ", "words  ", "{start_of_chorus}", "{eoc}"});
     EXPECT_EQ(song.header.title, "New");
-    EXPECT_EQ(song.header.capo, "Capo 4");
+    EXPECT_EQ(song.header.capo, "Capo 0");
     EXPECT_EQ(song.database, QString("Chord.dat|6str"));
     EXPECT_EQ(song.header.author, "Someone");
-    EXPECT_EQ(song.body, (QStringList{"| G | C |", "{ll:words  }", "{soc}", "{eoc}"}));
+    EXPECT_EQ(song.body, (QStringList{"{ll:| G | C |}", "{ll:words}", "{soc}", "{eoc}"}));
     EXPECT_TRUE(song.dropped.isEmpty());
 }
 
@@ -274,7 +273,7 @@ TEST(RecentPipeline, ALaterHeaderLineOfTheUserStays)
                            "{cdb:Chord.dat|6str}", "[G]Low [C]verse", "{key: A}", "{tempo: 100}",
                            "{title: Rising, reprise}", "[A]High"};
     const LoadedSong opened = SongLoader::open(file);
-    const LoadedSong recent = SongLoader::openRecent(file, SongHeader{});
+    const LoadedSong recent = SongLoader::openRecent(file);
     EXPECT_EQ(recent.header, opened.header);
     EXPECT_EQ(recent.header.title, "Rising");
     EXPECT_EQ(recent.header.key, "");

@@ -202,7 +202,8 @@ TEST(SongCommands, SaveQuestionTextAndAnswers)
     EXPECT_TRUE(cmd.MainRECheckFileSave());
     ASSERT_EQ(host.dlg.messages.size(), 1u);
     const auto &q = host.dlg.messages[0];
-    EXPECT_EQ(q.text, "Save changes to\r\n\".dbt\"\r\nfrom the Editor tab?");  // nothing saved yet
+    // Nothing saved yet: the song goes by its title, not by a bare ".dbt".
+    EXPECT_EQ(q.text, "Save changes to\r\n\"Mine\"\r\nfrom the Editor tab?");
     EXPECT_EQ(q.type, MsgType::Confirmation);
     EXPECT_EQ(q.buttons, tavrel::platform::mbYesNoCancel);
     EXPECT_FALSE(q.pos.has_value());
@@ -396,8 +397,10 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     EXPECT_EQ(host.previewChecks, 1);
     EXPECT_EQ(host.fields.title, "Far Away");
     EXPECT_EQ(host.fields.author, "Nobody");
-    EXPECT_EQ(host.fields.capo, "Capo 4");
-    EXPECT_EQ(host.editor, (QStringList{"{ll:Words   }", "| G | C |"}));  // trimmed only after wrapping
+    // No capo line: Capo 0, as on Open, not the capo shown before.
+    EXPECT_EQ(host.fields.capo, "Capo 0");
+    EXPECT_EQ(host.editor, (QStringList{"{ll:Words}", "{ll:| G | C |}"}));  // cleaned as on Open
+    EXPECT_FALSE(host.reloadEnabled);
     EXPECT_EQ(host.caption, "Tavrel - Far Away");
     // As Open does, the library gets the song's database and family.
     ASSERT_EQ(host.handOffs.size(), 1);
@@ -417,7 +420,7 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     // The database is not installed and the library shows the family's
     // database instead; Save keeps the song's own name and family.
     EXPECT_EQ(host.libraryItem, "Ukulele.dat");
-    EXPECT_TRUE(saved.contains("{ca:Capo 4}\r\n{cdb:G-C-E-A.dat|4str}\r\n{ll:Words   }\r\n| G | C |\r\n"));
+    EXPECT_TRUE(saved.contains("{ca:Capo 0}\r\n{cdb:G-C-E-A.dat|4str}\r\n{ll:Words}\r\n{ll:| G | C |}\r\n"));
 }
 
 TEST(SongCommands, SongNamingAMissingDatabaseKeepsItUntilAnotherIsChosen)

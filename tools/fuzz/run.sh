@@ -19,11 +19,11 @@ OUT=build
 [[ -f $OUT/core/build.ninja ]] || cmake -S "$ROOT" -B "$OUT/core" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DTAVREL_TESTS=OFF -DTAVREL_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DCMAKE_CXX_FLAGS="$SAN -fsanitize=fuzzer-no-link -Wno-unused-command-line-argument" >/dev/null
-cmake --build "$OUT/core" --target tavrel_core >/dev/null
+cmake --build "$OUT/core" --target tavrel_app >/dev/null
 # Each fuzzer links on its own, so that several can be built and run at once.
 clang++ -std=c++20 -g -O1 $SAN -fsanitize=fuzzer -fPIC -DQT_NO_KEYWORDS \
   -I"$ROOT/src" $(pkg-config --cflags Qt6Widgets Qt6PrintSupport) "${TARGET}_fuzz.cpp" \
-  "$OUT/core/libtavrel_core.a" $(pkg-config --libs Qt6Widgets Qt6PrintSupport) \
+  "$OUT"/core/libtavrel_{app,sheet,chords,songtext,settings,platform}.a $(pkg-config --libs Qt6Widgets Qt6PrintSupport) \
   -o "$OUT/${TARGET}_fuzz.tmp"
 mv "$OUT/${TARGET}_fuzz.tmp" "$OUT/${TARGET}_fuzz"
 CORPUS=corpus/$TARGET CRASHES=crashes/$TARGET

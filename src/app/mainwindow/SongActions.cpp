@@ -342,6 +342,7 @@ void SongActions::startTransposition() {
     TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
     const QStringList original = song.lines;
     m_modifiedBeforeTransposition = m_host.editorModified();
+    m_headerBeforeTransposition = m_host.header();
     const QString position = m_main.settingsStore->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
     const QString refusal = m_transposition.start(song, m_main.isFormatted, position, m_main.bracketedLines);
     if (!refusal.isEmpty()) {
@@ -381,7 +382,11 @@ void SongActions::endTransposition() {
         replaceEditorText(song.lines);
     if (m_transposition.gaveBack()) {
         m_main.ui().keyEdit->setText(song.key);
-        m_host.setModified(m_modifiedBeforeTransposition);
+        // Only the text and the key are given back; the other fields stay
+        // open during the mode, and what was typed there stays an edit.
+        songtext::SongHeader header = m_host.header();
+        header.key = m_headerBeforeTransposition.key;
+        m_host.setModified(m_modifiedBeforeTransposition || header != m_headerBeforeTransposition);
     }
     m_main.ui().transposeButton->setText(TranspositionMode::CaptionOff);
     m_main.ui().transposeButton->setToolTip(TranspositionMode::HintAfterDone);

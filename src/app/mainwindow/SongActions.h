@@ -87,6 +87,9 @@ private:
     // The modified mark before the mode: a transposition that gives the
     // song back leaves it as it was.
     bool m_modifiedBeforeTransposition = false;
+    // The header as the mode found it: a field the user changed meanwhile is
+    // an edit that Done must not unmark.
+    songtext::SongHeader m_headerBeforeTransposition;
     QIcon m_formatIcon;
     QIcon m_unformatIcon;
     // Menu items that would put another song under the transposer.

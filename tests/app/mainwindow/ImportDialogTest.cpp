@@ -46,6 +46,8 @@ TEST_F(SongWindowTest, ImportDialogsOfferEveryChordProFileFromTheSongsFolder) {
         ASSERT_EQ(dialogs.fileRequests.size(), 1u);
         const platform::FileRequest &r = dialogs.fileRequests[0];
         EXPECT_EQ(r.directory, songDir);
+        // The song files' open dialog serves the imports as well, title and all.
+        EXPECT_EQ(r.title, "Open Song Files");
 
         const QStringList filters = r.filter.split(";;");
         ASSERT_EQ(filters.size(), 2) << r.filter.toStdString();

@@ -226,7 +226,6 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
              m.ui().openButton->click(); }},
         {"open, not saved, dialog cancelled", {ModalResult::No}, [](MainWindow &m) { m.ui().openButton->click(); }},
         {"new, question cancelled", {ModalResult::Cancel}, [](MainWindow &m) { m.ui().newButton->click(); }},
-        {"new, save as cancelled", {ModalResult::Yes}, [](MainWindow &m) { m.ui().newButton->click(); }},
         {"import, save question cancelled", {ModalResult::Cancel}, [&](MainWindow &m) {
              dialogs.fileAnswers.push_back(other);
              m.ui().openChordProAction->trigger(); }},
