@@ -7,29 +7,44 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <utility>
 
 namespace tavrel::platform {
 
-QStringList LineFile::splitLines(const QString &text) {
+QStringList LineFile::splitLines(const QString &text, LineEnding *found) {
     QStringList lines;
     const qsizetype n = text.size();
     qsizetype start = 0;
+    qsizetype crlf = 0, lf = 0, cr = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (c == u'\r' || c == u'\n') {
             lines.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') {
                 ++i;
+                ++crlf;
+            } else {
+                ++(c == u'\r' ? cr : lf);
+            }
             start = i + 1;
         }
     }
     if (start < n)
         lines.append(text.mid(start));
+    if (found) {
+        // One stray ending pasted in from elsewhere does not decide for the file.
+        if (lf > crlf && lf >= cr)
+            *found = LineEnding::LF;
+        else if (cr > crlf && cr > lf)
+            *found = LineEnding::CR;
+        else
+            *found = LineEnding::CRLF;
+    }
     return lines;
 }
 
-QStringList LineFile::decode(const QByteArray &bytes, TextEncoding *found) {
+QStringList LineFile::decode(const QByteArray &bytes, TextEncoding *found, LineEnding *ending) {
     // Most programs of today write UTF-8 without a byte-order mark; read in
     // the 8-bit code page such a file would turn every accent into two signs.
     // (A UTF-16 mark is never valid UTF-8, so only the UTF-8 mark needs
@@ -37,26 +52,40 @@ QStringList LineFile::decode(const QByteArray &bytes, TextEncoding *found) {
     if (!bytes.startsWith("\xEF\xBB\xBF") && isMultiByteUtf8(bytes)) {
         if (found)
             *found = TextEncoding::Utf8;
-        return splitLines(QString::fromUtf8(bytes));
+        return splitLines(QString::fromUtf8(bytes), ending);
     }
-    return splitLines(decodeText(bytes, found));
+    TextEncoding encoding = TextEncoding::Windows1252;
+    const QString text = decodeText(bytes, &encoding);
+    if (encoding == TextEncoding::Windows1252 &&
+        std::all_of(bytes.cbegin(), bytes.cend(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        encoding = TextEncoding::Ascii;
+    if (found)
+        *found = encoding;
+    return splitLines(text, ending);
 }
 
-QByteArray LineFile::encode(const QStringList &lines, TextEncoding encoding) {
-    const QString text = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+QByteArray LineFile::encode(const QStringList &lines, TextEncoding encoding, LineEnding ending) {
+    const QString end = ending == LineEnding::LF   ? QStringLiteral("\n")
+                        : ending == LineEnding::CR ? QStringLiteral("\r")
+                                                   : QStringLiteral("\r\n");
+    const QString text = lines.isEmpty() ? QString() : lines.join(end) + end;
     return encodeText(text, encoding);
 }
 
-QStringList LineFile::load(const QString &path, TextEncoding *found) {
+QByteArray LineFile::loadBytes(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()),
                     QStringLiteral("EFOpenError"));
-    return decode(f.readAll(), found);
+    return f.readAll();
 }
 
-void LineFile::save(const QString &path, const QStringList &lines, TextEncoding encoding) {
-    writeWhole(path, encode(lines, encoding));
+QStringList LineFile::load(const QString &path, TextEncoding *found, LineEnding *ending) {
+    return decode(loadBytes(path), found, ending);
+}
+
+void LineFile::save(const QString &path, const QStringList &lines, TextEncoding encoding, LineEnding ending) {
+    writeWhole(path, encode(lines, encoding, ending));
 }
 
 namespace {

@@ -84,6 +84,7 @@ QString decodeText(const QByteArray &bytes, TextEncoding *found) {
 QByteArray encodeText(const QString &text, TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Utf8:
+    case TextEncoding::Ascii:
         return text.toUtf8();
     case TextEncoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();

@@ -14,9 +14,10 @@ QString fromWindows1252(QByteArrayView bytes);
 QByteArray toWindows1252(QStringView text, bool *ok = nullptr);
 bool fitsWindows1252(QStringView text);
 
-// How a text file was written. Windows1252 also stands for a file of plain
-// ASCII, which reads the same in every one of them.
-enum class TextEncoding { Windows1252, Utf8, Utf8Bom, Utf16LE, Utf16BE };
+// How a text file was written. Ascii is a file with no byte above 0x7F, which
+// reads the same in every one of them; decodeText itself reports it as
+// Windows1252, only a line file's reader tells it apart.
+enum class TextEncoding { Windows1252, Utf8, Utf8Bom, Utf16LE, Utf16BE, Ascii };
 
 // Honours a UTF-8 or UTF-16 byte-order mark, otherwise Windows-1252.
 QString decodeText(const QByteArray &bytes, TextEncoding *found = nullptr);
@@ -30,7 +31,9 @@ bool isMultiByteUtf8(QByteArrayView bytes);
 
 // The text in the encoding, with the byte-order mark the encoding carries.
 // Windows1252 is the code page where every character fits and UTF-8 with
-// its mark otherwise, so nothing is ever lost.
+// its mark otherwise, so nothing is ever lost. Ascii is UTF-8 without a mark:
+// plain ASCII as it was, and what every program on Linux takes an ASCII file
+// to be once it holds more.
 QByteArray encodeText(const QString &text, TextEncoding encoding);
 
 }  // namespace tavrel::platform

@@ -1,7 +1,10 @@
 #include "songtext/FormattedView.h"
 
 #include "songtext/Notation.h"
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace tavrel::songtext {
@@ -198,22 +201,85 @@ QStringList FormattedView::FormatFile(const QStringList &editorLines) {
 }
 
 QString FormattedView::Convert(const QString &chordLine, const QString &lyricLine) {
+    return Convert(chordLine, lyricLine, TextWidth(characterCount));
+}
+
+QString FormattedView::Convert(const QString &chordLine, const QString &lyricLine, const TextWidth &width) {
     // Trailing spaces on a chord line carry no chord; reading them as one
     // would insert an empty "[]" into the lyric.
-    QString c = trimmedRight(chordLine);
-    QString l = lyricLine;
+    const QString c = trimmedRight(chordLine);
     if (c.trimmed().isEmpty())
-        return l;
-    do {
-        const qsizetype k = c.lastIndexOf(u' ') + 1;  // 1-based, 0 when none
-        if (l.size() < c.size())
-            l.append(QString(c.size() - l.size(), u' '));
-        const QString name = c.mid(k);
-        l.insert(k, u'[' + name + u']');
-        c = k <= 1 ? QString() : trimmedRight(c.left(k - 1));
-        l = trimmedRight(l);
-    } while (!c.trimmed().isEmpty());
-    return l;
+        return lyricLine;
+    // Each name with the column where it starts, left to right.
+    struct Name {
+        qsizetype column;
+        QStringView text;
+    };
+    QList<Name> names;
+    for (qsizetype i = 0; i < c.size();) {
+        if (c[i] == u' ') {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < c.size() && c[i] != u' ')
+            ++i;
+        names.append({start, QStringView(c).sliced(start, i - start)});
+    }
+
+    // The view set each name over its syllable by width, not by characters: a
+    // double-width glyph takes two columns, a combining mark none. So a name
+    // goes back in front of the lyric character whose start is nearest to
+    // where the name starts, measured in the same font.
+    QString l = lyricLine;
+    const double lastStart = width(c.left(names.last().column));
+    const double lyricWidth = width(l);
+    if (lastStart > lyricWidth) {
+        // Names beyond the lyric's end keep their distance: the lyric is
+        // padded up to them, as the view showed them.
+        const double space = width(QStringLiteral(" "));
+        if (space > 0 && std::isfinite(space)) {
+            const double wanted = std::round((lastStart - lyricWidth) / space);
+            const double cap = 4.0 * double(c.size()) + 64;
+            l.append(QString(qsizetype(std::clamp(wanted, 0.0, cap)), u' '));
+        }
+    }
+    // A name never lands inside a character: not between a letter and its
+    // accent, nor between the halves of a surrogate pair.
+    QList<qsizetype> starts;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, l);
+    for (qsizetype b = 0; b >= 0; b = graphemes.toNextBoundary())
+        starts.append(b);
+    if (starts.isEmpty() || starts.last() != l.size())
+        starts.append(l.size());
+
+    QList<qsizetype> at;
+    at.reserve(names.size());
+    for (const Name &name : std::as_const(names)) {
+        const double x = width(c.left(name.column));
+        // Widths grow with every character: the first start at or past x, or
+        // the one before it when that is nearer (on a tie, the character the
+        // name's first letter stands over).
+        qsizetype lo = 0, hi = starts.size() - 1;
+        if (width(l.left(starts[hi])) < x) {
+            lo = hi;
+        } else {
+            while (lo < hi) {
+                const qsizetype mid = lo + (hi - lo) / 2;
+                if (width(l.left(starts[mid])) < x)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            if (lo > 0 && x - width(l.left(starts[lo - 1])) <= width(l.left(starts[lo])) - x)
+                --lo;
+        }
+        at.append(starts[lo]);
+    }
+    // From right to left, so no insertion moves a place still to come.
+    for (qsizetype n = names.size() - 1; n >= 0; --n)
+        l.insert(at[n], u'[' + names[n].text.toString() + u']');
+    return trimmedRight(l);
 }
 
 QStringList FormattedView::UnFormatFile(const QStringList &formattedLines) {
@@ -267,7 +333,7 @@ QStringList FormattedView::UnFormatFile(const QStringList &formattedLines) {
             // that comes back as what it was, not as a lyric starting "**".
             const qsizetype count = i + 1 < n ? 2 : 1;
             const QString lyric = count == 2 ? formattedLines[i + 1] : QString();
-            QString rebuilt = Convert(line, lyric);
+            QString rebuilt = Convert(line, lyric, m_width);
             if (lyric.startsWith(QLatin1StringView("**")) && rebuilt.startsWith(QLatin1StringView("**")))
                 rebuilt = notation::Comment + rebuilt.mid(2) + u'}';
             else if (lyric.startsWith(QLatin1StringView("##")) && rebuilt.startsWith(QLatin1StringView("##")))

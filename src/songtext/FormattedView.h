@@ -48,8 +48,12 @@ public:
     // result, and Crd and LL the chord and lyric line when the line holds "[".
     void Sendline(const QString &s);
 
-    // Merges a chord line and its lyric line into one inline line.
+    // Merges a chord line and its lyric line into one inline line: each name
+    // goes in front of the lyric character that starts nearest to where the
+    // name starts, both measured with `width`; without it, in columns of one
+    // character each.
     static QString Convert(const QString &chordLine, const QString &lyricLine);
+    static QString Convert(const QString &chordLine, const QString &lyricLine, const TextWidth &width);
 
     QStringList Finish;  // result of the last split
     QString Crd;         // chord line last built

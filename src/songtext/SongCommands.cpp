@@ -66,7 +66,8 @@ bool SongCommands::writeSong(const QString &path)
         family = m_standIn->songFamily;
     }
     try {
-        SongFile::write(path, m_host.header(), item, family, m_host.editorLines(), m_encoding);
+        SongFile::write(path, m_host.header(), item, family, m_host.editorLines(), m_encoding,
+                        m_lineEnding);
     } catch (const Error &e) {
         m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
                                    m_host.messagePosition());
@@ -79,8 +80,8 @@ bool SongCommands::writeSong(const QString &path)
 QString SongCommands::leftOutMessage(const QString &path, const SongFile::Read &file, const LoadedSong &song)
 {
     QStringList parts;
-    if (file.strayNuls > 0)
-        parts << SongFile::strayNulMessage(path, file.strayNuls);
+    if (file.strayNuls > 0 || file.strayControls > 0)
+        parts << SongFile::strayBytesMessage(path, file.strayNuls, file.strayControls);
     if (!song.dropped.isEmpty())
         parts << ChordProDirectives::droppedMessage(song.dropped);
     return parts.join(QStringLiteral("\r\n\r\n"));
@@ -242,6 +243,7 @@ void SongCommands::newSong()
     m_savePath.clear();
     m_standIn.reset();
     m_encoding = platform::TextEncoding::Windows1252;
+    m_lineEnding = platform::LineEnding::CRLF;
     m_host.setModified(false);
     m_host.setLineCountPanel(QString());
     m_host.setUnformattedView();
@@ -325,6 +327,7 @@ void SongCommands::applyLoaded(LoadedAs as, const QString &path, const platform:
     m_host.clearUndo();
     m_songFileName = path;
     m_encoding = file.encoding;
+    m_lineEnding = file.lineEnding;
     if (as == LoadedAs::Imported) {
         // The import is a new song: no earlier song's name may lead Save to
         // overwrite that song's file, so Save asks for a name.

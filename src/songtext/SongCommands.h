@@ -108,6 +108,8 @@ private:
     // The encoding the song was read in, which Save keeps; a new song's is
     // the 8-bit code page where the text fits.
     platform::TextEncoding m_encoding = platform::TextEncoding::Windows1252;
+    // Likewise its line ends; a new song's are CRLF.
+    platform::LineEnding m_lineEnding = platform::LineEnding::CRLF;
     // The song named a database the library could not load, so another one
     // stands in. Until the user picks another, a save keeps the song's own.
     struct StandIn {

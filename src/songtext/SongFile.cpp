@@ -28,9 +28,10 @@ QStringList SongFile::build(const SongHeader &header, const QString &databaseIte
 }
 
 void SongFile::write(const QString &path, const SongHeader &header, const QString &databaseItem,
-                     const QString &instrument, const QStringList &body, platform::TextEncoding encoding)
+                     const QString &instrument, const QStringList &body, platform::TextEncoding encoding,
+                     platform::LineEnding ending)
 {
-    platform::LineFile::save(path, build(header, databaseItem, instrument, body), encoding);
+    platform::LineFile::save(path, build(header, databaseItem, instrument, body), encoding, ending);
 }
 
 namespace {
@@ -42,16 +43,38 @@ bool isBinaryControl(char16_t c)
     return c < 0x20 && c != u'\t' && c != 0x0B && c != 0x0C && c != 0x1A && c != 0x1B;
 }
 
+// A control character that has no place in a song's text: it shows as a box
+// and pushes the chords of its line a column aside. A tab is text.
+bool isStrayControl(char16_t c)
+{
+    return (c != 0 && c < 0x20 && c != u'\t') || c == 0x7F;
+}
+
+// Text written as UTF-16 without its byte-order mark: in letters of the
+// Latin scripts every unit has a NUL byte, always on the same side.
+bool looksLikeUtf16WithoutMark(QByteArrayView bytes)
+{
+    if (bytes.size() < 4)
+        return false;
+    qsizetype evenNuls = 0, oddNuls = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == 0)
+            ++(i % 2 ? oddNuls : evenNuls);
+    const qsizetype units = bytes.size() / 2;
+    return (oddNuls * 2 >= units && evenNuls * 10 <= oddNuls) || (evenNuls * 2 >= units && oddNuls * 10 <= evenNuls);
+}
+
 }  // namespace
 
 SongFile::Read SongFile::read(const QString &path)
 {
     Read r;
-    r.lines = platform::LineFile::load(path, &r.encoding);
+    const QByteArray bytes = platform::LineFile::loadBytes(path);
+    r.lines = platform::LineFile::decode(bytes, &r.encoding, &r.lineEnding);
     // A NUL in text is a stray left by a broken copy or editor; in a picture
     // or an archive it comes with other control bytes, and in text written
     // as UTF-16 without a mark it is every other character.
-    qsizetype nuls = 0, others = 0, chars = 0;
+    qsizetype nuls = 0, others = 0, strays = 0, chars = 0;
     for (const QString &line : std::as_const(r.lines)) {
         chars += line.size() + 1;
         for (QChar c : line) {
@@ -59,15 +82,23 @@ SongFile::Read SongFile::read(const QString &path)
                 ++nuls;
             else if (isBinaryControl(c.unicode()))
                 ++others;
+            if (isStrayControl(c.unicode()))
+                ++strays;
         }
     }
-    if (nuls > 0 && (others > 0 || nuls * 4 > chars))
+    if (nuls > 0 && r.encoding != platform::TextEncoding::Utf16LE && r.encoding != platform::TextEncoding::Utf16BE &&
+        looksLikeUtf16WithoutMark(bytes))
+        throw Error(QStringLiteral("\"%1\" cannot be opened: it looks like UTF-16 text without a byte-order mark. "
+                                   "Save it as UTF-8, or as UTF-16 with a byte-order mark, and open it again.")
+                        .arg(QDir::toNativeSeparators(path)));
+    if ((nuls > 0 && (others > 0 || nuls * 4 > chars)) || strays * 4 > chars)
         throw Error(QStringLiteral("\"%1\" is not a song file: it holds binary data.")
                         .arg(QDir::toNativeSeparators(path)));
-    if (nuls > 0) {
+    if (nuls > 0 || strays > 0) {
         for (QString &line : r.lines)
-            line.remove(QChar(u'\0'));
+            line.removeIf([](QChar c) { return c.unicode() == 0 || isStrayControl(c.unicode()); });
         r.strayNuls = nuls;
+        r.strayControls = strays;
     }
     for (qsizetype i = 0; i < r.lines.size(); ++i) {
         const QString &line = r.lines.at(i);
@@ -82,12 +113,18 @@ SongFile::Read SongFile::read(const QString &path)
     return r;
 }
 
-QString SongFile::strayNulMessage(const QString &path, qsizetype count)
+QString SongFile::strayBytesMessage(const QString &path, qsizetype nuls, qsizetype controls)
 {
-    const QString file = QDir::toNativeSeparators(path);
-    if (count == 1)
-        return QStringLiteral("\"%1\" held 1 stray NUL byte; it was left out.").arg(file);
-    return QStringLiteral("\"%1\" held %2 stray NUL bytes; they were left out.").arg(file).arg(count);
+    const auto counted = [](qsizetype n, const QString &kind) {
+        return QStringLiteral("%1 stray %2 byte").arg(n).arg(kind) + (n == 1 ? QString() : QStringLiteral("s"));
+    };
+    QStringList held;
+    if (nuls > 0)
+        held << counted(nuls, QStringLiteral("NUL"));
+    if (controls > 0)
+        held << counted(controls, QStringLiteral("control"));
+    const QString left = nuls + controls == 1 ? QStringLiteral("it was left out.") : QStringLiteral("they were left out.");
+    return QStringLiteral("\"%1\" held %2; %3").arg(QDir::toNativeSeparators(path), held.join(QStringLiteral(" and ")), left);
 }
 
 QString SongFile::nameOf(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LineFile.h"
 #include "platform/TextCodec.h"
 #include "songtext/SongHeader.h"
 
@@ -18,29 +19,34 @@ public:
     // database file name ("Chord.dat"), `instrument` "6str" or "4str".
     static QStringList build(const SongHeader &header, const QString &databaseItem,
                              const QString &instrument, const QStringList &body);
-    // Writes the song whole or not at all, with CRLF endings, in the encoding
-    // the song was read in. A new song (Windows1252) takes the 8-bit code
-    // page, and UTF-8 with a byte-order mark when the text does not fit it.
+    // Writes the song whole or not at all, in the encoding and with the line
+    // ends the song was read in. A new song (Windows1252, CRLF) takes the 8-bit
+    // code page, and UTF-8 with a byte-order mark when the text does not fit it.
     static void write(const QString &path, const SongHeader &header, const QString &databaseItem,
                       const QString &instrument, const QStringList &body,
-                      platform::TextEncoding encoding = platform::TextEncoding::Windows1252);
+                      platform::TextEncoding encoding = platform::TextEncoding::Windows1252,
+                      platform::LineEnding ending = platform::LineEnding::CRLF);
 
     struct Read {
         QStringList lines;
         platform::TextEncoding encoding = platform::TextEncoding::Windows1252;
-        qsizetype strayNuls = 0;  // NUL characters left out of the lines
+        platform::LineEnding lineEnding = platform::LineEnding::CRLF;
+        qsizetype strayNuls = 0;      // NUL characters left out of the lines
+        qsizetype strayControls = 0;  // other control characters left out (not tab)
     };
     // Reads a line file. Throws tavrel::Error when the file cannot be read or
     // holds binary data, so that a picture or archive never lands in the
     // editor where a later Save would overwrite it with garbled text, or a
     // line longer than MaxLineLength, which the editor's layout could not
-    // take in any reasonable time; the file is left as it is. A text with a
-    // few stray NUL characters is read without them.
+    // take in any reasonable time, or looks like UTF-16 written without its
+    // byte-order mark; the file is left as it is. A text with a few stray NUL
+    // or other control characters (a tab is text) is read without them.
     static Read read(const QString &path);
     static QStringList readLines(const QString &path) { return read(path).lines; }
     static constexpr qsizetype MaxLineLength = 65536;
-    // What the user is told when a read left NUL characters out.
-    static QString strayNulMessage(const QString &path, qsizetype count);
+    // What the user is told, in one sentence, when a read left NUL or other
+    // control characters out.
+    static QString strayBytesMessage(const QString &path, qsizetype nuls, qsizetype controls);
 
     // The song's name: the file name without its folder and without a ".dbt"
     // suffix; every other dot stays ("My.Song.v2.dbt" -> "My.Song.v2").

@@ -136,3 +136,24 @@ TEST_F(ReadmeNotationTest, TheReadmeExampleSongOpensAsWritten) {
     for (const QString &p : page)
         EXPECT_FALSE(p.contains('{') || p.contains('}')) << p.toStdString();
 }
+
+// A chorus block prints a label of its own, so a section label written
+// before it adds a second one: the README says so, with the labels the page
+// really prints.
+TEST_F(ReadmeNotationTest, TheReadmeSaysWhatALabelBeforeAChorusBlockPrints) {
+    MainWindow &m = window();
+    const QStringList page = openAndProcess(m, "chorus.dbt", {"{c:Chorus:}", "{soc}", "[G]la", "{eoc}"});
+    const qsizetype lyric = page.indexOf("la");
+    ASSERT_GE(lyric, 0) << page.join(" | ").toStdString();
+    const QStringList before = page.mid(0, lyric);
+    ASSERT_TRUE(before.contains("Chorus:")) << page.join(" | ").toStdString();
+    ASSERT_TRUE(before.contains("Chorus")) << page.join(" | ").toStdString();
+
+    // One paragraph of the section tells both directives and both labels.
+    const QStringList paragraphs = writingSongsSection().split("\n\n");
+    const bool told = std::any_of(paragraphs.begin(), paragraphs.end(), [](const QString &p) {
+        return p.contains("`{c:Chorus:}`") && p.contains("`{soc}`") && p.contains("\"Chorus:\"") &&
+               p.contains("\"Chorus\"") && !p.startsWith("|");
+    });
+    EXPECT_TRUE(told) << "the README does not say what {c:Chorus:} and {soc} print together";
+}

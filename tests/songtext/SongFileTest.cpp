@@ -92,9 +92,9 @@ TEST(SongFile, RefusesBinaryAndMissingFilesWithAClearMessage)
     EXPECT_THROW(SongFile::readLines(TestEnv::home() + "/absent.dbt"), tavrel::Error);
 }
 
-// Stray NULs in text are dropped and counted; NULs that come with other
-// control bytes, or make up much of the file (UTF-16 without its mark), still
-// mark a file that is no song.
+// Stray NULs and other control bytes in text are dropped and counted; NULs
+// that come with other control bytes, or control bytes or NULs that make up
+// much of the file (UTF-16 without its mark), still mark a file that is no song.
 TEST(SongFile, StrayNulsAreDroppedAndBinaryFilesRefused)
 {
     const struct {
@@ -103,11 +103,13 @@ TEST(SongFile, StrayNulsAreDroppedAndBinaryFilesRefused)
         bool refused;
         QStringList lines;
         qsizetype nuls;
+        qsizetype controls;
     } cases[] = {
-        {"stray NULs", QByteArray("{t:A}\r\n[G]Wo\0rds\0\r\n", 19), false, {"{t:A}", "[G]Words"}, 2},
-        {"no NUL, a control byte", "{t:A}\r\n[G]x\x01\r\n", false, {"{t:A}", "[G]x\x01"}, 0},
-        {"NUL and other control bytes", QByteArray("{t:A}\r\n[G]x\0\x03\r\n", 15), true, {}, 0},
-        {"UTF-16 without its mark", QByteArray("{\0t\0:\0A\0}\0\r\0\n\0x\0", 16), true, {}, 0},
+        {"stray NULs", QByteArray("{t:A}\r\n[G]Wo\0rds\0\r\n", 19), false, {"{t:A}", "[G]Words"}, 2, 0},
+        {"no NUL, a control byte", "{t:A}\r\n[G]x\x01\r\n", false, {"{t:A}", "[G]x"}, 0, 1},
+        {"NUL and other control bytes", QByteArray("{t:A}\r\n[G]x\0\x03\r\n", 15), true, {}, 0, 0},
+        {"UTF-16 without its mark", QByteArray("{\0t\0:\0A\0}\0\r\0\n\0x\0", 16), true, {}, 0, 0},
+        {"mostly control bytes", "\x01\x02\x03\x04\x05\x06x\r\n", true, {}, 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +121,7 @@ TEST(SongFile, StrayNulsAreDroppedAndBinaryFilesRefused)
         const SongFile::Read r = SongFile::read(path);
         EXPECT_EQ(r.lines, c.lines);
         EXPECT_EQ(r.strayNuls, c.nuls);
+        EXPECT_EQ(r.strayControls, c.controls);
     }
 }
 
