@@ -36,7 +36,12 @@ ProvisionResult provisionDataFolder(const QString &shippedRoot, const QString &d
             continue;
         }
         if (!QFile::copy(src, dst)) {
-            r.failed.append(dst);
+            // A second copy of the program starting at the same moment may
+            // have put it there since we looked; the copy never replaces a
+            // file, so what stands there is whole.
+            const QFileInfo now(dst);
+            if (!(now.exists() || now.isSymLink()))
+                r.failed.append(dst);
             continue;
         }
         // Copies of embedded files come out read-only; the user owns them now.
