@@ -30,6 +30,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -103,20 +104,33 @@ void Program::provision() {
 }
 
 void Program::useSessionFolder(const QString &dataFolder, const QString &problem) {
-    // Every window, dialog and write works as usual on a copy of the shipped
-    // data that lasts as long as the run: one message now instead of a
-    // failed write at every close.
+    // Every window, dialog and write works as usual on a copy of the data
+    // that lasts as long as the run: one message now instead of a failed
+    // write at every close. The user's own files are taken where they can
+    // be read, the shipped ones for the rest.
     auto session = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrel-session-XXXXXX"));
     QString text = QStringLiteral("Tavrel cannot keep its data in %1: %2.").arg(dataFolder, problem);
-    if (session->isValid() && provisionDataFolder(shippedRoot(), session->path()).failed.isEmpty()) {
-        m_sessionData = std::move(session);
+    const bool ownData = QFileInfo(dataFolder).isDir();
+    if (session->isValid()) {
+        if (ownData)
+            provisionDataFolder(dataFolder, session->path());
+        if (provisionDataFolder(shippedRoot(), session->path()).failed.isEmpty()) {
+            // The settings read must be whole even when the user's are not.
+            repairSettingsFile(shippedRoot() + QStringLiteral("/Settings.ini"),
+                               session->path() + QStringLiteral("/Settings.ini"), QDateTime::currentDateTime());
+            m_sessionData = std::move(session);
+        }
+    }
+    if (!m_sessionData)
+        text += QStringLiteral("\n\nNo settings or chord databases can be read or kept, and saving them will fail.");
+    else if (ownData)
+        text += QStringLiteral("\n\nThis time it runs with the settings and chord databases found there. Changes to "
+                               "the settings, the chord databases, the colours and the places of the windows will "
+                               "not be kept when Tavrel closes.");
+    else
         text += QStringLiteral("\n\nThis time it runs with its built-in settings, chord databases and styles. "
                                "Changes to the settings, the chord databases, the colours and the places of "
                                "the windows will not be kept when Tavrel closes.");
-    } else {
-        text += QStringLiteral("\n\nNo settings or chord databases can be read or kept, and saving them will "
-                               "fail.");
-    }
     std::fprintf(stderr, "tavrel: %s\n", qPrintable(text));
     m_dialogs.messageCentred(text, platform::MsgType::Warning, platform::mbOK);
 }

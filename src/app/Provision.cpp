@@ -141,6 +141,13 @@ SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString 
         // The copy never replaces a file; the shipped one replaces the
         // damaged one whole, or the damaged one stays.
         if (!QFile::copy(settingsPath, kept)) {
+            // Another copy of the program starting at the same moment may
+            // have mended it already.
+            bool whole = true;
+            for (const QString &section : sections)
+                whole = whole && user.sectionExists(section);
+            if (whole)
+                return r;
             r.outcome = SettingsRepair::Outcome::Failed;
             r.failure = QStringLiteral("a copy could not be kept as %1").arg(kept);
             return r;

@@ -18,6 +18,8 @@
 #include "app/sheets/SetListWindow.h"
 #include "app/sheets/WordSheetsWindow.h"
 #include "app/mainwindow/RecentFilesEditor.h"
+#include "app/Provision.h"
+#include "platform/IniFile.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -98,30 +100,61 @@ TEST_F(UnusableDataFolderStartTest, IsExplainedOnceAndTheProgramRunsOnItsBuiltIn
     }
 }
 
-TEST_F(UnusableDataFolderStartTest, AHomeThatMayNotBeWrittenIsNamedAsTheCause) {
-    // A home of root's that others may read but not write, on a path anyone
-    // can walk.
+TEST_F(UnusableDataFolderStartTest, AFolderThatMayNotBeWrittenIsNamedAsTheCause) {
+    // Folders of root's that others may read but not write, on a path anyone
+    // can walk: a home with no data folder yet, and a home whose data folder
+    // holds the user's settings.
     QTemporaryDir dir(QDir::tempPath() + "/tavrel-readonly-home-XXXXXX");
     ASSERT_TRUE(dir.isValid());
     ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
-    const QString home = dir.path() + "/home";
-    ASSERT_TRUE(QDir().mkpath(home));
-    ASSERT_EQ(::chmod(home.toLocal8Bit().constData(), 0555), 0);
+    const QString fresh = dir.path() + "/fresh";
+    const QString used = dir.path() + "/used";
+    ASSERT_TRUE(QDir().mkpath(fresh));
+    const QString usedData = used + "/.local/share/Tavrelpad";
+    QByteArray mine = TestEnv::readFile(app::shippedRoot() + "/Settings.ini");
+    mine.replace("Width=1062\r\n", "Width=977\r\n");
+    TestEnv::writeFile(usedData + "/Settings.ini", mine);
+    for (const QString &d : {used, used + "/.local", used + "/.local/share", usedData, fresh})
+        ASSERT_EQ(::chmod(d.toLocal8Bit().constData(), 0555), 0) << d.toStdString();
 
-    const auto startAsUser = [&] {
-        TestEnv::dropRootRights();
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
-        platform::ScriptedDialogs said;
-        app::Program(said).provision();
-        for (const auto &m : said.messages)
-            std::fprintf(stderr, "said: %s\n", qPrintable(m.text));
-        std::_Exit(said.messages.size() == 1 ? 0 : 1);
+    const struct {
+        const char *what;
+        QString home;
+        QString cause;
+        QString runsWith;
+        QString width;  // the main window's width in the settings the run reads
+    } cases[] = {
+        {"fresh home", fresh, "the folder " + fresh + " is not writable", "its built-in settings", "1062"},
+        {"data folder of its own", used, "the folder " + usedData + " is not writable", "the settings and chord databases found there", "977"},
     };
-    EXPECT_EXIT(startAsUser(), ::testing::ExitedWithCode(0),
-                "said: Tavrel cannot keep its data in " +
-                    QRegularExpression::escape(home + "/.local/share/Tavrelpad/").toStdString() +
-                    ": the folder " + QRegularExpression::escape(home).toStdString() + " is not writable\\.");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto startAsUser = [&] {
+            TestEnv::dropRootRights();
+            qputenv("HOME", c.home.toUtf8());
+            qputenv("XDG_DATA_HOME", (c.home + "/.local/share").toUtf8());
+            platform::ScriptedDialogs said;
+            {
+                // Gone before the exit, with the run's copy of the data.
+                app::Program program(said);
+                program.provision();
+                for (const auto &m : said.messages)
+                    std::fprintf(stderr, "said: %s\n", qPrintable(QString(m.text).replace('\n', ' ')));
+                const platform::IniFile ini(program.dataFolder() + "Settings.ini");
+                std::fprintf(stderr, "width: %s\n", qPrintable(ini.readString("Main", "Width", "none")));
+            }
+            std::_Exit(said.messages.size() == 1 ? 0 : 1);
+        };
+        EXPECT_EXIT(startAsUser(), ::testing::ExitedWithCode(0),
+                    "said: Tavrel cannot keep its data in " +
+                        QRegularExpression::escape(c.home + "/.local/share/Tavrelpad/").toStdString() + ": " +
+                        QRegularExpression::escape(c.cause).toStdString() + "\\.  This time it runs with " +
+                        c.runsWith.toStdString() + "[^\n]+will not be kept[^\n]*\nwidth: " +
+                        c.width.toStdString() + "\n");
+    }
+    // Writable again, so that an ordinary user's run can clean up.
+    for (const QString &d : {used, used + "/.local", used + "/.local/share", usedData, fresh})
+        ::chmod(d.toLocal8Bit().constData(), 0755);
 }
 
 }  // namespace
