@@ -8,6 +8,10 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/LineFile.h"
+#include "settings/SettingKeys.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -165,7 +169,9 @@ SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString 
     }
     platform::IniBatch batch(user);
     for (const QString &section : sections) {
-        if (section.compare(QLatin1String("Order"), Qt::CaseInsensitive) == 0)
+        // A numbered list (the element order) is whole or not at all.
+        if (std::any_of(std::begin(settings::keys::numberedSections), std::end(settings::keys::numberedSections),
+                        [&](QLatin1StringView numbered) { return section.compare(numbered, Qt::CaseInsensitive) == 0; }))
             continue;
         for (const QString &key : shipped.readSection(section)) {
             if (user.valueExists(section, key))
