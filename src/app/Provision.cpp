@@ -170,8 +170,11 @@ SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString 
     platform::IniBatch batch(user);
     for (const QString &section : sections) {
         // A numbered list (the element order) is whole or not at all.
+        const auto isSection = [&](QLatin1StringView numbered) {
+            return section.compare(numbered, Qt::CaseInsensitive) == 0;
+        };
         if (std::any_of(std::begin(settings::keys::numberedSections), std::end(settings::keys::numberedSections),
-                        [&](QLatin1StringView numbered) { return section.compare(numbered, Qt::CaseInsensitive) == 0; }))
+                        isSection))
             continue;
         for (const QString &key : shipped.readSection(section)) {
             if (user.valueExists(section, key))

@@ -72,7 +72,8 @@ TEST_F(DamagedSettingsStartTest, EmptyGarbledOrCutShortSettingsAreKeptAsideAndTh
     }
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_GT(defaultsPage.size(), 4);
-    ASSERT_TRUE(defaultsPage.join('\n').contains("Amazing Grace | Liberation Sans 20pt bold")) << defaultsPage.join('\n').toStdString();
+    ASSERT_TRUE(defaultsPage.join('\n').contains("Amazing Grace | Liberation Sans 20pt bold"))
+        << defaultsPage.join('\n').toStdString();
 
     QByteArray garbage;
     for (int i = 0; i < 3000; ++i)

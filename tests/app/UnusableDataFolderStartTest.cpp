@@ -125,7 +125,8 @@ TEST_F(UnusableDataFolderStartTest, AFolderThatMayNotBeWrittenIsNamedAsTheCause)
         QString width;  // the main window's width in the settings the run reads
     } cases[] = {
         {"fresh home", fresh, "the folder " + fresh + " is not writable", "its built-in settings", "1062"},
-        {"data folder of its own", used, "the folder " + usedData + " is not writable", "the settings and chord databases found there", "977"},
+        {"data folder of its own", used, "the folder " + usedData + " is not writable",
+         "the settings and chord databases found there", "977"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -48,10 +48,11 @@ protected:
     };
     std::vector<Window> windows() {
         const QString songs = TestEnv::home() + "/my songs";
+        const QByteArray song = TestEnv::readFile(TestEnv::fixture("words-verse-chorus-tab.dbt"));
         return {
-            {"Words", words.get(), words->addButton(),
-             TestEnv::writeFile(songs + "/Grace.dbt", TestEnv::readFile(TestEnv::fixture("words-verse-chorus-tab.dbt")))},
-            {"Lyrics", lyrics.get(), lyrics->addButton(), TestEnv::writeFile(songs + "/Grace.rtf", "{\\rtf1 Grace\\par}")},
+            {"Words", words.get(), words->addButton(), TestEnv::writeFile(songs + "/Grace.dbt", song)},
+            {"Lyrics", lyrics.get(), lyrics->addButton(),
+             TestEnv::writeFile(songs + "/Grace.rtf", "{\\rtf1 Grace\\par}")},
         };
     }
 };
@@ -88,7 +89,8 @@ TEST_F(SongFolderSettingTest, OnlyAFolderTheUserChoseIsStored) {
         EXPECT_EQ(main->settingsStore->ReadStr(w.section, "OpenDir"), folder);
         QByteArray expected = ini;
         const qsizetype at = expected.indexOf("OpenDir=Default", expected.indexOf(QByteArray("[") + w.section + "]"));
-        expected.replace(at, qsizetype(strlen("OpenDir=Default")), "OpenDir=" + folder.toLatin1());  // the file is in the 8-bit code page
+        // The file is in the 8-bit code page.
+        expected.replace(at, qsizetype(strlen("OpenDir=Default")), "OpenDir=" + folder.toLatin1());
         EXPECT_EQ(settingsBytes().toStdString(), expected.toStdString());
         writeSettings(ini);
         dialogs.messages.clear();
