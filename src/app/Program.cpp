@@ -29,7 +29,10 @@
 #include "app/settingsdialog/SettingsBinding.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <type_traits>
 
@@ -81,21 +84,94 @@ void Program::provision() {
     // The store is only asked for its folders here; the main window opens the file.
     settings::SettingsStore paths;
     paths.setProgramName(QStringLiteral("Tavrelpad"));
-    const ProvisionResult data = provisionDataFolder(shippedRoot(), paths.PathToAppData());
+    paths.setIniFileName(QStringLiteral("Settings.ini"));
+    const QString dataFolder = paths.PathToAppData();
+    QString problem = dataFolderProblem(dataFolder);
+    if (problem.isEmpty() && !QDir().mkpath(dataFolder))
+        problem = QStringLiteral("the folder %1 could not be made").arg(dataFolder);
+    ProvisionResult data;
+    if (problem.isEmpty())
+        data = provisionDataFolder(shippedRoot(), dataFolder);
+    else
+        useSessionFolder(dataFolder, problem);
     const ProvisionResult docs = provisionDocuments(paths.PathToDocs());
     // A folder that cannot be written is not a reason to refuse to start;
     // whatever then fails is reported by the step that needs it.
     for (const QString &p : data.failed + docs.failed)
         std::fprintf(stderr, "tavrel: could not create %s\n", qPrintable(p));
+    if (problem.isEmpty())
+        repairSettings(paths.SettingsFilePath());
 }
+
+void Program::useSessionFolder(const QString &dataFolder, const QString &problem) {
+    // Every window, dialog and write works as usual on a copy of the data
+    // that lasts as long as the run: one message now instead of a failed
+    // write at every close. The user's own files are taken where they can
+    // be read, the shipped ones for the rest.
+    auto session = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrel-session-XXXXXX"));
+    QString text = QStringLiteral("Tavrel cannot keep its data in %1: %2.").arg(dataFolder, problem);
+    const bool ownData = QFileInfo(dataFolder).isDir();
+    if (session->isValid()) {
+        if (ownData)
+            provisionDataFolder(dataFolder, session->path());
+        if (provisionDataFolder(shippedRoot(), session->path()).failed.isEmpty()) {
+            // The settings read must be whole even when the user's are not.
+            repairSettingsFile(shippedRoot() + QStringLiteral("/Settings.ini"),
+                               session->path() + QStringLiteral("/Settings.ini"), QDateTime::currentDateTime());
+            m_sessionData = std::move(session);
+        }
+    }
+    if (!m_sessionData)
+        text += QStringLiteral("\n\nNo settings or chord databases can be read or kept, and saving them will fail.");
+    else if (ownData)
+        text += QStringLiteral("\n\nThis time it runs with the settings and chord databases found there. Changes to "
+                               "the settings, the chord databases, the colours and the places of the windows will "
+                               "not be kept when Tavrel closes.");
+    else
+        text += QStringLiteral("\n\nThis time it runs with its built-in settings, chord databases and styles. "
+                               "Changes to the settings, the chord databases, the colours and the places of "
+                               "the windows will not be kept when Tavrel closes.");
+    std::fprintf(stderr, "tavrel: %s\n", qPrintable(text));
+    m_dialogs.messageCentred(text, platform::MsgType::Warning, platform::mbOK);
+}
+
+void Program::repairSettings(const QString &settingsPath) {
+    const SettingsRepair r =
+        repairSettingsFile(shippedRoot() + QStringLiteral("/Settings.ini"), settingsPath, QDateTime::currentDateTime());
+    switch (r.outcome) {
+    case SettingsRepair::Outcome::Sound:
+        if (!r.failure.isEmpty())
+            std::fprintf(stderr, "tavrel: missing settings not added: %s\n", qPrintable(r.failure));
+        break;
+    case SettingsRepair::Outcome::Mended:
+        std::fprintf(stderr, "tavrel: settings added from the defaults: %s\n", qPrintable(r.added.join(", ")));
+        break;
+    case SettingsRepair::Outcome::Replaced:
+        m_dialogs.messageCentred(QStringLiteral("The settings file %1 was empty or damaged. It has been kept as %2, "
+                                                "and Tavrel starts with its default settings.")
+                                     .arg(settingsPath, r.keptCopy),
+                                 platform::MsgType::Warning, platform::mbOK);
+        break;
+    case SettingsRepair::Outcome::Failed:
+        m_dialogs.messageCentred(QStringLiteral("The settings file %1 is empty or damaged, and could not be "
+                                                "replaced by the default settings: %2.")
+                                     .arg(settingsPath, r.failure),
+                                 platform::MsgType::Warning, platform::mbOK);
+        break;
+    }
+}
+
+QString Program::dataFolder() const { return m_sessionData ? m_sessionData->path() + QLatin1Char('/') : QString(); }
 
 void Program::guard(const char *what, const std::function<void()> &body) {
     platform::runCommand(m_dialogs, nullptr, body);
     (void)what;
 }
 
-std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs) {
+std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, const QString &dataFolder) {
     auto main = std::make_unique<MainWindow>(dialogs);
+    if (!dataFolder.isEmpty())
+        main->settingsStore->useDataFolder(dataFolder);
     MainWindow::PartMakers make;
     make.songs = wireSongs;
     make.process = wireProcess;
@@ -111,7 +187,7 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs) 
 }
 
 void Program::createWindows() {
-    guard("Main", [&] { m_main = makeMainWindow(m_dialogs).release(); });
+    guard("Main", [&] { m_main = makeMainWindow(m_dialogs, dataFolder()).release(); });
     if (!m_main)
         return;
     MainWindow &main = *m_main;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -70,8 +71,13 @@ public:
     // Writes of the program's end and the windows' destruction.
     void shutdown();
 
-    // A main window with its command parts made and its settings restored.
-    static std::unique_ptr<MainWindow> makeMainWindow(platform::Dialogs &dialogs);
+    // A main window with its command parts made and its settings restored;
+    // its data in `dataFolder` when given, else in the user's data folder.
+    static std::unique_ptr<MainWindow> makeMainWindow(platform::Dialogs &dialogs,
+                                                      const QString &dataFolder = QString());
+    // Where this run keeps its data when the user's data folder cannot be
+    // used (a copy of the shipped data for the run), else empty.
+    QString dataFolder() const;
 
     // The windows, or null when not made (or already gone).
     MainWindow *mainWindow() const { return m_main; }
@@ -108,9 +114,16 @@ private:
     void guard(const char *what, const std::function<void()> &body);
 
     void handOver();
+    // The user's data folder cannot be used: says why, once, and runs on a
+    // copy of the shipped data that ends with the run.
+    void useSessionFolder(const QString &dataFolder, const QString &problem);
+    // An empty or damaged settings file kept aside and replaced, one with
+    // missing keys completed; the first said in a message.
+    void repairSettings(const QString &settingsPath);
 
     platform::Dialogs &m_dialogs;
     bool m_shutDown = false;
+    std::unique_ptr<QTemporaryDir> m_sessionData;
     // Shared by Process and the settings dialog's order list.
     sheet::PageOrder m_pageOrder;
 

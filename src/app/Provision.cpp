@@ -5,6 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/Error.h"
+#include "platform/IniFile.h"
+#include "platform/LineFile.h"
+#include "settings/SettingKeys.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <unistd.h>
+
 namespace tavrel::app {
 
 namespace {
@@ -12,6 +22,37 @@ QString withSlash(QString p) {
     if (!p.endsWith(u'/'))
         p += u'/';
     return p;
+}
+
+QString withoutSlash(QString p) {
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+// Files can be made and written in it (root may always).
+bool canWriteIn(const QString &folder) {
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+QString notAFolder(const QFileInfo &info) {
+    return info.isFile() ? QStringLiteral("%1 is a file, not a folder").arg(info.filePath())
+                         : QStringLiteral("%1 is not a folder").arg(info.filePath());
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// "Settings.ini.damaged-2026-03-01-142512", or with "-2", "-3"… when taken.
+QString keptCopyName(const QString &settingsPath, const QDateTime &now) {
+    const QString base =
+        settingsPath + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo(name).exists() || QFileInfo(name).isSymLink(); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
 }
 }  // namespace
 
@@ -36,7 +77,12 @@ ProvisionResult provisionDataFolder(const QString &shippedRoot, const QString &d
             continue;
         }
         if (!QFile::copy(src, dst)) {
-            r.failed.append(dst);
+            // A second copy of the program starting at the same moment may
+            // have put it there since we looked; the copy never replaces a
+            // file, so what stands there is whole.
+            const QFileInfo now(dst);
+            if (!(now.exists() || now.isSymLink()))
+                r.failed.append(dst);
             continue;
         }
         // Copies of embedded files come out read-only; the user owns them now.
@@ -59,6 +105,95 @@ ProvisionResult provisionDocuments(const QString &documentsFolder) {
         else
             r.failed.append(p);
     }
+    return r;
+}
+
+QString dataFolderProblem(const QString &dataFolder) {
+    const QFileInfo info(withoutSlash(dataFolder));
+    if (info.exists() || info.isSymLink()) {
+        if (!info.isDir())
+            return notAFolder(info);
+        if (!canWriteIn(info.filePath()))
+            return QStringLiteral("the folder %1 is not writable").arg(info.filePath());
+        return {};
+    }
+    // Not there yet: the nearest thing above it that exists must let us make it.
+    QFileInfo above(info.absolutePath());
+    while (!(above.exists() || above.isSymLink()) && !above.isRoot())
+        above = QFileInfo(above.absolutePath());
+    if (!above.isDir())
+        return notAFolder(above);
+    if (!canWriteIn(above.filePath()))
+        return QStringLiteral("the folder %1 is not writable").arg(above.filePath());
+    return {};
+}
+
+SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString &settingsPath, const QDateTime &now) {
+    SettingsRepair r;
+    if (!QFileInfo(settingsPath).isFile())
+        return r;
+    platform::IniFile user(settingsPath);
+    if (!user.readable())
+        return r;
+    const platform::IniFile shipped(shippedSettings);
+    const QStringList sections = shipped.readSections();
+    bool damaged = false;
+    for (const QString &section : sections)
+        damaged = damaged || !user.sectionExists(section);
+    if (damaged) {
+        const QString kept = keptCopyName(settingsPath, now);
+        // The copy never replaces a file; the shipped one replaces the
+        // damaged one whole, or the damaged one stays.
+        if (!QFile::copy(settingsPath, kept)) {
+            // Another copy of the program starting at the same moment may
+            // have mended it already.
+            bool whole = true;
+            for (const QString &section : sections)
+                whole = whole && user.sectionExists(section);
+            if (whole)
+                return r;
+            r.outcome = SettingsRepair::Outcome::Failed;
+            r.failure = QStringLiteral("a copy could not be kept as %1").arg(kept);
+            return r;
+        }
+        const QString failure = platform::LineFile::tryWriteWhole(settingsPath, readAll(shippedSettings));
+        if (!failure.isEmpty()) {
+            QFile::remove(kept);
+            r.outcome = SettingsRepair::Outcome::Failed;
+            r.failure = failure;
+            return r;
+        }
+        r.outcome = SettingsRepair::Outcome::Replaced;
+        r.keptCopy = kept;
+        return r;
+    }
+    platform::IniBatch batch(user);
+    for (const QString &section : sections) {
+        // A numbered list (the element order) is whole or not at all.
+        const auto isSection = [&](QLatin1StringView numbered) {
+            return section.compare(numbered, Qt::CaseInsensitive) == 0;
+        };
+        if (std::any_of(std::begin(settings::keys::numberedSections), std::end(settings::keys::numberedSections),
+                        isSection))
+            continue;
+        for (const QString &key : shipped.readSection(section)) {
+            if (user.valueExists(section, key))
+                continue;
+            user.writeString(section, key, shipped.readString(section, key, QString()));
+            r.added.append(QStringLiteral("[%1] %2").arg(section, key));
+        }
+    }
+    if (r.added.isEmpty())
+        return r;
+    try {
+        batch.commit();
+    } catch (const Error &e) {
+        // A file the user keeps read-only: its missing keys read as before.
+        r.added.clear();
+        r.failure = e.message();
+        return r;
+    }
+    r.outcome = SettingsRepair::Outcome::Mended;
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,33 @@ struct ProvisionResult {
 
 ProvisionResult provisionDataFolder(const QString &shippedRoot, const QString &dataFolder);
 ProvisionResult provisionDocuments(const QString &documentsFolder);
+
+// Why the data folder cannot hold the program's data ("… is a file, not a
+// folder", "… is not writable"), or an empty text when it can, or can be made.
+QString dataFolderProblem(const QString &dataFolder);
+
+// What start-up found in the settings file and did about it.
+struct SettingsRepair {
+    enum class Outcome {
+        Sound,     // every shipped section and key there, or no file to look at
+        Mended,    // keys it lacked were added with their shipped values
+        Replaced,  // damaged: kept as `keptCopy`, the shipped file put in its place
+        Failed,    // damaged, and could not be replaced (see `failure`)
+    };
+    Outcome outcome = Outcome::Sound;
+    QStringList added;  // "[Section] Key" of each key added
+    QString keptCopy;
+    QString failure;
+};
+
+// A settings file that is empty or lacks a section of the shipped one (cut
+// short by a full disk, garbled by a sync tool) is kept beside itself as
+// "Settings.ini.damaged-<date and time>" and the shipped file takes its
+// place. One that has every section but lacks keys gains those keys with
+// their shipped values, every line it had kept byte for byte; the element
+// order is a list and is completed by the settings dialog instead. A file
+// that is missing or cannot be read is left to the steps that handle those.
+SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString &settingsPath, const QDateTime &now);
 
 // Where the shipped files are kept inside the program.
 inline QString shippedRoot() { return QStringLiteral(":/shipped"); }

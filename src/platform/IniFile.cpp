@@ -22,6 +22,11 @@ struct FileStamp {
 };
 
 FileStamp stampOf(const QString &path) {
+    // A file built into the program (a resource path) never changes.
+    if (path.startsWith(u':')) {
+        const QFileInfo info(path);
+        return info.isFile() ? FileStamp{true, info.size(), 0} : FileStamp{};
+    }
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};

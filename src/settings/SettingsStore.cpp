@@ -22,6 +22,8 @@ IniFile &SettingsStore::file() const {
 }
 
 QString SettingsStore::PathToAppData() const {
+    if (!m_dataFolder.isEmpty())
+        return m_dataFolder.endsWith(u'/') ? m_dataFolder : m_dataFolder + QLatin1Char('/');
     QString base;
     platform::GetSpecialFolderPath(5, base);
     return base + QLatin1Char('/') + FProgramName + QLatin1Char('/');

@@ -28,6 +28,10 @@ public:
     platform::IniFile *ConfigFile() const { return m_config.get(); }
     void CreateTheIniFile();
 
+    // For a run whose own data folder cannot be used: the data (settings,
+    // chord databases, styles, colours) lives in `folder` instead.
+    void useDataFolder(const QString &folder) { m_dataFolder = folder; }
+
     // Folders, computed afresh on every call; paths use "/".
     QString PathToAppData() const;  // ends with "/"
     QString PathToDocs() const;     // ends with "/"
@@ -59,6 +63,7 @@ private:
     QString FProgramName = QStringLiteral("Your Program");
     QString FIniFileName = QStringLiteral("Your File");
     std::unique_ptr<platform::IniFile> m_config;
+    QString m_dataFolder;  // in place of the application-data folder's, when set
 };
 
 }  // namespace tavrel::settings

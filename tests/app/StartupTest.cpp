@@ -62,14 +62,17 @@ TEST_F(AppTest, FirstStartProvisionsAndASecondLeavesUserFilesAlone) {
         EXPECT_TRUE(QFileInfo(TestEnv::documents() + "/Tavrelpad/" + sub).isDir()) << sub;
 
     // The user edits the settings and a style, and deletes a colour file.
-    TestEnv::writeFile(data + "Settings.ini", "[Main]\r\nWidth=700\r\nHeight=600\r\n");
+    QByteArray mine = TestEnv::readFile(data + "Settings.ini");
+    mine.replace("Width=1062\r\nHeight=645\r\n", "Width=700\r\nHeight=600\r\n");
+    ASSERT_TRUE(mine.contains("Width=700"));
+    TestEnv::writeFile(data + "Settings.ini", mine);
     TestEnv::writeFile(data + "Styles/Daylight.qss", "/* Style: Daylight */\n/* mine */\n");
     QFile::remove(data + "colors.clr");
     const app::ProvisionResult second = app::provisionDataFolder(app::shippedRoot(), data);
     EXPECT_EQ(second.copied, QStringList({data + "colors.clr"}));
     EXPECT_TRUE(second.failed.isEmpty());
     app::Program(dialogs).provision();  // and once more as the program does it
-    EXPECT_EQ(TestEnv::readFile(data + "Settings.ini"), QByteArray("[Main]\r\nWidth=700\r\nHeight=600\r\n"));
+    EXPECT_EQ(TestEnv::readFile(data + "Settings.ini"), mine);
     EXPECT_EQ(TestEnv::readFile(data + "Styles/Daylight.qss"), QByteArray("/* Style: Daylight */\n/* mine */\n"));
     EXPECT_TRUE(app::provisionDocuments(TestEnv::documents() + "/Tavrelpad/").copied.isEmpty());
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build into a fresh prefix and checks that a Linux desktop
 # finds the program there: the binary, its menu entry, its icon, and the
-# shipped data folder, each where the desktop (or the program) looks.
+# licence notes of the data built into it, each where the desktop (or a
+# packager) looks; and nothing the program would never read.
 # Usage: check-install.sh BUILD_DIR SOURCE_DIR [CMAKE]
 set -eu
 build=$1
@@ -40,9 +41,23 @@ else
     echo "desktop-file-validate not installed; the entry's keys were checked by hand"
 fi
 
-# The data folder goes in whole, byte for byte.
-data="$prefix/share/tavrel"
-[ -d "$data" ] || fail "no data folder at $data"
-diff -r "$source/data" "$data" >/dev/null || fail "the installed data folder differs from data/: $(diff -rq "$source/data" "$data")"
+# The program carries its default data inside it and never reads an
+# installed copy, so none is installed.
+[ ! -e "$prefix/share/tavrel" ] || fail "share/tavrel is installed, but the program never reads it"
+
+# The licence notes of that data travel with the binary, each unchanged.
+doc="$prefix/share/doc/tavrel"
+notes=$(cd "$source/data" && find . -type f \( -name 'LICENSE*' -o -name 'NOTICE*' \) | sort)
+[ -n "$notes" ] || fail "no licence notes found in $source/data"
+for note in $notes; do
+    installed="$doc/$(basename "$note")"
+    [ -f "$installed" ] || fail "no licence note at $installed"
+    cmp -s "$source/data/$note" "$installed" || fail "$installed differs from data/$note"
+done
+
+# Nothing else: the program, its entry, its icon and the notes.
+others=$(cd "$prefix" && find . -type f ! -path ./bin/tavrel ! -path ./share/applications/tavrel.desktop \
+    ! -path ./share/icons/hicolor/scalable/apps/tavrel.svg ! -path './share/doc/tavrel/*')
+[ -z "$others" ] || fail "installed beyond what the program needs: $others"
 
 echo "installed: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"

@@ -103,9 +103,16 @@ void SongListWindow::shown() {
     setFixedSize(570, 443);
     m_startFolder = iniSave().ReadFolder(m_kind.section, QStringLiteral("OpenDir"), m_kind.folder);
     m_openFolder = m_startFolder;
+    m_folderChosen = false;
 }
 
-void SongListWindow::closing() { iniSave().SaveStr(m_kind.section, QStringLiteral("OpenDir"), m_openFolder); }
+void SongListWindow::closing() {
+    // The folder shown by default is no choice of the user's: storing it
+    // would pin "Default" to today's documents folder, and write a file the
+    // user may have made read-only for nothing.
+    if (m_folderChosen)
+        iniSave().SaveStr(m_kind.section, QStringLiteral("OpenDir"), m_openFolder);
+}
 
 int SongListWindow::selectedRow() const {
     const auto selected = m_songList->selectedItems();
@@ -139,8 +146,10 @@ void SongListWindow::addSongs() {
     const QStringList chosen = dialogs().openFiles(this, request);
     // The folder to remember is the one of the first file chosen this time
     // or, when none was, the last time.
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty()) {
         m_lastChosen = chosen.first();
+        m_folderChosen = true;
+    }
     m_songs.add(chosen);
     const qsizetype slash = m_lastChosen.lastIndexOf(QLatin1Char('/'));
     m_openFolder = slash < 0 ? QString() : m_lastChosen.left(slash);

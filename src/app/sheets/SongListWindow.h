@@ -123,6 +123,8 @@ private:
     QString m_openFolder;
     // The first file of the last Add Songs that chose any.
     QString m_lastChosen;
+    // Songs were added from a folder since the window was shown.
+    bool m_folderChosen = false;
     bool m_building = false;
 };
 

@@ -1,8 +1,10 @@
 #include "app/mainwindow/SongWindowFixture.h"
 
 #include "app/Program.h"
+#include "app/Provision.h"
 #include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/SongUndoQueue.h"
+#include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "songtext/SongCommands.h"
 
@@ -28,10 +30,14 @@ QStringList captions(const QMenu *menu) {
 class RecentFilesTest : public SongWindowTest {
 protected:
     void writeSongSettings() {
-        // UTF-8 with its mark, for a folder with letters beyond ASCII.
-        writeSettings("\xEF\xBB\xBF" + kPlainSettings + "[Instrument]\r\nInstrument=6str\r\n[SEOpen]\r\nOpenDir=" +
-                      songDir.toUtf8() + "\r\n[SESave]\r\nSaveDir=" + songDir.toUtf8() +
-                      "\r\n[TagNames]\r\nShow=Keep\r\n");
+        // The shipped settings (start-up takes a file lacking their sections
+        // for a damaged one), UTF-8 with its mark for a folder with letters
+        // beyond ASCII.
+        writeSettings("\xEF\xBB\xBF" + TestEnv::readFile(app::shippedRoot() + "/Settings.ini"));
+        platform::IniFile ini(settingsPath());
+        ini.writeString("SEOpen", "OpenDir", songDir);
+        ini.writeString("SESave", "SaveDir", songDir);
+        ini.writeString("TagNames", "Show", "Keep");
     }
     static QByteArray song(const char *title) {
         return QByteArray("{t:") + title + "}\r\n{cdb:Chord.dat|6str}\r\n[G]Far a[C]way, " + title + "\r\n";

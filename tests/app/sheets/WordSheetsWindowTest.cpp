@@ -336,7 +336,8 @@ TEST_F(WordSheetsWindowTest, TheFolderOfTheLastAddIsRemembered) {
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsWords);
     EXPECT_EQ(words->openFolder(), docsWords);
     words->close();
-    EXPECT_EQ(main->settingsStore->ReadStr("Words", "OpenDir"), docsWords);
+    // The default folder was no choice of the user's: nothing stored.
+    EXPECT_EQ(main->settingsStore->ReadStr("Words", "OpenDir"), "0");
 
     words->show();
     add({song("words-verse-chorus-tab.dbt", "A.dbt")});
