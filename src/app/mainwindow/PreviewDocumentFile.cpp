@@ -4,6 +4,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/Error.h"
 #include "settings/SettingsStore.h"
 #include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
@@ -147,9 +148,13 @@ void PreviewDocumentFile::open() {
         sheet::RtfReader::loadFile(m_main.previewDoc(), path);
         // The file is where the document's history starts.
         doc->clearUndoRedoStacks();
+    } catch (const Error &) {
+        // The reader checks the whole file before it touches the document:
+        // the page, its file and its name are as they were.
+        throw;
     } catch (...) {
-        // No part of the previous document or its name may stay behind: a
-        // later Save would write it over the file it came from.
+        // Failed while the page was being replaced: no part of it may stay
+        // behind, or a later Save would write it over the previous file.
         discard();
         throw;
     }
