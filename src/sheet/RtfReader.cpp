@@ -63,6 +63,18 @@ QByteArray codecNameOf(int codePage) {
 constexpr int kMaxPixels = 20000;  // indents and picture sizes beyond this are nonsense
 constexpr int kMaxTwips = kMaxPixels * 15;
 
+// Destinations whose content we do not keep.
+constexpr const char *kSkippedDestinations[] = {
+    "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+    "footerr", "footerf", "annotation", "fldinst", "xe", "tc", "nonshppict",
+    "objdata", "shprslt", "listtable", "listoverridetable", "revtbl", "rsidtbl",
+    "generator", "themedata", "colorschememapping", "datastore", "latentstyles",
+    "xmlnstbl", "pgdsctbl", "filetbl", "object", "txe", "author", "operator", "title",
+    "comment", "doccomm", "keywords", "subject", "company", "bkmkstart", "bkmkend",
+    "pnseclvl", "template", "userprops", "mmathPr", "wgrffmtfilter", "ftnsep",
+    "ftnsepc", "aftnsep", "aftnsepc", "do", "blipuid", "picprop", "background",
+};
+
 Error rtfError(const QString &what) { return Error(what, QStringLiteral("ERTFError")); }
 
 enum class Dest {
@@ -217,6 +229,7 @@ private:
         g.startsListText = false;
         m_stack.push_back(g);
         m_ucPending = 0;
+        m_groupFresh = true;
     }
 
     void closeGroup() {
@@ -298,6 +311,8 @@ private:
     }
 
     void controlSymbol(char c) {
+        if (c != '*')
+            m_groupFresh = false;
         switch (c) {
         case '\\': case '{': case '}':
             controlSymbolText(QString(QLatin1Char(c)));
@@ -346,6 +361,11 @@ private:
     void handleWord(std::string_view w, bool hasParam, qint64 param) {
         const bool starred = m_skipDestPending;
         m_skipDestPending = false;
+        // Only the group's first word (after \*) can make it a destination;
+        // one anywhere else is a stray word, and taking it for one would lose
+        // the rest of the group, the rest of the file at the top level.
+        const bool opensGroup = m_groupFresh;
+        m_groupFresh = false;
         if (m_stack.empty())
             throw rtfError(QStringLiteral("The file is not an RTF document."));
         Group &g = top();
@@ -358,6 +378,8 @@ private:
             return;
 
         // Destinations.
+        if (!opensGroup && isDestination(w, starred))
+            return;
         if (w == "tavrelpairs") {
             m_pairsMarked = true;
             g.dest = Dest::Skip;
@@ -425,17 +447,7 @@ private:
             setDest(m_propName == "pib" ? Dest::IgnoreText : Dest::Skip);
             return;
         }
-        static const char *const skipped[] = {
-            "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-            "footerr", "footerf", "annotation", "fldinst", "xe", "tc", "nonshppict",
-            "objdata", "shprslt", "listtable", "listoverridetable", "revtbl", "rsidtbl",
-            "generator", "themedata", "colorschememapping", "datastore", "latentstyles",
-            "xmlnstbl", "pgdsctbl", "filetbl", "object", "txe", "author", "operator", "title",
-            "comment", "doccomm", "keywords", "subject", "company", "bkmkstart", "bkmkend",
-            "pnseclvl", "template", "userprops", "mmathPr", "wgrffmtfilter", "ftnsep",
-            "ftnsepc", "aftnsep", "aftnsepc", "do", "blipuid", "picprop", "background",
-        };
-        for (const char *s : skipped) {
+        for (const char *s : kSkippedDestinations) {
             if (w == s) {
                 // An object keeps its result; only its data is skipped.
                 if (w == "object")
@@ -621,6 +633,22 @@ private:
         // Every other word is formatting we do not keep.
     }
 
+    static bool isDestination(std::string_view w, bool starred) {
+        static const char *const ours[] = {
+            "tavrelpairs", "tavrelchords", "tavrelrest", "fonttbl", "colortbl", "pict", "shptxt",
+            "footnote", "listtext", "pntext", "shpinst", "sn", "sv",
+        };
+        if (starred)
+            return true;
+        for (const char *d : ours)
+            if (w == d)
+                return true;
+        for (const char *d : kSkippedDestinations)
+            if (w == d)
+                return true;
+        return false;
+    }
+
     void pictWord(std::string_view w, bool hasParam, qint64 param) {
         if (w == "jpegblip") m_pict.jpeg = true;
         else if (w == "pngblip") m_pict.png = true;
@@ -645,6 +673,8 @@ private:
     // ------------------------------------------------------------ text
 
     void textByte(uchar b) {
+        if (b != ' ')
+            m_groupFresh = false;
         Group &g = top();
         if (g.dest == Dest::Pict) {
             const int v = hexValue(char(b));
@@ -985,6 +1015,7 @@ private:
     PictState m_pict;
     int m_ucPending = 0;
     bool m_skipDestPending = false;
+    bool m_groupFresh = false;  // no word or text yet in the group just opened
     bool m_pendingPageBreak = false;
     bool m_pendingChordLine = false;
     bool m_pendingCutRest = false;
