@@ -88,6 +88,12 @@ enum class Dest {
     ListText,  // a list label: kept only when it holds more than a tab
 };
 
+// Which characters the font words that follow are for. Word processors
+// give right-to-left text a set of its own (after \rtlch, or through the
+// associated words \af, \afs, \ab, \ai); \ltrch, \loch and \hich name the
+// left-to-right set, \dbch the fonts of East Asian text, which we do not keep.
+enum class FontTarget { LeftToRight, RightToLeft, EastAsian };
+
 struct CharState {
     int font = -1;  // -1: the default font
     int halfPoints = 24;
@@ -95,6 +101,12 @@ struct CharState {
     TextStyle::Script script = TextStyle::Script::Normal;
     int fg = 0;  // colour table index, 0 = automatic
     int bg = 0;  // colour table index, 0 = none
+    // The right-to-left set, where the file gives one; what it leaves out
+    // is the left-to-right set's.
+    std::optional<int> rtlFont, rtlHalfPoints;
+    std::optional<bool> rtlBold, rtlItalic;
+    FontTarget target = FontTarget::LeftToRight;
+    bool rightToLeft = false;  // the direction last named: what blanks and marks take
 };
 
 struct ParaState {
@@ -507,10 +519,42 @@ private:
         const bool on = !hasParam || param != 0;
         CharState &ch = g.ch;
         if (w == "plain") { ch = CharState(); return; }
+        if (w == "rtlch") { ch.target = FontTarget::RightToLeft; ch.rightToLeft = true; return; }
+        if (w == "ltrch") { ch.target = FontTarget::LeftToRight; ch.rightToLeft = false; return; }
+        if (w == "loch" || w == "hich") { ch.target = FontTarget::LeftToRight; return; }
+        if (w == "dbch") { ch.target = FontTarget::EastAsian; return; }
+        const bool rtlSet = ch.target == FontTarget::RightToLeft;
         if (w == "f") { ch.font = clampInt(param, 0, 1 << 20); return; }
-        if (w == "fs") { ch.halfPoints = hasParam ? clampInt(param, 0, 3276) : 24; return; }
-        if (w == "b") { ch.bold = on; return; }
-        if (w == "i") { ch.italic = on; return; }
+        if (w == "af") {
+            const int font = clampInt(param, 0, 1 << 20);
+            if (rtlSet)
+                ch.rtlFont = font;
+            else if (ch.target == FontTarget::LeftToRight)
+                ch.font = font;
+            return;
+        }
+        if (w == "fs" || w == "afs") {
+            const int size = hasParam ? clampInt(param, 0, 3276) : 24;
+            if (rtlSet)
+                ch.rtlHalfPoints = size;
+            else
+                ch.halfPoints = size;
+            return;
+        }
+        if (w == "b" || w == "ab") {
+            if (rtlSet)
+                ch.rtlBold = on;
+            else
+                ch.bold = on;
+            return;
+        }
+        if (w == "i" || w == "ai") {
+            if (rtlSet)
+                ch.rtlItalic = on;
+            else
+                ch.italic = on;
+            return;
+        }
         if (w == "ulnone") { ch.underline = false; return; }
         if (w == "ul" || w == "uld" || w == "uldash" || w == "uldashd" || w == "uldashdd" ||
             w == "uldb" || w == "ulth" || w == "ulw" || w == "ulwave" || w == "ulhwave" ||
@@ -774,18 +818,22 @@ private:
         return it != m_fonts.end() ? it->second : QString();
     }
 
-    TextStyle currentTextStyle() const {
+    // The look of text in the current state; `rightToLeft` text takes the
+    // right-to-left set.
+    TextStyle currentTextStyle(std::optional<bool> rightToLeft = std::nullopt) const {
         const CharState &ch = m_stack.empty() ? CharState() : m_stack.back().ch;
+        const bool rtl = rightToLeft.value_or(ch.rightToLeft);
         TextStyle s;
-        const QString font = fontName(ch.font);
+        const QString font = fontName(rtl ? ch.rtlFont.value_or(ch.font) : ch.font);
         if (!font.isEmpty())
             s.fontName = font;
-        s.size = ch.halfPoints / 2;
-        s.halfPoint = ch.halfPoints % 2 != 0;
+        const int halfPoints = rtl ? ch.rtlHalfPoints.value_or(ch.halfPoints) : ch.halfPoints;
+        s.size = halfPoints / 2;
+        s.halfPoint = halfPoints % 2 != 0;
         s.strike = ch.strike;
         s.script = ch.script;
-        s.bold = ch.bold;
-        s.italic = ch.italic;
+        s.bold = rtl ? ch.rtlBold.value_or(ch.bold) : ch.bold;
+        s.italic = rtl ? ch.rtlItalic.value_or(ch.italic) : ch.italic;
         s.underline = ch.underline;
         s.color = colorAt(ch.fg, kWindowTextColor);
         s.backColor = colorAt(ch.bg, platform::clNone);
@@ -818,7 +866,33 @@ private:
             s.prepend(m_sidePrefix);
             m_sidePrefix.clear();
         }
-        const TextStyle style = currentTextStyle();
+        // Each stretch of one direction in the set meant for it; blanks,
+        // digits and marks go with the text before them, or at the start
+        // with the direction last named.
+        const bool named = m_stack.empty() ? false : top().ch.rightToLeft;
+        qsizetype from = 0;
+        std::optional<bool> stretch;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar::Direction d = s[i].direction();
+            const std::optional<bool> strong = d == QChar::DirR || d == QChar::DirAL ? std::optional(true)
+                                               : d == QChar::DirL                   ? std::optional(false)
+                                                                                    : std::nullopt;
+            if (!strong || strong == stretch)
+                continue;
+            if (stretch || i > 0) {
+                if (i > from)
+                    appendRun(s.mid(from, i - from), stretch.value_or(named));
+                from = i;
+            }
+            stretch = strong;
+        }
+        appendRun(s.mid(from), stretch.value_or(named));
+    }
+
+    void appendRun(const QString &s, bool rightToLeft) {
+        if (s.isEmpty())
+            return;
+        const TextStyle style = currentTextStyle(rightToLeft);
         if (!m_runs.empty() && !m_runs.back().isPicture && m_runs.back().style.sameLook(style)) {
             m_runs.back().text += s;
             return;
