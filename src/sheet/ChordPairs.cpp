@@ -277,6 +277,8 @@ void rebuildChordPairs(QTextDocument &doc, const QTextBlock &from) {
         const QTextBlock next = b.next();
         if (isChordLine(b) || !next.isValid() || next.text().trimmed().isEmpty() || isChordLine(next))
             continue;
+        if (isChordLine(b.previous()))
+            continue;  // the lyric line of a pair, however it reads
         if (!inRootFrame(doc, b) || !inRootFrame(doc, next))
             continue;
         if (!chordsOnly(b.text()) || chordsOnly(next.text()))

@@ -170,9 +170,6 @@ class Parser {
 public:
     explicit Parser(const QByteArray &data) : m_p(data.constData()), m_end(data.constData() + data.size()) {}
 
-    // The file marks every chord line it has (our writer says so).
-    bool pairsMarked() const { return m_pairsMarked; }
-
     std::vector<IrPara> run() {
         skipLeadingSpace();
         if (m_p == m_end)
@@ -393,7 +390,8 @@ private:
         if (!opensGroup && isDestination(w, starred))
             return;
         if (w == "tavrelpairs") {
-            m_pairsMarked = true;
+            // Older files said with it that every pair was marked; the pairs
+            // a file does not mark are found again all the same.
             g.dest = Dest::Skip;
             return;
         }
@@ -1093,7 +1091,6 @@ private:
     bool m_pendingPageBreak = false;
     bool m_pendingChordLine = false;
     bool m_pendingCutRest = false;
-    bool m_pairsMarked = false;
     std::vector<std::vector<IrRun>> m_side;  // the holding paragraphs' runs, per open note or box
     std::vector<IrPara> m_sideParas;
     QString m_sidePrefix;
@@ -1108,7 +1105,7 @@ class Builder {
 public:
     Builder(RichDoc &doc) : m_doc(doc), m_cursor(doc.document()) {}
 
-    void build(std::vector<IrPara> &paras, bool pairsMarked) {
+    void build(std::vector<IrPara> &paras) {
         joinCutRests(paras);
         RichDoc::ProgramEdit edit(m_doc);
         m_cursor.beginEditBlock();
@@ -1128,15 +1125,14 @@ public:
             addTable(paras, i, j);
             i = j;
         }
-        // A sheet we saved names its pairs; one that lost the marks on the
-        // way (another program saved it) has them found again.
-        if (!pairsMarked && m_chordLines.empty()) {
-            const QTextBlock first = m_doc.document()->findBlockByNumber(firstBlock);
-            if (first.isValid())
-                rebuildChordPairs(*m_doc.document(), first);
-        }
+        // A sheet we saved names its pairs; the pairs it does not name (the
+        // marks were lost on the way: another program saved the sheet, or a
+        // pair came onto the page without its mark) are found again.
         for (int n : m_chordLines)
             markChordPair(m_doc.document()->findBlockByNumber(n));
+        const QTextBlock first = m_doc.document()->findBlockByNumber(firstBlock);
+        if (first.isValid())
+            rebuildChordPairs(*m_doc.document(), first);
         m_cursor.endEditBlock();
     }
 
@@ -1286,7 +1282,7 @@ void RtfReader::load(RichDoc &doc, const QByteArray &rtf, Mode mode) {
     std::vector<IrPara> paras = parser.run();
     if (mode == Mode::Replace)
         doc.Clear();
-    Builder(doc).build(paras, parser.pairsMarked());
+    Builder(doc).build(paras);
 }
 
 void RtfReader::loadFile(RichDoc &doc, const QString &path, Mode mode) {

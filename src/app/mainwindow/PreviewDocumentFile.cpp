@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewEditor.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -37,6 +38,8 @@ PreviewDocumentFile::PreviewDocumentFile(MainWindow &main) : QObject(&main), m_m
     });
     connect(doc, &QTextDocument::undoAvailable, this, [this] { updateUndoButtons(); });
     connect(doc, &QTextDocument::redoAvailable, this, [this] { updateUndoButtons(); });
+    if (auto *editor = qobject_cast<PreviewEditor *>(m_main.ui().previewEditor))
+        connect(editor, &PreviewEditor::pasted, this, &PreviewDocumentFile::showLineCount);
 }
 
 QString PreviewDocumentFile::shownName(const QString &fileName) {
@@ -102,6 +105,10 @@ void PreviewDocumentFile::showNewPage(const QString &name, int lines) {
     m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(lines));
 }
 
+void PreviewDocumentFile::showLineCount() {
+    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(m_main.previewDoc().lineCount()));
+}
+
 bool PreviewDocumentFile::isEmpty() const { return m_main.previewDoc().IsEmpty(); }
 
 // ---- commands -----------------------------------------------------------------------
@@ -163,7 +170,7 @@ void PreviewDocumentFile::open() {
     m_stamp = stamp;
     m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
     m_main.ui().previewEditor->setFocus();
-    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(m_main.previewDoc().lineCount()));
+    showLineCount();
     setModified(false);
     m_main.previewModified = false;
     updateUndoButtons();
