@@ -424,7 +424,9 @@ void separator(QWidget *parent, QBoxLayout *layout) {
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setObjectName(QStringLiteral("Separator"));
-    line->setFixedWidth(8);
+    // Narrow: the song toolbar is as wide as the tabs and must hold every
+    // button whole, the Transpose button with its caption too.
+    line->setFixedWidth(6);
     layout->addWidget(line);
 }
 
