@@ -6,6 +6,7 @@
 #include "sheet/ChordPairs.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <functional>
 #include <QMap>
 #include <QTest>
 #include <QTextLayout>
@@ -173,6 +174,73 @@ TEST_F(PastedPairsTest, AVerseCopiedAndPastedKeepsItsPairs) {
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(chordLines(), twoVerses);
     EXPECT_EQ(twice(print()).join("; ").toStdString(), "");
+}
+
+}  // namespace tavrel::test
+
+namespace tavrel::test {
+
+// Only what was copied as a pair is pasted as one: a chord line copied
+// without its start or without its lyric line is text, and a verse pasted
+// into the middle of a line joins its first line to that line. Ctrl+Z takes
+// the paste back whole, marks and all.
+TEST_F(PastedPairsTest, OnlyWholePairsArePastedAsPairs) {
+    app::MainWindow &m = ready();
+    process({"[G]Amazing [C]grace how [D]sweet", "plain words here", "[Em]Through many [D]dangers"}, "Pairs");
+    auto firstChordLine = [&] {
+        for (QTextBlock b = doc().document()->begin(); b.isValid(); b = b.next())
+            if (sheet::isChordLine(b))
+                return b;
+        return QTextBlock();
+    };
+    const QString page = doc().document()->toPlainText();
+    const std::vector<std::string> pairs = chordLines();
+    ASSERT_EQ(pairs.size(), 2u);
+    struct Case {
+        const char *what;
+        std::function<void()> select;  // selects what is copied
+        bool toEnd;                    // pasted on a new last line, else into the lyric line's middle
+        size_t pastedPairs;
+    };
+    const Case cases[] = {
+        {"a whole pair", [&] {
+             const QTextBlock c = firstChordLine();
+             select(c.position(), c.next().position() + c.next().length() - 1 - c.position());
+         }, true, 1},
+        {"a pair copied from inside its chord line", [&] {
+             const QTextBlock c = firstChordLine();
+             select(c.position() + 1, c.next().position() + c.next().length() - 2 - c.position());
+         }, true, 0},
+        {"a chord line without its lyric line", [&] {
+             const QTextBlock c = firstChordLine();
+             select(c.position(), c.length() - 1);
+         }, true, 0},
+        {"two pairs pasted into the middle of a line", [&] {
+             const QTextBlock c = firstChordLine();
+             const QTextBlock last = blockWith("Through many dangers");
+             select(c.position(), last.position() + last.length() - 1 - c.position());
+         }, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.select();
+        m.ui().previewEditor->setFocus();
+        key(Qt::Key_C, Qt::ControlModifier);
+        if (c.toEnd) {
+            key(Qt::Key_End, Qt::ControlModifier);
+            key(Qt::Key_Return);
+        } else {
+            caretAt(blockWith("plain words here").position() + 5);
+        }
+        key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(chordLines().size(), pairs.size() + c.pastedPairs);
+        // Undone in one step: the page as it was, with its own pairs only.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        if (c.toEnd)
+            key(Qt::Key_Z, Qt::ControlModifier);  // the new line
+        EXPECT_EQ(doc().document()->toPlainText().toStdString(), page.toStdString());
+        EXPECT_EQ(chordLines(), pairs);
+    }
 }
 
 }  // namespace tavrel::test
