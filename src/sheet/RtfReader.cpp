@@ -239,6 +239,7 @@ private:
         m_stack.push_back(g);
         m_ucPending = 0;
         m_groupFresh = true;
+        m_skipDestPending = false;  // \* marks only the control word right after it
     }
 
     void closeGroup() {
@@ -321,7 +322,7 @@ private:
 
     void controlSymbol(char c) {
         if (c != '*')
-            m_groupFresh = false;
+            m_groupFresh = m_skipDestPending = false;
         switch (c) {
         case '\\': case '{': case '}':
             controlSymbolText(QString(QLatin1Char(c)));
@@ -715,6 +716,7 @@ private:
     // ------------------------------------------------------------ text
 
     void textByte(uchar b) {
+        m_skipDestPending = false;
         if (b != ' ')
             m_groupFresh = false;
         Group &g = top();

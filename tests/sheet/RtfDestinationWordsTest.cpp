@@ -29,6 +29,10 @@ TEST(RtfDestinationWords, AStrayDestinationWordLosesNoText) {
                                                     "Amazing grace\\par\n\\pard\\ql how sweet\\par\n}"},
         {"a starred word inside a run's group", "{\\rtf1\\ansi \\pard\\ql G  C\\par\n{\\b \\*\\tavrelchords "
                                                 "Amazing grace}\\par\n\\pard\\ql how sweet\\par\n}"},
+        {"a star before a group", "{\\rtf1\\ansi \\pard\\ql G  C\\par\n\\*{\\b Amazing grace}\\par\n"
+                                  "\\pard\\ql how sweet\\par\n}"},
+        {"a star before text", "{\\rtf1\\ansi \\pard\\ql G  C\\par\n{\\*Amazing grace}\\par\n"
+                               "\\pard\\ql how sweet\\par\n}"},
         {"a known destination after formatting", "{\\rtf1\\ansi \\pard\\ql G  C\\par\n{\\i \\header "
                                                  "Amazing grace}\\par\n\\pard\\ql how sweet\\par\n}"},
     };
