@@ -218,7 +218,19 @@ bool chordToken(const QString &token) {
     return chord.match(token).hasMatch();
 }
 
-bool chordsOnly(const QString &text) {
+// Marks that only steer the direction of the text around them: a chord line
+// of a right-to-left song holds them around every chord.
+QString withoutDirectionMarks(QString text) {
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x200E || u == 0x200F || u == 0x061C || (u >= 0x202A && u <= 0x202E) ||
+               (u >= 0x2066 && u <= 0x2069);
+    });
+    return text;
+}
+
+bool chordsOnly(const QString &marked) {
+    const QString text = withoutDirectionMarks(marked);
     static const QRegularExpression filler(QStringLiteral("^(\\|+|/|-|%|N\\.?C\\.?|\\(?x\\d+\\)?)$"),
                                            QRegularExpression::CaseInsensitiveOption);
     bool any = false;
@@ -237,7 +249,7 @@ QString lookOf(const QTextBlock &block, bool firstOnly) {
     QString look;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat f = it.fragment().charFormat();
-        if (it.fragment().text().trimmed().isEmpty())
+        if (withoutDirectionMarks(it.fragment().text()).trimmed().isEmpty())
             continue;
         const QString one = QStringLiteral("%1|%2|%3|%4|%5")
                                 .arg(f.fontFamilies().toStringList().join(u','))
@@ -265,6 +277,8 @@ void rebuildChordPairs(QTextDocument &doc, const QTextBlock &from) {
         const QTextBlock next = b.next();
         if (isChordLine(b) || !next.isValid() || next.text().trimmed().isEmpty() || isChordLine(next))
             continue;
+        if (isChordLine(b.previous()))
+            continue;  // the lyric line of a pair, however it reads
         if (!inRootFrame(doc, b) || !inRootFrame(doc, next))
             continue;
         if (!chordsOnly(b.text()) || chordsOnly(next.text()))

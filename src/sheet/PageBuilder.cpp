@@ -254,8 +254,13 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
             }
         }
     } else if (name == kDiagrams) {
-        if (read(section::AllowLS, allowLS::ChordsUsedText) == QLatin1String("1"))
+        // Without a database of the song's family there are no diagrams for
+        // the caption to stand over.
+        const bool noDatabase = chordLibrary && !chordLibrary->pageDatabase();
+        if (!noDatabase && read(section::AllowLS, allowLS::ChordsUsedText) == QLatin1String("1")) {
             m_doc.AddNL(kChordsUsedCaption, kChordsUsedText, kNormalPara);
+            markKeepWithNext();  // the caption goes where its diagrams go
+        }
         m_doc.AddNL(QString(), kNormalText, kNormalPara);
         if (chordLibrary)
             chordLibrary->insertPageDiagrams(read(section::AllowLS, allowLS::ChordDiagrams),

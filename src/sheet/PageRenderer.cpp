@@ -71,6 +71,15 @@ void drawTextAt(QPainter &painter, int x, int top, const QString &text) {
     painter.drawText(QPoint(x, top + fm.ascent()), text);
 }
 
+// The document's name as the footer's text starts with it: a name in a
+// right-to-left script keeps to itself, so the page count after it still
+// reads left to right ("<name> - 1 of 2", not "of 2 1 - <name>").
+QString footerName(const QString &name) {
+    if (name.isEmpty())
+        return name;
+    return QChar(0x2068) + name + QChar(0x2069);  // first strong isolate .. pop directional isolate
+}
+
 int textWidth(const QPainter &painter, const QString &text) {
     return QFontMetrics(painter.font(), painter.device()).horizontalAdvance(text);
 }
@@ -388,7 +397,8 @@ void PageRenderer::paintOneColumnFooter(QPainter &painter, int pageNo) const {
     painter.setFont(footerFont());
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
-    const QString left = m_options.documentName + QStringLiteral(" - ") +
+    painter.setLayoutDirection(Qt::LeftToRight);
+    const QString left = footerName(m_options.documentName) + QStringLiteral(" - ") +
                          QStringLiteral("%1 of %2").arg(pageNo).arg(displayCount());
     const int textTop = b + pointsToDevice(kFooterTextGapPt);
     drawTextAt(painter, l, textTop, left);
@@ -403,7 +413,8 @@ void PageRenderer::paintTwoColumnFooter(QPainter &painter, int sheetNo) const {
     painter.setFont(footerFont());
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
-    const QString left = m_options.documentName + QStringLiteral(" - ") + QStringLiteral("Pg No: ") +
+    painter.setLayoutDirection(Qt::LeftToRight);
+    const QString left = footerName(m_options.documentName) + QStringLiteral(" - ") + QStringLiteral("Pg No: ") +
                          QString::number(sheetNo) + QStringLiteral(" of ") + QString::number(displayCount());
     drawTextAt(painter, l, m_sheetTextTop, left);
     drawTextAt(painter, r - textWidth(painter, kProgramTitle), m_sheetTextTop, kProgramTitle);

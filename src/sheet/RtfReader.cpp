@@ -63,6 +63,18 @@ QByteArray codecNameOf(int codePage) {
 constexpr int kMaxPixels = 20000;  // indents and picture sizes beyond this are nonsense
 constexpr int kMaxTwips = kMaxPixels * 15;
 
+// Destinations whose content we do not keep.
+constexpr const char *kSkippedDestinations[] = {
+    "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+    "footerr", "footerf", "annotation", "fldinst", "xe", "tc", "nonshppict",
+    "objdata", "shprslt", "listtable", "listoverridetable", "revtbl", "rsidtbl",
+    "generator", "themedata", "colorschememapping", "datastore", "latentstyles",
+    "xmlnstbl", "pgdsctbl", "filetbl", "object", "txe", "author", "operator", "title",
+    "comment", "doccomm", "keywords", "subject", "company", "bkmkstart", "bkmkend",
+    "pnseclvl", "template", "userprops", "mmathPr", "wgrffmtfilter", "ftnsep",
+    "ftnsepc", "aftnsep", "aftnsepc", "do", "blipuid", "picprop", "background",
+};
+
 Error rtfError(const QString &what) { return Error(what, QStringLiteral("ERTFError")); }
 
 enum class Dest {
@@ -76,6 +88,12 @@ enum class Dest {
     ListText,  // a list label: kept only when it holds more than a tab
 };
 
+// Which characters the font words that follow are for. Word processors
+// give right-to-left text a set of its own (after \rtlch, or through the
+// associated words \af, \afs, \ab, \ai); \ltrch, \loch and \hich name the
+// left-to-right set, \dbch the fonts of East Asian text, which we do not keep.
+enum class FontTarget { LeftToRight, RightToLeft, EastAsian };
+
 struct CharState {
     int font = -1;  // -1: the default font
     int halfPoints = 24;
@@ -83,6 +101,12 @@ struct CharState {
     TextStyle::Script script = TextStyle::Script::Normal;
     int fg = 0;  // colour table index, 0 = automatic
     int bg = 0;  // colour table index, 0 = none
+    // The right-to-left set, where the file gives one; what it leaves out
+    // is the left-to-right set's.
+    std::optional<int> rtlFont, rtlHalfPoints;
+    std::optional<bool> rtlBold, rtlItalic;
+    FontTarget target = FontTarget::LeftToRight;
+    bool rightToLeft = false;  // the direction last named: what blanks and marks take
 };
 
 struct ParaState {
@@ -145,9 +169,6 @@ int clampInt(qint64 v, int lo, int hi) { return int(std::clamp<qint64>(v, lo, hi
 class Parser {
 public:
     explicit Parser(const QByteArray &data) : m_p(data.constData()), m_end(data.constData() + data.size()) {}
-
-    // The file marks every chord line it has (our writer says so).
-    bool pairsMarked() const { return m_pairsMarked; }
 
     std::vector<IrPara> run() {
         skipLeadingSpace();
@@ -217,6 +238,8 @@ private:
         g.startsListText = false;
         m_stack.push_back(g);
         m_ucPending = 0;
+        m_groupFresh = true;
+        m_skipDestPending = false;  // \* marks only the control word right after it
     }
 
     void closeGroup() {
@@ -298,6 +321,8 @@ private:
     }
 
     void controlSymbol(char c) {
+        if (c != '*')
+            m_groupFresh = m_skipDestPending = false;
         switch (c) {
         case '\\': case '{': case '}':
             controlSymbolText(QString(QLatin1Char(c)));
@@ -346,6 +371,11 @@ private:
     void handleWord(std::string_view w, bool hasParam, qint64 param) {
         const bool starred = m_skipDestPending;
         m_skipDestPending = false;
+        // Only the group's first word (after \*) can make it a destination;
+        // one anywhere else is a stray word, and taking it for one would lose
+        // the rest of the group, the rest of the file at the top level.
+        const bool opensGroup = m_groupFresh;
+        m_groupFresh = false;
         if (m_stack.empty())
             throw rtfError(QStringLiteral("The file is not an RTF document."));
         Group &g = top();
@@ -358,8 +388,11 @@ private:
             return;
 
         // Destinations.
+        if (!opensGroup && isDestination(w, starred))
+            return;
         if (w == "tavrelpairs") {
-            m_pairsMarked = true;
+            // Older files said with it that every pair was marked; the pairs
+            // a file does not mark are found again all the same.
             g.dest = Dest::Skip;
             return;
         }
@@ -425,17 +458,7 @@ private:
             setDest(m_propName == "pib" ? Dest::IgnoreText : Dest::Skip);
             return;
         }
-        static const char *const skipped[] = {
-            "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-            "footerr", "footerf", "annotation", "fldinst", "xe", "tc", "nonshppict",
-            "objdata", "shprslt", "listtable", "listoverridetable", "revtbl", "rsidtbl",
-            "generator", "themedata", "colorschememapping", "datastore", "latentstyles",
-            "xmlnstbl", "pgdsctbl", "filetbl", "object", "txe", "author", "operator", "title",
-            "comment", "doccomm", "keywords", "subject", "company", "bkmkstart", "bkmkend",
-            "pnseclvl", "template", "userprops", "mmathPr", "wgrffmtfilter", "ftnsep",
-            "ftnsepc", "aftnsep", "aftnsepc", "do", "blipuid", "picprop", "background",
-        };
-        for (const char *s : skipped) {
+        for (const char *s : kSkippedDestinations) {
             if (w == s) {
                 // An object keeps its result; only its data is skipped.
                 if (w == "object")
@@ -495,10 +518,42 @@ private:
         const bool on = !hasParam || param != 0;
         CharState &ch = g.ch;
         if (w == "plain") { ch = CharState(); return; }
+        if (w == "rtlch") { ch.target = FontTarget::RightToLeft; ch.rightToLeft = true; return; }
+        if (w == "ltrch") { ch.target = FontTarget::LeftToRight; ch.rightToLeft = false; return; }
+        if (w == "loch" || w == "hich") { ch.target = FontTarget::LeftToRight; return; }
+        if (w == "dbch") { ch.target = FontTarget::EastAsian; return; }
+        const bool rtlSet = ch.target == FontTarget::RightToLeft;
         if (w == "f") { ch.font = clampInt(param, 0, 1 << 20); return; }
-        if (w == "fs") { ch.halfPoints = hasParam ? clampInt(param, 0, 3276) : 24; return; }
-        if (w == "b") { ch.bold = on; return; }
-        if (w == "i") { ch.italic = on; return; }
+        if (w == "af") {
+            const int font = clampInt(param, 0, 1 << 20);
+            if (rtlSet)
+                ch.rtlFont = font;
+            else if (ch.target == FontTarget::LeftToRight)
+                ch.font = font;
+            return;
+        }
+        if (w == "fs" || w == "afs") {
+            const int size = hasParam ? clampInt(param, 0, 3276) : 24;
+            if (rtlSet)
+                ch.rtlHalfPoints = size;
+            else
+                ch.halfPoints = size;
+            return;
+        }
+        if (w == "b" || w == "ab") {
+            if (rtlSet)
+                ch.rtlBold = on;
+            else
+                ch.bold = on;
+            return;
+        }
+        if (w == "i" || w == "ai") {
+            if (rtlSet)
+                ch.rtlItalic = on;
+            else
+                ch.italic = on;
+            return;
+        }
         if (w == "ulnone") { ch.underline = false; return; }
         if (w == "ul" || w == "uld" || w == "uldash" || w == "uldashd" || w == "uldashdd" ||
             w == "uldb" || w == "ulth" || w == "ulw" || w == "ulwave" || w == "ulhwave" ||
@@ -621,6 +676,22 @@ private:
         // Every other word is formatting we do not keep.
     }
 
+    static bool isDestination(std::string_view w, bool starred) {
+        static const char *const ours[] = {
+            "tavrelpairs", "tavrelchords", "tavrelrest", "fonttbl", "colortbl", "pict", "shptxt",
+            "footnote", "listtext", "pntext", "shpinst", "sn", "sv",
+        };
+        if (starred)
+            return true;
+        for (const char *d : ours)
+            if (w == d)
+                return true;
+        for (const char *d : kSkippedDestinations)
+            if (w == d)
+                return true;
+        return false;
+    }
+
     void pictWord(std::string_view w, bool hasParam, qint64 param) {
         if (w == "jpegblip") m_pict.jpeg = true;
         else if (w == "pngblip") m_pict.png = true;
@@ -645,6 +716,9 @@ private:
     // ------------------------------------------------------------ text
 
     void textByte(uchar b) {
+        m_skipDestPending = false;
+        if (b != ' ')
+            m_groupFresh = false;
         Group &g = top();
         if (g.dest == Dest::Pict) {
             const int v = hexValue(char(b));
@@ -744,18 +818,22 @@ private:
         return it != m_fonts.end() ? it->second : QString();
     }
 
-    TextStyle currentTextStyle() const {
+    // The look of text in the current state; `rightToLeft` text takes the
+    // right-to-left set.
+    TextStyle currentTextStyle(std::optional<bool> rightToLeft = std::nullopt) const {
         const CharState &ch = m_stack.empty() ? CharState() : m_stack.back().ch;
+        const bool rtl = rightToLeft.value_or(ch.rightToLeft);
         TextStyle s;
-        const QString font = fontName(ch.font);
+        const QString font = fontName(rtl ? ch.rtlFont.value_or(ch.font) : ch.font);
         if (!font.isEmpty())
             s.fontName = font;
-        s.size = ch.halfPoints / 2;
-        s.halfPoint = ch.halfPoints % 2 != 0;
+        const int halfPoints = rtl ? ch.rtlHalfPoints.value_or(ch.halfPoints) : ch.halfPoints;
+        s.size = halfPoints / 2;
+        s.halfPoint = halfPoints % 2 != 0;
         s.strike = ch.strike;
         s.script = ch.script;
-        s.bold = ch.bold;
-        s.italic = ch.italic;
+        s.bold = rtl ? ch.rtlBold.value_or(ch.bold) : ch.bold;
+        s.italic = rtl ? ch.rtlItalic.value_or(ch.italic) : ch.italic;
         s.underline = ch.underline;
         s.color = colorAt(ch.fg, kWindowTextColor);
         s.backColor = colorAt(ch.bg, platform::clNone);
@@ -788,7 +866,33 @@ private:
             s.prepend(m_sidePrefix);
             m_sidePrefix.clear();
         }
-        const TextStyle style = currentTextStyle();
+        // Each stretch of one direction in the set meant for it; blanks,
+        // digits and marks go with the text before them, or at the start
+        // with the direction last named.
+        const bool named = m_stack.empty() ? false : top().ch.rightToLeft;
+        qsizetype from = 0;
+        std::optional<bool> stretch;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar::Direction d = s[i].direction();
+            const std::optional<bool> strong = d == QChar::DirR || d == QChar::DirAL ? std::optional(true)
+                                               : d == QChar::DirL                   ? std::optional(false)
+                                                                                    : std::nullopt;
+            if (!strong || strong == stretch)
+                continue;
+            if (stretch || i > 0) {
+                if (i > from)
+                    appendRun(s.mid(from, i - from), stretch.value_or(named));
+                from = i;
+            }
+            stretch = strong;
+        }
+        appendRun(s.mid(from), stretch.value_or(named));
+    }
+
+    void appendRun(const QString &s, bool rightToLeft) {
+        if (s.isEmpty())
+            return;
+        const TextStyle style = currentTextStyle(rightToLeft);
         if (!m_runs.empty() && !m_runs.back().isPicture && m_runs.back().style.sameLook(style)) {
             m_runs.back().text += s;
             return;
@@ -985,10 +1089,10 @@ private:
     PictState m_pict;
     int m_ucPending = 0;
     bool m_skipDestPending = false;
+    bool m_groupFresh = false;  // no word or text yet in the group just opened
     bool m_pendingPageBreak = false;
     bool m_pendingChordLine = false;
     bool m_pendingCutRest = false;
-    bool m_pairsMarked = false;
     std::vector<std::vector<IrRun>> m_side;  // the holding paragraphs' runs, per open note or box
     std::vector<IrPara> m_sideParas;
     QString m_sidePrefix;
@@ -1003,7 +1107,7 @@ class Builder {
 public:
     Builder(RichDoc &doc) : m_doc(doc), m_cursor(doc.document()) {}
 
-    void build(std::vector<IrPara> &paras, bool pairsMarked) {
+    void build(std::vector<IrPara> &paras) {
         joinCutRests(paras);
         RichDoc::ProgramEdit edit(m_doc);
         m_cursor.beginEditBlock();
@@ -1023,15 +1127,14 @@ public:
             addTable(paras, i, j);
             i = j;
         }
-        // A sheet we saved names its pairs; one that lost the marks on the
-        // way (another program saved it) has them found again.
-        if (!pairsMarked && m_chordLines.empty()) {
-            const QTextBlock first = m_doc.document()->findBlockByNumber(firstBlock);
-            if (first.isValid())
-                rebuildChordPairs(*m_doc.document(), first);
-        }
+        // A sheet we saved names its pairs; the pairs it does not name (the
+        // marks were lost on the way: another program saved the sheet, or a
+        // pair came onto the page without its mark) are found again.
         for (int n : m_chordLines)
             markChordPair(m_doc.document()->findBlockByNumber(n));
+        const QTextBlock first = m_doc.document()->findBlockByNumber(firstBlock);
+        if (first.isValid())
+            rebuildChordPairs(*m_doc.document(), first);
         m_cursor.endEditBlock();
     }
 
@@ -1181,7 +1284,7 @@ void RtfReader::load(RichDoc &doc, const QByteArray &rtf, Mode mode) {
     std::vector<IrPara> paras = parser.run();
     if (mode == Mode::Replace)
         doc.Clear();
-    Builder(doc).build(paras, parser.pairsMarked());
+    Builder(doc).build(paras);
 }
 
 void RtfReader::loadFile(RichDoc &doc, const QString &path, Mode mode) {

@@ -49,8 +49,8 @@ public:
         // and then stretch runs of spaces the way Word does; named, the file
         // keeps the spacing our chord lines are measured for.
         out += "{\\*\\generator Tavrel;}\n";
-        // Says that every chord line is marked: a file without this is one
-        // whose pairs are found again from the way its lines look.
+        // Says that the file's chord lines carry our marks; a pair without
+        // one is found again from the way its lines look all the same.
         out += "{\\*\\tavrelpairs}\n";
         // A tab in a lyric moves the text to our tab stop, and the chords over
         // it are set for that stop; the reader's own default would move them.

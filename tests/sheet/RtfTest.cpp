@@ -1,6 +1,7 @@
 #include "sheet/PrintPdfReader.h"
 #include "platform/Error.h"
 #include "settings/SettingsStore.h"
+#include "sheet/ChordPairs.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/PageRenderer.h"
 #include "app/print/PrintService.h"
@@ -159,6 +160,7 @@ void buildPage(RichDoc &doc, const std::vector<QByteArray> &pictures) {
     doc.AddNL("G        D", tChord, pIndented);
     doc.AddNL(QString::fromUtf8("Amazing grace {how} sweet \\ the caf\xC3\xA9 \xCE\xB1\xCE\xB2 \xE2\x80\x94 \xF0\x9F\x8E\xB8"),
               tLyric, pIndented);
+    markChordPair(doc.document()->lastBlock().previous());  // as the page builder pairs them
     doc.AddNL("Copyright line", 3, pRight);
     doc.setPageBreakBeforeItem(doc.ItemCount() - 1);
     doc.AddNL("justified words", 0, pJust);

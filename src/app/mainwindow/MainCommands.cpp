@@ -135,11 +135,23 @@ void MainCommands::wire() {
     // The menus offer Redo only with something to redo: the song's, or on the
     // Preview tab the page's. Asked as a menu opens, since the buttons' state
     // events skip the program's own rewrites of the text.
-    auto offerRedo = [&m] {
+    auto offerRedo = [this, &m] {
         const bool songRedo = m.songUndo && m.songUndo->canRedo();
         const bool onPreview = m.ui().tabs->currentIndex() == 1;
         m.ui().redoAction->setEnabled(onPreview ? m.ui().previewEditor->document()->isRedoAvailable() : songRedo);
         m.ui().songRedoItem->setEnabled(songRedo);
+        // Undo likewise offers the page's on the Preview tab; the Editor tab
+        // gets back what it had, or what the song's editor gained since.
+        QAction *undo = m.ui().undoAction;
+        if (onPreview) {
+            if (!m_undoShowsPage)
+                m_songUndoOffered = undo->isEnabled();
+            m_undoShowsPage = true;
+            undo->setEnabled(m.ui().previewEditor->document()->isUndoAvailable());
+        } else if (m_undoShowsPage) {
+            m_undoShowsPage = false;
+            undo->setEnabled(m_songUndoOffered || m.ui().songEditor->document()->isUndoAvailable());
+        }
     };
     if (auto *edit = m.findChild<QMenu *>(QStringLiteral("Edit1")))
         connect(edit, &QMenu::aboutToShow, this, offerRedo);

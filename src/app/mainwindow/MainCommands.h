@@ -114,6 +114,9 @@ private:
 
     MainWindow &m_main;
     platform::UrlOpener *m_opener;
+    // Edit > Undo as the Editor tab left it, while the menu shows the page's.
+    bool m_songUndoOffered = false;
+    bool m_undoShowsPage = false;
 };
 
 }  // namespace tavrel::app

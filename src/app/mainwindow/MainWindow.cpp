@@ -2,6 +2,7 @@
 
 #include "app/common/DeferredIcon.h"
 #include "app/mainwindow/MenuBar.h"
+#include "app/mainwindow/PreviewEditor.h"
 #include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/SongUndoQueue.h"
 #include "app/settingsdialog/EditorFont.h"
@@ -423,7 +424,9 @@ void separator(QWidget *parent, QBoxLayout *layout) {
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setObjectName(QStringLiteral("Separator"));
-    line->setFixedWidth(8);
+    // Narrow: the song toolbar is as wide as the tabs and must hold every
+    // button whole, the Transpose button with its caption too.
+    line->setFixedWidth(6);
     layout->addWidget(line);
 }
 
@@ -872,7 +875,7 @@ void MainWindow::buildPreviewTab() {
     row->addStretch(1);
     outer->addWidget(m_ui.previewToolbar);
 
-    m_ui.previewEditor = new QTextEdit(m_ui.previewTab);
+    m_ui.previewEditor = new PreviewEditor(m_ui.previewTab);
     m_ui.previewEditor->setObjectName(QStringLiteral("RVE"));
     m_ui.previewEditor->installEventFilter(this);
     // Made after the m_ui.tabs, so the editor showing it is destroyed before it.

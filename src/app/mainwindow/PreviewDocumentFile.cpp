@@ -2,8 +2,10 @@
 
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewEditor.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/Error.h"
 #include "settings/SettingsStore.h"
 #include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
@@ -36,6 +38,8 @@ PreviewDocumentFile::PreviewDocumentFile(MainWindow &main) : QObject(&main), m_m
     });
     connect(doc, &QTextDocument::undoAvailable, this, [this] { updateUndoButtons(); });
     connect(doc, &QTextDocument::redoAvailable, this, [this] { updateUndoButtons(); });
+    if (auto *editor = qobject_cast<PreviewEditor *>(m_main.ui().previewEditor))
+        connect(editor, &PreviewEditor::pasted, this, &PreviewDocumentFile::showLineCount);
 }
 
 QString PreviewDocumentFile::shownName(const QString &fileName) {
@@ -101,6 +105,10 @@ void PreviewDocumentFile::showNewPage(const QString &name, int lines) {
     m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(lines));
 }
 
+void PreviewDocumentFile::showLineCount() {
+    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(m_main.previewDoc().lineCount()));
+}
+
 bool PreviewDocumentFile::isEmpty() const { return m_main.previewDoc().IsEmpty(); }
 
 // ---- commands -----------------------------------------------------------------------
@@ -147,9 +155,13 @@ void PreviewDocumentFile::open() {
         sheet::RtfReader::loadFile(m_main.previewDoc(), path);
         // The file is where the document's history starts.
         doc->clearUndoRedoStacks();
+    } catch (const Error &) {
+        // The reader checks the whole file before it touches the document:
+        // the page, its file and its name are as they were.
+        throw;
     } catch (...) {
-        // No part of the previous document or its name may stay behind: a
-        // later Save would write it over the file it came from.
+        // Failed while the page was being replaced: no part of it may stay
+        // behind, or a later Save would write it over the previous file.
         discard();
         throw;
     }
@@ -158,7 +170,7 @@ void PreviewDocumentFile::open() {
     m_stamp = stamp;
     m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
     m_main.ui().previewEditor->setFocus();
-    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(m_main.previewDoc().lineCount()));
+    showLineCount();
     setModified(false);
     m_main.previewModified = false;
     updateUndoButtons();

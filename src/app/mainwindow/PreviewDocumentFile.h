@@ -44,6 +44,8 @@ public:
     // A page just made here (Process, a set list): named, no file yet, and
     // the status bar counts its lines.
     void showNewPage(const QString &name, int lines);
+    // The status bar's count of the page's display lines, as it is now.
+    void showLineCount();
 
     // Saves under the current name (asks for one when there is none, and
     // asks before overwriting a file changed on disk since this window read

@@ -262,6 +262,8 @@ TEST_F(ForeignSongTest, WithoutADatabaseOfItsFamilyASongGetsNoDiagramsOfTheOther
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(pageTexts(m).join("\n").contains("home"));
     EXPECT_EQ(pagePictureSizes(m), QList<QSize>());
+    // Nor a caption standing over nothing.
+    EXPECT_FALSE(pageTexts(m).join("\n").contains("Chords used in this song:"));
 
     m.ui().tabs->setCurrentIndex(0);
     m.ui().songEditor->document()->setModified(true);

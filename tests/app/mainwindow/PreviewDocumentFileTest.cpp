@@ -256,11 +256,13 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
     EXPECT_FALSE(doc().IsEmpty());
 }
 
-// A file that cannot be read or is not RTF leaves an empty, unnamed page, so
-// no later Save can put a partial page over the file opened before.
-TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
+// A file that cannot be read or is not RTF is refused with a message and
+// the page that was there stays as it was: its text, its file and name, its
+// unmodified state. A Save then writes it back where it came from, never to
+// the file that failed.
+TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
     app::MainWindow &m = window();
-    page({"good page"});
+    page({"good page", "second line"});
     const QString good = lyricDir + "/Good.rtf";
     dialogs.fileAnswers.push_back(good);
     m.ui().previewSaveAsButton->click();
@@ -282,6 +284,9 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
         dialogs.fileAnswers.push_back(good);
         m.ui().previewOpenButton->click();
         ASSERT_EQ(m.previewFileName, good);
+        ASSERT_EQ(doc().document()->toPlainText(), "good page\nsecond line");
+        const QStringList panelsBefore{m.ui().previewPanels[0]->text(), m.ui().previewPanels[1]->text(),
+                                       m.ui().previewPanels[2]->text()};
         const QString bad = lyricDir + "/Bad.rtf";
         QFile::remove(bad);
         if (!c.bytes.isNull())
@@ -293,16 +298,27 @@ TEST_F(PreviewTest, AFailedOpenLeavesAnEmptyUnnamedPage) {
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
         EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
-        EXPECT_TRUE(doc().IsEmpty());
-        EXPECT_TRUE(m.previewFileName.isEmpty());
-        for (QLabel *panel : m.ui().previewPanels)
-            EXPECT_EQ(panel->text(), "");
+        EXPECT_EQ(doc().document()->toPlainText(), "good page\nsecond line");
+        EXPECT_EQ(m.previewFileName, good);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(m.ui().previewPanels[i]->text(), panelsBefore[i]) << "panel " << i;
+        EXPECT_EQ(m.ui().previewPanels[2]->text(), "Good");
         EXPECT_FALSE(m.previewModified);
 
+        // An edit and a Save go to the page's own file.
+        QTextCursor edit(doc().document());
+        edit.movePosition(QTextCursor::End);
+        edit.insertText("!");
         dialogs.messages.clear();
         m.ui().previewSaveButton->click();
-        ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0].text, "There is nothing to save\r\nin the Preview Editor.");
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        EXPECT_NE(TestEnv::readFile(good), goodBytes);
+        if (c.bytes.isNull())
+            EXPECT_FALSE(QFile::exists(bad));
+        else
+            EXPECT_EQ(TestEnv::readFile(bad), c.bytes);
+        edit.deletePreviousChar();
+        m.ui().previewSaveButton->click();
         EXPECT_EQ(TestEnv::readFile(good), goodBytes);
     }
 }

@@ -1,0 +1,49 @@
+#include "sheet/PairSheets.h"
+
+using namespace tavrel::sheet;
+using namespace tavrel::test;
+
+// A document named in Hebrew: the footer of one column and of two-column
+// sheets reads "<name> - 1 of 1", "<name> - Pg No: 1 of 1", left to right.
+TEST(RightToLeftFooter, ANameInAHebrewScriptKeepsThePageCountInOrder) {
+    if (!havepoppler())
+        GTEST_SKIP() << "poppler-utils not installed";
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("one line"));
+    const QString name = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
+    struct Case {
+        const char *what;
+        PageRenderer::Columns columns;
+        QString tail;
+    };
+    const Case cases[] = {{"one column", PageRenderer::Columns::One, "- 1 of 1 Tavrel"},
+                          {"two columns", PageRenderer::Columns::Two, "- Pg No: 1 of 1 Tavrel"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PageRenderer::Options o = printOptions(c.columns);
+        o.footer = true;
+        o.documentName = name;
+        const QString path = TestEnv::home() + "/footer.pdf";
+        {
+            tavrel::app::PdfPrintService service(path);
+            PageRenderer renderer(doc, o);
+            renderer.layout(service.printer());
+            ASSERT_EQ(tavrel::app::sendToPrinter(renderer, service.printer(), "Tavrel", 1, renderer.pageCount()), 1);
+        }
+        const PdfDoc printed = readPdf(path);
+        double bottom = 0;
+        for (const PdfWord &w : printed.words)
+            bottom = std::max(bottom, w.yMin);
+        std::vector<PdfWord> footer;
+        for (const PdfWord &w : printed.words)
+            if (w.yMin > bottom - 2)
+                footer.push_back(w);
+        std::sort(footer.begin(), footer.end(), [](const PdfWord &a, const PdfWord &b) { return a.xMin < b.xMin; });
+        QStringList words;
+        for (const PdfWord &w : footer)
+            words << w.text;
+        const QString line = words.join(' ');
+        EXPECT_TRUE(line.endsWith(c.tail)) << line.toStdString();
+        EXPECT_FALSE(line.startsWith("of") || line.startsWith("Pg")) << line.toStdString();
+    }
+}
