@@ -589,6 +589,17 @@ bool ChordLibraryWindow::useSongDatabase(const QString &db, const QString &instr
 void ChordLibraryWindow::songUses(const QString &family, const QString &item, const QString &diagrams) {
     m_lib.songUses(family, item, diagrams);
     setLabel();
+    Q_EMIT songDatabaseChanged();
+}
+
+QStringList ChordLibraryWindow::songChordLines() {
+    const chords::ChordDatabase *db = m_lib.pageDatabase();
+    return db ? db->LBChords() : QStringList();
+}
+
+QStringList ChordLibraryWindow::songChordNameList() {
+    const chords::ChordDatabase *db = m_lib.pageDatabase();
+    return db ? db->LBcrdNames() : QStringList();
 }
 
 QString ChordLibraryWindow::songDatabaseItem() const { return m_lib.songChosen() ? m_lib.songItem() : chosenDatabaseItem(); }

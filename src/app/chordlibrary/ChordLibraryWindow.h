@@ -142,6 +142,11 @@ public:
     // nothing for the song.
     QString songDatabaseItem() const;
     QString songFamily() const;
+    // The lines and names of the database the song's page draws from, which
+    // need not be the one shown (a database created since); none when the
+    // song's database is not installed.
+    QStringList songChordLines();
+    QStringList songChordNameList();
     // The capo item of the main window ("Capo 0" without one).
     QString capoItem() const;
     chords::MidiPlayer *midi() const { return m_midi; }
@@ -181,6 +186,9 @@ Q_SIGNALS:
     // The loaded lines changed through this window (a chord deleted); the
     // chord variations tool refreshes its copy.
     void chordLinesChanged();
+    // The song's database is another one from now on (a song opened, a
+    // database picked for it).
+    void songDatabaseChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -118,11 +118,16 @@ void ChordVariationsTool::setLibrary(ChordLibraryWindow *chords) {
     if (m_library)
         disconnect(m_library, nullptr, this, nullptr);
     m_library = chords;
-    if (m_library)
-        connect(m_library, &ChordLibraryWindow::chordLinesChanged, this, [this] {
-            if (isVisible())
-                fillList();
-        });
+    if (!m_library)
+        return;
+    // The fingerings offered are those of the song's database, which a
+    // write, a song opened or a database picked for it may change.
+    auto follow = [this] {
+        if (isVisible())
+            fillList();
+    };
+    connect(m_library, &ChordLibraryWindow::chordLinesChanged, this, follow);
+    connect(m_library, &ChordLibraryWindow::songDatabaseChanged, this, follow);
 }
 
 template <class F> void ChordVariationsTool::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
@@ -143,7 +148,7 @@ void ChordVariationsTool::fillList() {
     const QSignalBlocker quiet(m_ui.chordList);
     m_ui.chordList->clear();
     if (ChordLibraryWindow *lib = m_library) {
-        const QStringList all = lib->chordLines();
+        const QStringList all = lib->songChordLines();
         fitGrid(all);
         // Each row as tall as its cell: the check box and the text stand in
         // its middle, with room above the first row as below the last.
