@@ -297,8 +297,12 @@ void ChordDatabase::WriteAndReload(const QStringList &lines) {
     } catch (...) {
         // The lists still hold the old database; put the old file back too.
         try {
-            if (hadFile)
+            if (hadFile) {
                 LineFile::writeWhole(m_crdsPath, before);
+                // The file holds again what the lists were read from: our own
+                // restore is not another program's change.
+                m_datStamp = stampOf(m_crdsPath);
+            }
         } catch (...) {
         }
         throw;

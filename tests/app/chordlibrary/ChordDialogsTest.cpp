@@ -1187,3 +1187,42 @@ TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneI
     noMessages();
     EXPECT_EQ(file("6str", "OpenE.dat"), "0:0,0,0,0,0,0<E>10\r\n");
 }
+
+// A write the program rolled back itself (the tuning went missing, so the
+// database could not be read back and the old file was put back) is no
+// change by another program: once the tuning is back the same Add goes through.
+TEST_F(ChordDialogsTest, AWriteTheProgramRolledBackDoesNotBlockTheNextOne) {
+    const QByteArray original = "2:X,0,2,2,2,0<A>11\r\n3:3,2,0,0,0,3<G>11\r\n";
+    ChordLibraryWindow &w = open("6str", "Shared.dat", original);
+    w.show();
+    w.ui().newChordButton->click();
+    pump();
+    ASSERT_TRUE(gchord->isVisible());
+    const QString tuning = folder("6str") + "Shared.note";
+    const QByteArray tuningBytes = TestEnv::readFile(tuning);
+    ASSERT_TRUE(QFile::remove(tuning));
+    QThread::msleep(20);  // file times have a millisecond grain
+    dialogs.messages.clear();
+
+    fill(gchord->ui().fretEdits, {"X", "3", "2", "0", "1", "0"});
+    gchord->ui().nameEdit->setText("C");
+    gchord->ui().addButton->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("Shared.note")) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(file("6str", "Shared.dat"), original);
+
+    TestEnv::writeFile(tuning, tuningBytes);
+    dialogs.messages.clear();
+    if (!gchord->isVisible()) {
+        w.ui().newChordButton->click();
+        pump();
+        fill(gchord->ui().fretEdits, {"X", "3", "2", "0", "1", "0"});
+        gchord->ui().nameEdit->setText("C");
+    }
+    gchord->ui().addButton->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(file("6str", "Shared.dat"), original + "3:X,3,2,0,1,0<C>11\r\n");
+    EXPECT_TRUE(w.chordLines().contains("3:X,3,2,0,1,0<C>11"));
+}
