@@ -876,23 +876,20 @@ void ChordLibraryWindow::playChord() {
     for (int k = 1; k <= strings; ++k)
         sounding << m_lib.database().SoundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
     const QString notes = NoteString(m_ui.noteDelayCombo->currentIndex() >= 0 ? m_ui.noteDelayCombo->currentText() : QString(), sounding);
-    // Only the player's own failures get the two boxes; everything before
+    // The player's own failure (no audio output, say) is shown in one box,
+    // centred, in the words of the output that failed; everything before
     // this is reported like any other command's error.
-    QString className, message;
+    QString message;
     try {
         m_midi->PlayString(notes);
         return;
     } catch (const Error &e) {
-        className = e.className();
         message = e.message();
     } catch (const std::exception &e) {
-        className = QStringLiteral("Exception");
         message = QString::fromUtf8(e.what());
     }
-    dialogs().messageCentred(QStringLiteral("Exception class name = ") + className, platform::MsgType::Custom,
-                             platform::mbOK);
-    dialogs().messageCentred(QStringLiteral("Exception message = ") + message, platform::MsgType::Custom,
-                             platform::mbOK);
+    dialogs().messageCentred(QStringLiteral("The chord cannot be played.\r\n\r\n") + message,
+                             platform::MsgType::Custom, platform::mbOK);
 }
 
 void ChordLibraryWindow::saveSound() {

@@ -340,17 +340,16 @@ TEST_F(ChordLibraryWindowTest, PlayFailuresAndChordsWithNothingToPlay) {
     setting("Instrument", "6strDB", "Small.dat");
     ChordLibraryWindow &w = make();
 
-    // No audio output: the player's error in the two boxes, centred, and the
-    // next request plays.
+    // No audio output: one box, centred, that says why in the output's own
+    // words (no class names), and the next request plays.
     click(2);
     dev->probeFails = true;
     w.ui().playButton->click();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].text, "Exception class name = EMidiError");
-    EXPECT_TRUE(dialogs.messages[1].text.startsWith("Exception message = ")) << dialogs.messages[1].text.toStdString();
-    EXPECT_GT(dialogs.messages[1].text.size(), QString("Exception message = ").size());
-    for (const auto &m : dialogs.messages)
-        EXPECT_FALSE(m.pos.has_value());
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains("no output here")) << dialogs.messages[0].text.toStdString();
+    EXPECT_FALSE(dialogs.messages[0].text.contains("Exception")) << dialogs.messages[0].text.toStdString();
+    EXPECT_FALSE(dialogs.messages[0].text.contains("EMidiError")) << dialogs.messages[0].text.toStdString();
+    EXPECT_FALSE(dialogs.messages[0].pos.has_value());
     dev->probeFails = false;
     dialogs.messages.clear();
     w.ui().playButton->click();
