@@ -31,13 +31,18 @@ const QString ChordDatabase::FourFretAddMessage =
 
 namespace {
 
-// A fret number is plain decimal digits; anything else would draw and play
-// wrongly later, so it is refused where it is written.
+// A fret number is plain decimal digits within the frets an instrument has;
+// anything else would draw and play wrongly later, so it is refused where it
+// is written, in words that say what a string may hold.
 int fretNumber(const QString &value) {
     bool ok = false;
     const int fret = value.toInt(&ok);
-    if (!ok || fret < 0 || value.startsWith(QLatin1Char('+')))
-        throw conversionError(value);
+    if (!ok || fret < 1 || fret > ChordDatabase::HighestFret || value.startsWith(QLatin1Char('+')))
+        throw Error(QStringLiteral("\"%1\" is not a string value: a string is \"X\" (not played), "
+                                   "\"0\" (open) or a fret from 1 to %2.")
+                        .arg(value)
+                        .arg(ChordDatabase::HighestFret),
+                    QStringLiteral("EConvertError"));
     return fret;
 }
 

@@ -201,7 +201,7 @@ TEST_F(ChordDialogsTest, AddRefusalsLeaveFileAndDialogAsTheyWere) {
         {"a name the readers would split", {"X", "3", "2", "0", "1", "0"}, "C<2>", {}, "may not contain"},
         {"a comma in the name", {"X", "3", "2", "0", "1", "0"}, "C,2", {}, "may not contain"},
         {"no string played", {"X", "X", "X", "X", "X", "X"}, "E5", {}, "fretted"},
-        {"a value that is no fret", {"X", "3", "q", "0", "1", "0"}, "C", {}, "not a valid integer"},
+        {"a value that is no fret", {"X", "3", "q", "0", "1", "0"}, "C", {}, "\"q\" is not a string value"},
     };
     for (const auto &c : cases) {
         dialogs.messages.clear();
