@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "app/settingsdialog/SettingsBinding.h"
 #include "platform/TextFields.h"
+#include "platform/LineFile.h"
 
 #include <QButtonGroup>
 #include <QApplication>
@@ -520,6 +521,7 @@ void ChordLibraryWindow::chooseLineAgain(const QString &line) {
 }
 
 void ChordLibraryWindow::showLoaded(bool firstChord) {
+    m_toldUnreadable.clear();
     m_image = ChordDiagram::CreateImage(m_lib.family(), DiagramTarget::Window);
     {
         const QSignalBlocker quiet(m_ui.chordList);
@@ -705,25 +707,23 @@ void ChordLibraryWindow::drawSelected() {
     const QString &line = m_lib.database().LBChords().at(row);
     const QString capo = capoItem();
     bool drawn = isVisible();
-    if (!drawn) {
-        // A hidden window reads the chord now, so its fields and any error
-        // are what they always were, and leaves the picture (whose text loads
-        // fonts) to whoever first looks at it. A chord that cannot be read is
-        // drawn now: it fails the same way and leaves the same picture.
-        try {
-            m_diagram.ReadForImg(family, line, capo);
-            m_pending = PendingDrawing{family, line, capo};
-        } catch (...) {
-            drawn = true;
+    try {
+        if (!drawn) {
+            // A hidden window reads the chord now, so its fields and any
+            // error are what they always were, and leaves the picture (whose
+            // text loads fonts) to whoever first looks at it.
+            try {
+                m_diagram.ReadForImg(family, line, capo);
+                m_pending = PendingDrawing{family, line, capo};
+            } catch (...) {
+                drawn = true;
+            }
         }
-    }
-    if (drawn) {
-        try {
+        if (drawn)
             m_diagram.NotesForImg(m_image, family, line, capo);
-        } catch (...) {
-            showImage();
-            throw;
-        }
+    } catch (const Error &) {
+        showUnreadable(line);
+        return;
     }
     m_drawn = true;
     m_ui.nameEdit->setText(m_diagram.Name);
@@ -731,6 +731,39 @@ void ChordLibraryWindow::drawSelected() {
     m_ui.variationLabel->setText(m_diagram.VarLabel);
     m_ui.preferredLabel->setText(m_diagram.PreferLabel);
     showImage();
+}
+
+void ChordLibraryWindow::showUnreadable(const QString &line) {
+    // The line as far as it can be read, over a bare grid: nothing of the
+    // chord drawn before stays, and nothing is played.
+    m_pending.reset();
+    m_drawn = false;
+    const QString &family = m_lib.family();
+    ChordDiagram::ImageClear(m_image);
+    family == QLatin1String("6str") ? ChordDiagram::Block(m_image) : ChordDiagram::UBlock(m_image);
+    const chords::ChordLine read = chords::ChordLine::ReadLast(line);
+    m_ui.nameEdit->setText(read.Name);
+    m_ui.tabEdit->setText(read.Values);
+    m_ui.variationLabel->setText(QStringLiteral("Variation: ") + read.Variation);
+    m_ui.preferredLabel->setText(read.Preferred == QLatin1String("1") ? QStringLiteral("Preferred")
+                                                                       : QStringLiteral("Not Preferred"));
+    showImage();
+    // Told once for each load: the window draws its first chord again when
+    // it is shown, and the user has heard of the line already.
+    if (m_toldUnreadable.contains(line))
+        return;
+    m_toldUnreadable << line;
+    qsizetype lineNumber = -1;
+    try {
+        lineNumber = platform::LineFile::load(m_lib.path()).indexOf(line);
+    } catch (...) {
+    }
+    const QString where = lineNumber >= 0 ? QStringLiteral("line %1 of ").arg(lineNumber + 1) : QString();
+    dialogs().messageAt(QStringLiteral("The chord \"%1\" cannot be drawn or played: %2the chord database "
+                                       "\"%3\" reads\r\n%4\r\nEach string's value must be \"X\", \"0\" or a fret "
+                                       "number, and the number before \":\" the highest fret.")
+                            .arg(read.Name, where, QFileInfo(m_lib.path()).fileName(), line),
+                        platform::MsgType::Warning, platform::mbOK, anchor());
 }
 
 void ChordLibraryWindow::drawPending() const {

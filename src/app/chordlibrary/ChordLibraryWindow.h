@@ -218,6 +218,9 @@ private:
     // The first chord chosen in both lists and drawn (nothing: the bare grid).
     void showFirstChord();
     void drawSelected();
+    // A line the diagram cannot read: shown as far as it reads, the user told
+    // once which file and line it is.
+    void showUnreadable(const QString &line);
     // Draws the chord a hidden window only read, if any.
     void drawPending() const;
     void showImage() const;
@@ -243,6 +246,7 @@ private:
     };
     mutable std::optional<PendingDrawing> m_pending;
     bool m_drawn = false;  // a chord is chosen and read (what Play plays)
+    QStringList m_toldUnreadable;  // lines of this load the user was told of
     QFont m_smallFont;
     bool m_fontsApplied = false;
     QString m_listFamily;  // family whose folder the database list shows

@@ -146,18 +146,54 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
-// The first chord of a database that cannot be drawn is reported when the
-// window is created, as a drawn one would be, and its picture is what the
-// failed drawing left.
-TEST_F(ChordLibraryWindowTest, AFirstChordThatCannotBeDrawnIsReportedAtCreation) {
-    writeDatabase("6str", "Bad.dat", "2:X,0,q,2,2,0<A>11\r\n3:X,3,2,0,1,0<C>11\r\n");
+// A line of a database that cannot be read is reported once, naming the
+// file and the line, however often the window draws it (created, shown); the
+// window shows that line as it could be read over a bare grid, never the
+// chord drawn before.
+TEST_F(ChordLibraryWindowTest, AnUnreadableLineIsNamedOnceAndShownAsItCouldBeRead) {
+    writeDatabase("6str", "Bad.dat", "3:X,3,2,0,1,0<C>11\r\n2:X,0,,2,2,0<A>11\r\n");
+    writeDatabase("6str", "Good.dat", "3:3,2,0,0,0,3<G>11\r\n");
     setting("Instrument", "6strDB", "Bad.dat");
     ChordLibraryWindow &w = make();
-    EXPECT_EQ(messageTexts(), QStringList({"'q' is not a valid integer value"}));
-    QImage left = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    EXPECT_THROW(ChordDiagram().NotesForImg(left, "6str", "2:X,0,q,2,2,0<A>11", "Capo 0"), Error);
-    EXPECT_EQ(w.diagramImage(), left);
+    w.show();
+    pump();
+    w.hide();
+    w.show();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    const QString text = dialogs.messages.front().text;
+    EXPECT_TRUE(text.contains("\"Bad.dat\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("line 2")) << text.toStdString();
+    EXPECT_TRUE(text.contains("2:X,0,,2,2,0<A>11")) << text.toStdString();
+    EXPECT_FALSE(text.contains("valid integer")) << text.toStdString();
+    EXPECT_EQ(items(w.ui().chordList), QStringList({"A", "C"}));
+    EXPECT_EQ(w.ui().nameEdit->text(), "A");
+    EXPECT_EQ(w.ui().tabEdit->text(), "X,0,,2,2,0");
+    EXPECT_EQ(w.ui().variationLabel->text(), "Variation: 1");
+    QImage grid = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    ChordDiagram::ImageClear(grid);
+    ChordDiagram::Block(grid);
+    EXPECT_EQ(w.diagramImage(), grid);
+    // Nothing of the unreadable chord is played.
+    w.ui().playButton->click();
+    EXPECT_TRUE(dev->calls.isEmpty());
+
+    // The readable chord draws as ever.
+    click(1);
+    EXPECT_EQ(w.ui().nameEdit->text(), "C");
     EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    // From another database to this one: its own line, not the chord before.
+    w.ui().databaseCombo->setCurrentText("Good.dat");
+    w.switchDatabase();
+    ASSERT_EQ(w.ui().nameEdit->text(), "G");
+    dialogs.messages.clear();
+    w.ui().databaseCombo->setCurrentText("Bad.dat");
+    w.switchDatabase();
+    EXPECT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(w.ui().nameEdit->text(), "A");
+    EXPECT_EQ(w.ui().tabEdit->text(), "X,0,,2,2,0");
+    EXPECT_EQ(w.diagramImage(), grid);
 }
 
 // The window's fonts are in place for its first layout and paint, however
