@@ -369,8 +369,10 @@ bool ChordDatabase::CreateDatabase(const QString &crdsPath, const QStringList &v
     for (const QString &path : {crdsPath, TuningPath(crdsPath)})
         if (QFileInfo::exists(path))
             throw Error(QStringLiteral("\"%1\" already exists.").arg(QDir::toNativeSeparators(path)));
+    // The first line is its name's first variation, numbered as an added
+    // first chord is, so the next chord of that name is variation 2.
     const QString line = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')),
-                                          name, QStringLiteral("1"), QStringLiteral("0"));
+                                          name, QStringLiteral("1"), QStringLiteral("1"));
     LineFile::save(crdsPath, {line});
     try {
         LineFile::save(TuningPath(crdsPath), {tuning.join(QLatin1Char(','))});

@@ -100,7 +100,7 @@ public:
     void WriteAndReload(const QStringList &lines);
     static const QString ChangedOutsideClass;
 
-    // A new database holding one preferred line with variation "0", and its
+    // A new database holding one preferred line with variation "1", and its
     // tuning file beside it. Neither file may exist yet.
     static bool CreateDatabase(const QString &crdsPath, const QStringList &values,
                                const QString &name, const QStringList &tuning);

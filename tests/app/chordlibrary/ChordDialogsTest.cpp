@@ -535,12 +535,12 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     create->ui().createButton->click();
     pump();
     noMessages();
-    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>11\r\n");
     EXPECT_EQ(file("6str", "Open.note"), "D3,A3,D4,G4,B4,D5\r\n");
     EXPECT_FALSE(create->isVisible());
     EXPECT_EQ(w.library().path(), folder("6str") + "Open.dat");
     EXPECT_EQ(w.chosenDatabaseItem(), "Open.dat");
-    EXPECT_EQ(w.chordLines(), QStringList({"3:0,0,0,2,3,2<D>10"}));
+    EXPECT_EQ(w.chordLines(), QStringList({"3:0,0,0,2,3,2<D>11"}));
     EXPECT_EQ(read("Instrument", "6strDB"), "Open.dat");
     // The header names the song's database, which creating one does not change.
     EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Test");
@@ -558,7 +558,7 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
               "There is already a database\n\rwith that name. Please\n\rgive it a different name.");
     EXPECT_FALSE(dialogs.messages.front().pos.has_value()) << "centred";
     EXPECT_TRUE(create->isVisible());
-    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>11\r\n");
     EXPECT_FALSE(QFile::exists(folder("6str") + "oPEN.dat"));
 }
 
@@ -626,7 +626,7 @@ TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
 
     makeDatabase("Open D.dat");
     noMessages();
-    EXPECT_EQ(file("6str", "Open D.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(file("6str", "Open D.dat"), "3:0,0,0,2,3,2<D>11\r\n");
     EXPECT_EQ(file("6str", "Open D.note"), "E3,A3,D4,G4,B4,E5\r\n");
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.dat"));
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.note"));
@@ -801,7 +801,7 @@ TEST_F(ChordDialogsTest, FourStringDatabaseAndTheRememberedFamily) {
     create->ui().createButton->click();
     pump();
     noMessages();
-    EXPECT_EQ(file("4str", "Uke2.dat"), "3:0,0,0,3<C>10\r\n");
+    EXPECT_EQ(file("4str", "Uke2.dat"), "3:0,0,0,3<C>11\r\n");
     EXPECT_EQ(file("4str", "Uke2.note"), "G#4,C4,E4,A4\r\n");
     EXPECT_EQ(w.family(), "4str");
     EXPECT_EQ(w.ui().familyCombo->currentText(), "4str");
@@ -1090,7 +1090,7 @@ TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferO
     create->ui().createButton->click();
     pump();
     noMessages();
-    EXPECT_EQ(file("6str", "Trim.dat"), "3:3,2,0,0,0,3<G>10\r\n");
+    EXPECT_EQ(file("6str", "Trim.dat"), "3:3,2,0,0,0,3<G>11\r\n");
 }
 
 // A database the list offers is one a song saved with it opens again:
@@ -1185,7 +1185,7 @@ TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneI
     create->ui().createButton->click();
     pump();
     noMessages();
-    EXPECT_EQ(file("6str", "OpenE.dat"), "0:0,0,0,0,0,0<E>10\r\n");
+    EXPECT_EQ(file("6str", "OpenE.dat"), "0:0,0,0,0,0,0<E>11\r\n");
 }
 
 // A write the program rolled back itself (the tuning went missing, so the
