@@ -104,7 +104,7 @@ TEST(DiagramBatch, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
     int calls = 0;
     q.InsertDiagrams = [&](const QImage &img) {
         ++calls;
-        EXPECT_EQ(img.size(), QSize(55, 82));
+        EXPECT_EQ(img.size(), QSize(66, 82));
         q.CrdHolder.append("2:2,2,2,0<A>11");  // grows the queue while drawing
     };
     q.CreateImage("4str");

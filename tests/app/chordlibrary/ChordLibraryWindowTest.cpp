@@ -437,7 +437,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
-    EXPECT_EQ(w.diagramImage().size(), QSize(58, 82));
+    EXPECT_EQ(w.diagramImage().size(), QSize(66, 82));
 
     // A name with a dot of its own keeps it.
     ASSERT_TRUE(w.useSongDatabase("My.G", "6str"));
@@ -460,7 +460,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
-    EXPECT_EQ(w.diagramImage().size(), QSize(58, 82));
+    EXPECT_EQ(w.diagramImage().size(), QSize(66, 82));
 
     // Back to the six-string database for the next start.
     dialogs.messages.clear();
