@@ -118,10 +118,11 @@ void grid(QImage &image, int right, bool capo) {
 }  // namespace
 
 QRect ChordDiagram::ImageGeometry(const QString &family, DiagramTarget target) {
+    // Each wide enough for two-digit fret numbers beside the grid in the
+    // labels' own type, clear of the outer string's dots, with room to spare
+    // at the edge.
     if (family == QLatin1String("6str"))
-        return {4, 4, 82, 82};
-    // Wide enough for two-digit fret numbers beside the grid in the labels'
-    // own type, clear of the 4th string's dots, with room to spare at the edge.
+        return {target == DiagramTarget::Window ? 1 : 4, 4, 88, 82};
     if (target == DiagramTarget::Window)
         return {12, 4, 66, 82};
     return {4, 4, 66, 82};

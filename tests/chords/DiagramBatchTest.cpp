@@ -69,7 +69,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
         // With neither setting on, the queue is left alone; a batch empties it.
         EXPECT_EQ(q.CrdHolder.isEmpty(), ran) << c.diagrams << c.vars;
         for (const QImage &img : pictures)
-            EXPECT_EQ(img.size(), QSize(82, 82));
+            EXPECT_EQ(img.size(), QSize(88, 82));
     }
     // Each picture is the diagram of its own line: the two G fingerings differ.
     settings.allow("1", "0");

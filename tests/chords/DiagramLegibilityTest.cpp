@@ -45,13 +45,13 @@ Ink inkOf(const QImage &img, const QRect &strip, int apart) {
     return ink;
 }
 
-QImage draw(const QString &line, const QString &capo, DiagramTarget target) {
+QImage draw(const QString &line, const QString &capo, DiagramTarget target, const QString &family = "4str") {
     ChordDiagram d;
-    QImage img = ChordDiagram::CreateImage("4str", target);
+    QImage img = ChordDiagram::CreateImage(family, target);
     if (target == DiagramTarget::Window)
-        d.NotesForImg(img, "4str", line, capo);
+        d.NotesForImg(img, family, line, capo);
     else
-        d.DrawPageLine(img, "4str", line, capo);
+        d.DrawPageLine(img, family, line, capo);
     return img;
 }
 
@@ -101,6 +101,29 @@ TEST(DiagramLegibility, FourStringValuesStandApartFromTheNeighboursValues) {
             EXPECT_LE(ink.box.right(), img.width() - 3) << "no room to the right neighbour";
             EXPECT_GE(ink.box.height(), kLegibleHeight) << "type too small to read";
             EXPECT_EQ(ink.groups.size(), 4) << "values run together";
+        }
+    }
+}
+
+// The same beside a six-string grid, whose 6th string's dots end at x 67.
+TEST(DiagramLegibility, SixStringFretNumbersStandClearAndReadable) {
+    for (const DiagramTarget target : {DiagramTarget::Window, DiagramTarget::Page}) {
+        for (const char *capo : {"Capo 0", "Capo 2", "Capo 10"}) {
+            SCOPED_TRACE(std::string(target == DiagramTarget::Window ? "window " : "page ") + capo);
+            for (const char *line : {"13:X,X,13,12,11,10<W>11", "13:X,X,10,11,12,13<W>11", "24:X,X,21,22,23,24<W>11"}) {
+                SCOPED_TRACE(line);
+                const QImage img = draw(line, capo, target, "6str");
+                for (int i = 0; i < 4; ++i) {
+                    SCOPED_TRACE(i);
+                    const QRect band(68, 19 + 12 * i, img.width() - 68, 12);
+                    const Ink ink = inkOf(img, band, 1);
+                    ASSERT_FALSE(ink.box.isEmpty());
+                    EXPECT_GE(ink.box.left(), 69) << "touches the dots";
+                    EXPECT_LE(ink.box.right(), img.width() - 2) << "cut at the edge";
+                    EXPECT_GE(ink.box.height(), kLegibleHeight) << "type too small to read";
+                    EXPECT_EQ(ink.groups.size(), 2) << "the two digits run together";
+                }
+            }
         }
     }
 }

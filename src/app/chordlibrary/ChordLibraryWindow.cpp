@@ -66,7 +66,7 @@ const QString kSelectChord = QStringLiteral("You must select a chord");
 const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this chord?");
 const QString kTabComma = QStringLiteral("Sorry, you need to separate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
 
-// Room around the largest picture (82 x 82 at 4, 4).
+// Room around the largest picture (88 x 82 at 1, 4).
 constexpr int kPanelSide = 90;
 
 QStringList memoLines(const QPlainTextEdit *memo) {

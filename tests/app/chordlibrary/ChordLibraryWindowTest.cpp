@@ -649,7 +649,7 @@ TEST_F(ChordLibraryWindowTest, PageDiagramsAndTheSongsChordLists) {
     // Preferred lines only, in the song's order; an unknown chord gives none.
     EXPECT_EQ(names, QStringList({"G", "A"}));
     ASSERT_EQ(page.size(), 2);
-    EXPECT_EQ(page[0].size(), QSize(82, 82));
+    EXPECT_EQ(page[0].size(), QSize(88, 82));
     QImage g = ChordDiagram::CreateImage("6str", DiagramTarget::Page);
     ChordDiagram().DrawPageLine(g, "6str", "3:3,2,0,0,0,3<G>11", "Capo 0");
     EXPECT_EQ(page[0], g);
@@ -790,9 +790,9 @@ TEST_F(ChordLibraryWindowTest, TwoDigitValuesAllShowUnderTheWindowsDiagram) {
     for (int i = 0; i < 3; ++i) {
         click(i);
         const QImage img = w.diagramImage();
-        ASSERT_EQ(img.size(), QSize(82, 82));
-        const QImage row = img.copy(0, 68, 82, 14);
-        int left = 82, right = -1;
+        const int width = img.width();
+        const QImage row = img.copy(0, 68, width, 14);
+        int left = width, right = -1;
         for (int y = 0; y < row.height(); ++y)
             for (int x = 0; x < row.width(); ++x)
                 if (row.pixel(x, y) == qRgb(0, 0, 0)) {
@@ -800,9 +800,9 @@ TEST_F(ChordLibraryWindowTest, TwoDigitValuesAllShowUnderTheWindowsDiagram) {
                     right = std::max(right, x);
                 }
         EXPECT_GT(left, 0) << "line " << i << " is cut at the left";
-        EXPECT_LT(right, 81) << "line " << i << " is cut at the right";
+        EXPECT_LT(right, width - 1) << "line " << i << " is cut at the right";
         EXPECT_LT(left, 20) << "line " << i;
-        EXPECT_GT(right, 61) << "line " << i;
+        EXPECT_GT(right, width - 21) << "line " << i;
         rows << row;
     }
     EXPECT_NE(rows.at(0), rows.at(1)) << "the last value does not show";
