@@ -78,7 +78,7 @@ TEST(DiagramLegibility, FourStringFretNumbersStandClearAndReadable) {
                     const Ink ink = inkOf(img, band, 1);
                     ASSERT_FALSE(ink.box.isEmpty());
                     EXPECT_GE(ink.box.left(), 49) << "touches the dots";
-                    EXPECT_LE(ink.box.right(), img.width() - 2) << "cut at the edge";
+                    EXPECT_LE(ink.box.right(), img.width() - 3) << "no room to the right neighbour";
                     EXPECT_GE(ink.box.height(), kLegibleHeight) << "type too small to read";
                     EXPECT_EQ(ink.groups.size(), 2) << "the two digits run together";
                 }
@@ -119,7 +119,7 @@ TEST(DiagramLegibility, SixStringFretNumbersStandClearAndReadable) {
                     const Ink ink = inkOf(img, band, 1);
                     ASSERT_FALSE(ink.box.isEmpty());
                     EXPECT_GE(ink.box.left(), 69) << "touches the dots";
-                    EXPECT_LE(ink.box.right(), img.width() - 2) << "cut at the edge";
+                    EXPECT_LE(ink.box.right(), img.width() - 3) << "no room to the right neighbour";
                     EXPECT_GE(ink.box.height(), kLegibleHeight) << "type too small to read";
                     EXPECT_EQ(ink.groups.size(), 2) << "the two digits run together";
                 }
