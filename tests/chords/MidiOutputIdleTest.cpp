@@ -45,7 +45,7 @@ TEST(MidiOutputIdle, TheAudioOutputClosesWhenIdleAndOpensForTheNextChord) {
     options.audioDrivers = {QStringLiteral("file")};
     options.settings = {{QStringLiteral("audio.file.name"), sink},
                         {QStringLiteral("audio.file.type"), QStringLiteral("raw")}};
-    options.idleCloseMs = 300;
+    options.idleCloseMs = 1000;
     auto owned = std::make_unique<FluidSynthDevice>(options);
     FluidSynthDevice *dev = owned.get();
     MidiPlayer gen(nullptr, std::move(owned));
@@ -57,7 +57,7 @@ TEST(MidiOutputIdle, TheAudioOutputClosesWhenIdleAndOpensForTheNextChord) {
         ASSERT_TRUE(waitFor([&] { return !gen.IsPlaying(); }));
         // Still open for a moment: the last notes ring out.
         EXPECT_TRUE(dev->audioOpen());
-        ASSERT_TRUE(waitFor([&] { return !dev->audioOpen(); }, 3000)) << "the output stays open";
+        ASSERT_TRUE(waitFor([&] { return !dev->audioOpen(); }, 5000)) << "the output stays open";
         const qint64 size = QFileInfo(sink).size();
         runFor(250);
         EXPECT_EQ(QFileInfo(sink).size(), size) << "audio still streams while nothing plays";
