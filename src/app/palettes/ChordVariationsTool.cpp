@@ -122,9 +122,19 @@ void ChordVariationsTool::setLibrary(ChordLibraryWindow *chords) {
         return;
     // The fingerings offered are those of the song's database, which a
     // write, a song opened or a database picked for it may change.
+    // What the user checked stays checked where the line is still offered.
     auto follow = [this] {
-        if (isVisible())
-            fillList();
+        if (!isVisible() || (m_library && m_library->songChordLines() == lines()))
+            return;
+        QStringList checked;
+        for (int i = 0; i < m_ui.chordList->count(); ++i)
+            if (m_ui.chordList->item(i)->checkState() == Qt::Checked)
+                checked << m_ui.chordList->item(i)->text();
+        fillList();
+        const QSignalBlocker quiet(m_ui.chordList);
+        for (int i = 0; i < m_ui.chordList->count(); ++i)
+            if (checked.contains(m_ui.chordList->item(i)->text()))
+                m_ui.chordList->item(i)->setCheckState(Qt::Checked);
     };
     connect(m_library, &ChordLibraryWindow::chordLinesChanged, this, follow);
     connect(m_library, &ChordLibraryWindow::songDatabaseChanged, this, follow);

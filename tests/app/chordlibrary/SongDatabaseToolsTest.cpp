@@ -153,4 +153,35 @@ TEST_F(SongDatabaseToolsTest, ChordVariationsPutTheSongsFingeringIntoTheSong) {
     EXPECT_FALSE(song.contains("cv:C 0 0 0 3")) << song.join(" | ").toStdString();
 }
 
+// What the user checked in Chord Variations stays checked while the song's
+// database changes under it only elsewhere (a database created, a chord
+// added to the shown one).
+TEST_F(SongDatabaseToolsTest, ChecksSurviveChangesToOtherDatabases) {
+    vars->show();
+    pump();
+    auto item = [this](const QString &line) {
+        const auto found = vars->ui().chordList->findItems(line, Qt::MatchExactly);
+        return found.size() == 1 ? found.first() : nullptr;
+    };
+    ASSERT_TRUE(item("3:3,2,0,0,0,3<G>11"));
+    item("3:3,2,0,0,0,3<G>11")->setCheckState(Qt::Checked);
+
+    chords->ui().createDatabaseButton->click();
+    pump();
+    create->ui().familyGroup->button(1)->click();
+    pump();
+    create->ui().databaseNameEdit->setText("Mandola");
+    create->ui().chordNameEdit->setText("G");
+    const QStringList frets = {"0", "0", "2", "3"};
+    for (int i = 0; i < 4; ++i)
+        create->ui().fretEdits.at(i)->setText(frets.at(i));
+    create->ui().createButton->click();
+    pump();
+    ASSERT_EQ(chords->library().path(), folder("4str") + "Mandola.dat");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(vars->lines(), QStringList({"3:X,3,2,0,1,0<C>11", "3:3,2,0,0,0,3<G>11"}));
+    ASSERT_TRUE(item("3:3,2,0,0,0,3<G>11"));
+    EXPECT_EQ(item("3:3,2,0,0,0,3<G>11")->checkState(), Qt::Checked);
+}
+
 }  // namespace
