@@ -81,7 +81,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
     EXPECT_EQ(q.Diagram.TabText, "3,2,0,0,3,3");
 }
 
-TEST(DiagramBatch, FailedBatchDoesNotLeakIntoTheNext) {
+TEST(DiagramBatch, AnUnreadableLineIsLeftOffAndNothingLeaksIntoTheNextBatch) {
     Settings settings;
     settings.allow("1", "0");
     DiagramBatch q;
@@ -89,13 +89,16 @@ TEST(DiagramBatch, FailedBatchDoesNotLeakIntoTheNext) {
     q.InsertDiagrams = [&](const QImage &) { drawn.append(q.Diagram.Name); };
     const QStringList database{"3:X,3,2,0,1,0<A>11", "3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"};
 
-    EXPECT_THROW(q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", "Capo 0"), Error);
-    EXPECT_EQ(drawn, QStringList{"A"});
-    EXPECT_EQ(q.CrdHolder, QStringList({"3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"}));
+    // The line that cannot be drawn is left off and noted; the others are drawn.
+    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", "Capo 0");
+    EXPECT_EQ(drawn, QStringList({"A", "C"}));
+    EXPECT_EQ(q.Unreadable, QStringList({"3:X,3,q,0,1,0<B>11"}));
+    EXPECT_TRUE(q.CrdHolder.isEmpty());
 
     drawn.clear();
     q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"C"}, {}, database, "6str", "Capo 0");
     EXPECT_EQ(drawn, QStringList{"C"});
+    EXPECT_TRUE(q.Unreadable.isEmpty());
     EXPECT_TRUE(q.CrdHolder.isEmpty());
 }
 

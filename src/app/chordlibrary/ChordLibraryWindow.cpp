@@ -105,6 +105,17 @@ ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_midi = new chords::MidiPlayer(this);
     polishWhenShown([this] { applyFonts(); });
+    // A page is built without the diagrams that cannot be drawn; once it is
+    // done the user hears which lines they are.
+    m_lib.onUnreadable = [this](const QString &path, const QStringList &lines) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, path, lines] {
+                for (const QString &line : lines)
+                    tellUnreadable(path, line);
+            },
+            Qt::QueuedConnection);
+    };
     buildControls();
     setFixedSize(358, 507);
     loadSavedDatabase();
@@ -750,19 +761,24 @@ void ChordLibraryWindow::showUnreadable(const QString &line) {
     showImage();
     // Told once for each load: the window draws its first chord again when
     // it is shown, and the user has heard of the line already.
-    if (m_toldUnreadable.contains(line))
+    tellUnreadable(m_lib.path(), line);
+}
+
+void ChordLibraryWindow::tellUnreadable(const QString &path, const QString &line) {
+    const QString key = path + QLatin1Char('\n') + line;
+    if (m_toldUnreadable.contains(key))
         return;
-    m_toldUnreadable << line;
+    m_toldUnreadable << key;
     qsizetype lineNumber = -1;
     try {
-        lineNumber = platform::LineFile::load(m_lib.path()).indexOf(line);
+        lineNumber = platform::LineFile::load(path).indexOf(line);
     } catch (...) {
     }
     const QString where = lineNumber >= 0 ? QStringLiteral("line %1 of ").arg(lineNumber + 1) : QString();
     dialogs().messageAt(QStringLiteral("The chord \"%1\" cannot be drawn or played: %2the chord database "
                                        "\"%3\" reads\r\n%4\r\nEach string's value must be \"X\", \"0\" or a fret "
                                        "number, and the number before \":\" the highest fret.")
-                            .arg(read.Name, where, QFileInfo(m_lib.path()).fileName(), line),
+                            .arg(chords::ChordLine::ReadLast(line).Name, where, QFileInfo(path).fileName(), line),
                         platform::MsgType::Warning, platform::mbOK, anchor());
 }
 

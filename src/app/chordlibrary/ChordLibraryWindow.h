@@ -221,6 +221,8 @@ private:
     // A line the diagram cannot read: shown as far as it reads, the user told
     // once which file and line it is.
     void showUnreadable(const QString &line);
+    // Tells the user once per load which line of which database cannot be read.
+    void tellUnreadable(const QString &path, const QString &line);
     // Draws the chord a hidden window only read, if any.
     void drawPending() const;
     void showImage() const;
@@ -246,7 +248,7 @@ private:
     };
     mutable std::optional<PendingDrawing> m_pending;
     bool m_drawn = false;  // a chord is chosen and read (what Play plays)
-    QStringList m_toldUnreadable;  // lines of this load the user was told of
+    QStringList m_toldUnreadable;  // database lines of this load the user was told of
     QFont m_smallFont;
     bool m_fontsApplied = false;
     QString m_listFamily;  // family whose folder the database list shows
