@@ -31,13 +31,18 @@ const QString ChordDatabase::FourFretAddMessage =
 
 namespace {
 
-// A fret number is plain decimal digits; anything else would draw and play
-// wrongly later, so it is refused where it is written.
+// A fret number is plain decimal digits within the frets an instrument has;
+// anything else would draw and play wrongly later, so it is refused where it
+// is written, in words that say what a string may hold.
 int fretNumber(const QString &value) {
     bool ok = false;
     const int fret = value.toInt(&ok);
-    if (!ok || fret < 0 || value.startsWith(QLatin1Char('+')))
-        throw conversionError(value);
+    if (!ok || fret < 1 || fret > ChordDatabase::HighestFret || value.startsWith(QLatin1Char('+')))
+        throw Error(QStringLiteral("\"%1\" is not a string value: a string is \"X\" (not played), "
+                                   "\"0\" (open) or a fret from 1 to %2.")
+                        .arg(value)
+                        .arg(ChordDatabase::HighestFret),
+                    QStringLiteral("EConvertError"));
     return fret;
 }
 
@@ -297,8 +302,12 @@ void ChordDatabase::WriteAndReload(const QStringList &lines) {
     } catch (...) {
         // The lists still hold the old database; put the old file back too.
         try {
-            if (hadFile)
+            if (hadFile) {
                 LineFile::writeWhole(m_crdsPath, before);
+                // The file holds again what the lists were read from: our own
+                // restore is not another program's change.
+                m_datStamp = stampOf(m_crdsPath);
+            }
         } catch (...) {
         }
         throw;
@@ -360,8 +369,10 @@ bool ChordDatabase::CreateDatabase(const QString &crdsPath, const QStringList &v
     for (const QString &path : {crdsPath, TuningPath(crdsPath)})
         if (QFileInfo::exists(path))
             throw Error(QStringLiteral("\"%1\" already exists.").arg(QDir::toNativeSeparators(path)));
+    // The first line is its name's first variation, numbered as an added
+    // first chord is, so the next chord of that name is variation 2.
     const QString line = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')),
-                                          name, QStringLiteral("1"), QStringLiteral("0"));
+                                          name, QStringLiteral("1"), QStringLiteral("1"));
     LineFile::save(crdsPath, {line});
     try {
         LineFile::save(TuningPath(crdsPath), {tuning.join(QLatin1Char(','))});

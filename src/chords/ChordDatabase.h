@@ -29,6 +29,10 @@ public:
     // ever offered as a database.
     static const QString DatabasePattern;
 
+    // The highest fret a writer accepts: as far as the longest fretboards
+    // reach. Stored lines beyond it are still read, drawn and played.
+    static constexpr int HighestFret = 24;
+
     // "6str" -> 6, "4str" -> 4, anything else 0.
     static int StringCount(const QString &family);
     // The four characters before the last "/" of a database path.
@@ -46,7 +50,7 @@ public:
     // Four-fret rule over a line's values: the fretted ones (neither "X", "0"
     // nor empty) must lie within three frets of each other. Open strings
     // alone pass with HighFret 0. Throws when no string is played (every
-    // value "X" or empty), or a conversion error when one is not a fret number.
+    // value "X" or empty), or when one is not a fret from 1 to HighestFret.
     static FretCheck CheckFrets(const QStringList &values);
 
     // Loads, sorts and reads the tuning; the database and tuning held so far
@@ -96,7 +100,7 @@ public:
     void WriteAndReload(const QStringList &lines);
     static const QString ChangedOutsideClass;
 
-    // A new database holding one preferred line with variation "0", and its
+    // A new database holding one preferred line with variation "1", and its
     // tuning file beside it. Neither file may exist yet.
     static bool CreateDatabase(const QString &crdsPath, const QStringList &values,
                                const QString &name, const QStringList &tuning);

@@ -118,11 +118,14 @@ void grid(QImage &image, int right, bool capo) {
 }  // namespace
 
 QRect ChordDiagram::ImageGeometry(const QString &family, DiagramTarget target) {
+    // Each wide enough for two-digit fret numbers beside the grid in the
+    // labels' own type, clear of the outer string's dots, with room to spare
+    // at the edge.
     if (family == QLatin1String("6str"))
-        return {4, 4, 82, 82};
+        return {target == DiagramTarget::Window ? 1 : 4, 4, 88, 82};
     if (target == DiagramTarget::Window)
-        return {17, 4, 58, 82};
-    return {4, 4, 55, 82};
+        return {12, 4, 66, 82};
+    return {4, 4, 66, 82};
 }
 
 QImage ChordDiagram::CreateImage(const QString &family, DiagramTarget target) {
@@ -163,7 +166,8 @@ void ChordDiagram::Namepos(QImage &image) const {
 void ChordDiagram::Fretpos(QImage &image, bool sixStrings) const {
     Canvas c(image);
     c.text(0, 17, DrawCapo == 0 ? QString() : QString::number(DrawCapo), numberFont());
-    const int x = sixStrings ? 71 : 48;
+    // Four strings: one blank column after the 4th string's dots.
+    const int x = sixStrings ? 71 : 49;
     const int afterGrid = (sixStrings ? 65 : 45) + 1;
     for (int i = 0; i < 4; ++i) {
         // The room right of the grid holds one digit with ease. A number too
@@ -191,7 +195,11 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
         fields.append(CommaField(EditTab, k));
     const QString text = fields.join(QLatin1Char(' '));
     const int width = QFontMetrics(numberFont()).horizontalAdvance(text);
-    if (width <= image.width()) {
+    // A margin at both sides: diagrams stand side by side on the page, and
+    // one's values must not run into the next one's.
+    constexpr int kMargin = 2;
+    const int room = image.width() - 2 * kMargin;
+    if (width <= room) {
         Canvas(image).text((image.width() - width) / 2, 69, text, numberFont());
         return;
     }
@@ -206,7 +214,6 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
             total += fm.horizontalAdvance(f);
         return total;
     };
-    const int room = image.width() - 2;
     constexpr int kSmallest = 7;
     int gap = 3;
     for (int px = font.pixelSize(); px >= kSmallest; --px) {

@@ -110,6 +110,8 @@ void ChordLibrary::insertPageDiagrams(const QString &chordDiagrams, const QStrin
         m_page.CreateImage(db->InstStr());
     m_page.InsertTheChords(chordDiagrams, chordVars, m_songChords, extraChords, db->LBChords(), db->InstStr(),
                            capoItem);
+    if (!m_page.Unreadable.isEmpty() && onUnreadable)
+        onUnreadable(db->crdsPath(), m_page.Unreadable);
 }
 
 }  // namespace tavrel::chords

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tavrel::chords {
 
@@ -75,6 +76,9 @@ public:
     // "Chord vars". Nothing when the song's database is not there.
     void insertPageDiagrams(const QString &chordDiagrams, const QString &chordVars, const QStringList &extraChords,
                             const QString &capoItem, const DiagramBatch::InsertDiagramsFn &insert);
+    // Told of the lines of a database (its path) that a page left off
+    // because they cannot be drawn.
+    std::function<void(const QString &path, const QStringList &lines)> onUnreadable;
 
 private:
     struct SongDatabase {

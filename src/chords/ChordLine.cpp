@@ -64,6 +64,11 @@ QString ChordLine::Value(int column) const {
 }
 
 void ChordLine::CheckName(const QString &name) {
+    // Longer than any chord's name, and than a diagram or the list can show.
+    if (name.size() > LongestName)
+        throw Error(QStringLiteral("The chord name \"%1...\" is too long: a chord name has at most %2 characters.")
+                        .arg(name.left(LongestName))
+                        .arg(LongestName));
     for (const QChar c : name) {
         if (c == QLatin1Char(':') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
             c == QLatin1Char(','))

@@ -38,8 +38,10 @@ struct ChordLine {
     // Joins the fields; refuses a name the readers could not take back apart.
     static QString Build(const QString &highFret, const QString &values, const QString &name,
                          const QString &preferred, const QString &variation);
-    // Throws tavrel::Error for a name holding ":", "<", ">" or ",".
+    // Throws tavrel::Error for a name holding ":", "<", ">" or ",", or one
+    // longer than LongestName.
     static void CheckName(const QString &name);
+    static constexpr int LongestName = 20;
 };
 
 // Field `index` (0 = first) of a comma list; an index past the last gives "".

@@ -45,8 +45,19 @@ void DiagramBatch::SendToCrdsRVE(const QString &family, const QString &capoItem)
 
 void DiagramBatch::LoopCrds(const QString &family, const QString &capoItem) {
     const qsizetype count = CrdHolder.size();
-    for (qsizetype i = 0; i < count; ++i)
-        SendToCrdsRVE(family, capoItem);
+    for (qsizetype i = 0; i < count; ++i) {
+        // One bad line in a database costs its own diagram, not the page's.
+        const QString line = CrdHolder.value(0);
+        try {
+            SendToCrdsRVE(family, capoItem);
+        } catch (const Error &) {
+            if (CrdHolder.isEmpty() || CrdHolder.first() != line)
+                throw;
+            CrdHolder.removeFirst();
+            if (!Unreadable.contains(line))
+                Unreadable.append(line);
+        }
+    }
 }
 
 void DiagramBatch::InsertTheChords(const QString &chordDiagrams, const QString &chordVars,
@@ -58,6 +69,7 @@ void DiagramBatch::InsertTheChords(const QString &chordDiagrams, const QString &
         return;
     // Lines a failed batch left behind belong to another page.
     CrdHolder.clear();
+    Unreadable.clear();
     if (mainChords)
         GetMainChords(songChords, LBChords);
     if (variations)

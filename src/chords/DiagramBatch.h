@@ -22,6 +22,8 @@ public:
     // Drawing state; after a batch it shows the last page diagram's name and values.
     ChordDiagram Diagram;
     InsertDiagramsFn InsertDiagrams;
+    // Lines the last batch could not draw and left off the page.
+    QStringList Unreadable;
 
     // Gives Image2 the page size of the family.
     void CreateImage(const QString &family);
@@ -33,12 +35,13 @@ public:
     void AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords);
     // Draws the first queued line, removes it and hands the picture on.
     void SendToCrdsRVE(const QString &family, const QString &capoItem);
-    // Draws as many diagrams as were queued when it started.
+    // Draws as many diagrams as were queued when it started. A line that
+    // cannot be drawn is left off and noted in Unreadable; the rest are drawn.
     void LoopCrds(const QString &family, const QString &capoItem);
 
     // The page's diagram element, given the settings' "Chord diagrams" and
     // "Chord vars" values: when either is "1", empties the queue, fills it and
-    // draws it. A failing drawing ends the batch with its error.
+    // draws it.
     void InsertTheChords(const QString &chordDiagrams, const QString &chordVars, const QStringList &songChords,
                          const QStringList &ExtraChordList, const QStringList &LBChords,
                          const QString &family, const QString &capoItem);

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tavrel::chords {
 
 namespace {
@@ -19,7 +21,11 @@ quintptr timerData(quint32 stream, int kind) { return (quintptr(stream) << kindB
 FluidSynthDevice::FluidSynthDevice(QObject *parent) : FluidSynthDevice(Options{}, parent) {}
 
 FluidSynthDevice::FluidSynthDevice(Options options, QObject *parent)
-    : MidiStreamDevice(parent), m_options(std::move(options)) {}
+    : MidiStreamDevice(parent), m_options(std::move(options)), m_idle(new QTimer(this)) {
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(std::max(0, m_options.idleCloseMs));
+    connect(m_idle, &QTimer::timeout, this, [this] { closeIdleAudio(); });
+}
 
 FluidSynthDevice::~FluidSynthDevice() {
     // The audio thread goes first, so no sequencer callback can reach a half
@@ -92,7 +98,16 @@ bool FluidSynthDevice::ensureSynth(QString *reason) {
     return true;
 }
 
+void FluidSynthDevice::closeIdleAudio() {
+    if (m_stream != 0 || !m_audio) return;
+    m_fs->delete_fluid_audio_driver(m_audio);
+    m_audio = nullptr;
+    m_audioReady = false;
+}
+
 bool FluidSynthDevice::ensureAudio(QString *reason) {
+    // An output opened for a probe or a stream stays only while it is used.
+    m_idle->start();
     if (m_audioReady) return true;
     if (m_options.audioDrivers.isEmpty()) {
         m_audioReady = true;
@@ -130,6 +145,7 @@ quint32 FluidSynthDevice::openStream(int device, QString *reason) {
         return 0;
     }
     if (!probe(device, reason)) return 0;
+    m_idle->stop();
     m_stream = ++m_streamCounter;
     m_current.store(m_stream);
     m_buffer.clear();
@@ -239,6 +255,7 @@ bool FluidSynthDevice::close(quint32 stream) {
     m_stream = 0;
     m_queued = false;
     m_buffer.clear();
+    m_idle->start();
     Q_EMIT notify(stream, Close);
     return true;
 }

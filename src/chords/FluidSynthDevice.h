@@ -3,6 +3,7 @@
 #include "chords/MidiStreamDevice.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <atomic>
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -17,9 +18,10 @@ class FluidSynthLibrary;
 
 // The default MIDI output: a FluidSynth synthesizer with a General MIDI sound
 // font, whose sequencer times the stream's events against the audio clock.
-// The synthesizer and its audio output are created on first use and kept for
-// the rest of the run; an output that failed to open is tried again on the
-// next request, so a sound server started later is picked up.
+// The synthesizer is created on first use and kept for the rest of the run;
+// its audio output is opened for a stream and closed again after a short
+// idle time. An output that failed to open is tried again on the next
+// request, so a sound server started later is picked up.
 class FluidSynthDevice : public MidiStreamDevice {
     Q_OBJECT
 public:
@@ -33,6 +35,9 @@ public:
         QStringList audioDrivers = {QStringLiteral("pulseaudio"), QStringLiteral("alsa")};
         // Further FluidSynth string settings, applied before anything opens.
         QList<QPair<QString, QString>> settings;
+        // How long the audio output stays open once nothing plays, so the
+        // last notes ring out and a quick next chord starts at once.
+        int idleCloseMs = 3000;
     };
 
     explicit FluidSynthDevice(QObject *parent = nullptr);
@@ -58,10 +63,14 @@ public:
     fluid_synth_t *synth() const { return m_synth; }
     fluid_settings_t *settings() const { return m_settings; }
     const FluidSynthLibrary *library() const { return m_synth ? m_fs : nullptr; }
+    // Whether an audio output is open now.
+    bool audioOpen() const { return m_audio != nullptr; }
 
 private:
     bool ensureSynth(QString *reason);
     bool ensureAudio(QString *reason);
+    // Closes the audio output when no stream has been open for a while.
+    void closeIdleAudio();
     void onTimer(quintptr data);
     static void sequencerCallback(unsigned int time, fluid_event_t *event, fluid_sequencer_t *seq,
                                   void *data);
@@ -75,6 +84,7 @@ private:
     short m_synthClient = -1;
     short m_ownClient = -1;
     bool m_audioReady = false;
+    QTimer *m_idle = nullptr;
 
     quint32 m_streamCounter = 0;
     quint32 m_stream = 0;  // the open stream, 0 when none

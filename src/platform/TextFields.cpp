@@ -33,4 +33,11 @@ void listFiles(const QString &pattern, const QString &folder, QStringList &names
             names.append(e.fileName());
 }
 
+void sortFileNames(QStringList &names) {
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+}
+
 }  // namespace tavrel::platform

@@ -20,5 +20,8 @@ QString fieldAt(const QString &source, int index, QChar separator);
 // order the file system gives them; folders and what a killed save left
 // behind are skipped.
 void listFiles(const QString &pattern, const QString &folder, QStringList &names);
+// File names in the order a file chooser shows them: letter case ignored,
+// names that differ only by case in a fixed order.
+void sortFileNames(QStringList &names);
 
 }  // namespace tavrel::platform

@@ -402,11 +402,11 @@ TEST(ChordDatabase, CreatesNewDatabaseWithTuning) {
     QDir().mkpath(dir + "4str");
     ASSERT_TRUE(ChordDatabase::CreateDatabase(dir + "6str/Open.dat", {"0", "0", "0", "2", "3", "2"}, "D",
                                               {"D3", "A3", "D4", "G4", "B4", "D5"}));
-    EXPECT_EQ(TestEnv::readFile(dir + "6str/Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(TestEnv::readFile(dir + "6str/Open.dat"), "3:0,0,0,2,3,2<D>11\r\n");
     EXPECT_EQ(TestEnv::readFile(dir + "6str/Open.note"), "D3,A3,D4,G4,B4,D5\r\n");
     ASSERT_TRUE(ChordDatabase::CreateDatabase(dir + "4str/Uke.dat", {"0", "0", "0", "3"}, "C",
                                               {"G4", "C4", "E4", "A4"}));
-    EXPECT_EQ(TestEnv::readFile(dir + "4str/Uke.dat"), "3:0,0,0,3<C>10\r\n");
+    EXPECT_EQ(TestEnv::readFile(dir + "4str/Uke.dat"), "3:0,0,0,3<C>11\r\n");
 
     ChordDatabase db;
     db.LoadSortChords(dir + "4str/Uke.dat");
@@ -422,7 +422,7 @@ TEST(ChordDatabase, CreatesNewDatabaseWithTuning) {
                  Error);
     EXPECT_FALSE(QFile::exists(dir + "6str/Wide.dat"));
     EXPECT_FALSE(QFile::exists(dir + "6str/Flat.dat"));
-    EXPECT_EQ(TestEnv::readFile(dir + "6str/Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(TestEnv::readFile(dir + "6str/Open.dat"), "3:0,0,0,2,3,2<D>11\r\n");
 }
 
 TEST(ChordDatabase, LoadIfChangedReadsAgainOnlyWhatWasWrittenSince) {

@@ -69,7 +69,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
         // With neither setting on, the queue is left alone; a batch empties it.
         EXPECT_EQ(q.CrdHolder.isEmpty(), ran) << c.diagrams << c.vars;
         for (const QImage &img : pictures)
-            EXPECT_EQ(img.size(), QSize(82, 82));
+            EXPECT_EQ(img.size(), QSize(88, 82));
     }
     // Each picture is the diagram of its own line: the two G fingerings differ.
     settings.allow("1", "0");
@@ -81,7 +81,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
     EXPECT_EQ(q.Diagram.TabText, "3,2,0,0,3,3");
 }
 
-TEST(DiagramBatch, FailedBatchDoesNotLeakIntoTheNext) {
+TEST(DiagramBatch, AnUnreadableLineIsLeftOffAndNothingLeaksIntoTheNextBatch) {
     Settings settings;
     settings.allow("1", "0");
     DiagramBatch q;
@@ -89,13 +89,16 @@ TEST(DiagramBatch, FailedBatchDoesNotLeakIntoTheNext) {
     q.InsertDiagrams = [&](const QImage &) { drawn.append(q.Diagram.Name); };
     const QStringList database{"3:X,3,2,0,1,0<A>11", "3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"};
 
-    EXPECT_THROW(q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", "Capo 0"), Error);
-    EXPECT_EQ(drawn, QStringList{"A"});
-    EXPECT_EQ(q.CrdHolder, QStringList({"3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"}));
+    // The line that cannot be drawn is left off and noted; the others are drawn.
+    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", "Capo 0");
+    EXPECT_EQ(drawn, QStringList({"A", "C"}));
+    EXPECT_EQ(q.Unreadable, QStringList({"3:X,3,q,0,1,0<B>11"}));
+    EXPECT_TRUE(q.CrdHolder.isEmpty());
 
     drawn.clear();
     q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"C"}, {}, database, "6str", "Capo 0");
     EXPECT_EQ(drawn, QStringList{"C"});
+    EXPECT_TRUE(q.Unreadable.isEmpty());
     EXPECT_TRUE(q.CrdHolder.isEmpty());
 }
 
@@ -104,7 +107,7 @@ TEST(DiagramBatch, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
     int calls = 0;
     q.InsertDiagrams = [&](const QImage &img) {
         ++calls;
-        EXPECT_EQ(img.size(), QSize(55, 82));
+        EXPECT_EQ(img.size(), QSize(66, 82));
         q.CrdHolder.append("2:2,2,2,0<A>11");  // grows the queue while drawing
     };
     q.CreateImage("4str");

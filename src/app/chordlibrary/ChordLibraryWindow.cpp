@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "app/settingsdialog/SettingsBinding.h"
 #include "platform/TextFields.h"
+#include "platform/LineFile.h"
 
 #include <QButtonGroup>
 #include <QApplication>
@@ -65,7 +66,7 @@ const QString kSelectChord = QStringLiteral("You must select a chord");
 const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this chord?");
 const QString kTabComma = QStringLiteral("Sorry, you need to separate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
 
-// Room around the largest picture (82 x 82 at 4, 4).
+// Room around the largest picture (88 x 82 at 1, 4).
 constexpr int kPanelSide = 90;
 
 QStringList memoLines(const QPlainTextEdit *memo) {
@@ -104,6 +105,17 @@ ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_midi = new chords::MidiPlayer(this);
     polishWhenShown([this] { applyFonts(); });
+    // A page is built without the diagrams that cannot be drawn; once it is
+    // done the user hears which lines they are.
+    m_lib.onUnreadable = [this](const QString &path, const QStringList &lines) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, path, lines] {
+                for (const QString &line : lines)
+                    tellUnreadable(path, line);
+            },
+            Qt::QueuedConnection);
+    };
     buildControls();
     setFixedSize(358, 507);
     loadSavedDatabase();
@@ -520,6 +532,7 @@ void ChordLibraryWindow::chooseLineAgain(const QString &line) {
 }
 
 void ChordLibraryWindow::showLoaded(bool firstChord) {
+    m_toldUnreadable.clear();
     m_image = ChordDiagram::CreateImage(m_lib.family(), DiagramTarget::Window);
     {
         const QSignalBlocker quiet(m_ui.chordList);
@@ -589,6 +602,17 @@ bool ChordLibraryWindow::useSongDatabase(const QString &db, const QString &instr
 void ChordLibraryWindow::songUses(const QString &family, const QString &item, const QString &diagrams) {
     m_lib.songUses(family, item, diagrams);
     setLabel();
+    Q_EMIT songDatabaseChanged();
+}
+
+QStringList ChordLibraryWindow::songChordLines() {
+    const chords::ChordDatabase *db = m_lib.pageDatabase();
+    return db ? db->LBChords() : QStringList();
+}
+
+QStringList ChordLibraryWindow::songChordNameList() {
+    const chords::ChordDatabase *db = m_lib.pageDatabase();
+    return db ? db->LBcrdNames() : QStringList();
 }
 
 QString ChordLibraryWindow::songDatabaseItem() const { return m_lib.songChosen() ? m_lib.songItem() : chosenDatabaseItem(); }
@@ -694,25 +718,23 @@ void ChordLibraryWindow::drawSelected() {
     const QString &line = m_lib.database().LBChords().at(row);
     const QString capo = capoItem();
     bool drawn = isVisible();
-    if (!drawn) {
-        // A hidden window reads the chord now, so its fields and any error
-        // are what they always were, and leaves the picture (whose text loads
-        // fonts) to whoever first looks at it. A chord that cannot be read is
-        // drawn now: it fails the same way and leaves the same picture.
-        try {
-            m_diagram.ReadForImg(family, line, capo);
-            m_pending = PendingDrawing{family, line, capo};
-        } catch (...) {
-            drawn = true;
+    try {
+        if (!drawn) {
+            // A hidden window reads the chord now, so its fields and any
+            // error are what they always were, and leaves the picture (whose
+            // text loads fonts) to whoever first looks at it.
+            try {
+                m_diagram.ReadForImg(family, line, capo);
+                m_pending = PendingDrawing{family, line, capo};
+            } catch (...) {
+                drawn = true;
+            }
         }
-    }
-    if (drawn) {
-        try {
+        if (drawn)
             m_diagram.NotesForImg(m_image, family, line, capo);
-        } catch (...) {
-            showImage();
-            throw;
-        }
+    } catch (const Error &) {
+        showUnreadable(line);
+        return;
     }
     m_drawn = true;
     m_ui.nameEdit->setText(m_diagram.Name);
@@ -720,6 +742,44 @@ void ChordLibraryWindow::drawSelected() {
     m_ui.variationLabel->setText(m_diagram.VarLabel);
     m_ui.preferredLabel->setText(m_diagram.PreferLabel);
     showImage();
+}
+
+void ChordLibraryWindow::showUnreadable(const QString &line) {
+    // The line as far as it can be read, over a bare grid: nothing of the
+    // chord drawn before stays, and nothing is played.
+    m_pending.reset();
+    m_drawn = false;
+    const QString &family = m_lib.family();
+    ChordDiagram::ImageClear(m_image);
+    family == QLatin1String("6str") ? ChordDiagram::Block(m_image) : ChordDiagram::UBlock(m_image);
+    const chords::ChordLine read = chords::ChordLine::ReadLast(line);
+    m_ui.nameEdit->setText(read.Name);
+    m_ui.tabEdit->setText(read.Values);
+    m_ui.variationLabel->setText(QStringLiteral("Variation: ") + read.Variation);
+    m_ui.preferredLabel->setText(read.Preferred == QLatin1String("1") ? QStringLiteral("Preferred")
+                                                                       : QStringLiteral("Not Preferred"));
+    showImage();
+    // Told once for each load: the window draws its first chord again when
+    // it is shown, and the user has heard of the line already.
+    tellUnreadable(m_lib.path(), line);
+}
+
+void ChordLibraryWindow::tellUnreadable(const QString &path, const QString &line) {
+    const QString key = path + QLatin1Char('\n') + line;
+    if (m_toldUnreadable.contains(key))
+        return;
+    m_toldUnreadable << key;
+    qsizetype lineNumber = -1;
+    try {
+        lineNumber = platform::LineFile::load(path).indexOf(line);
+    } catch (...) {
+    }
+    const QString where = lineNumber >= 0 ? QStringLiteral("line %1 of ").arg(lineNumber + 1) : QString();
+    dialogs().messageAt(QStringLiteral("The chord \"%1\" cannot be drawn or played: %2the chord database "
+                                       "\"%3\" reads\r\n%4\r\nEach string's value must be \"X\", \"0\" or a fret "
+                                       "number, and the number before \":\" the highest fret.")
+                            .arg(chords::ChordLine::ReadLast(line).Name, where, QFileInfo(path).fileName(), line),
+                        platform::MsgType::Warning, platform::mbOK, anchor());
 }
 
 void ChordLibraryWindow::drawPending() const {
@@ -865,23 +925,20 @@ void ChordLibraryWindow::playChord() {
     for (int k = 1; k <= strings; ++k)
         sounding << m_lib.database().SoundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
     const QString notes = NoteString(m_ui.noteDelayCombo->currentIndex() >= 0 ? m_ui.noteDelayCombo->currentText() : QString(), sounding);
-    // Only the player's own failures get the two boxes; everything before
+    // The player's own failure (no audio output, say) is shown in one box,
+    // centred, in the words of the output that failed; everything before
     // this is reported like any other command's error.
-    QString className, message;
+    QString message;
     try {
         m_midi->PlayString(notes);
         return;
     } catch (const Error &e) {
-        className = e.className();
         message = e.message();
     } catch (const std::exception &e) {
-        className = QStringLiteral("Exception");
         message = QString::fromUtf8(e.what());
     }
-    dialogs().messageCentred(QStringLiteral("Exception class name = ") + className, platform::MsgType::Custom,
-                             platform::mbOK);
-    dialogs().messageCentred(QStringLiteral("Exception message = ") + message, platform::MsgType::Custom,
-                             platform::mbOK);
+    dialogs().messageCentred(QStringLiteral("The chord cannot be played.\r\n\r\n") + message,
+                             platform::MsgType::Custom, platform::mbOK);
 }
 
 void ChordLibraryWindow::saveSound() {

@@ -142,6 +142,11 @@ public:
     // nothing for the song.
     QString songDatabaseItem() const;
     QString songFamily() const;
+    // The lines and names of the database the song's page draws from, which
+    // need not be the one shown (a database created since); none when the
+    // song's database is not installed.
+    QStringList songChordLines();
+    QStringList songChordNameList();
     // The capo item of the main window ("Capo 0" without one).
     QString capoItem() const;
     chords::MidiPlayer *midi() const { return m_midi; }
@@ -181,6 +186,9 @@ Q_SIGNALS:
     // The loaded lines changed through this window (a chord deleted); the
     // chord variations tool refreshes its copy.
     void chordLinesChanged();
+    // The song's database is another one from now on (a song opened, a
+    // database picked for it).
+    void songDatabaseChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -210,6 +218,11 @@ private:
     // The first chord chosen in both lists and drawn (nothing: the bare grid).
     void showFirstChord();
     void drawSelected();
+    // A line the diagram cannot read: shown as far as it reads, the user told
+    // once which file and line it is.
+    void showUnreadable(const QString &line);
+    // Tells the user once per load which line of which database cannot be read.
+    void tellUnreadable(const QString &path, const QString &line);
     // Draws the chord a hidden window only read, if any.
     void drawPending() const;
     void showImage() const;
@@ -235,6 +248,7 @@ private:
     };
     mutable std::optional<PendingDrawing> m_pending;
     bool m_drawn = false;  // a chord is chosen and read (what Play plays)
+    QStringList m_toldUnreadable;  // database lines of this load the user was told of
     QFont m_smallFont;
     bool m_fontsApplied = false;
     QString m_listFamily;  // family whose folder the database list shows

@@ -82,6 +82,7 @@ void CreateDatabaseDialog::buildControls() {
     root->addLayout(left);
 
     auto *right = new QGridLayout;
+    m_grid = right;
     right->setHorizontalSpacing(2);
     right->addWidget(new QLabel(QStringLiteral("Notes by String:"), this), 0, 0, 1, 12);
     for (int k = 0; k < 6; ++k) {
@@ -95,7 +96,7 @@ void CreateDatabaseDialog::buildControls() {
         edit->setFixedWidth(40);
         edit->setAlignment(Qt::AlignCenter);
         m_ui.tuningEdits << edit;
-        right->addWidget(edit, 2, 2 * k, 1, 2);
+        right->addWidget(edit, 2, 2 * k, 1, 2, Qt::AlignHCenter);
         for (int d = 0; d < 2; ++d) {
             auto *b = new QToolButton(this);
             const int string = 6 - k;
@@ -141,7 +142,7 @@ void CreateDatabaseDialog::buildControls() {
         e->setAlignment(Qt::AlignCenter);
         capitals->watch(e);
         m_ui.fretEdits << e;
-        right->addWidget(e, 9, 2 * k, 1, 2);
+        right->addWidget(e, 9, 2 * k, 1, 2, Qt::AlignHCenter);
     }
     capitals->watch(m_ui.databaseNameEdit);
     capitals->watch(m_ui.chordNameEdit);
@@ -234,12 +235,21 @@ void CreateDatabaseDialog::applyFamily() {
         b->setEnabled(!four || b->property("Tag").toInt() > 3);
     m_ui.fretEdits.at(4)->setVisible(!four);
     m_ui.fretEdits.at(5)->setVisible(!four);
+    // Each tab box stands under the string it is for: with four strings the
+    // first box is the 4th string's, under its caption and tuning note.
+    const int first = 6 - strings();
+    for (int k = 0; k < 6; ++k) {
+        QLineEdit *e = m_ui.fretEdits.at(k);
+        m_grid->removeWidget(e);
+        m_grid->addWidget(e, 9, 2 * ((k + first) % 6), 1, 2, Qt::AlignHCenter);
+    }
 }
 
 void CreateDatabaseDialog::fillTunings() {
     m_ui.tuningCombo->clear();
     QStringList files;
     platform::listFiles(QStringLiteral("*.note*"), familyFolder(), files);
+    platform::sortFileNames(files);
     m_ui.tuningCombo->addItems(files);
     m_ui.tuningCombo->setCurrentIndex(files.isEmpty() ? -1 : 0);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 
 class QButtonGroup;
+class QGridLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -80,6 +81,7 @@ private:
     Ui m_ui;
     ChordLibraryWindow *m_library = nullptr;
     bool m_built = false;
+    QGridLayout *m_grid = nullptr;  // captions, tuning and tab boxes by string
 };
 
 

@@ -34,6 +34,7 @@ bool SongFindsDatabase(const QString &familyFolder, const QString &family, const
 QStringList ListDatabases(const QString &familyFolder, const QString &family) {
     QStringList files;
     platform::listFiles(chords::ChordDatabase::DatabasePattern, familyFolder, files);
+    platform::sortFileNames(files);
     QStringList found;
     for (const QString &f : files)
         if (SongFindsDatabase(familyFolder, family, f))

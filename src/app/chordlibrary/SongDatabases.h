@@ -17,8 +17,8 @@ QString SongDatabaseName(const QString &familyFolder, const QString &nameAsWritt
 // True when a song saved with this database file of the family folder
 // finds it again when it is opened (on a file system where letter case counts).
 bool SongFindsDatabase(const QString &familyFolder, const QString &family, const QString &fileName);
-// The databases of a family folder that a song can name and find again, in
-// the order the file system lists them: all the library ever offers.
+// The databases of a family folder that a song can name and find again,
+// sorted as a file chooser sorts them: all the library ever offers.
 QStringList ListDatabases(const QString &familyFolder, const QString &family);
 
 // Why a database name cannot be used, or "" when it can: it must make a file

@@ -224,7 +224,9 @@ void ProcessActions::listChords() {
                                                               m_main.sortedChords);
     if (ChordLibraryWindow *chords = library()) {
         chords->setSongChordNames(holder);
-        chords->setMissingChords(sheet::PageChords::DeleteCrdNames(holder, chords->chordNames()));
+        // Missing from the database the page draws from: the song's, which
+        // the library need not be showing.
+        chords->setMissingChords(sheet::PageChords::DeleteCrdNames(holder, chords->songChordNameList()));
     }
 }
 

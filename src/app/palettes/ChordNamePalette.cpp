@@ -226,12 +226,38 @@ void ChordNamePalette::gatherSongChords() {
     });
 }
 
+void ChordNamePalette::setLibrary(ChordLibraryWindow *library) {
+    if (m_library)
+        disconnect(m_library, nullptr, this, nullptr);
+    m_library = library;
+    if (!m_library)
+        return;
+    // An open pick list offers the song's database as it is now; what the
+    // user checked stays checked where the name is still offered.
+    auto follow = [this] {
+        if (m_ui.pickPanel->isHidden())
+            return;
+        QStringList checked;
+        for (int i = 0; i < m_ui.pickList->count(); ++i)
+            if (m_ui.pickList->item(i)->checkState() == Qt::Checked)
+                checked << m_ui.pickList->item(i)->text();
+        fillPickList();
+        for (int i = 0; i < m_ui.pickList->count(); ++i)
+            if (checked.contains(m_ui.pickList->item(i)->text()))
+                m_ui.pickList->item(i)->setCheckState(Qt::Checked);
+    };
+    connect(m_library, &ChordLibraryWindow::chordLinesChanged, this, follow);
+    connect(m_library, &ChordLibraryWindow::songDatabaseChanged, this, follow);
+}
+
 void ChordNamePalette::fillPickList() {
     m_ui.pickList->clear();
     ChordLibraryWindow *lib = m_library;
     if (!lib)
         return;
-    for (const QString &name : TagTemplates::sortedUnique(lib->chordNames())) {
+    // The names of the song's database: a name picked here is one its page
+    // can draw.
+    for (const QString &name : TagTemplates::sortedUnique(lib->songChordNameList())) {
         auto *item = new QListWidgetItem(name, m_ui.pickList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);

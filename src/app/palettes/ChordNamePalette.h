@@ -35,7 +35,8 @@ public:
 
     // Collaborators, handed over by the program; null when missing.
     void setMainWindow(MainWindow *main) { m_mainWindow = main; }
-    void setLibrary(ChordLibraryWindow *library) { m_library = library; }
+    // The pick list follows the song's database while it is open.
+    void setLibrary(ChordLibraryWindow *library);
 
     // True after a mouse button went down on the chord list, until one goes
     // down on the tag palette's list.

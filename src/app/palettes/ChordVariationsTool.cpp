@@ -118,11 +118,26 @@ void ChordVariationsTool::setLibrary(ChordLibraryWindow *chords) {
     if (m_library)
         disconnect(m_library, nullptr, this, nullptr);
     m_library = chords;
-    if (m_library)
-        connect(m_library, &ChordLibraryWindow::chordLinesChanged, this, [this] {
-            if (isVisible())
-                fillList();
-        });
+    if (!m_library)
+        return;
+    // The fingerings offered are those of the song's database, which a
+    // write, a song opened or a database picked for it may change.
+    // What the user checked stays checked where the line is still offered.
+    auto follow = [this] {
+        if (!isVisible() || (m_library && m_library->songChordLines() == lines()))
+            return;
+        QStringList checked;
+        for (int i = 0; i < m_ui.chordList->count(); ++i)
+            if (m_ui.chordList->item(i)->checkState() == Qt::Checked)
+                checked << m_ui.chordList->item(i)->text();
+        fillList();
+        const QSignalBlocker quiet(m_ui.chordList);
+        for (int i = 0; i < m_ui.chordList->count(); ++i)
+            if (checked.contains(m_ui.chordList->item(i)->text()))
+                m_ui.chordList->item(i)->setCheckState(Qt::Checked);
+    };
+    connect(m_library, &ChordLibraryWindow::chordLinesChanged, this, follow);
+    connect(m_library, &ChordLibraryWindow::songDatabaseChanged, this, follow);
 }
 
 template <class F> void ChordVariationsTool::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
@@ -143,7 +158,7 @@ void ChordVariationsTool::fillList() {
     const QSignalBlocker quiet(m_ui.chordList);
     m_ui.chordList->clear();
     if (ChordLibraryWindow *lib = m_library) {
-        const QStringList all = lib->chordLines();
+        const QStringList all = lib->songChordLines();
         fitGrid(all);
         // Each row as tall as its cell: the check box and the text stand in
         // its middle, with room above the first row as below the last.

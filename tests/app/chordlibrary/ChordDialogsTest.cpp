@@ -201,7 +201,7 @@ TEST_F(ChordDialogsTest, AddRefusalsLeaveFileAndDialogAsTheyWere) {
         {"a name the readers would split", {"X", "3", "2", "0", "1", "0"}, "C<2>", {}, "may not contain"},
         {"a comma in the name", {"X", "3", "2", "0", "1", "0"}, "C,2", {}, "may not contain"},
         {"no string played", {"X", "X", "X", "X", "X", "X"}, "E5", {}, "fretted"},
-        {"a value that is no fret", {"X", "3", "q", "0", "1", "0"}, "C", {}, "not a valid integer"},
+        {"a value that is no fret", {"X", "3", "q", "0", "1", "0"}, "C", {}, "\"q\" is not a string value"},
     };
     for (const auto &c : cases) {
         dialogs.messages.clear();
@@ -535,12 +535,12 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     create->ui().createButton->click();
     pump();
     noMessages();
-    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>11\r\n");
     EXPECT_EQ(file("6str", "Open.note"), "D3,A3,D4,G4,B4,D5\r\n");
     EXPECT_FALSE(create->isVisible());
     EXPECT_EQ(w.library().path(), folder("6str") + "Open.dat");
     EXPECT_EQ(w.chosenDatabaseItem(), "Open.dat");
-    EXPECT_EQ(w.chordLines(), QStringList({"3:0,0,0,2,3,2<D>10"}));
+    EXPECT_EQ(w.chordLines(), QStringList({"3:0,0,0,2,3,2<D>11"}));
     EXPECT_EQ(read("Instrument", "6strDB"), "Open.dat");
     // The header names the song's database, which creating one does not change.
     EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Test");
@@ -558,7 +558,7 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
               "There is already a database\n\rwith that name. Please\n\rgive it a different name.");
     EXPECT_FALSE(dialogs.messages.front().pos.has_value()) << "centred";
     EXPECT_TRUE(create->isVisible());
-    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(file("6str", "Open.dat"), "3:0,0,0,2,3,2<D>11\r\n");
     EXPECT_FALSE(QFile::exists(folder("6str") + "oPEN.dat"));
 }
 
@@ -626,7 +626,7 @@ TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
 
     makeDatabase("Open D.dat");
     noMessages();
-    EXPECT_EQ(file("6str", "Open D.dat"), "3:0,0,0,2,3,2<D>10\r\n");
+    EXPECT_EQ(file("6str", "Open D.dat"), "3:0,0,0,2,3,2<D>11\r\n");
     EXPECT_EQ(file("6str", "Open D.note"), "E3,A3,D4,G4,B4,E5\r\n");
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.dat"));
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.note"));
@@ -801,7 +801,7 @@ TEST_F(ChordDialogsTest, FourStringDatabaseAndTheRememberedFamily) {
     create->ui().createButton->click();
     pump();
     noMessages();
-    EXPECT_EQ(file("4str", "Uke2.dat"), "3:0,0,0,3<C>10\r\n");
+    EXPECT_EQ(file("4str", "Uke2.dat"), "3:0,0,0,3<C>11\r\n");
     EXPECT_EQ(file("4str", "Uke2.note"), "G#4,C4,E4,A4\r\n");
     EXPECT_EQ(w.family(), "4str");
     EXPECT_EQ(w.ui().familyCombo->currentText(), "4str");
@@ -1090,7 +1090,7 @@ TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferO
     create->ui().createButton->click();
     pump();
     noMessages();
-    EXPECT_EQ(file("6str", "Trim.dat"), "3:3,2,0,0,0,3<G>10\r\n");
+    EXPECT_EQ(file("6str", "Trim.dat"), "3:3,2,0,0,0,3<G>11\r\n");
 }
 
 // A database the list offers is one a song saved with it opens again:
@@ -1185,5 +1185,44 @@ TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneI
     create->ui().createButton->click();
     pump();
     noMessages();
-    EXPECT_EQ(file("6str", "OpenE.dat"), "0:0,0,0,0,0,0<E>10\r\n");
+    EXPECT_EQ(file("6str", "OpenE.dat"), "0:0,0,0,0,0,0<E>11\r\n");
+}
+
+// A write the program rolled back itself (the tuning went missing, so the
+// database could not be read back and the old file was put back) is no
+// change by another program: once the tuning is back the same Add goes through.
+TEST_F(ChordDialogsTest, AWriteTheProgramRolledBackDoesNotBlockTheNextOne) {
+    const QByteArray original = "2:X,0,2,2,2,0<A>11\r\n3:3,2,0,0,0,3<G>11\r\n";
+    ChordLibraryWindow &w = open("6str", "Shared.dat", original);
+    w.show();
+    w.ui().newChordButton->click();
+    pump();
+    ASSERT_TRUE(gchord->isVisible());
+    const QString tuning = folder("6str") + "Shared.note";
+    const QByteArray tuningBytes = TestEnv::readFile(tuning);
+    ASSERT_TRUE(QFile::remove(tuning));
+    QThread::msleep(20);  // file times have a millisecond grain
+    dialogs.messages.clear();
+
+    fill(gchord->ui().fretEdits, {"X", "3", "2", "0", "1", "0"});
+    gchord->ui().nameEdit->setText("C");
+    gchord->ui().addButton->click();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages.front().text.contains("Shared.note")) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(file("6str", "Shared.dat"), original);
+
+    TestEnv::writeFile(tuning, tuningBytes);
+    dialogs.messages.clear();
+    if (!gchord->isVisible()) {
+        w.ui().newChordButton->click();
+        pump();
+        fill(gchord->ui().fretEdits, {"X", "3", "2", "0", "1", "0"});
+        gchord->ui().nameEdit->setText("C");
+    }
+    gchord->ui().addButton->click();
+    pump();
+    noMessages();
+    EXPECT_EQ(file("6str", "Shared.dat"), original + "3:X,3,2,0,1,0<C>11\r\n");
+    EXPECT_TRUE(w.chordLines().contains("3:X,3,2,0,1,0<C>11"));
 }

@@ -146,18 +146,54 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
-// The first chord of a database that cannot be drawn is reported when the
-// window is created, as a drawn one would be, and its picture is what the
-// failed drawing left.
-TEST_F(ChordLibraryWindowTest, AFirstChordThatCannotBeDrawnIsReportedAtCreation) {
-    writeDatabase("6str", "Bad.dat", "2:X,0,q,2,2,0<A>11\r\n3:X,3,2,0,1,0<C>11\r\n");
+// A line of a database that cannot be read is reported once, naming the
+// file and the line, however often the window draws it (created, shown); the
+// window shows that line as it could be read over a bare grid, never the
+// chord drawn before.
+TEST_F(ChordLibraryWindowTest, AnUnreadableLineIsNamedOnceAndShownAsItCouldBeRead) {
+    writeDatabase("6str", "Bad.dat", "3:X,3,2,0,1,0<C>11\r\n2:X,0,,2,2,0<A>11\r\n");
+    writeDatabase("6str", "Good.dat", "3:3,2,0,0,0,3<G>11\r\n");
     setting("Instrument", "6strDB", "Bad.dat");
     ChordLibraryWindow &w = make();
-    EXPECT_EQ(messageTexts(), QStringList({"'q' is not a valid integer value"}));
-    QImage left = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    EXPECT_THROW(ChordDiagram().NotesForImg(left, "6str", "2:X,0,q,2,2,0<A>11", "Capo 0"), Error);
-    EXPECT_EQ(w.diagramImage(), left);
+    w.show();
+    pump();
+    w.hide();
+    w.show();
+    pump();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    const QString text = dialogs.messages.front().text;
+    EXPECT_TRUE(text.contains("\"Bad.dat\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("line 2")) << text.toStdString();
+    EXPECT_TRUE(text.contains("2:X,0,,2,2,0<A>11")) << text.toStdString();
+    EXPECT_FALSE(text.contains("valid integer")) << text.toStdString();
+    EXPECT_EQ(items(w.ui().chordList), QStringList({"A", "C"}));
+    EXPECT_EQ(w.ui().nameEdit->text(), "A");
+    EXPECT_EQ(w.ui().tabEdit->text(), "X,0,,2,2,0");
+    EXPECT_EQ(w.ui().variationLabel->text(), "Variation: 1");
+    QImage grid = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    ChordDiagram::ImageClear(grid);
+    ChordDiagram::Block(grid);
+    EXPECT_EQ(w.diagramImage(), grid);
+    // Nothing of the unreadable chord is played.
+    w.ui().playButton->click();
+    EXPECT_TRUE(dev->calls.isEmpty());
+
+    // The readable chord draws as ever.
+    click(1);
+    EXPECT_EQ(w.ui().nameEdit->text(), "C");
     EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    // From another database to this one: its own line, not the chord before.
+    w.ui().databaseCombo->setCurrentText("Good.dat");
+    w.switchDatabase();
+    ASSERT_EQ(w.ui().nameEdit->text(), "G");
+    dialogs.messages.clear();
+    w.ui().databaseCombo->setCurrentText("Bad.dat");
+    w.switchDatabase();
+    EXPECT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(w.ui().nameEdit->text(), "A");
+    EXPECT_EQ(w.ui().tabEdit->text(), "X,0,,2,2,0");
+    EXPECT_EQ(w.diagramImage(), grid);
 }
 
 // The window's fonts are in place for its first layout and paint, however
@@ -340,17 +376,16 @@ TEST_F(ChordLibraryWindowTest, PlayFailuresAndChordsWithNothingToPlay) {
     setting("Instrument", "6strDB", "Small.dat");
     ChordLibraryWindow &w = make();
 
-    // No audio output: the player's error in the two boxes, centred, and the
-    // next request plays.
+    // No audio output: one box, centred, that says why in the output's own
+    // words (no class names), and the next request plays.
     click(2);
     dev->probeFails = true;
     w.ui().playButton->click();
-    ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[0].text, "Exception class name = EMidiError");
-    EXPECT_TRUE(dialogs.messages[1].text.startsWith("Exception message = ")) << dialogs.messages[1].text.toStdString();
-    EXPECT_GT(dialogs.messages[1].text.size(), QString("Exception message = ").size());
-    for (const auto &m : dialogs.messages)
-        EXPECT_FALSE(m.pos.has_value());
+    ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains("no output here")) << dialogs.messages[0].text.toStdString();
+    EXPECT_FALSE(dialogs.messages[0].text.contains("Exception")) << dialogs.messages[0].text.toStdString();
+    EXPECT_FALSE(dialogs.messages[0].text.contains("EMidiError")) << dialogs.messages[0].text.toStdString();
+    EXPECT_FALSE(dialogs.messages[0].pos.has_value());
     dev->probeFails = false;
     dialogs.messages.clear();
     w.ui().playButton->click();
@@ -402,7 +437,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
-    EXPECT_EQ(w.diagramImage().size(), QSize(58, 82));
+    EXPECT_EQ(w.diagramImage().size(), QSize(66, 82));
 
     // A name with a dot of its own keeps it.
     ASSERT_TRUE(w.useSongDatabase("My.G", "6str"));
@@ -425,7 +460,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
-    EXPECT_EQ(w.diagramImage().size(), QSize(58, 82));
+    EXPECT_EQ(w.diagramImage().size(), QSize(66, 82));
 
     // Back to the six-string database for the next start.
     dialogs.messages.clear();
@@ -614,7 +649,7 @@ TEST_F(ChordLibraryWindowTest, PageDiagramsAndTheSongsChordLists) {
     // Preferred lines only, in the song's order; an unknown chord gives none.
     EXPECT_EQ(names, QStringList({"G", "A"}));
     ASSERT_EQ(page.size(), 2);
-    EXPECT_EQ(page[0].size(), QSize(82, 82));
+    EXPECT_EQ(page[0].size(), QSize(88, 82));
     QImage g = ChordDiagram::CreateImage("6str", DiagramTarget::Page);
     ChordDiagram().DrawPageLine(g, "6str", "3:3,2,0,0,0,3<G>11", "Capo 0");
     EXPECT_EQ(page[0], g);
@@ -755,9 +790,9 @@ TEST_F(ChordLibraryWindowTest, TwoDigitValuesAllShowUnderTheWindowsDiagram) {
     for (int i = 0; i < 3; ++i) {
         click(i);
         const QImage img = w.diagramImage();
-        ASSERT_EQ(img.size(), QSize(82, 82));
-        const QImage row = img.copy(0, 68, 82, 14);
-        int left = 82, right = -1;
+        const int width = img.width();
+        const QImage row = img.copy(0, 68, width, 14);
+        int left = width, right = -1;
         for (int y = 0; y < row.height(); ++y)
             for (int x = 0; x < row.width(); ++x)
                 if (row.pixel(x, y) == qRgb(0, 0, 0)) {
@@ -765,9 +800,9 @@ TEST_F(ChordLibraryWindowTest, TwoDigitValuesAllShowUnderTheWindowsDiagram) {
                     right = std::max(right, x);
                 }
         EXPECT_GT(left, 0) << "line " << i << " is cut at the left";
-        EXPECT_LT(right, 81) << "line " << i << " is cut at the right";
+        EXPECT_LT(right, width - 1) << "line " << i << " is cut at the right";
         EXPECT_LT(left, 20) << "line " << i;
-        EXPECT_GT(right, 61) << "line " << i;
+        EXPECT_GT(right, width - 21) << "line " << i;
         rows << row;
     }
     EXPECT_NE(rows.at(0), rows.at(1)) << "the last value does not show";
