@@ -61,15 +61,26 @@ QWidget *QtDialogs::askingWindow(QWidget *given) {
     return QApplication::activeWindow();
 }
 
+namespace {
+bool anotherWindowStaysOnTop(const QWidget *window) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [window](const QWidget *w) {
+        return w != window && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+}  // namespace
+
 void QtDialogs::standAbove(QWidget *dialog) {
     // A box left in the normal layer opens under a window that stays on top
     // and covers it, and the program looks frozen behind its modal box.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const bool anyOnTop = std::any_of(windows.cbegin(), windows.cend(), [dialog](const QWidget *w) {
-        return w != dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    });
-    if (anyOnTop)
+    if (anotherWindowStaysOnTop(dialog))
         dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void QtDialogs::standAboveWhileNeeded(QWidget *window) {
+    const bool onTop = anotherWindowStaysOnTop(window);
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
 ModalResult QtDialogs::message(const MessageRequest &r) {

@@ -1,0 +1,62 @@
+#include "app/AppFixture.h"
+#include "app/common/UnderWindowManager.h"
+
+#include "app/common/ToolWindow.h"
+#include "app/mainwindow/MainWindow.h"
+#include "app/palettes/TagPalette.h"
+#include "support/WhileModal.h"
+
+#include <QAction>
+#include <QPrintDialog>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+
+using namespace tavrel;
+using namespace tavrel::test;
+
+// What only a window manager shows: which window stands above which.
+namespace {
+
+class DesktopUnderWm : public AppTest {
+protected:
+    void SetUp() override {
+        if (!underWindowManager())
+            GTEST_SKIP() << "needs a window manager";
+    }
+};
+
+}  // namespace
+
+// File > Print with the tag palette kept on top over the main window: the
+// print dialog stands above the palette, where its buttons can be reached.
+TEST_F(DesktopUnderWm, ThePrintDialogStandsAboveAPaletteKeptOnTop) {
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    main->show();
+    waitFramed(main.get());
+    app::TagPalette tags(*main->settingsStore, dialogs);
+    app::setStayOnTop(&tags, true);
+    tags.move(main->geometry().center() - QPoint(tags.width() / 2, tags.height() / 2));
+    tags.show();
+    waitFramed(&tags);
+    QTextCursor(main->ui().previewEditor->document()).insertText("A page to print");
+    main->ui().tabs->setCurrentWidget(main->ui().previewTab);
+
+    const bool seen = whileModal([&] { main->ui().printAction->trigger(); }, [&](QWidget *dialog) {
+        EXPECT_NE(qobject_cast<QPrintDialog *>(dialog), nullptr);
+        waitFramed(dialog);
+        const QList<WId> order = stackingOrder();
+        const qsizetype dialogAt = order.indexOf(dialog->winId());
+        const qsizetype tagsAt = order.indexOf(tags.winId());
+        ASSERT_GE(dialogAt, 0);
+        ASSERT_GE(tagsAt, 0);
+        EXPECT_GT(dialogAt, tagsAt) << "the print dialog lies under the palette";
+    });
+    EXPECT_TRUE(seen);
+    tags.close();
+    main->close();
+}
+
+// Runs the tests above under Xvfb with openbox, at scale 1 and 1.5.
+TEST(Desktop, HoldsUnderAWindowManagerAtEveryScale) { runUnderWindowManager("DesktopUnderWm.*", 1); }
