@@ -69,6 +69,9 @@ public:
     void showMain();
     // Writes of the program's end and the windows' destruction.
     void shutdown();
+    // The session is ending: what closing the main window stores is stored
+    // now, as the program may not be asked again.
+    void storeForSessionEnd();
 
     // A main window with its command parts made and its settings restored.
     static std::unique_ptr<MainWindow> makeMainWindow(platform::Dialogs &dialogs);

@@ -57,6 +57,11 @@ void ToolWindow::storePlace() {
         m_ini.SaveFormPos(m_place.section, this);
 }
 
+void ToolWindow::storePlaceAsClosing() {
+    if (isVisible() && m_place.writeOnClose)
+        storePlace();
+}
+
 bool ToolWindow::event(QEvent *event) {
     if (m_onPolish) {
         if (event->type() == QEvent::PolishRequest && !isVisible())

@@ -1101,6 +1101,7 @@ void MainWindow::reportWriteFailure(const QString &text) {
 }
 
 void MainWindow::writeOnClose() {
+    m_closingWritten = true;
     // Every write is tried even after one fails (a read-only data folder
     // fails them all); the user hears about it once and the program ends.
     QString failure;
@@ -1145,6 +1146,13 @@ void MainWindow::writeOnClose() {
         if (settings && settings->isVisible())
             settingsStore->SaveFormPos(QStringLiteral("Settings"), settings);
     });
+    // The other windows still open store what their own close would: the
+    // program ends without closing them.
+    for (QWidget *other : {m_windows.chordVariations.data(), m_windows.styles.data(), m_windows.wordSheets.data(),
+                           m_windows.setList.data(), m_windows.recentFiles.data(), m_windows.printPreview.data()}) {
+        if (auto *window = qobject_cast<ToolWindow *>(other))
+            write([&] { window->storePlaceAsClosing(); });
+    }
     write([&] { settingsStore->SaveForm(QStringLiteral("Main"), this); });
     write([&] {
         if (batch)
@@ -1158,6 +1166,10 @@ void MainWindow::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
+    // Left without a close (the event loop ended): the closing writes
+    // still happen, once.
+    if (!m_closingWritten)
+        writeOnClose();
     clearWorkLists(*this);
     try {
         settingsStore->SaveForm(QStringLiteral("Main"), this);
