@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QEvent>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -78,10 +79,7 @@ QMargins frameOf(const QWidget *window) {
 void fitShown(QWidget *window) {
     if (window->isMaximized() || window->isFullScreen())
         return;
-    const QRect inside = window->geometry();
-    const QRect r = placeInsideOnScreen(window, inside.x(), inside.y(), inside.width(), inside.height());
-    if (r != inside)
-        window->setGeometry(r);
+    refitOnScreen(window);
 }
 
 class ShownFitter : public QObject {
@@ -123,6 +121,46 @@ QRect placeInsideOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 widt
     const QRect outer =
         fitOnScreen(x - frame.left(), y - frame.top(), width, height, window->minimumSize(), frame, available);
     return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), outer.size());
+}
+
+namespace {
+const char *const kStoredAt = "tavrelStoredAt";
+const char *const kStoredSize = "tavrelStoredSize";
+const char *const kStoredWithSize = "tavrelStoredWithSize";
+const char *const kPlacedAt = "tavrelPlacedAt";
+}  // namespace
+
+void rememberStoredPlace(QWidget *window, const QPoint &storedAt, const QSize &storedSize, bool withSize) {
+    // Kept as point and size: a rectangle of wild numbers overflows.
+    window->setProperty(kStoredAt, storedAt);
+    window->setProperty(kStoredSize, storedSize);
+    window->setProperty(kStoredWithSize, withSize);
+    window->setProperty(kPlacedAt, window->geometry());
+}
+
+void refitOnScreen(QWidget *window) {
+    const QRect inside = window->geometry();
+    qint64 x = inside.x(), y = inside.y(), width = inside.width(), height = inside.height();
+    const QVariant storedAt = window->property(kStoredAt);
+    const QRect placed = window->property(kPlacedAt).toRect();
+    const bool withSize = window->property(kStoredWithSize).toBool();
+    // Not moved (nor, when the size is stored, resized) since it was placed.
+    const bool unmoved = storedAt.isValid() && placed.topLeft() == inside.topLeft() &&
+                         (!withSize || placed.size() == inside.size());
+    if (unmoved) {
+        x = storedAt.toPoint().x();
+        y = storedAt.toPoint().y();
+        if (withSize) {
+            const QSize size = window->property(kStoredSize).toSize();
+            width = size.width();
+            height = size.height();
+        }
+    }
+    const QRect r = placeInsideOnScreen(window, x, y, width, height);
+    if (r != inside)
+        window->setGeometry(r);
+    if (unmoved)
+        window->setProperty(kPlacedAt, r);
 }
 
 void keepOnScreenWhenShown(QWidget *window) {

@@ -1,5 +1,6 @@
 #include "app/AppFixture.h"
 #include "app/common/UnderWindowManager.h"
+#include "app/common/UnmovedPlaces.h"
 
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/MainWindow.h"
@@ -23,6 +24,16 @@ protected:
     void SetUp() override {
         if (!underWindowManager())
             GTEST_SKIP() << "needs a window manager";
+    }
+};
+
+// The places of the windows as the window manager frames them, at each scale.
+class DesktopUnderWmPlaces : public UnmovedPlaces {
+protected:
+    void SetUp() override {
+        if (!underWindowManager())
+            GTEST_SKIP() << "needs a window manager";
+        UnmovedPlaces::SetUp();
     }
 };
 
@@ -58,5 +69,9 @@ TEST_F(DesktopUnderWm, ThePrintDialogStandsAboveAPaletteKeptOnTop) {
     main->close();
 }
 
+// A place only fitted to the screen is not written; a moved one is.
+TEST_F(DesktopUnderWmPlaces, OpeningAndClosingEveryWindowWritesNothing) { openAndCloseEveryWindow(); }
+TEST_F(DesktopUnderWmPlaces, AMovedWindowIsStoredAndAFailureNeverKeepsItOpen) { moveAndCloseWindows(); }
+
 // Runs the tests above under Xvfb with openbox, at scale 1 and 1.5.
-TEST(Desktop, HoldsUnderAWindowManagerAtEveryScale) { runUnderWindowManager("DesktopUnderWm.*", 1); }
+TEST(Desktop, HoldsUnderAWindowManagerAtEveryScale) { runUnderWindowManager("DesktopUnderWm*.*", 3); }
