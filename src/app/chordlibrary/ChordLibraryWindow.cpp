@@ -103,6 +103,7 @@ ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_midi = new chords::MidiPlayer(this);
+    setClosesOnEscape(true);
     polishWhenShown([this] { applyFonts(); });
     buildControls();
     setFixedSize(358, 507);
