@@ -9,6 +9,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 
 namespace tavrel::platform {
 
@@ -68,7 +70,14 @@ QMargins &lastFrame() {
 
 QMargins frameOf(const QWidget *window) {
     const QWindow *handle = window->windowHandle();
-    const QMargins own = handle ? handle->frameMargins() : QMargins();
+    QMargins own = handle ? handle->frameMargins() : QMargins();
+    // At a fractional scale the frame and the window's place and size reach
+    // the screen rounded, a pixel or two larger than their logical numbers
+    // say: the frame counts a pixel more on each side, so the window still
+    // ends on the screen.
+    const qreal ratio = window->devicePixelRatioF();
+    if (!own.isNull() && ratio != std::floor(ratio))
+        own += QMargins(1, 1, 1, 1);
     if (!own.isNull()) {
         lastFrame() = own;
         return own;
@@ -138,15 +147,25 @@ void rememberStoredPlace(QWidget *window, const QPoint &storedAt, const QSize &s
     window->setProperty(kPlacedAt, window->geometry());
 }
 
+bool samePlace(const QRect &place, const QRect &now, bool withSize) {
+    const auto near = [](int a, int b) { return std::abs(qint64(a) - b) <= 1; };
+    return near(place.x(), now.x()) && near(place.y(), now.y()) &&
+           (!withSize || (near(place.width(), now.width()) && near(place.height(), now.height())));
+}
+
+bool standsWherePlaced(const QWidget *window) {
+    return window->property(kStoredAt).isValid() &&
+           samePlace(window->property(kPlacedAt).toRect(), window->geometry(),
+                     window->property(kStoredWithSize).toBool());
+}
+
 void refitOnScreen(QWidget *window) {
     const QRect inside = window->geometry();
     qint64 x = inside.x(), y = inside.y(), width = inside.width(), height = inside.height();
     const QVariant storedAt = window->property(kStoredAt);
-    const QRect placed = window->property(kPlacedAt).toRect();
     const bool withSize = window->property(kStoredWithSize).toBool();
     // Not moved (nor, when the size is stored, resized) since it was placed.
-    const bool unmoved = storedAt.isValid() && placed.topLeft() == inside.topLeft() &&
-                         (!withSize || placed.size() == inside.size());
+    const bool unmoved = standsWherePlaced(window);
     if (unmoved) {
         x = storedAt.toPoint().x();
         y = storedAt.toPoint().y();

@@ -45,6 +45,14 @@ void keepOnScreenWhenShown(QWidget *window);
 // it: so it stands where that place puts it on this screen, to the pixel.
 void rememberStoredPlace(QWidget *window, const QPoint &storedAt, const QSize &storedSize, bool withSize);
 
+// Whether a window at `now` stands at `place` (and has its size, with
+// `withSize`). At a fractional scale a place in logical pixels comes back
+// from the window system rounded: within a pixel is the same place.
+bool samePlace(const QRect &place, const QRect &now, bool withSize);
+
+// The window was placed from its stored place and has not been moved since.
+bool standsWherePlaced(const QWidget *window);
+
 // Fits the window, frame included, onto its screen: from its stored place
 // while it still stands where that put it, else from where it stands.
 void refitOnScreen(QWidget *window);

@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QWindow>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -1264,6 +1265,10 @@ void MainWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous())
         restoreOnShow();
     QMainWindow::showEvent(event);
+    // The window manager frames the window after it shows, without moving
+    // its inside: the message place follows the frame once it is there.
+    if (QWindow *handle = windowHandle())
+        handle->installEventFilter(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
@@ -1284,6 +1289,8 @@ void MainWindow::moveEvent(QMoveEvent *event) {
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize)
         placeTabs();
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        placeMessages();
     // Alt with a key is a command (a menu's letter, or nothing), never text
     // for the song, its header fields or the page; Ctrl+Alt stays with the
     // keyboard layout.

@@ -40,6 +40,10 @@ void SettingsBinding::ReadForm(const QString &Form, QWidget *w) const {
 
 bool SettingsBinding::standsWhereStored(const QString &Form, const QWidget *w, bool withSize,
                                         const QString &defaultPos) const {
+    // Still where the program put it from this place (it may have grown or
+    // shrunk since, and be fitted differently now).
+    if (platform::standsWherePlaced(w))
+        return true;
     IniFile &f = file();
     int left = 0, top = 0, width = w->width(), height = w->height();
     if (!platform::parseInteger(f.readString(Form, QStringLiteral("Left"), defaultPos), &left) ||
@@ -50,7 +54,7 @@ bool SettingsBinding::standsWhereStored(const QString &Form, const QWidget *w, b
         return false;
     const QRect now = w->geometry();
     const QRect stored = platform::placeInsideOnScreen(w, left, top, width, height);
-    return withSize ? stored == now : stored.topLeft() == now.topLeft();
+    return platform::samePlace(stored, now, withSize);
 }
 
 void SettingsBinding::SaveForm(const QString &Form, const QWidget *w) {

@@ -8,6 +8,8 @@
 #include "support/WhileModal.h"
 
 #include <QAction>
+#include "platform/Dialogs.h"
+#include "platform/ScreenFit.h"
 #include <QPrintDialog>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -69,9 +71,36 @@ TEST_F(DesktopUnderWm, ThePrintDialogStandsAboveAPaletteKeptOnTop) {
     main->close();
 }
 
+// A message of the main window stands at a third of the main window's width
+// and height from its top-left corner, as the window manager framed it, also
+// when the window was fitted onto the screen as it showed.
+TEST_F(DesktopUnderWm, MessagesStandAtTheMainWindowsThird) {
+    writeSettings(kPlainSettings);
+    auto main = makeMain();
+    main->show();
+    waitFramed(main.get());
+    platform::QtDialogs real;
+    const QRect frame = main->frameGeometry();
+    const QPoint third(frame.left() + frame.width() / 3, frame.top() + frame.height() / 3);
+    EXPECT_EQ(QPoint(main->dialogLeft, main->dialogTop), third);
+    const bool seen = whileModal(
+        [&] {
+            real.messageAt("Hello", platform::MsgType::Information, platform::mbOK,
+                           QPoint(main->dialogLeft, main->dialogTop));
+        },
+        [&](QWidget *box) {
+            waitFramed(box);
+            EXPECT_TRUE(platform::samePlace(QRect(third, QSize()), box->frameGeometry(), false))
+                << box->frameGeometry().x() << "," << box->frameGeometry().y() << " for " << third.x() << ","
+                << third.y();
+        });
+    EXPECT_TRUE(seen);
+    main->close();
+}
+
 // A place only fitted to the screen is not written; a moved one is.
 TEST_F(DesktopUnderWmPlaces, OpeningAndClosingEveryWindowWritesNothing) { openAndCloseEveryWindow(); }
 TEST_F(DesktopUnderWmPlaces, AMovedWindowIsStoredAndAFailureNeverKeepsItOpen) { moveAndCloseWindows(); }
 
 // Runs the tests above under Xvfb with openbox, at scale 1 and 1.5.
-TEST(Desktop, HoldsUnderAWindowManagerAtEveryScale) { runUnderWindowManager("DesktopUnderWm*.*", 3); }
+TEST(Desktop, HoldsUnderAWindowManagerAtEveryScale) { runUnderWindowManager("DesktopUnderWm*.*", 4); }
