@@ -91,6 +91,12 @@ void fitShown(QWidget *window) {
     refitOnScreen(window);
 }
 
+// The place tracking of rememberStoredPlace, kept on the window.
+const char *const kStoredAt = "tavrelStoredAt";
+const char *const kStoredSize = "tavrelStoredSize";
+const char *const kStoredWithSize = "tavrelStoredWithSize";
+const char *const kPlacedAt = "tavrelPlacedAt";
+
 class ShownFitter : public QObject {
 public:
     explicit ShownFitter(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
@@ -98,6 +104,10 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override {
         // Only the program's own show, not a minimised window coming back.
         if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+            // Moved by the user while it showed before: its place is the
+            // user's now, not the stored one.
+            if (m_window->property(kStoredAt).isValid() && !standsWherePlaced(m_window))
+                m_window->setProperty(kStoredAt, QVariant());
             fitShown(m_window);
             // The frame arrives with the first exposure after the show.
             if (QWindow *handle = m_window->windowHandle(); handle && handle != m_handle) {
@@ -110,6 +120,11 @@ public:
         } else if (watched == m_handle && m_waitingForFrame && event->type() == QEvent::Expose &&
                    m_handle->isExposed()) {
             m_waitingForFrame = false;
+            // Mapping it, the window manager may have placed the window by a
+            // rule of its own; the user cannot have moved it yet.
+            if (m_window->property(kStoredAt).isValid() && !standsWherePlaced(m_window) &&
+                !m_window->isMaximized() && !m_window->isFullScreen())
+                m_window->setGeometry(QRect(m_window->property(kPlacedAt).toRect().topLeft(), m_window->size()));
             fitShown(m_window);
         }
         return false;
@@ -131,13 +146,6 @@ QRect placeInsideOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 widt
         fitOnScreen(x - frame.left(), y - frame.top(), width, height, window->minimumSize(), frame, available);
     return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), outer.size());
 }
-
-namespace {
-const char *const kStoredAt = "tavrelStoredAt";
-const char *const kStoredSize = "tavrelStoredSize";
-const char *const kStoredWithSize = "tavrelStoredWithSize";
-const char *const kPlacedAt = "tavrelPlacedAt";
-}  // namespace
 
 void rememberStoredPlace(QWidget *window, const QPoint &storedAt, const QSize &storedSize, bool withSize) {
     // Kept as point and size: a rectangle of wild numbers overflows.

@@ -1267,8 +1267,10 @@ void MainWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     // The window manager frames the window after it shows, without moving
     // its inside: the message place follows the frame once it is there.
-    if (QWindow *handle = windowHandle())
+    if (QWindow *handle = windowHandle(); handle && !event->spontaneous()) {
+        m_messagesAwaitFrame = true;
         handle->installEventFilter(this);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
@@ -1289,8 +1291,10 @@ void MainWindow::moveEvent(QMoveEvent *event) {
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize)
         placeTabs();
-    if (event->type() == QEvent::Expose && watched == windowHandle())
+    if (m_messagesAwaitFrame && event->type() == QEvent::Expose && watched == windowHandle()) {
         placeMessages();
+        m_messagesAwaitFrame = windowHandle()->frameMargins().isNull();
+    }
     // Alt with a key is a command (a menu's letter, or nothing), never text
     // for the song, its header fields or the page; Ctrl+Alt stays with the
     // keyboard layout.

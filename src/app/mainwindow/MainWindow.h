@@ -332,6 +332,7 @@ private:
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_closingWritten = false;
+    bool m_messagesAwaitFrame = false;
     bool m_writeFailureReported = false;
     Windows m_windows;
 };

@@ -49,6 +49,39 @@ inline QList<WId> stackingOrder() {
     return ids;
 }
 
+namespace detail {
+inline QString runTool(const QString &tool, const QStringList &args) {
+    QProcess p;
+    p.start(tool, args);
+    p.waitForFinished(5000);
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+inline int field(const QString &out, const QString &name) {
+    const qsizetype at = out.indexOf(name);
+    return at < 0 ? 0 : out.mid(at + name.size()).section(u'\n', 0, 0).trimmed().toInt();
+}
+}  // namespace detail
+
+// A window's frame in the screen's own pixels, as the window manager placed
+// it: no rounding of logical coordinates in between.
+inline QRect framedInScreenPixels(WId id) {
+    const QString info = detail::runTool("xwininfo", {"-id", QString::number(id)});
+    const QRect inside(detail::field(info, "Absolute upper-left X:"), detail::field(info, "Absolute upper-left Y:"),
+                       detail::field(info, "Width:"), detail::field(info, "Height:"));
+    // left, right, top, bottom
+    const QString extents = detail::runTool("xprop", {"-id", QString::number(id), "_NET_FRAME_EXTENTS"});
+    const QStringList e = extents.section(u'=', 1).split(u',', Qt::SkipEmptyParts);
+    if (e.size() != 4)
+        return inside;
+    return inside.adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(), e[1].trimmed().toInt(),
+                           e[3].trimmed().toInt());
+}
+
+inline QRect screenInScreenPixels() {
+    const QString info = detail::runTool("xwininfo", {"-root"});
+    return QRect(0, 0, detail::field(info, "Width:"), detail::field(info, "Height:"));
+}
+
 // Runs this binary's tests matching `filter` under Xvfb with openbox, at
 // scale 1 and 1.5; all `count` of them must pass at each scale.
 inline void runUnderWindowManager(const QString &filter, int count) {

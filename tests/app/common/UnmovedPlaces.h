@@ -123,6 +123,14 @@ protected:
             std::unique_ptr<app::ToolWindow> window(w.make());
             window->show();
             waitShown(window.get());
+            if (underWindowManager()) {
+                // Fitted into the corner: all of the frame on the screen, to
+                // the screen's own pixel.
+                const QRect frame = framedInScreenPixels(window->winId());
+                EXPECT_TRUE(screenInScreenPixels().contains(frame))
+                    << frame.right() << "," << frame.bottom() << " beyond " << screenInScreenPixels().right() << ","
+                    << screenInScreenPixels().bottom();
+            }
             EXPECT_TRUE(window->close());
             settle();
             expectNothingWritten("closed by its close box");
