@@ -62,8 +62,17 @@ bool setNoWrap(const QTextBlock &block) {
 }
 
 // Where a pair too wide for the page is cut: the chord and lyric indices.
+// The cut falls where a word starts, so no lyric word is parted; a chord
+// name it would part goes on with the rest, whole and over its syllable.
+// Only a lyric word wider than the line is broken, where the line ends.
 std::optional<std::pair<int, int>> cutOf(const Line &chord, const std::optional<Line> &lyric, qreal limit) {
     auto lyricIndex = [&](qreal x) { return lyric ? lyric->indexAtOrBefore(x) : 0; };
+    auto chordIndex = [&](qreal x) {
+        int j = chord.indexAtOrBefore(x);
+        while (!chord.cleanAt(j))
+            --j;
+        return j;
+    };
     // Candidates: where a word of either line starts, from the right.
     std::vector<qreal> xs;
     auto starts = [&](const Line &l) {
@@ -76,24 +85,17 @@ std::optional<std::pair<int, int>> cutOf(const Line &chord, const std::optional<
         starts(*lyric);
     std::sort(xs.begin(), xs.end(), std::greater<>());
     const qreal left = std::min(chord.xAt(0), lyric ? lyric->xAt(0) : chord.xAt(0));
-    std::optional<std::pair<int, int>> chordClean;
     for (qreal x : xs) {
         if (x > limit + 0.5 || x <= left + 0.5)
             continue;
-        const int j = chord.indexAtOrBefore(x), i = lyricIndex(x);
-        if (j == 0 && i == 0)
+        const int j = chordIndex(x), i = lyricIndex(x);
+        if ((j == 0 && i == 0) || (lyric && !lyric->cleanAt(i)))
             continue;
-        if (!chord.cleanAt(j))
-            continue;
-        if (!lyric || lyric->cleanAt(i))
-            return std::make_pair(j, i);
-        if (!chordClean)
-            chordClean = std::make_pair(j, i);
+        return std::make_pair(j, i);
     }
-    if (chordClean)
-        return chordClean;
-    // No place between words: cut where the page ends.
-    const int j = chord.indexAtOrBefore(limit), i = lyricIndex(limit);
+    // No place between words: a word wider than the line is broken where
+    // the line ends.
+    const int j = chordIndex(limit), i = lyricIndex(limit);
     if (j == 0 && i == 0)
         return std::nullopt;
     return std::make_pair(j, i);
@@ -118,8 +120,11 @@ QTextBlockFormat continuation(QTextBlockFormat f, qreal shift) {
     return f;
 }
 
-// Cuts the pair once when it is wider than the page; true when it did.
-bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBlock &lyricBlock) {
+bool blank(QStringView text) { return text.trimmed().isEmpty(); }
+
+// Cuts the pair once when it is wider than the page; true when it did. The
+// pieces are made to fit `slack` inside the page's width.
+bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBlock &lyricBlock, qreal slack) {
     doc.documentLayout()->blockBoundingRect(chordBlock);  // lays the blocks out
     const Line chord(chordBlock);
     std::optional<Line> lyric;
@@ -133,15 +138,22 @@ bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBloc
         limit = std::min(limit, lyric->limit(width));
     if (chord.right() <= limit + 0.5 && (!lyric || lyric->right() <= limit + 0.5))
         return false;
-    const auto cut = cutOf(chord, lyric, limit);
+    const auto cut = cutOf(chord, lyric, limit - slack);
     if (!cut)
         return false;
+    const bool chordsLeft = !blank(QStringView(chord.text).mid(cut->first));
+    const bool wordsLeft = lyric && !blank(QStringView(lyric->text).mid(cut->second));
+    if (!chordsLeft && !wordsLeft)
+        return false;  // only blanks stand out
     // In two fonts the cut falls at two slightly different places: each rest
-    // keeps its distance from the other, so no chord moves off its syllable.
+    // keeps its distance from the other, so no chord moves off its syllable,
+    // and the one further left starts at the margin like any wrapped line.
+    // A rest that holds nothing keeps no distance: past a line's end the
+    // other line's cut may lie far to the right.
     const qreal chordCut = chord.xAt(cut->first);
     const qreal lyricCut = lyric ? lyric->xAt(cut->second) : chordCut;
-    const qreal cutLeft = std::min(chordCut, lyricCut);
-    const QTextBlockFormat chordFormat = continuation(chordBlock.blockFormat(), chordCut - cutLeft);
+    const qreal cutLeft = chordsLeft && wordsLeft ? std::min(chordCut, lyricCut) : chordsLeft ? chordCut : lyricCut;
+    QTextBlockFormat chordFormat = continuation(chordBlock.blockFormat(), std::max<qreal>(0, chordCut - cutLeft));
     const QTextCharFormat chordChars = chordBlock.charFormat();
     const QTextDocumentFragment chordRest = takeRest(chordBlock, cut->first);
     QTextBlock last = chordBlock;
@@ -149,16 +161,22 @@ bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBloc
     QTextBlockFormat lyricFormat;
     QTextCharFormat lyricChars;
     if (lyric) {
-        lyricFormat = continuation(lyricBlock.blockFormat(), lyricCut - cutLeft);
+        lyricFormat = continuation(lyricBlock.blockFormat(), std::max<qreal>(0, lyricCut - cutLeft));
         lyricChars = lyricBlock.charFormat();
         lyricRest = takeRest(lyricBlock, cut->second);
         last = lyricBlock;
     }
     QTextCursor c(&doc);
     c.setPosition(last.position() + last.length() - 1);
-    c.insertBlock(chordFormat, chordChars);
-    c.insertFragment(chordRest);
+    // Words with no chord left over them go on as a plain line, which wraps
+    // like any other: no empty chord line over them.
+    if (chordsLeft) {
+        c.insertBlock(chordFormat, chordChars);
+        c.insertFragment(chordRest);
+    }
     if (lyric) {
+        if (!chordsLeft)
+            lyricFormat.setNonBreakableLines(false);
         c.insertBlock(lyricFormat, lyricChars);
         c.insertFragment(lyricRest);
     }
@@ -182,12 +200,12 @@ bool isCutRest(const QTextBlock &block) {
     return block.isValid() && block.blockFormat().hasProperty(kCutShift);
 }
 
-void cutWidePairs(QTextDocument &doc, qreal width) {
+void cutWidePairs(QTextDocument &doc, qreal width, qreal slack) {
     if (width <= 0)
         return;
     // One page taller than any sheet: nothing is moved to a next page.
     doc.setPageSize(QSizeF(width, 1e9));
-    ChordPairKeeper(doc).settleAll();
+    ChordPairKeeper(doc, std::clamp<qreal>(slack, 0, width / 2)).settleAll();
     doc.setPageSize(QSizeF(0, 0));
 }
 
@@ -313,7 +331,7 @@ bool editFrom(QTextDocument &doc, int from, Edit &&edit) {
 
 }  // namespace
 
-ChordPairKeeper::ChordPairKeeper(QTextDocument &doc) : m_doc(doc), m_next(doc.begin()) {
+ChordPairKeeper::ChordPairKeeper(QTextDocument &doc, qreal slack) : m_doc(doc), m_next(doc.begin()), m_slack(slack) {
     if (doc.pageSize().width() <= 0 || doc.pageSize().height() <= 0)
         m_next = QTextBlock();  // no pages: nothing to keep together
 }
@@ -361,7 +379,7 @@ void ChordPairKeeper::cutPair(const QTextBlock &b) {
             return changed;
         });
         for (int guard = 0; guard < 1000; ++guard)
-            if (!editFrom(m_doc, b.position(), [&] { return splitOnce(m_doc, b, lyricOf(b)); }))
+            if (!editFrom(m_doc, b.position(), [&] { return splitOnce(m_doc, b, lyricOf(b), m_slack); }))
                 break;
     }
 }
