@@ -45,6 +45,11 @@ struct Line {
             --i;
         return i;
     }
+    // The width of a blank in this line, or 0 when it holds none.
+    qreal blankWidth() const {
+        const int k = int(text.indexOf(QLatin1Char(' ')));
+        return k < 0 ? 0 : xAt(k + 1) - xAt(k);
+    }
     // A cut at `index` parts no word (or chord name).
     bool cleanAt(int index) const {
         return index <= 0 || index >= text.size() || text.at(index - 1).isSpace() || text.at(index).isSpace();
@@ -62,9 +67,8 @@ bool setNoWrap(const QTextBlock &block) {
 }
 
 // Where a pair too wide for the page is cut: the chord and lyric indices.
-// The cut falls where a word starts, so no lyric word is parted; a chord
-// name it would part goes on with the rest, whole and over its syllable.
-// Only a lyric word wider than the line is broken, where the line ends.
+// The cut falls where a word starts, so no lyric word is parted, nor a chord
+// name. Only a lyric word wider than the line is broken, where the line ends.
 std::optional<std::pair<int, int>> cutOf(const Line &chord, const std::optional<Line> &lyric, qreal limit) {
     auto lyricIndex = [&](qreal x) { return lyric ? lyric->indexAtOrBefore(x) : 0; };
     auto chordIndex = [&](qreal x) {
@@ -85,17 +89,61 @@ std::optional<std::pair<int, int>> cutOf(const Line &chord, const std::optional<
         starts(*lyric);
     std::sort(xs.begin(), xs.end(), std::greater<>());
     const qreal left = std::min(chord.xAt(0), lyric ? lyric->xAt(0) : chord.xAt(0));
+    // A chord stands over its syllable to within half a blank: one that
+    // starts further left than that before the lyric's cut belongs to a
+    // syllable the cut leaves behind, and stays with it when it fits.
+    const qreal slip = 0.75 * chord.blankWidth();
+    const int chordEnd = int(chord.text.size());
+    auto chordCutFor = [&](qreal x, int i) {
+        // Where the rest's first syllable stands.
+        int s = i;
+        while (lyric && s < lyric->text.size() && lyric->text.at(s).isSpace())
+            ++s;
+        const qreal lyricX = lyric ? lyric->xAt(s) : x;
+        int j = chordIndex(x);
+        for (;;) {
+            int k = j;
+            while (k < chordEnd && chord.text.at(k).isSpace())
+                ++k;
+            if (k >= chordEnd || chord.xAt(k) >= lyricX - slip)
+                return j;
+            int e = k;
+            while (e < chordEnd && !chord.text.at(e).isSpace())
+                ++e;
+            if (chord.xAt(e) > limit + 0.5)
+                return -1;
+            j = e;
+        }
+    };
+    // Best where neither line is parted and every chord goes with its
+    // syllable; else a chord name goes on whole with the rest, a little off
+    // its syllable.
+    std::optional<std::pair<int, int>> chordMoved;
     for (qreal x : xs) {
         if (x > limit + 0.5 || x <= left + 0.5)
             continue;
-        const int j = chordIndex(x), i = lyricIndex(x);
-        if ((j == 0 && i == 0) || (lyric && !lyric->cleanAt(i)))
+        const int i = lyricIndex(x);
+        if (lyric && !lyric->cleanAt(i))
             continue;
-        return std::make_pair(j, i);
+        if (const int j = chordCutFor(x, i); j >= 0 && (j > 0 || i > 0))
+            return std::make_pair(j, i);
+        if (!chordMoved && (chordIndex(x) > 0 || i > 0))
+            chordMoved = std::make_pair(chordIndex(x), i);
     }
+    if (chordMoved)
+        return chordMoved;
     // No place between words: a word wider than the line is broken where
-    // the line ends.
-    const int j = chordIndex(limit), i = lyricIndex(limit);
+    // the line ends, or before the syllable of a chord that would not fit.
+    const int j = chordIndex(limit);
+    int i = lyricIndex(limit);
+    int k = j;
+    while (k < chordEnd && chord.text.at(k).isSpace())
+        ++k;
+    if (lyric && k < chordEnd && chord.xAt(k) < lyric->xAt(i) - slip) {
+        const int before = lyric->indexAtOrBefore(chord.xAt(k) + slip);
+        if (before > 0)
+            i = before;
+    }
     if (j == 0 && i == 0)
         return std::nullopt;
     return std::make_pair(j, i);
@@ -398,7 +446,10 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     const QTextLayout *lt = lyric.layout();
     if (!ct || !lt || ct->lineCount() == 0 || lt->lineCount() == 0)
         return;
-    const qreal top = chordBox.top() + ct->lineAt(0).y();
+    // From the paragraph's own top: a chord line the layout pushed past a
+    // page's bottom still has its place drawn there, and the next page
+    // would start with its lyric alone.
+    const qreal top = chordBox.top();
     const QTextLine lyricLine = lt->lineAt(lt->lineCount() - 1);
     const qreal bottom = lyricBox.top() + lyricLine.y() + lyricLine.height();
     if (pageOf(top, pageHeight) == pageOf(bottom - 0.01, pageHeight))

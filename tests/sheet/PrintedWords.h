@@ -200,8 +200,8 @@ inline PrintedSong checkPrint(const SongText &song, const PdfDoc &pdf, const Pri
     out.words = int(song.words.size());
     const double columnWidth = areas.columns.front().width();
     const QFontMetricsF fm(font);
-    // Each song word to the first token (and line) it was found at.
-    std::vector<int> found(song.words.size(), -1);
+    // Each song word to the tokens it was found as: first, one past the last.
+    std::vector<std::pair<int, int>> found(song.words.size(), {-1, -1});
     size_t t = 0;
     for (qsizetype i = 0; i < song.words.size(); ++i) {
         const QString &want = song.words[i];
@@ -237,7 +237,7 @@ inline PrintedSong checkPrint(const SongText &song, const PdfDoc &pdf, const Pri
                                   .arg(want)
                                   .arg(at - t)
                                   .arg(tokens[t].first->text));
-                found[size_t(i)] = int(at);
+                found[size_t(i)] = {int(at), 0};
                 ok = true;
                 break;
             }
@@ -246,8 +246,9 @@ inline PrintedSong checkPrint(const SongText &song, const PdfDoc &pdf, const Pri
             out.fault(QStringLiteral("\"%1\" (word %2) not found whole in order").arg(want).arg(i));
             continue;
         }
+        found[size_t(i)].second = int(next);
         bool inside = true;
-        for (size_t k = size_t(found[size_t(i)]); k < next; ++k)
+        for (size_t k = size_t(found[size_t(i)].first); k < next; ++k)
             if (!areas.inside(*tokens[k].first)) {
                 inside = false;
                 const PdfWord &w = *tokens[k].first;
@@ -268,14 +269,20 @@ inline PrintedSong checkPrint(const SongText &song, const PdfDoc &pdf, const Pri
         if (c.word < 0)
             continue;
         ++out.chords;
-        const int at = found[size_t(c.word)];
+        auto [at, end] = found[size_t(c.word)];
         if (at < 0) {
             out.fault(QStringLiteral("%1: its word \"%2\" is lost").arg(c.name, song.words[c.word]));
             continue;
         }
+        // Of a broken word, the piece that holds the syllable.
+        int offset = c.offset;
+        while (at + 1 < end && offset >= tokens[size_t(at)].first->text.size()) {
+            offset -= int(tokens[size_t(at)].first->text.size());
+            ++at;
+        }
         const PdfWord &word = *tokens[size_t(at)].first;
-        const QString &text = song.words[c.word];
-        const double share = fm.horizontalAdvance(text.left(c.offset)) / std::max(1.0, fm.horizontalAdvance(text));
+        const QString &text = word.text;
+        const double share = fm.horizontalAdvance(text.left(offset)) / std::max(1.0, fm.horizontalAdvance(text));
         const double x = word.xMin + (word.xMax - word.xMin) * share;
         const int lineNo = tokens[size_t(at)].second;
         const Line *above = lineNo > 0 ? &lines[size_t(lineNo - 1)] : nullptr;
@@ -292,7 +299,7 @@ inline PrintedSong checkPrint(const SongText &song, const PdfDoc &pdf, const Pri
         else
             out.fault(QStringLiteral("%1 not over \"%2\" (letter %3, page %4 at %5)")
                           .arg(c.name, text)
-                          .arg(c.offset)
+                          .arg(offset)
                           .arg(word.page)
                           .arg(x));
     }

@@ -64,6 +64,32 @@ PrintAreas areasOf(const PdfDoc &pdf, PageRenderer::Columns columns) {
                : PrintAreas::oneColumn(pdf, kMargins.left, kMargins.top, kMargins.right, kMargins.bottom);
 }
 
+// Lines of a page or column with nothing printed on them: the songs here
+// have no empty line, so each is an empty chord line over a rest.
+int blankLines(const PdfDoc &pdf, PageRenderer::Columns columns) {
+    const bool two = columns == PageRenderer::Columns::Two;
+    int blanks = 0;
+    for (int page = 1; page <= pdf.pages(); ++page) {
+        for (bool right : {false, true}) {
+            if (right && !two)
+                continue;
+            std::vector<double> tops;
+            double height = 0;
+            for (const PdfWord &w : pdf.onPage(page)) {
+                if (two && (w.xMin > pdf.pageWidth / 2) != right)
+                    continue;
+                tops.push_back(w.yMin);
+                height = std::max(height, w.yMax - w.yMin);
+            }
+            std::sort(tops.begin(), tops.end());
+            for (size_t i = 1; i < tops.size(); ++i)
+                if (tops[i] - tops[i - 1] > 1.5 * height)
+                    ++blanks;
+        }
+    }
+    return blanks;
+}
+
 std::string report(const PrintedSong &r) {
     return QStringLiteral("%1 of %2 words kept, %3 of %4 chords in place: %5")
         .arg(r.wordsKept)
@@ -125,6 +151,7 @@ TEST(PrintedWords, EveryWordOfALongLineIsPrintedWholeInOrder) {
             const PrintedSong r = checkPrint(song, pdf, areasOf(pdf, c.columns), lyricFont(), oneChar());
             EXPECT_EQ(r.wordsKept, r.words) << report(r);
             EXPECT_EQ(r.chordsInPlace, r.chords) << report(r);
+            EXPECT_EQ(blankLines(pdf, c.columns), 0) << "a rest under an empty chord line";
         }
     }
 }
@@ -201,4 +228,22 @@ TEST(PrintedWords, APairThatFitsThePageIsNotCutInTheFile) {
     const PdfDoc again = printed(*back.document(), dir + "/again.pdf");
     EXPECT_EQ(again.pages(), want.pages());
     EXPECT_EQ(differences(want, again).join("; ").toStdString(), "");
+}
+
+// Chord names are set in their own, bold, font: along a line of many long
+// names each stays over its syllable, as far along the line as it stands.
+TEST(PrintedWords, ManyChordsAlongALineStayOverTheirSyllables) {
+    const QStringList song{
+        "[Cmaj7]along the [F#m7]river and [Gsus4]over the [Bbmaj7]hillside we [Dsus2]walked in [Am7]silence "
+        "[Cmaj7]till the [F#m7]evening",
+        "[Cmaj7]someone [F#m7]somewhere [Gsus4]sometimes [Bbmaj7]wonders [Dsus2]whether [Am7]anyone [Cmaj7]hears",
+    };
+    auto ini = shippedSettings();
+    RichDoc doc;
+    buildSheet(doc, *ini, song);
+    const PdfDoc pdf = printed(*doc.document(), dirFor("many-chords") + "/song.pdf");
+    const PrintedSong r =
+        checkPrint(SongText::of(song), pdf, areasOf(pdf, PageRenderer::Columns::One), lyricFont(), oneChar());
+    EXPECT_EQ(r.wordsKept, r.words) << report(r);
+    EXPECT_EQ(r.chordsInPlace, r.chords) << report(r);
 }
