@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <map>
+#include <tuple>
 
 using namespace tavrel::sheet;
 using namespace tavrel::test;
@@ -90,6 +92,25 @@ int blankLines(const PdfDoc &pdf, PageRenderer::Columns columns) {
     return blanks;
 }
 
+// Lyric lines that do not start at their column's margin (none of the
+// songs here indents a line): a rest must start where any wrapped line does.
+QStringList indentedLines(const PdfDoc &pdf, const PrintAreas &areas) {
+    std::map<std::tuple<int, int, int>, std::vector<const PdfWord *>> lines;
+    for (const PdfWord &w : pdf.words)
+        lines[{w.page, areas.columnOf(w), int(std::lround(w.yMin))}].push_back(&w);
+    QStringList out;
+    for (const auto &[at, words] : lines) {
+        if (std::all_of(words.begin(), words.end(), [](const PdfWord *w) { return chordName(w->text); }))
+            continue;
+        const auto first = *std::min_element(words.begin(), words.end(),
+                                             [](const PdfWord *a, const PdfWord *b) { return a->xMin < b->xMin; });
+        const double margin = areas.columns[size_t(std::get<1>(at))].left();
+        if (first->xMin > margin + oneChar())
+            out << QStringLiteral("\"%1\" at %2, margin %3").arg(first->text).arg(first->xMin).arg(margin);
+    }
+    return out;
+}
+
 std::string report(const PrintedSong &r) {
     return QStringLiteral("%1 of %2 words kept, %3 of %4 chords in place: %5")
         .arg(r.wordsKept)
@@ -152,6 +173,7 @@ TEST(PrintedWords, EveryWordOfALongLineIsPrintedWholeInOrder) {
             EXPECT_EQ(r.wordsKept, r.words) << report(r);
             EXPECT_EQ(r.chordsInPlace, r.chords) << report(r);
             EXPECT_EQ(blankLines(pdf, c.columns), 0) << "a rest under an empty chord line";
+            EXPECT_EQ(indentedLines(pdf, areasOf(pdf, c.columns)).join("; ").toStdString(), "");
         }
     }
 }
@@ -183,6 +205,20 @@ QString justFittingLine(const tavrel::settings::SettingsStore &ini, double share
     return line;
 }
 
+// Pairs of 96 to 100 % of the page's width, between plain lines.
+QStringList fittingPairsSong(const tavrel::settings::SettingsStore &ini) {
+    const QStringList lines{justFittingLine(ini, 0.962), justFittingLine(ini, 0.982)};
+    for (const QString &line : lines) {
+        const double share = pairShareOfPage(ini, line);
+        EXPECT_GT(share, 0.96);
+        EXPECT_LT(share, 1.0);
+    }
+    QStringList song;
+    for (int i = 0; i < 20; ++i)
+        song << lines << "a plain line between";
+    return song;
+}
+
 }  // namespace
 
 // A pair that fits the page is written whole, so the sheet that another
@@ -190,17 +226,8 @@ QString justFittingLine(const tavrel::settings::SettingsStore &ini, double share
 // rest under an empty chord line, no page laid out differently.
 TEST(PrintedWords, APairThatFitsThePageIsNotCutInTheFile) {
     auto ini = shippedSettings();
-    const QStringList lines{justFittingLine(*ini, 0.962), justFittingLine(*ini, 0.982)};
-    for (const QString &line : lines) {
-        const double share = pairShareOfPage(*ini, line);
-        ASSERT_GT(share, 0.96);
-        ASSERT_LT(share, 1.0);
-    }
-    QStringList song;
-    for (int i = 0; i < 20; ++i)
-        song << lines << "a plain line between";
     RichDoc fresh;
-    buildSheet(fresh, *ini, song);
+    buildSheet(fresh, *ini, fittingPairsSong(*ini));
     const QString dir = dirFor("fitting-pair");
     const PdfDoc want = printed(*fresh.document(), dir + "/fresh.pdf");
     ASSERT_GE(want.pages(), 2);
@@ -212,11 +239,19 @@ TEST(PrintedWords, APairThatFitsThePageIsNotCutInTheFile) {
     const PdfDoc got = printed(*reopened.document(), dir + "/reopened.pdf");
     EXPECT_EQ(got.pages(), want.pages());
     EXPECT_EQ(differences(want, got).join("; ").toStdString(), "");
+}
 
-    // And through LibreOffice itself: its own page keeps the pair on one line,
-    // and the sheet it saves again prints as the fresh one.
+// LibreOffice, given such pairs, keeps each on one line, and the sheet it
+// saves again prints as the fresh one.
+TEST(PrintedWords, LibreOfficeKeepsAPairThatFitsThePageWhole) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui and poppler-utils installed";
+    auto ini = shippedSettings();
+    const QStringList song = fittingPairsSong(*ini);
+    RichDoc fresh;
+    buildSheet(fresh, *ini, song);
+    const QString dir = dirFor("fitting-pair-lo");
+    const PdfDoc want = printed(*fresh.document(), dir + "/fresh.pdf");
     RtfWriter::save(fresh, dir + "/song.rtf", a4());
     const PdfDoc theirs = readPdf(libreOffice(dir + "/song.rtf", "pdf"));
     const PrintedSong r = checkPrint(SongText::of(song), theirs, areasOf(theirs, PageRenderer::Columns::One),
