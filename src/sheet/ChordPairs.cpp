@@ -452,7 +452,7 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     const qreal top = chordBox.top();
     const QTextLine lyricLine = lt->lineAt(lt->lineCount() - 1);
     const qreal bottom = lyricBox.top() + lyricLine.y() + lyricLine.height();
-    if (pageOf(top, pageHeight) == pageOf(bottom - 0.01, pageHeight))
+    if (pageOf(top + 0.01, pageHeight) == pageOf(bottom - 0.01, pageHeight))
         return;
     QTextBlockFormat f = b.blockFormat();
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)

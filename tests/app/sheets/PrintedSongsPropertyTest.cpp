@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <random>
 
 using namespace tavrel;
@@ -151,15 +152,19 @@ bool haveLibreOffice() {
            test::havepoppler();
 }
 
-QString libreOfficePdf(const QString &file) {
-    const QFileInfo info(file);
-    const QString out = info.absolutePath() + "/lo";
+// LibreOffice lays the files out as PDF files beside them, in one run.
+QStringList libreOfficePdfs(const QStringList &files) {
+    const QString out = QFileInfo(files.front()).absolutePath() + "/lo";
     QDir().mkpath(out);
     QProcess lo;
-    lo.start(QStandardPaths::findExecutable("soffice"), {"--headless", "--convert-to", "pdf", "--outdir", out, file});
-    EXPECT_TRUE(lo.waitForFinished(300000)) << "LibreOffice did not finish";
+    lo.start(QStandardPaths::findExecutable("soffice"),
+             QStringList{"--headless", "--convert-to", "pdf", "--outdir", out} + files);
+    EXPECT_TRUE(lo.waitForFinished(600000)) << "LibreOffice did not finish";
     EXPECT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
-    return out + "/" + info.completeBaseName() + ".pdf";
+    QStringList pdfs;
+    for (const QString &file : files)
+        pdfs << out + "/" + QFileInfo(file).completeBaseName() + ".pdf";
+    return pdfs;
 }
 
 class PrintedSongsProperty : public test::AppTest, public ::testing::WithParamInterface<const char *> {
@@ -204,8 +209,10 @@ test::PrintAreas areasOf(const test::PdfDoc &pdf, Columns columns) {
 
 TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChordOverItsSyllable) {
     const QString family = GetParam();
-    constexpr int kSongs = 5;
-    SongGenerator generate(20261213);
+    // Five songs from each seed: every fault these prints ever showed lies in
+    // one of them.
+    constexpr int kSongsPerSeed = 5;
+    const unsigned seeds[] = {20261213, 2, 3};
     sheet::RtfPage a4;
     a4.paperMm = QSizeF(210, 297);
     a4.margins = kMargins;
@@ -222,13 +229,18 @@ TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChor
 
     QStringList paths;
     QStringList allLines;
-    for (int s = 1; s <= kSongs; ++s) {
-        const QStringList lines = generate.song(14);
+    std::vector<test::SongText> songs;
+    std::optional<SongGenerator> generate;
+    for (int s = 1; s <= kSongsPerSeed * int(std::size(seeds)); ++s) {
+        if ((s - 1) % kSongsPerSeed == 0)
+            generate.emplace(seeds[(s - 1) / kSongsPerSeed]);
+        const QStringList lines = generate->song(14);
         allLines << lines;
         const test::SongText song = test::SongText::of(lines);
         sheet::RichDoc fresh;
         test::buildSheet(fresh, *main->settingsStore, lines);
-        const QString name = QStringLiteral("Song%1").arg(s);
+        // Named in list order: the set list joins the sheets by name.
+        const QString name = QStringLiteral("Song%1").arg(s, 2, 10, QLatin1Char('0'));
         paths << dir + "/" + name + ".rtf";
         sheet::RtfWriter::save(fresh, paths.back(), a4);
         sheet::RichDoc reopened;
@@ -238,11 +250,17 @@ TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChor
             check("fresh, " + cols, song, *fresh.document(), columns, name + "-fresh");
             check("reopened RTF, " + cols, song, *reopened.document(), columns, name + "-reopened");
         }
-        if (haveLibreOffice()) {
-            const test::PdfDoc pdf = test::readPdf(libreOfficePdf(paths.back()));
-            test::PrintedSong r = test::checkPrint(song, pdf, areasOf(pdf, Columns::One), lyricFont(family), oneChar(family));
+        songs.push_back(song);
+    }
+    // Our files as LibreOffice lays them out.
+    if (haveLibreOffice()) {
+        const QStringList pdfs = libreOfficePdfs(paths);
+        for (int i = 0; i < pdfs.size(); ++i) {
+            const test::PdfDoc pdf = test::readPdf(pdfs[i]);
+            test::PrintedSong r =
+                test::checkPrint(songs[size_t(i)], pdf, areasOf(pdf, Columns::One), lyricFont(family), oneChar(family));
             for (QString &f : r.faults)
-                f = name + " in LibreOffice: " + f;
+                f = QFileInfo(pdfs[i]).completeBaseName() + " in LibreOffice: " + f;
             figures["LibreOffice, one column"] += r;
         }
     }
