@@ -16,6 +16,9 @@ namespace tavrel::sheet {
 
 namespace {
 
+// A page taller than any sheet: a layout without page breaks.
+constexpr qreal kOnePage = 1e9;
+
 // Marks a page break this pass added, so a later pass can take it back.
 constexpr int kKeptTogetherBreak = 0x100000 + 5;
 // How far a cut moved a continuation line in from the paragraph's own indent.
@@ -252,7 +255,7 @@ void cutWidePairs(QTextDocument &doc, qreal width, qreal slack) {
     if (width <= 0)
         return;
     // One page taller than any sheet: nothing is moved to a next page.
-    doc.setPageSize(QSizeF(width, 1e9));
+    doc.setPageSize(QSizeF(width, kOnePage));
     ChordPairKeeper(doc, std::clamp<qreal>(slack, 0, width / 2)).settleAll();
     doc.setPageSize(QSizeF(0, 0));
 }
@@ -361,18 +364,39 @@ bool tooWide(QAbstractTextDocumentLayout *layout, const QTextBlock &block) {
     return block.layout() && block.layout()->lineCount() > 1;
 }
 
+// Where the layout must start again after an edit at `from`: the top of
+// the page it is on. Laid out again from the edited paragraph alone, Qt's
+// layout takes the paragraph before it as ending where its lines did before
+// a line was pushed onto the next page, and a line after the edit can come
+// to stand across the page's bottom, half clipped away.
+int relayoutFrom(QTextDocument &doc, int from) {
+    const qreal pageHeight = doc.pageSize().height();
+    if (!(pageHeight > 0) || pageHeight >= kOnePage)
+        return from;
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    const QTextBlock block = doc.findBlock(from);
+    const qreal pageTop = std::floor(layout->blockBoundingRect(block).top() / pageHeight) * pageHeight;
+    const int hit = layout->hitTest(QPointF(0, pageTop), Qt::FuzzyHit);
+    QTextBlock first = hit >= 0 ? doc.findBlock(hit) : block;
+    if (first.previous().isValid())
+        first = first.previous();
+    return std::min(from, first.position());
+}
+
 // Part-way through a long document, the layout follows an edit only as far
 // as it had got, and what lies beyond that would keep no height at all (a
 // page count that stays short, pages left out of the print). So each edit
-// is one step that marks everything from it on to be laid out again; the
-// layout then goes as far as it is asked, no further. Returns what `edit` does.
+// is one step that marks everything from its page on to be laid out again;
+// the layout then goes as far as it is asked, no further. Returns what
+// `edit` does.
 template <class Edit>
 bool editFrom(QTextDocument &doc, int from, Edit &&edit) {
+    const int dirty = relayoutFrom(doc, from);
     QTextCursor step(&doc);
     step.beginEditBlock();
     const bool changed = edit();
     if (changed)
-        doc.markContentsDirty(from, doc.characterCount() - from);
+        doc.markContentsDirty(dirty, doc.characterCount() - dirty);
     step.endEditBlock();
     return changed;
 }

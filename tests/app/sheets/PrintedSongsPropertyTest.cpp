@@ -209,10 +209,10 @@ test::PrintAreas areasOf(const test::PdfDoc &pdf, Columns columns) {
 
 TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChordOverItsSyllable) {
     const QString family = GetParam();
-    // Five songs from each seed: every fault these prints ever showed lies in
-    // one of them.
+    // Five songs from each seed: every fault these prints showed while the
+    // cut was mended lies in one of them (the last seed's in the set list).
     constexpr int kSongsPerSeed = 5;
-    const unsigned seeds[] = {20261213, 2, 3};
+    const unsigned seeds[] = {20261213, 2, 3, 41};
     sheet::RtfPage a4;
     a4.paperMm = QSizeF(210, 297);
     a4.margins = kMargins;
