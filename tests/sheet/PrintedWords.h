@@ -14,7 +14,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace tavrel::test {
