@@ -27,11 +27,6 @@ namespace Forms = chords::ChordEditRules;
 
 namespace {
 
-void fill(const QList<QLineEdit *> &edits, const QStringList &values) {
-    for (int i = 0; i < edits.size(); ++i)
-        edits.at(i)->setText(i < values.size() ? values.at(i) : QString());
-}
-
 QStringList texts(const QList<QLineEdit *> &edits) {
     QStringList out;
     for (const QLineEdit *e : edits)
@@ -42,37 +37,16 @@ QStringList texts(const QList<QLineEdit *> &edits) {
 }  // namespace
 
 // The library with its four dialogs, reached through its buttons as a user does.
-class ChordDialogsTest : public ChordLibraryWindowTest {
+class ChordDialogsTest : public ChordDialogsFixture {
 protected:
-    std::unique_ptr<app::AddChordDialog> gchord;
-    std::unique_ptr<app::AddChordDialog> uchord;
-    std::unique_ptr<app::EditChordDialog> edit;
-    std::unique_ptr<app::CreateDatabaseDialog> create;
-
     ChordLibraryWindow &open(const QString &family, const QString &file, const QByteArray &lines,
                   const QByteArray &tuning = "E3,A3,D4,G4,B4,E5\r\n") {
-        writeDatabase(family, file, lines, tuning);
-        setting("Instrument", "Instrument", family);
-        setting("Instrument", family + "DB", file);
-        ChordLibraryWindow &w = make();
-        app::SettingsBinding &ini = *main->settingsStore;
-        gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
-        uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
-        edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
-        create = std::make_unique<app::CreateDatabaseDialog>(ini, dialogs);
-        app::Program::joinChordDialogs(w, gchord.get(), uchord.get(), edit.get(), create.get());
+        ChordLibraryWindow &w = makeOver(family, file, lines, tuning);
+        joinDialogs(w);
         gchord->setPartner(uchord.get());
         uchord->setPartner(gchord.get());
         EXPECT_EQ(w.library().path(), folder(family) + file);
         return w;
-    }
-
-    void TearDown() override {
-        create.reset();
-        edit.reset();
-        uchord.reset();
-        gchord.reset();
-        ChordLibraryWindowTest::TearDown();
     }
 
     QByteArray file(const QString &family, const QString &name) const { return TestEnv::readFile(folder(family) + name); }
