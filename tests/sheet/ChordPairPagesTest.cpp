@@ -270,18 +270,8 @@ TEST(ChordPairPages, LibreOfficeKeepsOurPairs) {
 TEST(ChordPairPages, LibreOfficeSetsRightToLeftLyricsInOurFont) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui and poppler-utils installed";
-    auto ini = shippedSettings("DejaVu Sans");
-    ini->SaveStr("Title", "FontName", "DejaVu Sans");
-    const QString title = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
-    const QStringList song{
-        QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [Gm]\u05D0\u05E8\u05D5\u05DB\u05D4 "
-                          "[F]\u05E2\u05DC [C]\u05D4\u05D4\u05E8\u05D9\u05DD"),
-    };
     RichDoc doc;
-    PageBuilder builder(doc, *ini);
-    tavrel::songtext::SongHeader header;
-    header.title = title;
-    builder.build(song, header, {"Title", "Song Body"});
+    const auto ini = buildHebrewSheet(doc);
     const QString dir = dirFor("lo-hebrew");
     RtfWriter::save(doc, dir + "/song.rtf", a4());
     const PdfDoc ours = printed(*doc.document(), dir + "/ours.pdf");

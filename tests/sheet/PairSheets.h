@@ -106,6 +106,26 @@ inline QStringList wideSong(int verses) {
     return song;
 }
 
+// The title the right-to-left songs are built and printed under.
+inline const QString kHebrewTitle = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
+
+// A line of Hebrew lyrics under the chords Am, Gm, F and C, built under
+// kHebrewTitle with DejaVu Sans for the chords, the lyrics and the title;
+// returns the settings it was built with.
+inline std::unique_ptr<settings::SettingsStore> buildHebrewSheet(sheet::RichDoc &doc) {
+    auto ini = shippedSettings(QStringLiteral("DejaVu Sans"));
+    ini->SaveStr("Title", "FontName", "DejaVu Sans");
+    const QStringList song{
+        QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [Gm]\u05D0\u05E8\u05D5\u05DB\u05D4 "
+                          "[F]\u05E2\u05DC [C]\u05D4\u05D4\u05E8\u05D9\u05DD"),
+    };
+    sheet::PageBuilder builder(doc, *ini);
+    songtext::SongHeader header;
+    header.title = kHebrewTitle;
+    builder.build(song, header, {"Title", "Song Body"});
+    return ini;
+}
+
 inline void buildSheet(sheet::RichDoc &doc, const settings::SettingsStore &ini, const QStringList &song) {
     sheet::PageBuilder builder(doc, ini);
     builder.build(song, songtext::SongHeader{}, {"Song Body"});

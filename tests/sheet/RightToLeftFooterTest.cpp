@@ -10,7 +10,7 @@ TEST(RightToLeftFooter, ANameInAHebrewScriptKeepsThePageCountInOrder) {
         GTEST_SKIP() << "poppler-utils not installed";
     QTextDocument doc;
     doc.setPlainText(QStringLiteral("one line"));
-    const QString name = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
+    const QString name = kHebrewTitle;
     struct Case {
         const char *what;
         PageRenderer::Columns columns;

@@ -12,7 +12,6 @@ using namespace tavrel::test;
 
 namespace {
 
-const QString kTitle = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
 const QStringList kChords{"Am", "Gm", "F", "C"};
 
 // The look of every text run of a paragraph, in order.
@@ -35,7 +34,7 @@ std::string describe(const TextStyle &s) {
 // line as in our print.
 void expectSetAsOurs(const RichDoc &ours, const RichDoc &reopened, const QString &dir) {
     const QTextBlock ourTitle = ours.document()->begin(), title = reopened.document()->begin();
-    ASSERT_EQ(title.text(), kTitle);
+    ASSERT_EQ(title.text(), kHebrewTitle);
     const auto ourTitleRuns = runStyles(ours, ourTitle), titleRuns = runStyles(reopened, title);
     ASSERT_EQ(titleRuns.size(), 1u);
     EXPECT_EQ(describe(titleRuns[0]), describe(ourTitleRuns[0]));
@@ -133,17 +132,8 @@ TEST(RightToLeftRtf, AssociatedControlsServeTheTextTheyAreMeantFor) {
 TEST(RightToLeftRtf, ASheetSavedAgainByLibreOfficePrintsAsOurs) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui and poppler-utils installed";
-    auto ini = shippedSettings("DejaVu Sans");
-    ini->SaveStr("Title", "FontName", "DejaVu Sans");
-    const QStringList song{
-        QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [Gm]\u05D0\u05E8\u05D5\u05DB\u05D4 "
-                          "[F]\u05E2\u05DC [C]\u05D4\u05D4\u05E8\u05D9\u05DD"),
-    };
     RichDoc doc;
-    PageBuilder builder(doc, *ini);
-    tavrel::songtext::SongHeader header;
-    header.title = kTitle;
-    builder.build(song, header, {"Title", "Song Body"});
+    const auto ini = buildHebrewSheet(doc);
     const QString dir = dirFor("lo-hebrew-again");
     RtfWriter::save(doc, dir + "/song.rtf", a4());
     RichDoc reopened;
