@@ -203,7 +203,7 @@ void Program::createWindows() {
         };
         main.chordLibraryDatabase = [this] { return m_chords ? m_chords->songDatabaseItem() : QString(); };
         main.chordLibraryFamily = [this] { return m_chords ? m_chords->songFamily() : QString(); };
-        main.process().chordLibrary = m_chords;
+        joinProcess(main, m_chords);
     });
     guard("DBCreate", [&] { m_createDatabase = new CreateDatabaseDialog(ini, m_dialogs); });
     guard("EditChords", [&] { m_editChord = new EditChordDialog(ini, m_dialogs); });
@@ -259,6 +259,7 @@ void Program::createWindows() {
     guard("Lyrics", [&] {
         m_setList = new SetListWindow(ini, m_dialogs);
         m_setList->setMain(&main);
+        joinSetList(main, *m_setList);
     });
     guard("handOver", [&] { handOver(); });
 }
@@ -292,6 +293,17 @@ void Program::handOver() {
     joinSpelling(main, m_chords, m_settings);
     if (m_settings)
         joinSettings(*m_settings, &main, m_tags, m_chordNames);
+}
+
+void Program::joinProcess(MainWindow &main, ChordLibraryWindow *library) {
+    main.process().setChordLibrary(library);
+    if (library)
+        QObject::connect(&main.process(), &ProcessActions::pageBuilt, library, &ChordLibraryWindow::chooseFirstChord);
+}
+
+void Program::joinSetList(MainWindow &main, SetListWindow &setList) {
+    QObject::connect(&setList, &SetListWindow::previewPageStarted, &main.previewFile(),
+                     &PreviewDocumentFile::markModified);
 }
 
 void Program::joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guitar, AddChordDialog *ukulele,

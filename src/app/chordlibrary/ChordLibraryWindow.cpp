@@ -661,12 +661,6 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
     });
 }
 
-bool ChordLibraryWindow::useSongDatabase() {
-    if (!m_main)
-        return false;
-    return useSongDatabase(m_main->songDatabase, m_main->songInstrument);
-}
-
 bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &dbName) {
     return platform::runCommand(dialogs(), this, [&] {
         fillFiles(family);
@@ -691,6 +685,12 @@ void ChordLibraryWindow::closeChordDialogs() {
 }
 
 // ---- drawing -------------------------------------------------------------------------------
+
+void ChordLibraryWindow::chooseFirstChord() {
+    m_ui.chordList->setCurrentRow(0);
+    m_lib.chooseLine(m_ui.chordList->currentRow());
+    drawChosenChord();
+}
 
 void ChordLibraryWindow::drawChosenChord() {
     m_lib.chooseLine(m_ui.chordList->currentRow());

@@ -105,7 +105,7 @@ void MainSongHost::setCaption(const QString &caption) { m_main.setWindowTitle(ca
 
 bool MainSongHost::previewTabActive() const { return m_main.ui().tabs->currentIndex() == 1; }
 
-bool MainSongHost::formattedView() const { return m_main.isFormatted; }
+bool MainSongHost::formattedView() const { return m_formatted && m_formatted(); }
 
 void MainSongHost::setUnformattedView() {
     if (m_showUnformatted)
@@ -169,7 +169,7 @@ void MainSongHost::previewSaveAs() {
 }
 
 bool MainSongHost::previewCheckFileSave() {
-    return !m_main.checkPreviewSave || m_main.checkPreviewSave();
+    return m_main.previewFile().maybeSave();
 }
 
 }  // namespace tavrel::app

@@ -30,10 +30,12 @@ private:
 // chord library, the recent-files list and the Preview document join in.
 class MainSongHost : public songtext::SongHost {
 public:
-    // `showUnformatted` puts the main window's view state to unformatted;
-    // without it the host leaves the view state alone.
-    explicit MainSongHost(MainWindow &main, std::function<void()> showUnformatted = {})
-        : m_main(main), m_showUnformatted(std::move(showUnformatted)) {}
+    // `showUnformatted` puts the main window's view state to unformatted and
+    // `formatted` tells it; without them the host leaves the view state alone
+    // and takes the view as unformatted.
+    explicit MainSongHost(MainWindow &main, std::function<void()> showUnformatted = {},
+                          std::function<bool()> formatted = {})
+        : m_main(main), m_showUnformatted(std::move(showUnformatted)), m_formatted(std::move(formatted)) {}
 
     platform::Dialogs &dialogs() override;
     QWidget *dialogParent() override;
@@ -85,6 +87,7 @@ public:
 private:
     MainWindow &m_main;
     std::function<void()> m_showUnformatted;
+    std::function<bool()> m_formatted;
 };
 
 }  // namespace tavrel::app

@@ -480,13 +480,6 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
     return l;
 }
 
-// The lists the song commands fill; empty at creation and again at the end.
-void clearWorkLists(MainWindow &m) {
-    for (QStringList *list : {&m.sortedChords, &m.unsortedChords, &m.knownStyles, &m.sheetLines,
-                              &m.extraChords, &m.bracketedLines})
-        list->clear();
-}
-
 }  // namespace
 
 // ---- construction ---------------------------------------------------------------
@@ -905,7 +898,6 @@ void MainWindow::restoreOnCreate() {
     step([&] { placeMessages(); });
     step([&] { settingsStore->CreateTheIniFile(); });
     step([&] { restoreGeometry(); });
-    clearWorkLists(*this);
     step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
         stylesFolder = settingsStore->PathToAppData() + QStringLiteral("Styles/");
@@ -1073,26 +1065,6 @@ bool MainWindow::songTakesPaletteText() const {
     return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly();
 }
 
-bool MainWindow::maybeClose() {
-    QString failure;
-    try {
-        if (checkSongSave && !checkSongSave())
-            return false;
-        if (checkPreviewSave && !checkPreviewSave())
-            return false;
-        return true;
-    } catch (const Error &e) {
-        failure = e.message();
-    } catch (...) {
-        failure = platform::errorText(std::current_exception());
-    }
-    try {
-        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, QPoint(dialogLeft, dialogTop));
-    } catch (...) {
-    }
-    return false;
-}
-
 void MainWindow::reportWriteFailure(const QString &text) {
     if (m_writeFailureReported)
         return;
@@ -1161,7 +1133,6 @@ void MainWindow::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    clearWorkLists(*this);
     try {
         settingsStore->SaveForm(QStringLiteral("Main"), this);
     } catch (const std::exception &) {

@@ -83,7 +83,9 @@ public:
     // that fails is reported and the rest still happens.
     void restoreOnCreate();
     void restoreOnShow();
-    // The close question. False keeps the window open.
+    // The close question: the song's save question, then the Preview
+    // document's. False keeps the window open: silently after the user's
+    // Cancel, with a message after an error.
     bool maybeClose();
     void writeOnClose();
     // The writes of the program's end; reports a failure unless the close
@@ -105,12 +107,6 @@ public:
     static void setCaretPos(QWidget *Edit, int LinePos, int CharPos);
     static int charFromPos(QPlainTextEdit *Edit, int X, int Y);
     void updateMenus();
-
-    // Hooks of the close question: the song's and the Preview document's save
-    // questions. False is the user's Cancel and keeps the window open
-    // silently; an error keeps it open and is reported.
-    std::function<bool()> checkSongSave = [] { return true; };
-    std::function<bool()> checkPreviewSave = [] { return true; };
 
     // ---- the song ---------------------------------------------------------------
     // The song editor's change event: line count, modified mark, Undo.
@@ -142,10 +138,6 @@ public:
     std::function<void()> showRecentFilesEditor;
     // Empties the song editor's undo queue (a load or view switch starts afresh).
     std::function<void()> clearSongUndo;
-    // What a new page needs from the Preview tools: the document counts as
-    // modified, and the Preview's undo buttons follow its (emptied) history.
-    std::function<void()> previewChanged;
-    std::function<void()> updatePreviewUndo;
 
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.
@@ -269,12 +261,7 @@ public:
     MainCommands *mainCommands = nullptr;
 
     // ---- fields ---------------------------------------------------------------
-    bool isFormatted = false;
     bool suppressModified = false;
-    QString songInstrument;
-    QString songDatabase;
-    QString previewFileName;
-    bool previewModified = false;
     QString styleName;
 
     // Where message boxes of the main window's commands stand.
@@ -282,12 +269,7 @@ public:
     int dialogTop = 0;
     QString stylesFolder;
 
-    QStringList sortedChords;
-    QStringList unsortedChords;
     QStringList knownStyles;
-    QStringList sheetLines;
-    QStringList extraChords;
-    QStringList bracketedLines;
 
     bool menusDirty = false;
     bool menusEnabled = false;

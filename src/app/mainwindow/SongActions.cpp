@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
+#include "platform/Error.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
@@ -83,12 +85,30 @@ void MainWindow::openRecentFile(const QString &path) {
     platform::runCommand(m_dialogs, this, [&] { m_songs->openRecent(path); });
 }
 
+// The close question asks about the song first: its Cancel ends the question
+// before the Preview document is asked about.
+bool MainWindow::maybeClose() {
+    QString failure;
+    try {
+        return (!m_songs || m_songs->maybeSaveSong()) && (!m_previewFile || m_previewFile->maybeSave());
+    } catch (const tavrel::Error &e) {
+        failure = e.message();
+    } catch (...) {
+        failure = platform::errorText(std::current_exception());
+    }
+    try {
+        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, QPoint(dialogLeft, dialogTop));
+    } catch (...) {
+    }
+    return false;
+}
+
 // ---- wiring ----------------------------------------------------------------------
 
 SongActions *wireSongs(MainWindow &main) { return new SongActions(main); }
 
 SongActions::SongActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_host(main, [this] { showUnformattedView(); }), m_commands(m_host), m_transposition(m_transposer) {
+    : QObject(&main), m_main(main), m_host(main, [this] { showUnformattedView(); }, [this] { return m_formatted; }), m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
 
     // Until the chord library and the undo queue attach themselves, the
@@ -110,10 +130,6 @@ SongActions::SongActions(MainWindow &main)
     m_main.showRecentFilesEditor = [this] {
         if (QWidget *editor = m_main.windows().recentFiles)
             editor->show();
-    };
-    m_main.checkSongSave = [this] {
-        leaveTransposition();
-        return m_commands.MainRECheckFileSave();
     };
 
     m_formatIcon = m_main.ui().formatButton->icon();
@@ -210,7 +226,7 @@ void SongActions::replaceEditorText(const QStringList &lines) {
 // ---- formatted view ----------------------------------------------------------------
 
 void SongActions::showUnformattedView() {
-    m_main.isFormatted = false;
+    m_formatted = false;
     m_main.ui().formatButton->setProperty("Tag", TagUnformatted);
     m_main.ui().formatButton->setIcon(m_formatIcon);
     m_main.ui().formatButton->setToolTip(HintFormat);
@@ -219,7 +235,7 @@ void SongActions::showUnformattedView() {
 }
 
 void SongActions::showFormattedView() {
-    m_main.isFormatted = true;
+    m_formatted = true;
     m_main.ui().formatButton->setProperty("Tag", TagFormatted);
     m_main.ui().formatButton->setIcon(m_unformatIcon);
     m_main.ui().formatButton->setToolTip(HintUnFormat);
@@ -249,7 +265,7 @@ void SongActions::toggleFormat() {
         const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
         replaceEditorText(formatted);
         m_host.clearUndo();
-        m_main.sheetLines = m_host.editorLines();
+        m_reloadLines = m_host.editorLines();
         showFormattedView();
         m_main.ui().reloadButton->setEnabled(false);
     } else {
@@ -269,7 +285,7 @@ void SongActions::reloadUnformatted() {
     showFormattedView();
     {
         FlagScope updating(m_main.Updating, true);
-        replaceEditorText(m_main.sheetLines);
+        replaceEditorText(m_reloadLines);
     }
     m_host.clearUndo();
 }
@@ -344,7 +360,7 @@ void SongActions::startTransposition() {
     m_modifiedBeforeTransposition = m_host.editorModified();
     m_headerBeforeTransposition = m_host.header();
     const QString position = m_main.settingsStore->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
-    const QString refusal = m_transposition.start(song, m_main.isFormatted, position, m_main.bracketedLines);
+    const QString refusal = m_transposition.start(song, m_formatted, position);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
@@ -366,7 +382,7 @@ void SongActions::startTransposition() {
 void SongActions::endTransposition() {
     TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
     const QStringList before = song.lines;
-    m_transposition.done(song, m_main.bracketedLines);
+    m_transposition.done(song);
     QHash<QString, bool> states;
     states.swap(m_fileButtonStates);
     for (QWidget *b : fileButtons()) {
@@ -377,7 +393,6 @@ void SongActions::endTransposition() {
     for (auto it = m_menuStates.cbegin(); it != m_menuStates.cend(); ++it)
         it.key()->setEnabled(it.value());
     m_menuStates.clear();
-    m_main.bracketedLines.clear();
     if (song.lines != before)
         replaceEditorText(song.lines);
     if (m_transposition.gaveBack()) {
@@ -421,6 +436,11 @@ void SongActions::transposeUp() {
 void SongActions::transposeDown() {
     transposeStep(false);
     clearFocus();
+}
+
+bool SongActions::maybeSaveSong() {
+    leaveTransposition();
+    return m_commands.MainRECheckFileSave();
 }
 
 void SongActions::leaveTransposition() {

@@ -44,9 +44,15 @@ public:
     void toggleFormat();
     void reloadUnformatted();
     // The view state: button tag, picture and hint, the two menu items and
-    // isFormatted move together.
+    // isFormatted() move together.
     void showUnformattedView();
     void showFormattedView();
+    // Whether the editor shows the formatted view (chords over their words).
+    bool isFormatted() const { return m_formatted; }
+    // The formatted text as Format left it, for Reload to bring back; Process
+    // forgets it, so Reload never takes a page's leftovers for the song.
+    const QStringList &reloadLines() const { return m_reloadLines; }
+    void forgetReloadLines() { m_reloadLines.clear(); }
 
     // Transposition mode.
     void toggleTransposition();
@@ -59,6 +65,9 @@ public:
     void openRecent(const QString &path);
     // Ends the transposition mode, if it is on, as Done does.
     void leaveTransposition();
+    // The song's save question, the mode ended first. False when the caller
+    // must stop: the user cancelled or the save did not happen.
+    bool maybeSaveSong();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +99,8 @@ private:
     // The header as the mode found it: a field the user changed meanwhile is
     // an edit that Done must not unmark.
     songtext::SongHeader m_headerBeforeTransposition;
+    bool m_formatted = false;
+    QStringList m_reloadLines;
     QIcon m_formatIcon;
     QIcon m_unformatIcon;
     // Menu items that would put another song under the transposer.

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainCommands.h"
@@ -187,7 +188,7 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         EXPECT_EQ(TestEnv::readFile(path), original);
         EXPECT_FALSE(main->suppressModified);
         // Back to a plain Editor tab for the next case, discarding the edit.
-        if (main->isFormatted)
+        if (main->songs().isFormatted())
             main->ui().formatButton->click();
         main->ui().tabs->setCurrentIndex(0);
         dialogs.fileAnswers.clear();
@@ -261,7 +262,7 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     main->ui().formatButton->click();
     main->ui().formatButton->click();
     main->ui().formatButton->click();  // formatted, then New puts the view back
-    ASSERT_TRUE(main->isFormatted);
+    ASSERT_TRUE(main->songs().isFormatted());
     // New from the formatted view: the song is unmodified, so nothing is asked.
     main->ui().newButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -272,7 +273,7 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 0");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(main->ui().songPanels[i]->text(), "") << i;
-    EXPECT_FALSE(main->isFormatted);
+    EXPECT_FALSE(main->songs().isFormatted());
     EXPECT_EQ(main->ui().formatButton->property("Tag").toInt(), 50);
     EXPECT_EQ(main->ui().formatButton->toolTip(), "Format file");
     EXPECT_TRUE(main->ui().formatAction->isEnabled());

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "app/mainwindow/SongActions.h"
 
 #include "songtext/TranspositionMode.h"
 
@@ -92,7 +93,7 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     for (QToolButton *b : {main->ui().upButton, main->ui().downButton, main->ui().undoButton, main->ui().redoButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(main->bracketedLines.isEmpty());
+    EXPECT_TRUE(main->songs().transposition().bracketedLines().isEmpty());
     EXPECT_TRUE(main->menusEnabled);
 }
 
