@@ -102,6 +102,9 @@ public:
     // Process takes its diagrams from the chord library and tells it the
     // song's chords; a new page starts the library's list at its first chord.
     static void joinProcess(MainWindow &main, ChordLibraryWindow *library);
+    // The song's database goes to the chord library on Open, and Save records
+    // the database and family the library holds for the song.
+    static void joinSongDatabase(MainWindow &main, ChordLibraryWindow *library);
     // A set list's new page counts as the Preview document's change.
     static void joinSetList(MainWindow &main, SetListWindow &setList);
     static void joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings);

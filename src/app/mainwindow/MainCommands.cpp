@@ -5,6 +5,7 @@
 #include "app/mainwindow/ReplaceDialog.h"
 #include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/SongUndoQueue.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -78,11 +79,11 @@ MainCommands::MainCommands(MainWindow &main)
 
     // Every song opened joins the list, and every load starts the undo
     // history afresh.
-    main.addRecentFile = [&main](const QString &path) {
+    connect(&main.songs(), &SongActions::songFileUsed, this, [&main](const QString &path) {
         if (main.recentFiles)
             main.recentFiles->addItem(path);
-    };
-    main.clearSongUndo = [this, &main] {
+    });
+    connect(&main.songs(), &SongActions::songHistoryCleared, this, [this, &main] {
         if (!main.songUndo)
             return;
         main.songUndo->clear();
@@ -90,7 +91,7 @@ MainCommands::MainCommands(MainWindow &main)
         // program rewrote the text did not reach the buttons.
         songUndoStateChanged(main.songUndo, main.songUndo->canUndo());
         songRedoStateChanged(main.songUndo, main.songUndo->canRedo());
-    };
+    });
 
     wire();
 }

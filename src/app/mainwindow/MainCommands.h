@@ -26,8 +26,8 @@ class MainWindow;
 // list and the two search dialogs of the window and wires every button,
 // menu item and pop-up item they serve; each slot runs through
 // platform::runCommand, so a failure is shown and the program goes on.
-// Built after the song commands: it takes over their recent-file and
-// undo hooks (MainWindow::addRecentFile, MainWindow::clearSongUndo).
+// Built after the song commands: a song they open or save joins the
+// recent-files list, and a history they start afresh empties the undo queue.
 class MainCommands : public QObject {
     Q_OBJECT
 public:

@@ -124,20 +124,6 @@ public:
     // The Preview document as a file: its name, Save and Save As.
     PreviewDocumentFile &previewFile() const { return *m_previewFile; }
 
-    // Where the song meets the chord library: Open hands over the song's
-    // database ("Chord") and instrument ("6str"); Save writes the database
-    // file ("Chord.dat") and family ("6str") the library holds for the song.
-    // Until the chord library fills them in, the header label shows the
-    // song's database and Save names it with the family of the settings.
-    std::function<void(const QString &db, const QString &instrument)> songDatabaseChosen;
-    std::function<QString()> chordLibraryDatabase;
-    std::function<QString()> chordLibraryFamily;
-    // The recent-files list: every song opened joins it; its editor is shown
-    // when a recent song no longer exists.
-    std::function<void(const QString &path)> addRecentFile;
-    std::function<void()> showRecentFilesEditor;
-    // Empties the song editor's undo queue (a load or view switch starts afresh).
-    std::function<void()> clearSongUndo;
 
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.

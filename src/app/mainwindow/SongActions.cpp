@@ -108,29 +108,8 @@ bool MainWindow::maybeClose() {
 SongActions *wireSongs(MainWindow &main) { return new SongActions(main); }
 
 SongActions::SongActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_host(main, [this] { showUnformattedView(); }, [this] { return m_formatted; }), m_commands(m_host), m_transposition(m_transposer) {
+    : QObject(&main), m_main(main), m_host(main, this), m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
-
-    // Until the chord library and the undo queue attach themselves, the
-    // window still does the sensible thing with a song.
-    m_main.songDatabaseChosen = [this](const QString &db, const QString &) {
-        m_songDatabase = db;
-        m_main.ui().databaseLabel->setText(kDatabasePrefix + db);
-    };
-    m_main.chordLibraryDatabase = [this] {
-        return m_songDatabase.isEmpty() ? QString() : m_songDatabase + QStringLiteral(".dat");
-    };
-    m_main.clearSongUndo = [this] {
-        m_main.ui().songEditor->document()->clearUndoRedoStacks();
-        if (!m_main.Updating) {
-            m_main.ui().undoButton->setEnabled(false);
-            m_main.ui().redoButton->setEnabled(false);
-        }
-    };
-    m_main.showRecentFilesEditor = [this] {
-        if (QWidget *editor = m_main.windows().recentFiles)
-            editor->show();
-    };
 
     m_formatIcon = m_main.ui().formatButton->icon();
     m_unformatIcon = unformatIcon(m_formatIcon);
@@ -436,6 +415,28 @@ void SongActions::transposeUp() {
 void SongActions::transposeDown() {
     transposeStep(false);
     clearFocus();
+}
+
+void SongActions::databaseChosen(const QString &database, const QString &instrument) {
+    // Until the chord library answers, the window still does the sensible
+    // thing with a song.
+    if (!m_library.databaseItem) {
+        m_songDatabase = database;
+        m_main.ui().databaseLabel->setText(kDatabasePrefix + database);
+    }
+    Q_EMIT songDatabaseChosen(database, instrument);
+}
+
+QString SongActions::libraryDatabaseItem() const {
+    if (m_library.databaseItem)
+        return m_library.databaseItem();
+    return m_songDatabase.isEmpty() ? QString() : m_songDatabase + QStringLiteral(".dat");
+}
+
+std::optional<QString> SongActions::libraryFamily() const {
+    if (m_library.family)
+        return m_library.family();
+    return std::nullopt;
 }
 
 bool SongActions::maybeSaveSong() {

@@ -29,9 +29,7 @@ protected:
     app::MainWindow &window() {
         make();
         // Joined as the program joins them.
-        main->songDatabaseChosen = [this](const QString &db, const QString &ins) { chords->useSongDatabase(db, ins); };
-        main->chordLibraryDatabase = [this] { return chords->songDatabaseItem(); };
-        main->chordLibraryFamily = [this] { return chords->songFamily(); };
+        app::Program::joinSongDatabase(*main, chords.get());
         app::Program::joinProcess(*main, chords.get());
         main->resize(900, 1000);
         main->show();

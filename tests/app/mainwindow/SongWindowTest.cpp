@@ -27,7 +27,7 @@ const QByteArray kSongRoundTrip = "song-round-trip.dbt";
 TEST_F(SongWindowTest, OpenFillsTheHeaderEditorPanelsAndLabel) {
     auto main = songMain();
     QStringList recent;
-    main->addRecentFile = [&](const QString &p) { recent << p; };
+    QObject::connect(&main->songs(), &app::SongActions::songFileUsed, [&](const QString &p) { recent << p; });
     const QString path = songCopy(kSongRoundTrip);
     openSong(*main, path);
 
@@ -392,10 +392,14 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
 TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     auto main = songMain();
     QList<QPair<QString, QString>> chosen;
-    main->songDatabaseChosen = [&](const QString &db, const QString &ins) { chosen.append({db, ins}); };
-    main->chordLibraryDatabase = [] { return QStringLiteral("Library.dat"); };
-    int editorShown = 0;
-    main->showRecentFilesEditor = [&] { ++editorShown; };
+    QObject::connect(&main->songs(), &app::SongActions::songDatabaseChosen,
+                     [&](const QString &db, const QString &ins) { chosen.append({db, ins}); });
+    main->songs().askChordLibrary({[] { return QStringLiteral("Library.dat"); }, {}});
+    // Stands in for the recent-files list's editor.
+    QWidget recentEditor;
+    app::MainWindow::Windows windows = main->windows();
+    windows.recentFiles = &recentEditor;
+    main->setWindows(windows);
 
     const QString ukulele = songFile("uke.dbt", "{t:Uke}\r\n{cdb:G-C-E-A}\r\n[C]strum\r\n");
     openSong(*main, ukulele);
@@ -429,10 +433,11 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, SongCommands::FileNoLongerExists);
     EXPECT_EQ(editorLines(*main), before);
-    EXPECT_EQ(editorShown, 1);
+    EXPECT_TRUE(recentEditor.isVisible());
+    recentEditor.hide();
     dialogs.answers.assign({ModalResult::Cancel});
     main->openRecentFile(songDir + "/gone.dbt");
-    EXPECT_EQ(editorShown, 1);
+    EXPECT_FALSE(recentEditor.isVisible());
 }
 
 TEST_F(SongWindowTest, DefaultHandOffWritesTheLabelAndSaveNamesTheSongsDatabase) {

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
@@ -83,7 +84,8 @@ protected:
         if (selectTo >= 0)
             c.setPosition(selectTo, QTextCursor::KeepAnchor);
         editor().setTextCursor(c);
-        main->clearSongUndo();
+        // As a load does: the song's history starts afresh.
+        Q_EMIT main->songs().songHistoryCleared();
     }
     // "|" marks the caret.
     void loadMarked(const QString &marked) { load(QString(marked).remove('|'), int(marked.indexOf('|'))); }
