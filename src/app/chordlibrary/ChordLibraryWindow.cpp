@@ -633,7 +633,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
             used = installed.isEmpty() ? QString() : installed.first();
         const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
                                                              : QStringLiteral("six-string");
-        const QPoint at = m_main ? QPoint(m_main->dialogLeft, m_main->dialogTop) : anchor();
+        const QPoint at = m_main ? m_main->dialogPos() : anchor();
         if (used.isEmpty()) {
             // The library keeps what it shows, but none of it is this song's.
             songUses(family, missing, QString());

@@ -74,6 +74,9 @@ public:
     void replace();
     void findForReplace();
     void replaceFromDialog(bool all);
+    // Where a replace in the selection starts: the selection's start when
+    // the Replace dialog opened.
+    int replaceStart() const { return m_replaceStart; }
 
     void songSelectionChanged();
     void songUndoStateChanged(QObject *sender, bool isEnabled);
@@ -117,6 +120,7 @@ private:
     // Edit > Undo as the Editor tab left it, while the menu shows the page's.
     bool m_songUndoOffered = false;
     bool m_undoShowsPage = false;
+    int m_replaceStart = 0;
 };
 
 }  // namespace tavrel::app

@@ -21,7 +21,7 @@ platform::Dialogs &MainSongHost::dialogs() { return m_main.dialogs(); }
 
 QWidget *MainSongHost::dialogParent() { return &m_main; }
 
-QPoint MainSongHost::messagePosition() const { return QPoint(m_main.dialogLeft, m_main.dialogTop); }
+QPoint MainSongHost::messagePosition() const { return m_main.dialogPos(); }
 
 QStringList MainSongHost::linesOf(const QPlainTextEdit *editor) {
     // Block by block rather than toPlainText(), which turns no-break spaces

@@ -248,19 +248,19 @@ public:
 
     // ---- fields ---------------------------------------------------------------
     bool suppressModified = false;
-    QString styleName;
 
-    // Where message boxes of the main window's commands stand.
-    int dialogLeft = 0;
-    int dialogTop = 0;
-    QString stylesFolder;
+    // Where message boxes of the main window's commands stand: a third into
+    // the window, as placeMessages() last found it.
+    QPoint dialogPos() const { return m_dialogPos; }
+    // The style the settings name (the built-in one when they name none).
+    const QString &styleName() const { return m_styleName; }
+    // The styles found in the styles folder, as the style chooser lists them.
+    const QStringList &knownStyles() const { return m_knownStyles; }
 
-    QStringList knownStyles;
 
     bool menusDirty = false;
     bool menusEnabled = false;
     bool Updating = false;
-    int SavedSelStart = 0;
 
     // Reported once per run when a settings write fails at the end.
     bool settingsWriteFailureReported() const { return m_writeFailureReported; }
@@ -298,6 +298,10 @@ private:
     bool m_destroyed = false;
     bool m_writeFailureReported = false;
     Windows m_windows;
+    QPoint m_dialogPos;
+    QString m_styleName;
+    QString m_stylesFolder;
+    QStringList m_knownStyles;
 };
 
 }  // namespace tavrel::app

@@ -65,7 +65,7 @@ void PreviewDocumentFile::clearFocus() {
 }
 
 void PreviewDocumentFile::message(const QString &text) {
-    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, m_main.dialogPos());
 }
 
 // ---- modified state and name ---------------------------------------------------
@@ -199,7 +199,7 @@ bool PreviewDocumentFile::saveToFile() {
         return saveToChosenFile();
     // Another copy of the program saved this file after we read it: its
     // change is not overwritten unasked.
-    const QPoint at(m_main.dialogLeft, m_main.dialogTop);
+    const QPoint at = m_main.dialogPos();
     switch (platform::askBeforeOverwrite(m_main.dialogs(), m_stamp, path, at)) {
     case platform::OverwriteChoice::SaveElsewhere:
         return saveToChosenFile();
@@ -258,7 +258,7 @@ bool PreviewDocumentFile::maybeSave() {
         return true;
     const QString question = saveQuestion(m_name, !m_fileName.isEmpty());
     const ModalResult answer = m_main.dialogs().messageAt(question, MsgType::Confirmation, platform::mbYesNoCancel,
-                                                          QPoint(m_main.dialogLeft, m_main.dialogTop));
+                                                          m_main.dialogPos());
     switch (answer) {
     case ModalResult::Yes: {
         // A save that did not happen must stop the caller like Cancel, or the

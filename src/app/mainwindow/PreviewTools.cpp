@@ -266,7 +266,7 @@ void PreviewTools::colorClick(bool back) {
 void PreviewTools::insertPageBreak() {
     if (!previewShowing()) {
         m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
-                                   QPoint(m_main.dialogLeft, m_main.dialogTop));
+                                   m_main.dialogPos());
         return;
     }
     QTextCursor c = m_main.ui().previewEditor->textCursor();
@@ -277,7 +277,7 @@ void PreviewTools::insertPageBreak() {
 void PreviewTools::removePageBreak() {
     if (!previewShowing()) {
         m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
-                                   QPoint(m_main.dialogLeft, m_main.dialogTop));
+                                   m_main.dialogPos());
         return;
     }
     QTextCursor c = m_main.ui().previewEditor->textCursor();

@@ -97,7 +97,7 @@ void ProcessActions::usePageOrder(sheet::PageOrder &order) {
 }
 
 void ProcessActions::message(const QString &text) {
-    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, m_main.dialogPos());
 }
 
 void ProcessActions::clearFocus() {

@@ -97,7 +97,7 @@ bool MainWindow::maybeClose() {
         failure = platform::errorText(std::current_exception());
     }
     try {
-        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, QPoint(dialogLeft, dialogTop));
+        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, m_dialogPos);
     } catch (...) {
     }
     return false;
@@ -186,7 +186,7 @@ template <class F> void SongActions::command(F &&body) {
 }
 
 void SongActions::message(const QString &text) {
-    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, m_main.dialogPos());
 }
 
 void SongActions::clearFocus() {
@@ -258,7 +258,7 @@ void SongActions::toggleFormat() {
 void SongActions::reloadUnformatted() {
     clearFocus();
     if (m_main.dialogs().messageAt(ReloadQuestion, MsgType::Confirmation, platform::mbYesNo,
-                                   QPoint(m_main.dialogLeft, m_main.dialogTop)) != ModalResult::Yes)
+                                   m_main.dialogPos()) != ModalResult::Yes)
         return;
     m_main.ui().reloadButton->setEnabled(false);
     showFormattedView();

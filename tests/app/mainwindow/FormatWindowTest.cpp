@@ -107,7 +107,7 @@ TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
     main->ui().formatButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, SongActions::NothingToFormat);
-    EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->dialogLeft, main->dialogTop));
+    EXPECT_EQ(dialogs.messages[0].pos, main->dialogPos());
     expectView(*main, false);
 
     openSong(*main, songFile("format.dbt", kSong));

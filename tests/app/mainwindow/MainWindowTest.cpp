@@ -139,7 +139,7 @@ TEST_F(AppTest, UnknownStyleIsReportedAndTheRestOfCreationHappens) {
     auto main = makeMain();
     EXPECT_EQ(messageTexts(), QStringList({"Style 'Bogus' not found"}));
     EXPECT_EQ(main->styles().activeStyle(), "Windows");
-    EXPECT_EQ(main->styleName, "Bogus");
+    EXPECT_EQ(main->styleName(), "Bogus");
     EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(main->menusEnabled);
     EXPECT_EQ(qApp->styleSheet(), "");
@@ -163,7 +163,7 @@ TEST_F(AppTest, StyleFolderBadAndDuplicateFilesAreReportedOthersLoad) {
         if (m.text == "the Style is not valid") {
             EXPECT_FALSE(m.pos.has_value()) << "centred on the screen";
         }
-    QStringList names = main->knownStyles;
+    QStringList names = main->knownStyles();
     EXPECT_EQ(names.first(), "Windows");
     names.sort();
     EXPECT_EQ(names, QStringList({"Nightfall", "Paper", "Windows"}));
@@ -309,13 +309,13 @@ TEST_F(AppTest, MessagePlaceFollowsMovesNotResizes) {
     main->move(300, 210);
     settle();
     const QRect g = main->frameGeometry();
-    EXPECT_EQ(main->dialogLeft, g.left() + g.width() / 3);
-    EXPECT_EQ(main->dialogTop, g.top() + g.height() / 3);
-    const int left = main->dialogLeft, top = main->dialogTop;
+    EXPECT_EQ(main->dialogPos().x(), g.left() + g.width() / 3);
+    EXPECT_EQ(main->dialogPos().y(), g.top() + g.height() / 3);
+    const int left = main->dialogPos().x(), top = main->dialogPos().y();
     main->resize(main->width() + 90, main->height() + 60);
     settle();
-    EXPECT_EQ(main->dialogLeft, left);
-    EXPECT_EQ(main->dialogTop, top);
+    EXPECT_EQ(main->dialogPos().x(), left);
+    EXPECT_EQ(main->dialogPos().y(), top);
 }
 
 TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {

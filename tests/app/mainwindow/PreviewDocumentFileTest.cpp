@@ -216,7 +216,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
                               .arg(c.named == Unnamed ? "Amazing Grace" : "Mine.rtf"));
         EXPECT_EQ(q.type, MsgType::Confirmation);
         EXPECT_EQ(q.buttons, platform::mbYesNoCancel);
-        EXPECT_EQ(q.pos, QPoint(m.dialogLeft, m.dialogTop));
+        EXPECT_EQ(q.pos, m.dialogPos());
         EXPECT_EQ(dialogs.messages.size(), c.errorShown ? 2u : 1u);
         if (c.errorShown) {
             EXPECT_EQ(dialogs.messages[1].type, MsgType::Error);

@@ -282,7 +282,7 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
         a->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Not available on this tab.\r\nPlease go to the Preview tab.");
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.dialogLeft, m.dialogTop));
+        EXPECT_EQ(dialogs.messages[0].pos, m.dialogPos());
     }
     EXPECT_EQ(paragraphs(), (QStringList{"first", " line", "second"}));
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));

@@ -87,7 +87,7 @@ TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
         EXPECT_EQ(dialogs.messages[0].text, c.text);
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Custom);
         EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.dialogLeft, m.dialogTop));
+        EXPECT_EQ(dialogs.messages[0].pos, m.dialogPos());
         EXPECT_EQ(m.ui().tabs->currentIndex(), 0);
         EXPECT_TRUE(m.previewDoc().IsEmpty());
         EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());

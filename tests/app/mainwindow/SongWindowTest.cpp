@@ -180,7 +180,7 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         c.act(*main);
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.messages[0].text, c.message);
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->dialogLeft, main->dialogTop));
+        EXPECT_EQ(dialogs.messages[0].pos, main->dialogPos());
         EXPECT_TRUE(dialogs.fileRequests.empty());
         EXPECT_EQ(editorLines(*main), before);
         EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");

@@ -159,7 +159,7 @@ TEST_F(SongWindowTest, TranspositionRefusesWithoutASongAndInTheFormattedView) {
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.messages[0].text, c.message);
         EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->dialogLeft, main->dialogTop));
+        EXPECT_EQ(dialogs.messages[0].pos, main->dialogPos());
         EXPECT_EQ(main->ui().transposeButton->text(), "Transpose");
         EXPECT_FALSE(main->ui().upButton->isEnabled());
         EXPECT_FALSE(main->ui().songEditor->isReadOnly());

@@ -373,8 +373,12 @@ TEST_F(PalettesTest, DroppingPutsTheDraggedItemInAtTheDropPoint) {
 
 TEST_F(PalettesTest, ADropFromElsewhereBeforeEitherListWasPressedInsertsNothing) {
     QObject other;
-    main->dialogLeft = 333;
-    main->dialogTop = 222;
+    // Messages stand a third into the main window, wherever it is.
+    main->move(333, 222);
+    main->placeMessages();
+    const QPoint messagesAt = main->dialogPos();
+    ASSERT_GE(messagesAt.x(), 333);
+    ASSERT_GE(messagesAt.y(), 222);
     setText("abc", 0);
     setChordList({"Am"}, -1);
     names->ui().chordList->clearSelection();
@@ -382,7 +386,7 @@ TEST_F(PalettesTest, ADropFromElsewhereBeforeEitherListWasPressedInsertsNothing)
     drop->drop(&other, pointAt(1));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "There is no Chordname to insert.");
-    EXPECT_EQ(dialogs.messages[0].pos, QPoint(333, 222));
+    EXPECT_EQ(dialogs.messages[0].pos, messagesAt);
 
     names->ui().chordList->setCurrentRow(0);
     drop->drop(&other, pointAt(1));
