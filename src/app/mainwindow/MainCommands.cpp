@@ -495,7 +495,7 @@ void MainCommands::toggleWordWrap() {
         value = QStringLiteral("no");
     }
     m_main.settingsStore->SaveStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"), value);
-    m_main.SetMainRE();
+    m_main.refreshSongEditorFont();
 }
 
 // Exit ends the run without the closing step (palette states and window

@@ -941,7 +941,7 @@ void MainWindow::restoreOnCreate() {
         if (f && (f->valueExists(QStringLiteral("ChordLyrics"), QStringLiteral("FontName")) ||
                   f->valueExists(QStringLiteral("Editor"), QStringLiteral("FontSize")) ||
                   f->valueExists(QStringLiteral("CrdLL"), QStringLiteral("FontBold"))))
-            SetMainRE();
+            refreshSongEditorFont();
     });
     step([&] {
         menusEnabled = true;
@@ -1157,7 +1157,7 @@ void MainWindow::writeOnClose() {
         reportWriteFailure(failure);
 }
 
-void MainWindow::FormDestroy() {
+void MainWindow::writeOnExit() {
     if (m_destroyed)
         return;
     m_destroyed = true;
@@ -1204,7 +1204,7 @@ void MainWindow::refreshStyleList() { knownStyles = m_styles.styleNames(); }
 
 // ---- editor helpers ---------------------------------------------------------------
 
-void MainWindow::SetMainRE() { applyEditorFont(m_ui.songEditor, *settingsStore, UnnamedFamily::KeepCurrent); }
+void MainWindow::refreshSongEditorFont() { applyEditorFont(m_ui.songEditor, *settingsStore, UnnamedFamily::KeepCurrent); }
 
 void MainWindow::focusTabEditor(int index) {
     if (index == 1)
