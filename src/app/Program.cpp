@@ -271,6 +271,7 @@ void Program::handOver() {
     windows.wordSheets = m_wordSheets;
     windows.setList = m_setList;
     windows.recentFiles = m_recentFiles;
+    windows.printPreview = m_preview;
     main.setWindows(windows);
     if (m_chords)
         joinChordDialogs(*m_chords, m_guitarChord, m_ukuleleChord, m_editChord, m_createDatabase);
@@ -386,12 +387,17 @@ template <class T> void destroy(T *&window) {
 }
 }  // namespace
 
+void Program::storeForSessionEnd() {
+    if (m_main && !m_shutDown)
+        m_main->writeOnClose();
+}
+
 void Program::shutdown() {
     if (m_shutDown)
         return;
     m_shutDown = true;
     if (m_main)
-        m_main->FormDestroy();
+        m_main->writeOnExit();
     destroy(m_setList);
     destroy(m_wordSheets);
     destroy(m_recentFiles);

@@ -5,7 +5,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
-#include "sheet/PageBuilderChords.h"
+#include "sheet/PageChords.h"
 #include "sheet/RecentResults.h"
 #include "songtext/Notation.h"
 
@@ -142,8 +142,8 @@ void PageBuilder::headerElement(const QString &tag, const QString &text, bool sh
 }
 
 void PageBuilder::build(const QStringList &songLines, const songtext::SongHeader &header, const QStringList &order) {
-    SheetLines = songLines;
-    ReadAllowLS(header, order);
+    bodyLines = songLines;
+    addElements(header, order);
     removeFirstParagraph();
 }
 
@@ -167,12 +167,12 @@ void PageBuilder::removeFirstParagraph() {
     qdoc->markContentsDirty(first.position(), first.length());
 }
 
-void PageBuilder::ReadAllowLS(const songtext::SongHeader &header, const QStringList &order) {
+void PageBuilder::addElements(const songtext::SongHeader &header, const QStringList &order) {
     // The settings are read as they stand when the build starts.
     const platform::IniFile::Hold settingsAsTheyAre(m_settings.ConfigFile());
     m_styles.holdSettings();
     const auto release = qScopeGuard([this] { m_styles.releaseSettings(); });
-    ExtraChordList = PageChords::FindExtraChords(SheetLines);
+    ExtraChordList = PageChords::FindExtraChords(bodyLines);
     // A block one song left open must not colour the next song's page.
     flags = BlockFlags{};
     m_breakAfterBlock = -1;
@@ -241,12 +241,12 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
     } else if (name == kBlankLine) {
         m_doc.AddNL(QString(), kNormalText, kNormalPara);
     } else if (name == kSongBody) {
-        CapTags(SheetLines);
-        const qsizetype lines = SheetLines.size();
+        CapTags(bodyLines);
+        const qsizetype lines = bodyLines.size();
         QElapsedTimer sinceReport;
         sinceReport.start();
         for (qsizetype i = 0; i < lines; ++i) {
-            InsertText();
+            addBodyLine();
             placeWaitingBreak();
             if (stillWorking && sinceReport.elapsed() >= 100) {
                 stillWorking();
@@ -306,12 +306,16 @@ void PageBuilder::chordLine(const QString &line) {
     const int chordStyle = m_styles.CurStyleNo;
     const int chordPara = m_styles.CurParaNo;
     m_styles.ChangeLL(flags);
-    // The chords are set over their syllables in the font the lyric line is
-    // shown in, not the editor's: that is what has to line up on the page.
-    m_view.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
-    m_view.Sendline(line);
-    m_doc.AddNL(songtext::ChordLineOver(m_view.LL, m_view.Crd), chordStyle, chordPara);
-    addCurrent(m_view.LL);
+    // The chords are set over their syllables as the page shows both lines,
+    // not as the editor does: the lyric measured in its font, the chord line
+    // in the chord font. A chord name set in a wider (bold) face than the
+    // lyric's would otherwise push every chord after it a little further off.
+    const songtext::SplitChordLine split = songtext::SplitChords(line);
+    QString chords;
+    songtext::PlaceChords(split.lyric, chords, split.chords, widthFor(m_doc.textStyle(chordStyle)),
+                          widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
+    m_doc.AddNL(songtext::ChordLineOver(split.lyric, chords), chordStyle, chordPara);
+    addCurrent(split.lyric);
     markChordLine();
 }
 
@@ -338,11 +342,11 @@ void PageBuilder::placeWaitingBreak() {
     QTextCursor(target).setBlockFormat(f);
 }
 
-void PageBuilder::InsertText() {
-    if (SheetLines.isEmpty())
+void PageBuilder::addBodyLine() {
+    if (bodyLines.isEmpty())
         return;
     const bool HideExtraChords = read(section::ExCrds, settings::keys::exCrds::On) != QLatin1String("0");
-    QString line = SheetLines.takeFirst();
+    QString line = bodyLines.takeFirst();
     std::optional<songtext::SplitChordLine> labelChords;
     if (line.contains(u'[')) {
         songtext::SplitChordLine split = songtext::SplitChords(line);

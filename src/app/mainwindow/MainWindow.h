@@ -87,11 +87,13 @@ public:
     // document's. False keeps the window open: silently after the user's
     // Cancel, with a message after an error.
     bool maybeClose();
+    // What every way out of the program stores, in one write: which palettes
+    // are showing and where the main window and every open window stand.
     void writeOnClose();
     // The writes of the program's end; reports a failure unless the close
     // already did. Runs at most once (the destructor runs it silently if the
     // program did not).
-    void FormDestroy();
+    void writeOnExit();
     void placeTabs();
     // Left edge of the tab control for a client area this wide.
     static int tabLeft(int clientWidth) { return (clientWidth - kTabWidth) / 2; }
@@ -101,7 +103,7 @@ public:
     void loadStyles();
     void refreshStyleList();
     void loadStyleFile(const QString &FileName);
-    void SetMainRE();
+    void refreshSongEditorFont();
     void focusTabEditor(int index);
     static bool deleteFile(const QString &delFileName);
     static void setCaretPos(QWidget *Edit, int LinePos, int CharPos);
@@ -141,6 +143,7 @@ public:
         QPointer<QWidget> wordSheets;
         QPointer<QWidget> setList;
         QPointer<QWidget> recentFiles;
+        QPointer<QWidget> printPreview;
     };
     void setWindows(const Windows &windows) { m_windows = windows; }
     const Windows &windows() const { return m_windows; }
@@ -296,6 +299,8 @@ private:
     sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
+    bool m_closingWritten = false;
+    bool m_messagesAwaitFrame = false;
     bool m_writeFailureReported = false;
     Windows m_windows;
     QPoint m_dialogPos;

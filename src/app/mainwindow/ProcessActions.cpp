@@ -9,7 +9,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
-#include "sheet/PageBuilderChords.h"
+#include "sheet/PageChords.h"
 #include "sheet/RichDoc.h"
 
 #include <QApplication>

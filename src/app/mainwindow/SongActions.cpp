@@ -441,7 +441,7 @@ std::optional<QString> SongActions::libraryFamily() const {
 
 bool SongActions::maybeSaveSong() {
     leaveTransposition();
-    return m_commands.MainRECheckFileSave();
+    return m_commands.maybeSaveSong();
 }
 
 void SongActions::leaveTransposition() {

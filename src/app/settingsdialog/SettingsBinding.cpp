@@ -35,9 +35,31 @@ void SettingsBinding::ReadForm(const QString &Form, QWidget *w) const {
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), width, w->height());
     const int height = toInt(f.readString(Form, QStringLiteral("Height"), QString()));
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), w->width(), height);
+    platform::rememberStoredPlace(w, QPoint(left, top), QSize(width, height), true);
+}
+
+bool SettingsBinding::standsWhereStored(const QString &Form, const QWidget *w, bool withSize,
+                                        const QString &defaultPos) const {
+    // Still where the program put it from this place (it may have grown or
+    // shrunk since, and be fitted differently now).
+    if (platform::standsWherePlaced(w))
+        return true;
+    IniFile &f = file();
+    int left = 0, top = 0, width = w->width(), height = w->height();
+    if (!platform::parseInteger(f.readString(Form, QStringLiteral("Left"), defaultPos), &left) ||
+        !platform::parseInteger(f.readString(Form, QStringLiteral("Top"), defaultPos), &top))
+        return false;
+    if (withSize && (!platform::parseInteger(f.readString(Form, QStringLiteral("Width"), QString()), &width) ||
+                     !platform::parseInteger(f.readString(Form, QStringLiteral("Height"), QString()), &height)))
+        return false;
+    const QRect now = w->geometry();
+    const QRect stored = platform::placeInsideOnScreen(w, left, top, width, height);
+    return platform::samePlace(stored, now, withSize);
 }
 
 void SettingsBinding::SaveForm(const QString &Form, const QWidget *w) {
+    if (standsWhereStored(Form, w, true, QStringLiteral("200")))
+        return;
     IniFile &f = file();
     platform::IniBatch batch(f);
     f.writeInteger(Form, QStringLiteral("Left"), w->geometry().x());
@@ -53,9 +75,12 @@ void SettingsBinding::ReadFormPos(const QString &Form, QWidget *w) const {
     placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
     const int top = toInt(f.readString(Form, QStringLiteral("Top"), QStringLiteral("100")));
     placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
+    platform::rememberStoredPlace(w, QPoint(left, top), w->size(), false);
 }
 
 void SettingsBinding::SaveFormPos(const QString &Form, const QWidget *w) {
+    if (standsWhereStored(Form, w, false, QStringLiteral("100")))
+        return;
     IniFile &f = file();
     platform::IniBatch batch(f);
     f.writeInteger(Form, QStringLiteral("Left"), w->geometry().x());

@@ -2,6 +2,8 @@
 
 #include "settings/SettingsStore.h"
 
+#include <utility>
+
 class QWidget;
 class QCheckBox;
 class QButtonGroup;
@@ -21,10 +23,16 @@ public:
     // Throw tavrel::Error (a conversion error) for a value that is not a number;
     // the values before it are already applied.
     void ReadForm(const QString &Form, QWidget *TheForm) const;
-    // Position and size reach the file in one write.
+    // Position and size reach the file in one write. A window standing
+    // where its stored place puts it on this screen is not written: the
+    // user did not move it, the program only fitted it onto the screen.
     void SaveForm(const QString &Form, const QWidget *TheForm);
     void ReadFormPos(const QString &Form, QWidget *TheForm) const;
     void SaveFormPos(const QString &Form, const QWidget *TheForm);
+
+    // A window's place that could not be stored is told once in a run; the
+    // window closes all the same. True the first time it is asked.
+    bool firstPlaceFailure() { return !std::exchange(m_placeFailureTold, true); }
 
     void ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const;
     void SaveCKB(const QCheckBox *CKB, const QString &TheSection, const QString &TheName);
@@ -42,6 +50,13 @@ public:
 
     // Radio groups: the chosen button by id, or -1 for none.
     static void setRadioIndex(QButtonGroup *RG, int index);
+
+private:
+    // Whether the window stands where the section's place, read as the
+    // Read operations read it, puts it now.
+    bool standsWhereStored(const QString &Form, const QWidget *w, bool withSize, const QString &defaultPos) const;
+
+    bool m_placeFailureTold = false;
 };
 
 }  // namespace tavrel::app
