@@ -502,8 +502,8 @@ void ChordLibraryWindow::writeDatabase(const std::function<void()> &write) {
         // chosen line must still be the one chosen, or none at all: never
         // another chord that happens to stand at its row now.
         const int row = m_lib.chosenLine();
-        const QString chosen = row >= 0 && row < m_lib.database().LBChords().size() && m_ui.chordList->currentRow() == row
-                                   ? m_lib.database().LBChords().at(row)
+        const QString chosen = row >= 0 && row < m_lib.database().chordLines().size() && m_ui.chordList->currentRow() == row
+                                   ? m_lib.database().chordLines().at(row)
                                    : QString();
         try {
             m_lib.reload();
@@ -538,7 +538,7 @@ void ChordLibraryWindow::showLoaded(bool firstChord) {
     {
         const QSignalBlocker quiet(m_ui.chordList);
         // A view over the database's own list: nothing is copied.
-        m_ui.chordList->lines().showLines(&m_lib.database().LBcrdNames());
+        m_ui.chordList->lines().showLines(&m_lib.database().chordNames());
     }
     if (firstChord)
         showFirstChord();
@@ -608,12 +608,12 @@ void ChordLibraryWindow::songUses(const QString &family, const QString &item, co
 
 QStringList ChordLibraryWindow::songChordLines() {
     const chords::ChordDatabase *db = m_lib.pageDatabase();
-    return db ? db->LBChords() : QStringList();
+    return db ? db->chordLines() : QStringList();
 }
 
 QStringList ChordLibraryWindow::songChordNameList() {
     const chords::ChordDatabase *db = m_lib.pageDatabase();
-    return db ? db->LBcrdNames() : QStringList();
+    return db ? db->chordNames() : QStringList();
 }
 
 QString ChordLibraryWindow::songDatabaseItem() const { return m_lib.songChosen() ? m_lib.songItem() : chosenDatabaseItem(); }
@@ -634,7 +634,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
             used = installed.isEmpty() ? QString() : installed.first();
         const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
                                                              : QStringLiteral("six-string");
-        const QPoint at = m_main ? QPoint(m_main->dialogLeft, m_main->dialogTop) : anchor();
+        const QPoint at = m_main ? m_main->dialogPos() : anchor();
         if (used.isEmpty()) {
             // The library keeps what it shows, but none of it is this song's.
             songUses(family, missing, QString());
@@ -662,12 +662,6 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
     });
 }
 
-bool ChordLibraryWindow::useSongDatabase() {
-    if (!m_main)
-        return false;
-    return useSongDatabase(m_main->songDatabase, m_main->songInstrument);
-}
-
 bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &dbName) {
     return platform::runCommand(dialogs(), this, [&] {
         fillFiles(family);
@@ -693,6 +687,12 @@ void ChordLibraryWindow::closeChordDialogs() {
 
 // ---- drawing -------------------------------------------------------------------------------
 
+void ChordLibraryWindow::chooseFirstChord() {
+    m_ui.chordList->setCurrentRow(0);
+    m_lib.chooseLine(m_ui.chordList->currentRow());
+    drawChosenChord();
+}
+
 void ChordLibraryWindow::drawChosenChord() {
     m_lib.chooseLine(m_ui.chordList->currentRow());
     drawSelected();
@@ -703,7 +703,7 @@ void ChordLibraryWindow::drawSelected() {
     m_pending.reset();
     const int row = m_lib.chosenLine();
     const QString &family = m_lib.family();
-    if (row < 0 || row >= m_lib.database().LBChords().size() || m_image.isNull()) {
+    if (row < 0 || row >= m_lib.database().chordLines().size() || m_image.isNull()) {
         // Nothing to draw (an empty database): the bare grid.
         if (!m_image.isNull()) {
             ChordDiagram::ImageClear(m_image);
@@ -716,7 +716,7 @@ void ChordLibraryWindow::drawSelected() {
         showImage();
         return;
     }
-    const QString &line = m_lib.database().LBChords().at(row);
+    const QString &line = m_lib.database().chordLines().at(row);
     const QString capo = capoItem();
     bool drawn = isVisible();
     try {
@@ -849,7 +849,7 @@ void ChordLibraryWindow::showSearchResult(const SearchResult &r) {
 
 void ChordLibraryWindow::searchName() {
     takeFocus();
-    const SearchResult r = NameSearch(m_lib.database().LBChords(), m_ui.nameEdit->text());
+    const SearchResult r = NameSearch(m_lib.database().chordLines(), m_ui.nameEdit->text());
     showSearchResult(r);
 }
 
@@ -861,7 +861,7 @@ void ChordLibraryWindow::searchTab() {
     case TabCheck::NoComma: dialogs().messageAt(kTabComma, platform::MsgType::Custom, platform::mbOK, anchor()); return;
     case TabCheck::Ok: break;
     }
-    const SearchResult r = TabSearch(m_lib.database().LBChords(), text);
+    const SearchResult r = TabSearch(m_lib.database().chordLines(), text);
     showSearchResult(r);
 }
 
@@ -873,7 +873,7 @@ void ChordLibraryWindow::deleteChord() {
         return;
     }
     // The question names what goes: the answer is about that chord.
-    const chords::ChordLine chord = chords::ChordLine::ReadLast(m_lib.database().LBChords().value(row));
+    const chords::ChordLine chord = chords::ChordLine::ReadLast(m_lib.database().chordLines().value(row));
     const QString question = kDeleteQuestion + QStringLiteral("\r\n\r\n\"") + chord.Name +
                              QStringLiteral("\", Variation: ") + chord.Variation + QStringLiteral(" (") +
                              chord.Values + QLatin1Char(')');
