@@ -2,7 +2,6 @@
 
 #include "app/chordlibrary/ChordsFixture.h"
 
-#include "app/mainwindow/ProcessActions.h"
 #include "app/palettes/ChordNamePalette.h"
 #include "app/palettes/PaletteDrop.h"
 #include "app/palettes/TagPalette.h"
