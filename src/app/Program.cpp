@@ -26,7 +26,7 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 
 #include <QDebug>
 #include <QDir>

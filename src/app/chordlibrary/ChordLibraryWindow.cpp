@@ -9,7 +9,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "platform/TextFields.h"
 #include "platform/LineFile.h"
 

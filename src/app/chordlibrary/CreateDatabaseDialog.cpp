@@ -10,7 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/LineFile.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "platform/TextFields.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,9 @@
 #include "ToolWindow.h"
 
+#include "app/common/SettingsBinding.h"
+#include "app/common/WindowPlace.h"
 #include "platform/CommandGuard.h"
 #include "platform/ScreenFit.h"
-#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -35,10 +36,11 @@ void ToolWindow::readPlace() {
     if (m_place.section.isEmpty())
         return;
     platform::runCommand(m_dialogs, this, [&] {
+        const WindowPlace place(m_ini, m_place.section);
         if (m_place.withSize)
-            m_ini.ReadForm(m_place.section, this);
+            place.restore(this);
         else
-            m_ini.ReadFormPos(m_place.section, this);
+            place.restorePosition(this);
     });
 }
 
@@ -51,10 +53,11 @@ void ToolWindow::writePlace() {
 void ToolWindow::storePlace() {
     if (m_place.section.isEmpty())
         return;
+    const WindowPlace place(m_ini, m_place.section);
     if (m_place.withSize)
-        m_ini.SaveForm(m_place.section, this);
+        place.store(this);
     else
-        m_ini.SaveFormPos(m_place.section, this);
+        place.storePosition(this);
 }
 
 bool ToolWindow::event(QEvent *event) {

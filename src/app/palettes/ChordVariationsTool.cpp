@@ -6,7 +6,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "platform/TextFields.h"
 
 #include <QCheckBox>

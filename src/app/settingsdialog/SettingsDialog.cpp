@@ -1,21 +1,14 @@
 #include "app/settingsdialog/SettingsDialog.h"
 
-#include "app/settingsdialog/EditorFont.h"
 #include "app/settingsdialog/FolderBrowser.h"
 #include "app/settingsdialog/ColorSwatch.h"
 #include "app/settingsdialog/OrderListEdit.h"
-#include "app/mainwindow/ProcessActions.h"
-#include "app/mainwindow/SongActions.h"
-#include "app/chordlibrary/ChordLibraryWindow.h"
-#include "app/palettes/ChordNamePalette.h"
-#include "app/mainwindow/MainWindow.h"
-#include "app/palettes/TagPalette.h"
 #include "platform/CommandGuard.h"
 #include "platform/CustomColorFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,6 @@
 
 #include "settings/SettingsStore.h"
 
-class QWidget;
 class QCheckBox;
 class QButtonGroup;
 class QComboBox;
@@ -11,20 +10,12 @@ class QAbstractButton;
 namespace tavrel::app {
 
 // The settings store as the windows use it: besides text by section and key,
-// it reads a setting into a control (check box, radio group, list, window
-// place) and writes the control's state back.
+// it reads a setting into a control (check box, radio group, list) and
+// writes the control's state back. Window places are WindowPlace's.
 class SettingsBinding : public settings::SettingsStore {
     Q_OBJECT
 public:
     using settings::SettingsStore::SettingsStore;
-
-    // Throw tavrel::Error (a conversion error) for a value that is not a number;
-    // the values before it are already applied.
-    void ReadForm(const QString &Form, QWidget *TheForm) const;
-    // Position and size reach the file in one write.
-    void SaveForm(const QString &Form, const QWidget *TheForm);
-    void ReadFormPos(const QString &Form, QWidget *TheForm) const;
-    void SaveFormPos(const QString &Form, const QWidget *TheForm);
 
     void ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const;
     void SaveCKB(const QCheckBox *CKB, const QString &TheSection, const QString &TheName);

@@ -1,67 +1,13 @@
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 
 #include "platform/IniFile.h"
-#include "platform/ScreenFit.h"
-#include "platform/TextFields.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QWidget>
 
 namespace tavrel::app {
-
-using platform::IniFile;
-using platform::toInt;
-
-namespace {
-
-// A place read from the file, kept on screen whatever its numbers. The
-// numbers are the window's inside, as they were stored.
-void placeOnScreen(QWidget *w, qint64 x, qint64 y, qint64 width, qint64 height) {
-    w->setGeometry(platform::placeInsideOnScreen(w, x, y, width, height));
-}
-
-}  // namespace
-
-void SettingsBinding::ReadForm(const QString &Form, QWidget *w) const {
-    IniFile &f = file();
-    const int left = toInt(f.readString(Form, QStringLiteral("Left"), QStringLiteral("200")));
-    placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
-    const int top = toInt(f.readString(Form, QStringLiteral("Top"), QStringLiteral("200")));
-    placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
-    const int width = toInt(f.readString(Form, QStringLiteral("Width"), QString()));
-    placeOnScreen(w, w->geometry().x(), w->geometry().y(), width, w->height());
-    const int height = toInt(f.readString(Form, QStringLiteral("Height"), QString()));
-    placeOnScreen(w, w->geometry().x(), w->geometry().y(), w->width(), height);
-}
-
-void SettingsBinding::SaveForm(const QString &Form, const QWidget *w) {
-    IniFile &f = file();
-    platform::IniBatch batch(f);
-    f.writeInteger(Form, QStringLiteral("Left"), w->geometry().x());
-    f.writeInteger(Form, QStringLiteral("Top"), w->geometry().y());
-    f.writeInteger(Form, QStringLiteral("Width"), w->width());
-    f.writeInteger(Form, QStringLiteral("Height"), w->height());
-    batch.commit();
-}
-
-void SettingsBinding::ReadFormPos(const QString &Form, QWidget *w) const {
-    IniFile &f = file();
-    const int left = toInt(f.readString(Form, QStringLiteral("Left"), QStringLiteral("100")));
-    placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
-    const int top = toInt(f.readString(Form, QStringLiteral("Top"), QStringLiteral("100")));
-    placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
-}
-
-void SettingsBinding::SaveFormPos(const QString &Form, const QWidget *w) {
-    IniFile &f = file();
-    platform::IniBatch batch(f);
-    f.writeInteger(Form, QStringLiteral("Left"), w->geometry().x());
-    f.writeInteger(Form, QStringLiteral("Top"), w->geometry().y());
-    batch.commit();
-}
 
 void SettingsBinding::ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const {
     CKB->setChecked(ReadStr(Section, Name) == QLatin1String("1"));
