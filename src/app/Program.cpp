@@ -4,6 +4,7 @@
 #include "app/common/PopupPlacement.h"
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/MainSongEditor.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PreviewTools.h"
 #include "app/mainwindow/PrintActions.h"
@@ -192,6 +193,8 @@ void Program::createWindows() {
         return;
     MainWindow &main = *m_main;
     SettingsBinding &ini = *main.settingsStore;
+    // What the palettes see of the song; lives as long as the main window.
+    MainSongEditor &song = *new MainSongEditor(main);
     main.process().usePageOrder(m_pageOrder);
     guard("Chords", [&] {
         m_chords = new ChordLibraryWindow(ini, m_dialogs, &main);
@@ -217,15 +220,15 @@ void Program::createWindows() {
     });
     guard("CrdNames", [&] {
         m_chordNames = new ChordNamePalette(ini, m_dialogs);
-        m_chordNames->setMainWindow(&main);
+        m_chordNames->setSongEditor(&song);
         m_chordNames->setLibrary(m_chords);
     });
     guard("Tags", [&] {
         m_tags = new TagPalette(ini, m_dialogs);
-        m_tags->setMainWindow(&main);
+        m_tags->setSongEditor(&song);
         m_tags->setChordNamePalette(m_chordNames);
         // The song editor takes drops from the palettes.
-        auto *drop = new PaletteDrop(main);
+        auto *drop = new PaletteDrop(song, m_dialogs, &main);
         drop->setTagPalette(m_tags);
         drop->setChordNamePalette(m_chordNames);
     });
@@ -241,7 +244,7 @@ void Program::createWindows() {
     guard("UChord", [&] { m_ukuleleChord = new AddChordDialog(AddChordDialog::Ukulele, ini, m_dialogs); });
     guard("ChordVars", [&] {
         m_chordVariations = new ChordVariationsTool(ini, m_dialogs);
-        m_chordVariations->setMainWindow(&main);
+        m_chordVariations->setSongEditor(&song);
         m_chordVariations->setLibrary(m_chords);
     });
     guard("EditReg", [&] {

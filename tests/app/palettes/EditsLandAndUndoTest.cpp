@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/MainSongEditor.h"
 
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/ProcessActions.h"
@@ -47,15 +48,16 @@ protected:
         main->show();
         names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
         tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
-        names->setMainWindow(main.get());
-        tags->setMainWindow(main.get());
+        auto *song = new app::MainSongEditor(*main);
+        names->setSongEditor(song);
+        tags->setSongEditor(song);
         names->setLibrary(chords.get());
         tags->setChordNamePalette(names.get());
-        drop = new app::PaletteDrop(*main);
+        drop = new app::PaletteDrop(*song, dialogs, main.get());
         drop->setTagPalette(tags.get());
         drop->setChordNamePalette(names.get());
         vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
-        vars->setMainWindow(main.get());
+        vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         vars->show();
         tags->show();

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/MainSongEditor.h"
 
 #include "app/mainwindow/MainSongHost.h"
 #include "app/palettes/PaletteDrop.h"
@@ -41,11 +42,12 @@ protected:
         main->process().chordLibrary = chords.get();
         names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
         tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
-        names->setMainWindow(main.get());
-        tags->setMainWindow(main.get());
+        auto *song = new app::MainSongEditor(*main);
+        names->setSongEditor(song);
+        tags->setSongEditor(song);
         names->setLibrary(chords.get());
         tags->setChordNamePalette(names.get());
-        drop = new app::PaletteDrop(*main);
+        drop = new app::PaletteDrop(*song, dialogs, main.get());
         drop->setTagPalette(tags.get());
         drop->setChordNamePalette(names.get());
         main->ui().tabs->setCurrentIndex(0);
