@@ -127,7 +127,8 @@ int main(int argc, char **argv) {
     }
     Program p;
     p.main = app::Program::makeMainWindow(p.dialogs);
-    p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->settingsStore, p.dialogs, p.main.get());
+    p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->settingsStore, p.dialogs);
+    app::Program::joinChordLibrary(*p.main, *p.chords);
     p.main->process().chordLibrary = p.chords.get();
     p.main->show();
     p.dialogs.messages.clear();

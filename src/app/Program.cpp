@@ -32,7 +32,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QLabel>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <type_traits>
@@ -197,12 +200,15 @@ void Program::createWindows() {
     MainSongEditor &song = *new MainSongEditor(main);
     main.process().usePageOrder(m_pageOrder);
     guard("Chords", [&] {
-        m_chords = new ChordLibraryWindow(ini, m_dialogs, &main);
+        m_chords = new ChordLibraryWindow(ini, m_dialogs);
+        joinChordLibrary(main, *m_chords);
         // A song opened with Open switches the library to the database it names;
         // a saved song names the database the library has chosen.
-        main.songDatabaseChosen = [this](const QString &db, const QString &inst) {
-            if (m_chords)
-                m_chords->useSongDatabase(db, inst);
+        main.songDatabaseChosen = [this, &main](const QString &db, const QString &inst) {
+            if (!m_chords)
+                return;
+            m_chords->setSongMessagePlace(QPoint(main.dialogLeft, main.dialogTop));
+            m_chords->useSongDatabase(db, inst);
         };
         main.chordLibraryDatabase = [this] { return m_chords ? m_chords->songDatabaseItem() : QString(); };
         main.chordLibraryFamily = [this] { return m_chords ? m_chords->songFamily() : QString(); };
@@ -325,6 +331,17 @@ void Program::joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guit
         edit->setLibrary(&library);
     if (create)
         create->setLibrary(&library);
+}
+
+void Program::joinChordLibrary(MainWindow &main, ChordLibraryWindow &library) {
+    const MainWindow::Ui &ui = main.ui();
+    library.setCapoItem(ui.capoBox->currentText());
+    QObject::connect(ui.capoBox, &QComboBox::currentTextChanged, &library, &ChordLibraryWindow::setCapoItem);
+    library.setPreviewShowing(ui.tabs->currentIndex() == 1);
+    QObject::connect(ui.tabs, &QTabWidget::currentChanged, &library,
+                     [lib = &library](int index) { lib->setPreviewShowing(index == 1); });
+    ui.databaseLabel->setText(library.databaseLabel());
+    QObject::connect(&library, &ChordLibraryWindow::databaseLabelChanged, ui.databaseLabel, &QLabel::setText);
 }
 
 void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings) {

@@ -2,7 +2,6 @@
 
 #include "app/chordlibrary/SongDatabases.h"
 #include "app/common/PopupPlacement.h"
-#include "app/mainwindow/MainWindow.h"
 #include "chords/ChordLine.h"
 #include "chords/ChordLookup.h"
 #include "chords/MidiPlayer.h"
@@ -93,13 +92,9 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy) {
 }  // namespace
 
 ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ChordLibraryWindow(ini, dialogs, nullptr, parent) {}
-
-ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{QStringLiteral("Crds"), true, true, true, false}, ini,
                  dialogs, parent),
-      m_lib(ini.PathToAppData()),
-      m_main(main) {
+      m_lib(ini.PathToAppData()) {
     setObjectName(QStringLiteral("Chords"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -415,7 +410,7 @@ bool ChordLibraryWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ChordLibraryWindow::checkDiagramDraggable() {
-    m_diagramDrag = m_main && m_main->ui().tabs && m_main->ui().tabs->currentIndex() == 1;
+    m_diagramDrag = m_previewShowing;
 }
 
 QMimeData *ChordLibraryWindow::diagramMimeData() const {
@@ -633,7 +628,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
             used = installed.isEmpty() ? QString() : installed.first();
         const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
                                                              : QStringLiteral("six-string");
-        const QPoint at = m_main ? QPoint(m_main->dialogLeft, m_main->dialogTop) : anchor();
+        const QPoint at = m_songMessagePlace.value_or(anchor());
         if (used.isEmpty()) {
             // The library keeps what it shows, but none of it is this song's.
             songUses(family, missing, QString());
@@ -659,12 +654,6 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
                                 .arg(missing, kind, used),
                             platform::MsgType::Information, platform::mbOK, at);
     });
-}
-
-bool ChordLibraryWindow::useSongDatabase() {
-    if (!m_main)
-        return false;
-    return useSongDatabase(m_main->songDatabase, m_main->songInstrument);
 }
 
 bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &dbName) {
@@ -811,18 +800,13 @@ void ChordLibraryWindow::showImage() const {
 
 void ChordLibraryWindow::setLabel() {
     // The header names the database whose diagrams the song's page shows.
-    if (m_main && m_main->ui().databaseLabel)
-        m_main->ui().databaseLabel->setText(DatabaseLabel(m_lib.songDiagramsItem()));
+    Q_EMIT databaseLabelChanged(databaseLabel());
 }
+
+QString ChordLibraryWindow::databaseLabel() const { return DatabaseLabel(m_lib.songDiagramsItem()); }
 
 QString ChordLibraryWindow::chosenDatabaseItem() const {
     return m_ui.databaseCombo->currentIndex() >= 0 ? m_ui.databaseCombo->currentText() : QString();
-}
-
-QString ChordLibraryWindow::capoItem() const {
-    if (m_main && m_main->ui().capoBox)
-        return m_main->ui().capoBox->currentText();
-    return QStringLiteral("Capo 0");
 }
 
 // ---- commands -----------------------------------------------------------------------------

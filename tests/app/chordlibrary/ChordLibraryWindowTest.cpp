@@ -428,7 +428,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     // A song of the other family.
     main->songInstrument = "4str";
     main->songDatabase = "Ukulele";
-    ASSERT_TRUE(w.useSongDatabase());
+    ASSERT_TRUE(w.useSongDatabase(main->songDatabase, main->songInstrument));
     EXPECT_EQ(w.ui().familyCombo->currentText(), "4str");
     EXPECT_EQ(items(w.ui().databaseCombo), QStringList({"Ukulele.dat"}));
     EXPECT_EQ(w.chosenDatabaseItem(), "Ukulele.dat");
