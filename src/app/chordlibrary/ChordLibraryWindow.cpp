@@ -129,8 +129,6 @@ void ChordLibraryWindow::useMidiDevice(std::unique_ptr<chords::MidiStreamDevice>
     m_midi = new chords::MidiPlayer(this, std::move(device));
 }
 
-template <class F> void ChordLibraryWindow::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
-
 // ---- building --------------------------------------------------------------------------
 
 void ChordLibraryWindow::buildControls() {
@@ -621,7 +619,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
     // here: it stays a song of its family, shown with that family's database
     // from the settings (or the first one installed), and the user hears once
     // what stands in for what.
-    platform::runCommand(dialogs(), this, [&] {
+    command([&] {
         const QStringList installed = ListDatabases(familyFolder(family), family);
         QString used = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
         if (!installed.contains(used))
@@ -657,7 +655,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
 }
 
 bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &dbName) {
-    return platform::runCommand(dialogs(), this, [&] {
+    return command([&] {
         fillFiles(family);
         const QString file = dbName + QStringLiteral(".dat");
         iniSave().FindString(file, m_ui.databaseCombo);

@@ -244,7 +244,6 @@ private:
     QPoint anchor() const;
     // A whole-line hit selects the database line; a partial one the name.
     void showSearchResult(const chords::ChordLookup::SearchResult &r);
-    template <class F> void command(F &&body);
 
     Ui m_ui;
     chords::MidiPlayer *m_midi = nullptr;

@@ -35,7 +35,7 @@ void ToolWindow::setVisible(bool visible) {
 void ToolWindow::readPlace() {
     if (m_place.section.isEmpty())
         return;
-    platform::runCommand(m_dialogs, this, [&] {
+    command([&] {
         const WindowPlace place(m_ini, m_place.section);
         if (m_place.withSize)
             place.restore(this);
@@ -47,7 +47,7 @@ void ToolWindow::readPlace() {
 void ToolWindow::writePlace() {
     if (m_place.section.isEmpty())
         return;
-    platform::runCommand(m_dialogs, this, [&] { storePlace(); });
+    command([&] { storePlace(); });
 }
 
 void ToolWindow::storePlace() {

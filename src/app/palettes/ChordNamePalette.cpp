@@ -123,8 +123,6 @@ ChordNamePalette::ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dial
     fitHeight();
 }
 
-template <class F> void ChordNamePalette::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
-
 QPoint ChordNamePalette::messagePos() const { return QPoint(x() + 20, y() + 20); }
 
 int ChordNamePalette::selectedRow(const QListWidget *list) {

@@ -101,7 +101,6 @@ private:
     ChordLibraryWindow *m_library = nullptr;
     void dropFocus();
     void fitHeight();
-    template <class F> void command(F &&body);
 };
 
 

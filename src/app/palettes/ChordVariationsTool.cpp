@@ -140,8 +140,6 @@ void ChordVariationsTool::setLibrary(ChordLibraryWindow *chords) {
     connect(m_library, &ChordLibraryWindow::songDatabaseChanged, this, follow);
 }
 
-template <class F> void ChordVariationsTool::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
-
 void ChordVariationsTool::dropFocus() {
     if (QWidget *w = focusWidget())
         w->clearFocus();

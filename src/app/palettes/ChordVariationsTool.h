@@ -68,7 +68,6 @@ private:
     void fitGrid(const QStringList &shown);
     void dropFocus();
     void select(int row);
-    template <class F> void command(F &&body);
 
     Ui m_ui;
     // The block the last Add built, entries bottom to top as it goes in.

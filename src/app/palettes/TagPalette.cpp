@@ -74,7 +74,7 @@ void TagPalette::putTemplate(bool formatted, bool forFormatted, QPlainTextEdit *
 }
 
 void TagPalette::insertTag() {
-    platform::runCommand(dialogs(), this, [&] {
+    command([&] {
         if (QWidget *w = focusWidget())
             w->clearFocus();
         SongEditor *song = m_song;
