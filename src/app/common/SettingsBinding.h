@@ -2,6 +2,8 @@
 
 #include "settings/SettingsStore.h"
 
+#include <utility>
+
 class QCheckBox;
 class QButtonGroup;
 class QComboBox;
@@ -16,6 +18,10 @@ class SettingsBinding : public settings::SettingsStore {
     Q_OBJECT
 public:
     using settings::SettingsStore::SettingsStore;
+
+    // A window's place that could not be stored is told once in a run; the
+    // window closes all the same. True the first time it is asked.
+    bool firstPlaceFailure() { return !std::exchange(m_placeFailureTold, true); }
 
     void ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const;
     void SaveCKB(const QCheckBox *CKB, const QString &TheSection, const QString &TheName);
@@ -33,6 +39,9 @@ public:
 
     // Radio groups: the chosen button by id, or -1 for none.
     static void setRadioIndex(QButtonGroup *RG, int index);
+
+private:
+    bool m_placeFailureTold = false;
 };
 
 }  // namespace tavrel::app

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <exception>
 
 namespace tavrel::app {
 
@@ -47,7 +48,14 @@ void ToolWindow::readPlace() {
 void ToolWindow::writePlace() {
     if (m_place.section.isEmpty())
         return;
-    command([&] { storePlace(); });
+    // A place that cannot be stored never keeps the window open, and the
+    // user hears of it once, not at every window.
+    try {
+        storePlace();
+    } catch (...) {
+        if (m_ini.firstPlaceFailure())
+            command([failure = std::current_exception()] { std::rethrow_exception(failure); });
+    }
 }
 
 void ToolWindow::storePlace() {
@@ -58,6 +66,11 @@ void ToolWindow::storePlace() {
         place.store(this);
     else
         place.storePosition(this);
+}
+
+void ToolWindow::storePlaceAsClosing() {
+    if (isVisible() && m_place.writeOnClose)
+        storePlace();
 }
 
 bool ToolWindow::event(QEvent *event) {
@@ -87,10 +100,7 @@ void ToolWindow::showEvent(QShowEvent *event) {
 void ToolWindow::keepOnScreen() {
     // By the inside rectangle, the one the settings keep: asking for pos()
     // here would make Qt settle the frame earlier than it otherwise does.
-    const QRect inside = geometry();
-    const QRect r = platform::placeInsideOnScreen(this, inside.x(), inside.y(), inside.width(), inside.height());
-    if (r != inside)
-        setGeometry(r);
+    platform::refitOnScreen(this);
 }
 
 void ToolWindow::closeEvent(QCloseEvent *event) {

@@ -23,11 +23,17 @@ public:
     void restore(QWidget *window) const;
     // Position alone.
     void restorePosition(QWidget *window) const;
-    // Position and size reach the file in one write.
+    // Position and size reach the file in one write. A window standing
+    // where its stored place puts it on this screen is not written: the
+    // user did not move it, the program only fitted it onto the screen.
     void store(const QWidget *window) const;
     void storePosition(const QWidget *window) const;
 
 private:
+    // Whether the window stands where the place, read as restore and
+    // restorePosition read it, puts it now.
+    bool standsWhereStored(const QWidget *window, bool withSize, const QString &defaultPos) const;
+
     settings::SettingsStore &m_settings;
     QString m_section;
 };

@@ -46,6 +46,7 @@ ChordNamePalette::ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dial
     : ToolWindow(QStringLiteral("Chord Names"), SavedPlace{QStringLiteral("CrdNames"), false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("CrdNames"));
     setWindowFlag(Qt::Tool);
+    setClosesOnEscape(true);
     QFont tahoma(QStringLiteral("Tahoma"));
 
     auto *outer = new QVBoxLayout(this);

@@ -18,7 +18,7 @@ namespace tavrel::app {
 
 
 TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Tags"), SavedPlace{QStringLiteral("TagNames"), false, true, false, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Tags"), SavedPlace{QStringLiteral("TagNames"), false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("Tags"));
     setWindowFlag(Qt::Tool);
 
