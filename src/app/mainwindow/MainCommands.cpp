@@ -495,7 +495,7 @@ void MainCommands::toggleWordWrap() {
         value = QStringLiteral("no");
     }
     m_main.settingsStore->SaveStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"), value);
-    m_main.SetMainRE();
+    m_main.refreshSongEditorFont();
 }
 
 // Exit asks and stores what the close box does: a modified song or page is
