@@ -56,7 +56,7 @@ public:
     void ReadTags(const QString &Tag, const QString &TheTag, const QString &DefaultColor,
                   SwatchColor *Shape) const;
 
-protected:
+    // The open file; throws when CreateTheIniFile has not run.
     platform::IniFile &file() const;
 
 private:

@@ -5,15 +5,16 @@
 #include "app/mainwindow/PreviewEditor.h"
 #include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/SongUndoQueue.h"
-#include "app/settingsdialog/EditorFont.h"
+#include "app/mainwindow/EditorFont.h"
 #include "app/common/ToolWindow.h"
+#include "app/common/WindowPlace.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/ScreenFit.h"
 #include "platform/TextFields.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "sheet/RichDoc.h"
 #include "songtext/SongCommands.h"
 
@@ -187,7 +188,7 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            settingsStore->SaveForm(QStringLiteral("Main"), this);
+            WindowPlace(*settingsStore, QStringLiteral("Main")).store(this);
         } catch (...) {
         }
     }
@@ -594,7 +595,7 @@ void MainWindow::restoreOnCreate() {
 
 void MainWindow::restoreGeometry() {
     try {
-        settingsStore->ReadForm(QStringLiteral("Main"), this);
+        WindowPlace(*settingsStore, QStringLiteral("Main")).restore(this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
@@ -692,12 +693,12 @@ void MainWindow::showPalettes() {
         setStayOnTop(chordNames, onTop == QLatin1String("1"));
     }
     if (tags && settingsStore->ReadStr(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        settingsStore->ReadFormPos(QStringLiteral("TagNames"), tags);
+        WindowPlace(*settingsStore, QStringLiteral("TagNames")).restorePosition(tags);
         tags->show();
     }
     if (chordNames &&
         settingsStore->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        settingsStore->ReadFormPos(QStringLiteral("CrdNames"), chordNames);
+        WindowPlace(*settingsStore, QStringLiteral("CrdNames")).restorePosition(chordNames);
         chordNames->show();
     }
 }
@@ -751,7 +752,7 @@ void MainWindow::writeOnClose() {
     write([&] {
         if (tags && tags->isVisible()) {
             settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
-            settingsStore->SaveFormPos(QStringLiteral("TagNames"), tags);
+            WindowPlace(*settingsStore, QStringLiteral("TagNames")).storePosition(tags);
         } else {
             settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
         }
@@ -759,18 +760,18 @@ void MainWindow::writeOnClose() {
     write([&] {
         if (chordNames && chordNames->isVisible()) {
             settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
-            settingsStore->SaveFormPos(QStringLiteral("CrdNames"), chordNames);
+            WindowPlace(*settingsStore, QStringLiteral("CrdNames")).storePosition(chordNames);
         } else {
             settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
         }
     });
     write([&] {
         if (library && library->isVisible())
-            settingsStore->SaveFormPos(QStringLiteral("Crds"), library);
+            WindowPlace(*settingsStore, QStringLiteral("Crds")).storePosition(library);
     });
     write([&] {
         if (settings && settings->isVisible())
-            settingsStore->SaveFormPos(QStringLiteral("Settings"), settings);
+            WindowPlace(*settingsStore, QStringLiteral("Settings")).storePosition(settings);
     });
     // The other windows still open store what their own close would: the
     // program ends without closing them.
@@ -779,7 +780,7 @@ void MainWindow::writeOnClose() {
         if (auto *window = qobject_cast<ToolWindow *>(other))
             write([&] { window->storePlaceAsClosing(); });
     }
-    write([&] { settingsStore->SaveForm(QStringLiteral("Main"), this); });
+    write([&] { WindowPlace(*settingsStore, QStringLiteral("Main")).store(this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -797,7 +798,7 @@ void MainWindow::writeOnExit() {
     if (!m_closingWritten)
         writeOnClose();
     try {
-        settingsStore->SaveForm(QStringLiteral("Main"), this);
+        WindowPlace(*settingsStore, QStringLiteral("Main")).store(this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }

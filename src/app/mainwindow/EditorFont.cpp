@@ -1,4 +1,4 @@
-#include "app/settingsdialog/EditorFont.h"
+#include "app/mainwindow/EditorFont.h"
 
 #include "platform/IniFile.h"
 #include "settings/SettingsStore.h"

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-class QWidget;
 class QCheckBox;
 class QButtonGroup;
 class QComboBox;
@@ -13,22 +12,12 @@ class QAbstractButton;
 namespace tavrel::app {
 
 // The settings store as the windows use it: besides text by section and key,
-// it reads a setting into a control (check box, radio group, list, window
-// place) and writes the control's state back.
+// it reads a setting into a control (check box, radio group, list) and
+// writes the control's state back. Window places are WindowPlace's.
 class SettingsBinding : public settings::SettingsStore {
     Q_OBJECT
 public:
     using settings::SettingsStore::SettingsStore;
-
-    // Throw tavrel::Error (a conversion error) for a value that is not a number;
-    // the values before it are already applied.
-    void ReadForm(const QString &Form, QWidget *TheForm) const;
-    // Position and size reach the file in one write. A window standing
-    // where its stored place puts it on this screen is not written: the
-    // user did not move it, the program only fitted it onto the screen.
-    void SaveForm(const QString &Form, const QWidget *TheForm);
-    void ReadFormPos(const QString &Form, QWidget *TheForm) const;
-    void SaveFormPos(const QString &Form, const QWidget *TheForm);
 
     // A window's place that could not be stored is told once in a run; the
     // window closes all the same. True the first time it is asked.
@@ -52,10 +41,6 @@ public:
     static void setRadioIndex(QButtonGroup *RG, int index);
 
 private:
-    // Whether the window stands where the section's place, read as the
-    // Read operations read it, puts it now.
-    bool standsWhereStored(const QString &Form, const QWidget *w, bool withSize, const QString &defaultPos) const;
-
     bool m_placeFailureTold = false;
 };
 
