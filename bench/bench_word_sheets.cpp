@@ -94,9 +94,9 @@ int main(int argc, char **argv) {
         g_dir = program.home;
         g_dialogs = &program.dialogs;
         settings::SettingsStore &ini = *bench::g_program->mainWindow()->settingsStore;
-        ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
-        ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("10"));
-        ini.SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Title"), QStringLiteral("1"));
-        ini.SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Chorus"), QStringLiteral("1"));
+        ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
+        ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("10"));
+        ini.setValue(QStringLiteral("AllowWS"), QStringLiteral("Title"), QStringLiteral("1"));
+        ini.setValue(QStringLiteral("AllowWS"), QStringLiteral("Chorus"), QStringLiteral("1"));
     });
 }

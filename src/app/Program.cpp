@@ -84,8 +84,8 @@ void Program::provision() {
     // The store is only asked for its folders here; the main window opens the file.
     settings::SettingsStore paths;
     paths.setProgramName(QStringLiteral("Tavrelpad"));
-    paths.setIniFileName(QStringLiteral("Settings.ini"));
-    const QString dataFolder = paths.PathToAppData();
+    paths.setSettingsFileName(QStringLiteral("Settings.ini"));
+    const QString dataFolder = paths.appDataFolder();
     QString problem = dataFolderProblem(dataFolder);
     if (problem.isEmpty() && !QDir().mkpath(dataFolder))
         problem = QStringLiteral("the folder %1 could not be made").arg(dataFolder);
@@ -94,13 +94,13 @@ void Program::provision() {
         data = provisionDataFolder(shippedRoot(), dataFolder);
     else
         useSessionFolder(dataFolder, problem);
-    const ProvisionResult docs = provisionDocuments(paths.PathToDocs());
+    const ProvisionResult docs = provisionDocuments(paths.documentsFolder());
     // A folder that cannot be written is not a reason to refuse to start;
     // whatever then fails is reported by the step that needs it.
     for (const QString &p : data.failed + docs.failed)
         std::fprintf(stderr, "tavrel: could not create %s\n", qPrintable(p));
     if (problem.isEmpty())
-        repairSettings(paths.SettingsFilePath());
+        repairSettings(paths.settingsFilePath());
 }
 
 void Program::useSessionFolder(const QString &dataFolder, const QString &problem) {

@@ -311,7 +311,7 @@ TEST(ChordPairPages, LibreOfficeSetsRightToLeftLyricsInOurFont) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui and poppler-utils installed";
     auto ini = shippedSettings("DejaVu Sans");
-    ini->SaveStr("Title", "FontName", "DejaVu Sans");
+    ini->setValue("Title", "FontName", "DejaVu Sans");
     const QString title = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
     const QStringList song{
         QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [Gm]\u05D0\u05E8\u05D5\u05DB\u05D4 "

@@ -30,9 +30,9 @@ inline std::unique_ptr<settings::SettingsStore> shippedSettings(const QString &f
                        TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
     auto ini = std::make_unique<settings::SettingsStore>();
     ini->setProgramName("Tavrelpad");
-    ini->setIniFileName("Settings.ini");
-    ini->CreateTheIniFile();
-    ini->SaveStr("ChordLyrics", "FontName", font);
+    ini->setSettingsFileName("Settings.ini");
+    ini->openSettingsFile();
+    ini->setValue("ChordLyrics", "FontName", font);
     return ini;
 }
 

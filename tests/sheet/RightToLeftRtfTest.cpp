@@ -172,7 +172,7 @@ TEST(RightToLeftRtf, ASheetSavedAgainByLibreOfficePrintsAsOurs) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui and poppler-utils installed";
     auto ini = shippedSettings("DejaVu Sans");
-    ini->SaveStr("Title", "FontName", "DejaVu Sans");
+    ini->setValue("Title", "FontName", "DejaVu Sans");
     const QStringList song{
         QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [Gm]\u05D0\u05E8\u05D5\u05DB\u05D4 "
                           "[F]\u05E2\u05DC [C]\u05D4\u05D4\u05E8\u05D9\u05DD"),

@@ -98,7 +98,7 @@ ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &
 ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{QStringLiteral("Crds"), true, true, true, false}, ini,
                  dialogs, parent),
-      m_lib(ini.PathToAppData()),
+      m_lib(ini.appDataFolder()),
       m_main(main) {
     setObjectName(QStringLiteral("Chords"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -353,7 +353,7 @@ void ChordLibraryWindow::loadSavedDatabase() {
     // empty, so the user can choose another.
     command([this] {
         // A missing key reads "0": nothing was ever chosen, which is no error.
-        const QString family = iniSave().ReadStr(kInstrument, kInstrument);
+        const QString family = settingsStore().value(kInstrument, kInstrument);
         if (family == kNothingChosen)
             return;
         if (ChordDatabase::StringCount(family) == 0)
@@ -361,9 +361,9 @@ void ChordLibraryWindow::loadSavedDatabase() {
                                        "Choose one in the Chord Editor.")
                             .arg(family));
         fillFiles(family);
-        const QString file = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
-        iniSave().FindString(file, m_ui.databaseCombo);
-        iniSave().FindString(family, m_ui.familyCombo);
+        const QString file = settingsStore().value(kInstrument, family + QStringLiteral("DB"));
+        settingsStore().selectItem(file, m_ui.databaseCombo);
+        settingsStore().selectItem(family, m_ui.familyCombo);
         if (file == kNothingChosen)
             return;
         // The settings already say this; nothing to record.
@@ -382,9 +382,9 @@ void ChordLibraryWindow::showEvent(QShowEvent *event) {
 
 void ChordLibraryWindow::refreshFromSettings() {
     command([this] {
-        iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
-        iniSave().ReadRGInt(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup);
-        iniSave().SetCBIDX(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo);
+        settingsStore().loadRadioGroup(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
+        settingsStore().loadRadioGroup(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup);
+        settingsStore().loadComboBox(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo);
     });
     // The capo may have changed while the window was hidden.
     command([this] { drawSelected(); });
@@ -392,7 +392,7 @@ void ChordLibraryWindow::refreshFromSettings() {
 
 void ChordLibraryWindow::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
-    command([this] { iniSave().SaveCBValue(QStringLiteral("Notes"), QStringLiteral("Duration"), m_ui.noteDelayCombo); });
+    command([this] { settingsStore().saveComboBox(QStringLiteral("Notes"), QStringLiteral("Duration"), m_ui.noteDelayCombo); });
     if (QWidget *edit = m_chordDialogs.edit; edit && edit->isVisible())
         edit->close();
 }
@@ -468,8 +468,8 @@ void ChordLibraryWindow::switchTo(const QString &family, const QString &fileName
     closeChordDialogs();
     m_lib.load(family, fileName);
     if (record) {
-        iniSave().SaveStr(kInstrument, kInstrument, family);
-        iniSave().SaveStr(kInstrument, family + QStringLiteral("DB"), fileName);
+        settingsStore().setValue(kInstrument, kInstrument, family);
+        settingsStore().setValue(kInstrument, family + QStringLiteral("DB"), fileName);
     }
     showLoaded();
 }
@@ -477,11 +477,11 @@ void ChordLibraryWindow::switchTo(const QString &family, const QString &fileName
 void ChordLibraryWindow::restoreChoices(bool family) {
     const QString &loaded = m_lib.family();
     if (family && !loaded.isEmpty() && m_listFamily != loaded) {
-        iniSave().FindString(loaded, m_ui.familyCombo);
+        settingsStore().selectItem(loaded, m_ui.familyCombo);
         fillFiles(loaded);
     }
     if (m_listFamily == loaded && !m_lib.fileName().isEmpty())
-        iniSave().FindString(m_lib.fileName(), m_ui.databaseCombo);
+        settingsStore().selectItem(m_lib.fileName(), m_ui.databaseCombo);
     else
         m_ui.databaseCombo->setCurrentIndex(-1);
 }
@@ -560,8 +560,8 @@ void ChordLibraryWindow::switchFamily() {
     closeChordDialogs();
     const QString family = m_ui.familyCombo->currentText();
     fillFiles(family);
-    const QString file = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
-    iniSave().FindString(file, m_ui.databaseCombo);
+    const QString file = settingsStore().value(kInstrument, family + QStringLiteral("DB"));
+    settingsStore().selectItem(file, m_ui.databaseCombo);
     try {
         switchTo(family, file, true);
     } catch (...) {
@@ -618,7 +618,7 @@ QStringList ChordLibraryWindow::songChordNameList() {
 QString ChordLibraryWindow::songDatabaseItem() const { return m_lib.songChosen() ? m_lib.songItem() : chosenDatabaseItem(); }
 
 QString ChordLibraryWindow::songFamily() const {
-    return m_lib.songChosen() ? m_lib.songFamily() : iniSave().ReadStr(kInstrument, kInstrument);
+    return m_lib.songChosen() ? m_lib.songFamily() : settingsStore().value(kInstrument, kInstrument);
 }
 
 void ChordLibraryWindow::standInFor(const QString &missing, const QString &family) {
@@ -628,7 +628,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
     // what stands in for what.
     platform::runCommand(dialogs(), this, [&] {
         const QStringList installed = ListDatabases(familyFolder(family), family);
-        QString used = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
+        QString used = settingsStore().value(kInstrument, family + QStringLiteral("DB"));
         if (!installed.contains(used))
             used = installed.isEmpty() ? QString() : installed.first();
         const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
@@ -645,8 +645,8 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
             return;
         }
         fillFiles(family);
-        iniSave().FindString(used, m_ui.databaseCombo);
-        iniSave().FindString(family, m_ui.familyCombo);
+        settingsStore().selectItem(used, m_ui.databaseCombo);
+        settingsStore().selectItem(family, m_ui.familyCombo);
         try {
             switchTo(family, used, true);
         } catch (...) {
@@ -671,8 +671,8 @@ bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &db
     return platform::runCommand(dialogs(), this, [&] {
         fillFiles(family);
         const QString file = dbName + QStringLiteral(".dat");
-        iniSave().FindString(file, m_ui.databaseCombo);
-        iniSave().FindString(family, m_ui.familyCombo);
+        settingsStore().selectItem(file, m_ui.databaseCombo);
+        settingsStore().selectItem(family, m_ui.familyCombo);
         try {
             switchTo(family, file, true);
         } catch (...) {
@@ -942,22 +942,22 @@ void ChordLibraryWindow::playChord() {
 }
 
 void ChordLibraryWindow::saveSound() {
-    iniSave().SaveIntRG(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup->checkedId());
+    settingsStore().setInteger(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup->checkedId());
 }
 
 void ChordLibraryWindow::saveSpelling() {
     const int position = m_ui.spellingGroup->checkedId();
-    iniSave().SaveIntRG(QStringLiteral("Transpose"), QStringLiteral("Position"), position);
+    settingsStore().setInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), position);
     Q_EMIT spellingChosen(position == 1   ? songtext::Spelling::Flat
                           : position == 2 ? songtext::Spelling::Sharp
                                           : songtext::Spelling::Normal);
 }
 
 void ChordLibraryWindow::readSpelling() {
-    iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
+    settingsStore().loadRadioGroup(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
 }
 
-void ChordLibraryWindow::saveNoteDelay() { iniSave().SaveCBValue(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo); }
+void ChordLibraryWindow::saveNoteDelay() { settingsStore().saveComboBox(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo); }
 
 // ---- shared lists --------------------------------------------------------------------------
 
@@ -975,8 +975,8 @@ void ChordLibraryWindow::dropAddedFromMissing(const QString &sixStringName, cons
 }
 
 void ChordLibraryWindow::insertPageDiagrams(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert) {
-    m_lib.insertPageDiagrams(iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")),
-                             iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")), extraChordList,
+    m_lib.insertPageDiagrams(settingsStore().value(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")),
+                             settingsStore().value(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")), extraChordList,
                              capoItem(), insert);
 }
 

@@ -183,7 +183,7 @@ QString CreateDatabaseDialog::family() const {
     return m_ui.familyGroup->checkedId() == 1 ? QStringLiteral("4str") : QStringLiteral("6str");
 }
 int CreateDatabaseDialog::strings() const { return m_ui.familyGroup->checkedId() == 1 ? 4 : 6; }
-QString CreateDatabaseDialog::familyFolder() const { return iniSave().PathToAppData() + family() + QLatin1Char('/'); }
+QString CreateDatabaseDialog::familyFolder() const { return settingsStore().appDataFolder() + family() + QLatin1Char('/'); }
 QList<QLineEdit *> CreateDatabaseDialog::tuningFields() const { return m_ui.tuningEdits.mid(6 - strings()); }
 
 void CreateDatabaseDialog::openUnder(ChordLibraryWindow &lib, const ButtonEdges &button) {
@@ -208,14 +208,14 @@ void CreateDatabaseDialog::closeEvent(QCloseEvent *event) {
     // Never opened, nothing was chosen: the stored family stays as it is.
     if (!m_built)
         return;
-    command([this] { iniSave().SaveIntRG(kKindSection, kKind, m_ui.familyGroup->checkedId()); });
+    command([this] { settingsStore().setInteger(kKindSection, kKind, m_ui.familyGroup->checkedId()); });
 }
 
 void CreateDatabaseDialog::prepare() {
     buildControls();
     {
         const QSignalBlocker quiet(m_ui.familyGroup);
-        iniSave().ReadRGInt(kKindSection, kKind, m_ui.familyGroup);
+        settingsStore().loadRadioGroup(kKindSection, kKind, m_ui.familyGroup);
         if (m_ui.familyGroup->checkedId() < 0)
             m_ui.familyGroup->button(0)->setChecked(true);
     }
@@ -258,7 +258,7 @@ void CreateDatabaseDialog::switchFamily() {
     buildControls();
     applyFamily();
     fillTunings();
-    iniSave().SaveIntRG(kKindSection, kKind, m_ui.familyGroup->checkedId());
+    settingsStore().setInteger(kKindSection, kKind, m_ui.familyGroup->checkedId());
     showNotes();
 }
 

@@ -36,9 +36,9 @@ void ToolWindow::readPlace() {
         return;
     platform::runCommand(m_dialogs, this, [&] {
         if (m_place.withSize)
-            m_ini.ReadForm(m_place.section, this);
+            m_ini.loadPlaceAndSize(m_place.section, this);
         else
-            m_ini.ReadFormPos(m_place.section, this);
+            m_ini.loadPlace(m_place.section, this);
     });
 }
 
@@ -52,9 +52,9 @@ void ToolWindow::storePlace() {
     if (m_place.section.isEmpty())
         return;
     if (m_place.withSize)
-        m_ini.SaveForm(m_place.section, this);
+        m_ini.savePlaceAndSize(m_place.section, this);
     else
-        m_ini.SaveFormPos(m_place.section, this);
+        m_ini.savePlace(m_place.section, this);
 }
 
 bool ToolWindow::event(QEvent *event) {

@@ -44,7 +44,7 @@ public:
     void setEscapeButton(QAbstractButton *button);
     // ... or, for a window with only its close box, closes the window.
     void setClosesOnEscape(bool on) { m_closesOnEscape = on; }
-    SettingsBinding &iniSave() const { return m_ini; }
+    SettingsBinding &settingsStore() const { return m_ini; }
     platform::Dialogs &dialogs() const { return m_dialogs; }
 
 protected:

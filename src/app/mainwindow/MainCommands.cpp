@@ -494,7 +494,7 @@ void MainCommands::toggleWordWrap() {
         re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         value = QStringLiteral("no");
     }
-    m_main.settingsStore->SaveStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"), value);
+    m_main.settingsStore->setValue(QStringLiteral("WordWrap"), QStringLiteral("Wrap"), value);
     m_main.SetMainRE();
 }
 
@@ -535,9 +535,9 @@ void MainCommands::openAddress(const QUrl &url) {
         tell(noViewerFor(url), platform::MsgType::Warning);
 }
 
-void MainCommands::showHelpContents() { openHelp(m_main.settingsStore->PathToAppData() + HelpFile); }
+void MainCommands::showHelpContents() { openHelp(m_main.settingsStore->appDataFolder() + HelpFile); }
 
-void MainCommands::showQuickStart() { openHelp(m_main.settingsStore->PathToDocs() + QuickStartFile); }
+void MainCommands::showQuickStart() { openHelp(m_main.settingsStore->documentsFolder() + QuickStartFile); }
 
 void MainCommands::showHowTo() { openAddress(QUrl(HowToAddress)); }
 

@@ -502,7 +502,7 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     settingsStore = new SettingsBinding(this);
     settingsStore->setObjectName(QStringLiteral("IniS1"));
     settingsStore->setProgramName(QStringLiteral("Tavrelpad"));
-    settingsStore->setIniFileName(QStringLiteral("Settings.ini"));
+    settingsStore->setSettingsFileName(QStringLiteral("Settings.ini"));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("MainClient"));
@@ -543,7 +543,7 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            settingsStore->SaveForm(QStringLiteral("Main"), this);
+            settingsStore->savePlaceAndSize(QStringLiteral("Main"), this);
         } catch (...) {
         }
     }
@@ -903,20 +903,20 @@ template <class F> void MainWindow::step(F &&body) { platform::runCommand(m_dial
 
 void MainWindow::restoreOnCreate() {
     step([&] { placeMessages(); });
-    step([&] { settingsStore->CreateTheIniFile(); });
+    step([&] { settingsStore->openSettingsFile(); });
     step([&] { restoreGeometry(); });
     clearWorkLists(*this);
     step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
-        stylesFolder = settingsStore->PathToAppData() + QStringLiteral("Styles/");
+        stylesFolder = settingsStore->appDataFolder() + QStringLiteral("Styles/");
         loadStyles();
     });
     step([&] {
-        styleName = settingsStore->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
+        styleName = settingsStore->value(QStringLiteral("Style"), QStringLiteral("Name"));
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
-        if (!settingsStore->ConfigFile() ||
-            !settingsStore->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
+        if (!settingsStore->iniFile() ||
+            !settingsStore->iniFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
             styleName = StyleManager::kBuiltIn;
         try {
             m_styles.setStyle(styleName);
@@ -937,7 +937,7 @@ void MainWindow::restoreOnCreate() {
     // The font the user chose last time, not the design font until the next
     // Settings OK; with none stored the editor keeps its own.
     step([&] {
-        const platform::IniFile *f = settingsStore->ConfigFile();
+        const platform::IniFile *f = settingsStore->iniFile();
         if (f && (f->valueExists(QStringLiteral("ChordLyrics"), QStringLiteral("FontName")) ||
                   f->valueExists(QStringLiteral("Editor"), QStringLiteral("FontSize")) ||
                   f->valueExists(QStringLiteral("CrdLL"), QStringLiteral("FontBold"))))
@@ -951,11 +951,11 @@ void MainWindow::restoreOnCreate() {
 
 void MainWindow::restoreGeometry() {
     try {
-        settingsStore->ReadForm(QStringLiteral("Main"), this);
+        settingsStore->loadPlaceAndSize(QStringLiteral("Main"), this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
-        platform::IniFile *f = settingsStore->ConfigFile();
+        platform::IniFile *f = settingsStore->iniFile();
         if (!f)
             throw;
         auto num = [f](const char *key, int def) {
@@ -970,7 +970,7 @@ void MainWindow::restoreGeometry() {
 }
 
 void MainWindow::applyWordWrap() {
-    const QString wrap = settingsStore->ReadStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"));
+    const QString wrap = settingsStore->value(QStringLiteral("WordWrap"), QStringLiteral("Wrap"));
     if (wrap == QLatin1String("no")) {
         m_ui.wordWrapAction->setChecked(false);
         m_ui.songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -1035,7 +1035,7 @@ void MainWindow::restoreOnShow() {
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         styleList->clear();
         styleList->addItems(names);
-        settingsStore->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), styleList);
+        settingsStore->loadComboBox(QStringLiteral("Style"), QStringLiteral("Name"), styleList);
     });
     step([&] { showPalettes(); });
 }
@@ -1043,18 +1043,18 @@ void MainWindow::restoreOnShow() {
 void MainWindow::showPalettes() {
     QWidget *tags = m_windows.tags;
     QWidget *chordNames = m_windows.chordNames;
-    const QString onTop = settingsStore->ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
+    const QString onTop = settingsStore->value(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop == QLatin1String("0") || onTop == QLatin1String("1")) {
         setStayOnTop(tags, onTop == QLatin1String("1"));
         setStayOnTop(chordNames, onTop == QLatin1String("1"));
     }
-    if (tags && settingsStore->ReadStr(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        settingsStore->ReadFormPos(QStringLiteral("TagNames"), tags);
+    if (tags && settingsStore->value(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
+        settingsStore->loadPlace(QStringLiteral("TagNames"), tags);
         tags->show();
     }
     if (chordNames &&
-        settingsStore->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        settingsStore->ReadFormPos(QStringLiteral("CrdNames"), chordNames);
+        settingsStore->value(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
+        settingsStore->loadPlace(QStringLiteral("CrdNames"), chordNames);
         chordNames->show();
     }
 }
@@ -1118,7 +1118,7 @@ void MainWindow::writeOnClose() {
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
     // Gathered in memory and written to the file once.
     std::optional<platform::IniBatch> batch;
-    if (platform::IniFile *file = settingsStore->ConfigFile())
+    if (platform::IniFile *file = settingsStore->iniFile())
         batch.emplace(*file);
     QWidget *tags = m_windows.tags;
     QWidget *chordNames = m_windows.chordNames;
@@ -1126,29 +1126,29 @@ void MainWindow::writeOnClose() {
     QWidget *settings = m_windows.settings;
     write([&] {
         if (tags && tags->isVisible()) {
-            settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
-            settingsStore->SaveFormPos(QStringLiteral("TagNames"), tags);
+            settingsStore->setValue(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
+            settingsStore->savePlace(QStringLiteral("TagNames"), tags);
         } else {
-            settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
+            settingsStore->setValue(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
         }
     });
     write([&] {
         if (chordNames && chordNames->isVisible()) {
-            settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
-            settingsStore->SaveFormPos(QStringLiteral("CrdNames"), chordNames);
+            settingsStore->setValue(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
+            settingsStore->savePlace(QStringLiteral("CrdNames"), chordNames);
         } else {
-            settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
+            settingsStore->setValue(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
         }
     });
     write([&] {
         if (library && library->isVisible())
-            settingsStore->SaveFormPos(QStringLiteral("Crds"), library);
+            settingsStore->savePlace(QStringLiteral("Crds"), library);
     });
     write([&] {
         if (settings && settings->isVisible())
-            settingsStore->SaveFormPos(QStringLiteral("Settings"), settings);
+            settingsStore->savePlace(QStringLiteral("Settings"), settings);
     });
-    write([&] { settingsStore->SaveForm(QStringLiteral("Main"), this); });
+    write([&] { settingsStore->savePlaceAndSize(QStringLiteral("Main"), this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -1163,7 +1163,7 @@ void MainWindow::FormDestroy() {
     m_destroyed = true;
     clearWorkLists(*this);
     try {
-        settingsStore->SaveForm(QStringLiteral("Main"), this);
+        settingsStore->savePlaceAndSize(QStringLiteral("Main"), this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }

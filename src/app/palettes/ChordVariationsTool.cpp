@@ -303,7 +303,7 @@ void ChordVariationsTool::deselectAll() {
 void ChordVariationsTool::enableDeselect() { m_ui.deselectButton->setEnabled(true); }
 
 void ChordVariationsTool::saveHideOnSheet() {
-    command([&] { iniSave().SaveCKB(m_ui.hideOnSheetCheck, QStringLiteral("ExCrds"), QStringLiteral("On")); });
+    command([&] { settingsStore().saveCheckBox(m_ui.hideOnSheetCheck, QStringLiteral("ExCrds"), QStringLiteral("On")); });
 }
 
 void ChordVariationsTool::clearNameHint() {
@@ -323,7 +323,7 @@ void ChordVariationsTool::nameKeyTyped(QChar &key) {
 
 void ChordVariationsTool::refresh() {
     command([&] {
-        iniSave().ReadCKB(QStringLiteral("ExCrds"), QStringLiteral("On"), m_ui.hideOnSheetCheck);
+        settingsStore().loadCheckBox(QStringLiteral("ExCrds"), QStringLiteral("On"), m_ui.hideOnSheetCheck);
         fillList();
         m_ui.deselectButton->setEnabled(false);
     });

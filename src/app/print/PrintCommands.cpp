@@ -51,10 +51,10 @@ void PrintCommands::readMargins(ScreenMargins &screen) {
     // offers: a wilder number would leave no room for the text.
     constexpr int kMaxMargin = 100;
     auto screenValue = [this](const char *side) {
-        return platform::toIntIn(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
+        return platform::toIntIn(m_ini.value(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
     };
     auto printValue = [this](const char *side) {
-        return platform::toIntIn(m_ini.ReadStr(QStringLiteral("RVEPrint"), QLatin1String(side)), 0, kMaxMargin);
+        return platform::toIntIn(m_ini.value(QStringLiteral("RVEPrint"), QLatin1String(side)), 0, kMaxMargin);
     };
     screen.top = screenValue("Top");
     m_printMargins.top = printValue("Top");

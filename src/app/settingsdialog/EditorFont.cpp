@@ -9,11 +9,11 @@
 namespace tavrel::app {
 
 QFont editorFont(QFont current, const settings::SettingsStore &ini, UnnamedFamily unnamed) {
-    const QString name = ini.ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
+    const QString name = ini.value(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
     int size = 0;
-    if (!platform::parseInteger(ini.ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), &size))
+    if (!platform::parseInteger(ini.value(QStringLiteral("Editor"), QStringLiteral("FontSize")), &size))
         size = 0;
-    const bool bold = ini.ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
+    const bool bold = ini.value(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
     const bool names = !name.isEmpty() && name != QLatin1String("0");
     if (names || unnamed == UnnamedFamily::Apply)
         current.setFamily(name);

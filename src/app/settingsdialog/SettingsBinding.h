@@ -18,30 +18,31 @@ class SettingsBinding : public settings::SettingsStore {
 public:
     using settings::SettingsStore::SettingsStore;
 
-    // Throw tavrel::Error (a conversion error) for a value that is not a number;
-    // the values before it are already applied.
-    void ReadForm(const QString &Form, QWidget *TheForm) const;
+    // A window's place ([section] Left, Top) and size (Width, Height). Throw
+    // tavrel::Error (a conversion error) for a value that is not a number; the
+    // values before it are already applied.
+    void loadPlaceAndSize(const QString &section, QWidget *window) const;
     // Position and size reach the file in one write.
-    void SaveForm(const QString &Form, const QWidget *TheForm);
-    void ReadFormPos(const QString &Form, QWidget *TheForm) const;
-    void SaveFormPos(const QString &Form, const QWidget *TheForm);
+    void savePlaceAndSize(const QString &section, const QWidget *window);
+    void loadPlace(const QString &section, QWidget *window) const;
+    void savePlace(const QString &section, const QWidget *window);
 
-    void ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const;
-    void SaveCKB(const QCheckBox *CKB, const QString &TheSection, const QString &TheName);
-    void ReadRGInt(const QString &TheSection, const QString &TheName, QButtonGroup *RG) const;
+    // "1" checks the box; anything else clears it.
+    void loadCheckBox(const QString &section, const QString &key, QCheckBox *box) const;
+    void saveCheckBox(const QCheckBox *box, const QString &section, const QString &key);
+    // The stored number chooses the button by id (-1 counts as 1).
+    void loadRadioGroup(const QString &section, const QString &key, QButtonGroup *group) const;
 
-    int FindString(const QString &s, QComboBox *CB) const;
-    int SetCBIDX(const QString &Section, const QString &Name, QComboBox *CB) const;
-    int SetfsCBIDX(const QString &Section, const QString &Name, QComboBox *CB) const;
-    void SaveCBValue(const QString &sec, const QString &name, const QComboBox *CB);
-
-    void SavePosition(const QString &TheSection, const QString &TheName, const QAbstractButton *RB1,
-                      const QAbstractButton *RB2, const QAbstractButton *RB3);
-    void ReadPosition(const QString &TheSection, const QString &TheName, QAbstractButton *RB1,
-                      QAbstractButton *RB2, QAbstractButton *RB3) const;
+    // Chooses the item whose text is `text` (none when no item has it) and
+    // returns its index, or the item count when there is none.
+    int selectItem(const QString &text, QComboBox *list) const;
+    int loadComboBox(const QString &section, const QString &key, QComboBox *list) const;
+    // As loadComboBox; no size stored ("", "0", "-1") chooses "10".
+    int loadFontSizeComboBox(const QString &section, const QString &key, QComboBox *list) const;
+    void saveComboBox(const QString &section, const QString &key, const QComboBox *list);
 
     // Radio groups: the chosen button by id, or -1 for none.
-    static void setRadioIndex(QButtonGroup *RG, int index);
+    static void setRadioIndex(QButtonGroup *group, int index);
 };
 
 }  // namespace tavrel::app

@@ -740,31 +740,31 @@ void SettingsDialog::buildSchema() {
 // ---- values ------------------------------------------------------------------------
 
 void SettingsDialog::loadCheck(QCheckBox *box, const QString &section, const QString &key) {
-    iniSave().ReadCKB(section, key, box);
+    settingsStore().loadCheckBox(section, key, box);
 }
 
 void SettingsDialog::storeCheck(QCheckBox *box, const QString &section, const QString &key) {
-    iniSave().SaveCKB(box, section, key);
+    settingsStore().saveCheckBox(box, section, key);
 }
 
 void SettingsDialog::loadRadio(QButtonGroup *group, const QString &section, const QString &key) {
-    iniSave().ReadRGInt(section, key, group);
+    settingsStore().loadRadioGroup(section, key, group);
 }
 
 void SettingsDialog::storeRadio(QButtonGroup *group, const QString &section, const QString &key) {
-    iniSave().SaveIntRG(section, key, group->checkedId());
+    settingsStore().setInteger(section, key, group->checkedId());
 }
 
 void SettingsDialog::loadColor(ColorSwatch *swatch, const QString &section, const QString &key) {
     // A colour text that is neither a name nor a number loads as the default.
     platform::TColor c = 0;
-    if (!platform::tryStringToColor(iniSave().ConfigFile()->readString(section, key, DefaultColorText), &c))
+    if (!platform::tryStringToColor(settingsStore().iniFile()->readString(section, key, DefaultColorText), &c))
         c = platform::StringToColor(DefaultColorText);
     swatch->setBrushColor(c);
 }
 
 void SettingsDialog::storeColor(ColorSwatch *swatch, const QString &section, const QString &key) {
-    iniSave().SaveStr(section, key, platform::ColorToString(swatch->brushColor()));
+    settingsStore().setValue(section, key, platform::ColorToString(swatch->brushColor()));
 }
 
 sheet::PageOrder &SettingsDialog::pageOrder() { return *m_order; }
@@ -778,7 +778,7 @@ void SettingsDialog::showOrder(int selected) {
 }
 
 void SettingsDialog::loadOrder() {
-    pageOrder().load(iniSave());
+    pageOrder().load(settingsStore());
     m_orderLoaded = true;
     Q_EMIT pageOrderLoaded();
 }
@@ -790,7 +790,7 @@ void SettingsDialog::completeOrder() {
     showOrder(m_ui.orderList->currentRow());
 }
 
-void SettingsDialog::writeOrder() { pageOrder().WriteInsertOrder(iniSave()); }
+void SettingsDialog::writeOrder() { pageOrder().WriteInsertOrder(settingsStore()); }
 
 void SettingsDialog::resetFontLists() {
     ensurePages();
@@ -803,7 +803,7 @@ void SettingsDialog::resetFontLists() {
         if (m_fontListsFilled) {
             p.family->addItems(families);
         } else {
-            const QString name = iniSave().ReadStr(p.section, QStringLiteral("FontName"));
+            const QString name = settingsStore().value(p.section, QStringLiteral("FontName"));
             if (families.contains(name))
                 p.family->addItem(name);
         }
@@ -818,7 +818,7 @@ void SettingsDialog::resetChordLyricsFontList() {
     if (m_fontListsFilled) {
         m_ui.chordLyricsFont->addItems(FontChoices::fixedPitchFamilies(m_fonts));
     } else {
-        const QString name = iniSave().ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
+        const QString name = settingsStore().value(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
         if (m_fonts.families().contains(name) && FontChoices::isFixedPitchFamily(name, m_fonts))
             m_ui.chordLyricsFont->addItem(name);
     }
@@ -848,7 +848,7 @@ void SettingsDialog::reloadValues() {
 }
 
 void SettingsDialog::loadValues(bool readOrder) {
-    SettingsBinding &ini = iniSave();
+    SettingsBinding &ini = settingsStore();
     const bool wasLoading = m_loading;
     m_loading = true;
     struct Done {
@@ -862,19 +862,19 @@ void SettingsDialog::loadValues(bool readOrder) {
         loadOrder();
     showOrder(-1);
     for (const FolderRow &row : kFolders)
-        (m_ui.*row.edit)->setText(ini.ReadStr(QLatin1String(row.section), QLatin1String(row.key)));
+        (m_ui.*row.edit)->setText(ini.value(QLatin1String(row.section), QLatin1String(row.key)));
     for (const FontPair &p : m_fontPairs) {
-        ini.SetCBIDX(p.section, QStringLiteral("FontName"), p.family);
+        ini.loadComboBox(p.section, QStringLiteral("FontName"), p.family);
         const int chosen = p.family->currentIndex();
         FontChoices::fillFontSizes(chosen >= 0 ? p.family->itemText(chosen) : QString(), p.size, m_fonts);
-        ini.SetfsCBIDX(p.section, QStringLiteral("FontSize"), p.size);
+        ini.loadFontSizeComboBox(p.section, QStringLiteral("FontSize"), p.size);
     }
-    ini.SetfsCBIDX(QStringLiteral("Editor"), QStringLiteral("FontSize"), m_ui.editorSize);
+    ini.loadFontSizeComboBox(QStringLiteral("Editor"), QStringLiteral("FontSize"), m_ui.editorSize);
     for (const ListEntry &l : m_lists)
         if (l.list != m_ui.editorSize)
-            ini.SetCBIDX(l.at.section, l.at.key, l.list);
+            ini.loadComboBox(l.at.section, l.at.key, l.list);
     for (const TextEntry &t : m_texts)
-        t.edit->setText(ini.ReadStr(t.at.section, t.at.key));
+        t.edit->setText(ini.value(t.at.section, t.at.key));
     for (const ColorEntry &c : m_colors)
         loadColor(c.swatch, c.at.section, c.at.key);
     loadCheck(m_ui.stayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
@@ -908,7 +908,7 @@ void SettingsDialog::storeValues(const std::function<void()> &alsoWrite) {
     // One write of the whole file: a failure leaves every stored value as it
     // was, and nothing the values drive is applied.
     StoredValues written;
-    iniSave().WriteTogether([&] {
+    settingsStore().writeTogether([&] {
         written = writeKeepingValuesStoredElsewhere();
         if (alsoWrite)
             alsoWrite();
@@ -924,7 +924,7 @@ void SettingsDialog::storeValues(const std::function<void()> &alsoWrite) {
 
 SettingsDialog::StoredValues SettingsDialog::storedValues() const {
     StoredValues out;
-    const platform::IniFile &file = *iniSave().ConfigFile();
+    const platform::IniFile &file = *settingsStore().iniFile();
     for (const QString &section : file.readSections()) {
         const QString folded = section.toCaseFolded() + u'\n';
         for (const QString &line : file.readSectionValues(section)) {
@@ -939,9 +939,9 @@ SettingsDialog::StoredValues SettingsDialog::storedValues() const {
 }
 
 SettingsDialog::StoredValues SettingsDialog::writeKeepingValuesStoredElsewhere() {
-    platform::IniFile &file = *iniSave().ConfigFile();
+    platform::IniFile &file = *settingsStore().iniFile();
     const StoredValues before = storedValues();
-    const QStringList orderBefore = sheet::PageOrder::stored(iniSave());
+    const QStringList orderBefore = sheet::PageOrder::stored(settingsStore());
     // The element order is one list, Process's as well as the dialog's: left
     // as it was read here, it follows the file's whole.
     if (pageOrder().order == m_readOrder && !orderBefore.isEmpty() && orderBefore != m_readOrder) {
@@ -964,7 +964,7 @@ SettingsDialog::StoredValues SettingsDialog::writeKeepingValuesStoredElsewhere()
 }
 
 void SettingsDialog::writeValues() {
-    SettingsBinding &ini = iniSave();
+    SettingsBinding &ini = settingsStore();
     writeOrder();
     storeCheck(m_ui.stayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     for (const CheckEntry &c : m_checks)
@@ -976,24 +976,24 @@ void SettingsDialog::writeValues() {
     // user cannot choose nothing, so the stored text stays. An empty size
     // would stop every page build.
     auto saveFontChoice = [&ini](const QString &section, const QString &key, const QComboBox *list) {
-        if (list->currentIndex() < 0 && ini.ConfigFile()->valueExists(section, key))
+        if (list->currentIndex() < 0 && ini.iniFile()->valueExists(section, key))
             return;
-        ini.SaveCBValue(section, key, list);
+        ini.saveComboBox(section, key, list);
     };
     for (const FontPair &p : m_fontPairs) {
         saveFontChoice(p.section, QStringLiteral("FontName"), p.family);
         saveFontChoice(p.section, QStringLiteral("FontSize"), p.size);
     }
     for (const ListEntry &l : m_lists)
-        ini.SaveCBValue(l.at.section, l.at.key, l.list);
+        ini.saveComboBox(l.at.section, l.at.key, l.list);
     for (const TextEntry &t : m_texts)
-        ini.SaveStr(t.at.section, t.at.key, t.edit->text());
+        ini.setValue(t.at.section, t.at.key, t.edit->text());
     for (const ColorEntry &c : m_colors)
         storeColor(c.swatch, c.at.section, c.at.key);
 }
 
 void SettingsDialog::applyStayOnTop() {
-    const QString onTop = iniSave().ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
+    const QString onTop = settingsStore().value(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
     if (onTop != QLatin1String("0") && onTop != QLatin1String("1"))
         return;
     Q_EMIT stayOnTopChanged(onTop == QLatin1String("1"));
@@ -1003,7 +1003,7 @@ void SettingsDialog::applySongEditorFont() { Q_EMIT editorFontChanged(); }
 
 void SettingsDialog::applyTransposeSpelling() {
     // The chord library's radio group reads the position by the same rule.
-    int index = iniSave().ConfigFile()->readInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), 0);
+    int index = settingsStore().iniFile()->readInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), 0);
     if (index == -1)
         index = 1;
     index = qBound(0, index, 2);
@@ -1013,22 +1013,22 @@ void SettingsDialog::applyTransposeSpelling() {
 }
 
 void SettingsDialog::completeTabSection() {
-    SettingsBinding &ini = iniSave();
-    const QString name = ini.ReadStr(QStringLiteral("Tab"), QStringLiteral("FontName"));
+    SettingsBinding &ini = settingsStore();
+    const QString name = ini.value(QStringLiteral("Tab"), QStringLiteral("FontName"));
     if (name != QLatin1String("0") && !name.isEmpty())
         return;
     const QString tab = QStringLiteral("Tab");
     // One write: a section cut short would have its font name and so never
     // be completed.
-    ini.WriteTogether([&] {
-        ini.SaveStr(tab, QStringLiteral("FontName"), QStringLiteral("Bitstream Vera Sans Mono"));
-        ini.SaveStr(tab, QStringLiteral("FontSize"), QStringLiteral("12"));
-        ini.SaveStr(tab, QStringLiteral("FontBold"), kOne);
-        ini.SaveStr(tab, QStringLiteral("FontItalics"), QStringLiteral("0"));
-        ini.SaveStr(tab, QStringLiteral("FontUnderline"), QStringLiteral("0"));
-        ini.SaveStr(tab, QStringLiteral("Position"), QStringLiteral("0"));
-        ini.SaveStr(tab, QStringLiteral("Tab"), QStringLiteral("clGreen"));
-        ini.SaveStr(tab, QStringLiteral("Back"), QStringLiteral("clWhite"));
+    ini.writeTogether([&] {
+        ini.setValue(tab, QStringLiteral("FontName"), QStringLiteral("Bitstream Vera Sans Mono"));
+        ini.setValue(tab, QStringLiteral("FontSize"), QStringLiteral("12"));
+        ini.setValue(tab, QStringLiteral("FontBold"), kOne);
+        ini.setValue(tab, QStringLiteral("FontItalics"), QStringLiteral("0"));
+        ini.setValue(tab, QStringLiteral("FontUnderline"), QStringLiteral("0"));
+        ini.setValue(tab, QStringLiteral("Position"), QStringLiteral("0"));
+        ini.setValue(tab, QStringLiteral("Tab"), QStringLiteral("clGreen"));
+        ini.setValue(tab, QStringLiteral("Back"), QStringLiteral("clWhite"));
     });
 }
 
@@ -1241,19 +1241,19 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event) {
 void SettingsDialog::browse(QLineEdit *edit, const QString &section, const QString &key, const QString &defaultName) {
     QString start = edit->text();
     if (start == QLatin1String("0") || start == QLatin1String("Default") || start.isEmpty())
-        start = iniSave().PathToDocs() + defaultName;
+        start = settingsStore().documentsFolder() + defaultName;
     const QString chosen = BrowseForFolder(dialogs(), this, BrowseTitle, start);
     // No answer (Cancel, or nothing that is a folder) keeps the folder the
     // user had: the field and the stored key stay as they are.
     if (chosen.isEmpty())
         return;
-    iniSave().SaveStr(section, key, chosen);
+    settingsStore().setValue(section, key, chosen);
     edit->setText(chosen);
 }
 
 // ---- colours ---------------------------------------------------------------------
 
-QString SettingsDialog::customColorsPath() const { return iniSave().PathToAppData() + CustomColorsFile; }
+QString SettingsDialog::customColorsPath() const { return settingsStore().appDataFolder() + CustomColorsFile; }
 
 void SettingsDialog::chooseSwatchColor(ColorSwatch *swatch) {
     QList<QColor> custom = platform::CustomColorFile::load(customColorsPath());

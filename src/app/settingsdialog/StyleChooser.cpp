@@ -99,7 +99,7 @@ void StyleChooser::applyStyle() {
             throw Error(QStringLiteral("Style '%1' not found").arg(name));
         m->styles().setStyle(name);
         m->styles().applyToApplication();
-        iniSave().SaveStr(QStringLiteral("Style"), QStringLiteral("Name"), name);
+        settingsStore().setValue(QStringLiteral("Style"), QStringLiteral("Name"), name);
         close();
     });
 }

@@ -53,7 +53,7 @@ WordSheetsWindow::WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dial
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     m_styles = sheet::WordsFormat::AddDesignStyles(*m_doc);
-    ReadChoices = [this] { return choicesFromSettings(iniSave()); };
+    ReadChoices = [this] { return choicesFromSettings(settingsStore()); };
 
     m_listLabel = new QLabel(QStringLiteral("Songs To Be Printed:"), this);
     m_printButton = makeButton({"btnPrint", QStringLiteral("&Print 2-Column"), QStringLiteral("Print 2-column")});
@@ -94,7 +94,7 @@ WordSheetsWindow::~WordSheetsWindow() = default;
 
 sheet::WordSheetChoices WordSheetsWindow::choicesFromSettings(const settings::SettingsStore &ini) {
     auto on = [&ini](const char *name) {
-        return ini.ReadStr(QStringLiteral("AllowWS"), QLatin1String(name)) == QLatin1String("1");
+        return ini.value(QStringLiteral("AllowWS"), QLatin1String(name)) == QLatin1String("1");
     };
     sheet::WordSheetChoices c;
     c.verse = on("Verse");
@@ -150,7 +150,7 @@ void WordSheetsWindow::saveAs(bool rtf) {
     request.filter = filters.join(QStringLiteral(";;"));
     // The program's own word-sheet folder; without one the dialog would
     // open wherever the program was started from.
-    request.directory = iniSave().PathToDocs() + QStringLiteral("WordSheets");
+    request.directory = settingsStore().documentsFolder() + QStringLiteral("WordSheets");
     QDir().mkpath(request.directory);
     request.defaultName = rtf ? QStringLiteral("WordSheet.rtf") : QStringLiteral("WordSheet.txt");
     request.defaultSuffix = rtf ? QStringLiteral("rtf") : QStringLiteral("txt");
@@ -213,7 +213,7 @@ namespace {
 
 int fontSizeSetting(const SettingsBinding &ini) {
     // Up to 500 points: the sheet and its RTF compute with it.
-    return platform::toIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
+    return platform::toIntIn(ini.value(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
 }
 
 }  // namespace
@@ -231,11 +231,11 @@ bool WordSheetsWindow::addToSheet(int row) {
     }
     const sheet::WordSheetSong song = sheet::WordsFormat::FilterSong(lines, item.name.left(100), ReadChoices());
     // A bad font size stops the build before any word about the song.
-    const int size = fontSizeSetting(iniSave());
+    const int size = fontSizeSetting(settingsStore());
     if (song.nothingLeft)
         dialogs().messageAt(sheet::WordsFormat::TransExcept(song.title), platform::MsgType::Custom, platform::mbOK,
                             messagePos(), this);
-    const QString fontName = iniSave().ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontName"));
+    const QString fontName = settingsStore().value(QStringLiteral("WSFont"), QStringLiteral("FontName"));
     sheet::WordsFormat::MakeCells(*m_doc, m_styles, song, fontName, size, ReadChoices().title);
     return true;
 }
