@@ -2,6 +2,7 @@
 
 #include "app/Provision.h"
 #include "app/common/PopupPlacement.h"
+#include "app/common/SharedSettings.h"
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
@@ -331,21 +332,23 @@ void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, Settin
         QObject::connect(library, &ChordLibraryWindow::spellingChosen, &main, spell);
     if (!settings)
         return;
+    SharedSettings &shared = settings->settingsStore().shared();
     if (library)
-        QObject::connect(settings, &SettingsDialog::spellingChanged, library, &ChordLibraryWindow::readSpelling);
-    QObject::connect(settings, &SettingsDialog::spellingChanged, &main, spell);
+        QObject::connect(&shared, &SharedSettings::transposeSpellingChanged, library, &ChordLibraryWindow::readSpelling);
+    QObject::connect(&shared, &SharedSettings::transposeSpellingChanged, &main, spell);
 }
 
 void Program::joinSettings(SettingsDialog &settings, MainWindow *main, TagPalette *tags, ChordNamePalette *chordNames) {
+    SharedSettings &shared = settings.settingsStore().shared();
     if (tags || chordNames) {
-        QObject::connect(&settings, &SettingsDialog::stayOnTopChanged, &settings,
+        QObject::connect(&shared, &SharedSettings::stayOnTopChanged, &settings,
                          [t = QPointer<TagPalette>(tags), c = QPointer<ChordNamePalette>(chordNames)](bool onTop) {
                              setStayOnTop(t, onTop);
                              setStayOnTop(c, onTop);
                          });
     }
     if (main)
-        QObject::connect(&settings, &SettingsDialog::editorFontChanged, main, &MainWindow::applySettingsEditorFont);
+        QObject::connect(&shared, &SharedSettings::editorFontChanged, main, &MainWindow::applySettingsEditorFont);
 }
 
 void Program::showMain() {

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/chordlibrary/SongDatabases.h"
 #include "app/common/PopupPlacement.h"
@@ -52,7 +53,10 @@ using namespace SongDatabases;
 
 namespace {
 
-const QString kInstrument = QStringLiteral("Instrument");
+namespace keys = settings::keys;
+
+// A family's database is stored under the family's name with "DB" after it.
+QString databaseKey(const QString &family) { return family + keys::instrument::DatabaseSuffix; }
 const QString kNothingChosen = QStringLiteral("0");
 
 const QStringList kNoteDelays = {"6",  "8",  "10", "12", "14", "16", "18", "20", "22", "24",
@@ -96,7 +100,7 @@ ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &
     : ChordLibraryWindow(ini, dialogs, nullptr, parent) {}
 
 ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent)
-    : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{QStringLiteral("Crds"), true, true, true, false}, ini,
+    : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{keys::section::Crds, true, true, true, false}, ini,
                  dialogs, parent),
       m_lib(ini.appDataFolder()),
       m_main(main) {
@@ -353,7 +357,7 @@ void ChordLibraryWindow::loadSavedDatabase() {
     // empty, so the user can choose another.
     command([this] {
         // A missing key reads "0": nothing was ever chosen, which is no error.
-        const QString family = settingsStore().value(kInstrument, kInstrument);
+        const QString family = settingsStore().value(keys::section::Instrument, keys::instrument::Instrument);
         if (family == kNothingChosen)
             return;
         if (ChordDatabase::StringCount(family) == 0)
@@ -361,7 +365,7 @@ void ChordLibraryWindow::loadSavedDatabase() {
                                        "Choose one in the Chord Editor.")
                             .arg(family));
         fillFiles(family);
-        const QString file = settingsStore().value(kInstrument, family + QStringLiteral("DB"));
+        const QString file = settingsStore().value(keys::section::Instrument, databaseKey(family));
         settingsStore().selectItem(file, m_ui.databaseCombo);
         settingsStore().selectItem(family, m_ui.familyCombo);
         if (file == kNothingChosen)
@@ -382,9 +386,9 @@ void ChordLibraryWindow::showEvent(QShowEvent *event) {
 
 void ChordLibraryWindow::refreshFromSettings() {
     command([this] {
-        settingsStore().loadRadioGroup(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
-        settingsStore().loadRadioGroup(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup);
-        settingsStore().loadComboBox(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo);
+        settingsStore().loadRadioGroup(keys::section::Transpose, keys::transpose::Position, m_ui.spellingGroup);
+        settingsStore().loadRadioGroup(keys::section::Notes, keys::notes::Kind, m_ui.soundGroup);
+        settingsStore().loadComboBox(keys::section::Duration, keys::duration::Value, m_ui.noteDelayCombo);
     });
     // The capo may have changed while the window was hidden.
     command([this] { drawSelected(); });
@@ -392,7 +396,7 @@ void ChordLibraryWindow::refreshFromSettings() {
 
 void ChordLibraryWindow::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
-    command([this] { settingsStore().saveComboBox(QStringLiteral("Notes"), QStringLiteral("Duration"), m_ui.noteDelayCombo); });
+    command([this] { settingsStore().saveComboBox(keys::section::Notes, keys::notes::Duration, m_ui.noteDelayCombo); });
     if (QWidget *edit = m_chordDialogs.edit; edit && edit->isVisible())
         edit->close();
 }
@@ -468,8 +472,8 @@ void ChordLibraryWindow::switchTo(const QString &family, const QString &fileName
     closeChordDialogs();
     m_lib.load(family, fileName);
     if (record) {
-        settingsStore().setValue(kInstrument, kInstrument, family);
-        settingsStore().setValue(kInstrument, family + QStringLiteral("DB"), fileName);
+        settingsStore().setValue(keys::section::Instrument, keys::instrument::Instrument, family);
+        settingsStore().setValue(keys::section::Instrument, databaseKey(family), fileName);
     }
     showLoaded();
 }
@@ -560,7 +564,7 @@ void ChordLibraryWindow::switchFamily() {
     closeChordDialogs();
     const QString family = m_ui.familyCombo->currentText();
     fillFiles(family);
-    const QString file = settingsStore().value(kInstrument, family + QStringLiteral("DB"));
+    const QString file = settingsStore().value(keys::section::Instrument, databaseKey(family));
     settingsStore().selectItem(file, m_ui.databaseCombo);
     try {
         switchTo(family, file, true);
@@ -618,7 +622,7 @@ QStringList ChordLibraryWindow::songChordNameList() {
 QString ChordLibraryWindow::songDatabaseItem() const { return m_lib.songChosen() ? m_lib.songItem() : chosenDatabaseItem(); }
 
 QString ChordLibraryWindow::songFamily() const {
-    return m_lib.songChosen() ? m_lib.songFamily() : settingsStore().value(kInstrument, kInstrument);
+    return m_lib.songChosen() ? m_lib.songFamily() : settingsStore().value(keys::section::Instrument, keys::instrument::Instrument);
 }
 
 void ChordLibraryWindow::standInFor(const QString &missing, const QString &family) {
@@ -628,7 +632,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
     // what stands in for what.
     platform::runCommand(dialogs(), this, [&] {
         const QStringList installed = ListDatabases(familyFolder(family), family);
-        QString used = settingsStore().value(kInstrument, family + QStringLiteral("DB"));
+        QString used = settingsStore().value(keys::section::Instrument, databaseKey(family));
         if (!installed.contains(used))
             used = installed.isEmpty() ? QString() : installed.first();
         const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
@@ -942,22 +946,22 @@ void ChordLibraryWindow::playChord() {
 }
 
 void ChordLibraryWindow::saveSound() {
-    settingsStore().setInteger(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup->checkedId());
+    settingsStore().setInteger(keys::section::Notes, keys::notes::Kind, m_ui.soundGroup->checkedId());
 }
 
 void ChordLibraryWindow::saveSpelling() {
     const int position = m_ui.spellingGroup->checkedId();
-    settingsStore().setInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), position);
+    settingsStore().setInteger(keys::section::Transpose, keys::transpose::Position, position);
     Q_EMIT spellingChosen(position == 1   ? songtext::Spelling::Flat
                           : position == 2 ? songtext::Spelling::Sharp
                                           : songtext::Spelling::Normal);
 }
 
 void ChordLibraryWindow::readSpelling() {
-    settingsStore().loadRadioGroup(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
+    settingsStore().loadRadioGroup(keys::section::Transpose, keys::transpose::Position, m_ui.spellingGroup);
 }
 
-void ChordLibraryWindow::saveNoteDelay() { settingsStore().saveComboBox(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo); }
+void ChordLibraryWindow::saveNoteDelay() { settingsStore().saveComboBox(keys::section::Duration, keys::duration::Value, m_ui.noteDelayCombo); }
 
 // ---- shared lists --------------------------------------------------------------------------
 
@@ -975,8 +979,8 @@ void ChordLibraryWindow::dropAddedFromMissing(const QString &sixStringName, cons
 }
 
 void ChordLibraryWindow::insertPageDiagrams(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert) {
-    m_lib.insertPageDiagrams(settingsStore().value(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")),
-                             settingsStore().value(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")), extraChordList,
+    m_lib.insertPageDiagrams(settingsStore().value(keys::section::AllowLS, keys::allowLS::ChordDiagrams),
+                             settingsStore().value(keys::section::AllowLS, keys::allowLS::ChordVars), extraChordList,
                              capoItem(), insert);
 }
 

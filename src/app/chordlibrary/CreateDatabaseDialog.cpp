@@ -1,4 +1,5 @@
 #include "app/chordlibrary/CreateDatabaseDialog.h"
+#include "settings/SettingKeys.h"
 
 #include "app/common/CapitalFirst.h"
 #include "app/chordlibrary/SongDatabases.h"
@@ -34,8 +35,8 @@ namespace tavrel::app {
 using chords::ChordDatabase;
 
 namespace {
-const QString kKindSection = QStringLiteral("6strOr4str");
-const QString kKind = QStringLiteral("Kind");
+const QString kKindSection = settings::keys::section::InstrumentKind;
+const QString kKind = settings::keys::instrumentKind::Kind;
 const QStringList kStandard = {"E3", "A3", "D4", "G4", "B4", "E5"};
 const QStringList kStringNames = {"6th", "5th", "4th", "3rd", "2nd", "1st"};
 const QStringList kTabNames = {"One", "Two", "Three", "Four", "Five", "Six"};

@@ -1,4 +1,5 @@
 #include "MainCommands.h"
+#include "settings/SettingKeys.h"
 
 #include "app/mainwindow/FindDialog.h"
 #include "app/mainwindow/FindReplaceText.h"
@@ -494,7 +495,7 @@ void MainCommands::toggleWordWrap() {
         re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         value = QStringLiteral("no");
     }
-    m_main.settingsStore->setValue(QStringLiteral("WordWrap"), QStringLiteral("Wrap"), value);
+    m_main.settingsStore->setValue(settings::keys::section::WordWrap, settings::keys::wordWrap::Wrap, value);
     m_main.SetMainRE();
 }
 

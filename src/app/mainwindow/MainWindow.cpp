@@ -1,4 +1,5 @@
 #include "app/mainwindow/MainWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/common/DeferredIcon.h"
 #include "app/mainwindow/MenuBar.h"
@@ -52,6 +53,8 @@
 namespace tavrel::app {
 
 namespace {
+
+namespace keys = settings::keys;
 
 // ---- button pictures ----------------------------------------------------------
 // Drawn here rather than taken from an icon theme: a fresh Debian desktop (or
@@ -543,7 +546,7 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            settingsStore->savePlaceAndSize(QStringLiteral("Main"), this);
+            settingsStore->savePlaceAndSize(keys::section::Main, this);
         } catch (...) {
         }
     }
@@ -912,11 +915,11 @@ void MainWindow::restoreOnCreate() {
         loadStyles();
     });
     step([&] {
-        styleName = settingsStore->value(QStringLiteral("Style"), QStringLiteral("Name"));
+        styleName = settingsStore->value(keys::section::Style, keys::style::Name);
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
         if (!settingsStore->iniFile() ||
-            !settingsStore->iniFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
+            !settingsStore->iniFile()->valueExists(keys::section::Style, keys::style::Name))
             styleName = StyleManager::kBuiltIn;
         try {
             m_styles.setStyle(styleName);
@@ -937,10 +940,7 @@ void MainWindow::restoreOnCreate() {
     // The font the user chose last time, not the design font until the next
     // Settings OK; with none stored the editor keeps its own.
     step([&] {
-        const platform::IniFile *f = settingsStore->iniFile();
-        if (f && (f->valueExists(QStringLiteral("ChordLyrics"), QStringLiteral("FontName")) ||
-                  f->valueExists(QStringLiteral("Editor"), QStringLiteral("FontSize")) ||
-                  f->valueExists(QStringLiteral("CrdLL"), QStringLiteral("FontBold"))))
+        if (settingsStore->shared().editorFontStored())
             SetMainRE();
     });
     step([&] {
@@ -951,26 +951,27 @@ void MainWindow::restoreOnCreate() {
 
 void MainWindow::restoreGeometry() {
     try {
-        settingsStore->loadPlaceAndSize(QStringLiteral("Main"), this);
+        settingsStore->loadPlaceAndSize(keys::section::Main, this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
         platform::IniFile *f = settingsStore->iniFile();
         if (!f)
             throw;
-        auto num = [f](const char *key, int def) {
+        auto num = [f](QLatin1StringView key, int def) {
             int v = 0;
-            return platform::parseInteger(f->readString(QStringLiteral("Main"), QLatin1String(key), QString()), &v)
+            return platform::parseInteger(f->readString(keys::section::Main, key, QString()), &v)
                        ? v
                        : def;
         };
-        setGeometry(platform::placeInsideOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
-                                                  num("Height", kDesignHeight)));
+        setGeometry(platform::placeInsideOnScreen(this, num(keys::place::Left, 200), num(keys::place::Top, 200),
+                                                  num(keys::place::Width, kDesignWidth),
+                                                  num(keys::place::Height, kDesignHeight)));
     }
 }
 
 void MainWindow::applyWordWrap() {
-    const QString wrap = settingsStore->value(QStringLiteral("WordWrap"), QStringLiteral("Wrap"));
+    const QString wrap = settingsStore->value(keys::section::WordWrap, keys::wordWrap::Wrap);
     if (wrap == QLatin1String("no")) {
         m_ui.wordWrapAction->setChecked(false);
         m_ui.songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -1035,7 +1036,7 @@ void MainWindow::restoreOnShow() {
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         styleList->clear();
         styleList->addItems(names);
-        settingsStore->loadComboBox(QStringLiteral("Style"), QStringLiteral("Name"), styleList);
+        settingsStore->loadComboBox(keys::section::Style, keys::style::Name, styleList);
     });
     step([&] { showPalettes(); });
 }
@@ -1043,18 +1044,17 @@ void MainWindow::restoreOnShow() {
 void MainWindow::showPalettes() {
     QWidget *tags = m_windows.tags;
     QWidget *chordNames = m_windows.chordNames;
-    const QString onTop = settingsStore->value(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
-    if (onTop == QLatin1String("0") || onTop == QLatin1String("1")) {
-        setStayOnTop(tags, onTop == QLatin1String("1"));
-        setStayOnTop(chordNames, onTop == QLatin1String("1"));
+    if (const std::optional<bool> onTop = settingsStore->shared().stayOnTop()) {
+        setStayOnTop(tags, *onTop);
+        setStayOnTop(chordNames, *onTop);
     }
-    if (tags && settingsStore->value(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        settingsStore->loadPlace(QStringLiteral("TagNames"), tags);
+    if (tags && settingsStore->value(keys::section::TagNames, keys::palette::Show) == QLatin1String("Yes")) {
+        settingsStore->loadPlace(keys::section::TagNames, tags);
         tags->show();
     }
     if (chordNames &&
-        settingsStore->value(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        settingsStore->loadPlace(QStringLiteral("CrdNames"), chordNames);
+        settingsStore->value(keys::section::CrdNames, keys::palette::Show) == QLatin1String("Yes")) {
+        settingsStore->loadPlace(keys::section::CrdNames, chordNames);
         chordNames->show();
     }
 }
@@ -1126,29 +1126,29 @@ void MainWindow::writeOnClose() {
     QWidget *settings = m_windows.settings;
     write([&] {
         if (tags && tags->isVisible()) {
-            settingsStore->setValue(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
-            settingsStore->savePlace(QStringLiteral("TagNames"), tags);
+            settingsStore->setValue(keys::section::TagNames, keys::palette::Show, yes);
+            settingsStore->savePlace(keys::section::TagNames, tags);
         } else {
-            settingsStore->setValue(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
+            settingsStore->setValue(keys::section::TagNames, keys::palette::Show, no);
         }
     });
     write([&] {
         if (chordNames && chordNames->isVisible()) {
-            settingsStore->setValue(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
-            settingsStore->savePlace(QStringLiteral("CrdNames"), chordNames);
+            settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, yes);
+            settingsStore->savePlace(keys::section::CrdNames, chordNames);
         } else {
-            settingsStore->setValue(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
+            settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, no);
         }
     });
     write([&] {
         if (library && library->isVisible())
-            settingsStore->savePlace(QStringLiteral("Crds"), library);
+            settingsStore->savePlace(keys::section::Crds, library);
     });
     write([&] {
         if (settings && settings->isVisible())
-            settingsStore->savePlace(QStringLiteral("Settings"), settings);
+            settingsStore->savePlace(keys::section::Settings, settings);
     });
-    write([&] { settingsStore->savePlaceAndSize(QStringLiteral("Main"), this); });
+    write([&] { settingsStore->savePlaceAndSize(keys::section::Main, this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -1163,7 +1163,7 @@ void MainWindow::FormDestroy() {
     m_destroyed = true;
     clearWorkLists(*this);
     try {
-        settingsStore->savePlaceAndSize(QStringLiteral("Main"), this);
+        settingsStore->savePlaceAndSize(keys::section::Main, this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/SharedSettings.h"
 #include "settings/SettingsStore.h"
 
 class QWidget;
@@ -43,6 +44,13 @@ public:
 
     // Radio groups: the chosen button by id, or -1 for none.
     static void setRadioIndex(QButtonGroup *group, int index);
+
+    // The settings several windows follow, read from this store.
+    SharedSettings &shared() { return m_shared; }
+    const SharedSettings &shared() const { return m_shared; }
+
+private:
+    SharedSettings m_shared{*this};
 };
 
 }  // namespace tavrel::app

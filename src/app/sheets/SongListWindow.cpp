@@ -1,4 +1,5 @@
 #include "app/sheets/SongListWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/mainwindow/MainWindow.h"
 #include "platform/CommandGuard.h"
@@ -101,7 +102,7 @@ void SongListWindow::closeEvent(QCloseEvent *event) {
 
 void SongListWindow::shown() {
     setFixedSize(570, 443);
-    m_startFolder = settingsStore().folder(m_kind.section, QStringLiteral("OpenDir"), m_kind.folder);
+    m_startFolder = settingsStore().folder(m_kind.section, settings::keys::folder::Open, m_kind.folder);
     m_openFolder = m_startFolder;
     m_folderChosen = false;
 }
@@ -111,7 +112,7 @@ void SongListWindow::closing() {
     // would pin "Default" to today's documents folder, and write a file the
     // user may have made read-only for nothing.
     if (m_folderChosen)
-        settingsStore().setValue(m_kind.section, QStringLiteral("OpenDir"), m_openFolder);
+        settingsStore().setValue(m_kind.section, settings::keys::folder::Open, m_openFolder);
 }
 
 int SongListWindow::selectedRow() const {

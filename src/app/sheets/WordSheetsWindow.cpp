@@ -1,4 +1,5 @@
 #include "app/sheets/WordSheetsWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/MainWindow.h"
@@ -28,7 +29,7 @@ namespace tavrel::app {
 
 namespace {
 
-const QString kSection = QStringLiteral("Words");
+const QString kSection = settings::keys::section::Words;
 const QString kRtfFilter = QStringLiteral("Word Sheet File (rtf) (*.rtf)");
 const QString kTxtFilter = QStringLiteral("Word Sheet File (txt) (*.txt)");
 const QString kAllFilter = QStringLiteral("Word Sheet File (all) (*.*)");
@@ -93,22 +94,23 @@ WordSheetsWindow::WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dial
 WordSheetsWindow::~WordSheetsWindow() = default;
 
 sheet::WordSheetChoices WordSheetsWindow::choicesFromSettings(const settings::SettingsStore &ini) {
-    auto on = [&ini](const char *name) {
-        return ini.value(QStringLiteral("AllowWS"), QLatin1String(name)) == QLatin1String("1");
+    namespace allowWS = settings::keys::allowWS;
+    auto on = [&ini](QLatin1StringView key) {
+        return ini.value(settings::keys::section::AllowWS, key) == QLatin1String("1");
     };
     sheet::WordSheetChoices c;
-    c.verse = on("Verse");
-    c.chorus = on("Chorus");
-    c.preChorus = on("PreChorus");
-    c.bridge = on("Bridge");
-    c.refrain = on("Refrain");
-    c.comment = on("Comment");
-    c.author = on("Author");
-    c.songCcli = on("CCLI Song#");
-    c.copyright = on("Copyright");
-    c.title = on("Title");
-    c.blankLines = on("Blank Lines");
-    c.indents = on("Indents");
+    c.verse = on(allowWS::Verse);
+    c.chorus = on(allowWS::Chorus);
+    c.preChorus = on(allowWS::PreChorus);
+    c.bridge = on(allowWS::Bridge);
+    c.refrain = on(allowWS::Refrain);
+    c.comment = on(allowWS::Comment);
+    c.author = on(allowWS::Author);
+    c.songCcli = on(allowWS::CCLISong);
+    c.copyright = on(allowWS::Copyright);
+    c.title = on(allowWS::Title);
+    c.blankLines = on(allowWS::BlankLines);
+    c.indents = on(allowWS::Indents);
     return c;
 }
 
@@ -213,7 +215,7 @@ namespace {
 
 int fontSizeSetting(const SettingsBinding &ini) {
     // Up to 500 points: the sheet and its RTF compute with it.
-    return platform::toIntIn(ini.value(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
+    return platform::toIntIn(ini.value(settings::keys::section::WSFont, settings::keys::font::Size), 0, 500);
 }
 
 }  // namespace
@@ -235,7 +237,7 @@ bool WordSheetsWindow::addToSheet(int row) {
     if (song.nothingLeft)
         dialogs().messageAt(sheet::WordsFormat::TransExcept(song.title), platform::MsgType::Custom, platform::mbOK,
                             messagePos(), this);
-    const QString fontName = settingsStore().value(QStringLiteral("WSFont"), QStringLiteral("FontName"));
+    const QString fontName = settingsStore().value(settings::keys::section::WSFont, settings::keys::font::Name);
     sheet::WordsFormat::MakeCells(*m_doc, m_styles, song, fontName, size, ReadChoices().title);
     return true;
 }
