@@ -121,6 +121,8 @@ inline constexpr QLatin1StringView Show("Show");
 }
 namespace instrument {
 inline constexpr QLatin1StringView Instrument("Instrument");      // the chosen family
+// Read and written as the family's name and DatabaseSuffix; named here for the
+// table of what a fresh install holds.
 inline constexpr QLatin1StringView GuitarDatabase("6strDB");
 inline constexpr QLatin1StringView UkuleleDatabase("4strDB");
 // A family's database key: the family ("6str", "4str") and this.
@@ -134,6 +136,8 @@ inline constexpr QLatin1StringView Position("Position");
 }
 namespace notes {
 inline constexpr QLatin1StringView Kind("Kind");
+// Written when the chord library closes; the delay it shows is read from
+// [Duration] Value.
 inline constexpr QLatin1StringView Duration("Duration");
 }  // namespace notes
 namespace duration {

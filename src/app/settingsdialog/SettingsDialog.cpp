@@ -168,7 +168,7 @@ SettingsDialog::SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs,
 
 SettingsDialog::SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, sheet::PageOrder *order,
                                QWidget *parent, FontQuery fonts)
-    : ToolWindow(QStringLiteral("Settings"), SavedPlace{QStringLiteral("Settings"), true, false, true, false}, ini,
+    : ToolWindow(QStringLiteral("Settings"), SavedPlace{section::Settings, true, false, true, false}, ini,
                  dialogs, parent),
       m_fonts(std::move(fonts)),
       m_order(order) {
