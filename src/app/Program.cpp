@@ -278,6 +278,7 @@ void Program::handOver() {
     windows.wordSheets = m_wordSheets;
     windows.setList = m_setList;
     windows.recentFiles = m_recentFiles;
+    windows.printPreview = m_preview;
     main.setWindows(windows);
     if (m_chords)
         joinChordDialogs(*m_chords, m_guitarChord, m_ukuleleChord, m_editChord, m_createDatabase);
@@ -371,6 +372,11 @@ template <class T> void destroy(T *&window) {
     window = nullptr;
 }
 }  // namespace
+
+void Program::storeForSessionEnd() {
+    if (m_main && !m_shutDown)
+        m_main->writeOnClose();
+}
 
 void Program::shutdown() {
     if (m_shutDown)

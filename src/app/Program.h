@@ -70,6 +70,9 @@ public:
     void showMain();
     // Writes of the program's end and the windows' destruction.
     void shutdown();
+    // The session is ending: what closing the main window stores is stored
+    // now, as the program may not be asked again.
+    void storeForSessionEnd();
 
     // A main window with its command parts made and its settings restored;
     // its data in `dataFolder` when given, else in the user's data folder.

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,11 @@ int main(int argc, char **argv) {
         if (!main)
             return 1;
         QObject::connect(main, &tavrel::app::MainWindow::closed, &app, &QCoreApplication::quit);
+#ifndef QT_NO_SESSIONMANAGER
+        // Logging out may end the program without another word.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
+                         [&program](QSessionManager &) { program.storeForSessionEnd(); });
+#endif
         program.showMain();
         if (const char *grab = std::getenv("TAVREL_SCREENSHOT")) {
             // A picture of the first screen, for documentation and checks

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace tavrel::platform {
@@ -53,6 +54,43 @@ void keepOnlyCloseBox(QWidget *window) {
 
 // ---- QtDialogs -------------------------------------------------------------
 
+namespace {
+
+// Keeps a dialog, frame included, in the middle of its screen's work area:
+// when it shows, and again once the window manager has framed it.
+class CentredOnScreen : public QObject {
+public:
+    explicit CentredOnScreen(QWidget *dialog) : QObject(dialog), m_dialog(dialog) { dialog->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        QWindow *handle = m_dialog->windowHandle();
+        if (watched == m_dialog && event->type() == QEvent::Show) {
+            centre();
+            if (handle)
+                handle->installEventFilter(this);
+        } else if (watched == handle && handle && event->type() == QEvent::Expose && !m_framed) {
+            m_framed = !handle->frameMargins().isNull();
+            centre();
+        }
+        return false;
+    }
+
+private:
+    void centre() {
+        QScreen *screen = m_dialog->screen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QSize frame = m_dialog->frameGeometry().size();
+        m_dialog->move(area.topLeft() + QPoint(area.width() / 2 - frame.width() / 2, area.height() / 2 - frame.height() / 2));
+    }
+
+    QWidget *m_dialog;
+    bool m_framed = false;
+};
+
+}  // namespace
+
 QWidget *QtDialogs::askingWindow(QWidget *given) {
     if (given)
         return given->window();
@@ -61,15 +99,26 @@ QWidget *QtDialogs::askingWindow(QWidget *given) {
     return QApplication::activeWindow();
 }
 
+namespace {
+bool anotherWindowStaysOnTop(const QWidget *window) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [window](const QWidget *w) {
+        return w != window && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+}  // namespace
+
 void QtDialogs::standAbove(QWidget *dialog) {
     // A box left in the normal layer opens under a window that stays on top
     // and covers it, and the program looks frozen behind its modal box.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const bool anyOnTop = std::any_of(windows.cbegin(), windows.cend(), [dialog](const QWidget *w) {
-        return w != dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    });
-    if (anyOnTop)
+    if (anotherWindowStaysOnTop(dialog))
         dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void QtDialogs::standAboveWhileNeeded(QWidget *window) {
+    const bool onTop = anotherWindowStaysOnTop(window);
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
 }
 
 ModalResult QtDialogs::message(const MessageRequest &r) {
@@ -162,6 +211,9 @@ QString QtDialogs::chooseFolder(QWidget *parent, const QString &title, const QSt
     standAbove(&dlg);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    // The folder browser stands in the middle of the screen, not over the
+    // window that asked.
+    new CentredOnScreen(&dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
     return dlg.selectedFiles().first();

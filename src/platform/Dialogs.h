@@ -88,6 +88,11 @@ public:
     static QWidget *askingWindow(QWidget *given);
     // Lifts a dialog above every window of the program that stays on top.
     static void standAbove(QWidget *dialog);
+    // For a window the program keeps and opens again, just before it shows:
+    // above the windows that stay on top while one of them shows, an
+    // ordinary window again once none does, so it never covers the others
+    // for good.
+    static void standAboveWhileNeeded(QWidget *window);
 
     // Title, folder and filters of a file dialog; the filter list shows only
     // the captions, so they read as the program names them.

@@ -4,10 +4,13 @@
 #include <QScreen>
 #include <QEvent>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 
 namespace tavrel::platform {
 
@@ -67,7 +70,14 @@ QMargins &lastFrame() {
 
 QMargins frameOf(const QWidget *window) {
     const QWindow *handle = window->windowHandle();
-    const QMargins own = handle ? handle->frameMargins() : QMargins();
+    QMargins own = handle ? handle->frameMargins() : QMargins();
+    // At a fractional scale the frame and the window's place and size reach
+    // the screen rounded, a pixel or two larger than their logical numbers
+    // say: the frame counts a pixel more on each side, so the window still
+    // ends on the screen.
+    const qreal ratio = window->devicePixelRatioF();
+    if (!own.isNull() && ratio != std::floor(ratio))
+        own += QMargins(1, 1, 1, 1);
     if (!own.isNull()) {
         lastFrame() = own;
         return own;
@@ -78,11 +88,14 @@ QMargins frameOf(const QWidget *window) {
 void fitShown(QWidget *window) {
     if (window->isMaximized() || window->isFullScreen())
         return;
-    const QRect inside = window->geometry();
-    const QRect r = placeInsideOnScreen(window, inside.x(), inside.y(), inside.width(), inside.height());
-    if (r != inside)
-        window->setGeometry(r);
+    refitOnScreen(window);
 }
+
+// The place tracking of rememberStoredPlace, kept on the window.
+const char *const kStoredAt = "tavrelStoredAt";
+const char *const kStoredSize = "tavrelStoredSize";
+const char *const kStoredWithSize = "tavrelStoredWithSize";
+const char *const kPlacedAt = "tavrelPlacedAt";
 
 class ShownFitter : public QObject {
 public:
@@ -91,6 +104,10 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override {
         // Only the program's own show, not a minimised window coming back.
         if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+            // Moved by the user while it showed before: its place is the
+            // user's now, not the stored one.
+            if (m_window->property(kStoredAt).isValid() && !standsWherePlaced(m_window))
+                m_window->setProperty(kStoredAt, QVariant());
             fitShown(m_window);
             // The frame arrives with the first exposure after the show.
             if (QWindow *handle = m_window->windowHandle(); handle && handle != m_handle) {
@@ -103,6 +120,11 @@ public:
         } else if (watched == m_handle && m_waitingForFrame && event->type() == QEvent::Expose &&
                    m_handle->isExposed()) {
             m_waitingForFrame = false;
+            // Mapping it, the window manager may have placed the window by a
+            // rule of its own; the user cannot have moved it yet.
+            if (m_window->property(kStoredAt).isValid() && !standsWherePlaced(m_window) &&
+                !m_window->isMaximized() && !m_window->isFullScreen())
+                m_window->setGeometry(QRect(m_window->property(kPlacedAt).toRect().topLeft(), m_window->size()));
             fitShown(m_window);
         }
         return false;
@@ -123,6 +145,49 @@ QRect placeInsideOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 widt
     const QRect outer =
         fitOnScreen(x - frame.left(), y - frame.top(), width, height, window->minimumSize(), frame, available);
     return QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), outer.size());
+}
+
+void rememberStoredPlace(QWidget *window, const QPoint &storedAt, const QSize &storedSize, bool withSize) {
+    // Kept as point and size: a rectangle of wild numbers overflows.
+    window->setProperty(kStoredAt, storedAt);
+    window->setProperty(kStoredSize, storedSize);
+    window->setProperty(kStoredWithSize, withSize);
+    window->setProperty(kPlacedAt, window->geometry());
+}
+
+bool samePlace(const QRect &place, const QRect &now, bool withSize) {
+    const auto near = [](int a, int b) { return std::abs(qint64(a) - b) <= 1; };
+    return near(place.x(), now.x()) && near(place.y(), now.y()) &&
+           (!withSize || (near(place.width(), now.width()) && near(place.height(), now.height())));
+}
+
+bool standsWherePlaced(const QWidget *window) {
+    return window->property(kStoredAt).isValid() &&
+           samePlace(window->property(kPlacedAt).toRect(), window->geometry(),
+                     window->property(kStoredWithSize).toBool());
+}
+
+void refitOnScreen(QWidget *window) {
+    const QRect inside = window->geometry();
+    qint64 x = inside.x(), y = inside.y(), width = inside.width(), height = inside.height();
+    const QVariant storedAt = window->property(kStoredAt);
+    const bool withSize = window->property(kStoredWithSize).toBool();
+    // Not moved (nor, when the size is stored, resized) since it was placed.
+    const bool unmoved = standsWherePlaced(window);
+    if (unmoved) {
+        x = storedAt.toPoint().x();
+        y = storedAt.toPoint().y();
+        if (withSize) {
+            const QSize size = window->property(kStoredSize).toSize();
+            width = size.width();
+            height = size.height();
+        }
+    }
+    const QRect r = placeInsideOnScreen(window, x, y, width, height);
+    if (r != inside)
+        window->setGeometry(r);
+    if (unmoved)
+        window->setProperty(kPlacedAt, r);
 }
 
 void keepOnScreenWhenShown(QWidget *window) {

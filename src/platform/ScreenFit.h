@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -36,5 +37,24 @@ QRect placeInsideOnScreen(const QWidget *window, qint64 x, qint64 y, qint64 widt
 // Fits a shown window, frame included, onto its screen: when it shows, and
 // again once the window manager has framed it and the frame's size is known.
 void keepOnScreenWhenShown(QWidget *window);
+
+// A window was just placed from the place its settings keep (its inside's
+// top-left, and with `withSize` its size). Until it is moved, fitting it
+// again starts from that place, not from where a frame guessed before the
+// window manager framed it, or a size it had before it grew or shrank, put
+// it: so it stands where that place puts it on this screen, to the pixel.
+void rememberStoredPlace(QWidget *window, const QPoint &storedAt, const QSize &storedSize, bool withSize);
+
+// Whether a window at `now` stands at `place` (and has its size, with
+// `withSize`). At a fractional scale a place in logical pixels comes back
+// from the window system rounded: within a pixel is the same place.
+bool samePlace(const QRect &place, const QRect &now, bool withSize);
+
+// The window was placed from its stored place and has not been moved since.
+bool standsWherePlaced(const QWidget *window);
+
+// Fits the window, frame included, onto its screen: from its stored place
+// while it still stands where that put it, else from where it stands.
+void refitOnScreen(QWidget *window);
 
 }  // namespace tavrel::platform

@@ -16,6 +16,9 @@ namespace tavrel::sheet {
 
 namespace {
 
+// A page taller than any sheet: a layout without page breaks.
+constexpr qreal kOnePage = 1e9;
+
 // Marks a page break this pass added, so a later pass can take it back.
 constexpr int kKeptTogetherBreak = 0x100000 + 5;
 // How far a cut moved a continuation line in from the paragraph's own indent.
@@ -45,6 +48,11 @@ struct Line {
             --i;
         return i;
     }
+    // The width of a blank in this line, or 0 when it holds none.
+    qreal blankWidth() const {
+        const int k = int(text.indexOf(QLatin1Char(' ')));
+        return k < 0 ? 0 : xAt(k + 1) - xAt(k);
+    }
     // A cut at `index` parts no word (or chord name).
     bool cleanAt(int index) const {
         return index <= 0 || index >= text.size() || text.at(index - 1).isSpace() || text.at(index).isSpace();
@@ -62,8 +70,16 @@ bool setNoWrap(const QTextBlock &block) {
 }
 
 // Where a pair too wide for the page is cut: the chord and lyric indices.
+// The cut falls where a word starts, so no lyric word is parted, nor a chord
+// name. Only a lyric word wider than the line is broken, where the line ends.
 std::optional<std::pair<int, int>> cutOf(const Line &chord, const std::optional<Line> &lyric, qreal limit) {
     auto lyricIndex = [&](qreal x) { return lyric ? lyric->indexAtOrBefore(x) : 0; };
+    auto chordIndex = [&](qreal x) {
+        int j = chord.indexAtOrBefore(x);
+        while (!chord.cleanAt(j))
+            --j;
+        return j;
+    };
     // Candidates: where a word of either line starts, from the right.
     std::vector<qreal> xs;
     auto starts = [&](const Line &l) {
@@ -76,24 +92,61 @@ std::optional<std::pair<int, int>> cutOf(const Line &chord, const std::optional<
         starts(*lyric);
     std::sort(xs.begin(), xs.end(), std::greater<>());
     const qreal left = std::min(chord.xAt(0), lyric ? lyric->xAt(0) : chord.xAt(0));
-    std::optional<std::pair<int, int>> chordClean;
+    // A chord stands over its syllable to within half a blank: one that
+    // starts further left than that before the lyric's cut belongs to a
+    // syllable the cut leaves behind, and stays with it when it fits.
+    const qreal slip = 0.75 * chord.blankWidth();
+    const int chordEnd = int(chord.text.size());
+    auto chordCutFor = [&](qreal x, int i) {
+        // Where the rest's first syllable stands.
+        int s = i;
+        while (lyric && s < lyric->text.size() && lyric->text.at(s).isSpace())
+            ++s;
+        const qreal lyricX = lyric ? lyric->xAt(s) : x;
+        int j = chordIndex(x);
+        for (;;) {
+            int k = j;
+            while (k < chordEnd && chord.text.at(k).isSpace())
+                ++k;
+            if (k >= chordEnd || chord.xAt(k) >= lyricX - slip)
+                return j;
+            int e = k;
+            while (e < chordEnd && !chord.text.at(e).isSpace())
+                ++e;
+            if (chord.xAt(e) > limit + 0.5)
+                return -1;
+            j = e;
+        }
+    };
+    // Best where neither line is parted and every chord goes with its
+    // syllable; else a chord name goes on whole with the rest, a little off
+    // its syllable.
+    std::optional<std::pair<int, int>> chordMoved;
     for (qreal x : xs) {
         if (x > limit + 0.5 || x <= left + 0.5)
             continue;
-        const int j = chord.indexAtOrBefore(x), i = lyricIndex(x);
-        if (j == 0 && i == 0)
+        const int i = lyricIndex(x);
+        if (lyric && !lyric->cleanAt(i))
             continue;
-        if (!chord.cleanAt(j))
-            continue;
-        if (!lyric || lyric->cleanAt(i))
+        if (const int j = chordCutFor(x, i); j >= 0 && (j > 0 || i > 0))
             return std::make_pair(j, i);
-        if (!chordClean)
-            chordClean = std::make_pair(j, i);
+        if (!chordMoved && (chordIndex(x) > 0 || i > 0))
+            chordMoved = std::make_pair(chordIndex(x), i);
     }
-    if (chordClean)
-        return chordClean;
-    // No place between words: cut where the page ends.
-    const int j = chord.indexAtOrBefore(limit), i = lyricIndex(limit);
+    if (chordMoved)
+        return chordMoved;
+    // No place between words: a word wider than the line is broken where
+    // the line ends, or before the syllable of a chord that would not fit.
+    const int j = chordIndex(limit);
+    int i = lyricIndex(limit);
+    int k = j;
+    while (k < chordEnd && chord.text.at(k).isSpace())
+        ++k;
+    if (lyric && k < chordEnd && chord.xAt(k) < lyric->xAt(i) - slip) {
+        const int before = lyric->indexAtOrBefore(chord.xAt(k) + slip);
+        if (before > 0)
+            i = before;
+    }
     if (j == 0 && i == 0)
         return std::nullopt;
     return std::make_pair(j, i);
@@ -118,8 +171,11 @@ QTextBlockFormat continuation(QTextBlockFormat f, qreal shift) {
     return f;
 }
 
-// Cuts the pair once when it is wider than the page; true when it did.
-bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBlock &lyricBlock) {
+bool blank(QStringView text) { return text.trimmed().isEmpty(); }
+
+// Cuts the pair once when it is wider than the page; true when it did. The
+// pieces are made to fit `slack` inside the page's width.
+bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBlock &lyricBlock, qreal slack) {
     doc.documentLayout()->blockBoundingRect(chordBlock);  // lays the blocks out
     const Line chord(chordBlock);
     std::optional<Line> lyric;
@@ -133,15 +189,22 @@ bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBloc
         limit = std::min(limit, lyric->limit(width));
     if (chord.right() <= limit + 0.5 && (!lyric || lyric->right() <= limit + 0.5))
         return false;
-    const auto cut = cutOf(chord, lyric, limit);
+    const auto cut = cutOf(chord, lyric, limit - slack);
     if (!cut)
         return false;
+    const bool chordsLeft = !blank(QStringView(chord.text).mid(cut->first));
+    const bool wordsLeft = lyric && !blank(QStringView(lyric->text).mid(cut->second));
+    if (!chordsLeft && !wordsLeft)
+        return false;  // only blanks stand out
     // In two fonts the cut falls at two slightly different places: each rest
-    // keeps its distance from the other, so no chord moves off its syllable.
+    // keeps its distance from the other, so no chord moves off its syllable,
+    // and the one further left starts at the margin like any wrapped line.
+    // A rest that holds nothing keeps no distance: past a line's end the
+    // other line's cut may lie far to the right.
     const qreal chordCut = chord.xAt(cut->first);
     const qreal lyricCut = lyric ? lyric->xAt(cut->second) : chordCut;
-    const qreal cutLeft = std::min(chordCut, lyricCut);
-    const QTextBlockFormat chordFormat = continuation(chordBlock.blockFormat(), chordCut - cutLeft);
+    const qreal cutLeft = chordsLeft && wordsLeft ? std::min(chordCut, lyricCut) : chordsLeft ? chordCut : lyricCut;
+    QTextBlockFormat chordFormat = continuation(chordBlock.blockFormat(), std::max<qreal>(0, chordCut - cutLeft));
     const QTextCharFormat chordChars = chordBlock.charFormat();
     const QTextDocumentFragment chordRest = takeRest(chordBlock, cut->first);
     QTextBlock last = chordBlock;
@@ -149,16 +212,22 @@ bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBloc
     QTextBlockFormat lyricFormat;
     QTextCharFormat lyricChars;
     if (lyric) {
-        lyricFormat = continuation(lyricBlock.blockFormat(), lyricCut - cutLeft);
+        lyricFormat = continuation(lyricBlock.blockFormat(), std::max<qreal>(0, lyricCut - cutLeft));
         lyricChars = lyricBlock.charFormat();
         lyricRest = takeRest(lyricBlock, cut->second);
         last = lyricBlock;
     }
     QTextCursor c(&doc);
     c.setPosition(last.position() + last.length() - 1);
-    c.insertBlock(chordFormat, chordChars);
-    c.insertFragment(chordRest);
+    // Words with no chord left over them go on as a plain line, which wraps
+    // like any other: no empty chord line over them.
+    if (chordsLeft) {
+        c.insertBlock(chordFormat, chordChars);
+        c.insertFragment(chordRest);
+    }
     if (lyric) {
+        if (!chordsLeft)
+            lyricFormat.setNonBreakableLines(false);
         c.insertBlock(lyricFormat, lyricChars);
         c.insertFragment(lyricRest);
     }
@@ -182,12 +251,12 @@ bool isCutRest(const QTextBlock &block) {
     return block.isValid() && block.blockFormat().hasProperty(kCutShift);
 }
 
-void cutWidePairs(QTextDocument &doc, qreal width) {
+void cutWidePairs(QTextDocument &doc, qreal width, qreal slack) {
     if (width <= 0)
         return;
     // One page taller than any sheet: nothing is moved to a next page.
-    doc.setPageSize(QSizeF(width, 1e9));
-    ChordPairKeeper(doc).settleAll();
+    doc.setPageSize(QSizeF(width, kOnePage));
+    ChordPairKeeper(doc, std::clamp<qreal>(slack, 0, width / 2)).settleAll();
     doc.setPageSize(QSizeF(0, 0));
 }
 
@@ -309,25 +378,46 @@ bool tooWide(QAbstractTextDocumentLayout *layout, const QTextBlock &block) {
     return block.layout() && block.layout()->lineCount() > 1;
 }
 
+// Where the layout must start again after an edit at `from`: the top of
+// the page it is on. Laid out again from the edited paragraph alone, Qt's
+// layout takes the paragraph before it as ending where its lines did before
+// a line was pushed onto the next page, and a line after the edit can come
+// to stand across the page's bottom, half clipped away.
+int relayoutFrom(QTextDocument &doc, int from) {
+    const qreal pageHeight = doc.pageSize().height();
+    if (!(pageHeight > 0) || pageHeight >= kOnePage)
+        return from;
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    const QTextBlock block = doc.findBlock(from);
+    const qreal pageTop = std::floor(layout->blockBoundingRect(block).top() / pageHeight) * pageHeight;
+    const int hit = layout->hitTest(QPointF(0, pageTop), Qt::FuzzyHit);
+    QTextBlock first = hit >= 0 ? doc.findBlock(hit) : block;
+    if (first.previous().isValid())
+        first = first.previous();
+    return std::min(from, first.position());
+}
+
 // Part-way through a long document, the layout follows an edit only as far
 // as it had got, and what lies beyond that would keep no height at all (a
 // page count that stays short, pages left out of the print). So each edit
-// is one step that marks everything from it on to be laid out again; the
-// layout then goes as far as it is asked, no further. Returns what `edit` does.
+// is one step that marks everything from its page on to be laid out again;
+// the layout then goes as far as it is asked, no further. Returns what
+// `edit` does.
 template <class Edit>
 bool editFrom(QTextDocument &doc, int from, Edit &&edit) {
+    const int dirty = relayoutFrom(doc, from);
     QTextCursor step(&doc);
     step.beginEditBlock();
     const bool changed = edit();
     if (changed)
-        doc.markContentsDirty(from, doc.characterCount() - from);
+        doc.markContentsDirty(dirty, doc.characterCount() - dirty);
     step.endEditBlock();
     return changed;
 }
 
 }  // namespace
 
-ChordPairKeeper::ChordPairKeeper(QTextDocument &doc) : m_doc(doc), m_next(doc.begin()) {
+ChordPairKeeper::ChordPairKeeper(QTextDocument &doc, qreal slack) : m_doc(doc), m_next(doc.begin()), m_slack(slack) {
     if (doc.pageSize().width() <= 0 || doc.pageSize().height() <= 0)
         m_next = QTextBlock();  // no pages: nothing to keep together
 }
@@ -375,7 +465,7 @@ void ChordPairKeeper::cutPair(const QTextBlock &b) {
             return changed;
         });
         for (int guard = 0; guard < 1000; ++guard)
-            if (!editFrom(m_doc, b.position(), [&] { return splitOnce(m_doc, b, lyricOf(b)); }))
+            if (!editFrom(m_doc, b.position(), [&] { return splitOnce(m_doc, b, lyricOf(b), m_slack); }))
                 break;
     }
 }
@@ -394,10 +484,13 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     const QTextLayout *lt = lyric.layout();
     if (!ct || !lt || ct->lineCount() == 0 || lt->lineCount() == 0)
         return;
-    const qreal top = chordBox.top() + ct->lineAt(0).y();
+    // From the paragraph's own top: a chord line the layout pushed past a
+    // page's bottom still has its place drawn there, and the next page
+    // would start with its lyric alone.
+    const qreal top = chordBox.top();
     const QTextLine lyricLine = lt->lineAt(lt->lineCount() - 1);
     const qreal bottom = lyricBox.top() + lyricLine.y() + lyricLine.height();
-    if (pageOf(top, pageHeight) == pageOf(bottom - 0.01, pageHeight))
+    if (pageOf(top + 0.01, pageHeight) == pageOf(bottom - 0.01, pageHeight))
         return;
     QTextBlockFormat f = b.blockFormat();
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)

@@ -27,9 +27,11 @@ void markChordPair(const QTextBlock &chord);
 // A paragraph that goes on a line cut off the pair above it.
 bool isCutRest(const QTextBlock &block);
 
-// Cuts every pair wider than `width` as a print on pages that wide would;
-// the document is edited and left without a page size.
-void cutWidePairs(QTextDocument &doc, qreal width);
+// Cuts every pair wider than `width` as a print on pages that wide would,
+// into pieces that fit `slack` inside that width (room for a program that
+// measures text a little wider); a pair that fits is left whole. The
+// document is edited and left without a page size.
+void cutWidePairs(QTextDocument &doc, qreal width, qreal slack = 0);
 
 // For a sheet that lost its pair marks (one another program saved, or one
 // saved before the marks were written): from `from` on, a paragraph holding
@@ -53,7 +55,8 @@ class ChordPairKeeper {
 public:
     // The document must have its page size and paint device set and outlive
     // the keeper; it is edited (a print copy, not the user's document).
-    explicit ChordPairKeeper(QTextDocument &doc);
+    // The pieces of a cut pair fit `slack` inside the page's width.
+    explicit ChordPairKeeper(QTextDocument &doc, qreal slack = 0);
     // Settles every pair that starts above y (document coordinates).
     void settleAbove(qreal y);
     // Settles every pair that starts before the character position.
@@ -69,6 +72,7 @@ private:
 
     QTextDocument &m_doc;
     QTextBlock m_next; // the first paragraph not yet looked at
+    qreal m_slack = 0;
 };
 
 }  // namespace tavrel::sheet

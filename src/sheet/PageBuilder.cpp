@@ -306,12 +306,16 @@ void PageBuilder::chordLine(const QString &line) {
     const int chordStyle = m_styles.CurStyleNo;
     const int chordPara = m_styles.CurParaNo;
     m_styles.ChangeLL(flags);
-    // The chords are set over their syllables in the font the lyric line is
-    // shown in, not the editor's: that is what has to line up on the page.
-    m_view.setTextWidth(widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
-    m_view.Sendline(line);
-    m_doc.AddNL(songtext::ChordLineOver(m_view.LL, m_view.Crd), chordStyle, chordPara);
-    addCurrent(m_view.LL);
+    // The chords are set over their syllables as the page shows both lines,
+    // not as the editor does: the lyric measured in its font, the chord line
+    // in the chord font. A chord name set in a wider (bold) face than the
+    // lyric's would otherwise push every chord after it a little further off.
+    const songtext::SplitChordLine split = songtext::SplitChords(line);
+    QString chords;
+    songtext::PlaceChords(split.lyric, chords, split.chords, widthFor(m_doc.textStyle(chordStyle)),
+                          widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
+    m_doc.AddNL(songtext::ChordLineOver(split.lyric, chords), chordStyle, chordPara);
+    addCurrent(split.lyric);
     markChordLine();
 }
 

@@ -3,7 +3,6 @@
 #include "sheet/PageStyles.h"
 #include "sheet/RichDoc.h"
 #include "songtext/ChordPlacement.h"
-#include "songtext/FormattedView.h"
 #include "songtext/SongHeader.h"
 
 #include <QHash>
@@ -94,7 +93,6 @@ private:
     RichDoc &m_doc;
     const settings::SettingsStore &m_settings;
     PageStyles m_styles;
-    songtext::FormattedView m_view;
     QHash<QString, songtext::TextWidth> m_widths;
     int m_breakAfterBlock = -1;  // a waiting page break goes before the paragraph after this one
 };

@@ -73,9 +73,11 @@ public:
 private:
     // A word processor wraps a chord line and its lyric line each on its own,
     // so a pair wider than the page would stand as chord lines over lyric
-    // lines. Such a pair is written cut as our print cuts it, a little
-    // narrower than the page, since another program measures text a little
-    // differently; each rest says so, and our reader joins the rests back.
+    // lines. Such a pair is written cut as our print cuts it, into pieces a
+    // little narrower than the page, since another program measures text a
+    // little differently; each rest says so, and our reader joins the rests
+    // back. A pair that fits the page is written whole: cut, it would come
+    // back from another program as two pairs, and paginate differently.
     void cutWidePairs() {
         if (!m_page || m_doc.hasNoItems())
             return;
@@ -90,7 +92,8 @@ private:
         constexpr double kRoom = 0.96;
         m_cut.reset(m_text->clone());
         m_cut->setDocumentMargin(0);
-        tavrel::sheet::cutWidePairs(*m_cut, widthMm / 25.4 * 96 * kRoom);
+        const double width = widthMm / 25.4 * 96;
+        tavrel::sheet::cutWidePairs(*m_cut, width, width * (1 - kRoom));
         m_text = m_cut.get();
     }
 

@@ -171,7 +171,7 @@ TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     };
     const Case cases[] = {
         {[&] { return new app::ChordNamePalette(ini, dialogs); }, "CrdNames", true, true},
-        {[&] { return new app::TagPalette(ini, dialogs); }, "TagNames", true, false},
+        {[&] { return new app::TagPalette(ini, dialogs); }, "TagNames", true, true},
         {[&] { return new app::StyleChooser(ini, dialogs); }, "StylesSelect", true, true},
         {[&] { return new app::ChordVariationsTool(ini, dialogs); }, "ChordVars", true, true},
         {[&] { return new app::WordSheetsWindow(ini, dialogs); }, "Words", true, true},

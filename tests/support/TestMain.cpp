@@ -28,6 +28,20 @@ extern "C" const char *__lsan_default_suppressions() {
            "leak:libxcb\n";
 }
 
+// Every test binary loads Qt's image plugins when it draws diagrams or prints,
+// and some of them use dynamic thread-local storage. With this glibc,
+// LeakSanitizer's tracking of that storage can record a block at a bogus
+// address and then crash while scanning it at exit, failing a test that
+// passed. Not tracking it avoids the crash; the heap is still checked for
+// leaks.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char *__asan_default_options() { return "intercept_tls_get_addr=0"; }
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+extern "C" const char *__asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+#endif
+
 int main(int argc, char **argv) {
     // A desktop's own scaling, font resolution, style and theme would change
     // every size the tests measure. A test that starts a child with one of

@@ -108,6 +108,7 @@ ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_midi = new chords::MidiPlayer(this);
+    setClosesOnEscape(true);
     polishWhenShown([this] { applyFonts(); });
     // A page is built without the diagrams that cannot be drawn; once it is
     // done the user hears which lines they are.

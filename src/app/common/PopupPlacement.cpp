@@ -1,5 +1,7 @@
 #include "app/common/PopupPlacement.h"
 
+#include "platform/Dialogs.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -31,6 +33,9 @@ void PopupAt(QWidget *dialog, const ButtonEdges &button) {
     const QSize frame = dialog->isVisible() ? dialog->frameGeometry().size() : dialog->sizeHint().expandedTo(dialog->size());
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1 << 15, 1 << 15);
     const QPoint at = PopupPosition(button, frame, QSize(area.right() + 1, area.bottom() + 1));
+    // Opened from the chord library, which a palette that stays on top may
+    // cover: the frameless Edit Chords panel could not even be moved out.
+    platform::QtDialogs::standAboveWhileNeeded(dialog);
     dialog->move(at);
     dialog->show();
     dialog->raise();

@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <exception>
 
 namespace tavrel::app {
 
@@ -45,7 +46,16 @@ void ToolWindow::readPlace() {
 void ToolWindow::writePlace() {
     if (m_place.section.isEmpty())
         return;
-    platform::runCommand(m_dialogs, this, [&] { storePlace(); });
+    // A place that cannot be stored never keeps the window open, and the
+    // user hears of it once, not at every window.
+    try {
+        storePlace();
+    } catch (...) {
+        if (m_ini.firstPlaceFailure())
+            platform::runCommand(m_dialogs, this, [failure = std::current_exception()] {
+                std::rethrow_exception(failure);
+            });
+    }
 }
 
 void ToolWindow::storePlace() {
@@ -55,6 +65,11 @@ void ToolWindow::storePlace() {
         m_ini.savePlaceAndSize(m_place.section, this);
     else
         m_ini.savePlace(m_place.section, this);
+}
+
+void ToolWindow::storePlaceAsClosing() {
+    if (isVisible() && m_place.writeOnClose)
+        storePlace();
 }
 
 bool ToolWindow::event(QEvent *event) {
@@ -84,10 +99,7 @@ void ToolWindow::showEvent(QShowEvent *event) {
 void ToolWindow::keepOnScreen() {
     // By the inside rectangle, the one the settings keep: asking for pos()
     // here would make Qt settle the frame earlier than it otherwise does.
-    const QRect inside = geometry();
-    const QRect r = platform::placeInsideOnScreen(this, inside.x(), inside.y(), inside.width(), inside.height());
-    if (r != inside)
-        setGeometry(r);
+    platform::refitOnScreen(this);
 }
 
 void ToolWindow::closeEvent(QCloseEvent *event) {

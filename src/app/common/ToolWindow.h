@@ -44,6 +44,10 @@ public:
     void setEscapeButton(QAbstractButton *button);
     // ... or, for a window with only its close box, closes the window.
     void setClosesOnEscape(bool on) { m_closesOnEscape = on; }
+    // The program ends with the window open: its place is stored as its
+    // close would store it. Throws on a failed write, for the caller to
+    // report with the other writes of the end.
+    void storePlaceAsClosing();
     SettingsBinding &settingsStore() const { return m_ini; }
     platform::Dialogs &dialogs() const { return m_dialogs; }
 

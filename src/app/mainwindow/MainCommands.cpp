@@ -499,13 +499,13 @@ void MainCommands::toggleWordWrap() {
     m_main.SetMainRE();
 }
 
-// Exit ends the run without the closing step (palette states and window
-// places are not written), but a modified song or page is never thrown away
-// unasked: the same save questions as the close box come first, and Cancel
-// keeps the program open.
+// Exit asks and stores what the close box does: a modified song or page is
+// never thrown away unasked (Cancel keeps the program open), and the
+// palettes showing and the windows' places are kept for the next run.
 void MainCommands::exitProgram() {
     if (!m_main.maybeClose())
         return;
+    m_main.writeOnClose();
     if (exitApplication)
         exitApplication();
 }

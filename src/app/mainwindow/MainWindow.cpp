@@ -42,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QWindow>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -1104,6 +1105,7 @@ void MainWindow::reportWriteFailure(const QString &text) {
 }
 
 void MainWindow::writeOnClose() {
+    m_closingWritten = true;
     // Every write is tried even after one fails (a read-only data folder
     // fails them all); the user hears about it once and the program ends.
     QString failure;
@@ -1148,6 +1150,13 @@ void MainWindow::writeOnClose() {
         if (settings && settings->isVisible())
             settingsStore->savePlace(keys::section::Settings, settings);
     });
+    // The other windows still open store what their own close would: the
+    // program ends without closing them.
+    for (QWidget *other : {m_windows.chordVariations.data(), m_windows.styles.data(), m_windows.wordSheets.data(),
+                           m_windows.setList.data(), m_windows.recentFiles.data(), m_windows.printPreview.data()}) {
+        if (auto *window = qobject_cast<ToolWindow *>(other))
+            write([&] { window->storePlaceAsClosing(); });
+    }
     write([&] { settingsStore->savePlaceAndSize(keys::section::Main, this); });
     write([&] {
         if (batch)
@@ -1161,6 +1170,10 @@ void MainWindow::FormDestroy() {
     if (m_destroyed)
         return;
     m_destroyed = true;
+    // Left without a close (the event loop ended): the closing writes
+    // still happen, once.
+    if (!m_closingWritten)
+        writeOnClose();
     clearWorkLists(*this);
     try {
         settingsStore->savePlaceAndSize(keys::section::Main, this);
@@ -1255,6 +1268,12 @@ void MainWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous())
         restoreOnShow();
     QMainWindow::showEvent(event);
+    // The window manager frames the window after it shows, without moving
+    // its inside: the message place follows the frame once it is there.
+    if (QWindow *handle = windowHandle(); handle && !event->spontaneous()) {
+        m_messagesAwaitFrame = true;
+        handle->installEventFilter(this);
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
@@ -1275,6 +1294,10 @@ void MainWindow::moveEvent(QMoveEvent *event) {
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_client && event->type() == QEvent::Resize)
         placeTabs();
+    if (m_messagesAwaitFrame && event->type() == QEvent::Expose && watched == windowHandle()) {
+        placeMessages();
+        m_messagesAwaitFrame = windowHandle()->frameMargins().isNull();
+    }
     // Alt with a key is a command (a menu's letter, or nothing), never text
     // for the song, its header fields or the page; Ctrl+Alt stays with the
     // keyboard layout.

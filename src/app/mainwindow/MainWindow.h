@@ -85,6 +85,8 @@ public:
     void restoreOnShow();
     // The close question. False keeps the window open.
     bool maybeClose();
+    // What every way out of the program stores, in one write: which palettes
+    // are showing and where the main window and every open window stand.
     void writeOnClose();
     // The writes of the program's end; reports a failure unless the close
     // already did. Runs at most once (the destructor runs it silently if the
@@ -163,6 +165,7 @@ public:
         QPointer<QWidget> wordSheets;
         QPointer<QWidget> setList;
         QPointer<QWidget> recentFiles;
+        QPointer<QWidget> printPreview;
     };
     void setWindows(const Windows &windows) { m_windows = windows; }
     const Windows &windows() const { return m_windows; }
@@ -328,6 +331,8 @@ private:
     sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
+    bool m_closingWritten = false;
+    bool m_messagesAwaitFrame = false;
     bool m_writeFailureReported = false;
     Windows m_windows;
 };

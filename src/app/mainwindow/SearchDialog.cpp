@@ -56,6 +56,8 @@ bool SearchDialog::wholeWord() const { return m_wholeWordBox->isChecked(); }
 void SearchDialog::setWholeWord(bool on) { m_wholeWordBox->setChecked(on); }
 
 void SearchDialog::showAt(const QPoint &topLeft) {
+    // A palette that stays on top would otherwise cover the field typed in.
+    platform::QtDialogs::standAboveWhileNeeded(this);
     move(topLeft);
     show();
     raise();

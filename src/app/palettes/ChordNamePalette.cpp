@@ -48,6 +48,7 @@ ChordNamePalette::ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dial
     : ToolWindow(QStringLiteral("Chord Names"), SavedPlace{settings::keys::section::CrdNames, false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("CrdNames"));
     setWindowFlag(Qt::Tool);
+    setClosesOnEscape(true);
     QFont tahoma(QStringLiteral("Tahoma"));
 
     auto *outer = new QVBoxLayout(this);

@@ -19,7 +19,7 @@ namespace tavrel::app {
 
 
 TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Tags"), SavedPlace{settings::keys::section::TagNames, false, true, false, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Tags"), SavedPlace{settings::keys::section::TagNames, false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("Tags"));
     setWindowFlag(Qt::Tool);
 

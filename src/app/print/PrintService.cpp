@@ -1,5 +1,6 @@
 #include "app/print/PrintService.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "sheet/PageRenderer.h"
 
@@ -30,6 +31,9 @@ std::optional<PrintChoice> QtPrintService::runPrintDialog(QWidget *parent, const
     // Collate starts checked and then keeps the user's last choice.
     m_printer->setPrintRange(QPrinter::AllPages);
     QPrintDialog dialog(m_printer.get(), parent);
+    // Modal: under a palette that stays on top it would leave the program
+    // stuck behind it.
+    platform::QtDialogs::standAbove(&dialog);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     dialog.setMinMax(request.minPage, std::max(request.minPage, request.maxPage));

@@ -37,9 +37,31 @@ void SettingsBinding::loadPlaceAndSize(const QString &section, QWidget *w) const
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), width, w->height());
     const int height = toInt(f.readString(section, place::Height, QString()));
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), w->width(), height);
+    platform::rememberStoredPlace(w, QPoint(left, top), QSize(width, height), true);
+}
+
+bool SettingsBinding::standsWhereStored(const QString &section, const QWidget *w, bool withSize,
+                                        const QString &defaultPlace) const {
+    // Still where the program put it from this place (it may have grown or
+    // shrunk since, and be fitted differently now).
+    if (platform::standsWherePlaced(w))
+        return true;
+    IniFile &f = file();
+    int left = 0, top = 0, width = w->width(), height = w->height();
+    if (!platform::parseInteger(f.readString(section, place::Left, defaultPlace), &left) ||
+        !platform::parseInteger(f.readString(section, place::Top, defaultPlace), &top))
+        return false;
+    if (withSize && (!platform::parseInteger(f.readString(section, place::Width, QString()), &width) ||
+                     !platform::parseInteger(f.readString(section, place::Height, QString()), &height)))
+        return false;
+    const QRect now = w->geometry();
+    const QRect stored = platform::placeInsideOnScreen(w, left, top, width, height);
+    return platform::samePlace(stored, now, withSize);
 }
 
 void SettingsBinding::savePlaceAndSize(const QString &section, const QWidget *w) {
+    if (standsWhereStored(section, w, true, QStringLiteral("200")))
+        return;
     IniFile &f = file();
     platform::IniBatch batch(f);
     f.writeInteger(section, place::Left, w->geometry().x());
@@ -55,9 +77,12 @@ void SettingsBinding::loadPlace(const QString &section, QWidget *w) const {
     placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
     const int top = toInt(f.readString(section, place::Top, QStringLiteral("100")));
     placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
+    platform::rememberStoredPlace(w, QPoint(left, top), w->size(), false);
 }
 
 void SettingsBinding::savePlace(const QString &section, const QWidget *w) {
+    if (standsWhereStored(section, w, false, QStringLiteral("100")))
+        return;
     IniFile &f = file();
     platform::IniBatch batch(f);
     f.writeInteger(section, place::Left, w->geometry().x());

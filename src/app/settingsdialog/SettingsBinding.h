@@ -3,6 +3,8 @@
 #include "app/common/SharedSettings.h"
 #include "settings/SettingsStore.h"
 
+#include <utility>
+
 class QWidget;
 class QCheckBox;
 class QButtonGroup;
@@ -23,10 +25,16 @@ public:
     // tavrel::Error (a conversion error) for a value that is not a number; the
     // values before it are already applied.
     void loadPlaceAndSize(const QString &section, QWidget *window) const;
-    // Position and size reach the file in one write.
+    // Position and size reach the file in one write. A window standing
+    // where its stored place puts it on this screen is not written: the
+    // user did not move it, the program only fitted it onto the screen.
     void savePlaceAndSize(const QString &section, const QWidget *window);
     void loadPlace(const QString &section, QWidget *window) const;
     void savePlace(const QString &section, const QWidget *window);
+
+    // A window's place that could not be stored is told once in a run; the
+    // window closes all the same. True the first time it is asked.
+    bool firstPlaceFailure() { return !std::exchange(m_placeFailureTold, true); }
 
     // "1" checks the box; anything else clears it.
     void loadCheckBox(const QString &section, const QString &key, QCheckBox *box) const;
@@ -50,7 +58,13 @@ public:
     const SharedSettings &shared() const { return m_shared; }
 
 private:
+    // Whether the window stands where the section's place, read as the
+    // load operations read it, puts it now.
+    bool standsWhereStored(const QString &section, const QWidget *window, bool withSize,
+                           const QString &defaultPlace) const;
+
     SharedSettings m_shared{*this};
+    bool m_placeFailureTold = false;
 };
 
 }  // namespace tavrel::app

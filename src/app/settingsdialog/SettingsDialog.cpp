@@ -1120,8 +1120,14 @@ void SettingsDialog::acceptChanges() {
     if (QWidget *f = focusWidget())
         f->clearFocus();
     // The values and the place the dialog closes at, in one write; closing
-    // then finds its place already stored.
-    storeValues([this] { storePlace(); });
+    // then finds its place already stored. A place that cannot be stored
+    // does not keep the dialog open: the values are stored alone, and the
+    // close tells of the place.
+    try {
+        storeValues([this] { storePlace(); });
+    } catch (...) {
+        storeValues();
+    }
     applyStayOnTop();
     applySongEditorFont();
     closeDialog();

@@ -252,6 +252,8 @@ TEST(WindowPlace, HoldsUnderAWindowManagerAtEveryScale) {
         env.insert("TAVREL_UNDER_WM", "1");
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QT_SCALE_FACTOR", scale);
+        // Without it the test binary clears the scale before Qt starts.
+        env.insert("TAVREL_TEST_KEEPS_DISPLAY", "1");
         // The X libraries keep caches the leak checker would count.
         env.insert("ASAN_OPTIONS", "detect_leaks=0");
         run.setProcessEnvironment(env);

@@ -73,12 +73,12 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
         guard.start(10000);
         EXPECT_EQ(qApp->exec(), 0);
         guard.stop();
-        // One save question, then at once: none of the closing writes, the
-        // song file as it was.
+        // One save question, then at once: the closing writes (the palette
+        // was not showing), the song file as it was.
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to"));
         dialogs.messages.clear();
-        EXPECT_TRUE(settingsBytes().contains("[TagNames]\r\nShow=Keep\r\n"));
+        EXPECT_TRUE(settingsBytes().contains("[TagNames]\r\nShow=No\r\n"));
         EXPECT_EQ(TestEnv::readFile(rock), song("Rock"));
         // The list is written as the program tears its windows down.
         EXPECT_FALSE(platform::Registry().keyExists(kKey));

@@ -196,6 +196,9 @@ TEST_F(SettingsTest, OkWritesExactlyTheSchemaWithTheControlsValues) {
     dlg = std::make_unique<app::SettingsDialog>(ini, dialogs);
     auto &d = *dlg;
     d.show();
+    // Moved by the user, so that OK has a place to store.
+    d.move(d.pos() + QPoint(7, 9));
+    const QPoint place = d.geometry().topLeft();
     d.ui().title.bold->setChecked(true);
     d.ui().title.position->button(2)->setChecked(true);
     d.ui().chordWarnings->button(1)->setChecked(true);
@@ -240,7 +243,8 @@ TEST_F(SettingsTest, OkWritesExactlyTheSchemaWithTheControlsValues) {
     EXPECT_EQ(stored("SEOpen", "OpenDir"), "<missing>");
     EXPECT_EQ(stored("Order", "11"), "Capo");
     EXPECT_FALSE(d.isVisible());
-    EXPECT_NE(stored("Settings", "Left"), "<missing>");
+    EXPECT_EQ(stored("Settings", "Left"), QString::number(place.x()));
+    EXPECT_EQ(stored("Settings", "Top"), QString::number(place.y()));
 }
 
 TEST_F(SettingsTest, CancelBringsBackTheStoredStateAndApplyStaysOpen) {
