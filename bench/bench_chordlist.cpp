@@ -69,7 +69,7 @@ void BM_ListFill(benchmark::State &state) {
         return;
     }
     for (auto _ : state) {
-        w.ui().chordList->lines().showLines(&w.database().LBcrdNames());
+        w.ui().chordList->lines().showLines(&w.database().chordNames());
         w.ui().chordList->setCurrentRow(0);
         w.repaint();
     }
@@ -82,7 +82,7 @@ void BM_LoadSortBaseline(benchmark::State &state) {
     for (auto _ : state) {
         chords::ChordDatabase db;
         db.LoadSortChords(path);
-        benchmark::DoNotOptimize(db.LBcrdNames().size());
+        benchmark::DoNotOptimize(db.chordNames().size());
     }
 }
 

@@ -30,7 +30,7 @@ void BM_LoadSortGuitar(benchmark::State &state) {
     for (auto _ : state) {
         ChordDatabase db;
         db.LoadSortChords(g_guitar);
-        benchmark::DoNotOptimize(db.LBcrdNames().size());
+        benchmark::DoNotOptimize(db.chordNames().size());
     }
 }
 BENCHMARK(BM_LoadSortGuitar)->Unit(benchmark::kMillisecond);
@@ -40,7 +40,7 @@ QStringList hundredLines() {
     db.LoadSortChords(g_guitar);
     QStringList lines;
     for (qsizetype i = 0; lines.size() < 100; i += 29)
-        lines.append(db.LBChords().at(i % db.LBChords().size()));
+        lines.append(db.chordLines().at(i % db.chordLines().size()));
     return lines;
 }
 
@@ -62,7 +62,7 @@ void BM_Draw100Diagrams(benchmark::State &state) {
     q.InsertDiagrams = [&handed](const QImage &img) { handed += img.width(); };
     const QString capo = state.range(0) ? QStringLiteral("Capo 2") : QStringLiteral("Capo 0");
     for (auto _ : state) {
-        q.CrdHolder = lines;
+        q.waitingLines = lines;
         q.LoopCrds("6str", capo);
     }
     benchmark::DoNotOptimize(handed);

@@ -383,7 +383,7 @@ void Program::shutdown() {
         return;
     m_shutDown = true;
     if (m_main)
-        m_main->FormDestroy();
+        m_main->writeOnExit();
     destroy(m_setList);
     destroy(m_wordSheets);
     destroy(m_recentFiles);

@@ -71,8 +71,8 @@ public:
     bool IsLoaded() const { return !m_crdsPath.isEmpty(); }
     const QString &crdsPath() const { return m_crdsPath; }
     const QString &InstStr() const { return m_instStr; }
-    const QStringList &LBChords() const { return m_lines; }
-    const QStringList &LBcrdNames() const { return m_names; }
+    const QStringList &chordLines() const { return m_lines; }
+    const QStringList &chordNames() const { return m_names; }
     // Per string, leftmost first: the tuning raised an octave and its indexes.
     const QStringList &TuningNames() const { return m_tuningNames; }
     const QVector<int> &TuningIndexes() const { return m_tuningIndexes; }
@@ -91,7 +91,7 @@ public:
 
     // A new line: preferred exactly when it is the first of its name.
     bool AddChord(const QStringList &values, const QString &name);
-    // Replaces line `index` of LBChords, keeping its variation number.
+    // Replaces line `index` of chordLines, keeping its variation number.
     bool EditChord(int index, const QStringList &values, const QString &name, bool preferred);
     void DeleteChord(int index);
     // Writes `lines` as the whole file and reads it back. Refused (an Error of

@@ -298,19 +298,19 @@ void ChordDiagram::ReadForImg(const QString &family, const QString &line, const 
     }
 }
 
-void ChordDiagram::DrawPageLine(QImage &Image2, const QString &family, const QString &line,
+void ChordDiagram::DrawPageLine(QImage &pagePicture, const QString &family, const QString &line,
                                 const QString &capoItem) {
     const bool six = family == QLatin1String("6str");
     const int strings = six ? 6 : 4;
-    capoGrid(Image2, capoItem, six);
+    capoGrid(pagePicture, capoItem, six);
     takeLine(line, strings);
     TabText = EditTab;
-    Namepos(Image2);
+    Namepos(pagePicture);
     FretNum();
-    Fretpos(Image2, six);
-    TabName(Image2, strings);
+    Fretpos(pagePicture, six);
+    TabName(pagePicture, strings);
     for (int k = 1; k <= strings; ++k)
-        DrawColumn(k, Image2);
+        DrawColumn(k, pagePicture);
 }
 
 }  // namespace tavrel::chords

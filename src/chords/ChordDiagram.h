@@ -34,7 +34,7 @@ public:
     // picture is asked for.
     void ReadForImg(const QString &family, const QString &line, const QString &capoItem);
     // One page diagram on the off-screen picture.
-    void DrawPageLine(QImage &Image2, const QString &family, const QString &line, const QString &capoItem);
+    void DrawPageLine(QImage &pagePicture, const QString &family, const QString &line, const QString &capoItem);
 
     // Building blocks, public for the windows that draw an empty grid.
     static void ImageClear(QImage &image);

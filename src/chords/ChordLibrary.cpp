@@ -46,12 +46,12 @@ void ChordLibrary::reload() {
     m_page.CreateImage(m_family);
 }
 
-void ChordLibrary::chooseLine(int row) { m_chosen = row >= 0 && row < m_db.LBChords().size() ? row : -1; }
+void ChordLibrary::chooseLine(int row) { m_chosen = row >= 0 && row < m_db.chordLines().size() ? row : -1; }
 
 int ChordLibrary::findAgain(const QString &line) const {
     if (line.isEmpty())
         return -1;
-    const QStringList &lines = m_db.LBChords();
+    const QStringList &lines = m_db.chordLines();
     const qsizetype same = lines.indexOf(line);
     if (same >= 0)
         return static_cast<int>(same);
@@ -106,9 +106,9 @@ void ChordLibrary::insertPageDiagrams(const QString &chordDiagrams, const QStrin
     const ChordDatabase *db = pageDatabase();
     if (!db)
         return;
-    if (m_page.Image2.size() != ChordDiagram::ImageGeometry(db->InstStr(), DiagramTarget::Page).size())
+    if (m_page.pagePicture.size() != ChordDiagram::ImageGeometry(db->InstStr(), DiagramTarget::Page).size())
         m_page.CreateImage(db->InstStr());
-    m_page.InsertTheChords(chordDiagrams, chordVars, m_songChords, extraChords, db->LBChords(), db->InstStr(),
+    m_page.InsertTheChords(chordDiagrams, chordVars, m_songChords, extraChords, db->chordLines(), db->InstStr(),
                            capoItem);
     if (!m_page.Unreadable.isEmpty() && onUnreadable)
         onUnreadable(db->crdsPath(), m_page.Unreadable);

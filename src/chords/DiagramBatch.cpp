@@ -6,54 +6,54 @@
 namespace tavrel::chords {
 
 void DiagramBatch::CreateImage(const QString &family) {
-    Image2 = ChordDiagram::CreateImage(family, DiagramTarget::Page);
+    pagePicture = ChordDiagram::CreateImage(family, DiagramTarget::Page);
 }
 
-void DiagramBatch::GetMainChords(const QStringList &songChords, const QStringList &LBChords) {
+void DiagramBatch::GetMainChords(const QStringList &songChords, const QStringList &chordLines) {
     // Keys once per database line rather than once per song chord and line.
     QStringList keys;
-    keys.reserve(LBChords.size());
-    for (const QString &line : LBChords)
+    keys.reserve(chordLines.size());
+    for (const QString &line : chordLines)
         keys.append(ChordLine::PreferredKey(line));
     for (const QString &s : songChords) {
         const QString wanted = s + QStringLiteral(">1");
-        for (qsizetype i = 0; i < LBChords.size(); ++i)
+        for (qsizetype i = 0; i < chordLines.size(); ++i)
             if (keys.at(i) == wanted)
-                CrdHolder.append(LBChords.at(i));
+                waitingLines.append(chordLines.at(i));
     }
 }
 
-void DiagramBatch::AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords) {
-    for (const QString &line : LBChords) {
+void DiagramBatch::queueVariations(const QStringList &ExtraChordList, const QStringList &chordLines) {
+    for (const QString &line : chordLines) {
         const QString key = ChordLine::VariationKey(line);
         for (const QString &entry : ExtraChordList)
             if (entry == key)
-                CrdHolder.append(line);
+                waitingLines.append(line);
     }
 }
 
-void DiagramBatch::SendToCrdsRVE(const QString &family, const QString &capoItem) {
-    if (CrdHolder.isEmpty())
+void DiagramBatch::drawNext(const QString &family, const QString &capoItem) {
+    if (waitingLines.isEmpty())
         throw listIndexError(0);
-    if (Image2.isNull())
+    if (pagePicture.isNull())
         CreateImage(family);
-    Diagram.DrawPageLine(Image2, family, CrdHolder.first(), capoItem);
-    CrdHolder.removeFirst();
+    Diagram.DrawPageLine(pagePicture, family, waitingLines.first(), capoItem);
+    waitingLines.removeFirst();
     if (InsertDiagrams)
-        InsertDiagrams(Image2);
+        InsertDiagrams(pagePicture);
 }
 
 void DiagramBatch::LoopCrds(const QString &family, const QString &capoItem) {
-    const qsizetype count = CrdHolder.size();
+    const qsizetype count = waitingLines.size();
     for (qsizetype i = 0; i < count; ++i) {
         // One bad line in a database costs its own diagram, not the page's.
-        const QString line = CrdHolder.value(0);
+        const QString line = waitingLines.value(0);
         try {
-            SendToCrdsRVE(family, capoItem);
+            drawNext(family, capoItem);
         } catch (const Error &) {
-            if (CrdHolder.isEmpty() || CrdHolder.first() != line)
+            if (waitingLines.isEmpty() || waitingLines.first() != line)
                 throw;
-            CrdHolder.removeFirst();
+            waitingLines.removeFirst();
             if (!Unreadable.contains(line))
                 Unreadable.append(line);
         }
@@ -62,18 +62,18 @@ void DiagramBatch::LoopCrds(const QString &family, const QString &capoItem) {
 
 void DiagramBatch::InsertTheChords(const QString &chordDiagrams, const QString &chordVars,
                                    const QStringList &songChords, const QStringList &ExtraChordList,
-                                   const QStringList &LBChords, const QString &family, const QString &capoItem) {
+                                   const QStringList &chordLines, const QString &family, const QString &capoItem) {
     const bool mainChords = chordDiagrams == QLatin1String("1");
     const bool variations = chordVars == QLatin1String("1");
     if (!mainChords && !variations)
         return;
     // Lines a failed batch left behind belong to another page.
-    CrdHolder.clear();
+    waitingLines.clear();
     Unreadable.clear();
     if (mainChords)
-        GetMainChords(songChords, LBChords);
+        GetMainChords(songChords, chordLines);
     if (variations)
-        AddToCrdHolder(ExtraChordList, LBChords);
+        queueVariations(ExtraChordList, chordLines);
     LoopCrds(family, capoItem);
 }
 

@@ -16,25 +16,25 @@ public:
     using InsertDiagramsFn = std::function<void(const QImage &)>;
 
     // Lines waiting to be drawn, the next one at index 0.
-    QStringList CrdHolder;
+    QStringList waitingLines;
     // The off-screen picture (sized by CreateImage).
-    QImage Image2;
+    QImage pagePicture;
     // Drawing state; after a batch it shows the last page diagram's name and values.
     ChordDiagram Diagram;
     InsertDiagramsFn InsertDiagrams;
     // Lines the last batch could not draw and left off the page.
     QStringList Unreadable;
 
-    // Gives Image2 the page size of the family.
+    // Gives pagePicture the page size of the family.
     void CreateImage(const QString &family);
 
     // For every song chord name, in order, the database's preferred lines of that name.
-    void GetMainChords(const QStringList &songChords, const QStringList &LBChords);
+    void GetMainChords(const QStringList &songChords, const QStringList &chordLines);
     // Every database line, in database order, once for each variation entry
     // ("values<name>") of the song that equals its variation key.
-    void AddToCrdHolder(const QStringList &ExtraChordList, const QStringList &LBChords);
+    void queueVariations(const QStringList &ExtraChordList, const QStringList &chordLines);
     // Draws the first queued line, removes it and hands the picture on.
-    void SendToCrdsRVE(const QString &family, const QString &capoItem);
+    void drawNext(const QString &family, const QString &capoItem);
     // Draws as many diagrams as were queued when it started. A line that
     // cannot be drawn is left off and noted in Unreadable; the rest are drawn.
     void LoopCrds(const QString &family, const QString &capoItem);
@@ -43,7 +43,7 @@ public:
     // "Chord vars" values: when either is "1", empties the queue, fills it and
     // draws it.
     void InsertTheChords(const QString &chordDiagrams, const QString &chordVars, const QStringList &songChords,
-                         const QStringList &ExtraChordList, const QStringList &LBChords,
+                         const QStringList &ExtraChordList, const QStringList &chordLines,
                          const QString &family, const QString &capoItem);
 };
 

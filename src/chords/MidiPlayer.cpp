@@ -105,18 +105,18 @@ MidiPlayer::~MidiPlayer() {
     disconnect(m_device.get(), nullptr, this, nullptr);
 }
 
-void MidiPlayer::setVolume(int v) { FVolume = RangeCheck(0, 100, v); }
-void MidiPlayer::setPan(int v) { FPan = RangeCheck(-100, 100, v); }
-void MidiPlayer::setReverb(int v) { FReverb = RangeCheck(0, 100, v); }
-void MidiPlayer::setChorus(int v) { FChorus = RangeCheck(0, 100, v); }
-void MidiPlayer::setModulation(int v) { FModulation = RangeCheck(0, 100, v); }
-void MidiPlayer::setPitchBend(int v) { FPitchBend = RangeCheck(-120, 120, v); }
-void MidiPlayer::setPBDelay(int v) { FPBDelay = RangeCheck(0, 100, v); }
-void MidiPlayer::setPBDuration(int v) { FPBDuration = RangeCheck(0, 100, v); }
-void MidiPlayer::setNote(int v) { FNote = MidiNote(RangeCheck(0, 11, v)); }
-void MidiPlayer::setOctave(int v) { FOctave = RangeCheck(0, 10, v); }
-void MidiPlayer::setInstrument(int v) { FInstrument = MidiInstrument(RangeCheck(0, 174, v)); }
-void MidiPlayer::setChannel(int v) { FChannel = MidiChannel(RangeCheck(0, 15, v)); }
+void MidiPlayer::setVolume(int v) { m_volume = RangeCheck(0, 100, v); }
+void MidiPlayer::setPan(int v) { m_pan = RangeCheck(-100, 100, v); }
+void MidiPlayer::setReverb(int v) { m_reverb = RangeCheck(0, 100, v); }
+void MidiPlayer::setChorus(int v) { m_chorus = RangeCheck(0, 100, v); }
+void MidiPlayer::setModulation(int v) { m_modulation = RangeCheck(0, 100, v); }
+void MidiPlayer::setPitchBend(int v) { m_pitchBend = RangeCheck(-120, 120, v); }
+void MidiPlayer::setPBDelay(int v) { m_pbDelay = RangeCheck(0, 100, v); }
+void MidiPlayer::setPBDuration(int v) { m_pbDuration = RangeCheck(0, 100, v); }
+void MidiPlayer::setNote(int v) { m_note = MidiNote(RangeCheck(0, 11, v)); }
+void MidiPlayer::setOctave(int v) { m_octave = RangeCheck(0, 10, v); }
+void MidiPlayer::setInstrument(int v) { m_instrument = MidiInstrument(RangeCheck(0, 174, v)); }
+void MidiPlayer::setChannel(int v) { m_channel = MidiChannel(RangeCheck(0, 15, v)); }
 
 int MidiPlayer::NoteIndex(const QString &name) {
     static const QString table = QStringLiteral(
@@ -271,8 +271,8 @@ QList<MidiStreamEvent> MidiPlayer::BuildStream(const QList<MidiEvent> &events, b
     const int C = ChannelInUse;
     const int cc = 0xB0 + C;
     const int cc10 = 0xB9;
-    const int pan = 64 + FPan * 63 / 100;
-    const int volume = FVolume * 127 / 100;
+    const int pan = 64 + m_pan * 63 / 100;
+    const int volume = m_volume * 127 / 100;
     AppendEvent(out, shortMessage(0, cc, 121, 0, true));
     AppendEvent(out, shortMessage(0, cc10, 121, 0));
     AppendEvent(out, shortMessage(0, cc, 100, 0));
@@ -282,16 +282,16 @@ QList<MidiStreamEvent> MidiPlayer::BuildStream(const QList<MidiEvent> &events, b
     AppendEvent(out, shortMessage(0, cc, 101, 127));
     AppendEvent(out, shortMessage(0, cc, 10, pan));
     AppendEvent(out, shortMessage(0, cc10, 10, pan));
-    AppendEvent(out, shortMessage(0, cc, 1, FModulation * 127 / 100));
+    AppendEvent(out, shortMessage(0, cc, 1, m_modulation * 127 / 100));
     AppendEvent(out, shortMessage(0, cc, 7, volume));
     AppendEvent(out, shortMessage(0, cc10, 7, volume));
-    AppendEvent(out, shortMessage(0, cc, 64, FSustain ? 127 : 0));
-    AppendEvent(out, shortMessage(0, cc, 91, FReverb * 127 / 100));
-    AppendEvent(out, shortMessage(0, cc, 93, FChorus * 127 / 100));
+    AppendEvent(out, shortMessage(0, cc, 64, m_sustain ? 127 : 0));
+    AppendEvent(out, shortMessage(0, cc, 91, m_reverb * 127 / 100));
+    AppendEvent(out, shortMessage(0, cc, 93, m_chorus * 127 / 100));
 
-    bool glide = FPitchBend != 0 && chord;
+    bool glide = m_pitchBend != 0 && chord;
     if (!events.isEmpty() && events.first().Kind != mgProgramChange)
-        AppendEvent(out, shortMessage(0, 0xC0 + C, std::min<int>(FInstrument, 127), 0));
+        AppendEvent(out, shortMessage(0, 0xC0 + C, std::min<int>(m_instrument, 127), 0));
 
     qint32 previous = 0;
     bool first = true;
@@ -319,11 +319,11 @@ QList<MidiStreamEvent> MidiPlayer::BuildStream(const QList<MidiEvent> &events, b
                 glide = false;
                 // PitchBendRamp: bend towards PitchBend over part of the note.
                 const qint64 a = delta;
-                if (a != 0 && FPBDuration != 0 && FPBDelay != 100 && FPitchBend != 0) {
-                    const qint64 lead = a * FPBDelay / 100;
-                    const qint64 n = (a - lead) * FPBDuration / 100;
+                if (a != 0 && m_pbDuration != 0 && m_pbDelay != 100 && m_pitchBend != 0) {
+                    const qint64 lead = a * m_pbDelay / 100;
+                    const qint64 n = (a - lead) * m_pbDuration / 100;
                     if (n != 0 && n <= 8191) {
-                        const qint64 step = (qint64(FPitchBend) * 8191 / 120) / n;
+                        const qint64 step = (qint64(m_pitchBend) * 8191 / 120) / n;
                         for (qint64 k = 1; k <= n; ++k) {
                             const int value = int(8192 + k * step);
                             AppendEvent(out, shortMessage(quint32(k == 1 ? lead + 1 : 1),
@@ -393,7 +393,7 @@ void MidiPlayer::abandonStream() {
     OutHandle = 0;
     m_startClock.invalidate();
     DeviceOpened = false;
-    FIsPlaying = false;
+    m_isPlaying = false;
     LoopAllowed = false;
     if (stream != 0) {
         m_device->stop(stream);
@@ -465,7 +465,7 @@ bool MidiPlayer::PrepareToPlay() {
 
 bool MidiPlayer::PlayString(const QString &Notes) {
     return request([&](QList<MidiEvent> &events) {
-        return ParseNoteString(Notes, {FOctave, FInstrument, ChannelInUse, FDuration}, events);
+        return ParseNoteString(Notes, {m_octave, m_instrument, ChannelInUse, m_duration}, events);
     });
 }
 
@@ -473,13 +473,13 @@ bool MidiPlayer::PlayNote(int NoteVal) {
     return request([&](QList<MidiEvent> &events) {
         int channel = ChannelInUse;
         if (ChannelInUse != 9) {
-            channel = FInstrument > 127 ? 9 : ChannelInUse;
-            events.append({0, mgProgramChange, quint32(FInstrument), quint8(channel)});
+            channel = m_instrument > 127 ? 9 : ChannelInUse;
+            events.append({0, mgProgramChange, quint32(m_instrument), quint8(channel)});
         }
-        const quint32 value = (channel == 9 && ChannelInUse != 9) ? quint32(FInstrument)
+        const quint32 value = (channel == 9 && ChannelInUse != 9) ? quint32(m_instrument)
                                                                   : quint32(RangeCheck(0, 127, NoteVal));
         events.append({0, mgNoteOn, value, quint8(channel)});
-        events.append({saturate(qint64(FDuration)), mgNoteOff, value, quint8(channel)});
+        events.append({saturate(qint64(m_duration)), mgNoteOff, value, quint8(channel)});
         return true;
     });
 }
@@ -492,8 +492,8 @@ bool MidiPlayer::request(const std::function<bool(QList<MidiEvent> &events)> &bu
     RequestScope scope(self);
     if (!PrepareToPlay()) return false;
     if (!self) return false;
-    LoopCount = FLoops;
-    ChannelInUse = FChannel;
+    LoopCount = m_loops;
+    ChannelInUse = m_channel;
     QList<MidiEvent> events;
     const bool chord = build(events);
     return playOrRelease(self, events, chord);
@@ -515,11 +515,11 @@ bool MidiPlayer::playOrRelease(const QPointer<MidiPlayer> &self, const QList<Mid
     return started;
 }
 
-bool MidiPlayer::Play() { return PlayNote(int(FNote) + 12 * FOctave); }
+bool MidiPlayer::Play() { return PlayNote(int(m_note) + 12 * m_octave); }
 
 bool MidiPlayer::BuildAndPlay(const QList<MidiEvent> &events, bool chord) {
     if (g_streamOwner != 0 && g_streamOwner != ID) return false;
-    ChannelInUse = FChannel;
+    ChannelInUse = m_channel;
     DataBuffer = BuildStream(events, chord);
     BufferSize = qint32(DataBuffer.size() * qsizetype(sizeof(MidiStreamEvent)));
     sEventCount = qint32(DataBuffer.size());
@@ -574,9 +574,9 @@ void MidiPlayer::MidiWndProc(quint32 stream, int notification) {
     switch (notification) {
     case MidiStreamDevice::Open:
         DeviceOpened = true;
-        FIsPlaying = true;
+        m_isPlaying = true;
         LoopAllowed = true;
-        LoopCount = FLoops;
+        LoopCount = m_loops;
         break;
     case MidiStreamDevice::Position:
         CanPlay = true;
@@ -596,7 +596,7 @@ void MidiPlayer::MidiWndProc(quint32 stream, int notification) {
         break;
     case MidiStreamDevice::Close:
         DeviceOpened = false;
-        FIsPlaying = false;
+        m_isPlaying = false;
         LoopAllowed = false;
         OutHandle = 0;
         m_startClock.invalidate();

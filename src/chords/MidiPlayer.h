@@ -100,37 +100,37 @@ public:
     bool MidiAvailable();
     bool SetDevice(int Device);
 
-    int Volume() const { return FVolume; }
+    int Volume() const { return m_volume; }
     void setVolume(int v);
-    int Pan() const { return FPan; }
+    int Pan() const { return m_pan; }
     void setPan(int v);
-    int Reverb() const { return FReverb; }
+    int Reverb() const { return m_reverb; }
     void setReverb(int v);
-    int Chorus() const { return FChorus; }
+    int Chorus() const { return m_chorus; }
     void setChorus(int v);
-    bool Sustain() const { return FSustain; }
-    void setSustain(bool v) { FSustain = v; }
-    int Modulation() const { return FModulation; }
+    bool Sustain() const { return m_sustain; }
+    void setSustain(bool v) { m_sustain = v; }
+    int Modulation() const { return m_modulation; }
     void setModulation(int v);
-    int PitchBend() const { return FPitchBend; }
+    int PitchBend() const { return m_pitchBend; }
     void setPitchBend(int v);
-    int PBDelay() const { return FPBDelay; }
+    int PBDelay() const { return m_pbDelay; }
     void setPBDelay(int v);
-    int PBDuration() const { return FPBDuration; }
+    int PBDuration() const { return m_pbDuration; }
     void setPBDuration(int v);
-    quint32 Duration() const { return FDuration; }
-    void setDuration(quint32 v) { FDuration = v; }
-    MidiNote Note() const { return FNote; }
+    quint32 Duration() const { return m_duration; }
+    void setDuration(quint32 v) { m_duration = v; }
+    MidiNote Note() const { return m_note; }
     void setNote(int v);
-    int Octave() const { return FOctave; }
+    int Octave() const { return m_octave; }
     void setOctave(int v);
-    MidiInstrument Instrument() const { return FInstrument; }
+    MidiInstrument Instrument() const { return m_instrument; }
     void setInstrument(int v);
-    MidiChannel Channel() const { return FChannel; }
+    MidiChannel Channel() const { return m_channel; }
     void setChannel(int v);
-    quint32 Loops() const { return FLoops; }
-    void setLoops(quint32 v) { FLoops = v; }
-    bool IsPlaying() const { return FIsPlaying; }
+    quint32 Loops() const { return m_loops; }
+    void setLoops(quint32 v) { m_loops = v; }
+    bool IsPlaying() const { return m_isPlaying; }
 
     // Whether a new request would be accepted (false while one is starting).
     bool canPlay() const { return CanPlay; }
@@ -176,22 +176,22 @@ private:
     bool m_inRequest = false;
     QElapsedTimer m_startClock;  // from a stream's start to its first event
 
-    int FVolume = 100;
-    int FPan = 0;
-    int FReverb = 0;
-    int FChorus = 0;
-    bool FSustain = false;
-    int FModulation = 0;
-    int FPitchBend = 0;
-    int FPBDelay = 0;
-    int FPBDuration = 100;
-    quint32 FDuration = 50;
-    MidiNote FNote = mgC;
-    int FOctave = 4;
-    MidiInstrument FInstrument = mgAcousticGrandPiano;
-    MidiChannel FChannel = mgCh01;
-    quint32 FLoops = 1;
-    bool FIsPlaying = false;
+    int m_volume = 100;
+    int m_pan = 0;
+    int m_reverb = 0;
+    int m_chorus = 0;
+    bool m_sustain = false;
+    int m_modulation = 0;
+    int m_pitchBend = 0;
+    int m_pbDelay = 0;
+    int m_pbDuration = 100;
+    quint32 m_duration = 50;
+    MidiNote m_note = mgC;
+    int m_octave = 4;
+    MidiInstrument m_instrument = mgAcousticGrandPiano;
+    MidiChannel m_channel = mgCh01;
+    quint32 m_loops = 1;
+    bool m_isPlaying = false;
 
     quint32 OutHandle = 0;
     int MidiDevice = -1;

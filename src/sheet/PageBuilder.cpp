@@ -5,7 +5,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
-#include "sheet/PageBuilderChords.h"
+#include "sheet/PageChords.h"
 #include "sheet/RecentResults.h"
 #include "songtext/Notation.h"
 
@@ -142,8 +142,8 @@ void PageBuilder::headerElement(const QString &tag, const QString &text, bool sh
 }
 
 void PageBuilder::build(const QStringList &songLines, const songtext::SongHeader &header, const QStringList &order) {
-    SheetLines = songLines;
-    ReadAllowLS(header, order);
+    bodyLines = songLines;
+    addElements(header, order);
     removeFirstParagraph();
 }
 
@@ -167,12 +167,12 @@ void PageBuilder::removeFirstParagraph() {
     qdoc->markContentsDirty(first.position(), first.length());
 }
 
-void PageBuilder::ReadAllowLS(const songtext::SongHeader &header, const QStringList &order) {
+void PageBuilder::addElements(const songtext::SongHeader &header, const QStringList &order) {
     // The settings are read as they stand when the build starts.
     const platform::IniFile::Hold settingsAsTheyAre(m_settings.iniFile());
     m_styles.holdSettings();
     const auto release = qScopeGuard([this] { m_styles.releaseSettings(); });
-    ExtraChordList = PageChords::FindExtraChords(SheetLines);
+    ExtraChordList = PageChords::FindExtraChords(bodyLines);
     // A block one song left open must not colour the next song's page.
     flags = BlockFlags{};
     m_breakAfterBlock = -1;
@@ -241,12 +241,12 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
     } else if (name == kBlankLine) {
         m_doc.AddNL(QString(), kNormalText, kNormalPara);
     } else if (name == kSongBody) {
-        CapTags(SheetLines);
-        const qsizetype lines = SheetLines.size();
+        CapTags(bodyLines);
+        const qsizetype lines = bodyLines.size();
         QElapsedTimer sinceReport;
         sinceReport.start();
         for (qsizetype i = 0; i < lines; ++i) {
-            InsertText();
+            addBodyLine();
             placeWaitingBreak();
             if (stillWorking && sinceReport.elapsed() >= 100) {
                 stillWorking();
@@ -342,11 +342,11 @@ void PageBuilder::placeWaitingBreak() {
     QTextCursor(target).setBlockFormat(f);
 }
 
-void PageBuilder::InsertText() {
-    if (SheetLines.isEmpty())
+void PageBuilder::addBodyLine() {
+    if (bodyLines.isEmpty())
         return;
     const bool HideExtraChords = read(section::ExCrds, settings::keys::exCrds::On) != QLatin1String("0");
-    QString line = SheetLines.takeFirst();
+    QString line = bodyLines.takeFirst();
     std::optional<songtext::SplitChordLine> labelChords;
     if (line.contains(u'[')) {
         songtext::SplitChordLine split = songtext::SplitChords(line);

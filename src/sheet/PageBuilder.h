@@ -40,7 +40,7 @@ public:
     // for a window to keep painting meanwhile.
     std::function<void()> stillWorking;
 
-    // The whole build on `songLines` (the editor's text): ReadAllowLS, then
+    // The whole build on `songLines` (the editor's text): addElements, then
     // the removal of the paragraph holding item 0. ExtraChordList is filled
     // from the song on the way.
     void build(const QStringList &songLines, const songtext::SongHeader &header, const QStringList &order);
@@ -49,10 +49,10 @@ public:
     // made in the empty document), leaving no undo step behind.
     void removeFirstParagraph();
     // Clears the document and adds every element of the order list. The
-    // song body consumes SheetLines.
-    void ReadAllowLS(const songtext::SongHeader &header, const QStringList &order);
-    // One body line: the first of SheetLines, which it removes.
-    void InsertText();
+    // song body consumes bodyLines.
+    void addElements(const songtext::SongHeader &header, const QStringList &order);
+    // One body line: the first of bodyLines, which it removes.
+    void addBodyLine();
     // Appends one diagram to the last paragraph as a JPEG picture.
     void InsertDiagrams(const QImage &image);
 
@@ -69,7 +69,7 @@ public:
     PageStyles &styles() { return m_styles; }
     RichDoc &document() { return m_doc; }
 
-    QStringList SheetLines;
+    QStringList bodyLines;
     QStringList ExtraChordList;
     BlockFlags flags;
 

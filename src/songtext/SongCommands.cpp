@@ -172,7 +172,7 @@ bool SongCommands::FileSaveAs()
     return true;
 }
 
-bool SongCommands::MainRECheckFileSave()
+bool SongCommands::maybeSaveSong()
 {
     if (!m_host.editorModified())
         return true;
@@ -256,7 +256,7 @@ void SongCommands::open()
 {
     if (refusedOnPreview() || refusedWhenFormatted())
         return;
-    if (!MainRECheckFileSave())
+    if (!maybeSaveSong())
         return;
 
     platform::FileRequest request;
@@ -281,7 +281,7 @@ void SongCommands::openRecent(const QString &fileName)
 {
     if (refusedWhenFormatted())
         return;
-    if (!MainRECheckFileSave() || !m_host.previewCheckFileSave())
+    if (!maybeSaveSong() || !m_host.previewCheckFileSave())
         return;
 
     const platform::FileStamp stamp = platform::FileStamp::of(fileName);
@@ -363,7 +363,7 @@ void SongCommands::importChordPro(ChordProKind kind)
 {
     if (refusedOnPreview() || refusedWhenFormatted())
         return;
-    if (!MainRECheckFileSave())
+    if (!maybeSaveSong())
         return;
 
     platform::FileRequest request;

@@ -57,7 +57,7 @@ public:
     // The save question; also asked before the program closes. True when the
     // caller may go on: the song was not modified, the user said No, or the
     // save succeeded.
-    bool MainRECheckFileSave();
+    bool maybeSaveSong();
     // True when the song was written. A file changed on disk since this
     // window read or wrote it is not overwritten without asking: Yes saves
     // under another name (FileSaveAs), No overwrites, Cancel writes nothing.

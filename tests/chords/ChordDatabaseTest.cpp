@@ -177,8 +177,8 @@ TEST(ChordDatabase, LoadSortsOrdinallyKeepsNamesAlignedAndReadsTuning) {
     db.LoadSortChords(path);
     const QStringList expected{"junk without a name", "0:X,0,2,2,1,0<Am>11", "5:X,5,7,7,6,5<Am>02",
                                "2:X,0,2,2,1,0<Am>03", "3:X,3,2,0,1,0<C>D>11", "3:X,3,2,0,1,0<a>11"};
-    EXPECT_EQ(db.LBChords(), expected);
-    EXPECT_EQ(db.LBcrdNames(), QStringList({"", "Am", "Am", "Am", "C", "a"}));
+    EXPECT_EQ(db.chordLines(), expected);
+    EXPECT_EQ(db.chordNames(), QStringList({"", "Am", "Am", "Am", "C", "a"}));
     EXPECT_EQ(db.InstStr(), "6str");
     EXPECT_EQ(db.crdsPath(), path);
     EXPECT_EQ(db.TuningNames(), QStringList({"E4", "A4", "D5", "G5", "B5", "E6"}));
@@ -223,11 +223,11 @@ TEST(ChordDatabase, SortKeepsTheFileOrderOfEqualNames) {
         const QString path = guitar(c.lines.join("\r\n").toLatin1());
         ChordDatabase db;
         db.LoadSortChords(path);
-        EXPECT_EQ(db.LBChords(), c.sorted);
+        EXPECT_EQ(db.chordLines(), c.sorted);
         QStringList names;
         for (const QString &l : c.sorted)
             names << ChordLine::FirstName(l);
-        EXPECT_EQ(db.LBcrdNames(), names);
+        EXPECT_EQ(db.chordNames(), names);
     }
 }
 
@@ -318,13 +318,13 @@ TEST(ChordDatabase, BadTuningIsRefusedAndKeepsTheLoadedDatabase) {
             EXPECT_TRUE(e.message().contains(c.messagePart)) << e.what();
         }
         EXPECT_EQ(db.crdsPath(), good);
-        EXPECT_EQ(db.LBChords(), QStringList{"3:X,3,2,0,1,0<C>11"});
-        EXPECT_EQ(db.LBcrdNames(), QStringList{"C"});
+        EXPECT_EQ(db.chordLines(), QStringList{"3:X,3,2,0,1,0<C>11"});
+        EXPECT_EQ(db.chordNames(), QStringList{"C"});
         EXPECT_EQ(db.TuningIndexes(), QVector<int>({36, 41, 46, 51, 55, 60}));
     }
     QFile::remove(ChordDatabase::TuningPath(good));
     EXPECT_THROW(db.LoadSortChords(good), Error);
-    EXPECT_EQ(db.LBcrdNames(), QStringList{"C"});
+    EXPECT_EQ(db.chordNames(), QStringList{"C"});
 }
 
 TEST(ChordDatabase, AddedChordCountsItsNameAndIsPreferredOnlyWhenFirst) {
@@ -343,11 +343,11 @@ TEST(ChordDatabase, AddedChordCountsItsNameAndIsPreferredOnlyWhenFirst) {
     ASSERT_TRUE(db.AddChord({"X", "X", "0", "2", "3", "2"}, "D"));
     // The new line was written last and sorted by the reload.
     EXPECT_TRUE(TestEnv::readFile(path).endsWith("3:X,X,0,2,3,2<D>11\r\n"));
-    EXPECT_EQ(db.LBcrdNames(), QStringList({"C", "D", "G", "G", "G", "G"}));
-    EXPECT_EQ(db.LBChords().at(1), "3:X,X,0,2,3,2<D>11");
+    EXPECT_EQ(db.chordNames(), QStringList({"C", "D", "G", "G", "G", "G"}));
+    EXPECT_EQ(db.chordLines().at(1), "3:X,X,0,2,3,2<D>11");
     // Case counts: "g" is a name of its own.
     ASSERT_TRUE(db.AddChord({"X", "X", "0", "2", "3", "2"}, "g"));
-    EXPECT_EQ(db.LBChords().last(), "3:X,X,0,2,3,2<g>11");
+    EXPECT_EQ(db.chordLines().last(), "3:X,X,0,2,3,2<g>11");
 }
 
 TEST(ChordDatabase, RefusedWritesLeaveFileAndListsAsTheyWere) {
@@ -355,7 +355,7 @@ TEST(ChordDatabase, RefusedWritesLeaveFileAndListsAsTheyWere) {
     const QString path = guitar(original);
     ChordDatabase db;
     db.LoadSortChords(path);
-    const QStringList lines = db.LBChords();
+    const QStringList lines = db.chordLines();
 
     EXPECT_FALSE(db.AddChord({"X", "5", "9", "0", "0", "0"}, "Wide"));
     EXPECT_FALSE(db.EditChord(0, {"X", "1", "7", "0", "0", "0"}, "C", true));
@@ -364,20 +364,20 @@ TEST(ChordDatabase, RefusedWritesLeaveFileAndListsAsTheyWere) {
     EXPECT_THROW(db.EditChord(3, {"X", "3", "2", "0", "1", "0"}, "C", true), Error);
     EXPECT_THROW(db.DeleteChord(-1), Error);
     EXPECT_EQ(TestEnv::readFile(path), original);
-    EXPECT_EQ(db.LBChords(), lines);
+    EXPECT_EQ(db.chordLines(), lines);
 
     // The write succeeds but the reload fails (tuning gone): the old file comes back.
     const QByteArray tuning = TestEnv::readFile(ChordDatabase::TuningPath(path));
     QFile::remove(ChordDatabase::TuningPath(path));
     EXPECT_THROW(db.AddChord({"X", "X", "0", "2", "3", "2"}, "D"), Error);
     EXPECT_EQ(TestEnv::readFile(path), original);
-    EXPECT_EQ(db.LBChords(), lines);
-    EXPECT_EQ(db.LBcrdNames(), QStringList{"C"});
+    EXPECT_EQ(db.chordLines(), lines);
+    EXPECT_EQ(db.chordNames(), QStringList{"C"});
 
     // The write itself fails (folder gone): nothing changes in memory.
     QDir(QFileInfo(path).absolutePath()).removeRecursively();
     EXPECT_THROW(db.DeleteChord(0), Error);
-    EXPECT_EQ(db.LBChords(), lines);
+    EXPECT_EQ(db.chordLines(), lines);
 }
 
 TEST(ChordDatabase, EditKeepsVariationAndDeleteRewritesSorted) {
@@ -393,7 +393,7 @@ TEST(ChordDatabase, EditKeepsVariationAndDeleteRewritesSorted) {
     db.DeleteChord(0);
     EXPECT_EQ(TestEnv::readFile(path), "7:5,7,7,5,5,5<Am>17\r\n"
                                        "3:X,3,2,0,1,0<C>11\r\n");
-    EXPECT_EQ(db.LBcrdNames(), QStringList({"Am", "C"}));
+    EXPECT_EQ(db.chordNames(), QStringList({"Am", "C"}));
 }
 
 TEST(ChordDatabase, CreatesNewDatabaseWithTuning) {
@@ -459,7 +459,7 @@ TEST(ChordDatabase, LoadIfChangedReadsAgainOnlyWhatWasWrittenSince) {
         QThread::msleep(20);
         c.change();
         EXPECT_EQ(db.LoadSortChordsIfChanged(path), c.reread);
-        EXPECT_EQ(db.LBChords(), c.lines);
+        EXPECT_EQ(db.chordLines(), c.lines);
         EXPECT_EQ(db.TuningIndexes(), c.tuning);
     }
 
@@ -467,13 +467,13 @@ TEST(ChordDatabase, LoadIfChangedReadsAgainOnlyWhatWasWrittenSince) {
     ChordDatabase db;
     db.LoadSortChords(path);
     EXPECT_TRUE(db.LoadSortChordsIfChanged(other));
-    EXPECT_EQ(db.LBcrdNames(), QStringList({"C"}));
+    EXPECT_EQ(db.chordNames(), QStringList({"C"}));
     EXPECT_TRUE(db.LoadSortChordsIfChanged(path));
-    EXPECT_EQ(db.LBcrdNames(), QStringList({"Am"}));
+    EXPECT_EQ(db.chordNames(), QStringList({"Am"}));
     // A database that is gone is reported, and the one loaded stays.
     QFile::remove(path);
     EXPECT_THROW(db.LoadSortChordsIfChanged(path), Error);
-    EXPECT_EQ(db.LBcrdNames(), QStringList({"Am"}));
+    EXPECT_EQ(db.chordNames(), QStringList({"Am"}));
 }
 
 // Two programs, or a program and a hand with a text editor, may hold the same
@@ -497,7 +497,7 @@ TEST(ChordDatabase, WriteOverAFileChangedSinceItWasReadIsRefused) {
         const QString path = guitar(original);
         ChordDatabase mine;
         mine.LoadSortChords(path);
-        const QStringList shown = mine.LBChords();
+        const QStringList shown = mine.chordLines();
         QThread::msleep(20);  // file times have a millisecond grain
         ChordDatabase theirs;
         theirs.LoadSortChords(path);
@@ -513,7 +513,7 @@ TEST(ChordDatabase, WriteOverAFileChangedSinceItWasReadIsRefused) {
             EXPECT_TRUE(e.message().contains("changed")) << e.what();
         }
         EXPECT_EQ(TestEnv::readFile(path), withTheirs);
-        EXPECT_EQ(mine.LBChords(), shown);
+        EXPECT_EQ(mine.chordLines(), shown);
 
         // Read again, the same change keeps the other side's line.
         mine.LoadSortChords(path);
@@ -529,5 +529,5 @@ TEST(ChordDatabase, WriteOverAFileChangedSinceItWasReadIsRefused) {
     db.LoadSortChords(path);
     QFile::remove(path);
     ASSERT_TRUE(db.AddChord({"X", "X", "0", "2", "3", "2"}, "D"));
-    EXPECT_EQ(db.LBcrdNames(), QStringList({"Am", "C", "D"}));
+    EXPECT_EQ(db.chordNames(), QStringList({"Am", "C", "D"}));
 }

@@ -42,7 +42,7 @@ TEST(ChordLibrary, AFailedLoadLeavesTheLoadedDatabaseAsItWas) {
     Library l;
     l.lib.load("6str", "Chord.dat");
     l.lib.chooseLine(1);
-    const QStringList lines = l.lib.database().LBChords();
+    const QStringList lines = l.lib.database().chordLines();
     ASSERT_EQ(lines.size(), 3);
 
     const struct {
@@ -54,7 +54,7 @@ TEST(ChordLibrary, AFailedLoadLeavesTheLoadedDatabaseAsItWas) {
         EXPECT_EQ(l.lib.family(), "6str");
         EXPECT_EQ(l.lib.fileName(), "Chord.dat");
         EXPECT_EQ(l.lib.path(), l.folder + "6str/Chord.dat");
-        EXPECT_EQ(l.lib.database().LBChords(), lines);
+        EXPECT_EQ(l.lib.database().chordLines(), lines);
         EXPECT_EQ(l.lib.chosenLine(), 1);
     }
 
@@ -63,8 +63,8 @@ TEST(ChordLibrary, AFailedLoadLeavesTheLoadedDatabaseAsItWas) {
     l.lib.load("4str", "Ukulele.dat");
     EXPECT_EQ(l.lib.family(), "4str");
     EXPECT_EQ(l.lib.chosenLine(), -1);
-    EXPECT_EQ(l.lib.database().LBChords(), QStringList{"0:0,0,0,3<C>11"});
-    EXPECT_EQ(l.lib.pageDiagrams().Image2.size(), ChordDiagram::ImageGeometry("4str", DiagramTarget::Page).size());
+    EXPECT_EQ(l.lib.database().chordLines(), QStringList{"0:0,0,0,3<C>11"});
+    EXPECT_EQ(l.lib.pageDiagrams().pagePicture.size(), ChordDiagram::ImageGeometry("4str", DiagramTarget::Page).size());
 }
 
 TEST(ChordLibrary, AChosenLineIsFoundAgainAfterTheDatabaseChangedElsewhere) {
@@ -73,7 +73,7 @@ TEST(ChordLibrary, AChosenLineIsFoundAgainAfterTheDatabaseChangedElsewhere) {
     l.lib.chooseLine(5);
     EXPECT_EQ(l.lib.chosenLine(), -1) << "a row past the lines chooses none";
     const QString chosen = "3:X,3,2,0,1,0<C>11";
-    l.lib.chooseLine(static_cast<int>(l.lib.database().LBChords().indexOf(chosen)));
+    l.lib.chooseLine(static_cast<int>(l.lib.database().chordLines().indexOf(chosen)));
     ASSERT_GE(l.lib.chosenLine(), 0);
 
     // Another program adds a chord before it and un-prefers it.
@@ -82,7 +82,7 @@ TEST(ChordLibrary, AChosenLineIsFoundAgainAfterTheDatabaseChangedElsewhere) {
     EXPECT_EQ(l.lib.chosenLine(), -1);
     const int found = l.lib.findAgain(chosen);
     ASSERT_GE(found, 0);
-    EXPECT_EQ(l.lib.database().LBChords().at(found), "3:X,3,2,0,1,0<C>01");
+    EXPECT_EQ(l.lib.database().chordLines().at(found), "3:X,3,2,0,1,0<C>01");
 
     EXPECT_EQ(l.lib.findAgain("3:3,2,0,0,0,3<G>11"), -1) << "a chord deleted elsewhere is gone";
     EXPECT_EQ(l.lib.findAgain(""), -1);

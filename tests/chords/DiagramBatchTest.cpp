@@ -29,11 +29,11 @@ TEST(DiagramBatch, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder)
     DiagramBatch q;
     // D has no preferred line; "C" must not match "Cm" or the C>D line.
     q.GetMainChords({"G", "C", "D", "X"}, kDatabase);
-    EXPECT_EQ(q.CrdHolder, QStringList({"3:3,2,0,0,0,3<G>11", "3:3,2,0,0,3,3<G>12", "3:X,3,2,0,1,0<C>11"}));
+    EXPECT_EQ(q.waitingLines, QStringList({"3:3,2,0,0,0,3<G>11", "3:3,2,0,0,3,3<G>12", "3:X,3,2,0,1,0<C>11"}));
 
-    q.CrdHolder.clear();
-    q.AddToCrdHolder({"X,5,7,7,6,5<Am>", "X,3,5,5,5,3<C>", "X,5,7,7,6,5<Am>", "x,5,7,7,6,5<Am>"}, kDatabase);
-    EXPECT_EQ(q.CrdHolder, QStringList({"5:X,5,7,7,6,5<Am>02", "5:X,5,7,7,6,5<Am>02", "5:X,3,5,5,5,3<C>02"}));
+    q.waitingLines.clear();
+    q.queueVariations({"X,5,7,7,6,5<Am>", "X,3,5,5,5,3<C>", "X,5,7,7,6,5<Am>", "x,5,7,7,6,5<Am>"}, kDatabase);
+    EXPECT_EQ(q.waitingLines, QStringList({"5:X,5,7,7,6,5<Am>02", "5:X,5,7,7,6,5<Am>02", "5:X,3,5,5,5,3<C>02"}));
 }
 
 TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
@@ -62,12 +62,12 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
         settings.allow(c.diagrams, c.vars);
         drawn.clear();
         pictures.clear();
-        q.CrdHolder = QStringList{"3:X,3,2,0,1,0<Stale>11"};
+        q.waitingLines = QStringList{"3:X,3,2,0,1,0<Stale>11"};
         q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", "Capo 0");
         EXPECT_EQ(drawn, c.names) << c.diagrams << c.vars;
         const bool ran = !c.names.isEmpty();
         // With neither setting on, the queue is left alone; a batch empties it.
-        EXPECT_EQ(q.CrdHolder.isEmpty(), ran) << c.diagrams << c.vars;
+        EXPECT_EQ(q.waitingLines.isEmpty(), ran) << c.diagrams << c.vars;
         for (const QImage &img : pictures)
             EXPECT_EQ(img.size(), QSize(88, 82));
     }
@@ -93,13 +93,13 @@ TEST(DiagramBatch, AnUnreadableLineIsLeftOffAndNothingLeaksIntoTheNextBatch) {
     q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", "Capo 0");
     EXPECT_EQ(drawn, QStringList({"A", "C"}));
     EXPECT_EQ(q.Unreadable, QStringList({"3:X,3,q,0,1,0<B>11"}));
-    EXPECT_TRUE(q.CrdHolder.isEmpty());
+    EXPECT_TRUE(q.waitingLines.isEmpty());
 
     drawn.clear();
     q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"C"}, {}, database, "6str", "Capo 0");
     EXPECT_EQ(drawn, QStringList{"C"});
     EXPECT_TRUE(q.Unreadable.isEmpty());
-    EXPECT_TRUE(q.CrdHolder.isEmpty());
+    EXPECT_TRUE(q.waitingLines.isEmpty());
 }
 
 TEST(DiagramBatch, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
@@ -108,13 +108,13 @@ TEST(DiagramBatch, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
     q.InsertDiagrams = [&](const QImage &img) {
         ++calls;
         EXPECT_EQ(img.size(), QSize(66, 82));
-        q.CrdHolder.append("2:2,2,2,0<A>11");  // grows the queue while drawing
+        q.waitingLines.append("2:2,2,2,0<A>11");  // grows the queue while drawing
     };
     q.CreateImage("4str");
-    q.CrdHolder = QStringList{"3:0,0,0,3<C>11", "2:2,2,2,0<A>11"};
+    q.waitingLines = QStringList{"3:0,0,0,3<C>11", "2:2,2,2,0<A>11"};
     q.LoopCrds("4str", "Capo 1");
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(q.CrdHolder.size(), 2);
+    EXPECT_EQ(q.waitingLines.size(), 2);
     EXPECT_EQ(q.Diagram.DrawCapo, 1);
-    EXPECT_THROW(DiagramBatch().SendToCrdsRVE("6str", "Capo 0"), Error);
+    EXPECT_THROW(DiagramBatch().drawNext("6str", "Capo 0"), Error);
 }

@@ -144,8 +144,8 @@ TEST(ShippedDatabases, EveryLineSoundsTheChordItNames) {
         TestEnv::writeFile(dir + s.base + ".note", TestEnv::readFile(shippedPath(s, "note")));
         ChordDatabase db;
         ASSERT_NO_THROW(db.LoadSortChords(dat));
-        ASSERT_GT(db.LBChords().size(), 2000);
-        for (const QString &line : db.LBChords())
+        ASSERT_GT(db.chordLines().size(), 2000);
+        for (const QString &line : db.chordLines())
             EXPECT_EQ(soundFault(db, line), "") << line.toStdString();
     }
 
@@ -254,11 +254,11 @@ TEST(ShippedDatabases, LoadWithTheirTunings) {
         ChordDatabase db;
         ASSERT_NO_THROW(db.LoadSortChords(dat)) << s.base;
         EXPECT_EQ(db.InstStr(), s.family);
-        EXPECT_GT(db.LBChords().size(), 2000);
-        EXPECT_EQ(db.LBChords().size(), db.LBcrdNames().size());
+        EXPECT_GT(db.chordLines().size(), 2000);
+        EXPECT_EQ(db.chordLines().size(), db.chordNames().size());
         EXPECT_EQ(db.TuningNames(), expected[i].names);
         EXPECT_EQ(db.TuningIndexes(), expected[i].indexes);
-        for (qsizetype k = 0; k < db.LBChords().size(); ++k)
-            ASSERT_EQ(db.LBcrdNames().at(k), ChordLine::FirstName(db.LBChords().at(k)));
+        for (qsizetype k = 0; k < db.chordLines().size(); ++k)
+            ASSERT_EQ(db.chordNames().at(k), ChordLine::FirstName(db.chordLines().at(k)));
     }
 }

@@ -5,7 +5,7 @@
 #include "sheet/ChordPairs.h"
 #include "songtext/ChordPlacement.h"
 #include "sheet/PageBuilder.h"
-#include "sheet/PageBuilderChords.h"
+#include "sheet/PageChords.h"
 #include "sheet/RichDoc.h"
 #include "support/TestEnv.h"
 
@@ -146,7 +146,7 @@ protected:
         QList<QImage> drawn;
         queue.InsertDiagrams = [&](const QImage &img) { drawn.append(img.copy()); };
         queue.InsertTheChords(settings.value("AllowLS", "Chord diagrams"), settings.value("AllowLS", "Chord vars"),
-                              library->songChordNames(), builder.ExtraChordList, library->database().LBChords(),
+                              library->songChordNames(), builder.ExtraChordList, library->database().chordLines(),
                               "6str", "Capo 2");
         return drawn;
     }
@@ -270,7 +270,7 @@ TEST_F(PageBuilderTest, SmallSongGivesEveryParagraphInOrder) {
         EXPECT_EQ(QImage::fromData(diagrams.pictures[i], "JPEG").size(), drawn[i].size());
     }
     EXPECT_EQ(builder.ExtraChordList, QStringList{"3,2,0,0,0,3<G>"});
-    EXPECT_TRUE(builder.SheetLines.isEmpty());
+    EXPECT_TRUE(builder.bodyLines.isEmpty());
     // One pair per header element (the empty CCLI number included) and per
     // body style call: 5 + 10 + 3 = 18.
     EXPECT_EQ(doc.textStyleCount(), t0 + 18);

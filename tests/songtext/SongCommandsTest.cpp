@@ -160,7 +160,7 @@ TEST(SongCommands, SaveThatDoesNotHappenStopsTheAskingCommand)
         {"recent", [](SongCommands &c) { c.openRecent(TestEnv::fixture("song-round-trip.dbt")); }},
         {"new", [](SongCommands &c) { c.newSong(); }},
         {"import", [](SongCommands &c) { c.importChordPro(SongCommands::ChordProKind::ChordPro); }},
-        {"close question", [](SongCommands &c) { EXPECT_FALSE(c.MainRECheckFileSave()); }},
+        {"close question", [](SongCommands &c) { EXPECT_FALSE(c.maybeSaveSong()); }},
     };
     struct Scenario {
         const char *name;
@@ -199,7 +199,7 @@ TEST(SongCommands, SaveQuestionTextAndAnswers)
     host.editing();
     SongCommands cmd(host);
     host.dlg.answers = {ModalResult::No};
-    EXPECT_TRUE(cmd.MainRECheckFileSave());
+    EXPECT_TRUE(cmd.maybeSaveSong());
     ASSERT_EQ(host.dlg.messages.size(), 1u);
     const auto &q = host.dlg.messages[0];
     // Nothing saved yet: the song goes by its title, not by a bare ".dbt".
@@ -209,7 +209,7 @@ TEST(SongCommands, SaveQuestionTextAndAnswers)
     EXPECT_FALSE(q.pos.has_value());
 
     host.modified = false;
-    EXPECT_TRUE(cmd.MainRECheckFileSave());
+    EXPECT_TRUE(cmd.maybeSaveSong());
     EXPECT_EQ(host.dlg.messages.size(), 1u);
 }
 

@@ -36,7 +36,7 @@ const QStringList kStringNames = {"6th", "5th", "4th", "3rd", "2nd", "1st"};
 }
 
 void SelectWrittenLine(ChordLibraryWindow &lib, const QString &line) {
-    const int row = chords::ChordEditRules::FindWrittenLine(lib.database().LBChords(), line);
+    const int row = chords::ChordEditRules::FindWrittenLine(lib.database().chordLines(), line);
     if (row < 0)
         return;
     {
@@ -199,7 +199,7 @@ void AddChordDialog::addChord() {
     ChordDatabase &db = lib.database();
     if (db.InstStr() != m_family)
         throw Error(QStringLiteral("The open chord database is not a %1 database.").arg(m_family));
-    if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(db.LBcrdNames(), name); !twin.isEmpty()) {
+    if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(db.chordNames(), name); !twin.isEmpty()) {
         dialogs().messageAt(chords::ChordEditRules::BlankOnlyMessage(name, twin), platform::MsgType::Custom, platform::mbOK,
                             m_anchor);
         return;
@@ -208,7 +208,7 @@ void AddChordDialog::addChord() {
         dialogs().messageAt(ChordDatabase::FourFretAddMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
         return;
     }
-    const QString line = chords::ChordEditRules::NewChordLine(db.LBcrdNames(), values, name);
+    const QString line = chords::ChordEditRules::NewChordLine(db.chordNames(), values, name);
     bool added = false;
     lib.writeDatabase([&] { added = db.AddChord(values, name); });
     if (!added)

@@ -506,8 +506,8 @@ void ChordLibraryWindow::writeDatabase(const std::function<void()> &write) {
         // chosen line must still be the one chosen, or none at all: never
         // another chord that happens to stand at its row now.
         const int row = m_lib.chosenLine();
-        const QString chosen = row >= 0 && row < m_lib.database().LBChords().size() && m_ui.chordList->currentRow() == row
-                                   ? m_lib.database().LBChords().at(row)
+        const QString chosen = row >= 0 && row < m_lib.database().chordLines().size() && m_ui.chordList->currentRow() == row
+                                   ? m_lib.database().chordLines().at(row)
                                    : QString();
         try {
             m_lib.reload();
@@ -542,7 +542,7 @@ void ChordLibraryWindow::showLoaded(bool firstChord) {
     {
         const QSignalBlocker quiet(m_ui.chordList);
         // A view over the database's own list: nothing is copied.
-        m_ui.chordList->lines().showLines(&m_lib.database().LBcrdNames());
+        m_ui.chordList->lines().showLines(&m_lib.database().chordNames());
     }
     if (firstChord)
         showFirstChord();
@@ -612,12 +612,12 @@ void ChordLibraryWindow::songUses(const QString &family, const QString &item, co
 
 QStringList ChordLibraryWindow::songChordLines() {
     const chords::ChordDatabase *db = m_lib.pageDatabase();
-    return db ? db->LBChords() : QStringList();
+    return db ? db->chordLines() : QStringList();
 }
 
 QStringList ChordLibraryWindow::songChordNameList() {
     const chords::ChordDatabase *db = m_lib.pageDatabase();
-    return db ? db->LBcrdNames() : QStringList();
+    return db ? db->chordNames() : QStringList();
 }
 
 QString ChordLibraryWindow::songDatabaseItem() const { return m_lib.songChosen() ? m_lib.songItem() : chosenDatabaseItem(); }
@@ -707,7 +707,7 @@ void ChordLibraryWindow::drawSelected() {
     m_pending.reset();
     const int row = m_lib.chosenLine();
     const QString &family = m_lib.family();
-    if (row < 0 || row >= m_lib.database().LBChords().size() || m_image.isNull()) {
+    if (row < 0 || row >= m_lib.database().chordLines().size() || m_image.isNull()) {
         // Nothing to draw (an empty database): the bare grid.
         if (!m_image.isNull()) {
             ChordDiagram::ImageClear(m_image);
@@ -720,7 +720,7 @@ void ChordLibraryWindow::drawSelected() {
         showImage();
         return;
     }
-    const QString &line = m_lib.database().LBChords().at(row);
+    const QString &line = m_lib.database().chordLines().at(row);
     const QString capo = capoItem();
     bool drawn = isVisible();
     try {
@@ -853,7 +853,7 @@ void ChordLibraryWindow::showSearchResult(const SearchResult &r) {
 
 void ChordLibraryWindow::searchName() {
     takeFocus();
-    const SearchResult r = NameSearch(m_lib.database().LBChords(), m_ui.nameEdit->text());
+    const SearchResult r = NameSearch(m_lib.database().chordLines(), m_ui.nameEdit->text());
     showSearchResult(r);
 }
 
@@ -865,7 +865,7 @@ void ChordLibraryWindow::searchTab() {
     case TabCheck::NoComma: dialogs().messageAt(kTabComma, platform::MsgType::Custom, platform::mbOK, anchor()); return;
     case TabCheck::Ok: break;
     }
-    const SearchResult r = TabSearch(m_lib.database().LBChords(), text);
+    const SearchResult r = TabSearch(m_lib.database().chordLines(), text);
     showSearchResult(r);
 }
 
@@ -877,7 +877,7 @@ void ChordLibraryWindow::deleteChord() {
         return;
     }
     // The question names what goes: the answer is about that chord.
-    const chords::ChordLine chord = chords::ChordLine::ReadLast(m_lib.database().LBChords().value(row));
+    const chords::ChordLine chord = chords::ChordLine::ReadLast(m_lib.database().chordLines().value(row));
     const QString question = kDeleteQuestion + QStringLiteral("\r\n\r\n\"") + chord.Name +
                              QStringLiteral("\", Variation: ") + chord.Variation + QStringLiteral(" (") +
                              chord.Values + QLatin1Char(')');

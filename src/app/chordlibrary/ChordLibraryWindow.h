@@ -125,8 +125,8 @@ public:
     const chords::ChordLibrary &library() const { return m_lib; }
     const chords::ChordDatabase &database() const { return m_lib.database(); }
     chords::ChordDatabase &database() { return m_lib.database(); }
-    const QStringList &chordLines() const { return m_lib.database().LBChords(); }
-    const QStringList &chordNames() const { return m_lib.database().LBcrdNames(); }
+    const QStringList &chordLines() const { return m_lib.database().chordLines(); }
+    const QStringList &chordNames() const { return m_lib.database().chordNames(); }
     // Family code of the loaded database ("6str", "4str"; empty before a load).
     const QString &family() const { return m_lib.family(); }
     // The song's chord names, one a line.

@@ -98,12 +98,12 @@ void EditChordDialog::clearFrets() {
 
 void EditChordDialog::openUnder(ChordLibraryWindow &lib, const ButtonEdges &button) {
     const int row = lib.library().chosenLine();
-    if (row < 0 || row >= lib.database().LBChords().size())
+    if (row < 0 || row >= lib.database().chordLines().size())
         return;
     m_library = &lib;
     m_dbPath = lib.database().crdsPath();
     m_index = row;
-    m_line = lib.database().LBChords().at(row);
+    m_line = lib.database().chordLines().at(row);
     m_strings = ChordDatabase::StringCount(lib.database().InstStr()) == 4 ? 4 : 6;
     const ChordLine line = ChordLine::ReadLast(m_line);
     clearFrets();
@@ -142,7 +142,7 @@ void EditChordDialog::writeChord() {
         throw Error(QStringLiteral("The chord database changed while the chord was being edited. "
                                    "Open the chord again to edit it."));
     int index = m_index;
-    const QStringList &lines = db.LBChords();
+    const QStringList &lines = db.chordLines();
     if (index < 0 || index >= lines.size() || lines.at(index) != m_line)
         index = static_cast<int>(lines.indexOf(m_line));
     if (index < 0)
@@ -160,7 +160,7 @@ void EditChordDialog::writeChord() {
     const QString name = m_ui.nameEdit->text().trimmed();
     if (name.isEmpty())
         return say(chords::ChordEditRules::NameTheChordMessage);
-    QStringList others = db.LBcrdNames();
+    QStringList others = db.chordNames();
     others.removeAt(index);
     if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(others, name); !twin.isEmpty())
         return say(chords::ChordEditRules::BlankOnlyMessage(name, twin));

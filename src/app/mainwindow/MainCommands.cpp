@@ -496,7 +496,7 @@ void MainCommands::toggleWordWrap() {
         value = QStringLiteral("no");
     }
     m_main.settingsStore->setValue(settings::keys::section::WordWrap, settings::keys::wordWrap::Wrap, value);
-    m_main.SetMainRE();
+    m_main.refreshSongEditorFont();
 }
 
 // Exit asks and stores what the close box does: a modified song or page is

@@ -91,7 +91,7 @@ public:
     // The writes of the program's end; reports a failure unless the close
     // already did. Runs at most once (the destructor runs it silently if the
     // program did not).
-    void FormDestroy();
+    void writeOnExit();
     void placeTabs();
     // Left edge of the tab control for a client area this wide.
     static int tabLeft(int clientWidth) { return (clientWidth - kTabWidth) / 2; }
@@ -101,7 +101,7 @@ public:
     void loadStyles();
     void refreshStyleList();
     void loadStyleFile(const QString &FileName);
-    void SetMainRE();
+    void refreshSongEditorFont();
     void focusTabEditor(int index);
     static bool deleteFile(const QString &delFileName);
     static void setCaretPos(QWidget *Edit, int LinePos, int CharPos);

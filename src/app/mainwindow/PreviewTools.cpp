@@ -128,15 +128,15 @@ PreviewTools::PreviewTools(MainWindow &main) : QObject(&main), m_main(main) {
     files(m_main.ui().previewSaveAsButton, &PreviewDocumentFile::saveAs);
 
     QTextEdit *rve = m_main.ui().previewEditor;
-    connect(rve, &QTextEdit::currentCharFormatChanged, this, [this] { RVECurTextStyleChanged(); });
+    connect(rve, &QTextEdit::currentCharFormatChanged, this, [this] { showCaretTextStyle(); });
     connect(rve, &QTextEdit::cursorPositionChanged, this, [this] {
-        RVECurTextStyleChanged();
-        RVECurParaStyleChanged();
+        showCaretTextStyle();
+        showCaretAlignment();
     });
-    connect(rve, &QTextEdit::selectionChanged, this, [this] { RVESelect(); });
+    connect(rve, &QTextEdit::selectionChanged, this, [this] { enableSelectionTools(); });
     rve->viewport()->installEventFilter(this);
     m_breakMarks = new PageBreakMarks(rve);
-    RVESelect();
+    enableSelectionTools();
 }
 
 template <class F> void PreviewTools::run(F &&body) {
@@ -153,7 +153,7 @@ void PreviewTools::clearFocus() {
 
 // ---- conversions ------------------------------------------------------------------
 
-void PreviewTools::RVEStyleConversion(TextStyle &s, int UserData) const {
+void PreviewTools::convertTextStyle(TextStyle &s, int UserData) const {
     switch (UserData) {
     case Bold: s.bold = m_main.ui().boldButton->isChecked(); break;
     case Italic: s.italic = m_main.ui().italicButton->isChecked(); break;
@@ -181,23 +181,23 @@ void PreviewTools::RVEStyleConversion(TextStyle &s, int UserData) const {
     }
 }
 
-void PreviewTools::RVEParaStyleConversion(ParaStyle &s, int UserData) const {
+void PreviewTools::convertParaStyle(ParaStyle &s, int UserData) const {
     if (UserData == 1)
         s.align = AlignmentFromButtons();
 }
 
 void PreviewTools::textConversion(int code) {
     QTextCursor c = m_main.ui().previewEditor->textCursor();
-    m_main.previewDoc().applyStyleConversion(c, [&](TextStyle &s) { RVEStyleConversion(s, code); });
+    m_main.previewDoc().applyStyleConversion(c, [&](TextStyle &s) { convertTextStyle(s, code); });
     m_main.ui().previewEditor->setTextCursor(c);
-    RVECurTextStyleChanged();
+    showCaretTextStyle();
 }
 
 void PreviewTools::applyFontStyle(int tag) { textConversion(tag); }
 
 void PreviewTools::applyAlignment() {
     QTextCursor c = m_main.ui().previewEditor->textCursor();
-    m_main.previewDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { RVEParaStyleConversion(s, 1); });
+    m_main.previewDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { convertParaStyle(s, 1); });
     m_main.ui().previewEditor->setTextCursor(c);
 }
 
@@ -291,14 +291,14 @@ void PreviewTools::removePageBreak() {
 
 // ---- buttons following the caret and the selection ------------------------------------
 
-void PreviewTools::RVECurTextStyleChanged() {
+void PreviewTools::showCaretTextStyle() {
     const TextStyle s = m_main.previewDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
     m_main.ui().boldButton->setChecked(s.bold);
     m_main.ui().italicButton->setChecked(s.italic);
     m_main.ui().underlineButton->setChecked(s.underline);
 }
 
-void PreviewTools::RVECurParaStyleChanged() {
+void PreviewTools::showCaretAlignment() {
     ShowAlignment(m_main.previewDoc().paraStyleFromFormat(m_main.ui().previewEditor->textCursor().blockFormat()).align);
 }
 
@@ -323,7 +323,7 @@ void PreviewTools::ShowAlignment(ParaAlign alignment) {
     down->setChecked(true);  // the group lets the others up
 }
 
-void PreviewTools::RVESelect() {
+void PreviewTools::enableSelectionTools() {
     const bool selection = m_main.ui().previewEditor->textCursor().hasSelection();
     for (QToolButton *b :
          {m_main.ui().previewCopyButton, m_main.ui().previewCutButton, m_main.ui().previewDeleteButton})
@@ -367,7 +367,7 @@ QByteArray PreviewTools::diagramJpeg(const QImage &diagram) {
     return bytes;
 }
 
-void PreviewTools::RVEDragDrop(QPoint point, const QImage &diagram) {
+void PreviewTools::dropDiagram(QPoint point, const QImage &diagram) {
     if (diagram.isNull())
         return;
     const QByteArray jpeg = diagramJpeg(diagram);
@@ -406,7 +406,7 @@ bool PreviewTools::eventFilter(QObject *watched, QEvent *event) {
         const QImage diagram = qvariant_cast<QImage>(drop->mimeData()->imageData());
         const QPoint at = drop->position().toPoint();
         drop->acceptProposedAction();
-        run([&] { RVEDragDrop(at, diagram); });
+        run([&] { dropDiagram(at, diagram); });
         m_main.ui().previewEditor->setFocus();
         return true;
     }

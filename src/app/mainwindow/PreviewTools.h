@@ -41,8 +41,8 @@ public:
     PreviewDocumentFile &files() const { return *m_files; }
 
     // The change a conversion code makes to a copy of a text style.
-    void RVEStyleConversion(sheet::TextStyle &style, int UserData) const;
-    void RVEParaStyleConversion(sheet::ParaStyle &style, int UserData) const;
+    void convertTextStyle(sheet::TextStyle &style, int UserData) const;
+    void convertParaStyle(sheet::ParaStyle &style, int UserData) const;
 
     void applyFontStyle(int tag);
     void applyAlignment();
@@ -54,9 +54,9 @@ public:
     void insertPageBreak();
     void removePageBreak();
 
-    void RVECurTextStyleChanged();
-    void RVECurParaStyleChanged();
-    void RVESelect();
+    void showCaretTextStyle();
+    void showCaretAlignment();
+    void enableSelectionTools();
 
     sheet::ParaAlign AlignmentFromButtons() const;
     void ShowAlignment(sheet::ParaAlign alignment);
@@ -65,7 +65,7 @@ public:
     void MoveCaretTo(QPoint point);
     void GoToParagraph(int ParagraphIndex);
     // Inserts the diagram as a JPEG picture at the viewport point.
-    void RVEDragDrop(QPoint point, const QImage &diagram);
+    void dropDiagram(QPoint point, const QImage &diagram);
     static QByteArray diagramJpeg(const QImage &diagram);
 
     bool PendingFontColor = false;

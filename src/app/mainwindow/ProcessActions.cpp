@@ -8,7 +8,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
-#include "sheet/PageBuilderChords.h"
+#include "sheet/PageChords.h"
 #include "sheet/RichDoc.h"
 
 #include <QApplication>
@@ -190,7 +190,7 @@ void ProcessActions::refresh() {
 void ProcessActions::buildPage(const songtext::SongHeader &song) {
     listChords();
     m_main.printing().readMargins();
-    m_builder.SheetLines = m_main.sheetLines;
+    m_builder.bodyLines = m_main.sheetLines;
     {
         LongBuild busy(m_main.ui().previewEditor);
         m_builder.stillWorking = [&busy] { busy.stillWorking(); };
@@ -198,14 +198,14 @@ void ProcessActions::buildPage(const songtext::SongHeader &song) {
         // Reload to mistake for the whole of it.
         const auto share = qScopeGuard([this] {
             m_builder.stillWorking = nullptr;
-            m_builder.SheetLines.clear();
+            m_builder.bodyLines.clear();
             m_main.sheetLines.clear();
             m_main.extraChords = m_builder.ExtraChordList;
         });
         ChordLibraryWindow *chords = library();
         m_builder.chordLibrary = chords ? &chords->library() : nullptr;
         m_builder.capoItem = chords ? chords->capoItem() : QString();
-        m_builder.ReadAllowLS(song, pageOrder().order);
+        m_builder.addElements(song, pageOrder().order);
     }
     if (m_main.previewChanged)
         m_main.previewChanged();

@@ -113,7 +113,7 @@ SongActions::SongActions(MainWindow &main)
     };
     m_main.checkSongSave = [this] {
         leaveTransposition();
-        return m_commands.MainRECheckFileSave();
+        return m_commands.maybeSaveSong();
     };
 
     m_formatIcon = m_main.ui().formatButton->icon();

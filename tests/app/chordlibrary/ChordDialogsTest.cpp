@@ -152,7 +152,7 @@ TEST_F(ChordDialogsTest, GuitarChordIsAppendedReloadedSelectedAndStruckOffTheMis
         fill(gchord->ui().fretEdits, a.tab);
         gchord->ui().nameEdit->setText(a.name);
         // The loaded list, sorted by name, with the new line at its end.
-        QStringList expected = w.database().LBChords();
+        QStringList expected = w.database().chordLines();
         gchord->ui().addButton->click();
         pump();
         noMessages();
@@ -390,7 +390,7 @@ TEST_F(ChordDialogsTest, EditRewritesTheLineAndKeepsOnePreferredLinePerName) {
     EXPECT_TRUE(edit->refusedByFretRule());
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(file("6str", "Test.dat"), before);
-    EXPECT_EQ(w.database().LBChords().at(3), "3:3,2,0,0,0,3<G>11");
+    EXPECT_EQ(w.database().chordLines().at(3), "3:3,2,0,0,0,3<G>11");
     dialogs.messages.clear();
     edit->ui().fretEdits.at(3)->setText("4");
     edit->ui().okButton->click();
@@ -483,7 +483,7 @@ TEST_F(ChordDialogsTest, EditRefusesBlankFieldsAndWarnsOnlyOfWhatItWrote) {
         EXPECT_EQ(dialogs.messages.front().pos, std::optional<QPoint>(anchor)) << c.why;
         EXPECT_TRUE(edit->isVisible()) << c.why;
         EXPECT_EQ(file("6str", "Test.dat"), before) << c.why;
-        EXPECT_EQ(w.database().LBChords().at(0), "2:X,0,2,2,2,0<A>11") << c.why;
+        EXPECT_EQ(w.database().chordLines().at(0), "2:X,0,2,2,2,0<A>11") << c.why;
     }
 
     // Corrected in the same dialog, with blanks around the values and the
@@ -918,7 +918,7 @@ TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThr
              edit->ui().okButton->click();
          }, "7:5,7,7,6,5,5<A>11"},
         {"delete", [this](ChordLibraryWindow &w) {
-             const int row = int(w.database().LBcrdNames().indexOf("G"));
+             const int row = int(w.database().chordNames().indexOf("G"));
              click(row);
              dialogs.answers = {platform::ModalResult::Yes};
              w.ui().deleteButton->click();
@@ -956,7 +956,7 @@ TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThr
             EXPECT_EQ(now.size(), 2) << now.join(" | ").toStdString();
         else
             EXPECT_TRUE(now.contains(c.written)) << now.join(" | ").toStdString();
-        EXPECT_EQ(items(w.ui().chordList), w.database().LBcrdNames());
+        EXPECT_EQ(items(w.ui().chordList), w.database().chordNames());
         w.close();
     }
 }
@@ -971,7 +971,7 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
     ChordLibraryWindow &w = open("6str", "Shared.dat", original);
     w.show();
     pump();
-    click(int(w.database().LBChords().indexOf("4:X,0,2,4,2,0<Atest>11")));
+    click(int(w.database().chordLines().indexOf("4:X,0,2,4,2,0<Atest>11")));
     ASSERT_EQ(w.ui().nameEdit->text(), "Atest");
     QThread::msleep(20);  // file times have a millisecond grain
     {
@@ -1009,7 +1009,7 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
               QStringList({"2:X,0,2,2,2,0<A>11", "5:X,0,2,2,2,5<A>02", "2:0,2,2,1,0,0<E>11", "3:3,2,0,0,0,3<G>11"}));
 
     // The chosen chord deleted elsewhere: nothing is chosen, nothing more goes.
-    click(int(w.database().LBChords().indexOf("3:3,2,0,0,0,3<G>11")));
+    click(int(w.database().chordLines().indexOf("3:3,2,0,0,0,3<G>11")));
     QThread::msleep(20);
     TestEnv::writeFile(folder("6str") + "Shared.dat", "2:X,0,2,2,2,0<A>11\r\n5:X,0,2,2,2,5<A>02\r\n2:0,2,2,1,0,0<E>11\r\n");
     const QByteArray withoutG = file("6str", "Shared.dat");
@@ -1154,7 +1154,7 @@ TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneI
     }
 
     // Edited into an all-open chord.
-    click(int(w.database().LBChords().indexOf("3:0,0,0,2,3,2<Dsus>11")));
+    click(int(w.database().chordLines().indexOf("3:0,0,0,2,3,2<Dsus>11")));
     w.ui().editChordButton->click();
     pump();
     fill(edit->ui().fretEdits, {"0", "0", "0", "0", "0", "0"});

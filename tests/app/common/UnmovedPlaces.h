@@ -165,7 +165,7 @@ protected:
         EXPECT_TRUE(main->close());
         settle();
         expectNothingWritten("main window closed");
-        main->FormDestroy();
+        main->writeOnExit();
         expectNothingWritten("the program's end");
     }
 

@@ -408,7 +408,7 @@ TEST_F(AppTest, FailingSettingsWritesAreReportedOnceAndTheWindowStillCloses) {
     QObject::connect(main.get(), &MainWindow::closed, [&] { closed = true; });
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(closed);
-    main->FormDestroy();
+    main->writeOnExit();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Unable to write to " + settingsPath());
     main.reset();  // the destructor tries once more, without throwing or reporting
@@ -419,7 +419,7 @@ TEST_F(AppTest, EditorHelpers) {
     writeSettings(kPlainSettings + "[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\n[Editor]\r\nFontSize=14\r\n"
                                    "[CrdLL]\r\nFontBold=0\r\n");
     auto main = makeMain();
-    main->SetMainRE();
+    main->refreshSongEditorFont();
     EXPECT_EQ(main->ui().songEditor->font().family(), "DejaVu Sans Mono");
     EXPECT_EQ(main->ui().songEditor->font().pointSize(), 14);
     EXPECT_FALSE(main->ui().songEditor->font().bold());

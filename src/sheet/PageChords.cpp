@@ -1,4 +1,4 @@
-#include "PageBuilderChords.h"
+#include "PageChords.h"
 
 #include "songtext/ChordBrackets.h"
 #include "songtext/Notation.h"
@@ -61,12 +61,12 @@ QStringList PageChords::DisplayList(bool sorted, const QStringList &UnsortedChor
     return holder;
 }
 
-QStringList PageChords::DeleteCrdNames(const QStringList &memo, const QStringList &LBcrdNames) {
+QStringList PageChords::DeleteCrdNames(const QStringList &memo, const QStringList &chordNames) {
     static const QStringList markers{QStringLiteral("(push)"), QStringLiteral("(p)"),
                                      QStringLiteral("N.C."), QStringLiteral("NC")};
     QSet<QString> known;
-    known.reserve(LBcrdNames.size());
-    for (const QString &n : LBcrdNames)
+    known.reserve(chordNames.size());
+    for (const QString &n : chordNames)
         known.insert(n.toLower());
     QStringList out;
     for (const QString &line : memo)

@@ -28,7 +28,7 @@ public:
 
     // The memo without the names the database has (letter case ignored) and
     // without the markers that are no chords.
-    static QStringList DeleteCrdNames(const QStringList &memo, const QStringList &LBcrdNames);
+    static QStringList DeleteCrdNames(const QStringList &memo, const QStringList &chordNames);
 
     // The lines of the first chord-variation block in database notation
     // ("values<name>"). A block that is never closed runs to the song's end.

@@ -1,5 +1,5 @@
 #include "settings/SettingsStore.h"
-#include "sheet/PageBuilderChords.h"
+#include "sheet/PageChords.h"
 #include "sheet/PageOrder.h"
 #include "support/TestEnv.h"
 
