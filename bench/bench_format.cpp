@@ -85,8 +85,7 @@ void BM_TransposeStep(benchmark::State &state) {
     ChordTransposer transposer;
     TranspositionMode mode(transposer);
     TranspositionMode::Song song{makeSong(int(state.range(0))), QStringLiteral("G")};
-    QStringList bracketList;
-    mode.start(song, false, QStringLiteral("0"), bracketList);
+    mode.start(song, false, QStringLiteral("0"));
     for (auto _ : state) {
         mode.step(song, true);
         benchmark::DoNotOptimize(song.lines);

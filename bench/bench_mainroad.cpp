@@ -23,6 +23,7 @@
 
 #include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/PrintActions.h"
 #include "platform/Dialogs.h"
@@ -279,7 +280,7 @@ void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
         // Every iteration starts where the user's next song would: the page
         // the last one processed and printed has nothing left to save, so
         // Process does not stop to ask about it.
-        main.previewModified = false;
+        main.previewFile().setModified(false);
         state.ResumeTiming();
         QString failed = runRoad(main, r.dialogs, *r.pdf, g_paths.song, &times);
         state.PauseTiming();

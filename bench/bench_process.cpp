@@ -8,6 +8,7 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/SongActions.h"
 #include "platform/Dialogs.h"
@@ -73,7 +74,7 @@ void BM_Process(benchmark::State &state) {
         // The page the last iteration made is not one to save: Process would
         // otherwise stop to ask about it.
         state.PauseTiming();
-        m.previewModified = false;
+        m.previewFile().setModified(false);
         state.ResumeTiming();
         m.process().processSong();
     }
@@ -128,7 +129,7 @@ int main(int argc, char **argv) {
     Program p;
     p.main = app::Program::makeMainWindow(p.dialogs);
     p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->settingsStore, p.dialogs, p.main.get());
-    p.main->process().chordLibrary = p.chords.get();
+    app::Program::joinProcess(*p.main, p.chords.get());
     p.main->show();
     p.dialogs.messages.clear();
     program = &p;

@@ -7,6 +7,7 @@
 
 #include "app/sheets/SetListWindow.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "platform/Dialogs.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
@@ -57,7 +58,7 @@ void BM_CreateSetList(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         // The set list an earlier iteration made is an unsaved page; this one replaces it unasked.
-        main.previewModified = false;
+        main.previewFile().setModified(false);
         lyrics.show();
         g_dialogs->filesAnswers.push_back(files);
         lyrics.addButton()->click();

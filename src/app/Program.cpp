@@ -196,15 +196,8 @@ void Program::createWindows() {
     main.process().usePageOrder(m_pageOrder);
     guard("Chords", [&] {
         m_chords = new ChordLibraryWindow(ini, m_dialogs, &main);
-        // A song opened with Open switches the library to the database it names;
-        // a saved song names the database the library has chosen.
-        main.songDatabaseChosen = [this](const QString &db, const QString &inst) {
-            if (m_chords)
-                m_chords->useSongDatabase(db, inst);
-        };
-        main.chordLibraryDatabase = [this] { return m_chords ? m_chords->songDatabaseItem() : QString(); };
-        main.chordLibraryFamily = [this] { return m_chords ? m_chords->songFamily() : QString(); };
-        main.process().chordLibrary = m_chords;
+        joinSongDatabase(main, m_chords);
+        joinProcess(main, m_chords);
     });
     guard("DBCreate", [&] { m_createDatabase = new CreateDatabaseDialog(ini, m_dialogs); });
     guard("EditChords", [&] { m_editChord = new EditChordDialog(ini, m_dialogs); });
@@ -260,6 +253,7 @@ void Program::createWindows() {
     guard("Lyrics", [&] {
         m_setList = new SetListWindow(ini, m_dialogs);
         m_setList->setMain(&main);
+        joinSetList(main, *m_setList);
     });
     guard("handOver", [&] { handOver(); });
 }
@@ -294,6 +288,29 @@ void Program::handOver() {
     joinSpelling(main, m_chords, m_settings);
     if (m_settings)
         joinSettings(*m_settings, &main, m_tags, m_chordNames);
+}
+
+void Program::joinProcess(MainWindow &main, ChordLibraryWindow *library) {
+    main.process().setChordLibrary(library);
+    if (library)
+        QObject::connect(&main.process(), &ProcessActions::pageBuilt, library, &ChordLibraryWindow::chooseFirstChord);
+}
+
+void Program::joinSongDatabase(MainWindow &main, ChordLibraryWindow *library) {
+    if (!library)
+        return;
+    // A song opened with Open switches the library to the database it names;
+    // a saved song names the database the library has chosen.
+    QObject::connect(&main.songs(), &SongActions::songDatabaseChosen, library,
+                     [library](const QString &db, const QString &instrument) { library->useSongDatabase(db, instrument); });
+    QPointer<ChordLibraryWindow> held(library);
+    main.songs().askChordLibrary({[held] { return held ? held->songDatabaseItem() : QString(); },
+                                  [held] { return held ? held->songFamily() : QString(); }});
+}
+
+void Program::joinSetList(MainWindow &main, SetListWindow &setList) {
+    QObject::connect(&setList, &SetListWindow::previewPageStarted, &main.previewFile(),
+                     &PreviewDocumentFile::markModified);
 }
 
 void Program::joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guitar, AddChordDialog *ukulele,

@@ -102,6 +102,14 @@ public:
     // The transpose spelling, chosen in the chord library or stored through
     // the settings dialog, set on the song's transposer; the library's radio
     // group follows what the dialog stored. Either window may be missing.
+    // Process takes its diagrams from the chord library and tells it the
+    // song's chords; a new page starts the library's list at its first chord.
+    static void joinProcess(MainWindow &main, ChordLibraryWindow *library);
+    // The song's database goes to the chord library on Open, and Save records
+    // the database and family the library holds for the song.
+    static void joinSongDatabase(MainWindow &main, ChordLibraryWindow *library);
+    // A set list's new page counts as the Preview document's change.
+    static void joinSetList(MainWindow &main, SetListWindow &setList);
     static void joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings);
     // The dialogs the chord library's buttons open; each works on that
     // library. Any may be missing.

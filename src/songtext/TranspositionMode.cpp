@@ -32,7 +32,7 @@ qsizetype missingColonAt(const QString &line) {
 
 }  // namespace
 
-QString TranspositionMode::start(Song &song, bool isFormatted, const QString &position, QStringList &bracketList) {
+QString TranspositionMode::start(Song &song, bool isFormatted, const QString &position) {
     if (m_active)
         return {};
     if (song.lines.isEmpty())
@@ -46,7 +46,8 @@ QString TranspositionMode::start(Song &song, bool isFormatted, const QString &po
     m_keyNames = KeyNamesOf(spelling);
 
     m_original = song;
-    ChordBrackets::BracketChords(song.lines, bracketList);
+    m_bracketed.clear();
+    ChordBrackets::BracketChords(song.lines, m_bracketed);
     m_colonAdded.clear();
     for (qsizetype i = 0; i < song.lines.size() && i < m_original.lines.size(); ++i)
         if (song.lines[i] != m_original.lines[i] && missingColonAt(m_original.lines[i]) >= 0)
@@ -87,7 +88,7 @@ QString TranspositionMode::step(Song &song, bool up) {
     return {};
 }
 
-void TranspositionMode::done(Song &song, QStringList &bracketList) {
+void TranspositionMode::done(Song &song) {
     // Ending is never refused: whatever the editor holds, the mode must not
     // leave it locked.
     if (!m_active)
@@ -95,9 +96,9 @@ void TranspositionMode::done(Song &song, QStringList &bracketList) {
     m_gaveBack = !m_rebased && m_net == 0 && song.lines == m_shown.lines && song.key == m_shown.key;
     if (m_gaveBack) {
         song = m_original;
-        bracketList.clear();
+        m_bracketed.clear();
     } else {
-        ChordBrackets::UnBracketChords(song.lines, bracketList);
+        ChordBrackets::UnBracketChords(song.lines, m_bracketed);
         // The colon was the bracketing's, not the user's.
         if (song.lines.size() == m_original.lines.size()) {
             for (qsizetype i : std::as_const(m_colonAdded)) {

@@ -39,22 +39,25 @@ public:
     // read-only exactly while the mode is on.
     QString caption() const { return m_active ? CaptionOn : CaptionOff; }
     const QStringList &keyNames() const { return m_keyNames; }
+    // What the start's bracketing recorded of the bare chords, for Done to
+    // take their brackets off again; empty while the mode is off.
+    const QStringList &bracketedLines() const { return m_bracketed; }
 
     // Starts the mode: brackets the bare chords, so that they move with the
     // others. Returns the message to show when the mode cannot start (then
     // nothing has changed), or an empty text. The window then disables the
     // file buttons and empties the undo queue.
-    QString start(Song &song, bool isFormatted, const QString &position, QStringList &bracketList);
+    QString start(Song &song, bool isFormatted, const QString &position);
 
     // One half step of key and chords; `song` is what the editor and the key
     // field hold. Returns MsgNotStarted when the mode is off (nothing
     // changes), or an empty text.
     QString step(Song &song, bool up);
 
-    // Ends the mode: the bare chords lose their brackets (bracketList is
-    // emptied). With no net step the song comes back as it was at the start,
+    // Ends the mode: the bare chords lose their brackets (bracketedLines()
+    // is emptied). With no net step the song comes back as it was at the start,
     // and gaveBack() says so.
-    void done(Song &song, QStringList &bracketList);
+    void done(Song &song);
     bool gaveBack() const { return m_gaveBack; }
 
     // The spelling can change while the mode is on (from the chord library's
@@ -66,6 +69,7 @@ private:
     ChordTransposer &m_transposer;
     bool m_active = false;
     QStringList m_keyNames;
+    QStringList m_bracketed;
     Spelling m_keySpelling = Spelling::Normal;
     Song m_original;  // the song before the start
     Song m_base;      // what the steps count from: the song with its bare chords bracketed

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/ProcessActions.h"
@@ -46,7 +47,7 @@ class DefaultFoldersWindow : public ChordLibraryWindowTest {};
 TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStart) {
     make();
     app::MainWindow &m = *main;
-    m.process().chordLibrary = chords.get();
+    app::Program::joinProcess(m, chords.get());
     m.show();
     for (const char *section : {"SEOpen", "LEOpen"})
         setting(section, "OpenDir", "Default");
@@ -78,7 +79,7 @@ TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStar
             m.ui().processButton->click();  // gives the page its name from the title
             pump();
         }
-        m.previewModified = false;  // no save question before the dialog
+        m.previewFile().setModified(false);  // no save question before the dialog
         m.ui().tabs->setCurrentIndex(c.tab);
         pump();
         dialogs.fileRequests.clear();

@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "songtext/TranspositionMode.h"
 
@@ -68,7 +69,7 @@ protected:
     QStringList openAndProcess(MainWindow &m, const QString &name, const QStringList &lines) {
         const QString path = TestEnv::writeFile(TestEnv::home() + "/" + name, (lines.join("\r\n") + "\r\n").toUtf8());
         m.ui().tabs->setCurrentIndex(0);
-        m.previewModified = false;
+        m.previewFile().setModified(false);
         dialogs.answers.assign({platform::ModalResult::No});
         dialogs.fileAnswers.push_back(path);
         m.ui().openButton->click();

@@ -152,7 +152,7 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
     // Showing the main window fills the style chooser and picks the saved name.
     program.showMain();
     settle();
-    EXPECT_EQ(program.styleChooser()->ui().styleList->count(), program.mainWindow()->knownStyles.size());
+    EXPECT_EQ(program.styleChooser()->ui().styleList->count(), program.mainWindow()->knownStyles().size());
     EXPECT_EQ(program.styleChooser()->ui().styleList->currentText(), "Windows");
     program.shutdown();
     EXPECT_EQ(program.mainWindow(), nullptr);

@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
 #include "app/Program.h"
@@ -120,7 +121,7 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             dialogs.fileAnswers.push_back(rtf);
             program.mainWindow()->ui().previewSaveAsButton->click();
             EXPECT_TRUE(TestEnv::readFile(rtf).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
-            EXPECT_FALSE(program.mainWindow()->previewModified);
+            EXPECT_FALSE(program.mainWindow()->previewFile().isModified());
             EXPECT_TRUE(program.mainWindow()->close());
             program.shutdown();
         }

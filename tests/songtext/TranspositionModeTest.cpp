@@ -22,7 +22,6 @@ const QStringList kSong = {
 struct TranspositionModeFixture : ::testing::Test {
     ChordTransposer transposer;
     TranspositionMode mode{transposer};
-    QStringList bracketList;
 };
 
 TEST_F(TranspositionModeFixture, OneStepInEachSpellingAndBackAtDone)
@@ -55,9 +54,8 @@ TEST_F(TranspositionModeFixture, OneStepInEachSpellingAndBackAtDone)
             SCOPED_TRACE(std::string(c.position) + (back ? " up and down" : " up"));
             ChordTransposer engine;
             TranspositionMode m(engine);
-            QStringList records;
             TranspositionMode::Song song{kSong, "G"};
-            ASSERT_EQ(m.start(song, false, c.position, records), "");
+            ASSERT_EQ(m.start(song, false, c.position), "");
             EXPECT_TRUE(m.active());
             EXPECT_EQ(m.caption(), "Done");
             EXPECT_EQ(song.lines, started);
@@ -73,10 +71,10 @@ TEST_F(TranspositionModeFixture, OneStepInEachSpellingAndBackAtDone)
                 EXPECT_EQ(song.key, "G");
             }
 
-            m.done(song, records);
+            m.done(song);
             EXPECT_FALSE(m.active());
             EXPECT_EQ(m.caption(), "Transpose");
-            EXPECT_TRUE(records.isEmpty());
+            EXPECT_TRUE(m.bracketedLines().isEmpty());
             EXPECT_EQ(m.gaveBack(), back);
             // Steps that cancel out give the song back as it was; one step
             // moves the chords and leaves each label's spelling alone.
@@ -90,7 +88,7 @@ TEST_F(TranspositionModeFixture, TwelveStepsUpGiveBackTheSong)
 {
     TranspositionMode::Song song{{"[G]Amazing [D7/F#]grace", "[Bbm7]how [C#]sweet [N.C.]", "{cl:A B}"},
                               "Dbm"};
-    ASSERT_EQ(mode.start(song, false, "0", bracketList), "");
+    ASSERT_EQ(mode.start(song, false, "0"), "");
     const TranspositionMode::Song started = song;
     for (int i = 0; i < 12; ++i)
         mode.step(song, true);
@@ -101,7 +99,7 @@ TEST_F(TranspositionModeFixture, TwelveStepsUpGiveBackTheSong)
         mode.step(song, false);
     EXPECT_EQ(song.lines, started.lines);
     EXPECT_EQ(song.key, "Dbm");
-    mode.done(song, bracketList);
+    mode.done(song);
     EXPECT_EQ(song.lines,
               (QStringList{"[G]Amazing [D7/F#]grace", "[Bbm7]how [C#]sweet [N.C.]", "{cl:A B}"}));
 }
@@ -109,17 +107,17 @@ TEST_F(TranspositionModeFixture, TwelveStepsUpGiveBackTheSong)
 TEST_F(TranspositionModeFixture, RefusalsChangeNothing)
 {
     TranspositionMode::Song empty{{}, "G"};
-    EXPECT_EQ(mode.start(empty, false, "0", bracketList),
+    EXPECT_EQ(mode.start(empty, false, "0"),
               "Sorry, you need to\r\nhave a file loaded");
     EXPECT_FALSE(mode.active());
 
     TranspositionMode::Song song{{"{cl:G}", "[Ab]x"}, "Ab"};
-    EXPECT_EQ(mode.start(song, true, "0", bracketList),
+    EXPECT_EQ(mode.start(song, true, "0"),
               "The file must be in\r\nthe UnFormatted view.");
     EXPECT_FALSE(mode.active());
     EXPECT_EQ(song.lines, (QStringList{"{cl:G}", "[Ab]x"}));
     EXPECT_EQ(song.key, "Ab");
-    EXPECT_TRUE(bracketList.isEmpty());
+    EXPECT_TRUE(mode.bracketedLines().isEmpty());
 
     EXPECT_EQ(mode.step(song, true), "Please click the\r\nTranspose button.");
     EXPECT_EQ(song.lines, (QStringList{"{cl:G}", "[Ab]x"}));
@@ -129,7 +127,7 @@ TEST_F(TranspositionModeFixture, RefusalsChangeNothing)
 TEST_F(TranspositionModeFixture, UnknownPositionSpellsNormallyAndKeepsTheChords)
 {
     TranspositionMode::Song song{{"[G]x [Ab]y"}, "Am"};
-    ASSERT_EQ(mode.start(song, false, "7", bracketList), "");
+    ASSERT_EQ(mode.start(song, false, "7"), "");
     EXPECT_EQ(mode.keyNames(), KeyNamesOf(Spelling::Normal));
     mode.step(song, true);
     EXPECT_EQ(song.lines, QStringList{"[G#]x [A]y"});
@@ -139,9 +137,9 @@ TEST_F(TranspositionModeFixture, UnknownPositionSpellsNormallyAndKeepsTheChords)
 TEST_F(TranspositionModeFixture, KeyNamesFollowEachStart)
 {
     TranspositionMode::Song song{{"[G]x"}, "G"};
-    mode.start(song, false, "0", bracketList);
-    mode.done(song, bracketList);
-    mode.start(song, false, "1", bracketList);
+    mode.start(song, false, "0");
+    mode.done(song);
+    mode.start(song, false, "1");
     EXPECT_EQ(mode.keyNames(), KeyNamesOf(Spelling::Flat));
     mode.step(song, true);
     EXPECT_EQ(song.key, "Ab");
@@ -151,7 +149,7 @@ TEST_F(TranspositionModeFixture, KeyNamesFollowEachStart)
 TEST_F(TranspositionModeFixture, SpellingChangedDuringTheModeMovesChordsNotKeyNames)
 {
     TranspositionMode::Song song{{"[G]x"}, "G"};
-    mode.start(song, false, "0", bracketList);
+    mode.start(song, false, "0");
     mode.setSpelling(Spelling::Flat);
     mode.step(song, true);
     EXPECT_EQ(song.lines, QStringList{"[Ab]x"});
@@ -163,10 +161,10 @@ TEST_F(TranspositionModeFixture, DoneAlwaysEndsTheMode)
     // A song of blank lines keeps them through a step, and Done ends the
     // mode whatever the editor holds.
     TranspositionMode::Song song{{"", " "}, ""};
-    ASSERT_EQ(mode.start(song, false, "0", bracketList), "");
+    ASSERT_EQ(mode.start(song, false, "0"), "");
     mode.step(song, true);
     EXPECT_EQ(song.lines, (QStringList{"", " "}));
-    mode.done(song, bracketList);
+    mode.done(song);
     EXPECT_FALSE(mode.active());
 }
 

@@ -638,7 +638,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
             used = installed.isEmpty() ? QString() : installed.first();
         const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
                                                              : QStringLiteral("six-string");
-        const QPoint at = m_main ? QPoint(m_main->dialogLeft, m_main->dialogTop) : anchor();
+        const QPoint at = m_main ? m_main->dialogPos() : anchor();
         if (used.isEmpty()) {
             // The library keeps what it shows, but none of it is this song's.
             songUses(family, missing, QString());
@@ -666,12 +666,6 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
     });
 }
 
-bool ChordLibraryWindow::useSongDatabase() {
-    if (!m_main)
-        return false;
-    return useSongDatabase(m_main->songDatabase, m_main->songInstrument);
-}
-
 bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &dbName) {
     return platform::runCommand(dialogs(), this, [&] {
         fillFiles(family);
@@ -696,6 +690,12 @@ void ChordLibraryWindow::closeChordDialogs() {
 }
 
 // ---- drawing -------------------------------------------------------------------------------
+
+void ChordLibraryWindow::chooseFirstChord() {
+    m_ui.chordList->setCurrentRow(0);
+    m_lib.chooseLine(m_ui.chordList->currentRow());
+    drawChosenChord();
+}
 
 void ChordLibraryWindow::drawChosenChord() {
     m_lib.chooseLine(m_ui.chordList->currentRow());

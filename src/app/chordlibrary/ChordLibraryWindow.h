@@ -90,8 +90,6 @@ public:
     // its own failure; true when that database is now current. When it is
     // not installed, the family's database from the settings stands in.
     bool useSongDatabase(const QString &db, const QString &instrument);
-    // The same with the main window's songInstrument and songDatabase.
-    bool useSongDatabase();
     // A database just created becomes current; reports its own failure.
     bool useNewDatabase(const QString &family, const QString &dbName);
     // Reloads the current database and its pictures. Throws on failure.
@@ -102,6 +100,8 @@ public:
     void writeDatabase(const std::function<void()> &write);
     // Draws the chord chosen in the chord list (nothing chosen: an empty grid).
     void drawChosenChord();
+    // A new page of the song: the list starts again at its first chord.
+    void chooseFirstChord();
     // Drops the empty lines and the chords just added from the missing list.
     void dropAddedFromMissing(const QString &sixStringName, const QString &fourStringName);
     // Closes the add and edit dialogs: they write to the current database, so

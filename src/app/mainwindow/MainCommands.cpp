@@ -6,6 +6,7 @@
 #include "app/mainwindow/ReplaceDialog.h"
 #include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/SongUndoQueue.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -79,11 +80,11 @@ MainCommands::MainCommands(MainWindow &main)
 
     // Every song opened joins the list, and every load starts the undo
     // history afresh.
-    main.addRecentFile = [&main](const QString &path) {
+    connect(&main.songs(), &SongActions::songFileUsed, this, [&main](const QString &path) {
         if (main.recentFiles)
             main.recentFiles->addItem(path);
-    };
-    main.clearSongUndo = [this, &main] {
+    });
+    connect(&main.songs(), &SongActions::songHistoryCleared, this, [this, &main] {
         if (!main.songUndo)
             return;
         main.songUndo->clear();
@@ -91,7 +92,7 @@ MainCommands::MainCommands(MainWindow &main)
         // program rewrote the text did not reach the buttons.
         songUndoStateChanged(main.songUndo, main.songUndo->canUndo());
         songRedoStateChanged(main.songUndo, main.songUndo->canRedo());
-    };
+    });
 
     wire();
 }
@@ -216,7 +217,7 @@ void MainCommands::focusSongEditor() {
 }
 
 void MainCommands::tell(const QString &text, platform::MsgType type) {
-    m_main.dialogs().messageAt(text, type, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
+    m_main.dialogs().messageAt(text, type, platform::mbOK, m_main.dialogPos());
 }
 
 void MainCommands::showWindow(QWidget *window) {
@@ -335,7 +336,7 @@ void MainCommands::find() {
         return;
     }
     MainWindow::setCaretPos(m_main.ui().songEditor, 0, 0);
-    m_main.findDialog->showAt(QPoint(m_main.dialogLeft, m_main.dialogTop));
+    m_main.findDialog->showAt(m_main.dialogPos());
 }
 
 void MainCommands::findNext() {
@@ -381,8 +382,8 @@ void MainCommands::replace() {
         m_main.dialogs().messageCentred(NothingToReplace, platform::MsgType::Information, platform::mbOK);
         return;
     }
-    m_main.SavedSelStart = m_main.ui().songEditor->textCursor().selectionStart();
-    m_main.replaceDialog->showAt(QPoint(m_main.dialogLeft, m_main.dialogTop));
+    m_replaceStart = m_main.ui().songEditor->textCursor().selectionStart();
+    m_main.replaceDialog->showAt(m_main.dialogPos());
 }
 
 void MainCommands::findForReplace() {
@@ -429,8 +430,8 @@ void MainCommands::replaceFromDialog(bool all) {
         // The selection given back starts where it stood when the dialog
         // opened; the song may have become shorter since.
         const int length = static_cast<int>(SongUndoQueue::editorText(re).size());
-        const int from = std::clamp(m_main.SavedSelStart, 0, length);
-        m_main.SavedSelStart = from;
+        const int from = std::clamp(m_replaceStart, 0, length);
+        m_replaceStart = from;
         selectInEditor(from, std::min(static_cast<int>(result.size()), length - from));
     } else {
         const QString result = FindReplaceText::replace(text, what, with, all, matchCase);

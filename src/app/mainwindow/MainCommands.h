@@ -26,8 +26,8 @@ class MainWindow;
 // list and the two search dialogs of the window and wires every button,
 // menu item and pop-up item they serve; each slot runs through
 // platform::runCommand, so a failure is shown and the program goes on.
-// Built after the song commands: it takes over their recent-file and
-// undo hooks (MainWindow::addRecentFile, MainWindow::clearSongUndo).
+// Built after the song commands: a song they open or save joins the
+// recent-files list, and a history they start afresh empties the undo queue.
 class MainCommands : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +74,9 @@ public:
     void replace();
     void findForReplace();
     void replaceFromDialog(bool all);
+    // Where a replace in the selection starts: the selection's start when
+    // the Replace dialog opened.
+    int replaceStart() const { return m_replaceStart; }
 
     void songSelectionChanged();
     void songUndoStateChanged(QObject *sender, bool isEnabled);
@@ -117,6 +120,7 @@ private:
     // Edit > Undo as the Editor tab left it, while the menu shows the page's.
     bool m_songUndoOffered = false;
     bool m_undoShowsPage = false;
+    int m_replaceStart = 0;
 };
 
 }  // namespace tavrel::app

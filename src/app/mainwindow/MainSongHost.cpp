@@ -21,7 +21,7 @@ platform::Dialogs &MainSongHost::dialogs() { return m_main.dialogs(); }
 
 QWidget *MainSongHost::dialogParent() { return &m_main; }
 
-QPoint MainSongHost::messagePosition() const { return QPoint(m_main.dialogLeft, m_main.dialogTop); }
+QPoint MainSongHost::messagePosition() const { return m_main.dialogPos(); }
 
 QStringList MainSongHost::linesOf(const QPlainTextEdit *editor) {
     // Block by block rather than toPlainText(), which turns no-break spaces
@@ -105,11 +105,11 @@ void MainSongHost::setCaption(const QString &caption) { m_main.setWindowTitle(ca
 
 bool MainSongHost::previewTabActive() const { return m_main.ui().tabs->currentIndex() == 1; }
 
-bool MainSongHost::formattedView() const { return m_main.isFormatted; }
+bool MainSongHost::formattedView() const { return m_owner && m_owner->isFormatted(); }
 
 void MainSongHost::setUnformattedView() {
-    if (m_showUnformatted)
-        m_showUnformatted();
+    if (m_owner)
+        m_owner->showUnformattedView();
 }
 
 void MainSongHost::setReloadEnabled(bool enabled) { m_main.ui().reloadButton->setEnabled(enabled); }
@@ -121,8 +121,8 @@ void MainSongHost::updateMenus() {
 }
 
 void MainSongHost::clearUndo() {
-    if (m_main.clearSongUndo)
-        m_main.clearSongUndo();
+    if (m_owner)
+        m_owner->historyCleared();
 }
 
 QString MainSongHost::readSetting(const QString &section, const QString &name) const {
@@ -134,28 +134,29 @@ QString MainSongHost::readFolder(const QString &section, const QString &name) co
 }
 
 QString MainSongHost::libraryDatabaseItem() const {
-    return m_main.chordLibraryDatabase ? m_main.chordLibraryDatabase() : QString();
+    return m_owner ? m_owner->libraryDatabaseItem() : QString();
 }
 
 QString MainSongHost::libraryFamily() const {
-    return m_main.chordLibraryFamily ? m_main.chordLibraryFamily() : SongHost::libraryFamily();
+    const std::optional<QString> family = m_owner ? m_owner->libraryFamily() : std::nullopt;
+    return family ? *family : SongHost::libraryFamily();
 }
 
 void MainSongHost::handOffDatabase(const QString &database, const QString &instrument) {
-    if (m_main.songDatabaseChosen)
-        m_main.songDatabaseChosen(database, instrument);
+    if (m_owner)
+        m_owner->databaseChosen(database, instrument);
 }
 
 void MainSongHost::setDatabaseLabel(const QString &text) { m_main.ui().databaseLabel->setText(text); }
 
 void MainSongHost::addRecentFile(const QString &path) {
-    if (m_main.addRecentFile && !path.isEmpty())
-        m_main.addRecentFile(path);
+    if (m_owner && !path.isEmpty())
+        m_owner->fileUsed(path);
 }
 
 void MainSongHost::showRecentFilesEditor() {
-    if (m_main.showRecentFilesEditor)
-        m_main.showRecentFilesEditor();
+    if (QWidget *editor = m_main.windows().recentFiles)
+        editor->show();
 }
 
 // A failed save of the Preview document is reported as its own command's
@@ -169,7 +170,7 @@ void MainSongHost::previewSaveAs() {
 }
 
 bool MainSongHost::previewCheckFileSave() {
-    return !m_main.checkPreviewSave || m_main.checkPreviewSave();
+    return m_main.previewFile().maybeSave();
 }
 
 }  // namespace tavrel::app

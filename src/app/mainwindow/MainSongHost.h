@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QPlainTextEdit;
 
@@ -30,10 +31,26 @@ private:
 // chord library, the recent-files list and the Preview document join in.
 class MainSongHost : public songtext::SongHost {
 public:
-    // `showUnformatted` puts the main window's view state to unformatted;
-    // without it the host leaves the view state alone.
-    explicit MainSongHost(MainWindow &main, std::function<void()> showUnformatted = {})
-        : m_main(main), m_showUnformatted(std::move(showUnformatted)) {}
+    // The song's commands that own the host: the view state, and where the
+    // chord library, the recent-files list and the undo queue join in.
+    class Owner {
+    public:
+        virtual void showUnformattedView() = 0;
+        virtual bool isFormatted() const = 0;
+        virtual void databaseChosen(const QString &database, const QString &instrument) = 0;
+        virtual QString libraryDatabaseItem() const = 0;
+        // None: the family of the settings.
+        virtual std::optional<QString> libraryFamily() const = 0;
+        virtual void fileUsed(const QString &path) = 0;
+        virtual void historyCleared() = 0;
+
+    protected:
+        ~Owner() = default;
+    };
+
+    // Without an owner the host reads and writes the window only: the view
+    // counts as unformatted and nobody is told about the song.
+    explicit MainSongHost(MainWindow &main, Owner *owner = nullptr) : m_main(main), m_owner(owner) {}
 
     platform::Dialogs &dialogs() override;
     QWidget *dialogParent() override;
@@ -84,7 +101,7 @@ public:
 
 private:
     MainWindow &m_main;
-    std::function<void()> m_showUnformatted;
+    Owner *m_owner;
 };
 
 }  // namespace tavrel::app

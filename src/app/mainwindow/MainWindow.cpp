@@ -133,13 +133,6 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
     return l;
 }
 
-// The lists the song commands fill; empty at creation and again at the end.
-void clearWorkLists(MainWindow &m) {
-    for (QStringList *list : {&m.sortedChords, &m.unsortedChords, &m.knownStyles, &m.sheetLines,
-                              &m.extraChords, &m.bracketedLines})
-        list->clear();
-}
-
 }  // namespace
 
 // ---- construction ---------------------------------------------------------------
@@ -558,21 +551,20 @@ void MainWindow::restoreOnCreate() {
     step([&] { placeMessages(); });
     step([&] { settingsStore->openSettingsFile(); });
     step([&] { restoreGeometry(); });
-    clearWorkLists(*this);
     step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
-        stylesFolder = settingsStore->appDataFolder() + QStringLiteral("Styles/");
+        m_stylesFolder = settingsStore->appDataFolder() + QStringLiteral("Styles/");
         loadStyles();
     });
     step([&] {
-        styleName = settingsStore->value(keys::section::Style, keys::style::Name);
+        m_styleName = settingsStore->value(keys::section::Style, keys::style::Name);
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
         if (!settingsStore->iniFile() ||
             !settingsStore->iniFile()->valueExists(keys::section::Style, keys::style::Name))
-            styleName = StyleManager::kBuiltIn;
+            m_styleName = StyleManager::kBuiltIn;
         try {
-            m_styles.setStyle(styleName);
+            m_styles.setStyle(m_styleName);
         } catch (...) {
             // The window must still come up with a usable look.
             m_styles.setStyle(StyleManager::kBuiltIn);
@@ -681,7 +673,7 @@ void MainWindow::restoreOnShow() {
         QComboBox *styleList = m_windows.styleList;
         if (!styleList)
             return;
-        QStringList names = knownStyles;
+        QStringList names = m_knownStyles;
         std::sort(names.begin(), names.end(),
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         styleList->clear();
@@ -723,32 +715,12 @@ bool MainWindow::songTakesPaletteText() const {
     return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly();
 }
 
-bool MainWindow::maybeClose() {
-    QString failure;
-    try {
-        if (checkSongSave && !checkSongSave())
-            return false;
-        if (checkPreviewSave && !checkPreviewSave())
-            return false;
-        return true;
-    } catch (const Error &e) {
-        failure = e.message();
-    } catch (...) {
-        failure = platform::errorText(std::current_exception());
-    }
-    try {
-        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, QPoint(dialogLeft, dialogTop));
-    } catch (...) {
-    }
-    return false;
-}
-
 void MainWindow::reportWriteFailure(const QString &text) {
     if (m_writeFailureReported)
         return;
     m_writeFailureReported = true;
     try {
-        m_dialogs.messageAt(text, platform::MsgType::Error, platform::mbOK, QPoint(dialogLeft, dialogTop));
+        m_dialogs.messageAt(text, platform::MsgType::Error, platform::mbOK, m_dialogPos);
     } catch (...) {
     }
 }
@@ -823,7 +795,6 @@ void MainWindow::writeOnExit() {
     // still happen, once.
     if (!m_closingWritten)
         writeOnClose();
-    clearWorkLists(*this);
     try {
         settingsStore->savePlaceAndSize(keys::section::Main, this);
     } catch (const std::exception &) {
@@ -839,18 +810,17 @@ void MainWindow::placeTabs() {
 
 void MainWindow::placeMessages() {
     const QRect g = frameGeometry();
-    dialogLeft = g.left() + g.width() / 3;
-    dialogTop = g.top() + g.height() / 3;
+    m_dialogPos = QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3);
 }
 
 // ---- styles -------------------------------------------------------------------------
 
 void MainWindow::loadStyles() {
     QStringList names;
-    platform::listFiles(QStringLiteral("*.qss*"), stylesFolder, names);
+    platform::listFiles(QStringLiteral("*.qss*"), m_stylesFolder, names);
     for (const QString &name : names) {
         // A duplicate name is reported like any error and the next file loads.
-        platform::runCommand(m_dialogs, this, [&] { loadStyleFile(stylesFolder + name); });
+        platform::runCommand(m_dialogs, this, [&] { loadStyleFile(m_stylesFolder + name); });
     }
     refreshStyleList();
 }
@@ -862,7 +832,7 @@ void MainWindow::loadStyleFile(const QString &FileName) {
                                  platform::mbOK);
 }
 
-void MainWindow::refreshStyleList() { knownStyles = m_styles.styleNames(); }
+void MainWindow::refreshStyleList() { m_knownStyles = m_styles.styleNames(); }
 
 // ---- editor helpers ---------------------------------------------------------------
 

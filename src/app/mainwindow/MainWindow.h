@@ -83,7 +83,9 @@ public:
     // that fails is reported and the rest still happens.
     void restoreOnCreate();
     void restoreOnShow();
-    // The close question. False keeps the window open.
+    // The close question: the song's save question, then the Preview
+    // document's. False keeps the window open: silently after the user's
+    // Cancel, with a message after an error.
     bool maybeClose();
     // What every way out of the program stores, in one write: which palettes
     // are showing and where the main window and every open window stand.
@@ -108,12 +110,6 @@ public:
     static int charFromPos(QPlainTextEdit *Edit, int X, int Y);
     void updateMenus();
 
-    // Hooks of the close question: the song's and the Preview document's save
-    // questions. False is the user's Cancel and keeps the window open
-    // silently; an error keeps it open and is reported.
-    std::function<bool()> checkSongSave = [] { return true; };
-    std::function<bool()> checkPreviewSave = [] { return true; };
-
     // ---- the song ---------------------------------------------------------------
     // The song editor's change event: line count, modified mark, Undo.
     void songEditorChanged();
@@ -130,24 +126,6 @@ public:
     // The Preview document as a file: its name, Save and Save As.
     PreviewDocumentFile &previewFile() const { return *m_previewFile; }
 
-    // Where the song meets the chord library: Open hands over the song's
-    // database ("Chord") and instrument ("6str"); Save writes the database
-    // file ("Chord.dat") and family ("6str") the library holds for the song.
-    // Until the chord library fills them in, the header label shows the
-    // song's database and Save names it with the family of the settings.
-    std::function<void(const QString &db, const QString &instrument)> songDatabaseChosen;
-    std::function<QString()> chordLibraryDatabase;
-    std::function<QString()> chordLibraryFamily;
-    // The recent-files list: every song opened joins it; its editor is shown
-    // when a recent song no longer exists.
-    std::function<void(const QString &path)> addRecentFile;
-    std::function<void()> showRecentFilesEditor;
-    // Empties the song editor's undo queue (a load or view switch starts afresh).
-    std::function<void()> clearSongUndo;
-    // What a new page needs from the Preview tools: the document counts as
-    // modified, and the Preview's undo buttons follow its (emptied) history.
-    std::function<void()> previewChanged;
-    std::function<void()> updatePreviewUndo;
 
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.
@@ -272,30 +250,20 @@ public:
     MainCommands *mainCommands = nullptr;
 
     // ---- fields ---------------------------------------------------------------
-    bool isFormatted = false;
     bool suppressModified = false;
-    QString songInstrument;
-    QString songDatabase;
-    QString previewFileName;
-    bool previewModified = false;
-    QString styleName;
 
-    // Where message boxes of the main window's commands stand.
-    int dialogLeft = 0;
-    int dialogTop = 0;
-    QString stylesFolder;
+    // Where message boxes of the main window's commands stand: a third into
+    // the window, as placeMessages() last found it.
+    QPoint dialogPos() const { return m_dialogPos; }
+    // The style the settings name (the built-in one when they name none).
+    const QString &styleName() const { return m_styleName; }
+    // The styles found in the styles folder, as the style chooser lists them.
+    const QStringList &knownStyles() const { return m_knownStyles; }
 
-    QStringList sortedChords;
-    QStringList unsortedChords;
-    QStringList knownStyles;
-    QStringList sheetLines;
-    QStringList extraChords;
-    QStringList bracketedLines;
 
     bool menusDirty = false;
     bool menusEnabled = false;
     bool Updating = false;
-    int SavedSelStart = 0;
 
     // Reported once per run when a settings write fails at the end.
     bool settingsWriteFailureReported() const { return m_writeFailureReported; }
@@ -335,6 +303,10 @@ private:
     bool m_messagesAwaitFrame = false;
     bool m_writeFailureReported = false;
     Windows m_windows;
+    QPoint m_dialogPos;
+    QString m_styleName;
+    QString m_stylesFolder;
+    QStringList m_knownStyles;
 };
 
 }  // namespace tavrel::app

@@ -66,7 +66,7 @@ void PreviewDocumentFile::clearFocus() {
 }
 
 void PreviewDocumentFile::message(const QString &text) {
-    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, m_main.dialogPos());
 }
 
 // ---- modified state and name ---------------------------------------------------
@@ -77,7 +77,7 @@ void PreviewDocumentFile::documentChanged() {
 }
 
 void PreviewDocumentFile::markModified() {
-    m_main.previewModified = true;
+    m_modified = true;
     m_main.ui().previewPanels[1]->setText(MainWindow::ModifiedMark);
     updateUndoButtons();
 }
@@ -89,6 +89,7 @@ void PreviewDocumentFile::updateUndoButtons() {
 }
 
 void PreviewDocumentFile::setModified(bool Value) {
+    m_modified = Value;
     m_main.ui().previewPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
     m_main.previewDoc().document()->setModified(Value);
 }
@@ -102,7 +103,7 @@ void PreviewDocumentFile::setName(const QString &name) {
 
 void PreviewDocumentFile::showNewPage(const QString &name, int lines) {
     setName(name);
-    m_main.previewFileName.clear();
+    m_fileName.clear();
     m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(lines));
 }
 
@@ -126,12 +127,11 @@ void PreviewDocumentFile::discard() {
         Quiet quiet(*this);
         m_main.previewDoc().Clear();
     }
-    m_main.previewFileName.clear();
+    m_fileName.clear();
     m_stamp = {};
     setName(QString());
     setModified(false);
     m_main.ui().previewPanels[0]->clear();
-    m_main.previewModified = false;
     updateUndoButtons();
 }
 
@@ -167,13 +167,12 @@ void PreviewDocumentFile::open() {
         throw;
     }
     showFileName(path);
-    m_main.previewFileName = path;
+    m_fileName = path;
     m_stamp = stamp;
     m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
     m_main.ui().previewEditor->setFocus();
     showLineCount();
     setModified(false);
-    m_main.previewModified = false;
     updateUndoButtons();
 }
 
@@ -196,12 +195,12 @@ void PreviewDocumentFile::saveAs() {
 }
 
 bool PreviewDocumentFile::saveToFile() {
-    const QString path = m_main.previewFileName;
+    const QString path = m_fileName;
     if (path.isEmpty() || path == QLatin1String("Untitled"))
         return saveToChosenFile();
     // Another copy of the program saved this file after we read it: its
     // change is not overwritten unasked.
-    const QPoint at(m_main.dialogLeft, m_main.dialogTop);
+    const QPoint at = m_main.dialogPos();
     switch (platform::askBeforeOverwrite(m_main.dialogs(), m_stamp, path, at)) {
     case platform::OverwriteChoice::SaveElsewhere:
         return saveToChosenFile();
@@ -225,7 +224,6 @@ void PreviewDocumentFile::writeDocument(const QString &path) {
     m_stamp = platform::FileStamp::of(path);
     showFileName(path);
     setModified(false);
-    m_main.previewModified = false;
 }
 
 bool PreviewDocumentFile::saveToChosenFile() {
@@ -243,25 +241,25 @@ bool PreviewDocumentFile::saveToChosenFile() {
     const QString chosen = m_main.dialogs().saveFile(&m_main, request);
     if (chosen.isEmpty())
         return false;
-    const QString previous = m_main.previewFileName;
-    m_main.previewFileName = chosen;
+    const QString previous = m_fileName;
+    m_fileName = chosen;
     try {
         // The dialog asked before replacing the chosen file.
         writeDocument(chosen);
         return true;
     } catch (...) {
         // The document is not in the chosen file; it keeps the name it had.
-        m_main.previewFileName = previous;
+        m_fileName = previous;
         throw;
     }
 }
 
 bool PreviewDocumentFile::maybeSave() {
-    if (!m_main.previewModified)
+    if (!m_modified)
         return true;
-    const QString question = saveQuestion(m_name, !m_main.previewFileName.isEmpty());
+    const QString question = saveQuestion(m_name, !m_fileName.isEmpty());
     const ModalResult answer = m_main.dialogs().messageAt(question, MsgType::Confirmation, platform::mbYesNoCancel,
-                                                          QPoint(m_main.dialogLeft, m_main.dialogTop));
+                                                          m_main.dialogPos());
     switch (answer) {
     case ModalResult::Yes: {
         // A save that did not happen must stop the caller like Cancel, or the

@@ -41,6 +41,12 @@ public:
     // questions name the document by it; the status bar shows it.
     QString name() const { return m_name; }
     void setName(const QString &name);
+    // The file the document was read from or last written to; empty for a
+    // page made here and not saved yet.
+    const QString &fileName() const { return m_fileName; }
+    void setFileName(const QString &path) { m_fileName = path; }
+    // Changed since it was made, read or written (the status bar's mark).
+    bool isModified() const { return m_modified; }
     // A page just made here (Process, a set list): named, no file yet, and
     // the status bar counts its lines.
     void showNewPage(const QString &name, int lines);
@@ -63,6 +69,7 @@ public:
 
     void markModified();
     void updateUndoButtons();
+    // The modified state, its mark and the document's own flag together.
     void setModified(bool Value);
     void showFileName(const QString &FileName);
     bool isEmpty() const;
@@ -90,6 +97,8 @@ private:
     MainWindow &m_main;
     int m_quiet = 0;
     QString m_name;
+    QString m_fileName;
+    bool m_modified = false;
     // The document's file as this window last read or wrote it.
     platform::FileStamp m_stamp;
 };

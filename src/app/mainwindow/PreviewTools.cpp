@@ -85,10 +85,6 @@ PreviewTools::PreviewTools(MainWindow &main) : QObject(&main), m_main(main) {
     setObjectName(QStringLiteral("PreviewWiring"));
     m_files = new PreviewDocumentFile(main);
 
-    m_main.previewChanged = [this] { m_files->markModified(); };
-    m_main.updatePreviewUndo = [this] { m_files->updateUndoButtons(); };
-    m_main.checkPreviewSave = [this] { return m_files->maybeSave(); };
-
     // Hints, caption and tags as the tools are known by.
     m_main.ui().previewSaveButton->setToolTip(QStringLiteral("Save current file"));
     m_main.ui().previewSaveAsButton->setToolTip(QStringLiteral("Save current file as"));
@@ -270,7 +266,7 @@ void PreviewTools::colorClick(bool back) {
 void PreviewTools::insertPageBreak() {
     if (!previewShowing()) {
         m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
-                                   QPoint(m_main.dialogLeft, m_main.dialogTop));
+                                   m_main.dialogPos());
         return;
     }
     QTextCursor c = m_main.ui().previewEditor->textCursor();
@@ -281,7 +277,7 @@ void PreviewTools::insertPageBreak() {
 void PreviewTools::removePageBreak() {
     if (!previewShowing()) {
         m_main.dialogs().messageAt(NotOnThisTab, platform::MsgType::Custom, platform::mbOK,
-                                   QPoint(m_main.dialogLeft, m_main.dialogTop));
+                                   m_main.dialogPos());
         return;
     }
     QTextCursor c = m_main.ui().previewEditor->textCursor();

@@ -114,7 +114,7 @@ bool PrintActions::editorTabShowing() const { return m_main.ui().tabs->currentWi
 
 QString PrintActions::documentName() const { return m_documentName ? m_documentName() : QString(); }
 
-QPoint PrintActions::messagePos() const { return QPoint(m_main.dialogLeft, m_main.dialogTop); }
+QPoint PrintActions::messagePos() const { return m_main.dialogPos(); }
 
 void PrintActions::readMargins() {
     sheet::RichDoc &doc = m_main.previewDoc();

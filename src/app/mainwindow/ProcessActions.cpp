@@ -5,6 +5,7 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
+#include "app/mainwindow/SongActions.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -68,24 +68,6 @@ ProcessActions::ProcessActions(MainWindow &main)
     : QObject(&main), m_main(main), m_builder(main.previewDoc(), *main.settingsStore) {
     setObjectName(QStringLiteral("ProcessWiring"));
 
-    // Until the Preview tools attach theirs, a new page still shows as
-    // modified and its undo buttons match its empty history.
-    if (!m_main.updatePreviewUndo) {
-        m_main.updatePreviewUndo = [this] {
-            const QTextDocument *doc = m_main.ui().previewEditor->document();
-            m_main.ui().previewUndoButton->setEnabled(doc->isUndoAvailable());
-            m_main.ui().previewRedoButton->setEnabled(doc->isRedoAvailable());
-        };
-    }
-    if (!m_main.previewChanged) {
-        m_main.previewChanged = [this] {
-            m_main.previewModified = true;
-            m_main.ui().previewPanels[1]->setText(MainWindow::ModifiedMark);
-            if (m_main.updatePreviewUndo)
-                m_main.updatePreviewUndo();
-        };
-    }
-
     auto on = [this](QToolButton *button, void (ProcessActions::*slot)()) {
         connect(button, &QToolButton::clicked, this,
                 [this, slot] { platform::runCommand(m_main.dialogs(), &m_main, [&] { (this->*slot)(); }); });
@@ -94,7 +76,12 @@ ProcessActions::ProcessActions(MainWindow &main)
     on(m_main.ui().refreshButton, &ProcessActions::refresh);
 }
 
-ChordLibraryWindow *ProcessActions::library() const { return chordLibrary; }
+ChordLibraryWindow *ProcessActions::library() const { return m_library; }
+
+QString ProcessActions::capo() const {
+    const QComboBox *box = m_main.ui().capoBox;
+    return box ? box->currentText() : QStringLiteral("Capo 0");
+}
 
 sheet::PageOrder &ProcessActions::pageOrder() {
     if (!m_orderLoaded) {
@@ -110,7 +97,7 @@ void ProcessActions::usePageOrder(sheet::PageOrder &order) {
 }
 
 void ProcessActions::message(const QString &text) {
-    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, m_main.dialogPos());
 }
 
 void ProcessActions::clearFocus() {
@@ -122,13 +109,13 @@ void ProcessActions::clearFocus() {
 songtext::SongHeader ProcessActions::header() const { return MainSongHost(m_main).header(); }
 
 bool ProcessActions::previewSaveAllowed() {
-    return !pageOrder().saveOnProcess || !m_main.checkPreviewSave || m_main.checkPreviewSave();
+    return !pageOrder().saveOnProcess || m_main.previewFile().maybeSave();
 }
 
 void ProcessActions::processSong() {
     const QStringList lines = MainSongHost::linesOf(m_main.ui().songEditor);
     clearFocus();
-    if (m_main.isFormatted) {
+    if (m_main.songs().isFormatted()) {
         message(MsgFormatted);
         return;
     }
@@ -146,7 +133,6 @@ void ProcessActions::processSong() {
     // Read once: the page's header and the Preview's name are the same song's.
     const songtext::SongHeader song = header();
     m_main.ui().reloadButton->setEnabled(false);
-    m_main.sheetLines.clear();
     {
         // Whatever fails below, the song editor marks changes again and the
         // menus follow the window again.
@@ -158,7 +144,6 @@ void ProcessActions::processSong() {
         m_main.menusDirty = false;
         m_main.menusEnabled = false;
         m_main.suppressModified = true;
-        m_main.sheetLines = MainSongHost::linesOf(m_main.ui().songEditor);
         // Process reads the song and never changes it: the song's history
         // stays, so an edit made before it can still be taken back.
         buildPage(song);
@@ -168,12 +153,7 @@ void ProcessActions::processSong() {
     m_main.previewFile().showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.previewDoc().lineCount());
     m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
     m_main.ui().previewEditor->setFocus();
-
-    if (ChordLibraryWindow *chords = library()) {
-        chords->ui().chordList->setCurrentRow(0);
-        chords->library().chooseLine(chords->ui().chordList->currentRow());
-        chords->drawChosenChord();
-    }
+    Q_EMIT pageBuilt();
 }
 
 void ProcessActions::refresh() {
@@ -188,30 +168,23 @@ void ProcessActions::refresh() {
 }
 
 void ProcessActions::buildPage(const songtext::SongHeader &song) {
+    // However far the build gets, no formatted text is left behind for
+    // Reload to mistake for the whole of the song.
+    m_main.songs().forgetReloadLines();
     listChords();
     m_main.printing().readMargins();
-    m_builder.bodyLines = m_main.sheetLines;
     {
         LongBuild busy(m_main.ui().previewEditor);
         m_builder.stillWorking = [&busy] { busy.stillWorking(); };
-        // However far the build got, no part of the song is left behind for
-        // Reload to mistake for the whole of it.
-        const auto share = qScopeGuard([this] {
-            m_builder.stillWorking = nullptr;
-            m_builder.bodyLines.clear();
-            m_main.sheetLines.clear();
-            m_main.extraChords = m_builder.ExtraChordList;
-        });
+        const auto release = qScopeGuard([this] { m_builder.stillWorking = nullptr; });
         ChordLibraryWindow *chords = library();
         m_builder.chordLibrary = chords ? &chords->library() : nullptr;
-        m_builder.capoItem = chords ? chords->capoItem() : QString();
-        m_builder.addElements(song, pageOrder().order);
+        m_builder.capoItem = capo();
+        m_builder.build(MainSongHost::linesOf(m_main.ui().songEditor), song, pageOrder().order);
     }
-    if (m_main.previewChanged)
-        m_main.previewChanged();
-    m_builder.removeFirstParagraph();
-    if (m_main.updatePreviewUndo)
-        m_main.updatePreviewUndo();
+    // A new page counts as modified, and the Preview's undo buttons follow
+    // its history, which starts empty.
+    m_main.previewFile().markModified();
 }
 
 void ProcessActions::listChords() {
@@ -219,9 +192,8 @@ void ProcessActions::listChords() {
     // intro and outro labels a colon and drops brackets the user typed there,
     // and the song's own text is not the page builder's to change.
     QStringList lines = MainSongHost::linesOf(m_main.ui().songEditor);
-    sheet::PageChords::GetUnSortedList(lines, m_main.unsortedChords, m_main.sortedChords);
-    const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_main.unsortedChords,
-                                                              m_main.sortedChords);
+    sheet::PageChords::GetUnSortedList(lines, m_unsortedChords, m_sortedChords);
+    const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_unsortedChords, m_sortedChords);
     if (ChordLibraryWindow *chords = library()) {
         chords->setSongChordNames(holder);
         // Missing from the database the page draws from: the song's, which

@@ -46,11 +46,24 @@ public:
     void usePageOrder(sheet::PageOrder &order);
 
     sheet::PageBuilder &builder() { return m_builder; }
-    // The chord library the page talks to, handed over by the program.
-    ChordLibraryWindow *chordLibrary = nullptr;
+    // The chord library the page takes its diagrams from and tells the
+    // song's chords, handed over by the program; none leaves the page
+    // without diagrams.
+    void setChordLibrary(ChordLibraryWindow *library) { m_library = library; }
+
+    // The song's chords as the last Process or palette listing found them:
+    // in the order they first appear, and sorted.
+    const QStringList &unsortedChords() const { return m_unsortedChords; }
+    const QStringList &sortedChords() const { return m_sortedChords; }
+
+Q_SIGNALS:
+    // A new page of the song stands in the Preview document.
+    void pageBuilt();
 
 private:
     ChordLibraryWindow *library() const;
+    // The capo item the song's header shows ("Capo 0" without one).
+    QString capo() const;
     // The header fields as the song commands read them.
     songtext::SongHeader header() const;
     void message(const QString &text);
@@ -63,6 +76,9 @@ private:
     sheet::PageOrder m_ownOrder;
     sheet::PageOrder *m_order = &m_ownOrder;
     bool m_orderLoaded = false;
+    ChordLibraryWindow *m_library = nullptr;
+    QStringList m_unsortedChords;
+    QStringList m_sortedChords;
 };
 
 ProcessActions *wireProcess(MainWindow &main);

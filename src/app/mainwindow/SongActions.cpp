@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
+#include "platform/Error.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "settings/SettingsStore.h"
@@ -83,38 +85,31 @@ void MainWindow::openRecentFile(const QString &path) {
     platform::runCommand(m_dialogs, this, [&] { m_songs->openRecent(path); });
 }
 
+// The close question asks about the song first: its Cancel ends the question
+// before the Preview document is asked about.
+bool MainWindow::maybeClose() {
+    QString failure;
+    try {
+        return (!m_songs || m_songs->maybeSaveSong()) && (!m_previewFile || m_previewFile->maybeSave());
+    } catch (const tavrel::Error &e) {
+        failure = e.message();
+    } catch (...) {
+        failure = platform::errorText(std::current_exception());
+    }
+    try {
+        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, m_dialogPos);
+    } catch (...) {
+    }
+    return false;
+}
+
 // ---- wiring ----------------------------------------------------------------------
 
 SongActions *wireSongs(MainWindow &main) { return new SongActions(main); }
 
 SongActions::SongActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_host(main, [this] { showUnformattedView(); }), m_commands(m_host), m_transposition(m_transposer) {
+    : QObject(&main), m_main(main), m_host(main, this), m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
-
-    // Until the chord library and the undo queue attach themselves, the
-    // window still does the sensible thing with a song.
-    m_main.songDatabaseChosen = [this](const QString &db, const QString &) {
-        m_songDatabase = db;
-        m_main.ui().databaseLabel->setText(kDatabasePrefix + db);
-    };
-    m_main.chordLibraryDatabase = [this] {
-        return m_songDatabase.isEmpty() ? QString() : m_songDatabase + QStringLiteral(".dat");
-    };
-    m_main.clearSongUndo = [this] {
-        m_main.ui().songEditor->document()->clearUndoRedoStacks();
-        if (!m_main.Updating) {
-            m_main.ui().undoButton->setEnabled(false);
-            m_main.ui().redoButton->setEnabled(false);
-        }
-    };
-    m_main.showRecentFilesEditor = [this] {
-        if (QWidget *editor = m_main.windows().recentFiles)
-            editor->show();
-    };
-    m_main.checkSongSave = [this] {
-        leaveTransposition();
-        return m_commands.maybeSaveSong();
-    };
 
     m_formatIcon = m_main.ui().formatButton->icon();
     m_unformatIcon = unformatIcon(m_formatIcon);
@@ -191,7 +186,7 @@ template <class F> void SongActions::command(F &&body) {
 }
 
 void SongActions::message(const QString &text) {
-    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, QPoint(m_main.dialogLeft, m_main.dialogTop));
+    m_main.dialogs().messageAt(text, MsgType::Custom, platform::mbOK, m_main.dialogPos());
 }
 
 void SongActions::clearFocus() {
@@ -210,7 +205,7 @@ void SongActions::replaceEditorText(const QStringList &lines) {
 // ---- formatted view ----------------------------------------------------------------
 
 void SongActions::showUnformattedView() {
-    m_main.isFormatted = false;
+    m_formatted = false;
     m_main.ui().formatButton->setProperty("Tag", TagUnformatted);
     m_main.ui().formatButton->setIcon(m_formatIcon);
     m_main.ui().formatButton->setToolTip(HintFormat);
@@ -219,7 +214,7 @@ void SongActions::showUnformattedView() {
 }
 
 void SongActions::showFormattedView() {
-    m_main.isFormatted = true;
+    m_formatted = true;
     m_main.ui().formatButton->setProperty("Tag", TagFormatted);
     m_main.ui().formatButton->setIcon(m_unformatIcon);
     m_main.ui().formatButton->setToolTip(HintUnFormat);
@@ -249,7 +244,7 @@ void SongActions::toggleFormat() {
         const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
         replaceEditorText(formatted);
         m_host.clearUndo();
-        m_main.sheetLines = m_host.editorLines();
+        m_reloadLines = m_host.editorLines();
         showFormattedView();
         m_main.ui().reloadButton->setEnabled(false);
     } else {
@@ -263,13 +258,13 @@ void SongActions::toggleFormat() {
 void SongActions::reloadUnformatted() {
     clearFocus();
     if (m_main.dialogs().messageAt(ReloadQuestion, MsgType::Confirmation, platform::mbYesNo,
-                                   QPoint(m_main.dialogLeft, m_main.dialogTop)) != ModalResult::Yes)
+                                   m_main.dialogPos()) != ModalResult::Yes)
         return;
     m_main.ui().reloadButton->setEnabled(false);
     showFormattedView();
     {
         FlagScope updating(m_main.Updating, true);
-        replaceEditorText(m_main.sheetLines);
+        replaceEditorText(m_reloadLines);
     }
     m_host.clearUndo();
 }
@@ -344,7 +339,7 @@ void SongActions::startTransposition() {
     m_modifiedBeforeTransposition = m_host.editorModified();
     m_headerBeforeTransposition = m_host.header();
     const QString position = m_main.settingsStore->shared().transposePosition();
-    const QString refusal = m_transposition.start(song, m_main.isFormatted, position, m_main.bracketedLines);
+    const QString refusal = m_transposition.start(song, m_formatted, position);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
@@ -366,7 +361,7 @@ void SongActions::startTransposition() {
 void SongActions::endTransposition() {
     TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
     const QStringList before = song.lines;
-    m_transposition.done(song, m_main.bracketedLines);
+    m_transposition.done(song);
     QHash<QString, bool> states;
     states.swap(m_fileButtonStates);
     for (QWidget *b : fileButtons()) {
@@ -377,7 +372,6 @@ void SongActions::endTransposition() {
     for (auto it = m_menuStates.cbegin(); it != m_menuStates.cend(); ++it)
         it.key()->setEnabled(it.value());
     m_menuStates.clear();
-    m_main.bracketedLines.clear();
     if (song.lines != before)
         replaceEditorText(song.lines);
     if (m_transposition.gaveBack()) {
@@ -421,6 +415,33 @@ void SongActions::transposeUp() {
 void SongActions::transposeDown() {
     transposeStep(false);
     clearFocus();
+}
+
+void SongActions::databaseChosen(const QString &database, const QString &instrument) {
+    // Until the chord library answers, the window still does the sensible
+    // thing with a song.
+    if (!m_library.databaseItem) {
+        m_songDatabase = database;
+        m_main.ui().databaseLabel->setText(kDatabasePrefix + database);
+    }
+    Q_EMIT songDatabaseChosen(database, instrument);
+}
+
+QString SongActions::libraryDatabaseItem() const {
+    if (m_library.databaseItem)
+        return m_library.databaseItem();
+    return m_songDatabase.isEmpty() ? QString() : m_songDatabase + QStringLiteral(".dat");
+}
+
+std::optional<QString> SongActions::libraryFamily() const {
+    if (m_library.family)
+        return m_library.family();
+    return std::nullopt;
+}
+
+bool SongActions::maybeSaveSong() {
+    leaveTransposition();
+    return m_commands.maybeSaveSong();
 }
 
 void SongActions::leaveTransposition() {

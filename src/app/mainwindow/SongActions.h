@@ -22,7 +22,7 @@ class MainWindow;
 // imports, the formatted view and the transposition mode, each behind its
 // buttons and menu items. The logic lives in the song text engine; this
 // class reads the controls, calls it, and shows the result.
-class SongActions : public QObject {
+class SongActions : public QObject, private MainSongHost::Owner {
     Q_OBJECT
 public:
     static inline const QString NothingToFormat = QStringLiteral("Nothing to Format");
@@ -44,9 +44,15 @@ public:
     void toggleFormat();
     void reloadUnformatted();
     // The view state: button tag, picture and hint, the two menu items and
-    // isFormatted move together.
-    void showUnformattedView();
+    // isFormatted() move together.
+    void showUnformattedView() override;
     void showFormattedView();
+    // Whether the editor shows the formatted view (chords over their words).
+    bool isFormatted() const override { return m_formatted; }
+    // The formatted text as Format left it, for Reload to bring back; Process
+    // forgets it, so Reload never takes a page's leftovers for the song.
+    const QStringList &reloadLines() const { return m_reloadLines; }
+    void forgetReloadLines() { m_reloadLines.clear(); }
 
     // Transposition mode.
     void toggleTransposition();
@@ -60,10 +66,38 @@ public:
     // Ends the transposition mode, if it is on, as Done does.
     void leaveTransposition();
 
+    // What Save records of the chord library: the database file ("Chord.dat")
+    // and family ("6str") it holds for the song. Until the library answers,
+    // the header label shows the song's database and Save names it with the
+    // family of the settings.
+    struct LibraryAnswers {
+        std::function<QString()> databaseItem;
+        std::function<QString()> family;
+    };
+    void askChordLibrary(LibraryAnswers answers) { m_library = std::move(answers); }
+    // The song's save question, the mode ended first. False when the caller
+    // must stop: the user cancelled or the save did not happen.
+    bool maybeSaveSong();
+
+Q_SIGNALS:
+    // Open hands over the song's database ("Chord") and instrument ("6str").
+    void songDatabaseChosen(const QString &database, const QString &instrument);
+    // A song was opened or saved under this path.
+    void songFileUsed(const QString &path);
+    // A load or view switch starts the song's undo history afresh.
+    void songHistoryCleared();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // ---- MainSongHost::Owner
+    void databaseChosen(const QString &database, const QString &instrument) override;
+    QString libraryDatabaseItem() const override;
+    std::optional<QString> libraryFamily() const override;
+    void fileUsed(const QString &path) override { Q_EMIT songFileUsed(path); }
+    void historyCleared() override { Q_EMIT songHistoryCleared(); }
+
     // Fixes the Transpose button's width to that of its wider caption.
     void keepTransposeWidth();
     template <class F> void command(F &&body);
@@ -90,6 +124,8 @@ private:
     // The header as the mode found it: a field the user changed meanwhile is
     // an edit that Done must not unmark.
     songtext::SongHeader m_headerBeforeTransposition;
+    bool m_formatted = false;
+    QStringList m_reloadLines;
     QIcon m_formatIcon;
     QIcon m_unformatIcon;
     // Menu items that would put another song under the transposer.
@@ -97,7 +133,8 @@ private:
     // The file buttons and the Format menu item as the mode found them, by
     // object name, for Done to give back.
     QHash<QString, bool> m_fileButtonStates;
-    // What Save names until the chord library takes over.
+    LibraryAnswers m_library;
+    // What Save names until the chord library answers.
     QString m_songDatabase = QStringLiteral("Chord");
 };
 

@@ -6,6 +6,7 @@
 #include "app/mainwindow/ProcessActions.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/SongActions.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 
@@ -202,7 +203,7 @@ void ChordNamePalette::insertChordName() {
             return;
         }
         const QString name = m_ui.chordList->item(row)->text();
-        m->ui().songEditor->textCursor().insertText(TagTemplates::chordNameText(name, m->isFormatted));
+        m->ui().songEditor->textCursor().insertText(TagTemplates::chordNameText(name, m->songs().isFormatted()));
         if (!name.isEmpty())
             TagTemplates::focusEditor(m->ui().songEditor);
     });
@@ -214,7 +215,7 @@ void ChordNamePalette::gatherSongChords() {
         MainWindow *m = m_mainWindow;
         if (!m)
             return;
-        if (m->isFormatted) {
+        if (m->songs().isFormatted()) {
             dialogs().messageAt(MsgFormatted, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
             return;
         }

@@ -48,7 +48,7 @@ void PaletteDrop::drop(QObject * /*source*/, QPoint /*pos*/) {
             t->insertTag();
         } else if (!c || ChordNamePalette::selectedRow(c->ui().chordList) < 0) {
             m_main.dialogs().messageAt(MsgNoChordName, platform::MsgType::Custom, platform::mbOK,
-                                       QPoint(m_main.dialogLeft, m_main.dialogTop));
+                                       m_main.dialogPos());
         } else if (c->chordListPressed) {
             c->insertChordName();
         }

@@ -5,6 +5,7 @@
 #include "app/palettes/TagTemplates.h"
 #include "app/palettes/ChordNamePalette.h"
 #include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/SongActions.h"
 #include "platform/CommandGuard.h"
 
 #include <QEvent>
@@ -85,10 +86,10 @@ void TagPalette::insertTag() {
         if (row < 0)
             return;
         const TagTemplate &t = TagTemplates::tagTemplates().at(size_t(row));
-        if (m->isFormatted)
-            putTemplate(m->isFormatted, true, m->ui().songEditor, t.formatted, t.formattedBack);
+        if (m->songs().isFormatted())
+            putTemplate(m->songs().isFormatted(), true, m->ui().songEditor, t.formatted, t.formattedBack);
         else
-            putTemplate(m->isFormatted, false, m->ui().songEditor, t.plain, t.plainBack);
+            putTemplate(m->songs().isFormatted(), false, m->ui().songEditor, t.plain, t.plainBack);
     });
 }
 

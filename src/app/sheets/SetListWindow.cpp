@@ -162,7 +162,7 @@ void SetListWindow::createSetList() {
     main->ui().tabs->setCurrentIndex(1);
     // The set list takes the Preview's place and its undo with it: a page
     // with unsaved changes is offered for saving first, as New and Open do.
-    if (main->checkPreviewSave && !main->checkPreviewSave())
+    if (!main->previewFile().maybeSave())
         return;
     m_failures.clear();
     QTextDocument *page = main->previewDoc().document();
@@ -231,8 +231,7 @@ void SetListWindow::appendSheet(const QString &path) {
     const int lastBlock = doc.document()->blockCount() - 1;
     sheet::RtfReader::loadFile(doc, path, sheet::RtfReader::Mode::Append);
     if (startsDocument) {
-        if (main->previewChanged)
-            main->previewChanged();
+        Q_EMIT previewPageStarted();
         return;
     }
     // The sheet's first paragraph is the block after the document's old end.

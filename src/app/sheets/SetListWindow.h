@@ -29,6 +29,10 @@ public:
     QLineEdit *searchField() const { return m_searchField; }
     QPushButton *createButton() const { return m_createButton; }
 
+Q_SIGNALS:
+    // The set list started a new Preview page: the page counts as modified.
+    void previewPageStarted();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void shown() override;

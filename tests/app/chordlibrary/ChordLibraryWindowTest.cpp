@@ -426,9 +426,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
 
     // A song of the other family.
-    main->songInstrument = "4str";
-    main->songDatabase = "Ukulele";
-    ASSERT_TRUE(w.useSongDatabase());
+    ASSERT_TRUE(w.useSongDatabase("Ukulele", "4str"));
     EXPECT_EQ(w.ui().familyCombo->currentText(), "4str");
     EXPECT_EQ(items(w.ui().databaseCombo), QStringList({"Ukulele.dat"}));
     EXPECT_EQ(w.chosenDatabaseItem(), "Ukulele.dat");

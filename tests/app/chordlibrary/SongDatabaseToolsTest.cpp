@@ -39,7 +39,7 @@ protected:
         setting("Instrument", "Instrument", "6str");
         setting("Instrument", "6strDB", "Chord.dat");
         make();
-        main->process().chordLibrary = chords.get();
+        app::Program::joinProcess(*main, chords.get());
         create = std::make_unique<app::CreateDatabaseDialog>(*main->settingsStore, dialogs);
         app::Program::joinChordDialogs(*chords, nullptr, nullptr, nullptr, create.get());
         vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/ProcessActions.h"
@@ -22,7 +23,7 @@ TEST_F(ChordLibraryWindowTest, ProcessLeavesAnUnreadableDiagramOffAndSaysWhichLi
     writeDatabase("6str", "Bad.dat", "3:X,3,2,0,1,0<C>11\r\n2:X,0,,2,2,0<Em>11\r\n3:3,2,0,0,0,3<G>11\r\n");
     setting("Instrument", "6strDB", "Bad.dat");
     make();
-    main->process().chordLibrary = chords.get();
+    app::Program::joinProcess(*main, chords.get());
     main->show();
     pump();
     const QByteArray before = TestEnv::readFile(folder("6str") + "Bad.dat");
@@ -30,7 +31,7 @@ TEST_F(ChordLibraryWindowTest, ProcessLeavesAnUnreadableDiagramOffAndSaysWhichLi
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         dialogs.messages.clear();
-        main->previewModified = false;  // the page before counts as saved
+        main->previewFile().setModified(false);  // the page before counts as saved
         main->ui().processButton->click();
         pump();
         if (run == 0) {

@@ -82,11 +82,11 @@ TEST_F(DesktopUnderWm, MessagesStandAtTheMainWindowsThird) {
     platform::QtDialogs real;
     const QRect frame = main->frameGeometry();
     const QPoint third(frame.left() + frame.width() / 3, frame.top() + frame.height() / 3);
-    EXPECT_EQ(QPoint(main->dialogLeft, main->dialogTop), third);
+    EXPECT_EQ(main->dialogPos(), third);
     const bool seen = whileModal(
         [&] {
             real.messageAt("Hello", platform::MsgType::Information, platform::mbOK,
-                           QPoint(main->dialogLeft, main->dialogTop));
+                           main->dialogPos());
         },
         [&](QWidget *box) {
             waitFramed(box);

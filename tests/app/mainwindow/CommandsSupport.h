@@ -69,7 +69,7 @@ protected:
         }
     }
 
-    QPoint dlgPos() const { return QPoint(main->dialogLeft, main->dialogTop); }
+    QPoint dlgPos() const { return main->dialogPos(); }
     void toPreview() { main->ui().tabs->setCurrentIndex(1); }
     void toEditor() { main->ui().tabs->setCurrentIndex(0); }
 };

@@ -187,7 +187,7 @@ TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeS
     caretAt(60);
     main->ui().replaceButton->click();
     ASSERT_TRUE(main->replaceDialog->isVisible());
-    EXPECT_EQ(main->SavedSelStart, 60);
+    EXPECT_EQ(main->mainCommands->replaceStart(), 60);
     EXPECT_FALSE(main->replaceDialog->matchCase());
     EXPECT_FALSE(main->replaceDialog->wholeWord());
     main->replaceDialog->setFindText(QStringLiteral("GRACE"));
@@ -225,7 +225,7 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
     load(song);
     select(9, 8);  // the second line
     main->ui().replaceAction->trigger();
-    EXPECT_EQ(main->SavedSelStart, 9);
+    EXPECT_EQ(main->mainCommands->replaceStart(), 9);
     main->replaceDialog->setFindText(QStringLiteral("LA"));
     main->replaceDialog->setReplaceText(QStringLiteral("hey"));
     main->replaceDialog->replaceAllButton()->click();
@@ -248,7 +248,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     load(QStringLiteral("one two three four five six seven"));
     main->ui().songEditor->moveCursor(QTextCursor::End);
     main->ui().replaceAction->trigger();
-    EXPECT_EQ(main->SavedSelStart, 33);
+    EXPECT_EQ(main->mainCommands->replaceStart(), 33);
     // While the dialog is up the user cuts the song down and selects in it.
     load(QStringLiteral("two two"));
     select(0, 7);
@@ -257,7 +257,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     main->replaceDialog->replaceAllButton()->click();
     EXPECT_EQ(songText(), "2 2");
     // The start is brought back inside the text, and so is the selection.
-    EXPECT_EQ(main->SavedSelStart, 3);
+    EXPECT_EQ(main->mainCommands->replaceStart(), 3);
     const QTextCursor c = main->ui().songEditor->textCursor();
     EXPECT_EQ(c.selectionStart(), 3);
     EXPECT_EQ(c.selectionEnd(), 3);

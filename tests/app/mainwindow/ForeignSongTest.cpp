@@ -2,6 +2,7 @@
 // other languages, through Open, the recent-files list, Process and Save.
 
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/ProcessActions.h"
 #include "app/chordlibrary/CreateDatabaseDialog.h"
@@ -28,10 +29,8 @@ protected:
     app::MainWindow &window() {
         make();
         // Joined as the program joins them.
-        main->songDatabaseChosen = [this](const QString &db, const QString &ins) { chords->useSongDatabase(db, ins); };
-        main->chordLibraryDatabase = [this] { return chords->songDatabaseItem(); };
-        main->chordLibraryFamily = [this] { return chords->songFamily(); };
-        main->process().chordLibrary = chords.get();
+        app::Program::joinSongDatabase(*main, chords.get());
+        app::Program::joinProcess(*main, chords.get());
         main->resize(900, 1000);
         main->show();
         return *main;
@@ -46,7 +45,7 @@ protected:
     void open(app::MainWindow &m, const QString &path, bool recent) {
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
-        m.previewModified = false;
+        m.previewFile().setModified(false);
         m.ui().tabs->setCurrentIndex(0);
         if (recent) {
             m.openRecentFile(path);
@@ -231,7 +230,7 @@ TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     m.showSongModified(true);
     m.ui().saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Open.dat|6str}\r\n")) << TestEnv::readFile(path).toStdString();
-    m.previewModified = false;
+    m.previewFile().setModified(false);
     m.ui().processButton->click();
     EXPECT_EQ(pagePictureSizes(m), guitar);
 

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "app/mainwindow/SongActions.h"
 
 #include "songtext/SongCommands.h"
 
@@ -23,7 +24,7 @@ const QByteArray kSong = "{t:Format Me}\r\n{k:G}\r\n{cdb:Chord.dat|6str}\r\n"
                          "{eoc}\r\n";
 
 void expectView(const MainWindow &m, bool formatted) {
-    EXPECT_EQ(m.isFormatted, formatted);
+    EXPECT_EQ(m.songs().isFormatted(), formatted);
     EXPECT_EQ(m.ui().formatButton->property("Tag").toInt(), formatted ? 51 : 50);
     EXPECT_EQ(m.ui().formatButton->toolTip(), formatted ? "UnFormat file" : "Format file");
     EXPECT_EQ(m.ui().formatAction->isEnabled(), !formatted);
@@ -46,7 +47,7 @@ TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSong
     EXPECT_EQ(editorLines(*main), (QStringList{"Verse 1:", "G    C   G", "Far away home", "G C      Cmaj7 G",
                                                "word and more", "##plain words", "Start of Chorus", "D",
                                                "Sing", "End of Chorus"}));
-    EXPECT_EQ(main->sheetLines, editorLines(*main));
+    EXPECT_EQ(main->songs().reloadLines(), editorLines(*main));
     EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_EQ(mark(*main), "");
     EXPECT_FALSE(main->ui().songEditor->document()->isModified());
@@ -106,7 +107,7 @@ TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
     main->ui().formatButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, SongActions::NothingToFormat);
-    EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->dialogLeft, main->dialogTop));
+    EXPECT_EQ(dialogs.messages[0].pos, main->dialogPos());
     expectView(*main, false);
 
     openSong(*main, songFile("format.dbt", kSong));

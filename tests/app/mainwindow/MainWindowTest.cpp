@@ -1,4 +1,6 @@
 #include "app/AppFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
+#include "sheet/RichDoc.h"
 
 #include "app/palettes/ChordNamePalette.h"
 #include "app/palettes/TagPalette.h"
@@ -137,7 +139,7 @@ TEST_F(AppTest, UnknownStyleIsReportedAndTheRestOfCreationHappens) {
     auto main = makeMain();
     EXPECT_EQ(messageTexts(), QStringList({"Style 'Bogus' not found"}));
     EXPECT_EQ(main->styles().activeStyle(), "Windows");
-    EXPECT_EQ(main->styleName, "Bogus");
+    EXPECT_EQ(main->styleName(), "Bogus");
     EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(main->menusEnabled);
     EXPECT_EQ(qApp->styleSheet(), "");
@@ -161,7 +163,7 @@ TEST_F(AppTest, StyleFolderBadAndDuplicateFilesAreReportedOthersLoad) {
         if (m.text == "the Style is not valid") {
             EXPECT_FALSE(m.pos.has_value()) << "centred on the screen";
         }
-    QStringList names = main->knownStyles;
+    QStringList names = main->knownStyles();
     EXPECT_EQ(names.first(), "Windows");
     names.sort();
     EXPECT_EQ(names, QStringList({"Nightfall", "Paper", "Windows"}));
@@ -307,13 +309,13 @@ TEST_F(AppTest, MessagePlaceFollowsMovesNotResizes) {
     main->move(300, 210);
     settle();
     const QRect g = main->frameGeometry();
-    EXPECT_EQ(main->dialogLeft, g.left() + g.width() / 3);
-    EXPECT_EQ(main->dialogTop, g.top() + g.height() / 3);
-    const int left = main->dialogLeft, top = main->dialogTop;
+    EXPECT_EQ(main->dialogPos().x(), g.left() + g.width() / 3);
+    EXPECT_EQ(main->dialogPos().y(), g.top() + g.height() / 3);
+    const int left = main->dialogPos().x(), top = main->dialogPos().y();
     main->resize(main->width() + 90, main->height() + 60);
     settle();
-    EXPECT_EQ(main->dialogLeft, left);
-    EXPECT_EQ(main->dialogTop, top);
+    EXPECT_EQ(main->dialogPos().x(), left);
+    EXPECT_EQ(main->dialogPos().y(), top);
 }
 
 TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
@@ -343,55 +345,68 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
 }
 
 TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
-    enum class Outcome { Yes, Cancel, Failure };
+    // Go on: the user lets the change go. Failure: the user saves the song
+    // where no file can be made.
+    enum class Outcome { GoOn, Cancel, Failure };
     struct Case {
         Outcome song;
         Outcome preview;
         bool closes;
-        const char *message;  // nullptr: none shown
+        bool failureShown;
     };
     const Case cases[] = {
-        {Outcome::Yes, Outcome::Yes, true, nullptr},
-        {Outcome::Cancel, Outcome::Yes, false, nullptr},
-        {Outcome::Yes, Outcome::Cancel, false, nullptr},
-        {Outcome::Failure, Outcome::Yes, false, "Cannot create file \"/x.dbt\"."},
+        {Outcome::GoOn, Outcome::GoOn, true, false},
+        {Outcome::Cancel, Outcome::GoOn, false, false},
+        {Outcome::GoOn, Outcome::Cancel, false, false},
+        {Outcome::Failure, Outcome::GoOn, false, true},
     };
+    const QString unwritable = TestEnv::home() + "/no such folder/x.dbt";
     for (const Case &c : cases) {
         writeSettings(kPlainSettings);
         dialogs.messages.clear();
         auto main = makeMain();
         main->show();
         settle();
+        // A changed song and a changed Preview page: both are asked about.
+        main->ui().songEditor->insertPlainText("[G]Amazing grace");
+        main->previewDoc().AddNL("A page", 0, 0);
+        settle();
+        ASSERT_TRUE(main->previewFile().isModified());
         const QByteArray before = settingsBytes();
-        bool previewAsked = false;
-        auto hook = [](Outcome o) -> bool {
+        dialogs.messages.clear();
+        auto answer = [&](Outcome o) {
             switch (o) {
-            case Outcome::Yes: return true;
-            case Outcome::Cancel: return false;
-            case Outcome::Failure: throw Error("Cannot create file \"/x.dbt\".", "EFCreateError");
+            case Outcome::GoOn: dialogs.answers.push_back(platform::ModalResult::No); break;
+            case Outcome::Cancel: dialogs.answers.push_back(platform::ModalResult::Cancel); break;
+            case Outcome::Failure:
+                dialogs.answers.push_back(platform::ModalResult::Yes);
+                dialogs.fileAnswers.push_back(unwritable);
+                break;
             }
-            return true;
         };
-        main->checkSongSave = [&] { return hook(c.song); };
-        main->checkPreviewSave = [&] {
-            previewAsked = true;
-            return hook(c.preview);
-        };
+        answer(c.song);
+        if (c.song == Outcome::GoOn)
+            answer(c.preview);
         EXPECT_EQ(main->close(), c.closes);
         EXPECT_EQ(main->isVisible(), !c.closes);
-        if (c.song != Outcome::Yes) {
-            EXPECT_FALSE(previewAsked) << "a refused song question ends the close question";
-        }
+        QStringList questions, others;
+        for (const platform::MessageRequest &m : dialogs.messages)
+            (m.type == platform::MsgType::Confirmation ? questions : others) << m.text;
+        ASSERT_FALSE(questions.isEmpty());
+        EXPECT_FALSE(questions[0].contains("Preview tab")) << "the song is asked about first";
+        const bool previewAsked = questions.filter("Preview tab").size() == 1;
+        EXPECT_EQ(previewAsked, c.song == Outcome::GoOn) << "a refused song question ends the close question";
         if (!c.closes) {
             EXPECT_EQ(settingsBytes(), before) << "nothing is written when the window stays";
         }
-        if (c.message) {
-            EXPECT_EQ(messageTexts(), QStringList({c.message}));
+        if (c.failureShown) {
+            ASSERT_EQ(others.size(), 1) << others.join('|').toStdString();
+            EXPECT_TRUE(others[0].contains("x.dbt")) << others[0].toStdString();
         } else {
-            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_TRUE(others.isEmpty()) << others.join('|').toStdString();
         }
-        main->checkSongSave = [] { return true; };
-        main->checkPreviewSave = [] { return true; };
+        dialogs.answers.clear();
+        dialogs.fileAnswers.clear();
         main->hide();
     }
 }

@@ -90,15 +90,15 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     dialogs.fileAnswers.push_back(first);
     m.ui().previewSaveAsButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-    EXPECT_EQ(m.previewFileName, first);
+    EXPECT_EQ(m.previewFile().fileName(), first);
     EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
     EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
-    EXPECT_FALSE(m.previewModified);
+    EXPECT_FALSE(m.previewFile().isModified());
 
     m.ui().previewNewButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << "not modified: no question";
     EXPECT_TRUE(doc().IsEmpty());
-    EXPECT_TRUE(m.previewFileName.isEmpty());
+    EXPECT_TRUE(m.previewFile().fileName().isEmpty());
     for (QLabel *panel : m.ui().previewPanels)
         EXPECT_EQ(panel->text(), "");
     EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20) << "the page keeps its margins";
@@ -107,11 +107,11 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     m.ui().previewOpenButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(describe(doc()), before);
-    EXPECT_EQ(m.previewFileName, first);
+    EXPECT_EQ(m.previewFile().fileName(), first);
     EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
     EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
     EXPECT_EQ(m.ui().previewPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
-    EXPECT_FALSE(m.previewModified);
+    EXPECT_FALSE(m.previewFile().isModified());
     EXPECT_FALSE(m.ui().previewUndoButton->isEnabled()) << "the file starts the document's history";
     EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20);
 
@@ -195,12 +195,12 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
             path = lyricDir + "/no such folder/Mine.rtf";
         QFile::remove(lyricDir + "/Mine.rtf");
         QFile::remove(lyricDir + "/chosen.rtf");
-        m.previewFileName = path;
+        m.previewFile().setFileName(path);
         m.previewFile().setName(c.named == Unnamed ? "Amazing Grace" : "Mine");
         caretAt(7);
         m.ui().previewEditor->insertPlainText("!");  // the user's edit
         pump();
-        ASSERT_TRUE(m.previewModified);
+        ASSERT_TRUE(m.previewFile().isModified());
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
         dialogs.answers.push_back(c.answer);
@@ -216,7 +216,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
                               .arg(c.named == Unnamed ? "Amazing Grace" : "Mine.rtf"));
         EXPECT_EQ(q.type, MsgType::Confirmation);
         EXPECT_EQ(q.buttons, platform::mbYesNoCancel);
-        EXPECT_EQ(q.pos, QPoint(m.dialogLeft, m.dialogTop));
+        EXPECT_EQ(q.pos, m.dialogPos());
         EXPECT_EQ(dialogs.messages.size(), c.errorShown ? 2u : 1u);
         if (c.errorShown) {
             EXPECT_EQ(dialogs.messages[1].type, MsgType::Error);
@@ -233,13 +233,13 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         }
         if (c.goesOn) {
             EXPECT_TRUE(doc().IsEmpty());
-            EXPECT_TRUE(m.previewFileName.isEmpty());
-            EXPECT_FALSE(m.previewModified);
+            EXPECT_TRUE(m.previewFile().fileName().isEmpty());
+            EXPECT_FALSE(m.previewFile().isModified());
         } else {
             EXPECT_EQ(paragraphs(), QStringList{"keep me!"});
-            EXPECT_TRUE(m.previewModified);
+            EXPECT_TRUE(m.previewFile().isModified());
             EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
-            EXPECT_EQ(m.previewFileName, path) << "a failed or cancelled save keeps the name it had";
+            EXPECT_EQ(m.previewFile().fileName(), path) << "a failed or cancelled save keeps the name it had";
         }
     }
 
@@ -248,7 +248,6 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
     m.ui().previewEditor->insertPlainText("?");
     pump();
     dialogs.messages.clear();
-    m.checkSongSave = [] { return true; };
     dialogs.answers.push_back(ModalResult::Cancel);
     EXPECT_FALSE(m.maybeClose());
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -283,7 +282,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
         SCOPED_TRACE(c.what);
         dialogs.fileAnswers.push_back(good);
         m.ui().previewOpenButton->click();
-        ASSERT_EQ(m.previewFileName, good);
+        ASSERT_EQ(m.previewFile().fileName(), good);
         ASSERT_EQ(doc().document()->toPlainText(), "good page\nsecond line");
         const QStringList panelsBefore{m.ui().previewPanels[0]->text(), m.ui().previewPanels[1]->text(),
                                        m.ui().previewPanels[2]->text()};
@@ -299,11 +298,11 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
         EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
         EXPECT_EQ(doc().document()->toPlainText(), "good page\nsecond line");
-        EXPECT_EQ(m.previewFileName, good);
+        EXPECT_EQ(m.previewFile().fileName(), good);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(m.ui().previewPanels[i]->text(), panelsBefore[i]) << "panel " << i;
         EXPECT_EQ(m.ui().previewPanels[2]->text(), "Good");
-        EXPECT_FALSE(m.previewModified);
+        EXPECT_FALSE(m.previewFile().isModified());
 
         // An edit and a Save go to the page's own file.
         QTextCursor edit(doc().document());
@@ -326,7 +325,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
 TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     app::MainWindow &m = window();
     process({"[G]Amazing grace"});
-    ASSERT_TRUE(m.previewModified);
+    ASSERT_TRUE(m.previewFile().isModified());
 
     // The proposal is the page's name in the save folder; cancelling saves nothing, twice.
     for (int i = 0; i < 2; ++i) {
@@ -340,8 +339,8 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         EXPECT_EQ(r.directory, lyricDir);
         EXPECT_EQ(r.defaultName, lyricDir + "/Amazing Grace.rtf");
         EXPECT_TRUE(QDir(lyricDir).entryList(QDir::Files).isEmpty());
-        EXPECT_TRUE(m.previewFileName.isEmpty());
-        EXPECT_TRUE(m.previewModified);
+        EXPECT_TRUE(m.previewFile().fileName().isEmpty());
+        EXPECT_TRUE(m.previewFile().isModified());
     }
 
     // A title is proposed as a name inside the save folder, whatever it holds.
@@ -349,7 +348,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         {"AC/DC", "AC_DC.rtf"}, {"../x", ".._x.rtf"}, {"a\\b", "a_b.rtf"},
     };
     for (const auto &t : titles) {
-        m.previewModified = false;  // the page before counts as saved
+        m.previewFile().setModified(false);  // the page before counts as saved
         process({"[G]Amazing grace"}, t.title);
         dialogs.fileRequests.clear();
         m.ui().previewSaveAsButton->click();
@@ -381,7 +380,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     EXPECT_EQ(dialogs.fileRequests[0].filter, "Lyric Files (*.rtf*)");
     EXPECT_EQ(dialogs.fileRequests[0].directory, lyricDir);
     EXPECT_TRUE(doc().IsEmpty());
-    EXPECT_TRUE(m.previewFileName.isEmpty());
+    EXPECT_TRUE(m.previewFile().fileName().isEmpty());
 
     // Empty pages: nothing to save, whichever command.
     for (const QStringList &content : {QStringList{}, QStringList{""}}) {

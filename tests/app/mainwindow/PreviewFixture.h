@@ -37,7 +37,7 @@ protected:
 
     app::MainWindow &window() {
         make();
-        main->process().chordLibrary = chords.get();
+        app::Program::joinProcess(*main, chords.get());
         main->show();
         main->ui().tabs->setCurrentIndex(1);
         pump();
@@ -70,7 +70,7 @@ protected:
             doc().AddNL(p, styleNo, 0);
         pump();
         files().setModified(false);
-        main->previewModified = false;
+        main->previewFile().setModified(false);
     }
 
     // Selects `length` characters from `from` in the Preview editor.

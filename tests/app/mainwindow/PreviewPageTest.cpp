@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "sheet/PrintPdfReader.h"
 
 #include "app/mainwindow/PrintActions.h"
@@ -55,7 +56,7 @@ protected:
         main->ui().previewOpenButton->click();
         pump();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-        ASSERT_EQ(main->previewFileName, path);
+        ASSERT_EQ(main->previewFile().fileName(), path);
     }
     void printPreviewAndExit() {
         main->ui().printPreviewButton->click();
@@ -125,12 +126,11 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
         printPreviewAndExit();
         EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9})) << "shown with the screen's margins";
         EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
-        EXPECT_FALSE(m.previewModified);
+        EXPECT_FALSE(m.previewFile().isModified());
         EXPECT_FALSE(m.previewDoc().document()->isModified());
         EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
         EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
 
-        m.checkSongSave = [] { return true; };
         dialogs.answers.push_back(platform::ModalResult::Cancel);  // if asked, the command stops
         EXPECT_TRUE(then.run());
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -192,10 +192,10 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
              m.ui().previewOpenButton->click();
              pump();
              dialogs.messages.clear();
-             ASSERT_EQ(m.previewFileName, sheets[0]);
+             ASSERT_EQ(m.previewFile().fileName(), sheets[0]);
          }, 2},
         {"Create Set List", [&] {
-             m.previewModified = false;
+             m.previewFile().setModified(false);
              lyrics.show();
              dialogs.filesAnswers.push_back(sheets);
              lyrics.addButton()->click();

@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "platform/CustomColorFile.h"
 #include "platform/LineFile.h"
@@ -102,7 +103,7 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
         EXPECT_EQ(styleNoAt(10), made);
         EXPECT_EQ(styleNoAt(0), base) << "outside the selection";
         EXPECT_TRUE(styleAt(0).sameLook(baseLook));
-        EXPECT_TRUE(m.previewModified);
+        EXPECT_TRUE(m.previewFile().isModified());
 
         const int count = doc().textStyleCount();
         select(6, 5);
@@ -158,7 +159,7 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     m.ui().backColorButton->click();
     EXPECT_EQ(styleNoAt(0), 0);
     EXPECT_EQ(doc().textStyleCount(), count);
-    EXPECT_FALSE(m.previewModified);
+    EXPECT_FALSE(m.previewFile().isModified());
     EXPECT_FALSE(tools().PendingFontColor);
     EXPECT_FALSE(tools().PendingBackColor);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -260,7 +261,7 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
     EXPECT_FALSE(doc().pageBreakBeforeItem(0));
     EXPECT_FALSE(doc().pageBreakBeforeItem(2));
-    EXPECT_TRUE(m.previewModified);
+    EXPECT_TRUE(m.previewFile().isModified());
     EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
 
     caretAt(12);  // the start of "second": no split
@@ -281,7 +282,7 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
         a->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Not available on this tab.\r\nPlease go to the Preview tab.");
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.dialogLeft, m.dialogTop));
+        EXPECT_EQ(dialogs.messages[0].pos, m.dialogPos());
     }
     EXPECT_EQ(paragraphs(), (QStringList{"first", " line", "second"}));
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
@@ -361,7 +362,7 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     ASSERT_LT(pasted, doc().textStyleCount());
     EXPECT_EQ(doc().textStyle(pasted).color, platform::fromQColor(kRed));
     EXPECT_EQ(doc().textStyleCount(), count + 1);
-    EXPECT_TRUE(m.previewModified);
+    EXPECT_TRUE(m.previewFile().isModified());
 }
 
 TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
@@ -410,7 +411,7 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     EXPECT_EQ(items[2].pictureSize, diagram.size());
 
     // An ordinary edit: modified, and undone by Undo.
-    EXPECT_TRUE(m.previewModified);
+    EXPECT_TRUE(m.previewFile().isModified());
     EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
     EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
     m.ui().previewUndoButton->click();

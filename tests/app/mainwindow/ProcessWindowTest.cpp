@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/ProcessActions.h"
@@ -30,7 +31,7 @@ class ProcessTest : public ChordLibraryWindowTest {
 protected:
     app::MainWindow &window() {
         make();
-        main->process().chordLibrary = chords.get();
+        app::Program::joinProcess(*main, chords.get());
         main->show();
         return *main;
     }
@@ -43,7 +44,7 @@ protected:
         main->showSongModified(false);
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
-        main->previewModified = false;
+        main->previewFile().setModified(false);
         dialogs.messages.clear();
     }
 
@@ -86,7 +87,7 @@ TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
         EXPECT_EQ(dialogs.messages[0].text, c.text);
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Custom);
         EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(m.dialogLeft, m.dialogTop));
+        EXPECT_EQ(dialogs.messages[0].pos, m.dialogPos());
         EXPECT_EQ(m.ui().tabs->currentIndex(), 0);
         EXPECT_TRUE(m.previewDoc().IsEmpty());
         EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
@@ -107,7 +108,7 @@ TEST_F(ProcessTest, ProcessLeavesTheSongsLabelsAsWritten) {
     EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), lines);
     EXPECT_FALSE(m.ui().songEditor->document()->isModified());
     for (const char *chord : {"Am", "Em", "G", "C"})
-        EXPECT_TRUE(m.unsortedChords.contains(chord)) << chord << " " << m.unsortedChords.join(',').toStdString();
+        EXPECT_TRUE(m.process().unsortedChords().contains(chord)) << chord << " " << m.process().unsortedChords().join(',').toStdString();
 }
 
 TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
@@ -143,8 +144,8 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_GE(m.previewDoc().lineCount(), page.size());
         EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
         EXPECT_EQ(m.ui().previewPanels[2]->text(), modified ? "Default" : "Amazing Grace");
-        EXPECT_TRUE(m.previewModified);
-        EXPECT_TRUE(m.previewFileName.isEmpty());
+        EXPECT_TRUE(m.previewFile().isModified());
+        EXPECT_TRUE(m.previewFile().fileName().isEmpty());
         EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
         EXPECT_EQ(m.ui().previewEditor->textCursor().position(), 0);
         // The page keeps the screen margins of the settings ([RVE], 20 pixels).
@@ -156,7 +157,7 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_FALSE(m.suppressModified);
         EXPECT_TRUE(m.menusDirty);
         EXPECT_TRUE(m.menusEnabled);
-        EXPECT_TRUE(m.sheetLines.isEmpty());
+        EXPECT_TRUE(m.songs().reloadLines().isEmpty());
         EXPECT_FALSE(m.ui().reloadButton->isEnabled());
         // The song itself is as it was, modified or not, and so is its
         // history: the user's edit can still be undone.
@@ -239,33 +240,39 @@ TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
     struct Case {
         const char *what;
         const char *saveOnProcess;
-        std::function<bool()> answer;
+        platform::ModalResult answer;
         bool built;
     };
-    int asked = 0;
     const Case cases[] = {
-        {"cancel", "1", [&] { ++asked; return false; }, false},
-        {"saved or not modified", "1", [&] { ++asked; return true; }, true},
-        {"not asked when switched off", "0", [&] { ++asked; return false; }, true},
+        {"cancel", "1", platform::ModalResult::Cancel, false},
+        {"not saved", "1", platform::ModalResult::No, true},
+        {"not asked when switched off", "0", platform::ModalResult::Cancel, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // A first page, built without a question.
+        // A first page, built without a question; a new page counts as modified.
         setting("Send", "Save", "0");
         m.process().pageOrder().load(*m.settingsStore);
         song({"[G]la"}, "First");
         m.ui().processButton->click();
         ASSERT_EQ(previewTexts().value(0), "First");
+        ASSERT_TRUE(m.previewFile().isModified());
+        const bool firstModified = m.previewFile().isModified();
 
         setting("Send", "Save", c.saveOnProcess);
         m.process().pageOrder().load(*m.settingsStore);
-        m.checkPreviewSave = c.answer;
-        asked = 0;
+        dialogs.messages.clear();
+        dialogs.answers.push_back(c.answer);
         song({"[C]lo"}, "Second");
+        // The first page still has its unsaved changes.
+        m.previewFile().setModified(firstModified);
         m.ui().tabs->setCurrentIndex(0);
         m.ui().processButton->click();
-        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-        EXPECT_EQ(asked, QString(c.saveOnProcess) == "1" ? 1 : 0);
+        const int asked = QString(c.saveOnProcess) == "1" ? 1 : 0;
+        ASSERT_EQ(int(dialogs.messages.size()), asked) << messageTexts().join('|').toStdString();
+        if (asked)
+            EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to\r\n")) << dialogs.messages[0].text.toStdString();
+        dialogs.answers.clear();
         EXPECT_EQ(m.ui().tabs->currentIndex(), c.built ? 1 : 0);
         EXPECT_EQ(previewTexts().value(0), c.built ? "Second" : "First");
         EXPECT_EQ(m.ui().songEditor->isEnabled(), true);
@@ -282,7 +289,7 @@ TEST_F(ProcessTest, AFailedBuildLeavesNoFlagSetAndNoUpdatesHeld) {
     EXPECT_FALSE(m.suppressModified);
     EXPECT_TRUE(m.menusEnabled);
     EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
-    EXPECT_TRUE(m.sheetLines.isEmpty());
+    EXPECT_TRUE(m.songs().reloadLines().isEmpty());
     // What was built before the failure stays.
     EXPECT_TRUE(previewTexts().contains("la")) << previewTexts().join('|').toStdString();
     EXPECT_FALSE(previewTexts().contains("more"));
@@ -367,7 +374,7 @@ TEST_F(ProcessTest, EveryNewPageDrawsItsTitle) {
         setting("Send", "Save", c.saveOnProcess);
         m.process().pageOrder().load(*m.settingsStore);
         song({"[G]la", "{soc}", "[D]x", "{eoc}"}, c.what);
-        m.previewModified = c.pageModified;
+        m.previewFile().setModified(c.pageModified);
         if (c.pageModified)
             dialogs.answers.push_back(platform::ModalResult::No);
         m.ui().tabs->setCurrentIndex(0);

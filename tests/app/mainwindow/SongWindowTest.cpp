@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainCommands.h"
@@ -26,7 +27,7 @@ const QByteArray kSongRoundTrip = "song-round-trip.dbt";
 TEST_F(SongWindowTest, OpenFillsTheHeaderEditorPanelsAndLabel) {
     auto main = songMain();
     QStringList recent;
-    main->addRecentFile = [&](const QString &p) { recent << p; };
+    QObject::connect(&main->songs(), &app::SongActions::songFileUsed, [&](const QString &p) { recent << p; });
     const QString path = songCopy(kSongRoundTrip);
     openSong(*main, path);
 
@@ -179,7 +180,7 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         c.act(*main);
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.messages[0].text, c.message);
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->dialogLeft, main->dialogTop));
+        EXPECT_EQ(dialogs.messages[0].pos, main->dialogPos());
         EXPECT_TRUE(dialogs.fileRequests.empty());
         EXPECT_EQ(editorLines(*main), before);
         EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
@@ -187,7 +188,7 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         EXPECT_EQ(TestEnv::readFile(path), original);
         EXPECT_FALSE(main->suppressModified);
         // Back to a plain Editor tab for the next case, discarding the edit.
-        if (main->isFormatted)
+        if (main->songs().isFormatted())
             main->ui().formatButton->click();
         main->ui().tabs->setCurrentIndex(0);
         dialogs.fileAnswers.clear();
@@ -261,7 +262,7 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     main->ui().formatButton->click();
     main->ui().formatButton->click();
     main->ui().formatButton->click();  // formatted, then New puts the view back
-    ASSERT_TRUE(main->isFormatted);
+    ASSERT_TRUE(main->songs().isFormatted());
     // New from the formatted view: the song is unmodified, so nothing is asked.
     main->ui().newButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -272,7 +273,7 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 0");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(main->ui().songPanels[i]->text(), "") << i;
-    EXPECT_FALSE(main->isFormatted);
+    EXPECT_FALSE(main->songs().isFormatted());
     EXPECT_EQ(main->ui().formatButton->property("Tag").toInt(), 50);
     EXPECT_EQ(main->ui().formatButton->toolTip(), "Format file");
     EXPECT_TRUE(main->ui().formatAction->isEnabled());
@@ -391,10 +392,14 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
 TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     auto main = songMain();
     QList<QPair<QString, QString>> chosen;
-    main->songDatabaseChosen = [&](const QString &db, const QString &ins) { chosen.append({db, ins}); };
-    main->chordLibraryDatabase = [] { return QStringLiteral("Library.dat"); };
-    int editorShown = 0;
-    main->showRecentFilesEditor = [&] { ++editorShown; };
+    QObject::connect(&main->songs(), &app::SongActions::songDatabaseChosen,
+                     [&](const QString &db, const QString &ins) { chosen.append({db, ins}); });
+    main->songs().askChordLibrary({[] { return QStringLiteral("Library.dat"); }, {}});
+    // Stands in for the recent-files list's editor.
+    QWidget recentEditor;
+    app::MainWindow::Windows windows = main->windows();
+    windows.recentFiles = &recentEditor;
+    main->setWindows(windows);
 
     const QString ukulele = songFile("uke.dbt", "{t:Uke}\r\n{cdb:G-C-E-A}\r\n[C]strum\r\n");
     openSong(*main, ukulele);
@@ -428,10 +433,11 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, SongCommands::FileNoLongerExists);
     EXPECT_EQ(editorLines(*main), before);
-    EXPECT_EQ(editorShown, 1);
+    EXPECT_TRUE(recentEditor.isVisible());
+    recentEditor.hide();
     dialogs.answers.assign({ModalResult::Cancel});
     main->openRecentFile(songDir + "/gone.dbt");
-    EXPECT_EQ(editorShown, 1);
+    EXPECT_FALSE(recentEditor.isVisible());
 }
 
 TEST_F(SongWindowTest, DefaultHandOffWritesTheLabelAndSaveNamesTheSongsDatabase) {

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "app/mainwindow/SongActions.h"
 
 #include "songtext/TranspositionMode.h"
 
@@ -92,7 +93,7 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     for (QToolButton *b : {main->ui().upButton, main->ui().downButton, main->ui().undoButton, main->ui().redoButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(main->bracketedLines.isEmpty());
+    EXPECT_TRUE(main->songs().transposition().bracketedLines().isEmpty());
     EXPECT_TRUE(main->menusEnabled);
 }
 
@@ -158,7 +159,7 @@ TEST_F(SongWindowTest, TranspositionRefusesWithoutASongAndInTheFormattedView) {
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.messages[0].text, c.message);
         EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
-        EXPECT_EQ(dialogs.messages[0].pos, QPoint(main->dialogLeft, main->dialogTop));
+        EXPECT_EQ(dialogs.messages[0].pos, main->dialogPos());
         EXPECT_EQ(main->ui().transposeButton->text(), "Transpose");
         EXPECT_FALSE(main->ui().upButton->isEnabled());
         EXPECT_FALSE(main->ui().songEditor->isReadOnly());

@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/SongWindowFixture.h"
 
 #include "songtext/SongCommands.h"
@@ -221,12 +222,12 @@ TEST_F(PreviewTest, APageChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         EXPECT_EQ(onDisk.contains("shared page A"), !c.oursInFile);
         if (!c.saveAsName.isEmpty()) {
             EXPECT_TRUE(TestEnv::readFile(lyricDir + "/" + c.saveAsName).contains("shared page B"));
-            EXPECT_EQ(b->previewFileName, lyricDir + "/" + c.saveAsName);
+            EXPECT_EQ(b->previewFile().fileName(), lyricDir + "/" + c.saveAsName);
         }
-        EXPECT_EQ(b->previewModified, c.answer == ModalResult::Cancel);
+        EXPECT_EQ(b->previewFile().isModified(), c.answer == ModalResult::Cancel);
 
         QFile::remove(lyricDir + "/Mine.rtf");
-        b->previewModified = false;
-        a.previewModified = false;
+        b->previewFile().setModified(false);
+        a.previewFile().setModified(false);
     }
 }

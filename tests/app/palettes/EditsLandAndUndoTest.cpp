@@ -1,4 +1,6 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/SongActions.h"
+#include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/ProcessActions.h"
@@ -43,7 +45,7 @@ protected:
         ChordLibraryWindowTest::SetUp();
         writeDatabase("6str", "Chord.dat", "0:X,3,2,0,1,0<C>11\r\n3:3,2,0,0,0,3<G>11\r\n2:X,0,2,2,1,0<Am>11\r\n");
         make();
-        main->process().chordLibrary = chords.get();
+        app::Program::joinProcess(*main, chords.get());
         main->show();
         names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
         tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
@@ -82,7 +84,8 @@ protected:
         if (selectTo >= 0)
             c.setPosition(selectTo, QTextCursor::KeepAnchor);
         editor().setTextCursor(c);
-        main->clearSongUndo();
+        // As a load does: the song's history starts afresh.
+        Q_EMIT main->songs().songHistoryCleared();
     }
     // "|" marks the caret.
     void loadMarked(const QString &marked) { load(QString(marked).remove('|'), int(marked.indexOf('|'))); }
@@ -192,7 +195,7 @@ TEST_F(EditsTest, OneUndoTakesBackEachEditAlsoAfterAProcess) {
             ASSERT_NE(str(edited), str(song));
             if (process) {
                 // The page of the run before counts as saved.
-                main->previewModified = false;
+                main->previewFile().setModified(false);
                 main->ui().processButton->click();
                 pump();
                 ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/SongActions.h"
 
 #include "app/mainwindow/MainSongHost.h"
 #include "app/palettes/PaletteDrop.h"
@@ -38,7 +39,7 @@ protected:
                       "0:X,3,2,0,1,0<C>11\r\n2:X,0,2,2,1,0<Am>11\r\n2:X,0,2,0,1,0<Am7>11\r\n"
                       "0:3,2,0,0,0,3<G>11\r\n0:3,2,0,0,0,3<G>02\r\n0:X,X,0,2,3,2<D>11\r\n");
         make();
-        main->process().chordLibrary = chords.get();
+        app::Program::joinProcess(*main, chords.get());
         names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
         tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
         names->setMainWindow(main.get());
@@ -118,7 +119,7 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
         SCOPED_TRACE(std::string(tc.item) + (tc.formatted ? " formatted" : " plain"));
         const QString before = QString::fromLatin1(tc.before);
         const QString after = QString::fromLatin1(tc.after);
-        main->isFormatted = tc.formatted;
+        tc.formatted ? main->songs().showFormattedView() : main->songs().showUnformattedView();
         setText(QString(before).remove('|'), int(before.indexOf('|')));
         chooseTag(QString::fromLatin1(tc.item));
         tags->ui().insertButton->click();
@@ -126,7 +127,7 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
         EXPECT_EQ(caret(), after.indexOf('|'));
     }
     // One line break is one line: the block is three lines, not five.
-    main->isFormatted = false;
+    main->songs().showUnformattedView();
     setText("", 0);
     chooseTag("Bridge Block");
     tags->ui().insertButton->click();
@@ -159,13 +160,13 @@ TEST_F(PalettesTest, ChordNamesGoInBracketedOnlyInTheUnformattedView) {
     EXPECT_EQ(text(), "la [Am]");
     EXPECT_EQ(caret(), 7);
 
-    main->isFormatted = true;
+    main->songs().showFormattedView();
     setText("la la", 0, 2);
     Q_EMIT names->ui().chordList->itemDoubleClicked(names->ui().chordList->currentItem());
     EXPECT_EQ(text(), "Am la");
 
     // An empty name still puts in its brackets.
-    main->isFormatted = false;
+    main->songs().showUnformattedView();
     names->ui().chordList->setCurrentRow(1);
     setText("x", 1);
     names->ui().insertButton->click();
@@ -209,7 +210,7 @@ TEST_F(PalettesTest, ThePreviewTabTakesNothingButGettingTheSongsChordsStillWorks
 TEST_F(PalettesTest, GettingTheSongsChordsRefusesTheFormattedViewAndKeepsTheListForAnEmptySong) {
     names->move(120, 80);
     setChordList({"D", "E"}, 0);
-    main->isFormatted = true;
+    main->songs().showFormattedView();
     setText("[G]x", 0);
     names->ui().gatherButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -217,7 +218,7 @@ TEST_F(PalettesTest, GettingTheSongsChordsRefusesTheFormattedViewAndKeepsTheList
     EXPECT_EQ(dialogs.messages[0].pos, QPoint(names->x() + 20, names->y() + 20));
     EXPECT_EQ(names->chordListItems(), QStringList({"D", "E"}));
 
-    main->isFormatted = false;
+    main->songs().showUnformattedView();
     setText("", 0);
     names->ui().gatherButton->click();
     EXPECT_EQ(names->chordListItems(), QStringList({"D", "E"}));
@@ -372,8 +373,12 @@ TEST_F(PalettesTest, DroppingPutsTheDraggedItemInAtTheDropPoint) {
 
 TEST_F(PalettesTest, ADropFromElsewhereBeforeEitherListWasPressedInsertsNothing) {
     QObject other;
-    main->dialogLeft = 333;
-    main->dialogTop = 222;
+    // Messages stand a third into the main window, wherever it is.
+    main->move(333, 222);
+    main->placeMessages();
+    const QPoint messagesAt = main->dialogPos();
+    ASSERT_GE(messagesAt.x(), 333);
+    ASSERT_GE(messagesAt.y(), 222);
     setText("abc", 0);
     setChordList({"Am"}, -1);
     names->ui().chordList->clearSelection();
@@ -381,7 +386,7 @@ TEST_F(PalettesTest, ADropFromElsewhereBeforeEitherListWasPressedInsertsNothing)
     drop->drop(&other, pointAt(1));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "There is no Chordname to insert.");
-    EXPECT_EQ(dialogs.messages[0].pos, QPoint(333, 222));
+    EXPECT_EQ(dialogs.messages[0].pos, messagesAt);
 
     names->ui().chordList->setCurrentRow(0);
     drop->drop(&other, pointAt(1));

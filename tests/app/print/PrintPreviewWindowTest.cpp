@@ -147,7 +147,7 @@ TEST_F(PrintPreviewWindowTest, CommandsRefuseOnTheEditorTabOrWithAnEmptyPreview)
             EXPECT_EQ(dialogs.messages[0].text, c.message);
             EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
             EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
-            EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(QPoint(main->dialogLeft, main->dialogTop)));
+            EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(main->dialogPos()));
             EXPECT_FALSE(preview->isVisible());
             EXPECT_TRUE(pdf->requests.empty());
         }

@@ -43,6 +43,7 @@ protected:
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         lyrics = std::make_unique<app::SetListWindow>(*main->settingsStore, dialogs);
         lyrics->setMain(main.get());
+        app::Program::joinSetList(*main, *lyrics);
         lyrics->show();
     }
     void TearDown() override {
@@ -85,10 +86,10 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     const QString b = sheet("B", {"Bravo one", "Bravo two"});
     const QString c = sheet("C", {"Charlie one", "Charlie two"});
     main->previewDoc().AddNL("Old content", 0, 0);
-    main->previewFileName = "old.rtf";
-    main->previewModified = false;  // a saved page: replaced without a question
+    main->previewFile().setFileName("old.rtf");
+    main->previewFile().setModified(false);  // a saved page: replaced without a question
     int changes = 0;
-    main->previewChanged = [&] { ++changes; };
+    QObject::connect(lyrics.get(), &app::SetListWindow::previewPageStarted, [&] { ++changes; });
 
     add({a, b, c});
     EXPECT_EQ(shown(), (QStringList{"A", "B", "C"}));
@@ -109,7 +110,7 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     EXPECT_TRUE(lyrics->songs().paths().isEmpty());
     EXPECT_FALSE(lyrics->createButton()->isEnabled());
     EXPECT_EQ(main->ui().previewPanels[2]->text(), "Set List");
-    EXPECT_TRUE(main->previewFileName.isEmpty());
+    EXPECT_TRUE(main->previewFile().fileName().isEmpty());
     EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: " + QString::number(main->previewDoc().lineCount()));
     EXPECT_GE(main->previewDoc().lineCount(), 6);
 }
@@ -210,10 +211,10 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     // name and status bar as they were: Save still goes to the same file.
     lyrics->show();
     add({a});
-    main->previewFileName = "/songs/sunday.rtf";
+    main->previewFile().setFileName("/songs/sunday.rtf");
     main->ui().previewPanels[0]->setText("Lines in file: 42");
     lyrics->close();
-    EXPECT_EQ(main->previewFileName, "/songs/sunday.rtf");
+    EXPECT_EQ(main->previewFile().fileName(), "/songs/sunday.rtf");
     EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
     EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: 42");
     EXPECT_EQ(dialogs.fileRequests.back().directory, sheetDir);
@@ -224,7 +225,7 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     QTextCursor c(main->previewDoc().document());
     c.insertText("My unsaved page");
     ASSERT_TRUE(main->previewDoc().document()->isUndoAvailable());
-    main->previewFileName = "/songs/page.rtf";
+    main->previewFile().setFileName("/songs/page.rtf");
     main->previewFile().setName("page.rtf");
 
     EXPECT_FALSE(lyrics->createButton()->isEnabled());
@@ -239,7 +240,7 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     EXPECT_TRUE(main->previewDoc().document()->isUndoAvailable());
     EXPECT_TRUE(lyrics->isVisible());
     lyrics->close();
-    EXPECT_EQ(main->previewFileName, "/songs/page.rtf");
+    EXPECT_EQ(main->previewFile().fileName(), "/songs/page.rtf");
     EXPECT_EQ(main->ui().previewPanels[2]->text(), "page.rtf");
 
     // The button follows the list: on with a sheet, still on after a
@@ -295,12 +296,13 @@ TEST_F(SetListWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
 TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
     // A saved page, opened from its file.
     main->previewDoc().AddNL("My page", 0, 0);
-    main->previewFileName = "/songs/page.rtf";
+    main->previewFile().setFileName("/songs/page.rtf");
     main->previewFile().setName("page");
-    main->previewModified = false;
+    main->previewFile().setModified(false);
     add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
     // Something other than a file error breaks off the building.
-    main->previewChanged = [] { throw std::runtime_error("out of luck"); };
+    const QMetaObject::Connection failing = QObject::connect(
+        lyrics.get(), &app::SetListWindow::previewPageStarted, [] { throw std::runtime_error("out of luck"); });
     lyrics->createButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("out of luck"));
@@ -310,11 +312,11 @@ TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) 
     EXPECT_TRUE(main->ui().previewEditor->updatesEnabled());
     EXPECT_TRUE(lyrics->createButton()->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    main->previewChanged = nullptr;
+    QObject::disconnect(failing);
     // The Preview no longer holds that page: a later Save must not write
     // what is left over the page's file.
     lyrics->close();
-    EXPECT_TRUE(main->previewFileName.isEmpty());
+    EXPECT_TRUE(main->previewFile().fileName().isEmpty());
     EXPECT_NE(main->ui().previewPanels[2]->text(), "page");
 }
 
@@ -334,10 +336,10 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
     const QString a = sheet("A", {"Alpha"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        main->previewFileName.clear();
+        main->previewFile().setFileName(QString());
         main->previewDoc().Clear();
         QTextCursor(main->previewDoc().document()).insertText("My unsaved page");
-        ASSERT_TRUE(main->previewModified);
+        ASSERT_TRUE(main->previewFile().isModified());
         main->previewFile().setName("page");
         lyrics->show();
         add({a});
@@ -360,7 +362,7 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
             EXPECT_FALSE(lyrics->isVisible());
         } else {
             EXPECT_EQ(main->previewDoc().document()->toPlainText(), "My unsaved page");
-            EXPECT_TRUE(main->previewModified);
+            EXPECT_TRUE(main->previewFile().isModified());
             EXPECT_TRUE(main->previewDoc().document()->isUndoAvailable());
             EXPECT_EQ(shown(), QStringList{"A"});
             EXPECT_TRUE(lyrics->isVisible());
@@ -403,9 +405,9 @@ TEST_F(SetListWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFi
 
     lyrics->createButton()->click();
     ASSERT_EQ(main->ui().previewPanels[2]->text(), "Set List");
-    ASSERT_TRUE(main->previewFileName.isEmpty());
+    ASSERT_TRUE(main->previewFile().fileName().isEmpty());
     QTextCursor(main->previewDoc().document()).insertText("edited ");
-    ASSERT_TRUE(main->previewModified);
+    ASSERT_TRUE(main->previewFile().isModified());
     dialogs.messages.clear();
     dialogs.answers.push_back(platform::ModalResult::Cancel);
     main->ui().tabs->setCurrentIndex(1);
