@@ -1,5 +1,6 @@
 #include "chords/ChordDiagram.h"
 #include "chords/DiagramBatch.h"
+#include "chords/DiagramPicture.h"
 #include "platform/Error.h"
 #include "settings/SettingsStore.h"
 #include "support/TestEnv.h"
@@ -12,6 +13,7 @@
 #include <functional>
 
 using namespace tavrel::chords;
+using tavrel::chords::test::draw;
 using tavrel::Error;
 using tavrel::test::TestEnv;
 
@@ -51,17 +53,6 @@ int blackCount(const QImage &img, const QRect &r) {
         for (int x = r.left(); x <= r.right(); ++x)
             n += img.pixel(x, y) == kBlack;
     return n;
-}
-
-QImage draw(const QString &family, const QString &line, const QString &capo,
-            DiagramTarget target = DiagramTarget::Window) {
-    ChordDiagram d;
-    QImage img = ChordDiagram::CreateImage(family, target);
-    if (target == DiagramTarget::Window)
-        d.NotesForImg(img, family, line, capo);
-    else
-        d.DrawPageLine(img, family, line, capo);
-    return img;
 }
 
 // The fret-number label i (0..3) of a picture, as a strip of pixels.

@@ -1,9 +1,11 @@
 #include "chords/ChordDiagram.h"
+#include "chords/DiagramPicture.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 using namespace tavrel::chords;
+using tavrel::chords::test::draw;
 
 namespace {
 
@@ -45,16 +47,6 @@ Ink inkOf(const QImage &img, const QRect &strip, int apart) {
     return ink;
 }
 
-QImage draw(const QString &line, const QString &capo, DiagramTarget target, const QString &family = "4str") {
-    ChordDiagram d;
-    QImage img = ChordDiagram::CreateImage(family, target);
-    if (target == DiagramTarget::Window)
-        d.NotesForImg(img, family, line, capo);
-    else
-        d.DrawPageLine(img, family, line, capo);
-    return img;
-}
-
 // Legible: digits at least this many pixels tall (what the labels' own type
 // gives; the squeezed type of old read "12" as "1" and a blot).
 constexpr int kLegibleHeight = 7;
@@ -71,7 +63,7 @@ TEST(DiagramLegibility, FourStringFretNumbersStandClearAndReadable) {
             // Frets 10 to 13 on the 4th string's side: a dot in every space.
             for (const char *line : {"13:10,11,12,13<W>11", "13:13,12,11,10<W>11", "24:21,22,23,24<W>11"}) {
                 SCOPED_TRACE(line);
-                const QImage img = draw(line, capo, target);
+                const QImage img = draw("4str", line, capo, target);
                 for (int i = 0; i < 4; ++i) {
                     SCOPED_TRACE(i);
                     const QRect band(48, 19 + 12 * i, img.width() - 48, 12);
@@ -94,7 +86,7 @@ TEST(DiagramLegibility, FourStringValuesStandApartFromTheNeighboursValues) {
     for (const DiagramTarget target : {DiagramTarget::Window, DiagramTarget::Page}) {
         for (const char *line : {"13:10,12,12,13<W>11", "24:21,22,23,24<W>11", "3:0,0,0,3<C>11"}) {
             SCOPED_TRACE(std::string(target == DiagramTarget::Window ? "window " : "page ") + line);
-            const QImage img = draw(line, "Capo 0", target);
+            const QImage img = draw("4str", line, "Capo 0", target);
             const Ink ink = inkOf(img, QRect(0, 68, img.width(), img.height() - 68), 3);
             ASSERT_FALSE(ink.box.isEmpty());
             EXPECT_GE(ink.box.left(), 2) << "no room to the left neighbour";
@@ -112,7 +104,7 @@ TEST(DiagramLegibility, SixStringFretNumbersStandClearAndReadable) {
             SCOPED_TRACE(std::string(target == DiagramTarget::Window ? "window " : "page ") + capo);
             for (const char *line : {"13:X,X,13,12,11,10<W>11", "13:X,X,10,11,12,13<W>11", "24:X,X,21,22,23,24<W>11"}) {
                 SCOPED_TRACE(line);
-                const QImage img = draw(line, capo, target, "6str");
+                const QImage img = draw("6str", line, capo, target);
                 for (int i = 0; i < 4; ++i) {
                     SCOPED_TRACE(i);
                     const QRect band(68, 19 + 12 * i, img.width() - 68, 12);

@@ -17,46 +17,6 @@ using namespace tavrel::test;
 
 namespace {
 
-const MarginsMm kMargins{20, 15, 20, 15};
-
-RtfPage a4() {
-    RtfPage page;
-    page.paperMm = QSizeF(210, 297);
-    page.margins = kMargins;
-    return page;
-}
-
-QString dirFor(const QString &name) {
-    const QString dir = TestEnv::home() + "/" + name;
-    QDir().mkpath(dir);
-    return dir;
-}
-
-// The width of an average character of the chord and lyric font, in points.
-double charWidth(const QString &family = "Liberation Sans") {
-    QFont font(family);
-    font.setPointSize(11);
-    return QFontMetricsF(font).averageCharWidth() * 72.0 / QFontMetricsF(font).fontDpi();
-}
-
-bool haveLibreOffice() {
-    return qgetenv("TAVREL_LIBREOFFICE") == "1" && !QStandardPaths::findExecutable("soffice").isEmpty() &&
-           havepoppler();
-}
-
-// LibreOffice converts `file` to `format` beside it; returns the new file.
-QString libreOffice(const QString &file, const QString &format) {
-    const QFileInfo info(file);
-    const QString out = info.absolutePath() + "/lo";
-    QDir().mkpath(out);
-    QProcess lo;
-    lo.start(QStandardPaths::findExecutable("soffice"),
-             {"--headless", "--convert-to", format, "--outdir", out, file});
-    EXPECT_TRUE(lo.waitForFinished(300000)) << "LibreOffice did not finish";
-    EXPECT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
-    return out + "/" + info.completeBaseName() + "." + format.section(':', 0, 0);
-}
-
 // The word of `doc` on `page` standing directly above `below` (a chord
 // over its syllable), or nullptr.
 const PdfWord *wordAbove(const PdfDoc &doc, const PdfWord &below) {
@@ -310,18 +270,8 @@ TEST(ChordPairPages, LibreOfficeKeepsOurPairs) {
 TEST(ChordPairPages, LibreOfficeSetsRightToLeftLyricsInOurFont) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui and poppler-utils installed";
-    auto ini = shippedSettings("DejaVu Sans");
-    ini->setValue("Title", "FontName", "DejaVu Sans");
-    const QString title = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
-    const QStringList song{
-        QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [Gm]\u05D0\u05E8\u05D5\u05DB\u05D4 "
-                          "[F]\u05E2\u05DC [C]\u05D4\u05D4\u05E8\u05D9\u05DD"),
-    };
     RichDoc doc;
-    PageBuilder builder(doc, *ini);
-    tavrel::songtext::SongHeader header;
-    header.title = title;
-    builder.build(song, header, {"Title", "Song Body"});
+    const auto ini = buildHebrewSheet(doc);
     const QString dir = dirFor("lo-hebrew");
     RtfWriter::save(doc, dir + "/song.rtf", a4());
     const PdfDoc ours = printed(*doc.document(), dir + "/ours.pdf");

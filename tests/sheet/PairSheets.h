@@ -9,9 +9,13 @@
 #include "sheet/PageRenderer.h"
 #include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
+#include "sheet/RtfWriter.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,6 +26,49 @@
 #include <gtest/gtest.h>
 
 namespace tavrel::test {
+
+// The page margins of a one-column print, in millimetres.
+inline const sheet::MarginsMm kPrintMargins{20, 15, 20, 15};
+
+inline sheet::RtfPage a4() {
+    sheet::RtfPage page;
+    page.paperMm = QSizeF(210, 297);
+    page.margins = kPrintMargins;
+    return page;
+}
+
+// A fresh folder `name` in the test's home.
+inline QString dirFor(const QString &name) {
+    const QString dir = TestEnv::home() + "/" + name;
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// The width of an average character of `family` at 11 points, in points.
+inline double charWidth(const QString &family = QStringLiteral("Liberation Sans")) {
+    QFont font(family);
+    font.setPointSize(11);
+    return QFontMetricsF(font).averageCharWidth() * 72.0 / QFontMetricsF(font).fontDpi();
+}
+
+// LibreOffice runs only where asked for: it is slow, and its prints are read with poppler.
+inline bool haveLibreOffice() {
+    return qgetenv("TAVREL_LIBREOFFICE") == "1" && !QStandardPaths::findExecutable("soffice").isEmpty() &&
+           havepoppler();
+}
+
+// LibreOffice converts `file` to `format` into a folder beside it; returns the new file.
+inline QString libreOffice(const QString &file, const QString &format) {
+    const QFileInfo info(file);
+    const QString out = info.absolutePath() + "/lo";
+    QDir().mkpath(out);
+    QProcess lo;
+    lo.start(QStandardPaths::findExecutable("soffice"),
+             {"--headless", "--convert-to", format, "--outdir", out, file});
+    EXPECT_TRUE(lo.waitForFinished(300000)) << "LibreOffice did not finish";
+    EXPECT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
+    return out + "/" + info.completeBaseName() + "." + format.section(':', 0, 0);
+}
 
 // Settings as shipped, with the chord/lyric font `font`.
 inline std::unique_ptr<settings::SettingsStore> shippedSettings(const QString &font = QStringLiteral("Liberation Sans")) {
@@ -59,6 +106,26 @@ inline QStringList wideSong(int verses) {
     return song;
 }
 
+// The title the right-to-left songs are built and printed under.
+inline const QString kHebrewTitle = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
+
+// A line of Hebrew lyrics under the chords Am, Gm, F and C, built under
+// kHebrewTitle with DejaVu Sans for the chords, the lyrics and the title;
+// returns the settings it was built with.
+inline std::unique_ptr<settings::SettingsStore> buildHebrewSheet(sheet::RichDoc &doc) {
+    auto ini = shippedSettings(QStringLiteral("DejaVu Sans"));
+    ini->setValue("Title", "FontName", "DejaVu Sans");
+    const QStringList song{
+        QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [Gm]\u05D0\u05E8\u05D5\u05DB\u05D4 "
+                          "[F]\u05E2\u05DC [C]\u05D4\u05D4\u05E8\u05D9\u05DD"),
+    };
+    sheet::PageBuilder builder(doc, *ini);
+    songtext::SongHeader header;
+    header.title = kHebrewTitle;
+    builder.build(song, header, {"Title", "Song Body"});
+    return ini;
+}
+
 inline void buildSheet(sheet::RichDoc &doc, const settings::SettingsStore &ini, const QStringList &song) {
     sheet::PageBuilder builder(doc, ini);
     builder.build(song, songtext::SongHeader{}, {"Song Body"});
@@ -68,7 +135,7 @@ inline sheet::PageRenderer::Options printOptions(sheet::PageRenderer::Columns co
     sheet::PageRenderer::Options o;
     o.columns = columns;
     o.margins = columns == sheet::PageRenderer::Columns::Two ? sheet::PageRenderer::twoColumnMargins()
-                                                             : sheet::MarginsMm{20, 15, 20, 15};
+                                                             : kPrintMargins;
     return o;
 }
 

@@ -116,4 +116,20 @@ inline PdfDoc readPdf(const QString &path) {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
+// The words of the lowest line printed, left to right, joined with blanks.
+inline QString footerLine(const PdfDoc &printed) {
+    double bottom = 0;
+    for (const PdfWord &w : printed.words)
+        bottom = std::max(bottom, w.yMin);
+    std::vector<PdfWord> footer;
+    for (const PdfWord &w : printed.words)
+        if (w.yMin > bottom - 2)
+            footer.push_back(w);
+    std::sort(footer.begin(), footer.end(), [](const PdfWord &a, const PdfWord &b) { return a.xMin < b.xMin; });
+    QStringList words;
+    for (const PdfWord &w : footer)
+        words << w.text;
+    return words.join(QLatin1Char(' '));
+}
+
 }  // namespace tavrel::test

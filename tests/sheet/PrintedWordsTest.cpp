@@ -17,53 +17,17 @@ using namespace tavrel::test;
 
 namespace {
 
-const MarginsMm kMargins{20, 15, 20, 15};
-
-RtfPage a4() {
-    RtfPage page;
-    page.paperMm = QSizeF(210, 297);
-    page.margins = kMargins;
-    return page;
-}
-
-QString dirFor(const QString &name) {
-    const QString dir = TestEnv::home() + "/" + name;
-    QDir().mkpath(dir);
-    return dir;
-}
-
-bool haveLibreOffice() {
-    return qgetenv("TAVREL_LIBREOFFICE") == "1" && !QStandardPaths::findExecutable("soffice").isEmpty() &&
-           havepoppler();
-}
-
-// LibreOffice converts `file` to `format` beside it; returns the new file.
-QString libreOffice(const QString &file, const QString &format) {
-    const QFileInfo info(file);
-    const QString out = info.absolutePath() + "/lo";
-    QDir().mkpath(out);
-    QProcess lo;
-    lo.start(QStandardPaths::findExecutable("soffice"), {"--headless", "--convert-to", format, "--outdir", out, file});
-    EXPECT_TRUE(lo.waitForFinished(300000)) << "LibreOffice did not finish";
-    EXPECT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
-    return out + "/" + info.completeBaseName() + "." + format.section(':', 0, 0);
-}
-
 QFont lyricFont() {
     QFont f("Liberation Sans");
     f.setPointSize(11);
     return f;
 }
 
-double oneChar() {
-    const QFontMetricsF fm(lyricFont());
-    return fm.averageCharWidth() * 72.0 / fm.fontDpi();
-}
-
 PrintAreas areasOf(const PdfDoc &pdf, PageRenderer::Columns columns) {
     return columns == PageRenderer::Columns::Two
                ? PrintAreas::twoColumns(pdf)
-               : PrintAreas::oneColumn(pdf, kMargins.left, kMargins.top, kMargins.right, kMargins.bottom);
+               : PrintAreas::oneColumn(pdf, kPrintMargins.left, kPrintMargins.top, kPrintMargins.right,
+                                       kPrintMargins.bottom);
 }
 
 // Lines of a page or column with nothing printed on them: the songs here
@@ -105,7 +69,7 @@ QStringList indentedLines(const PdfDoc &pdf, const PrintAreas &areas) {
         const auto first = *std::min_element(words.begin(), words.end(),
                                              [](const PdfWord *a, const PdfWord *b) { return a->xMin < b->xMin; });
         const double margin = areas.columns[size_t(std::get<1>(at))].left();
-        if (first->xMin > margin + oneChar())
+        if (first->xMin > margin + charWidth())
             out << QStringLiteral("\"%1\" at %2, margin %3").arg(first->text).arg(first->xMin).arg(margin);
     }
     return out;
@@ -169,7 +133,7 @@ TEST(PrintedWords, EveryWordOfALongLineIsPrintedWholeInOrder) {
         for (const RichDoc *doc : {&fresh, &reopened}) {
             SCOPED_TRACE(doc == &fresh ? "fresh" : "reopened");
             const PdfDoc pdf = printed(*doc->document(), dir + "/song.pdf", c.columns);
-            const PrintedSong r = checkPrint(song, pdf, areasOf(pdf, c.columns), lyricFont(), oneChar());
+            const PrintedSong r = checkPrint(song, pdf, areasOf(pdf, c.columns), lyricFont(), charWidth());
             EXPECT_EQ(r.wordsKept, r.words) << report(r);
             EXPECT_EQ(r.chordsInPlace, r.chords) << report(r);
             EXPECT_EQ(blankLines(pdf, c.columns), 0) << "a rest under an empty chord line";
@@ -192,7 +156,7 @@ double pairShareOfPage(const tavrel::settings::SettingsStore &ini, const QString
     for (QTextBlock b = copy->begin(); b.isValid(); b = b.next())
         for (int i = 0; b.layout() && i < b.layout()->lineCount(); ++i)
             widest = std::max(widest, b.layout()->lineAt(i).naturalTextWidth());
-    const double pagePx = (210 - kMargins.left - kMargins.right) / 25.4 * 96;
+    const double pagePx = (210 - kPrintMargins.left - kPrintMargins.right) / 25.4 * 96;
     return widest / pagePx;
 }
 
@@ -255,7 +219,7 @@ TEST(PrintedWords, LibreOfficeKeepsAPairThatFitsThePageWhole) {
     RtfWriter::save(fresh, dir + "/song.rtf", a4());
     const PdfDoc theirs = readPdf(libreOffice(dir + "/song.rtf", "pdf"));
     const PrintedSong r = checkPrint(SongText::of(song), theirs, areasOf(theirs, PageRenderer::Columns::One),
-                                     lyricFont(), oneChar());
+                                     lyricFont(), charWidth());
     EXPECT_EQ(r.wordsKept, r.words) << report(r);
     EXPECT_EQ(r.chordsInPlace, r.chords) << report(r);
     RichDoc back;
@@ -278,7 +242,7 @@ TEST(PrintedWords, ManyChordsAlongALineStayOverTheirSyllables) {
     buildSheet(doc, *ini, song);
     const PdfDoc pdf = printed(*doc.document(), dirFor("many-chords") + "/song.pdf");
     const PrintedSong r =
-        checkPrint(SongText::of(song), pdf, areasOf(pdf, PageRenderer::Columns::One), lyricFont(), oneChar());
+        checkPrint(SongText::of(song), pdf, areasOf(pdf, PageRenderer::Columns::One), lyricFont(), charWidth());
     EXPECT_EQ(r.wordsKept, r.words) << report(r);
     EXPECT_EQ(r.chordsInPlace, r.chords) << report(r);
 }

@@ -10,7 +10,7 @@ TEST(RightToLeftFooter, ANameInAHebrewScriptKeepsThePageCountInOrder) {
         GTEST_SKIP() << "poppler-utils not installed";
     QTextDocument doc;
     doc.setPlainText(QStringLiteral("one line"));
-    const QString name = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
+    const QString name = kHebrewTitle;
     struct Case {
         const char *what;
         PageRenderer::Columns columns;
@@ -31,18 +31,7 @@ TEST(RightToLeftFooter, ANameInAHebrewScriptKeepsThePageCountInOrder) {
             ASSERT_EQ(tavrel::app::sendToPrinter(renderer, service.printer(), "Tavrel", 1, renderer.pageCount()), 1);
         }
         const PdfDoc printed = readPdf(path);
-        double bottom = 0;
-        for (const PdfWord &w : printed.words)
-            bottom = std::max(bottom, w.yMin);
-        std::vector<PdfWord> footer;
-        for (const PdfWord &w : printed.words)
-            if (w.yMin > bottom - 2)
-                footer.push_back(w);
-        std::sort(footer.begin(), footer.end(), [](const PdfWord &a, const PdfWord &b) { return a.xMin < b.xMin; });
-        QStringList words;
-        for (const PdfWord &w : footer)
-            words << w.text;
-        const QString line = words.join(' ');
+        const QString line = footerLine(printed);
         EXPECT_TRUE(line.endsWith(c.tail)) << line.toStdString();
         EXPECT_FALSE(line.startsWith("of") || line.startsWith("Pg")) << line.toStdString();
     }

@@ -12,45 +12,6 @@ using namespace tavrel::test;
 
 namespace {
 
-RtfPage a4() {
-    RtfPage page;
-    page.paperMm = QSizeF(210, 297);
-    page.margins = MarginsMm{20, 15, 20, 15};
-    return page;
-}
-
-QString dirFor(const QString &name) {
-    const QString dir = TestEnv::home() + "/" + name;
-    QDir().mkpath(dir);
-    return dir;
-}
-
-bool haveLibreOffice() {
-    return qgetenv("TAVREL_LIBREOFFICE") == "1" && !QStandardPaths::findExecutable("soffice").isEmpty() &&
-           havepoppler();
-}
-
-// LibreOffice converts `file` to `format` into a folder beside it; returns the new file.
-QString libreOffice(const QString &file, const QString &format) {
-    const QFileInfo info(file);
-    const QString out = info.absolutePath() + "/lo";
-    QDir().mkpath(out);
-    QProcess lo;
-    lo.start(QStandardPaths::findExecutable("soffice"),
-             {"--headless", "--convert-to", format, "--outdir", out, file});
-    EXPECT_TRUE(lo.waitForFinished(300000)) << "LibreOffice did not finish";
-    EXPECT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
-    return out + "/" + info.completeBaseName() + "." + format.section(':', 0, 0);
-}
-
-// The width of an average character of the chord font, in points.
-double charWidth() {
-    QFont font("DejaVu Sans");
-    font.setPointSize(11);
-    return QFontMetricsF(font).averageCharWidth() * 72.0 / QFontMetricsF(font).fontDpi();
-}
-
-const QString kTitle = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
 const QStringList kChords{"Am", "Gm", "F", "C"};
 
 // The look of every text run of a paragraph, in order.
@@ -73,7 +34,7 @@ std::string describe(const TextStyle &s) {
 // line as in our print.
 void expectSetAsOurs(const RichDoc &ours, const RichDoc &reopened, const QString &dir) {
     const QTextBlock ourTitle = ours.document()->begin(), title = reopened.document()->begin();
-    ASSERT_EQ(title.text(), kTitle);
+    ASSERT_EQ(title.text(), kHebrewTitle);
     const auto ourTitleRuns = runStyles(ours, ourTitle), titleRuns = runStyles(reopened, title);
     ASSERT_EQ(titleRuns.size(), 1u);
     EXPECT_EQ(describe(titleRuns[0]), describe(ourTitleRuns[0]));
@@ -92,7 +53,7 @@ void expectSetAsOurs(const RichDoc &ours, const RichDoc &reopened, const QString
         const PdfWord *our = ourPrint.find(1, chord);
         const PdfWord *got = print.find(1, chord);
         ASSERT_TRUE(our && got);
-        EXPECT_NEAR(got->xMin, our->xMin, charWidth());
+        EXPECT_NEAR(got->xMin, our->xMin, charWidth("DejaVu Sans"));
         EXPECT_NEAR(got->yMin, our->yMin, 2);
     }
 }
@@ -171,17 +132,8 @@ TEST(RightToLeftRtf, AssociatedControlsServeTheTextTheyAreMeantFor) {
 TEST(RightToLeftRtf, ASheetSavedAgainByLibreOfficePrintsAsOurs) {
     if (!haveLibreOffice())
         GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui and poppler-utils installed";
-    auto ini = shippedSettings("DejaVu Sans");
-    ini->setValue("Title", "FontName", "DejaVu Sans");
-    const QStringList song{
-        QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [Gm]\u05D0\u05E8\u05D5\u05DB\u05D4 "
-                          "[F]\u05E2\u05DC [C]\u05D4\u05D4\u05E8\u05D9\u05DD"),
-    };
     RichDoc doc;
-    PageBuilder builder(doc, *ini);
-    tavrel::songtext::SongHeader header;
-    header.title = kTitle;
-    builder.build(song, header, {"Title", "Song Body"});
+    const auto ini = buildHebrewSheet(doc);
     const QString dir = dirFor("lo-hebrew-again");
     RtfWriter::save(doc, dir + "/song.rtf", a4());
     RichDoc reopened;

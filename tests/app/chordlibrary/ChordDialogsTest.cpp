@@ -27,11 +27,6 @@ namespace Forms = chords::ChordEditRules;
 
 namespace {
 
-void fill(const QList<QLineEdit *> &edits, const QStringList &values) {
-    for (int i = 0; i < edits.size(); ++i)
-        edits.at(i)->setText(i < values.size() ? values.at(i) : QString());
-}
-
 QStringList texts(const QList<QLineEdit *> &edits) {
     QStringList out;
     for (const QLineEdit *e : edits)
@@ -42,37 +37,36 @@ QStringList texts(const QList<QLineEdit *> &edits) {
 }  // namespace
 
 // The library with its four dialogs, reached through its buttons as a user does.
-class ChordDialogsTest : public ChordLibraryWindowTest {
+class ChordDialogsTest : public ChordDialogsFixture {
 protected:
-    std::unique_ptr<app::AddChordDialog> gchord;
-    std::unique_ptr<app::AddChordDialog> uchord;
-    std::unique_ptr<app::EditChordDialog> edit;
-    std::unique_ptr<app::CreateDatabaseDialog> create;
-
     ChordLibraryWindow &open(const QString &family, const QString &file, const QByteArray &lines,
                   const QByteArray &tuning = "E3,A3,D4,G4,B4,E5\r\n") {
-        writeDatabase(family, file, lines, tuning);
-        setting("Instrument", "Instrument", family);
-        setting("Instrument", family + "DB", file);
-        ChordLibraryWindow &w = make();
-        app::SettingsBinding &ini = *main->settingsStore;
-        gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
-        uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
-        edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
-        create = std::make_unique<app::CreateDatabaseDialog>(ini, dialogs);
-        app::Program::joinChordDialogs(w, gchord.get(), uchord.get(), edit.get(), create.get());
+        ChordLibraryWindow &w = makeOver(family, file, lines, tuning);
+        joinDialogs(w);
         gchord->setPartner(uchord.get());
         uchord->setPartner(gchord.get());
         EXPECT_EQ(w.library().path(), folder(family) + file);
         return w;
     }
 
-    void TearDown() override {
-        create.reset();
-        edit.reset();
-        uchord.reset();
-        gchord.reset();
-        ChordLibraryWindowTest::TearDown();
+    // Through the library's New button, as a user adds a chord.
+    void addGuitarChord(const QStringList &tab, const QString &name) {
+        chords->ui().newChordButton->click();
+        pump();
+        fill(gchord->ui().fretEdits, tab);
+        gchord->ui().nameEdit->setText(name);
+        gchord->ui().addButton->click();
+        pump();
+    }
+    // Through the library's Create button, as a user makes a database.
+    void createDatabase(const QString &name, const QString &chord, const QStringList &tab) {
+        chords->ui().createDatabaseButton->click();
+        pump();
+        create->ui().databaseNameEdit->setText(name);
+        create->ui().chordNameEdit->setText(chord);
+        fill(create->ui().fretEdits, tab);
+        create->ui().createButton->click();
+        pump();
     }
 
     QByteArray file(const QString &family, const QString &name) const { return TestEnv::readFile(folder(family) + name); }
@@ -546,13 +540,7 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Test");
 
     // The same name in another letter case is refused and nothing is touched.
-    w.ui().createDatabaseButton->click();
-    pump();
-    create->ui().databaseNameEdit->setText("oPEN");
-    create->ui().chordNameEdit->setText("E");
-    fill(create->ui().fretEdits, {"0", "2", "2", "1", "0", "0"});
-    create->ui().createButton->click();
-    pump();
+    createDatabase("oPEN", "E", {"0", "2", "2", "1", "0", "0"});
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages.front().text,
               "There is already a database\n\rwith that name. Please\n\rgive it a different name.");
@@ -615,13 +603,7 @@ TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
     auto makeDatabase = [&](const QString &name) {
         dialogs.messages.clear();
-        w.ui().createDatabaseButton->click();
-        pump();
-        create->ui().databaseNameEdit->setText(name);
-        create->ui().chordNameEdit->setText("D");
-        fill(create->ui().fretEdits, {"0", "0", "0", "2", "3", "2"});
-        create->ui().createButton->click();
-        pump();
+        createDatabase(name, "D", {"0", "0", "0", "2", "3", "2"});
     };
 
     makeDatabase("Open D.dat");
@@ -1030,21 +1012,11 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
 // that only blanks tell from a stored one is refused.
 TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferOnlyByBlanks) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n3:X,0,2,0,1,3<Am7>11\r\n");
-    w.ui().newChordButton->click();
-    pump();
-    fill(gchord->ui().fretEdits, {"X", " 3", "2 ", "0", "1", "0"});
-    gchord->ui().nameEdit->setText("C ");
-    gchord->ui().addButton->click();
-    pump();
+    addGuitarChord({"X", " 3", "2 ", "0", "1", "0"}, "C ");
     noMessages();
     EXPECT_EQ(lines("6str", "Test.dat").last(), "3:X,3,2,0,1,0<C>11");
 
-    w.ui().newChordButton->click();
-    pump();
-    fill(gchord->ui().fretEdits, {"5", "7", "7", "6", "5", "5"});
-    gchord->ui().nameEdit->setText(" A ");
-    gchord->ui().addButton->click();
-    pump();
+    addGuitarChord({"5", "7", "7", "6", "5", "5"}, " A ");
     noMessages();
     EXPECT_TRUE(lines("6str", "Test.dat").contains("7:5,7,7,6,5,5<A>02"));
     EXPECT_EQ(items(w.ui().chordList), QStringList({"A", "A", "Am7", "C"}));
@@ -1055,12 +1027,7 @@ TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferO
 
     // Only blanks tell "Am 7" from "Am7": refused by Add and by Edit.
     const QByteArray before = file("6str", "Test.dat");
-    w.ui().newChordButton->click();
-    pump();
-    fill(gchord->ui().fretEdits, {"X", "0", "2", "0", "1", "0"});
-    gchord->ui().nameEdit->setText("Am 7");
-    gchord->ui().addButton->click();
-    pump();
+    addGuitarChord({"X", "0", "2", "0", "1", "0"}, "Am 7");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages.front().text.contains("only by blanks")) << dialogs.lastText().toStdString();
     EXPECT_TRUE(gchord->isVisible());
@@ -1080,13 +1047,7 @@ TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferO
 
     // Create: the first chord's name and values trimmed too.
     dialogs.messages.clear();
-    w.ui().createDatabaseButton->click();
-    pump();
-    create->ui().databaseNameEdit->setText("Trim");
-    create->ui().chordNameEdit->setText(" G ");
-    fill(create->ui().fretEdits, {" 3", "2", "0 ", "0", "0", "3"});
-    create->ui().createButton->click();
-    pump();
+    createDatabase("Trim", " G ", {" 3", "2", "0 ", "0", "0", "3"});
     noMessages();
     EXPECT_EQ(file("6str", "Trim.dat"), "3:3,2,0,0,0,3<G>11\r\n");
 }
@@ -1131,12 +1092,7 @@ TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneI
     ChordLibraryWindow &w = open("6str", "OpenD.dat", "3:0,0,0,2,3,2<Dsus>11\r\n", "D3,A3,D4,F#4,A4,D5\r\n");
     w.show();
     pump();
-    w.ui().newChordButton->click();
-    pump();
-    fill(gchord->ui().fretEdits, {"0", "0", "0", "0", "0", "0"});
-    gchord->ui().nameEdit->setText("D");
-    gchord->ui().addButton->click();
-    pump();
+    addGuitarChord({"0", "0", "0", "0", "0", "0"}, "D");
     noMessages();
     EXPECT_EQ(lines("6str", "OpenD.dat").last(), "0:0,0,0,0,0,0<D>11");
     EXPECT_EQ(selectedLine(), "0:0,0,0,0,0,0<D>11");
@@ -1161,25 +1117,14 @@ TEST_F(ChordDialogsTest, AnAllOpenChordIsStoredAndDrawnWithoutDotsAnAllMutedOneI
 
     // Every string muted is no chord.
     const QByteArray before = file("6str", "OpenD.dat");
-    w.ui().newChordButton->click();
-    pump();
-    fill(gchord->ui().fretEdits, {"X", "X", "X", "X", "X", "X"});
-    gchord->ui().nameEdit->setText("N");
-    gchord->ui().addButton->click();
-    pump();
+    addGuitarChord({"X", "X", "X", "X", "X", "X"}, "N");
     EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(file("6str", "OpenD.dat"), before);
     gchord->close();
 
     // A new database whose first chord is all open.
     dialogs.messages.clear();
-    w.ui().createDatabaseButton->click();
-    pump();
-    create->ui().databaseNameEdit->setText("OpenE");
-    create->ui().chordNameEdit->setText("E");
-    fill(create->ui().fretEdits, {"0", "0", "0", "0", "0", "0"});
-    create->ui().createButton->click();
-    pump();
+    createDatabase("OpenE", "E", {"0", "0", "0", "0", "0", "0"});
     noMessages();
     EXPECT_EQ(file("6str", "OpenE.dat"), "0:0,0,0,0,0,0<E>11\r\n");
 }

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "app/AppFixture.h"
+#include "app/Program.h"
 #include "app/Provision.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/chordlibrary/CreateDatabaseDialog.h"
+#include "app/chordlibrary/EditChordDialog.h"
 #include "chords/MidiFakeDevice.h"
 #include "platform/LineFile.h"
 #include "settings/SettingsStore.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <memory>
 
@@ -89,6 +94,49 @@ protected:
     static void pump() {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
+    }
+};
+
+// The library with its add, edit and create dialogs, joined as the program
+// joins them.
+class ChordDialogsFixture : public ChordLibraryWindowTest {
+protected:
+    std::unique_ptr<app::AddChordDialog> gchord, uchord;
+    std::unique_ptr<app::EditChordDialog> edit;
+    std::unique_ptr<app::CreateDatabaseDialog> create;
+
+    void TearDown() override {
+        create.reset();
+        edit.reset();
+        uchord.reset();
+        gchord.reset();
+        ChordLibraryWindowTest::TearDown();
+    }
+
+    // The library over `file`, a database of `family`, the instrument chosen.
+    app::ChordLibraryWindow &makeOver(const QString &family, const QString &file, const QByteArray &lines,
+                                      const QByteArray &tuning) {
+        writeDatabase(family, file, lines, tuning);
+        setting("Instrument", "Instrument", family);
+        setting("Instrument", family + "DB", file);
+        return make();
+    }
+
+    // Without `withEdit` the library has no edit dialog to open.
+    void joinDialogs(app::ChordLibraryWindow &w, bool withEdit = true) {
+        app::SettingsBinding &ini = *main->settingsStore;
+        gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
+        uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
+        if (withEdit)
+            edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
+        create = std::make_unique<app::CreateDatabaseDialog>(ini, dialogs);
+        app::Program::joinChordDialogs(w, gchord.get(), uchord.get(), edit.get(), create.get());
+    }
+
+    // Fields past the values are cleared.
+    static void fill(const QList<QLineEdit *> &edits, const QStringList &values) {
+        for (int i = 0; i < edits.size(); ++i)
+            edits.at(i)->setText(i < values.size() ? values.at(i) : QString());
     }
 };
 

@@ -15,31 +15,14 @@ using app::ChordLibraryWindow;
 
 namespace {
 
-class CreateDatabaseDetailsTest : public ChordLibraryWindowTest {
+class CreateDatabaseDetailsTest : public ChordDialogsFixture {
 protected:
-    std::unique_ptr<app::AddChordDialog> gchord, uchord;
-    std::unique_ptr<app::CreateDatabaseDialog> create;
-
     ChordLibraryWindow &open() {
         ChordLibraryWindow &w = make();
-        app::SettingsBinding &ini = *main->settingsStore;
-        gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
-        uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
-        create = std::make_unique<app::CreateDatabaseDialog>(ini, dialogs);
-        app::Program::joinChordDialogs(w, gchord.get(), uchord.get(), nullptr, create.get());
+        joinDialogs(w, false);
         w.show();
         pump();
         return w;
-    }
-    void TearDown() override {
-        create.reset();
-        uchord.reset();
-        gchord.reset();
-        ChordLibraryWindowTest::TearDown();
-    }
-    static void fill(const QList<QLineEdit *> &edits, const QStringList &values) {
-        for (int i = 0; i < edits.size(); ++i)
-            edits.at(i)->setText(i < values.size() ? values.at(i) : QString());
     }
     void openCreate(int family) {
         chords->ui().createDatabaseButton->click();

@@ -18,38 +18,15 @@ namespace {
 
 // Values no instrument has are refused where they are typed, in words that
 // give the range, and nothing is written.
-class TypedChordValuesTest : public ChordLibraryWindowTest {
+class TypedChordValuesTest : public ChordDialogsFixture {
 protected:
-    std::unique_ptr<app::AddChordDialog> gchord, uchord;
-    std::unique_ptr<app::EditChordDialog> edit;
-    std::unique_ptr<app::CreateDatabaseDialog> create;
-
     ChordLibraryWindow &open(const QString &family, const QString &file, const QByteArray &lines,
                              const QByteArray &tuning) {
-        writeDatabase(family, file, lines, tuning);
-        setting("Instrument", "Instrument", family);
-        setting("Instrument", family + "DB", file);
-        ChordLibraryWindow &w = make();
-        app::SettingsBinding &ini = *main->settingsStore;
-        gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
-        uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
-        edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
-        create = std::make_unique<app::CreateDatabaseDialog>(ini, dialogs);
-        app::Program::joinChordDialogs(w, gchord.get(), uchord.get(), edit.get(), create.get());
+        ChordLibraryWindow &w = makeOver(family, file, lines, tuning);
+        joinDialogs(w);
         w.show();
         pump();
         return w;
-    }
-    void TearDown() override {
-        create.reset();
-        edit.reset();
-        uchord.reset();
-        gchord.reset();
-        ChordLibraryWindowTest::TearDown();
-    }
-    static void fill(const QList<QLineEdit *> &edits, const QStringList &values) {
-        for (int i = 0; i < edits.size(); ++i)
-            edits.at(i)->setText(i < values.size() ? values.at(i) : QString());
     }
     QString onlyMessage() const {
         EXPECT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();

@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "app/common/UnderWindowManager.h"
 
 #include "app/palettes/ChordVariationsTool.h"
 #include "app/palettes/ChordNamePalette.h"
@@ -16,7 +17,6 @@
 #include <QTimer>
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -33,30 +33,6 @@ using namespace tavrel::test;
 // driver at the end starts them under Xvfb with openbox) and are skipped
 // anywhere else.
 namespace {
-
-bool underWindowManager() { return qEnvironmentVariableIsSet("TAVREL_UNDER_WM"); }
-
-// Shown, framed by the window manager and settled.
-void waitFramed(QWidget *w) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QWindow *handle = w->windowHandle();
-        if (handle && handle->isExposed() && !handle->frameMargins().isNull())
-            break;
-    }
-    clock.restart();
-    while (clock.elapsed() < 250)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void settleFor(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 QRect available(const QWidget *w) { return w->screen()->availableGeometry(); }
 
@@ -162,22 +138,6 @@ TEST_F(UnderWm, MainWindowComesBackWhereItWasLeft) {
     EXPECT_EQ(places, QStringList(3, places.first())) << places.join(" | ").toStdString();
 }
 
-namespace {
-
-// The program's windows from bottom to top, as the window manager stacks them.
-QList<WId> stacking() {
-    QProcess xprop;
-    xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-    xprop.waitForFinished(5000);
-    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
-    QList<WId> ids;
-    for (const QString &id : out.mid(out.indexOf('#') + 1).split(',', Qt::SkipEmptyParts))
-        ids << id.trimmed().toULong(nullptr, 16);
-    return ids;
-}
-
-}  // namespace
-
 // A question from a window that stays on top opens above it, where the user
 // can answer it.
 TEST_F(UnderWm, QuestionsOpenAboveTheWindowThatAsked) {
@@ -202,7 +162,7 @@ TEST_F(UnderWm, QuestionsOpenAboveTheWindowThatAsked) {
         }
         ASSERT_NE(box, nullptr);
         waitFramed(box);
-        const QList<WId> order = stacking();
+        const QList<WId> order = stackingOrder();
         const qsizetype boxAt = order.indexOf(box->winId());
         const qsizetype namesAt = order.indexOf(names.winId());
         seen = boxAt >= 0 && namesAt >= 0;
@@ -238,34 +198,4 @@ TEST_F(UnderWm, TheCaptionReachesTheWindowManagerAsItIs) {
 }
 
 // Runs the tests above under Xvfb with openbox, at scale 1 and 1.5.
-TEST(WindowPlace, HoldsUnderAWindowManagerAtEveryScale) {
-    if (underWindowManager())
-        GTEST_SKIP() << "this is the run under the window manager";
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    const QString openbox = QStandardPaths::findExecutable("openbox");
-    if (xvfb.isEmpty() || openbox.isEmpty())
-        GTEST_SKIP() << "needs xvfb-run and openbox";
-    for (const char *scale : {"1", "1.5"}) {
-        SCOPED_TRACE(scale);
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TAVREL_UNDER_WM", "1");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("QT_SCALE_FACTOR", scale);
-        // Without it the test binary clears the scale before Qt starts.
-        env.insert("TAVREL_TEST_KEEPS_DISPLAY", "1");
-        // The X libraries keep caches the leak checker would count.
-        env.insert("ASAN_OPTIONS", "detect_leaks=0");
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        const QString self = QCoreApplication::applicationFilePath();
-        run.start(xvfb, {"-a", "-s", "-screen 0 1600x1000x24", "sh", "-c",
-                         "\"$1\" >/dev/null 2>&1 & wm=$!; sleep 1; \"$2\" --gtest_filter='UnderWm.*'; "
-                         "rc=$?; kill $wm; exit $rc",
-                         "sh", openbox, self});
-        ASSERT_TRUE(run.waitForFinished(240000));
-        const QString out = QString::fromLocal8Bit(run.readAll());
-        EXPECT_EQ(run.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 5 tests.")) << out.toStdString();
-    }
-}
+TEST(WindowPlace, HoldsUnderAWindowManagerAtEveryScale) { runUnderWindowManager("UnderWm.*", 5); }

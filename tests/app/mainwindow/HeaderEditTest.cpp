@@ -23,13 +23,6 @@ struct HeaderEdit {
     QByteArray savedLine;
 };
 
-// Replaces a field's text by typing, as a user would.
-void typeInto(QLineEdit *field, const QString &text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-}
-
 std::vector<HeaderEdit> headerEdits() {
     return {
         {"Title", [](MainWindow &m) { typeInto(m.ui().titleEdit, "Neuer Titel"); }, "{t:Neuer Titel}\r\n"},

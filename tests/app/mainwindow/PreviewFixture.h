@@ -3,9 +3,12 @@
 #include "app/chordlibrary/ChordsFixture.h"
 
 #include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PreviewTools.h"
 #include "app/mainwindow/ProcessActions.h"
+#include "app/print/PrintService.h"
+#include "sheet/PrintPdfReader.h"
 #include "sheet/RichDoc.h"
 
 #include <QCoreApplication>
@@ -99,6 +102,28 @@ protected:
         for (QTextBlock b = main->previewDoc().document()->begin(); b.isValid(); b = b.next())
             out << b.text();
         return out;
+    }
+};
+
+// The Preview tab printing into a PDF file of the test's own, read back with
+// poppler, so that Print runs as a user's click does and its paper is seen.
+class PreviewPrintTest : public PreviewTest {
+protected:
+    QString pdfPath;
+    std::unique_ptr<app::PdfPrintService> pdf;
+
+    void SetUp() override {
+        PreviewTest::SetUp();
+        if (!havepoppler())
+            GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
+        pdfPath = TestEnv::home() + "/job.pdf";
+        pdf = std::make_unique<app::PdfPrintService>(pdfPath, 300);
+    }
+
+    app::MainWindow &ready() {
+        app::MainWindow &m = window();
+        m.printing().setPrintService(pdf.get());
+        return m;
     }
 };
 

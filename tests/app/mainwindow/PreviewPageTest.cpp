@@ -24,23 +24,16 @@ namespace {
 
 // The Preview tab with a print preview window and a PDF printer of the
 // test's own, so that Print and Print Preview run as a user's clicks do.
-class PreviewPageTest : public PreviewTest {
+class PreviewPageTest : public PreviewPrintTest {
 protected:
-    void SetUp() override {
-        PreviewTest::SetUp();
-        if (!havepoppler())
-            GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
-        pdfPath = TestEnv::home() + "/job.pdf";
-        pdf = std::make_unique<app::PdfPrintService>(pdfPath, 300);
-    }
     void TearDown() override {
         preview.reset();
-        PreviewTest::TearDown();
+        PreviewPrintTest::TearDown();
     }
 
+    // Printing, with the print preview window joined.
     app::MainWindow &ready() {
-        app::MainWindow &m = window();
-        m.printing().setPrintService(pdf.get());
+        app::MainWindow &m = PreviewPrintTest::ready();
         preview = std::make_unique<app::PrintPreviewWindow>(*m.settingsStore, dialogs);
         m.printing().setPreviewWindow(preview.get());
         return m;
@@ -80,8 +73,6 @@ protected:
         setting("RVE", "Right", right);
     }
 
-    QString pdfPath;
-    std::unique_ptr<app::PdfPrintService> pdf;
     std::unique_ptr<app::PrintPreviewWindow> preview;
 };
 

@@ -17,22 +17,8 @@ namespace tavrel::test {
 
 namespace {
 
-class PastedPairsTest : public PreviewTest {
+class PastedPairsTest : public PreviewPrintTest {
 protected:
-    void SetUp() override {
-        PreviewTest::SetUp();
-        if (!havepoppler())
-            GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
-        pdfPath = TestEnv::home() + "/job.pdf";
-        pdf = std::make_unique<app::PdfPrintService>(pdfPath, 300);
-    }
-
-    app::MainWindow &ready() {
-        app::MainWindow &m = window();
-        m.printing().setPrintService(pdf.get());
-        return m;
-    }
-
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(main->ui().previewEditor, Qt::Key(k), mods);
         pump();
@@ -61,9 +47,6 @@ protected:
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         return readPdf(pdfPath);
     }
-
-    QString pdfPath;
-    std::unique_ptr<app::PdfPrintService> pdf;
 };
 
 // A verse of wide and short pairs; every lyric word is unique in it.

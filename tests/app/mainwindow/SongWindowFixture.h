@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -80,5 +81,12 @@ protected:
         return lines.mid(8);
     }
 };
+
+// Replaces a field's text by typing, as a user would.
+inline void typeInto(QLineEdit *field, const QString &text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
 
 }  // namespace tavrel::test

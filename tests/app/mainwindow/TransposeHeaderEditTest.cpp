@@ -11,16 +11,6 @@ using app::MainWindow;
 using platform::ModalResult;
 using songtext::SongCommands;
 
-namespace {
-
-void typeInto(QLineEdit *field, const QString &text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-}
-
-}  // namespace
-
 // The header fields stay open while the song text is locked for
 // transposition; what the user types there is an edit like any other, and a
 // Done that gives the song text back must not take its mark away.

@@ -1,4 +1,4 @@
-#include "app/chordlibrary/ChordsFixture.h"
+#include "app/palettes/PalettesFixture.h"
 #include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
@@ -34,12 +34,9 @@ std::string str(const QStringList &l) { return l.join('\n').toStdString(); }
 // The song editor with everything that puts text into it: the tag palette
 // (button and drop), the chord-variations tool, the Edit menu, and Process,
 // joined as the program joins them.
-class EditsTest : public ChordLibraryWindowTest {
+class EditsTest : public PalettesFixture {
 protected:
-    std::unique_ptr<app::ChordNamePalette> names;
-    std::unique_ptr<app::TagPalette> tags;
     std::unique_ptr<app::ChordVariationsTool> vars;
-    app::PaletteDrop *drop = nullptr;
 
     void SetUp() override {
         ChordLibraryWindowTest::SetUp();
@@ -47,15 +44,7 @@ protected:
         make();
         app::Program::joinProcess(*main, chords.get());
         main->show();
-        names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
-        tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
-        names->setMainWindow(main.get());
-        tags->setMainWindow(main.get());
-        names->setLibrary(chords.get());
-        tags->setChordNamePalette(names.get());
-        drop = new app::PaletteDrop(*main);
-        drop->setTagPalette(tags.get());
-        drop->setChordNamePalette(names.get());
+        joinPalettes();
         vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
         vars->setMainWindow(main.get());
         vars->setLibrary(chords.get());
@@ -66,24 +55,15 @@ protected:
     }
     void TearDown() override {
         vars.reset();
-        tags.reset();
-        names.reset();
-        ChordLibraryWindowTest::TearDown();
+        PalettesFixture::TearDown();
     }
 
-    QPlainTextEdit &editor() { return *main->ui().songEditor; }
     QString songText() { return app::SongUndoQueue::editorText(&editor()); }
-    int caret() { return editor().textCursor().position(); }
 
     // What a song load leaves: the text, the caret (and a selection), and a
     // history that starts here.
     void load(const QString &text, int at, int selectTo = -1) {
-        editor().setPlainText(text);
-        QTextCursor c = editor().textCursor();
-        c.setPosition(at);
-        if (selectTo >= 0)
-            c.setPosition(selectTo, QTextCursor::KeepAnchor);
-        editor().setTextCursor(c);
+        setText(text, at, selectTo);
         // As a load does: the song's history starts afresh.
         Q_EMIT main->songs().songHistoryCleared();
     }
@@ -92,13 +72,6 @@ protected:
     QString marked() {
         QString t = songText();
         return t.insert(caret(), '|');
-    }
-
-    QPoint pointAt(int position) {
-        QTextCursor c(editor().document());
-        c.setPosition(position);
-        const QRect r = editor().cursorRect(c);
-        return QPoint(r.left() + 1, r.center().y());
     }
 
     void checkChord(const QString &name) {

@@ -1,4 +1,4 @@
-#include "app/chordlibrary/ChordsFixture.h"
+#include "app/palettes/PalettesFixture.h"
 #include "app/mainwindow/SongActions.h"
 
 #include "app/mainwindow/MainSongHost.h"
@@ -27,12 +27,8 @@ namespace {
 
 // Both palettes and the song editor's drop side, over a real main window and
 // chord library.
-class PalettesTest : public ChordLibraryWindowTest {
+class PalettesTest : public PalettesFixture {
 protected:
-    std::unique_ptr<app::ChordNamePalette> names;
-    std::unique_ptr<app::TagPalette> tags;
-    app::PaletteDrop *drop = nullptr;
-
     void SetUp() override {
         ChordLibraryWindowTest::SetUp();
         writeDatabase("6str", "Chord.dat",
@@ -40,35 +36,11 @@ protected:
                       "0:3,2,0,0,0,3<G>11\r\n0:3,2,0,0,0,3<G>02\r\n0:X,X,0,2,3,2<D>11\r\n");
         make();
         app::Program::joinProcess(*main, chords.get());
-        names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
-        tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
-        names->setMainWindow(main.get());
-        tags->setMainWindow(main.get());
-        names->setLibrary(chords.get());
-        tags->setChordNamePalette(names.get());
-        drop = new app::PaletteDrop(*main);
-        drop->setTagPalette(tags.get());
-        drop->setChordNamePalette(names.get());
+        joinPalettes();
         main->ui().tabs->setCurrentIndex(0);
         dialogs.messages.clear();
     }
-    void TearDown() override {
-        tags.reset();
-        names.reset();
-        ChordLibraryWindowTest::TearDown();
-    }
-
-    QPlainTextEdit &editor() { return *main->ui().songEditor; }
     QString text() { return editor().toPlainText(); }
-    int caret() { return editor().textCursor().position(); }
-    void setText(const QString &t, int at, int selectTo = -1) {
-        editor().setPlainText(t);
-        QTextCursor c = editor().textCursor();
-        c.setPosition(at);
-        if (selectTo >= 0)
-            c.setPosition(selectTo, QTextCursor::KeepAnchor);
-        editor().setTextCursor(c);
-    }
     void chooseTag(const QString &item) {
         const auto found = tags->ui().tagList->findItems(item, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << item.toStdString();
@@ -78,13 +50,6 @@ protected:
         names->ui().chordList->clear();
         names->ui().chordList->addItems(items);
         names->ui().chordList->setCurrentRow(selected);
-    }
-    // Viewport point over a character of the song editor.
-    QPoint pointAt(int position) {
-        QTextCursor c(editor().document());
-        c.setPosition(position);
-        const QRect r = editor().cursorRect(c);
-        return QPoint(r.left() + 1, r.center().y());
     }
 };
 

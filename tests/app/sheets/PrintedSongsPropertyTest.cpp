@@ -26,8 +26,6 @@ using test::TestEnv;
 
 namespace {
 
-const sheet::MarginsMm kMargins{20, 15, 20, 15};
-
 // Songs of lines from 10 to 400 characters: chords at a line's start, in its
 // middle and at its end, lines without chords, long single words, words wider
 // than a column, and pairs many times wider than one. The same seed gives the
@@ -142,16 +140,6 @@ QFont lyricFont(const QString &family) {
     return f;
 }
 
-double oneChar(const QString &family) {
-    const QFontMetricsF fm(lyricFont(family));
-    return fm.averageCharWidth() * 72.0 / fm.fontDpi();
-}
-
-bool haveLibreOffice() {
-    return qgetenv("TAVREL_LIBREOFFICE") == "1" && !QStandardPaths::findExecutable("soffice").isEmpty() &&
-           test::havepoppler();
-}
-
 // LibreOffice lays the files out as PDF files beside them, in one run.
 QStringList libreOfficePdfs(const QStringList &files) {
     const QString out = QFileInfo(files.front()).absolutePath() + "/lo";
@@ -202,7 +190,8 @@ using Columns = sheet::PageRenderer::Columns;
 test::PrintAreas areasOf(const test::PdfDoc &pdf, Columns columns) {
     return columns == Columns::Two
                ? test::PrintAreas::twoColumns(pdf)
-               : test::PrintAreas::oneColumn(pdf, kMargins.left, kMargins.top, kMargins.right, kMargins.bottom);
+               : test::PrintAreas::oneColumn(pdf, test::kPrintMargins.left, test::kPrintMargins.top,
+                                             test::kPrintMargins.right, test::kPrintMargins.bottom);
 }
 
 }  // namespace
@@ -213,15 +202,13 @@ TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChor
     // cut was mended lies in one of them (the last seed's in the set list).
     constexpr int kSongsPerSeed = 5;
     const unsigned seeds[] = {20261213, 2, 3, 41};
-    sheet::RtfPage a4;
-    a4.paperMm = QSizeF(210, 297);
-    a4.margins = kMargins;
+    const sheet::RtfPage a4 = test::a4();
 
     std::map<std::string, test::PrintedSong> figures;
     auto check = [&](const std::string &mode, const test::SongText &song, const QTextDocument &doc, Columns columns,
                      const QString &name) {
         const test::PdfDoc pdf = test::printed(doc, dir + "/" + name + ".pdf", columns);
-        test::PrintedSong r = test::checkPrint(song, pdf, areasOf(pdf, columns), lyricFont(family), oneChar(family));
+        test::PrintedSong r = test::checkPrint(song, pdf, areasOf(pdf, columns), lyricFont(family), test::charWidth(family));
         for (QString &f : r.faults)
             f = name + ": " + f;
         figures[mode] += r;
@@ -253,12 +240,12 @@ TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChor
         songs.push_back(song);
     }
     // Our files as LibreOffice lays them out.
-    if (haveLibreOffice()) {
+    if (test::haveLibreOffice()) {
         const QStringList pdfs = libreOfficePdfs(paths);
         for (int i = 0; i < pdfs.size(); ++i) {
             const test::PdfDoc pdf = test::readPdf(pdfs[i]);
             test::PrintedSong r =
-                test::checkPrint(songs[size_t(i)], pdf, areasOf(pdf, Columns::One), lyricFont(family), oneChar(family));
+                test::checkPrint(songs[size_t(i)], pdf, areasOf(pdf, Columns::One), lyricFont(family), test::charWidth(family));
             for (QString &f : r.faults)
                 f = QFileInfo(pdfs[i]).completeBaseName() + " in LibreOffice: " + f;
             figures["LibreOffice, one column"] += r;

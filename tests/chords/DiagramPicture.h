@@ -1,0 +1,22 @@
+#pragma once
+
+#include "chords/ChordDiagram.h"
+
+#include <QImage>
+
+namespace tavrel::chords::test {
+
+// A chord line in a fresh picture of `family`, drawn as the library window
+// draws it or as a printed page does.
+inline QImage draw(const QString &family, const QString &line, const QString &capo,
+                   DiagramTarget target = DiagramTarget::Window) {
+    ChordDiagram d;
+    QImage img = ChordDiagram::CreateImage(family, target);
+    if (target == DiagramTarget::Window)
+        d.NotesForImg(img, family, line, capo);
+    else
+        d.DrawPageLine(img, family, line, capo);
+    return img;
+}
+
+}  // namespace tavrel::chords::test
