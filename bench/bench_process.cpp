@@ -128,7 +128,8 @@ int main(int argc, char **argv) {
     }
     Program p;
     p.main = app::Program::makeMainWindow(p.dialogs);
-    p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->settingsStore, p.dialogs, p.main.get());
+    p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->settingsStore, p.dialogs);
+    app::Program::joinChordLibrary(*p.main, *p.chords);
     app::Program::joinProcess(*p.main, p.chords.get());
     p.main->show();
     p.dialogs.messages.clear();

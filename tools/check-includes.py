@@ -3,19 +3,25 @@
 
     check-includes.py SRC [--qt-headers DIR]
 
-Three rules, each a mistake a move or a rename can slip in unnoticed by the
+Four rules, each a mistake a move or a rename can slip in unnoticed by the
 compiler:
 
   1. Folders include only downward: app -> sheet -> chords, songtext ->
      settings -> platform. chords and songtext sit side by side and do not
      include each other.
-  2. No include loop between units (a unit is a .h/.cpp pair).
-  3. Below app, no header of QtWidgets or QtPrintSupport, except in the
+  2. Inside app the window families stack the same way: common ->
+     chordlibrary, print -> mainwindow, palettes -> settingsdialog, sheets ->
+     app's own top files (Program, Provision, main). Families of one rank do
+     not include each other.
+  3. No include loop between units (a unit is a .h/.cpp pair).
+  4. Below app, no header of QtWidgets or QtPrintSupport, except in the
      platform files that exist to be the program's seam to them.
 
-The lists of tolerated loop units and widget files name what is still known
-to break a rule. Each entry must still be needed: one that no longer is makes
-the check fail, so the lists can only shrink.
+Includes are read in both forms, "app/..." and <app/...>.
+
+The lists of tolerated loop units, widget files and family includes name
+what is still known to break a rule. Each entry must still be needed: one
+that no longer is makes the check fail, so the lists can only shrink.
 
 Exit status: 0 when all is well, 1 when a rule is broken, 2 on a usage error.
 """
@@ -37,6 +43,30 @@ LAYERS = {
     "sheet": 3,
     "app": 4,
 }
+
+# The window families inside app, by rank: a family includes its own files
+# and those of lower ranks only. "" is app's own top files, which build and
+# wire every window.
+APP_FAMILIES = {
+    # What every window shares: the tool window, the settings binding,
+    # window places, the song-editor interface the palettes use.
+    "common": 0,
+    "chordlibrary": 1,
+    "print": 1,
+    # The main window, handed the chord library and the printing by Program.
+    "mainwindow": 2,
+    # The palettes see the song through common's interface, not the main window.
+    "palettes": 2,
+    # The style chooser applies styles through the main window's style manager.
+    "settingsdialog": 3,
+    "sheets": 3,
+    "": 4,
+}
+
+# Family includes known to run up or sideways, as "file -> included file".
+# At most one may be tolerated, and only while it still occurs.
+TOLERATED_FAMILY_INCLUDES = set()
+MAX_TOLERATED_FAMILY_INCLUDES = 1
 
 # The platform files that exist to wrap widgets, so that the layers above
 # them stay testable without a window system.
@@ -115,6 +145,12 @@ def folder_of(path):
     return path.split("/", 1)[0] if "/" in path else ""
 
 
+def family_of(path):
+    """The window family of a file under app: its folder there, or "" for app's own files."""
+    parts = path.split("/")
+    return parts[1] if len(parts) > 2 else ""
+
+
 def unit_of(path):
     return os.path.splitext(path)[0]
 
@@ -173,17 +209,25 @@ def loops(edges):
 
 
 def check(src, widget_headers, layers=LAYERS, seams=WIDGET_SEAMS,
-          tolerated_loop_units=TOLERATED_LOOP_UNITS, tolerated_widget_files=TOLERATED_WIDGET_FILES):
+          tolerated_loop_units=TOLERATED_LOOP_UNITS, tolerated_widget_files=TOLERATED_WIDGET_FILES,
+          families=APP_FAMILIES, tolerated_family_includes=TOLERATED_FAMILY_INCLUDES):
     """Returns (problems, present loops); no problems means the tree keeps every rule."""
     files = read_tree(src)
     problems = []
     edges = {}
     widget_files = set()
+    family_includes = set()
+    if len(tolerated_family_includes) > MAX_TOLERATED_FAMILY_INCLUDES:
+        problems.append(f"{len(tolerated_family_includes)} tolerated family includes: "
+                        f"at most {MAX_TOLERATED_FAMILY_INCLUDES} may be")
 
     for path in sorted(files):
         folder = folder_of(path)
         if folder not in layers:
             problems.append(f"{path}: folder '{folder or '.'}' has no place among the layers")
+            continue
+        if folder == "app" and family_of(path) not in families:
+            problems.append(f"{path}: family '{family_of(path)}' has no place among the app families")
             continue
         for kind, name in files[path]:
             if kind == "<":
@@ -202,6 +246,15 @@ def check(src, widget_headers, layers=LAYERS, seams=WIDGET_SEAMS,
             if other in layers and other != folder and layers[other] >= layers[folder]:
                 direction = "up" if layers[other] > layers[folder] else "sideways"
                 problems.append(f'{path}: includes "{name}" ({direction}, {folder} -> {other})')
+            if folder == "app" == other:
+                mine, theirs = family_of(path), family_of(target)
+                if (mine != theirs and theirs in families and families[theirs] >= families[mine]):
+                    entry = f"{path} -> {target}"
+                    family_includes.add(entry)
+                    if entry not in tolerated_family_includes:
+                        direction = "up" if families[theirs] > families[mine] else "sideways"
+                        problems.append(f'{path}: includes "{name}" ({direction}, family '
+                                        f'{mine or "app"} -> {theirs or "app"})')
             if unit_of(target) != unit_of(path):
                 edges.setdefault(unit_of(path), set()).add(unit_of(target))
 
@@ -214,6 +267,8 @@ def check(src, widget_headers, layers=LAYERS, seams=WIDGET_SEAMS,
             problems.append(f"include loop through {', '.join(untolerated)} (the whole loop: {', '.join(group)})")
     for unit in sorted(tolerated_loop_units - in_loops):
         problems.append(f"tolerated loop unit {unit} is in no loop any more: take it off the list")
+    for entry in sorted(tolerated_family_includes - family_includes):
+        problems.append(f"tolerated family include {entry} no longer occurs: take it off the list")
     for path in sorted(tolerated_widget_files - widget_files):
         problems.append(f"tolerated widget file {path} includes no widget header any more: take it off the list")
     return problems, present
@@ -241,6 +296,8 @@ def main(argv=None):
     problems, present = check(args.src, widget_headers)
     for group in present:
         print(f"loop of {len(group)} units: {' '.join(group)}")
+    for entry in sorted(TOLERATED_FAMILY_INCLUDES):
+        print(f"tolerated family include: {entry}")
     for problem in problems:
         print(f"error: {problem}")
     if problems:

@@ -5,6 +5,7 @@
 #include "app/common/SharedSettings.h"
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/MainSongEditor.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PreviewTools.h"
 #include "app/mainwindow/PrintActions.h"
@@ -27,12 +28,15 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QLabel>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <type_traits>
@@ -193,9 +197,12 @@ void Program::createWindows() {
         return;
     MainWindow &main = *m_main;
     SettingsBinding &ini = *main.settingsStore;
+    // What the palettes see of the song; lives as long as the main window.
+    MainSongEditor &song = *new MainSongEditor(main);
     main.process().usePageOrder(m_pageOrder);
     guard("Chords", [&] {
-        m_chords = new ChordLibraryWindow(ini, m_dialogs, &main);
+        m_chords = new ChordLibraryWindow(ini, m_dialogs);
+        joinChordLibrary(main, *m_chords);
         joinSongDatabase(main, m_chords);
         joinProcess(main, m_chords);
     });
@@ -211,15 +218,15 @@ void Program::createWindows() {
     });
     guard("CrdNames", [&] {
         m_chordNames = new ChordNamePalette(ini, m_dialogs);
-        m_chordNames->setMainWindow(&main);
+        m_chordNames->setSongEditor(&song);
         m_chordNames->setLibrary(m_chords);
     });
     guard("Tags", [&] {
         m_tags = new TagPalette(ini, m_dialogs);
-        m_tags->setMainWindow(&main);
+        m_tags->setSongEditor(&song);
         m_tags->setChordNamePalette(m_chordNames);
         // The song editor takes drops from the palettes.
-        auto *drop = new PaletteDrop(main);
+        auto *drop = new PaletteDrop(song, m_dialogs, &main);
         drop->setTagPalette(m_tags);
         drop->setChordNamePalette(m_chordNames);
     });
@@ -235,7 +242,7 @@ void Program::createWindows() {
     guard("UChord", [&] { m_ukuleleChord = new AddChordDialog(AddChordDialog::Ukulele, ini, m_dialogs); });
     guard("ChordVars", [&] {
         m_chordVariations = new ChordVariationsTool(ini, m_dialogs);
-        m_chordVariations->setMainWindow(&main);
+        m_chordVariations->setSongEditor(&song);
         m_chordVariations->setLibrary(m_chords);
     });
     guard("EditReg", [&] {
@@ -302,7 +309,10 @@ void Program::joinSongDatabase(MainWindow &main, ChordLibraryWindow *library) {
     // A song opened with Open switches the library to the database it names;
     // a saved song names the database the library has chosen.
     QObject::connect(&main.songs(), &SongActions::songDatabaseChosen, library,
-                     [library](const QString &db, const QString &instrument) { library->useSongDatabase(db, instrument); });
+                     [library, &main](const QString &db, const QString &instrument) {
+                         library->setSongMessagePlace(main.dialogPos());
+                         library->useSongDatabase(db, instrument);
+                     });
     QPointer<ChordLibraryWindow> held(library);
     main.songs().askChordLibrary({[held] { return held ? held->songDatabaseItem() : QString(); },
                                   [held] { return held ? held->songFamily() : QString(); }});
@@ -341,6 +351,17 @@ void Program::joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guit
         edit->setLibrary(&library);
     if (create)
         create->setLibrary(&library);
+}
+
+void Program::joinChordLibrary(MainWindow &main, ChordLibraryWindow &library) {
+    const MainWindow::Ui &ui = main.ui();
+    library.setCapoItem(ui.capoBox->currentText());
+    QObject::connect(ui.capoBox, &QComboBox::currentTextChanged, &library, &ChordLibraryWindow::setCapoItem);
+    library.setPreviewShowing(ui.tabs->currentIndex() == 1);
+    QObject::connect(ui.tabs, &QTabWidget::currentChanged, &library,
+                     [lib = &library](int index) { lib->setPreviewShowing(index == 1); });
+    ui.databaseLabel->setText(library.databaseLabel());
+    QObject::connect(&library, &ChordLibraryWindow::databaseLabelChanged, ui.databaseLabel, &QLabel::setText);
 }
 
 void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings) {

@@ -111,6 +111,10 @@ public:
     // A set list's new page counts as the Preview document's change.
     static void joinSetList(MainWindow &main, SetListWindow &setList);
     static void joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings);
+    // What the chord library takes from the main window: the song's capo,
+    // whether the Preview tab shows (a diagram may then be dragged onto it),
+    // and the header label it names the song's database in.
+    static void joinChordLibrary(MainWindow &main, ChordLibraryWindow &library);
     // The dialogs the chord library's buttons open; each works on that
     // library. Any may be missing.
     static void joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guitar, AddChordDialog *ukulele,

@@ -36,9 +36,9 @@ public:
 
     // Folders, computed afresh on every call; paths use "/".
     QString appDataFolder() const;  // ends with "/"
-    QString documentsFolder() const;     // ends with "/"
-    QString guitarFolder() const;     // no trailing "/"
-    QString ukuleleFolder() const;     // no trailing "/"
+    QString documentsFolder() const;  // ends with "/"
+    QString guitarFolder() const;   // no trailing "/"
+    QString ukuleleFolder() const;  // no trailing "/"
     QString settingsFilePath() const;
 
     QString value(const QString &section, const QString &key) const;
@@ -56,7 +56,7 @@ public:
     void loadSwatchColor(const QString &section, const QString &key, const QString &defaultColor,
                          SwatchColor *swatch) const;
 
-protected:
+    // The open file; throws when openSettingsFile has not run.
     platform::IniFile &file() const;
 
 private:

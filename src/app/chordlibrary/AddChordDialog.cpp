@@ -114,10 +114,6 @@ AddChordDialog::AddChordDialog(const Instrument &instrument, SettingsBinding &in
     connect(m_ui.playButton, &QPushButton::clicked, this, [this] { command([this] { playOpenStrings(); }); });
 }
 
-template <class F> void AddChordDialog::command(F &&body) {
-    platform::runCommand(dialogs(), this, std::forward<F>(body));
-}
-
 ChordLibraryWindow &AddChordDialog::library() const { return LibraryOf(m_library); }
 
 void AddChordDialog::openUnder(ChordLibraryWindow &library, const ButtonEdges &button) {
@@ -131,7 +127,7 @@ void AddChordDialog::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     // Without a database to add to there is nothing to offer: the error is
     // shown and the dialog goes away again.
-    if (!event->spontaneous() && !platform::runCommand(dialogs(), this, [this] { describeDatabase(); }))
+    if (!event->spontaneous() && !command([this] { describeDatabase(); }))
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 

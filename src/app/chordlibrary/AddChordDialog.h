@@ -73,7 +73,6 @@ protected:
 private:
     ChordLibraryWindow &library() const;
     void takeFocus();
-    template <class F> void command(F &&body);
 
     Ui m_ui;
     QString m_lastAdded;

@@ -3,14 +3,13 @@
 
 #include "app/chordlibrary/SongDatabases.h"
 #include "app/common/PopupPlacement.h"
-#include "app/mainwindow/MainWindow.h"
 #include "chords/ChordLine.h"
 #include "chords/ChordLookup.h"
 #include "chords/MidiPlayer.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "platform/TextFields.h"
 #include "platform/LineFile.h"
 
@@ -97,13 +96,9 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy) {
 }  // namespace
 
 ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ChordLibraryWindow(ini, dialogs, nullptr, parent) {}
-
-ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent)
     : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{keys::section::Crds, true, true, true, false}, ini,
                  dialogs, parent),
-      m_lib(ini.appDataFolder()),
-      m_main(main) {
+      m_lib(ini.appDataFolder()) {
     setObjectName(QStringLiteral("Chords"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -138,8 +133,6 @@ void ChordLibraryWindow::useMidiDevice(std::unique_ptr<chords::MidiStreamDevice>
     delete m_midi;
     m_midi = new chords::MidiPlayer(this, std::move(device));
 }
-
-template <class F> void ChordLibraryWindow::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
 
 // ---- building --------------------------------------------------------------------------
 
@@ -420,7 +413,7 @@ bool ChordLibraryWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ChordLibraryWindow::checkDiagramDraggable() {
-    m_diagramDrag = m_main && m_main->ui().tabs && m_main->ui().tabs->currentIndex() == 1;
+    m_diagramDrag = m_previewShowing;
 }
 
 QMimeData *ChordLibraryWindow::diagramMimeData() const {
@@ -631,14 +624,14 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
     // here: it stays a song of its family, shown with that family's database
     // from the settings (or the first one installed), and the user hears once
     // what stands in for what.
-    platform::runCommand(dialogs(), this, [&] {
+    command([&] {
         const QStringList installed = ListDatabases(familyFolder(family), family);
         QString used = settingsStore().value(keys::section::Instrument, databaseKey(family));
         if (!installed.contains(used))
             used = installed.isEmpty() ? QString() : installed.first();
         const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
                                                              : QStringLiteral("six-string");
-        const QPoint at = m_main ? m_main->dialogPos() : anchor();
+        const QPoint at = m_songMessagePlace.value_or(anchor());
         if (used.isEmpty()) {
             // The library keeps what it shows, but none of it is this song's.
             songUses(family, missing, QString());
@@ -667,7 +660,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
 }
 
 bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &dbName) {
-    return platform::runCommand(dialogs(), this, [&] {
+    return command([&] {
         fillFiles(family);
         const QString file = dbName + QStringLiteral(".dat");
         settingsStore().selectItem(file, m_ui.databaseCombo);
@@ -816,18 +809,13 @@ void ChordLibraryWindow::showImage() const {
 
 void ChordLibraryWindow::setLabel() {
     // The header names the database whose diagrams the song's page shows.
-    if (m_main && m_main->ui().databaseLabel)
-        m_main->ui().databaseLabel->setText(DatabaseLabel(m_lib.songDiagramsItem()));
+    Q_EMIT databaseLabelChanged(databaseLabel());
 }
+
+QString ChordLibraryWindow::databaseLabel() const { return DatabaseLabel(m_lib.songDiagramsItem()); }
 
 QString ChordLibraryWindow::chosenDatabaseItem() const {
     return m_ui.databaseCombo->currentIndex() >= 0 ? m_ui.databaseCombo->currentText() : QString();
-}
-
-QString ChordLibraryWindow::capoItem() const {
-    if (m_main && m_main->ui().capoBox)
-        return m_main->ui().capoBox->currentText();
-    return QStringLiteral("Capo 0");
 }
 
 // ---- commands -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -34,7 +35,6 @@ struct SearchResult;
 namespace tavrel::app {
 
 struct ButtonEdges;
-class MainWindow;
 
 // The chord library's window: the sorted chord list with the diagram of the
 // chosen chord, searches, delete and playback over the ChordLibrary it shows,
@@ -48,10 +48,9 @@ class MainWindow;
 class ChordLibraryWindow : public ToolWindow {
     Q_OBJECT
 public:
-    // The main window supplies the capo list and the header label; without
-    // one there is no capo and no label.
+    // Until the program hands over the song's capo it is "Capo 0"; the
+    // header label follows databaseLabelChanged.
     ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
-    ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, MainWindow *main, QWidget *parent = nullptr);
     ~ChordLibraryWindow() override;
 
     // The window's controls; they exist from construction on.
@@ -90,6 +89,9 @@ public:
     // its own failure; true when that database is now current. When it is
     // not installed, the family's database from the settings stands in.
     bool useSongDatabase(const QString &db, const QString &instrument);
+    // Where the messages about a song's database stand; the window's own
+    // place until this is set.
+    void setSongMessagePlace(QPoint at) { m_songMessagePlace = at; }
     // A database just created becomes current; reports its own failure.
     bool useNewDatabase(const QString &family, const QString &dbName);
     // Reloads the current database and its pictures. Throws on failure.
@@ -113,6 +115,7 @@ public:
     void setUpPlayer();
     // The diagram can be dragged onto the Preview document, and only while
     // the main window shows that tab; decided when the mouse enters it.
+    void setPreviewShowing(bool showing) { m_previewShowing = showing; }
     void checkDiagramDraggable();
     bool diagramDraggable() const { return m_diagramDrag; }
     // What a dragged diagram carries: the picture, and a format of its own
@@ -147,8 +150,13 @@ public:
     // song's database is not installed.
     QStringList songChordLines();
     QStringList songChordNameList();
-    // The capo item of the main window ("Capo 0" without one).
-    QString capoItem() const;
+    // The song's capo item ("Capo 2"), which the diagrams and the strum
+    // sound with.
+    const QString &capoItem() const { return m_capoItem; }
+    void setCapoItem(const QString &item) { m_capoItem = item; }
+    // "Database: Chord": the header's text for the database the song's page
+    // draws its diagrams from.
+    QString databaseLabel() const;
     chords::MidiPlayer *midi() const { return m_midi; }
     // The picture of the chosen chord; a window not shown yet draws it here,
     // the first time it is asked for.
@@ -189,6 +197,9 @@ Q_SIGNALS:
     // The song's database is another one from now on (a song opened, a
     // database picked for it).
     void songDatabaseChanged();
+    // The header's text for the database whose diagrams the song's page
+    // shows (databaseLabel()).
+    void databaseLabelChanged(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -235,7 +246,6 @@ private:
     QPoint anchor() const;
     // A whole-line hit selects the database line; a partial one the name.
     void showSearchResult(const chords::ChordLookup::SearchResult &r);
-    template <class F> void command(F &&body);
 
     Ui m_ui;
     chords::MidiPlayer *m_midi = nullptr;
@@ -254,7 +264,9 @@ private:
     QString m_listFamily;  // family whose folder the database list shows
     bool m_diagramDrag = false;
     QPoint m_pressAt{-1, -1};
-    MainWindow *m_main = nullptr;
+    QString m_capoItem = QStringLiteral("Capo 0");
+    bool m_previewShowing = false;
+    std::optional<QPoint> m_songMessagePlace;
     ChordDialogs m_chordDialogs;
 };
 

@@ -11,7 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/LineFile.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "platform/TextFields.h"
 
 #include <QButtonGroup>
@@ -168,10 +168,6 @@ void CreateDatabaseDialog::buildControls() {
     connect(m_ui.createButton, &QPushButton::clicked, this, [this] { command([this] { createDatabase(); }); });
 }
 
-template <class F> void CreateDatabaseDialog::command(F &&body) {
-    platform::runCommand(dialogs(), this, std::forward<F>(body));
-}
-
 ChordLibraryWindow &CreateDatabaseDialog::library() const { return LibraryOf(m_library); }
 
 void CreateDatabaseDialog::takeFocus() {
@@ -200,7 +196,7 @@ void CreateDatabaseDialog::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
     // A family folder without tunings leaves nothing to start from: the
     // error is shown and the dialog goes away again.
-    if (!event->spontaneous() && !platform::runCommand(dialogs(), this, [this] { prepare(); }))
+    if (!event->spontaneous() && !command([this] { prepare(); }))
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 

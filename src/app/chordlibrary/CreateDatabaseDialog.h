@@ -76,7 +76,6 @@ private:
     void showNotes();
     void applyFamily();
     void takeFocus();
-    template <class F> void command(F &&body);
 
     Ui m_ui;
     ChordLibraryWindow *m_library = nullptr;

@@ -80,10 +80,6 @@ EditChordDialog::EditChordDialog(SettingsBinding &ini, platform::Dialogs &dialog
     connect(m_ui.cancelButton, &QPushButton::clicked, this, [this] { command([this] { cancel(); }); });
 }
 
-template <class F> void EditChordDialog::command(F &&body) {
-    platform::runCommand(dialogs(), this, std::forward<F>(body));
-}
-
 ChordLibraryWindow &EditChordDialog::library() const { return LibraryOf(m_library); }
 
 void EditChordDialog::takeFocus() {

@@ -1,8 +1,9 @@
 #include "ToolWindow.h"
 
+#include "app/common/SettingsBinding.h"
+#include "app/common/WindowPlace.h"
 #include "platform/CommandGuard.h"
 #include "platform/ScreenFit.h"
-#include "app/settingsdialog/SettingsBinding.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -35,11 +36,12 @@ void ToolWindow::setVisible(bool visible) {
 void ToolWindow::readPlace() {
     if (m_place.section.isEmpty())
         return;
-    platform::runCommand(m_dialogs, this, [&] {
+    command([&] {
+        const WindowPlace place(m_ini, m_place.section);
         if (m_place.withSize)
-            m_ini.loadPlaceAndSize(m_place.section, this);
+            place.restore(this);
         else
-            m_ini.loadPlace(m_place.section, this);
+            place.restorePosition(this);
     });
 }
 
@@ -52,19 +54,18 @@ void ToolWindow::writePlace() {
         storePlace();
     } catch (...) {
         if (m_ini.firstPlaceFailure())
-            platform::runCommand(m_dialogs, this, [failure = std::current_exception()] {
-                std::rethrow_exception(failure);
-            });
+            command([failure = std::current_exception()] { std::rethrow_exception(failure); });
     }
 }
 
 void ToolWindow::storePlace() {
     if (m_place.section.isEmpty())
         return;
+    const WindowPlace place(m_ini, m_place.section);
     if (m_place.withSize)
-        m_ini.savePlaceAndSize(m_place.section, this);
+        place.store(this);
     else
-        m_ini.savePlace(m_place.section, this);
+        place.storePosition(this);
 }
 
 void ToolWindow::storePlaceAsClosing() {

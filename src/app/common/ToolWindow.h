@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CommandGuard.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -52,6 +54,9 @@ public:
     platform::Dialogs &dialogs() const { return m_dialogs; }
 
 protected:
+    // Runs one of the window's commands: a failure is shown over this
+    // window and the window goes on. False when the command failed.
+    template <class F> bool command(F &&body) { return platform::runCommand(m_dialogs, this, std::forward<F>(body)); }
     // Every new widget asks to be polished at the next turn of the event
     // loop. A window that calls this is polished only when it is shown (or
     // measured), before its first layout and paint, and `onPolish` runs then:

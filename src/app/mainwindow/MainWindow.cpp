@@ -6,15 +6,16 @@
 #include "app/mainwindow/PreviewEditor.h"
 #include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/SongUndoQueue.h"
-#include "app/settingsdialog/EditorFont.h"
+#include "app/mainwindow/EditorFont.h"
 #include "app/common/ToolWindow.h"
+#include "app/common/WindowPlace.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/ScreenFit.h"
 #include "platform/TextFields.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "sheet/RichDoc.h"
 #include "songtext/SongCommands.h"
 
@@ -189,7 +190,7 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            settingsStore->savePlaceAndSize(keys::section::Main, this);
+            WindowPlace(*settingsStore, keys::section::Main).store(this);
         } catch (...) {
         }
     }
@@ -593,7 +594,7 @@ void MainWindow::restoreOnCreate() {
 
 void MainWindow::restoreGeometry() {
     try {
-        settingsStore->loadPlaceAndSize(keys::section::Main, this);
+        WindowPlace(*settingsStore, keys::section::Main).restore(this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
@@ -691,12 +692,12 @@ void MainWindow::showPalettes() {
         setStayOnTop(chordNames, *onTop);
     }
     if (tags && settingsStore->value(keys::section::TagNames, keys::palette::Show) == QLatin1String("Yes")) {
-        settingsStore->loadPlace(keys::section::TagNames, tags);
+        WindowPlace(*settingsStore, keys::section::TagNames).restorePosition(tags);
         tags->show();
     }
     if (chordNames &&
         settingsStore->value(keys::section::CrdNames, keys::palette::Show) == QLatin1String("Yes")) {
-        settingsStore->loadPlace(keys::section::CrdNames, chordNames);
+        WindowPlace(*settingsStore, keys::section::CrdNames).restorePosition(chordNames);
         chordNames->show();
     }
 }
@@ -750,7 +751,7 @@ void MainWindow::writeOnClose() {
     write([&] {
         if (tags && tags->isVisible()) {
             settingsStore->setValue(keys::section::TagNames, keys::palette::Show, yes);
-            settingsStore->savePlace(keys::section::TagNames, tags);
+            WindowPlace(*settingsStore, keys::section::TagNames).storePosition(tags);
         } else {
             settingsStore->setValue(keys::section::TagNames, keys::palette::Show, no);
         }
@@ -758,18 +759,18 @@ void MainWindow::writeOnClose() {
     write([&] {
         if (chordNames && chordNames->isVisible()) {
             settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, yes);
-            settingsStore->savePlace(keys::section::CrdNames, chordNames);
+            WindowPlace(*settingsStore, keys::section::CrdNames).storePosition(chordNames);
         } else {
             settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, no);
         }
     });
     write([&] {
         if (library && library->isVisible())
-            settingsStore->savePlace(keys::section::Crds, library);
+            WindowPlace(*settingsStore, keys::section::Crds).storePosition(library);
     });
     write([&] {
         if (settings && settings->isVisible())
-            settingsStore->savePlace(keys::section::Settings, settings);
+            WindowPlace(*settingsStore, keys::section::Settings).storePosition(settings);
     });
     // The other windows still open store what their own close would: the
     // program ends without closing them.
@@ -778,7 +779,7 @@ void MainWindow::writeOnClose() {
         if (auto *window = qobject_cast<ToolWindow *>(other))
             write([&] { window->storePlaceAsClosing(); });
     }
-    write([&] { settingsStore->savePlaceAndSize(keys::section::Main, this); });
+    write([&] { WindowPlace(*settingsStore, keys::section::Main).store(this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -796,7 +797,7 @@ void MainWindow::writeOnExit() {
     if (!m_closingWritten)
         writeOnClose();
     try {
-        settingsStore->savePlaceAndSize(keys::section::Main, this);
+        WindowPlace(*settingsStore, keys::section::Main).store(this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }

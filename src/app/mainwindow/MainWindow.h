@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/mainwindow/StyleManager.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -60,7 +60,7 @@ void RecentFilesEditor::placeQuestion() {
 }
 
 void RecentFilesEditor::deleteSelected() {
-    platform::runCommand(dialogs(), this, [&] {
+    command([&] {
         // Nothing chosen: nothing to ask about, nothing to delete.
         const QListWidgetItem *current = m_ui.nameList->currentItem();
         if (!current || !current->isSelected())
@@ -82,7 +82,7 @@ void RecentFilesEditor::deleteSelected() {
 }
 
 void RecentFilesEditor::prepareShow() {
-    platform::runCommand(dialogs(), this, [&] {
+    command([&] {
         fillList();
         placeQuestion();
     });

@@ -3,10 +3,8 @@
 
 #include "app/palettes/PaletteList.h"
 #include "app/palettes/TagTemplates.h"
-#include "app/mainwindow/ProcessActions.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
-#include "app/mainwindow/MainWindow.h"
-#include "app/mainwindow/SongActions.h"
+#include "app/common/SongEditor.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 
@@ -127,8 +125,6 @@ ChordNamePalette::ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dial
     fitHeight();
 }
 
-template <class F> void ChordNamePalette::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
-
 QPoint ChordNamePalette::messagePos() const { return QPoint(x() + 20, y() + 20); }
 
 int ChordNamePalette::selectedRow(const QListWidget *list) {
@@ -194,8 +190,8 @@ void ChordNamePalette::fitHeight() {
 void ChordNamePalette::insertChordName() {
     command([&] {
         dropFocus();
-        MainWindow *m = m_mainWindow;
-        if (!m || !m->songTakesPaletteText())
+        SongEditor *song = m_song;
+        if (!song || !song->takesPaletteText())
             return;
         const int row = selectedRow(m_ui.chordList);
         if (row < 0) {
@@ -203,26 +199,26 @@ void ChordNamePalette::insertChordName() {
             return;
         }
         const QString name = m_ui.chordList->item(row)->text();
-        m->ui().songEditor->textCursor().insertText(TagTemplates::chordNameText(name, m->songs().isFormatted()));
+        song->textEdit()->textCursor().insertText(TagTemplates::chordNameText(name, song->isFormatted()));
         if (!name.isEmpty())
-            TagTemplates::focusEditor(m->ui().songEditor);
+            TagTemplates::focusEditor(song->textEdit());
     });
 }
 
 void ChordNamePalette::gatherSongChords() {
     command([&] {
         dropFocus();
-        MainWindow *m = m_mainWindow;
-        if (!m)
+        SongEditor *song = m_song;
+        if (!song)
             return;
-        if (m->songs().isFormatted()) {
+        if (song->isFormatted()) {
             dialogs().messageAt(MsgFormatted, platform::MsgType::Custom, platform::mbOK, messagePos(), this);
             return;
         }
-        if (m->ui().songEditor->document()->isEmpty())
+        if (song->textEdit()->document()->isEmpty())
             return;
         m_ui.chordList->clear();
-        m->process().listChords();
+        song->listSongChords();
         ChordLibraryWindow *lib = m_library;
         gatheredChords = lib ? withoutEmpty(lib->songChordNames()) : QStringList();
         m_ui.chordList->addItems(gatheredChords);
@@ -342,11 +338,11 @@ void ChordNamePalette::selectSearchText() { m_ui.searchEdit->selectAll(); }
 
 void ChordNamePalette::showGatheredChords() {
     command([&] {
-        MainWindow *m = m_mainWindow;
-        if (!m)
+        SongEditor *song = m_song;
+        if (!song)
             return;
-        const QString text = m->ui().songEditor->toPlainText();
-        if (text.contains(QLatin1Char('[')) && !m->ui().songEditor->document()->isEmpty() &&
+        const QString text = song->textEdit()->toPlainText();
+        if (text.contains(QLatin1Char('[')) && !song->textEdit()->document()->isEmpty() &&
             m_ui.chordList->count() == 0) {
             gatheredChords = withoutEmpty(gatheredChords);
             m_ui.chordList->addItems(gatheredChords);

@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace tavrel::app {
 
-class MainWindow;
+class SongEditor;
 class ChordLibraryWindow;
 
 // The chord-name palette: a list of chord names, gathered from the song or
@@ -34,7 +34,7 @@ public:
     ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators, handed over by the program; null when missing.
-    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
+    void setSongEditor(SongEditor *song) { m_song = song; }
     // The pick list follows the song's database while it is open.
     void setLibrary(ChordLibraryWindow *library);
 
@@ -97,11 +97,10 @@ protected:
 
 private:
     Ui m_ui;
-    MainWindow *m_mainWindow = nullptr;
+    SongEditor *m_song = nullptr;
     ChordLibraryWindow *m_library = nullptr;
     void dropFocus();
     void fitHeight();
-    template <class F> void command(F &&body);
 };
 
 

@@ -4,10 +4,10 @@
 #include "app/palettes/ChordVariationsBlock.h"
 #include "app/palettes/TagTemplates.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
-#include "app/mainwindow/MainWindow.h"
+#include "app/common/SongEditor.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "platform/TextFields.h"
 
 #include <QCheckBox>
@@ -141,8 +141,6 @@ void ChordVariationsTool::setLibrary(ChordLibraryWindow *chords) {
     connect(m_library, &ChordLibraryWindow::songDatabaseChanged, this, follow);
 }
 
-template <class F> void ChordVariationsTool::command(F &&body) { platform::runCommand(dialogs(), this, std::forward<F>(body)); }
-
 void ChordVariationsTool::dropFocus() {
     if (QWidget *w = focusWidget())
         w->clearFocus();
@@ -207,7 +205,7 @@ void ChordVariationsTool::addToSong() {
     command([&] {
         dropFocus();
         // A read-only song (being transposed) takes nothing.
-        if (MainWindow *m = m_mainWindow; m && m->ui().songEditor->isReadOnly())
+        if (SongEditor *song = m_song; song && song->textEdit()->isReadOnly())
             return;
         m_block.clear();
         QStringList checked;
@@ -222,8 +220,8 @@ void ChordVariationsTool::addToSong() {
         // Taking the old block out and putting the new one in is one edit
         // of the song: one undo step gives back the song as it was.
         QTextCursor edit;
-        if (MainWindow *m = m_mainWindow) {
-            edit = QTextCursor(m->ui().songEditor->document());
+        if (SongEditor *song = m_song) {
+            edit = QTextCursor(song->textEdit()->document());
             edit.beginEditBlock();
         }
         struct EndEdit {
@@ -239,17 +237,17 @@ void ChordVariationsTool::addToSong() {
 }
 
 void ChordVariationsTool::removeBlock() {
-    if (MainWindow *m = m_mainWindow)
-        ChordVariationsBlock::removeFrom(m->ui().songEditor);
+    if (SongEditor *song = m_song)
+        ChordVariationsBlock::removeFrom(song->textEdit());
 }
 
 void ChordVariationsTool::insertBlock() {
-    MainWindow *m = m_mainWindow;
-    if (!m)
+    SongEditor *song = m_song;
+    if (!song)
         return;
     // Straight through the editor's cursor: the user's clipboard is theirs.
-    ChordVariationsBlock::insertAt(m->ui().songEditor, m_block);
-    m->ui().songEditor->ensureCursorVisible();
+    ChordVariationsBlock::insertAt(song->textEdit(), m_block);
+    song->textEdit()->ensureCursorVisible();
 }
 
 void ChordVariationsTool::searchName() {

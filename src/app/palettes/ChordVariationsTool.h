@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace tavrel::app {
 
-class MainWindow;
+class SongEditor;
 class ChordLibraryWindow;
 
 // The chord variations tool: fingerings picked from the chord library's
@@ -27,7 +27,7 @@ public:
     ChordVariationsTool(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators, handed over by the program; null when missing.
-    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
+    void setSongEditor(SongEditor *song) { m_song = song; }
     // Also follows the library's changes to its lines while this window shows.
     void setLibrary(ChordLibraryWindow *chords);
 
@@ -68,12 +68,11 @@ private:
     void fitGrid(const QStringList &shown);
     void dropFocus();
     void select(int row);
-    template <class F> void command(F &&body);
 
     Ui m_ui;
     // The block the last Add built, entries bottom to top as it goes in.
     QStringList m_block;
-    MainWindow *m_mainWindow = nullptr;
+    SongEditor *m_song = nullptr;
     ChordLibraryWindow *m_library = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "PaletteDrop.h"
 
 #include "app/palettes/ChordNamePalette.h"
-#include "app/mainwindow/MainWindow.h"
+#include "app/common/SongEditor.h"
 #include "app/palettes/PaletteList.h"
 #include "app/palettes/TagPalette.h"
 #include "platform/CommandGuard.h"
@@ -14,10 +14,11 @@
 
 namespace tavrel::app {
 
-PaletteDrop::PaletteDrop(MainWindow &main) : QObject(&main), m_main(main) {
+PaletteDrop::PaletteDrop(SongEditor &song, platform::Dialogs &dialogs, QObject *owner)
+    : QObject(owner), m_song(song), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("PaletteDrop"));
-    m_main.ui().songEditor->setAcceptDrops(true);
-    m_main.ui().songEditor->viewport()->installEventFilter(this);
+    m_song.textEdit()->setAcceptDrops(true);
+    m_song.textEdit()->viewport()->installEventFilter(this);
 }
 
 bool PaletteDrop::accepts(QObject *source) const {
@@ -32,23 +33,23 @@ bool PaletteDrop::accepts(QObject *source) const {
 }
 
 bool PaletteDrop::dragOver(QObject *source, QPoint pos) {
-    const bool accept = accepts(source) && !m_main.ui().songEditor->isReadOnly();
-    QTextCursor c = m_main.ui().songEditor->textCursor();
-    c.setPosition(MainWindow::charFromPos(m_main.ui().songEditor, pos.x(), pos.y()));
-    m_main.ui().songEditor->setTextCursor(c);
-    m_main.ui().songEditor->setFocus();
+    QPlainTextEdit *editor = m_song.textEdit();
+    const bool accept = accepts(source) && !editor->isReadOnly();
+    QTextCursor c = editor->textCursor();
+    c.setPosition(editor->cursorForPosition(pos).position());
+    editor->setTextCursor(c);
+    editor->setFocus();
     return accept;
 }
 
 void PaletteDrop::drop(QObject * /*source*/, QPoint /*pos*/) {
-    platform::runCommand(m_main.dialogs(), &m_main, [&] {
+    platform::runCommand(m_dialogs, m_song.textEdit()->window(), [&] {
         TagPalette *t = m_tags;
         ChordNamePalette *c = m_chordNames;
         if (t && t->tagListPressed) {
             t->insertTag();
         } else if (!c || ChordNamePalette::selectedRow(c->ui().chordList) < 0) {
-            m_main.dialogs().messageAt(MsgNoChordName, platform::MsgType::Custom, platform::mbOK,
-                                       m_main.dialogPos());
+            m_dialogs.messageAt(MsgNoChordName, platform::MsgType::Custom, platform::mbOK, m_song.messagePlace());
         } else if (c->chordListPressed) {
             c->insertChordName();
         }
@@ -70,11 +71,11 @@ QObject *PaletteDrop::sourceOf(const QDropEvent *event) const {
 
 bool PaletteDrop::handles(QObject *source) const {
     // Only drags carried inside the program, and not the editor's own.
-    return source && source != m_main.ui().songEditor && source != m_main.ui().songEditor->viewport();
+    return source && source != m_song.textEdit() && source != m_song.textEdit()->viewport();
 }
 
 bool PaletteDrop::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_main.ui().songEditor->viewport())
+    if (watched != m_song.textEdit()->viewport())
         return false;
     switch (event->type()) {
     case QEvent::DragEnter:

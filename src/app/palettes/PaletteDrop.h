@@ -5,9 +5,13 @@
 
 class QDropEvent;
 
+namespace tavrel::platform {
+class Dialogs;
+}
+
 namespace tavrel::app {
 
-class MainWindow;
+class SongEditor;
 class TagPalette;
 class ChordNamePalette;
 
@@ -20,8 +24,9 @@ class PaletteDrop : public QObject {
 public:
     static inline const QString MsgNoChordName = QStringLiteral("There is no Chordname to insert.");
 
-    // Watches main's song editor; lives as long as main.
-    explicit PaletteDrop(MainWindow &main);
+    // Watches the song's editor; a child of `owner`, which outlives neither
+    // the song nor the dialogs.
+    PaletteDrop(SongEditor &song, platform::Dialogs &dialogs, QObject *owner);
 
     // Collaborators, handed over by the program; null when missing.
     void setTagPalette(TagPalette *tags) { m_tags = tags; }
@@ -42,7 +47,8 @@ private:
     // drop does not report one.
     QObject *sourceOf(const QDropEvent *event) const;
 
-    MainWindow &m_main;
+    SongEditor &m_song;
+    platform::Dialogs &m_dialogs;
     TagPalette *m_tags = nullptr;
     ChordNamePalette *m_chordNames = nullptr;
 };

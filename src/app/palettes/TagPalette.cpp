@@ -4,8 +4,7 @@
 #include "app/palettes/PaletteList.h"
 #include "app/palettes/TagTemplates.h"
 #include "app/palettes/ChordNamePalette.h"
-#include "app/mainwindow/MainWindow.h"
-#include "app/mainwindow/SongActions.h"
+#include "app/common/SongEditor.h"
 #include "platform/CommandGuard.h"
 
 #include <QEvent>
@@ -76,20 +75,21 @@ void TagPalette::putTemplate(bool formatted, bool forFormatted, QPlainTextEdit *
 }
 
 void TagPalette::insertTag() {
-    platform::runCommand(dialogs(), this, [&] {
+    command([&] {
         if (QWidget *w = focusWidget())
             w->clearFocus();
-        MainWindow *m = m_mainWindow;
-        if (!m || !m->songTakesPaletteText())
+        SongEditor *song = m_song;
+        if (!song || !song->takesPaletteText())
             return;
         const int row = ChordNamePalette::selectedRow(m_ui.tagList);
         if (row < 0)
             return;
         const TagTemplate &t = TagTemplates::tagTemplates().at(size_t(row));
-        if (m->songs().isFormatted())
-            putTemplate(m->songs().isFormatted(), true, m->ui().songEditor, t.formatted, t.formattedBack);
+        const bool formatted = song->isFormatted();
+        if (formatted)
+            putTemplate(formatted, true, song->textEdit(), t.formatted, t.formattedBack);
         else
-            putTemplate(m->songs().isFormatted(), false, m->ui().songEditor, t.plain, t.plainBack);
+            putTemplate(formatted, false, song->textEdit(), t.plain, t.plainBack);
     });
 }
 

@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace tavrel::app {
 
-class MainWindow;
+class SongEditor;
 class ChordNamePalette;
 
 // The tag palette: section labels, block pairs and the other templates of the
@@ -20,7 +20,7 @@ public:
     TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Collaborators, handed over by the program; null when missing.
-    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
+    void setSongEditor(SongEditor *song) { m_song = song; }
     void setChordNamePalette(ChordNamePalette *names);
 
     // True after a mouse button went down on the tag list, until one goes
@@ -49,7 +49,7 @@ protected:
 
 private:
     Ui m_ui;
-    MainWindow *m_mainWindow = nullptr;
+    SongEditor *m_song = nullptr;
     ChordNamePalette *m_chordNames = nullptr;
 };
 

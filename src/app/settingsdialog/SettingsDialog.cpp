@@ -1,21 +1,14 @@
 #include "app/settingsdialog/SettingsDialog.h"
 
-#include "app/settingsdialog/EditorFont.h"
 #include "app/settingsdialog/FolderBrowser.h"
 #include "app/settingsdialog/ColorSwatch.h"
 #include "app/settingsdialog/OrderListEdit.h"
-#include "app/mainwindow/ProcessActions.h"
-#include "app/mainwindow/SongActions.h"
-#include "app/chordlibrary/ChordLibraryWindow.h"
-#include "app/palettes/ChordNamePalette.h"
-#include "app/mainwindow/MainWindow.h"
-#include "app/palettes/TagPalette.h"
 #include "platform/CommandGuard.h"
 #include "platform/CustomColorFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "platform/IniFile.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "settings/SettingKeys.h"
 
 #include <algorithm>
@@ -178,7 +171,7 @@ SettingsDialog::SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs,
     // Process reads the element order from the start, and completing it may
     // write the settings: that, and any failure to, belongs to start-up. The
     // pages wait for first use.
-    platform::runCommand(this->dialogs(), this, [&] { loadOrder(); });
+    command([&] { loadOrder(); });
     // The chord library outlives this dialog at shutdown.
 }
 
@@ -191,7 +184,7 @@ void SettingsDialog::ensurePages() {
     buildSchema();
     m_ui.tabs->setCurrentIndex(0);
     // The order was read when the dialog was made; it is only shown here.
-    platform::runCommand(dialogs(), this, [&] { loadValues(false); });
+    command([&] { loadValues(false); });
 }
 
 void SettingsDialog::setVisible(bool visible) {
@@ -208,7 +201,7 @@ ColorSwatch *SettingsDialog::swatch(QWidget *parent, const QString &name) {
     s->setToolTip(QStringLiteral("Click to change"));
     s->setCursor(Qt::PointingHandCursor);
     connect(s, &ColorSwatch::clicked, this, [this, s] {
-        platform::runCommand(this->dialogs(), this, [&] { chooseSwatchColor(s); });
+        command([&] { chooseSwatchColor(s); });
     });
     return s;
 }
@@ -590,32 +583,32 @@ void SettingsDialog::buildPages() {
     m_ui.spareSwatch->lower();
     m_ui.spareSwatch->hide();
     connect(m_ui.spareSwatch, &ColorSwatch::clicked, this, [this] {
-        platform::runCommand(dialogs(), this, [&] { chooseSwatchColor(m_ui.spareSwatch); });
+        command([&] { chooseSwatchColor(m_ui.spareSwatch); });
     });
 
     // ---- wiring ----
-    auto command = [this](auto member) {
-        return [this, member] { platform::runCommand(dialogs(), this, [&] { (this->*member)(); }); };
+    auto commandOf = [this](auto member) {
+        return [this, member] { command([&] { (this->*member)(); }); };
     };
-    connect(m_ui.okButton, &QPushButton::clicked, this, command(&SettingsDialog::acceptChanges));
-    connect(m_ui.applyButton, &QPushButton::clicked, this, command(&SettingsDialog::applyChanges));
-    connect(m_ui.cancelButton, &QPushButton::clicked, this, command(&SettingsDialog::discardChanges));
-    connect(m_ui.moveUpButton, &QPushButton::clicked, this, command(&SettingsDialog::moveUp));
-    connect(m_ui.moveDownButton, &QPushButton::clicked, this, command(&SettingsDialog::moveDown));
-    connect(m_ui.insertBlankButton, &QPushButton::clicked, this, command(&SettingsDialog::insertBlankLine));
-    connect(m_ui.insertSolidButton, &QPushButton::clicked, this, command(&SettingsDialog::insertSolidLine));
-    connect(m_ui.deleteBlankButton, &QPushButton::clicked, this, command(&SettingsDialog::deleteBlankLine));
-    connect(m_ui.deleteSolidButton, &QPushButton::clicked, this, command(&SettingsDialog::deleteSolidLine));
+    connect(m_ui.okButton, &QPushButton::clicked, this, commandOf(&SettingsDialog::acceptChanges));
+    connect(m_ui.applyButton, &QPushButton::clicked, this, commandOf(&SettingsDialog::applyChanges));
+    connect(m_ui.cancelButton, &QPushButton::clicked, this, commandOf(&SettingsDialog::discardChanges));
+    connect(m_ui.moveUpButton, &QPushButton::clicked, this, commandOf(&SettingsDialog::moveUp));
+    connect(m_ui.moveDownButton, &QPushButton::clicked, this, commandOf(&SettingsDialog::moveDown));
+    connect(m_ui.insertBlankButton, &QPushButton::clicked, this, commandOf(&SettingsDialog::insertBlankLine));
+    connect(m_ui.insertSolidButton, &QPushButton::clicked, this, commandOf(&SettingsDialog::insertSolidLine));
+    connect(m_ui.deleteBlankButton, &QPushButton::clicked, this, commandOf(&SettingsDialog::deleteBlankLine));
+    connect(m_ui.deleteSolidButton, &QPushButton::clicked, this, commandOf(&SettingsDialog::deleteSolidLine));
     for (const FolderRow &row : kFolders)
         connect(m_ui.*row.browse, &QPushButton::clicked, this, [this, &row] {
-            platform::runCommand(dialogs(), this, [&] {
+            command([&] {
                 browse(m_ui.*row.edit, QLatin1String(row.section), QLatin1String(row.key),
                        QLatin1String(row.defaultName));
             });
         });
-    connect(m_ui.noFooter, &QCheckBox::toggled, this, command(&SettingsDialog::updateFooterChoice));
-    connect(m_ui.saveOnProcess, &QCheckBox::toggled, this, command(&SettingsDialog::updateSaveOnProcess));
-    connect(m_ui.sortChords, &QCheckBox::toggled, this, command(&SettingsDialog::updateSortChoice));
+    connect(m_ui.noFooter, &QCheckBox::toggled, this, commandOf(&SettingsDialog::updateFooterChoice));
+    connect(m_ui.saveOnProcess, &QCheckBox::toggled, this, commandOf(&SettingsDialog::updateSaveOnProcess));
+    connect(m_ui.sortChords, &QCheckBox::toggled, this, commandOf(&SettingsDialog::updateSortChoice));
 }
 
 void SettingsDialog::buildSchema() {
@@ -1227,7 +1220,7 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event) {
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->buttons() & Qt::LeftButton) {
                 const int row = m_ui.orderList->row(m_ui.orderList->itemAt(me->position().toPoint()));
-                platform::runCommand(dialogs(), this, [&] { dragOrderItemTo(row); });
+                command([&] { dragOrderItemTo(row); });
                 return true;
             }
         }

@@ -79,7 +79,7 @@ StyleChooser::StyleChooser(SettingsBinding &ini, platform::Dialogs &dialogs, QWi
 QString StyleChooser::selectedStyleName() const { return m_ui.styleList->currentText(); }
 
 void StyleChooser::showPreview() {
-    platform::runCommand(dialogs(), this, [&] {
+    command([&] {
         m_ui.preview->clear();
         const QString name = selectedStyleName();
         if (name.isEmpty() || name.compare(StyleManager::kBuiltIn, Qt::CaseInsensitive) == 0)
@@ -93,7 +93,7 @@ void StyleChooser::showPreview() {
 }
 
 void StyleChooser::applyStyle() {
-    platform::runCommand(dialogs(), this, [&] {
+    command([&] {
         const QString name = m_ui.styleList->currentIndex() >= 0 ? m_ui.styleList->currentText() : QString();
         MainWindow *m = m_mainWindow;
         if (!m)

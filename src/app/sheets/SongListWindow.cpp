@@ -60,7 +60,7 @@ void SongListWindow::command(const std::function<void()> &body) {
     // meanwhile would rebuild under the first.
     if (m_building)
         return;
-    platform::runCommand(dialogs(), this, body);
+    ToolWindow::command(body);
 }
 
 void SongListWindow::bind(QPushButton *button, std::function<void()> slot) {
@@ -92,11 +92,11 @@ QPoint SongListWindow::messagePos() const { return platform::thirdOf(this); }
 
 void SongListWindow::showEvent(QShowEvent *event) {
     ToolWindow::showEvent(event);
-    platform::runCommand(dialogs(), this, [this] { shown(); });
+    ToolWindow::command([this] { shown(); });
 }
 
 void SongListWindow::closeEvent(QCloseEvent *event) {
-    platform::runCommand(dialogs(), this, [this] { closing(); });
+    ToolWindow::command([this] { closing(); });
     ToolWindow::closeEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Program.h"
 #include "app/AppFixture.h"
 #include "app/Program.h"
 #include "app/Provision.h"
@@ -66,7 +67,8 @@ protected:
     app::ChordLibraryWindow &make() {
         if (!main)
             main = makeMain();
-        chords = std::make_unique<app::ChordLibraryWindow>(*main->settingsStore, dialogs, main.get());
+        chords = std::make_unique<app::ChordLibraryWindow>(*main->settingsStore, dialogs);
+        app::Program::joinChordLibrary(*main, *chords);
         auto device = std::make_unique<chords::test::FakeMidiDevice>();
         dev = device.get();
         chords->useMidiDevice(std::move(device));

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/MainSongEditor.h"
 
 #include "app/Program.h"
 #include "app/chordlibrary/CreateDatabaseDialog.h"
@@ -43,10 +44,11 @@ protected:
         create = std::make_unique<app::CreateDatabaseDialog>(*main->settingsStore, dialogs);
         app::Program::joinChordDialogs(*chords, nullptr, nullptr, nullptr, create.get());
         vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
-        vars->setMainWindow(main.get());
+        auto *song = new app::MainSongEditor(*main);
+        vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
-        names->setMainWindow(main.get());
+        names->setSongEditor(song);
         names->setLibrary(chords.get());
         main->show();
         chords->show();

@@ -5,13 +5,14 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/common/ToolWindow.h"
 #include "app/common/UnderWindowManager.h"
+#include "app/common/WindowPlace.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/RecentFilesEditor.h"
 #include "app/palettes/ChordNamePalette.h"
 #include "app/palettes/ChordVariationsTool.h"
 #include "app/palettes/TagPalette.h"
 #include "app/print/PrintPreviewWindow.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "app/settingsdialog/SettingsDialog.h"
 #include "app/settingsdialog/StyleChooser.h"
 #include "app/sheets/SetListWindow.h"
@@ -101,7 +102,7 @@ protected:
             {"TagNames",
              [&] {
                  auto *tags = new app::TagPalette(ini(), dialogs);
-                 ini().loadPlace("TagNames", tags);  // as the main window reopens it
+                 app::WindowPlace(ini(), "TagNames").restorePosition(tags);  // as the main window reopens it
                  return tags;
              }},
             {"RegEdit", [&] { return new app::RecentFilesEditor(ini(), dialogs); }},

@@ -11,7 +11,8 @@
 #include "app/Program.h"
 #include "platform/Dialogs.h"
 #include "songtext/SongCommands.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
+#include "app/common/WindowPlace.h"
 
 #include <QListWidget>
 #include <QTimer>
@@ -103,7 +104,7 @@ TEST_F(UnderWm, RestoredWindowsFitWithTheirFrames) {
     EXPECT_LE(bar.bottom(), screen.bottom());
 
     app::TagPalette tags(ini, dialogs);
-    ini.loadPlace("TagNames", &tags);
+    app::WindowPlace(ini, "TagNames").restorePosition(&tags);
     tags.show();
     waitFramed(&tags);
     EXPECT_TRUE(screen.contains(tags.frameGeometry())) << tags.frameGeometry().bottom() << " > " << screen.bottom();

@@ -5,7 +5,7 @@
 #include "app/palettes/ChordNamePalette.h"
 #include "app/palettes/TagPalette.h"
 #include "platform/Error.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "app/palettes/ChordVariationsTool.h"
 #include "app/palettes/TagPalette.h"
 #include "app/print/PrintPreviewWindow.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "app/settingsdialog/SettingsDialog.h"
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/IniFile.h"

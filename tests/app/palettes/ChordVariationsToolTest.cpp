@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/MainSongEditor.h"
 
 #include "app/palettes/ChordVariationsBlock.h"
 #include "app/mainwindow/MainSongHost.h"
@@ -31,7 +32,8 @@ protected:
                       "2:X,0,2,0,1,0<Am7>11\r\n5:X,3,2,0,1,0<Cadd>02\r\n");
         make();
         vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
-        vars->setMainWindow(main.get());
+        auto *song = new app::MainSongEditor(*main);
+        vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         vars->show();
         dialogs.messages.clear();

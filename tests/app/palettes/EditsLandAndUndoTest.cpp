@@ -46,7 +46,7 @@ protected:
         main->show();
         joinPalettes();
         vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
-        vars->setMainWindow(main.get());
+        vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         vars->show();
         tags->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/MainSongEditor.h"
 
 #include "app/palettes/ChordNamePalette.h"
 #include "app/palettes/PaletteDrop.h"
@@ -19,17 +20,19 @@ protected:
     std::unique_ptr<app::ChordNamePalette> names;
     std::unique_ptr<app::TagPalette> tags;
     app::PaletteDrop *drop = nullptr;
+    app::MainSongEditor *song = nullptr;  // owned by the main window
 
     // Joins the palettes and the drop side to the main window and the
     // library as the program joins them.
     void joinPalettes() {
         names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
         tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
-        names->setMainWindow(main.get());
-        tags->setMainWindow(main.get());
+        song = new app::MainSongEditor(*main);
+        names->setSongEditor(song);
+        tags->setSongEditor(song);
         names->setLibrary(chords.get());
         tags->setChordNamePalette(names.get());
-        drop = new app::PaletteDrop(*main);
+        drop = new app::PaletteDrop(*song, dialogs, main.get());
         drop->setTagPalette(tags.get());
         drop->setChordNamePalette(names.get());
     }

@@ -1,6 +1,6 @@
 #include "app/AppFixture.h"
 
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "app/settingsdialog/SettingsDialog.h"
 #include "platform/Dialogs.h"
 #include "support/WhileModal.h"

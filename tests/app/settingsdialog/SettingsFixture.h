@@ -3,7 +3,7 @@
 #include "app/settingsdialog/SettingsDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

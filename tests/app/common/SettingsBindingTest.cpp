@@ -1,4 +1,5 @@
-#include "app/settingsdialog/SettingsBinding.h"
+#include "app/common/SettingsBinding.h"
+#include "app/common/WindowPlace.h"
 #include "platform/Error.h"
 #include "support/OpenStore.h"
 #include "support/TestEnv.h"
@@ -76,13 +77,13 @@ TEST(SettingsBinding, ListChoiceIsExactAndNoMatchLeavesNothingChosen) {
     EXPECT_EQ(sizes.currentText(), "10");
 }
 
-TEST(SettingsBinding, ReadFormAppliesWhatComesBeforeABadValue) {
+TEST(WindowPlace, RestoreAppliesWhatComesBeforeABadValue) {
     Store st;
     st.write("[Main]\r\nLeft=33\r\nTop=44\r\n");
     QWidget w;
     w.resize(300, 200);
     try {
-        st.s.loadPlaceAndSize("Main", &w);
+        tavrel::app::WindowPlace(st.s, "Main").restore(&w);
         FAIL() << "a missing Width must be a conversion error";
     } catch (const tavrel::Error &e) {
         EXPECT_EQ(e.className(), "EConvertError");
@@ -93,10 +94,10 @@ TEST(SettingsBinding, ReadFormAppliesWhatComesBeforeABadValue) {
 
     // Positions alone default to 100; geometry with all four keys round-trips.
     QWidget p;
-    st.s.loadPlace("Nowhere", &p);
+    tavrel::app::WindowPlace(st.s, "Nowhere").restorePosition(&p);
     EXPECT_EQ(p.pos(), QPoint(100, 100));
     st.write("[Main]\r\nLeft=10\r\nTop=20\r\nWidth=640\r\nHeight=480\r\n");
-    st.s.loadPlaceAndSize("Main", &w);
+    tavrel::app::WindowPlace(st.s, "Main").restore(&w);
     EXPECT_EQ(w.geometry().size(), QSize(640, 480));
     EXPECT_EQ(w.pos(), QPoint(10, 20));
 }

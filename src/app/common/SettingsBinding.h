@@ -5,7 +5,6 @@
 
 #include <utility>
 
-class QWidget;
 class QCheckBox;
 class QButtonGroup;
 class QComboBox;
@@ -14,23 +13,12 @@ class QAbstractButton;
 namespace tavrel::app {
 
 // The settings store as the windows use it: besides text by section and key,
-// it reads a setting into a control (check box, radio group, list, window
-// place) and writes the control's state back.
+// it reads a setting into a control (check box, radio group, list) and
+// writes the control's state back. Window places are WindowPlace's.
 class SettingsBinding : public settings::SettingsStore {
     Q_OBJECT
 public:
     using settings::SettingsStore::SettingsStore;
-
-    // A window's place ([section] Left, Top) and size (Width, Height). Throw
-    // tavrel::Error (a conversion error) for a value that is not a number; the
-    // values before it are already applied.
-    void loadPlaceAndSize(const QString &section, QWidget *window) const;
-    // Position and size reach the file in one write. A window standing
-    // where its stored place puts it on this screen is not written: the
-    // user did not move it, the program only fitted it onto the screen.
-    void savePlaceAndSize(const QString &section, const QWidget *window);
-    void loadPlace(const QString &section, QWidget *window) const;
-    void savePlace(const QString &section, const QWidget *window);
 
     // A window's place that could not be stored is told once in a run; the
     // window closes all the same. True the first time it is asked.
@@ -58,11 +46,6 @@ public:
     const SharedSettings &shared() const { return m_shared; }
 
 private:
-    // Whether the window stands where the section's place, read as the
-    // load operations read it, puts it now.
-    bool standsWhereStored(const QString &section, const QWidget *window, bool withSize,
-                           const QString &defaultPlace) const;
-
     SharedSettings m_shared{*this};
     bool m_placeFailureTold = false;
 };

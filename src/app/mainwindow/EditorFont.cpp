@@ -1,4 +1,4 @@
-#include "app/settingsdialog/EditorFont.h"
+#include "app/mainwindow/EditorFont.h"
 
 #include "app/common/SharedSettings.h"
 

@@ -1,0 +1,21 @@
+#include "app/mainwindow/MainSongEditor.h"
+
+#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/ProcessActions.h"
+#include "app/mainwindow/SongActions.h"
+
+namespace tavrel::app {
+
+MainSongEditor::MainSongEditor(MainWindow &main) : QObject(&main), m_main(main) {}
+
+QPlainTextEdit *MainSongEditor::textEdit() const { return m_main.ui().songEditor; }
+
+bool MainSongEditor::takesPaletteText() const { return m_main.songTakesPaletteText(); }
+
+bool MainSongEditor::isFormatted() const { return m_main.songs().isFormatted(); }
+
+void MainSongEditor::listSongChords() { m_main.process().listChords(); }
+
+QPoint MainSongEditor::messagePlace() const { return m_main.dialogPos(); }
+
+}  // namespace tavrel::app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/common/SongEditor.h"
+
+#include <QObject>
+
+namespace tavrel::app {
+
+class MainWindow;
+
+// The main window's song editor as the palettes see it.
+class MainSongEditor : public QObject, public SongEditor {
+    Q_OBJECT
+public:
+    // Lives as long as main.
+    explicit MainSongEditor(MainWindow &main);
+
+    QPlainTextEdit *textEdit() const override;
+    bool takesPaletteText() const override;
+    bool isFormatted() const override;
+    void listSongChords() override;
+    QPoint messagePlace() const override;
+
+private:
+    MainWindow &m_main;
+};
+
+}  // namespace tavrel::app
