@@ -10,6 +10,7 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/LineFile.h"
+#include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "sheet/RichDoc.h"
 #include "sheet/WordsFormat.h"
@@ -20,6 +21,8 @@
 using namespace tavrel;
 
 namespace {
+
+namespace keys = settings::keys;
 
 QString g_dir;
 platform::ScriptedDialogs *g_dialogs = nullptr;
@@ -94,9 +97,9 @@ int main(int argc, char **argv) {
         g_dir = program.home;
         g_dialogs = &program.dialogs;
         settings::SettingsStore &ini = *bench::g_program->mainWindow()->settingsStore;
-        ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontName"), QStringLiteral("DejaVu Sans"));
-        ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("10"));
-        ini.SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Title"), QStringLiteral("1"));
-        ini.SaveStr(QStringLiteral("AllowWS"), QStringLiteral("Chorus"), QStringLiteral("1"));
+        ini.setValue(keys::section::WSFont, keys::font::Name, QStringLiteral("DejaVu Sans"));
+        ini.setValue(keys::section::WSFont, keys::font::Size, QStringLiteral("10"));
+        ini.setValue(keys::section::AllowWS, keys::allowWS::Title, QStringLiteral("1"));
+        ini.setValue(keys::section::AllowWS, keys::allowWS::Chorus, QStringLiteral("1"));
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/Provision.h"
 #include "app/common/PopupPlacement.h"
+#include "app/common/SharedSettings.h"
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainSongEditor.h"
@@ -88,8 +89,8 @@ void Program::provision() {
     // The store is only asked for its folders here; the main window opens the file.
     settings::SettingsStore paths;
     paths.setProgramName(QStringLiteral("Tavrelpad"));
-    paths.setIniFileName(QStringLiteral("Settings.ini"));
-    const QString dataFolder = paths.PathToAppData();
+    paths.setSettingsFileName(QStringLiteral("Settings.ini"));
+    const QString dataFolder = paths.appDataFolder();
     QString problem = dataFolderProblem(dataFolder);
     if (problem.isEmpty() && !QDir().mkpath(dataFolder))
         problem = QStringLiteral("the folder %1 could not be made").arg(dataFolder);
@@ -98,13 +99,13 @@ void Program::provision() {
         data = provisionDataFolder(shippedRoot(), dataFolder);
     else
         useSessionFolder(dataFolder, problem);
-    const ProvisionResult docs = provisionDocuments(paths.PathToDocs());
+    const ProvisionResult docs = provisionDocuments(paths.documentsFolder());
     // A folder that cannot be written is not a reason to refuse to start;
     // whatever then fails is reported by the step that needs it.
     for (const QString &p : data.failed + docs.failed)
         std::fprintf(stderr, "tavrel: could not create %s\n", qPrintable(p));
     if (problem.isEmpty())
-        repairSettings(paths.SettingsFilePath());
+        repairSettings(paths.settingsFilePath());
 }
 
 void Program::useSessionFolder(const QString &dataFolder, const QString &problem) {
@@ -370,21 +371,23 @@ void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, Settin
         QObject::connect(library, &ChordLibraryWindow::spellingChosen, &main, spell);
     if (!settings)
         return;
+    SharedSettings &shared = settings->settingsStore().shared();
     if (library)
-        QObject::connect(settings, &SettingsDialog::spellingChanged, library, &ChordLibraryWindow::readSpelling);
-    QObject::connect(settings, &SettingsDialog::spellingChanged, &main, spell);
+        QObject::connect(&shared, &SharedSettings::transposeSpellingChanged, library, &ChordLibraryWindow::readSpelling);
+    QObject::connect(&shared, &SharedSettings::transposeSpellingChanged, &main, spell);
 }
 
 void Program::joinSettings(SettingsDialog &settings, MainWindow *main, TagPalette *tags, ChordNamePalette *chordNames) {
+    SharedSettings &shared = settings.settingsStore().shared();
     if (tags || chordNames) {
-        QObject::connect(&settings, &SettingsDialog::stayOnTopChanged, &settings,
+        QObject::connect(&shared, &SharedSettings::stayOnTopChanged, &settings,
                          [t = QPointer<TagPalette>(tags), c = QPointer<ChordNamePalette>(chordNames)](bool onTop) {
                              setStayOnTop(t, onTop);
                              setStayOnTop(c, onTop);
                          });
     }
     if (main)
-        QObject::connect(&settings, &SettingsDialog::editorFontChanged, main, &MainWindow::applySettingsEditorFont);
+        QObject::connect(&shared, &SharedSettings::editorFontChanged, main, &MainWindow::applySettingsEditorFont);
 }
 
 void Program::showMain() {

@@ -88,6 +88,8 @@ inline constexpr QLatin1StringView Size("FontSize");
 inline constexpr QLatin1StringView Bold("FontBold");
 inline constexpr QLatin1StringView Italics("FontItalics");
 inline constexpr QLatin1StringView Underline("FontUnderline");
+// The settings dialog has always added a missing underline key spelled so.
+inline constexpr QLatin1StringView UnderlineAsDialogWrites("FontUnderLine");
 inline constexpr QLatin1StringView Color("Color");
 inline constexpr QLatin1StringView Position("Position");          // 0 left, 1 centred, 2 right
 inline constexpr QLatin1StringView Indent("Indent");              // header sections have none: it reads "0"
@@ -119,8 +121,12 @@ inline constexpr QLatin1StringView Show("Show");
 }
 namespace instrument {
 inline constexpr QLatin1StringView Instrument("Instrument");      // the chosen family
+// Read and written as the family's name and DatabaseSuffix; named here for the
+// table of what a fresh install holds.
 inline constexpr QLatin1StringView GuitarDatabase("6strDB");
 inline constexpr QLatin1StringView UkuleleDatabase("4strDB");
+// A family's database key: the family ("6str", "4str") and this.
+inline constexpr QLatin1StringView DatabaseSuffix("DB");
 }  // namespace instrument
 namespace instrumentKind {
 inline constexpr QLatin1StringView Kind("Kind");
@@ -130,6 +136,8 @@ inline constexpr QLatin1StringView Position("Position");
 }
 namespace notes {
 inline constexpr QLatin1StringView Kind("Kind");
+// Written when the chord library closes; the delay it shows is read from
+// [Duration] Value.
 inline constexpr QLatin1StringView Duration("Duration");
 }  // namespace notes
 namespace duration {

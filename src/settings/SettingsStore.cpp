@@ -10,8 +10,8 @@ using platform::IniFile;
 SettingsStore::SettingsStore(QObject *owner) : QObject(owner) {}
 SettingsStore::~SettingsStore() = default;
 
-void SettingsStore::CreateTheIniFile() {
-    m_config = std::make_unique<IniFile>(SettingsFilePath());
+void SettingsStore::openSettingsFile() {
+    m_config = std::make_unique<IniFile>(settingsFilePath());
     m_config->requireReadable();
 }
 
@@ -21,49 +21,48 @@ IniFile &SettingsStore::file() const {
     return *m_config;
 }
 
-QString SettingsStore::PathToAppData() const {
+QString SettingsStore::appDataFolder() const {
     if (!m_dataFolder.isEmpty())
         return m_dataFolder.endsWith(u'/') ? m_dataFolder : m_dataFolder + QLatin1Char('/');
     QString base;
     platform::GetSpecialFolderPath(5, base);
-    return base + QLatin1Char('/') + FProgramName + QLatin1Char('/');
+    return base + QLatin1Char('/') + m_programName + QLatin1Char('/');
 }
 
-QString SettingsStore::PathToDocs() const {
+QString SettingsStore::documentsFolder() const {
     QString base;
     platform::GetSpecialFolderPath(4, base);
-    return base + QLatin1Char('/') + FProgramName + QLatin1Char('/');
+    return base + QLatin1Char('/') + m_programName + QLatin1Char('/');
 }
 
-QString SettingsStore::PathTo6Str() const { return PathToAppData() + QStringLiteral("6str"); }
-QString SettingsStore::PathTo4Str() const { return PathToAppData() + QStringLiteral("4str"); }
-QString SettingsStore::SettingsFilePath() const { return PathToAppData() + FIniFileName; }
+QString SettingsStore::guitarFolder() const { return appDataFolder() + QStringLiteral("6str"); }
+QString SettingsStore::ukuleleFolder() const { return appDataFolder() + QStringLiteral("4str"); }
+QString SettingsStore::settingsFilePath() const { return appDataFolder() + m_settingsFileName; }
 
-QString SettingsStore::ReadStr(const QString &s, const QString &n) const {
+QString SettingsStore::value(const QString &s, const QString &n) const {
     return file().readString(s, n, QStringLiteral("0"));
 }
 
-QString SettingsStore::ReadFolder(const QString &s, const QString &n, const QString &defaultName) const {
-    const QString value = ReadStr(s, n);
-    if (value.isEmpty() || value == QLatin1String("0") || value == QLatin1String("Default"))
-        return PathToDocs() + defaultName;
-    return value;
+QString SettingsStore::folder(const QString &s, const QString &n, const QString &defaultName) const {
+    const QString stored = value(s, n);
+    if (stored.isEmpty() || stored == QLatin1String("0") || stored == QLatin1String("Default"))
+        return documentsFolder() + defaultName;
+    return stored;
 }
 
-void SettingsStore::WriteTogether(const std::function<void()> &writes) {
+void SettingsStore::writeTogether(const std::function<void()> &writes) {
     platform::IniBatch batch(file());
     writes();
     batch.commit();
 }
 
-void SettingsStore::SaveStr(const QString &s, const QString &n, const QString &v) { file().writeString(s, n, v); }
-void SettingsStore::SaveTheValues(const QString &s, const QString &n, const QString &v) { SaveStr(s, n, v); }
+void SettingsStore::setValue(const QString &s, const QString &n, const QString &v) { file().writeString(s, n, v); }
 
-void SettingsStore::SaveIntRG(const QString &s, const QString &n, int Int) { file().writeInteger(s, n, Int); }
+void SettingsStore::setInteger(const QString &s, const QString &n, int v) { file().writeInteger(s, n, v); }
 
-void SettingsStore::ReadTags(const QString &Tag, const QString &TheTag, const QString &DefaultColor,
-                             SwatchColor *Shape) const {
-    Shape->setBrushColor(platform::StringToColor(file().readString(Tag, TheTag, DefaultColor)));
+void SettingsStore::loadSwatchColor(const QString &section, const QString &key, const QString &defaultColor,
+                                    SwatchColor *swatch) const {
+    swatch->setBrushColor(platform::StringToColor(file().readString(section, key, defaultColor)));
 }
 
 }  // namespace tavrel::settings

@@ -19,49 +19,49 @@ public:
     explicit SettingsStore(QObject *owner = nullptr);
     ~SettingsStore() override;
 
-    QString ProgramName() const { return FProgramName; }
-    void setProgramName(const QString &name) { FProgramName = name; }
-    QString IniFileName() const { return FIniFileName; }
-    void setIniFileName(const QString &name) { FIniFileName = name; }
+    // The folder name under the data and documents folders.
+    QString programName() const { return m_programName; }
+    void setProgramName(const QString &name) { m_programName = name; }
+    // The settings file's name in the data folder.
+    QString settingsFileName() const { return m_settingsFileName; }
+    void setSettingsFileName(const QString &name) { m_settingsFileName = name; }
 
-    // Absent until CreateTheIniFile has run.
-    platform::IniFile *ConfigFile() const { return m_config.get(); }
-    void CreateTheIniFile();
+    // Absent until openSettingsFile has run.
+    platform::IniFile *iniFile() const { return m_config.get(); }
+    void openSettingsFile();
 
     // For a run whose own data folder cannot be used: the data (settings,
     // chord databases, styles, colours) lives in `folder` instead.
     void useDataFolder(const QString &folder) { m_dataFolder = folder; }
 
     // Folders, computed afresh on every call; paths use "/".
-    QString PathToAppData() const;  // ends with "/"
-    QString PathToDocs() const;     // ends with "/"
-    QString PathTo6Str() const;     // no trailing "/"
-    QString PathTo4Str() const;     // no trailing "/"
-    QString SettingsFilePath() const;
+    QString appDataFolder() const;  // ends with "/"
+    QString documentsFolder() const;  // ends with "/"
+    QString guitarFolder() const;   // no trailing "/"
+    QString ukuleleFolder() const;  // no trailing "/"
+    QString settingsFilePath() const;
 
-    QString ReadStr(const QString &TheSection, const QString &TheName) const;
+    QString value(const QString &section, const QString &key) const;
     // A folder setting; the shipped "Default" (like "0" or nothing) names no
-    // folder on disk but the program's own one, PathToDocs() + defaultName.
-    QString ReadFolder(const QString &TheSection, const QString &TheName, const QString &defaultName) const;
+    // folder on disk but the program's own one, documentsFolder() + defaultName.
+    QString folder(const QString &section, const QString &key, const QString &defaultName) const;
     // Runs writes with every key kept in memory, then writes the file once:
     // whole, or (throwing) not at all.
-    void WriteTogether(const std::function<void()> &writes);
-    void SaveStr(const QString &TheSection, const QString &TheName, const QString &TheStr);
-    void SaveTheValues(const QString &TheSection, const QString &TheName, const QString &TheValue);
-
-    void SaveIntRG(const QString &TheSection, const QString &TheName, int Int);
+    void writeTogether(const std::function<void()> &writes);
+    void setValue(const QString &section, const QString &key, const QString &value);
+    void setInteger(const QString &section, const QString &key, int value);
 
     // A colour setting, DefaultColor when missing, onto a swatch; throws the
     // conversion error for a text that is neither colour name nor number.
-    void ReadTags(const QString &Tag, const QString &TheTag, const QString &DefaultColor,
-                  SwatchColor *Shape) const;
+    void loadSwatchColor(const QString &section, const QString &key, const QString &defaultColor,
+                         SwatchColor *swatch) const;
 
-    // The open file; throws when CreateTheIniFile has not run.
+    // The open file; throws when openSettingsFile has not run.
     platform::IniFile &file() const;
 
 private:
-    QString FProgramName = QStringLiteral("Your Program");
-    QString FIniFileName = QStringLiteral("Your File");
+    QString m_programName = QStringLiteral("Your Program");
+    QString m_settingsFileName = QStringLiteral("Your File");
     std::unique_ptr<platform::IniFile> m_config;
     QString m_dataFolder;  // in place of the application-data folder's, when set
 };

@@ -59,7 +59,7 @@ PageBuilder::PageBuilder(RichDoc &doc, const settings::SettingsStore &settings)
     : m_doc(doc), m_settings(settings), m_styles(doc, settings) {}
 
 QString PageBuilder::read(const QString &section, const QString &key) const {
-    return m_settings.ReadStr(section, key);
+    return m_settings.value(section, key);
 }
 
 bool PageBuilder::allowed(const QString &key) const {
@@ -169,7 +169,7 @@ void PageBuilder::removeFirstParagraph() {
 
 void PageBuilder::addElements(const songtext::SongHeader &header, const QStringList &order) {
     // The settings are read as they stand when the build starts.
-    const platform::IniFile::Hold settingsAsTheyAre(m_settings.ConfigFile());
+    const platform::IniFile::Hold settingsAsTheyAre(m_settings.iniFile());
     m_styles.holdSettings();
     const auto release = qScopeGuard([this] { m_styles.releaseSettings(); });
     ExtraChordList = PageChords::FindExtraChords(bodyLines);

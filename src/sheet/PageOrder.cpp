@@ -12,7 +12,7 @@ namespace {
 const QString kOrder = keys::section::Order;
 
 platform::IniFile &configOf(const settings::SettingsStore &ini) {
-    platform::IniFile *file = ini.ConfigFile();
+    platform::IniFile *file = ini.iniFile();
     if (!file)
         throw Error(QStringLiteral("The settings file is not open."));
     return *file;
@@ -68,8 +68,8 @@ void PageOrder::load(settings::SettingsStore &ini) {
     order = stored(ini);
     // The switches are read before the completed order is written back: a
     // settings file that can't be written must not leave them off for the run.
-    sorted = ini.ReadStr(keys::section::Chords, keys::chords::Sorted) == QLatin1String("1");
-    saveOnProcess = ini.ReadStr(keys::section::Send, keys::send::Save) == QLatin1String("1");
+    sorted = ini.value(keys::section::Chords, keys::chords::Sorted) == QLatin1String("1");
+    saveOnProcess = ini.value(keys::section::Send, keys::send::Save) == QLatin1String("1");
     // A file that can't be read has been reported as such when it was
     // opened; it would refuse the write, and saying so again tells nothing new.
     if (AddToOrderList() && configOf(ini).readable())

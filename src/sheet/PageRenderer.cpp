@@ -124,7 +124,7 @@ PageRenderer::Options PageRenderer::oneColumn(const settings::SettingsStore &ini
     Options o;
     o.columns = Columns::One;
     o.margins = margins;
-    o.footer = ini.ReadStr(keys::section::AllowLS, keys::allowLS::NoFoot) != QLatin1String("0");
+    o.footer = ini.value(keys::section::AllowLS, keys::allowLS::NoFoot) != QLatin1String("0");
     o.documentName = documentName;
     return o;
 }
@@ -134,7 +134,7 @@ PageRenderer::Options PageRenderer::twoColumnsWithFooter(const settings::Setting
     Options o;
     o.columns = Columns::Two;
     o.margins = twoColumnMargins();
-    o.footer = ini.ReadStr(keys::section::AllowLS, keys::allowLS::NoFoot) == QLatin1String("1");
+    o.footer = ini.value(keys::section::AllowLS, keys::allowLS::NoFoot) == QLatin1String("1");
     o.documentName = documentName;
     return o;
 }
@@ -144,10 +144,10 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::Setting
     o.columns = Columns::Two;
     o.margins = twoColumnMargins();
     o.header = true;
-    o.headerText = ini.ReadStr(keys::section::WordSheets, keys::wordSheets::Header);
+    o.headerText = ini.value(keys::section::WordSheets, keys::wordSheets::Header);
     // Up to 500 points; 0 or less keeps the font's own size.
     o.headerPointSize =
-        platform::toIntIn(ini.ReadStr(keys::section::WSFont, keys::font::Size), 0, 500);
+        platform::toIntIn(ini.value(keys::section::WSFont, keys::font::Size), 0, 500);
     return o;
 }
 

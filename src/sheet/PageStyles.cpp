@@ -35,7 +35,7 @@ PageStyles::PageStyles(RichDoc &doc, const settings::SettingsStore &settings)
 
 QString PageStyles::read(const QString &section, const QString &key) const {
     if (!m_holding)
-        return m_settings.ReadStr(section, key);
+        return m_settings.value(section, key);
     QString id;
     id.reserve(section.size() + 1 + key.size());
     id += section;
@@ -43,7 +43,7 @@ QString PageStyles::read(const QString &section, const QString &key) const {
     id += key;
     auto it = m_held.constFind(id);
     if (it == m_held.cend())
-        it = m_held.insert(id, m_settings.ReadStr(section, key));
+        it = m_held.insert(id, m_settings.value(section, key));
     return *it;
 }
 

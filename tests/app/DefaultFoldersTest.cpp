@@ -21,25 +21,25 @@ TEST(DefaultFolders, DefaultZeroAndNothingMeanTheProgramsOwnFolder) {
     ASSERT_TRUE(QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME") + "/Tavrelpad"));
     settings::SettingsStore s;
     s.setProgramName("Tavrelpad");
-    s.setIniFileName("Settings.ini");
-    s.CreateTheIniFile();
+    s.setSettingsFileName("Settings.ini");
+    s.openSettingsFile();
     const struct {
         const char *stored;
         QString expected;
     } cases[] = {
-        {"Default", s.PathToDocs() + "Lyrics"},
-        {"0", s.PathToDocs() + "Lyrics"},
-        {"", s.PathToDocs() + "Lyrics"},
+        {"Default", s.documentsFolder() + "Lyrics"},
+        {"0", s.documentsFolder() + "Lyrics"},
+        {"", s.documentsFolder() + "Lyrics"},
         {"/home/me/sheets", "/home/me/sheets"},
         {"default", "default"},  // only the exact word is the placeholder
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        s.SaveStr("LESave", "SaveDir", c.stored);
-        EXPECT_EQ(s.ReadFolder("LESave", "SaveDir", "Lyrics"), c.expected);
+        s.setValue("LESave", "SaveDir", c.stored);
+        EXPECT_EQ(s.folder("LESave", "SaveDir", "Lyrics"), c.expected);
     }
     // Never written at all.
-    EXPECT_EQ(s.ReadFolder("Nowhere", "OpenDir", "Words"), s.PathToDocs() + "Words");
+    EXPECT_EQ(s.folder("Nowhere", "OpenDir", "Words"), s.documentsFolder() + "Words");
 }
 
 class DefaultFoldersWindow : public ChordLibraryWindowTest {};
@@ -53,7 +53,7 @@ TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStar
         setting(section, "OpenDir", "Default");
     for (const char *section : {"SESave", "LESave"})
         setting(section, "SaveDir", "Default");
-    const QString docs = m.settingsStore->PathToDocs();
+    const QString docs = m.settingsStore->documentsFolder();
 
     m.ui().titleEdit->setText("Amazing Grace");
     app::MainSongHost::putLines(m.ui().songEditor, {"[G]Amazing [C]grace"});

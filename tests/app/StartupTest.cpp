@@ -183,30 +183,30 @@ TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.section);
         std::unique_ptr<app::ToolWindow> w(c.make());
-        ini.SaveStr(c.section, "Left", "211");
-        ini.SaveStr(c.section, "Top", "212");
+        ini.setValue(c.section, "Left", "211");
+        ini.setValue(c.section, "Top", "212");
         w->show();
         settle();
         EXPECT_EQ(w->geometry().topLeft() == QPoint(211, 212), c.readOnShow);
         w->setGeometry(QRect(QPoint(233, 244), w->size()));
         settle();
         w->close();
-        EXPECT_EQ(ini.ReadStr(c.section, "Left") == "233", c.writeOnClose);
+        EXPECT_EQ(ini.value(c.section, "Left") == "233", c.writeOnClose);
     }
 
     // The print preview keeps its size as well.
-    ini.SaveStr("PrintPreview", "Width", "640");
-    ini.SaveStr("PrintPreview", "Height", "480");
+    ini.setValue("PrintPreview", "Width", "640");
+    ini.setValue("PrintPreview", "Height", "480");
     app::PrintPreviewWindow pp(ini, dialogs);
     pp.show();
     settle();
     EXPECT_EQ(pp.size(), QSize(640, 480));
     pp.resize(700, 520);
     pp.close();
-    EXPECT_EQ(ini.ReadStr("PrintPreview", "Width"), "700");
+    EXPECT_EQ(ini.value("PrintPreview", "Width"), "700");
 
     // A damaged place is reported over the window and the window still shows.
-    ini.SaveStr("Words", "Left", "far");
+    ini.setValue("Words", "Left", "far");
     app::WordSheetsWindow words(ini, dialogs);
     dialogs.messages.clear();
     words.show();

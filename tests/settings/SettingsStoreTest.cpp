@@ -26,20 +26,20 @@ using Store = tavrel::test::OpenStore<SettingsStore>;
 
 TEST(SettingsStore, NamesIgnoreLetterCase) {
     Store st;
-    st.s.SaveStr("Lyrics", "FontUnderLine", "1");
-    EXPECT_EQ(st.s.ReadStr("LYRICS", "FontUnderline"), "1");
-    st.s.SaveStr("lyrics", "fontunderline", "0");
-    EXPECT_EQ(st.s.ReadStr("Lyrics", "FontUnderLine"), "0");
+    st.s.setValue("Lyrics", "FontUnderLine", "1");
+    EXPECT_EQ(st.s.value("LYRICS", "FontUnderline"), "1");
+    st.s.setValue("lyrics", "fontunderline", "0");
+    EXPECT_EQ(st.s.value("Lyrics", "FontUnderLine"), "0");
     EXPECT_EQ(TestEnv::readFile(st.path()), QByteArray("[Lyrics]\r\nFontUnderLine=0\r\n"));
 }
 
 TEST(SettingsStore, FolderPathsAndTheirSeparators) {
     Store st;
     const QString base = TestEnv::dataHome() + "/Tavrelpad/";
-    EXPECT_EQ(st.s.PathToAppData(), base);
-    EXPECT_EQ(st.s.PathToDocs(), TestEnv::documents() + "/Tavrelpad/");
-    EXPECT_EQ(st.s.PathTo6Str(), base + "6str");
-    EXPECT_EQ(st.s.PathTo4Str(), base + "4str");
+    EXPECT_EQ(st.s.appDataFolder(), base);
+    EXPECT_EQ(st.s.documentsFolder(), TestEnv::documents() + "/Tavrelpad/");
+    EXPECT_EQ(st.s.guitarFolder(), base + "6str");
+    EXPECT_EQ(st.s.ukuleleFolder(), base + "4str");
 }
 
 TEST(SettingsStore, SpecialFolderNumbersUseTheLowSevenBits) {
@@ -56,18 +56,18 @@ TEST(SettingsStore, SpecialFolderNumbersUseTheLowSevenBits) {
 TEST(SettingsStore, WritingIntoAMissingFileCreatesIt) {
     Store st;
     ASSERT_FALSE(QFile::exists(st.path()));
-    st.s.SaveStr("Style", "Name", "Windows");
+    st.s.setValue("Style", "Name", "Windows");
     EXPECT_EQ(TestEnv::readFile(st.path()), QByteArray("[Style]\r\nName=Windows\r\n"));
 }
 
 TEST(SettingsStore, WritingWithoutTheDataFolderFailsWithThePath) {
     SettingsStore s;
     s.setProgramName("NoSuchProgram");
-    s.setIniFileName("Settings.ini");
-    s.CreateTheIniFile();
-    EXPECT_EQ(s.ReadStr("Main", "Width"), "0");
+    s.setSettingsFileName("Settings.ini");
+    s.openSettingsFile();
+    EXPECT_EQ(s.value("Main", "Width"), "0");
     try {
-        s.SaveStr("Main", "Width", "10");
+        s.setValue("Main", "Width", "10");
         FAIL() << "the write must fail";
     } catch (const tavrel::Error &e) {
         EXPECT_EQ(e.message(), "Unable to write to " + TestEnv::dataHome() + "/NoSuchProgram/Settings.ini");
@@ -89,16 +89,16 @@ TEST(SettingsStore, UnreadableSettingsAreReportedWhenOpened) {
         TestEnv::dropRootRights();
         SettingsStore s;
         s.setProgramName("Tavrelpad");
-        s.setIniFileName("Settings.ini");
+        s.setSettingsFileName("Settings.ini");
         try {
-            s.CreateTheIniFile();
+            s.openSettingsFile();
         } catch (const tavrel::Error &e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.message()));
             // Still usable: reads give the defaults, a write is refused.
-            const bool readsEmpty = s.ReadStr("Main", "Width") == "0";
+            const bool readsEmpty = s.value("Main", "Width") == "0";
             bool refused = false;
             try {
-                s.SaveStr("Main", "Width", "10");
+                s.setValue("Main", "Width", "10");
             } catch (const tavrel::Error &) {
                 refused = true;
             }

@@ -29,7 +29,7 @@ TEST(ChordsUsedCaption, KeepsWithItsDiagramsInOneAndTwoColumns) {
     if (!havepoppler() || QStandardPaths::findExecutable("pdfimages").isEmpty())
         GTEST_SKIP() << "poppler-utils not installed";
     auto ini = shippedSettings();
-    ini->SaveStr("AllowLS", "Chords used (text)", "1");
+    ini->setValue("AllowLS", "Chords used (text)", "1");
     const QImage diagram = [] {
         QImage i(82, 82, QImage::Format_RGB32);
         i.fill(Qt::white);

@@ -118,14 +118,14 @@ protected:
         QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
         writeSettings(kSettings);
         settings.setProgramName("Tavrelpad");
-        settings.setIniFileName("Settings.ini");
-        settings.CreateTheIniFile();
+        settings.setSettingsFileName("Settings.ini");
+        settings.openSettingsFile();
     }
     static void writeSettings(const QByteArray &text) {
         TestEnv::writeFile(TestEnv::dataHome() + "/Tavrelpad/Settings.ini", text);
     }
     void set(const QString &section, const QString &key, const QString &value) {
-        settings.SaveStr(section, key, value);
+        settings.setValue(section, key, value);
     }
 
     // The chord library over the shipped guitar database, drawing for capo 2.
@@ -145,7 +145,7 @@ protected:
     QList<QImage> drawnByTheLibrary() {
         QList<QImage> drawn;
         queue.InsertDiagrams = [&](const QImage &img) { drawn.append(img.copy()); };
-        queue.InsertTheChords(settings.ReadStr("AllowLS", "Chord diagrams"), settings.ReadStr("AllowLS", "Chord vars"),
+        queue.InsertTheChords(settings.value("AllowLS", "Chord diagrams"), settings.value("AllowLS", "Chord vars"),
                               library->songChordNames(), builder.ExtraChordList, library->database().chordLines(),
                               "6str", "Capo 2");
         return drawn;

@@ -87,8 +87,8 @@ protected:
     SettingsStore &open(const QByteArray &ini) {
         TestEnv::writeFile(path(), ini);
         settings.setProgramName("Tavrelpad");
-        settings.setIniFileName("Settings.ini");
-        settings.CreateTheIniFile();
+        settings.setSettingsFileName("Settings.ini");
+        settings.openSettingsFile();
         return settings;
     }
     static QString path() { return TestEnv::dataHome() + "/Tavrelpad/Settings.ini"; }
@@ -124,7 +124,7 @@ TEST_F(PageOrderTest, OrderLoadsInFileOrderWithTheDefaultsAppended) {
         EXPECT_EQ(TestEnv::readFile(path()) != before, c.rewritten);
         if (c.rewritten) {
             // The rewritten section reads back as the same list, keyed 1..n.
-            const QStringList stored = settings.ConfigFile()->readSectionValues("Order");
+            const QStringList stored = settings.iniFile()->readSectionValues("Order");
             ASSERT_EQ(stored.size(), c.order.size());
             for (int i = 0; i < stored.size(); ++i)
                 EXPECT_EQ(stored[i], QString::number(i + 1) + "=" + c.order[i]);

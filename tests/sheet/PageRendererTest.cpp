@@ -63,9 +63,9 @@ struct Settings {
     settings::SettingsStore ini;
     Settings() {
         ini.setProgramName(QStringLiteral("Tavrelpad"));
-        ini.setIniFileName(QStringLiteral("Settings.ini"));
+        ini.setSettingsFileName(QStringLiteral("Settings.ini"));
         QDir().mkpath(TestEnv::dataHome() + QStringLiteral("/Tavrelpad"));
-        ini.CreateTheIniFile();
+        ini.openSettingsFile();
     }
 };
 
@@ -263,7 +263,7 @@ TEST_F(PageRendererTest, FooterFollowsTheNoFootSetting) {
         SCOPED_TRACE(c.value ? c.value : "(missing)");
         Settings s;
         if (c.value)
-            s.ini.SaveStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QLatin1String(c.value));
+            s.ini.setValue(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QLatin1String(c.value));
         const auto options = PageRenderer::oneColumn(s.ini, {20, 20, 20, 20}, QStringLiteral("Song"));
         EXPECT_EQ(options.footer, c.footer);
         const PdfDoc out = print(*doc, options);
@@ -351,7 +351,7 @@ TEST_F(PageRendererTest, TwoColumnFooterOnlyWhenAskedFor) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.noFoot);
         Settings s;
-        s.ini.SaveStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QLatin1String(c.noFoot));
+        s.ini.setValue(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QLatin1String(c.noFoot));
         const PdfDoc out = print(*doc, PageRenderer::twoColumnsWithFooter(s.ini, QStringLiteral("Song")));
         ASSERT_EQ(out.pages(), 3);
         for (int sheet = 1; sheet <= 3; ++sheet) {
@@ -372,9 +372,9 @@ TEST_F(PageRendererTest, TwoColumnFooterOnlyWhenAskedFor) {
 
 TEST_F(PageRendererTest, WordSheetHeaderIsCentredAndStaysPut) {
     Settings s;
-    s.ini.SaveStr(QStringLiteral("WordSheets"), QStringLiteral("Header"), QStringLiteral("Sunday Songs"));
-    s.ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("14"));
-    s.ini.SaveStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QStringLiteral("1"));
+    s.ini.setValue(QStringLiteral("WordSheets"), QStringLiteral("Header"), QStringLiteral("Sunday Songs"));
+    s.ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("14"));
+    s.ini.setValue(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QStringLiteral("1"));
     const auto options = PageRenderer::twoColumnsWithHeader(s.ini);
     const auto doc = makeDoc({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, {1, 2});
     const PdfDoc out = print(*doc, options);
@@ -429,14 +429,14 @@ TEST_F(PageRendererTest, WordSheetHeaderIsCentredAndStaysPut) {
 
 TEST(PageRendererSettings, BadHeaderFontSizeIsReportedBeforeLayout) {
     Settings s;
-    s.ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12pt"));
+    s.ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12pt"));
     try {
         PageRenderer::twoColumnsWithHeader(s.ini);
         FAIL() << "no error";
     } catch (const Error &e) {
         EXPECT_EQ(e.message(), QStringLiteral("'12pt' is not a valid integer value"));
     }
-    s.ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("16"));
+    s.ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("16"));
     EXPECT_EQ(PageRenderer::twoColumnsWithHeader(s.ini).headerPointSize, 16);
 }
 
@@ -744,7 +744,7 @@ TEST_F(PageRendererTest, ALongLabelKeepsItsChordsOverItsWordsInTwoColumns) {
         {"Chords", "FontBold", "1"},
     };
     for (const auto &look : looks)
-        settings.ini.SaveStr(QLatin1String(look[0]), QLatin1String(look[1]), QLatin1String(look[2]));
+        settings.ini.setValue(QLatin1String(look[0]), QLatin1String(look[1]), QLatin1String(look[2]));
     struct Case {
         const char *what;
         const char *opening;       // the label's directive and first words
@@ -880,9 +880,9 @@ std::unique_ptr<QTextDocument> columnsFilledToTheBottom(int dpi) {
 
 TEST_F(PageRendererTest, SheetRulesStayClearOfTheColumnsAtAnyResolution) {
     Settings s;
-    s.ini.SaveStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QStringLiteral("1"));
-    s.ini.SaveStr(QStringLiteral("WordSheets"), QStringLiteral("Header"), QStringLiteral("Sunday Songs gypsy"));
-    s.ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("16"));
+    s.ini.setValue(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QStringLiteral("1"));
+    s.ini.setValue(QStringLiteral("WordSheets"), QStringLiteral("Header"), QStringLiteral("Sunday Songs gypsy"));
+    s.ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("16"));
     const double left = 5 * kPointsPerMm, right = kA4Width - 5 * kPointsPerMm;
     const double top = 10 * kPointsPerMm, bottom = kA4Height - 10 * kPointsPerMm;
     auto isBody = [](const PdfWord &w) { return w.text.startsWith(QLatin1String("Line")); };

@@ -38,8 +38,8 @@ protected:
         QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
         writeSettings(kSettings);
         settings.setProgramName("Tavrelpad");
-        settings.setIniFileName("Settings.ini");
-        settings.CreateTheIniFile();
+        settings.setSettingsFileName("Settings.ini");
+        settings.openSettingsFile();
     }
     void writeSettings(const QByteArray &text) {
         TestEnv::writeFile(TestEnv::dataHome() + "/Tavrelpad/Settings.ini", text);
@@ -131,10 +131,10 @@ TEST_F(PageStylesTest, NothingIsCachedOrReused) {
     EXPECT_EQ(styles.CurStyleNo, first + 1);
     EXPECT_TRUE(doc.textStyle(first).sameLook(doc.textStyle(first + 1)));
 
-    settings.SaveStr("Title", "FontSize", "30");
-    settings.SaveStr("Title", "Color", "none");
+    settings.setValue("Title", "FontSize", "30");
+    settings.setValue("Title", "Color", "none");
     EXPECT_THROW(styles.ChangeTags("Title"), tavrel::Error);  // "none" is no colour for text
-    settings.SaveStr("Title", "Color", "clNavy");
+    settings.setValue("Title", "Color", "clNavy");
     styles.ChangeTags("Title");
     EXPECT_EQ(doc.textStyle(styles.CurStyleNo).size, 30);
     EXPECT_EQ(doc.textStyle(styles.CurStyleNo).color, 0x800000);
@@ -165,7 +165,7 @@ TEST_F(PageStylesTest, BadSettingsRaiseTheConversionErrorAndAppendNothing) {
     };
     for (const Bad &c : cases) {
         writeSettings(kSettings);
-        settings.SaveStr("Title", c.key, c.value);
+        settings.setValue("Title", c.key, c.value);
         const int texts = doc.textStyleCount(), paras = doc.paraStyleCount();
         try {
             styles.ChangeTags("Title");
@@ -197,8 +197,8 @@ TEST_F(PageStylesTest, WildSizesAndIndentsAreBroughtIntoRange) {
         {"12", "40", 12, 40},
     };
     for (const Case &c : cases) {
-        settings.SaveStr("Title", "FontSize", c.size);
-        settings.SaveStr("Title", "Indent", c.indent);
+        settings.setValue("Title", "FontSize", c.size);
+        settings.setValue("Title", "Indent", c.indent);
         styles.ChangeTags("Title");
         EXPECT_EQ(doc.textStyle(styles.CurStyleNo).size, c.sizeKept) << c.size;
         EXPECT_EQ(doc.paraStyle(styles.CurParaNo).leftIndent, c.indentKept) << c.indent;

@@ -77,9 +77,9 @@ inline std::unique_ptr<settings::SettingsStore> shippedSettings(const QString &f
                        TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
     auto ini = std::make_unique<settings::SettingsStore>();
     ini->setProgramName("Tavrelpad");
-    ini->setIniFileName("Settings.ini");
-    ini->CreateTheIniFile();
-    ini->SaveStr("ChordLyrics", "FontName", font);
+    ini->setSettingsFileName("Settings.ini");
+    ini->openSettingsFile();
+    ini->setValue("ChordLyrics", "FontName", font);
     return ini;
 }
 
@@ -114,7 +114,7 @@ inline const QString kHebrewTitle = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4
 // returns the settings it was built with.
 inline std::unique_ptr<settings::SettingsStore> buildHebrewSheet(sheet::RichDoc &doc) {
     auto ini = shippedSettings(QStringLiteral("DejaVu Sans"));
-    ini->SaveStr("Title", "FontName", "DejaVu Sans");
+    ini->setValue("Title", "FontName", "DejaVu Sans");
     const QStringList song{
         QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [Gm]\u05D0\u05E8\u05D5\u05DB\u05D4 "
                           "[F]\u05E2\u05DC [C]\u05D4\u05D4\u05E8\u05D9\u05DD"),

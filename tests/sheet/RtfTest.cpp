@@ -851,9 +851,9 @@ TEST(Rtf, ChordsStayOverTheirSyllablesInLibreOffice) {
                            TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
         tavrel::settings::SettingsStore ini;
         ini.setProgramName("Tavrelpad");
-        ini.setIniFileName("Settings.ini");
-        ini.CreateTheIniFile();
-        ini.SaveStr("ChordLyrics", "FontName", c.font);
+        ini.setSettingsFileName("Settings.ini");
+        ini.openSettingsFile();
+        ini.setValue("ChordLyrics", "FontName", c.font);
         RichDoc doc;
         PageBuilder builder(doc, ini);
         builder.build(song, tavrel::songtext::SongHeader{}, {"Song Body"});

@@ -13,9 +13,9 @@ template <class Store> struct OpenStore {
     Store s;
     OpenStore() {
         s.setProgramName("Tavrelpad");
-        s.setIniFileName("Settings.ini");
+        s.setSettingsFileName("Settings.ini");
         QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
-        s.CreateTheIniFile();
+        s.openSettingsFile();
     }
     QString path() const { return TestEnv::dataHome() + "/Tavrelpad/Settings.ini"; }
     void write(const QByteArray &bytes) { TestEnv::writeFile(path(), bytes); }

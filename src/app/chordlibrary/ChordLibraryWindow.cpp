@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/chordlibrary/SongDatabases.h"
 #include "app/common/PopupPlacement.h"
@@ -51,7 +52,10 @@ using namespace SongDatabases;
 
 namespace {
 
-const QString kInstrument = QStringLiteral("Instrument");
+namespace keys = settings::keys;
+
+// A family's database is stored under the family's name with "DB" after it.
+QString databaseKey(const QString &family) { return family + keys::instrument::DatabaseSuffix; }
 const QString kNothingChosen = QStringLiteral("0");
 
 const QStringList kNoteDelays = {"6",  "8",  "10", "12", "14", "16", "18", "20", "22", "24",
@@ -92,9 +96,9 @@ QLabel *caption(QWidget *parent, const QString &text, QWidget *buddy) {
 }  // namespace
 
 ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{QStringLiteral("Crds"), true, true, true, false}, ini,
+    : ToolWindow(QStringLiteral("Chord Editor"), SavedPlace{keys::section::Crds, true, true, true, false}, ini,
                  dialogs, parent),
-      m_lib(ini.PathToAppData()) {
+      m_lib(ini.appDataFolder()) {
     setObjectName(QStringLiteral("Chords"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -347,7 +351,7 @@ void ChordLibraryWindow::loadSavedDatabase() {
     // empty, so the user can choose another.
     command([this] {
         // A missing key reads "0": nothing was ever chosen, which is no error.
-        const QString family = iniSave().ReadStr(kInstrument, kInstrument);
+        const QString family = settingsStore().value(keys::section::Instrument, keys::instrument::Instrument);
         if (family == kNothingChosen)
             return;
         if (ChordDatabase::StringCount(family) == 0)
@@ -355,9 +359,9 @@ void ChordLibraryWindow::loadSavedDatabase() {
                                        "Choose one in the Chord Editor.")
                             .arg(family));
         fillFiles(family);
-        const QString file = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
-        iniSave().FindString(file, m_ui.databaseCombo);
-        iniSave().FindString(family, m_ui.familyCombo);
+        const QString file = settingsStore().value(keys::section::Instrument, databaseKey(family));
+        settingsStore().selectItem(file, m_ui.databaseCombo);
+        settingsStore().selectItem(family, m_ui.familyCombo);
         if (file == kNothingChosen)
             return;
         // The settings already say this; nothing to record.
@@ -376,9 +380,9 @@ void ChordLibraryWindow::showEvent(QShowEvent *event) {
 
 void ChordLibraryWindow::refreshFromSettings() {
     command([this] {
-        iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
-        iniSave().ReadRGInt(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup);
-        iniSave().SetCBIDX(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo);
+        settingsStore().loadRadioGroup(keys::section::Transpose, keys::transpose::Position, m_ui.spellingGroup);
+        settingsStore().loadRadioGroup(keys::section::Notes, keys::notes::Kind, m_ui.soundGroup);
+        settingsStore().loadComboBox(keys::section::Duration, keys::duration::Value, m_ui.noteDelayCombo);
     });
     // The capo may have changed while the window was hidden.
     command([this] { drawSelected(); });
@@ -386,7 +390,7 @@ void ChordLibraryWindow::refreshFromSettings() {
 
 void ChordLibraryWindow::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
-    command([this] { iniSave().SaveCBValue(QStringLiteral("Notes"), QStringLiteral("Duration"), m_ui.noteDelayCombo); });
+    command([this] { settingsStore().saveComboBox(keys::section::Notes, keys::notes::Duration, m_ui.noteDelayCombo); });
     if (QWidget *edit = m_chordDialogs.edit; edit && edit->isVisible())
         edit->close();
 }
@@ -462,8 +466,8 @@ void ChordLibraryWindow::switchTo(const QString &family, const QString &fileName
     closeChordDialogs();
     m_lib.load(family, fileName);
     if (record) {
-        iniSave().SaveStr(kInstrument, kInstrument, family);
-        iniSave().SaveStr(kInstrument, family + QStringLiteral("DB"), fileName);
+        settingsStore().setValue(keys::section::Instrument, keys::instrument::Instrument, family);
+        settingsStore().setValue(keys::section::Instrument, databaseKey(family), fileName);
     }
     showLoaded();
 }
@@ -471,11 +475,11 @@ void ChordLibraryWindow::switchTo(const QString &family, const QString &fileName
 void ChordLibraryWindow::restoreChoices(bool family) {
     const QString &loaded = m_lib.family();
     if (family && !loaded.isEmpty() && m_listFamily != loaded) {
-        iniSave().FindString(loaded, m_ui.familyCombo);
+        settingsStore().selectItem(loaded, m_ui.familyCombo);
         fillFiles(loaded);
     }
     if (m_listFamily == loaded && !m_lib.fileName().isEmpty())
-        iniSave().FindString(m_lib.fileName(), m_ui.databaseCombo);
+        settingsStore().selectItem(m_lib.fileName(), m_ui.databaseCombo);
     else
         m_ui.databaseCombo->setCurrentIndex(-1);
 }
@@ -554,8 +558,8 @@ void ChordLibraryWindow::switchFamily() {
     closeChordDialogs();
     const QString family = m_ui.familyCombo->currentText();
     fillFiles(family);
-    const QString file = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
-    iniSave().FindString(file, m_ui.databaseCombo);
+    const QString file = settingsStore().value(keys::section::Instrument, databaseKey(family));
+    settingsStore().selectItem(file, m_ui.databaseCombo);
     try {
         switchTo(family, file, true);
     } catch (...) {
@@ -612,7 +616,7 @@ QStringList ChordLibraryWindow::songChordNameList() {
 QString ChordLibraryWindow::songDatabaseItem() const { return m_lib.songChosen() ? m_lib.songItem() : chosenDatabaseItem(); }
 
 QString ChordLibraryWindow::songFamily() const {
-    return m_lib.songChosen() ? m_lib.songFamily() : iniSave().ReadStr(kInstrument, kInstrument);
+    return m_lib.songChosen() ? m_lib.songFamily() : settingsStore().value(keys::section::Instrument, keys::instrument::Instrument);
 }
 
 void ChordLibraryWindow::standInFor(const QString &missing, const QString &family) {
@@ -622,7 +626,7 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
     // what stands in for what.
     command([&] {
         const QStringList installed = ListDatabases(familyFolder(family), family);
-        QString used = iniSave().ReadStr(kInstrument, family + QStringLiteral("DB"));
+        QString used = settingsStore().value(keys::section::Instrument, databaseKey(family));
         if (!installed.contains(used))
             used = installed.isEmpty() ? QString() : installed.first();
         const QString kind = family == QLatin1String("4str") ? QStringLiteral("four-string")
@@ -639,8 +643,8 @@ void ChordLibraryWindow::standInFor(const QString &missing, const QString &famil
             return;
         }
         fillFiles(family);
-        iniSave().FindString(used, m_ui.databaseCombo);
-        iniSave().FindString(family, m_ui.familyCombo);
+        settingsStore().selectItem(used, m_ui.databaseCombo);
+        settingsStore().selectItem(family, m_ui.familyCombo);
         try {
             switchTo(family, used, true);
         } catch (...) {
@@ -659,8 +663,8 @@ bool ChordLibraryWindow::useNewDatabase(const QString &family, const QString &db
     return command([&] {
         fillFiles(family);
         const QString file = dbName + QStringLiteral(".dat");
-        iniSave().FindString(file, m_ui.databaseCombo);
-        iniSave().FindString(family, m_ui.familyCombo);
+        settingsStore().selectItem(file, m_ui.databaseCombo);
+        settingsStore().selectItem(family, m_ui.familyCombo);
         try {
             switchTo(family, file, true);
         } catch (...) {
@@ -931,22 +935,22 @@ void ChordLibraryWindow::playChord() {
 }
 
 void ChordLibraryWindow::saveSound() {
-    iniSave().SaveIntRG(QStringLiteral("Notes"), QStringLiteral("Kind"), m_ui.soundGroup->checkedId());
+    settingsStore().setInteger(keys::section::Notes, keys::notes::Kind, m_ui.soundGroup->checkedId());
 }
 
 void ChordLibraryWindow::saveSpelling() {
     const int position = m_ui.spellingGroup->checkedId();
-    iniSave().SaveIntRG(QStringLiteral("Transpose"), QStringLiteral("Position"), position);
+    settingsStore().setInteger(keys::section::Transpose, keys::transpose::Position, position);
     Q_EMIT spellingChosen(position == 1   ? songtext::Spelling::Flat
                           : position == 2 ? songtext::Spelling::Sharp
                                           : songtext::Spelling::Normal);
 }
 
 void ChordLibraryWindow::readSpelling() {
-    iniSave().ReadRGInt(QStringLiteral("Transpose"), QStringLiteral("Position"), m_ui.spellingGroup);
+    settingsStore().loadRadioGroup(keys::section::Transpose, keys::transpose::Position, m_ui.spellingGroup);
 }
 
-void ChordLibraryWindow::saveNoteDelay() { iniSave().SaveCBValue(QStringLiteral("Duration"), QStringLiteral("Value"), m_ui.noteDelayCombo); }
+void ChordLibraryWindow::saveNoteDelay() { settingsStore().saveComboBox(keys::section::Duration, keys::duration::Value, m_ui.noteDelayCombo); }
 
 // ---- shared lists --------------------------------------------------------------------------
 
@@ -964,8 +968,8 @@ void ChordLibraryWindow::dropAddedFromMissing(const QString &sixStringName, cons
 }
 
 void ChordLibraryWindow::insertPageDiagrams(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert) {
-    m_lib.insertPageDiagrams(iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord diagrams")),
-                             iniSave().ReadStr(QStringLiteral("AllowLS"), QStringLiteral("Chord vars")), extraChordList,
+    m_lib.insertPageDiagrams(settingsStore().value(keys::section::AllowLS, keys::allowLS::ChordDiagrams),
+                             settingsStore().value(keys::section::AllowLS, keys::allowLS::ChordVars), extraChordList,
                              capoItem(), insert);
 }
 

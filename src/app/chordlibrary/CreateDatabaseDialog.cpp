@@ -1,4 +1,5 @@
 #include "app/chordlibrary/CreateDatabaseDialog.h"
+#include "settings/SettingKeys.h"
 
 #include "app/common/CapitalFirst.h"
 #include "app/chordlibrary/SongDatabases.h"
@@ -34,8 +35,8 @@ namespace tavrel::app {
 using chords::ChordDatabase;
 
 namespace {
-const QString kKindSection = QStringLiteral("6strOr4str");
-const QString kKind = QStringLiteral("Kind");
+const QString kKindSection = settings::keys::section::InstrumentKind;
+const QString kKind = settings::keys::instrumentKind::Kind;
 const QStringList kStandard = {"E3", "A3", "D4", "G4", "B4", "E5"};
 const QStringList kStringNames = {"6th", "5th", "4th", "3rd", "2nd", "1st"};
 const QStringList kTabNames = {"One", "Two", "Three", "Four", "Five", "Six"};
@@ -179,7 +180,7 @@ QString CreateDatabaseDialog::family() const {
     return m_ui.familyGroup->checkedId() == 1 ? QStringLiteral("4str") : QStringLiteral("6str");
 }
 int CreateDatabaseDialog::strings() const { return m_ui.familyGroup->checkedId() == 1 ? 4 : 6; }
-QString CreateDatabaseDialog::familyFolder() const { return iniSave().PathToAppData() + family() + QLatin1Char('/'); }
+QString CreateDatabaseDialog::familyFolder() const { return settingsStore().appDataFolder() + family() + QLatin1Char('/'); }
 QList<QLineEdit *> CreateDatabaseDialog::tuningFields() const { return m_ui.tuningEdits.mid(6 - strings()); }
 
 void CreateDatabaseDialog::openUnder(ChordLibraryWindow &lib, const ButtonEdges &button) {
@@ -204,14 +205,14 @@ void CreateDatabaseDialog::closeEvent(QCloseEvent *event) {
     // Never opened, nothing was chosen: the stored family stays as it is.
     if (!m_built)
         return;
-    command([this] { iniSave().SaveIntRG(kKindSection, kKind, m_ui.familyGroup->checkedId()); });
+    command([this] { settingsStore().setInteger(kKindSection, kKind, m_ui.familyGroup->checkedId()); });
 }
 
 void CreateDatabaseDialog::prepare() {
     buildControls();
     {
         const QSignalBlocker quiet(m_ui.familyGroup);
-        iniSave().ReadRGInt(kKindSection, kKind, m_ui.familyGroup);
+        settingsStore().loadRadioGroup(kKindSection, kKind, m_ui.familyGroup);
         if (m_ui.familyGroup->checkedId() < 0)
             m_ui.familyGroup->button(0)->setChecked(true);
     }
@@ -254,7 +255,7 @@ void CreateDatabaseDialog::switchFamily() {
     buildControls();
     applyFamily();
     fillTunings();
-    iniSave().SaveIntRG(kKindSection, kKind, m_ui.familyGroup->checkedId());
+    settingsStore().setInteger(kKindSection, kKind, m_ui.familyGroup->checkedId());
     showNotes();
 }
 

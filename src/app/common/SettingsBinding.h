@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/SharedSettings.h"
 #include "settings/SettingsStore.h"
 
 #include <utility>
@@ -23,24 +24,29 @@ public:
     // window closes all the same. True the first time it is asked.
     bool firstPlaceFailure() { return !std::exchange(m_placeFailureTold, true); }
 
-    void ReadCKB(const QString &Section, const QString &Name, QCheckBox *CKB) const;
-    void SaveCKB(const QCheckBox *CKB, const QString &TheSection, const QString &TheName);
-    void ReadRGInt(const QString &TheSection, const QString &TheName, QButtonGroup *RG) const;
+    // "1" checks the box; anything else clears it.
+    void loadCheckBox(const QString &section, const QString &key, QCheckBox *box) const;
+    void saveCheckBox(const QCheckBox *box, const QString &section, const QString &key);
+    // The stored number chooses the button by id (-1 counts as 1).
+    void loadRadioGroup(const QString &section, const QString &key, QButtonGroup *group) const;
 
-    int FindString(const QString &s, QComboBox *CB) const;
-    int SetCBIDX(const QString &Section, const QString &Name, QComboBox *CB) const;
-    int SetfsCBIDX(const QString &Section, const QString &Name, QComboBox *CB) const;
-    void SaveCBValue(const QString &sec, const QString &name, const QComboBox *CB);
-
-    void SavePosition(const QString &TheSection, const QString &TheName, const QAbstractButton *RB1,
-                      const QAbstractButton *RB2, const QAbstractButton *RB3);
-    void ReadPosition(const QString &TheSection, const QString &TheName, QAbstractButton *RB1,
-                      QAbstractButton *RB2, QAbstractButton *RB3) const;
+    // Chooses the item whose text is `text` (none when no item has it) and
+    // returns its index, or the item count when there is none.
+    int selectItem(const QString &text, QComboBox *list) const;
+    int loadComboBox(const QString &section, const QString &key, QComboBox *list) const;
+    // As loadComboBox; no size stored ("", "0", "-1") chooses "10".
+    int loadFontSizeComboBox(const QString &section, const QString &key, QComboBox *list) const;
+    void saveComboBox(const QString &section, const QString &key, const QComboBox *list);
 
     // Radio groups: the chosen button by id, or -1 for none.
-    static void setRadioIndex(QButtonGroup *RG, int index);
+    static void setRadioIndex(QButtonGroup *group, int index);
+
+    // The settings several windows follow, read from this store.
+    SharedSettings &shared() { return m_shared; }
+    const SharedSettings &shared() const { return m_shared; }
 
 private:
+    SharedSettings m_shared{*this};
     bool m_placeFailureTold = false;
 };
 

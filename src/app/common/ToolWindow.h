@@ -50,7 +50,7 @@ public:
     // close would store it. Throws on a failed write, for the caller to
     // report with the other writes of the end.
     void storePlaceAsClosing();
-    SettingsBinding &iniSave() const { return m_ini; }
+    SettingsBinding &settingsStore() const { return m_ini; }
     platform::Dialogs &dialogs() const { return m_dialogs; }
 
 protected:

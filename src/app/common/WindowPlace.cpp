@@ -1,4 +1,5 @@
 #include "app/common/WindowPlace.h"
+#include "settings/SettingKeys.h"
 
 #include "platform/IniFile.h"
 #include "platform/ScreenFit.h"
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 namespace tavrel::app {
+
+namespace place = settings::keys::place;
 
 using platform::IniFile;
 using platform::toInt;
@@ -27,22 +30,22 @@ WindowPlace::WindowPlace(settings::SettingsStore &settings, QString section)
 
 void WindowPlace::restore(QWidget *w) const {
     IniFile &f = m_settings.file();
-    const int left = toInt(f.readString(m_section, QStringLiteral("Left"), QStringLiteral("200")));
+    const int left = toInt(f.readString(m_section, place::Left, QStringLiteral("200")));
     placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
-    const int top = toInt(f.readString(m_section, QStringLiteral("Top"), QStringLiteral("200")));
+    const int top = toInt(f.readString(m_section, place::Top, QStringLiteral("200")));
     placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
-    const int width = toInt(f.readString(m_section, QStringLiteral("Width"), QString()));
+    const int width = toInt(f.readString(m_section, place::Width, QString()));
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), width, w->height());
-    const int height = toInt(f.readString(m_section, QStringLiteral("Height"), QString()));
+    const int height = toInt(f.readString(m_section, place::Height, QString()));
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), w->width(), height);
     platform::rememberStoredPlace(w, QPoint(left, top), QSize(width, height), true);
 }
 
 void WindowPlace::restorePosition(QWidget *w) const {
     IniFile &f = m_settings.file();
-    const int left = toInt(f.readString(m_section, QStringLiteral("Left"), QStringLiteral("100")));
+    const int left = toInt(f.readString(m_section, place::Left, QStringLiteral("100")));
     placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
-    const int top = toInt(f.readString(m_section, QStringLiteral("Top"), QStringLiteral("100")));
+    const int top = toInt(f.readString(m_section, place::Top, QStringLiteral("100")));
     placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
     platform::rememberStoredPlace(w, QPoint(left, top), w->size(), false);
 }
@@ -54,11 +57,11 @@ bool WindowPlace::standsWhereStored(const QWidget *w, bool withSize, const QStri
         return true;
     IniFile &f = m_settings.file();
     int left = 0, top = 0, width = w->width(), height = w->height();
-    if (!platform::parseInteger(f.readString(m_section, QStringLiteral("Left"), defaultPos), &left) ||
-        !platform::parseInteger(f.readString(m_section, QStringLiteral("Top"), defaultPos), &top))
+    if (!platform::parseInteger(f.readString(m_section, place::Left, defaultPos), &left) ||
+        !platform::parseInteger(f.readString(m_section, place::Top, defaultPos), &top))
         return false;
-    if (withSize && (!platform::parseInteger(f.readString(m_section, QStringLiteral("Width"), QString()), &width) ||
-                     !platform::parseInteger(f.readString(m_section, QStringLiteral("Height"), QString()), &height)))
+    if (withSize && (!platform::parseInteger(f.readString(m_section, place::Width, QString()), &width) ||
+                     !platform::parseInteger(f.readString(m_section, place::Height, QString()), &height)))
         return false;
     const QRect now = w->geometry();
     const QRect stored = platform::placeInsideOnScreen(w, left, top, width, height);
@@ -70,10 +73,10 @@ void WindowPlace::store(const QWidget *w) const {
         return;
     IniFile &f = m_settings.file();
     platform::IniBatch batch(f);
-    f.writeInteger(m_section, QStringLiteral("Left"), w->geometry().x());
-    f.writeInteger(m_section, QStringLiteral("Top"), w->geometry().y());
-    f.writeInteger(m_section, QStringLiteral("Width"), w->width());
-    f.writeInteger(m_section, QStringLiteral("Height"), w->height());
+    f.writeInteger(m_section, place::Left, w->geometry().x());
+    f.writeInteger(m_section, place::Top, w->geometry().y());
+    f.writeInteger(m_section, place::Width, w->width());
+    f.writeInteger(m_section, place::Height, w->height());
     batch.commit();
 }
 
@@ -82,8 +85,8 @@ void WindowPlace::storePosition(const QWidget *w) const {
         return;
     IniFile &f = m_settings.file();
     platform::IniBatch batch(f);
-    f.writeInteger(m_section, QStringLiteral("Left"), w->geometry().x());
-    f.writeInteger(m_section, QStringLiteral("Top"), w->geometry().y());
+    f.writeInteger(m_section, place::Left, w->geometry().x());
+    f.writeInteger(m_section, place::Top, w->geometry().y());
     batch.commit();
 }
 

@@ -1,7 +1,6 @@
 #include "app/mainwindow/EditorFont.h"
 
-#include "platform/IniFile.h"
-#include "settings/SettingsStore.h"
+#include "app/common/SharedSettings.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -9,11 +8,10 @@
 namespace tavrel::app {
 
 QFont editorFont(QFont current, const settings::SettingsStore &ini, UnnamedFamily unnamed) {
-    const QString name = ini.ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
-    int size = 0;
-    if (!platform::parseInteger(ini.ReadStr(QStringLiteral("Editor"), QStringLiteral("FontSize")), &size))
-        size = 0;
-    const bool bold = ini.ReadStr(QStringLiteral("CrdLL"), QStringLiteral("FontBold")) == QLatin1String("1");
+    const EditorFontChoice stored = SharedSettings::editorFontIn(ini);
+    const QString &name = stored.family;
+    const int size = stored.size;
+    const bool bold = stored.bold;
     const bool names = !name.isEmpty() && name != QLatin1String("0");
     if (names || unnamed == UnnamedFamily::Apply)
         current.setFamily(name);

@@ -1,4 +1,5 @@
 #include "MainCommands.h"
+#include "settings/SettingKeys.h"
 
 #include "app/mainwindow/FindDialog.h"
 #include "app/mainwindow/FindReplaceText.h"
@@ -495,7 +496,7 @@ void MainCommands::toggleWordWrap() {
         re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         value = QStringLiteral("no");
     }
-    m_main.settingsStore->SaveStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"), value);
+    m_main.settingsStore->setValue(settings::keys::section::WordWrap, settings::keys::wordWrap::Wrap, value);
     m_main.refreshSongEditorFont();
 }
 
@@ -536,9 +537,9 @@ void MainCommands::openAddress(const QUrl &url) {
         tell(noViewerFor(url), platform::MsgType::Warning);
 }
 
-void MainCommands::showHelpContents() { openHelp(m_main.settingsStore->PathToAppData() + HelpFile); }
+void MainCommands::showHelpContents() { openHelp(m_main.settingsStore->appDataFolder() + HelpFile); }
 
-void MainCommands::showQuickStart() { openHelp(m_main.settingsStore->PathToDocs() + QuickStartFile); }
+void MainCommands::showQuickStart() { openHelp(m_main.settingsStore->documentsFolder() + QuickStartFile); }
 
 void MainCommands::showHowTo() { openAddress(QUrl(HowToAddress)); }
 

@@ -126,11 +126,11 @@ void MainSongHost::clearUndo() {
 }
 
 QString MainSongHost::readSetting(const QString &section, const QString &name) const {
-    return m_main.settingsStore->ReadStr(section, name);
+    return m_main.settingsStore->value(section, name);
 }
 
 QString MainSongHost::readFolder(const QString &section, const QString &name) const {
-    return m_main.settingsStore->ReadFolder(section, name, QStringLiteral("Words"));
+    return m_main.settingsStore->folder(section, name, QStringLiteral("Words"));
 }
 
 QString MainSongHost::libraryDatabaseItem() const {

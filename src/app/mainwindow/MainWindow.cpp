@@ -1,4 +1,5 @@
 #include "app/mainwindow/MainWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/mainwindow/ToolbarIcons.h"
 #include "app/mainwindow/MenuBar.h"
@@ -52,6 +53,7 @@ namespace tavrel::app {
 
 namespace {
 
+namespace keys = settings::keys;
 using Pic = ToolbarIcons::Pic;
 
 QToolButton *toolButton(QWidget *parent, QLayout *layout, const char *name, Pic pic, const QString &hint,
@@ -147,7 +149,7 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     settingsStore = new SettingsBinding(this);
     settingsStore->setObjectName(QStringLiteral("IniS1"));
     settingsStore->setProgramName(QStringLiteral("Tavrelpad"));
-    settingsStore->setIniFileName(QStringLiteral("Settings.ini"));
+    settingsStore->setSettingsFileName(QStringLiteral("Settings.ini"));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("MainClient"));
@@ -188,7 +190,7 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            WindowPlace(*settingsStore, QStringLiteral("Main")).store(this);
+            WindowPlace(*settingsStore, keys::section::Main).store(this);
         } catch (...) {
         }
     }
@@ -548,19 +550,19 @@ template <class F> void MainWindow::step(F &&body) { platform::runCommand(m_dial
 
 void MainWindow::restoreOnCreate() {
     step([&] { placeMessages(); });
-    step([&] { settingsStore->CreateTheIniFile(); });
+    step([&] { settingsStore->openSettingsFile(); });
     step([&] { restoreGeometry(); });
     step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
     step([&] {
-        m_stylesFolder = settingsStore->PathToAppData() + QStringLiteral("Styles/");
+        m_stylesFolder = settingsStore->appDataFolder() + QStringLiteral("Styles/");
         loadStyles();
     });
     step([&] {
-        m_styleName = settingsStore->ReadStr(QStringLiteral("Style"), QStringLiteral("Name"));
+        m_styleName = settingsStore->value(keys::section::Style, keys::style::Name);
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
-        if (!settingsStore->ConfigFile() ||
-            !settingsStore->ConfigFile()->valueExists(QStringLiteral("Style"), QStringLiteral("Name")))
+        if (!settingsStore->iniFile() ||
+            !settingsStore->iniFile()->valueExists(keys::section::Style, keys::style::Name))
             m_styleName = StyleManager::kBuiltIn;
         try {
             m_styles.setStyle(m_styleName);
@@ -581,10 +583,7 @@ void MainWindow::restoreOnCreate() {
     // The font the user chose last time, not the design font until the next
     // Settings OK; with none stored the editor keeps its own.
     step([&] {
-        const platform::IniFile *f = settingsStore->ConfigFile();
-        if (f && (f->valueExists(QStringLiteral("ChordLyrics"), QStringLiteral("FontName")) ||
-                  f->valueExists(QStringLiteral("Editor"), QStringLiteral("FontSize")) ||
-                  f->valueExists(QStringLiteral("CrdLL"), QStringLiteral("FontBold"))))
+        if (settingsStore->shared().editorFontStored())
             refreshSongEditorFont();
     });
     step([&] {
@@ -595,26 +594,27 @@ void MainWindow::restoreOnCreate() {
 
 void MainWindow::restoreGeometry() {
     try {
-        WindowPlace(*settingsStore, QStringLiteral("Main")).restore(this);
+        WindowPlace(*settingsStore, keys::section::Main).restore(this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
-        platform::IniFile *f = settingsStore->ConfigFile();
+        platform::IniFile *f = settingsStore->iniFile();
         if (!f)
             throw;
-        auto num = [f](const char *key, int def) {
+        auto num = [f](QLatin1StringView key, int def) {
             int v = 0;
-            return platform::parseInteger(f->readString(QStringLiteral("Main"), QLatin1String(key), QString()), &v)
+            return platform::parseInteger(f->readString(keys::section::Main, key, QString()), &v)
                        ? v
                        : def;
         };
-        setGeometry(platform::placeInsideOnScreen(this, num("Left", 200), num("Top", 200), num("Width", kDesignWidth),
-                                                  num("Height", kDesignHeight)));
+        setGeometry(platform::placeInsideOnScreen(this, num(keys::place::Left, 200), num(keys::place::Top, 200),
+                                                  num(keys::place::Width, kDesignWidth),
+                                                  num(keys::place::Height, kDesignHeight)));
     }
 }
 
 void MainWindow::applyWordWrap() {
-    const QString wrap = settingsStore->ReadStr(QStringLiteral("WordWrap"), QStringLiteral("Wrap"));
+    const QString wrap = settingsStore->value(keys::section::WordWrap, keys::wordWrap::Wrap);
     if (wrap == QLatin1String("no")) {
         m_ui.wordWrapAction->setChecked(false);
         m_ui.songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -679,7 +679,7 @@ void MainWindow::restoreOnShow() {
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         styleList->clear();
         styleList->addItems(names);
-        settingsStore->SetCBIDX(QStringLiteral("Style"), QStringLiteral("Name"), styleList);
+        settingsStore->loadComboBox(keys::section::Style, keys::style::Name, styleList);
     });
     step([&] { showPalettes(); });
 }
@@ -687,18 +687,17 @@ void MainWindow::restoreOnShow() {
 void MainWindow::showPalettes() {
     QWidget *tags = m_windows.tags;
     QWidget *chordNames = m_windows.chordNames;
-    const QString onTop = settingsStore->ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
-    if (onTop == QLatin1String("0") || onTop == QLatin1String("1")) {
-        setStayOnTop(tags, onTop == QLatin1String("1"));
-        setStayOnTop(chordNames, onTop == QLatin1String("1"));
+    if (const std::optional<bool> onTop = settingsStore->shared().stayOnTop()) {
+        setStayOnTop(tags, *onTop);
+        setStayOnTop(chordNames, *onTop);
     }
-    if (tags && settingsStore->ReadStr(QStringLiteral("TagNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        WindowPlace(*settingsStore, QStringLiteral("TagNames")).restorePosition(tags);
+    if (tags && settingsStore->value(keys::section::TagNames, keys::palette::Show) == QLatin1String("Yes")) {
+        WindowPlace(*settingsStore, keys::section::TagNames).restorePosition(tags);
         tags->show();
     }
     if (chordNames &&
-        settingsStore->ReadStr(QStringLiteral("CrdNames"), QStringLiteral("Show")) == QLatin1String("Yes")) {
-        WindowPlace(*settingsStore, QStringLiteral("CrdNames")).restorePosition(chordNames);
+        settingsStore->value(keys::section::CrdNames, keys::palette::Show) == QLatin1String("Yes")) {
+        WindowPlace(*settingsStore, keys::section::CrdNames).restorePosition(chordNames);
         chordNames->show();
     }
 }
@@ -743,7 +742,7 @@ void MainWindow::writeOnClose() {
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
     // Gathered in memory and written to the file once.
     std::optional<platform::IniBatch> batch;
-    if (platform::IniFile *file = settingsStore->ConfigFile())
+    if (platform::IniFile *file = settingsStore->iniFile())
         batch.emplace(*file);
     QWidget *tags = m_windows.tags;
     QWidget *chordNames = m_windows.chordNames;
@@ -751,27 +750,27 @@ void MainWindow::writeOnClose() {
     QWidget *settings = m_windows.settings;
     write([&] {
         if (tags && tags->isVisible()) {
-            settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), yes);
-            WindowPlace(*settingsStore, QStringLiteral("TagNames")).storePosition(tags);
+            settingsStore->setValue(keys::section::TagNames, keys::palette::Show, yes);
+            WindowPlace(*settingsStore, keys::section::TagNames).storePosition(tags);
         } else {
-            settingsStore->SaveStr(QStringLiteral("TagNames"), QStringLiteral("Show"), no);
+            settingsStore->setValue(keys::section::TagNames, keys::palette::Show, no);
         }
     });
     write([&] {
         if (chordNames && chordNames->isVisible()) {
-            settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), yes);
-            WindowPlace(*settingsStore, QStringLiteral("CrdNames")).storePosition(chordNames);
+            settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, yes);
+            WindowPlace(*settingsStore, keys::section::CrdNames).storePosition(chordNames);
         } else {
-            settingsStore->SaveStr(QStringLiteral("CrdNames"), QStringLiteral("Show"), no);
+            settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, no);
         }
     });
     write([&] {
         if (library && library->isVisible())
-            WindowPlace(*settingsStore, QStringLiteral("Crds")).storePosition(library);
+            WindowPlace(*settingsStore, keys::section::Crds).storePosition(library);
     });
     write([&] {
         if (settings && settings->isVisible())
-            WindowPlace(*settingsStore, QStringLiteral("Settings")).storePosition(settings);
+            WindowPlace(*settingsStore, keys::section::Settings).storePosition(settings);
     });
     // The other windows still open store what their own close would: the
     // program ends without closing them.
@@ -780,7 +779,7 @@ void MainWindow::writeOnClose() {
         if (auto *window = qobject_cast<ToolWindow *>(other))
             write([&] { window->storePlaceAsClosing(); });
     }
-    write([&] { WindowPlace(*settingsStore, QStringLiteral("Main")).store(this); });
+    write([&] { WindowPlace(*settingsStore, keys::section::Main).store(this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -798,7 +797,7 @@ void MainWindow::writeOnExit() {
     if (!m_closingWritten)
         writeOnClose();
     try {
-        WindowPlace(*settingsStore, QStringLiteral("Main")).store(this);
+        WindowPlace(*settingsStore, keys::section::Main).store(this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }

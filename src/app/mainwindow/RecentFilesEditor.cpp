@@ -1,4 +1,5 @@
 #include "app/mainwindow/RecentFilesEditor.h"
+#include "settings/SettingKeys.h"
 
 #include "app/mainwindow/RecentFilesSort.h"
 #include "app/mainwindow/RecentFilesMenu.h"
@@ -22,7 +23,7 @@ const QString kAskSure = QStringLiteral("Are you sure?   ");
 }  // namespace
 
 RecentFilesEditor::RecentFilesEditor(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{QStringLiteral("RegEdit"), true, false, true, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{settings::keys::section::RegEdit, true, false, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("EditReg"));
     setWindowFlag(Qt::Tool);
     setClosesOnEscape(true);

@@ -338,7 +338,7 @@ void SongActions::startTransposition() {
     const QStringList original = song.lines;
     m_modifiedBeforeTransposition = m_host.editorModified();
     m_headerBeforeTransposition = m_host.header();
-    const QString position = m_main.settingsStore->ReadStr(QStringLiteral("Transpose"), QStringLiteral("Position"));
+    const QString position = m_main.settingsStore->shared().transposePosition();
     const QString refusal = m_transposition.start(song, m_formatted, position);
     if (!refusal.isEmpty()) {
         message(refusal);

@@ -1,4 +1,5 @@
 #include "app/palettes/ChordNamePalette.h"
+#include "settings/SettingKeys.h"
 
 #include "app/palettes/PaletteList.h"
 #include "app/palettes/TagTemplates.h"
@@ -43,7 +44,7 @@ QStringList withoutEmpty(const QStringList &lines) {
 }  // namespace
 
 ChordNamePalette::ChordNamePalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Chord Names"), SavedPlace{QStringLiteral("CrdNames"), false, true, true, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Chord Names"), SavedPlace{settings::keys::section::CrdNames, false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("CrdNames"));
     setWindowFlag(Qt::Tool);
     setClosesOnEscape(true);

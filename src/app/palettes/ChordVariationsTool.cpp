@@ -1,4 +1,5 @@
 #include "app/palettes/ChordVariationsTool.h"
+#include "settings/SettingKeys.h"
 
 #include "app/palettes/ChordVariationsBlock.h"
 #include "app/palettes/TagTemplates.h"
@@ -45,7 +46,7 @@ public:
 }  // namespace
 
 ChordVariationsTool::ChordVariationsTool(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Chord Variations"), SavedPlace{QStringLiteral("ChordVars"), false, true, true, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Chord Variations"), SavedPlace{settings::keys::section::ChordVars, false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("ChordVars"));
     setWindowFlag(Qt::Dialog);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -301,7 +302,7 @@ void ChordVariationsTool::deselectAll() {
 void ChordVariationsTool::enableDeselect() { m_ui.deselectButton->setEnabled(true); }
 
 void ChordVariationsTool::saveHideOnSheet() {
-    command([&] { iniSave().SaveCKB(m_ui.hideOnSheetCheck, QStringLiteral("ExCrds"), QStringLiteral("On")); });
+    command([&] { settingsStore().saveCheckBox(m_ui.hideOnSheetCheck, settings::keys::section::ExCrds, settings::keys::exCrds::On); });
 }
 
 void ChordVariationsTool::clearNameHint() {
@@ -321,7 +322,7 @@ void ChordVariationsTool::nameKeyTyped(QChar &key) {
 
 void ChordVariationsTool::refresh() {
     command([&] {
-        iniSave().ReadCKB(QStringLiteral("ExCrds"), QStringLiteral("On"), m_ui.hideOnSheetCheck);
+        settingsStore().loadCheckBox(settings::keys::section::ExCrds, settings::keys::exCrds::On, m_ui.hideOnSheetCheck);
         fillList();
         m_ui.deselectButton->setEnabled(false);
     });

@@ -1,4 +1,5 @@
 #include "app/palettes/TagPalette.h"
+#include "settings/SettingKeys.h"
 
 #include "app/palettes/PaletteList.h"
 #include "app/palettes/TagTemplates.h"
@@ -18,7 +19,7 @@ namespace tavrel::app {
 
 
 TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Tags"), SavedPlace{QStringLiteral("TagNames"), false, true, true, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Tags"), SavedPlace{settings::keys::section::TagNames, false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("Tags"));
     setWindowFlag(Qt::Tool);
 

@@ -1,4 +1,5 @@
 #include "app/print/PrintCommands.h"
+#include "settings/SettingKeys.h"
 
 #include "app/print/PrintPreviewPanel.h"
 #include "app/print/PrintService.h"
@@ -50,20 +51,21 @@ void PrintCommands::readMargins(ScreenMargins &screen) {
     // Pixels on screen, millimetres on paper, as far as the Settings window
     // offers: a wilder number would leave no room for the text.
     constexpr int kMaxMargin = 100;
-    auto screenValue = [this](const char *side) {
-        return platform::toIntIn(m_ini.ReadStr(QStringLiteral("RVE"), QLatin1String(side)), 0, kMaxMargin);
+    namespace margin = settings::keys::margin;
+    auto screenValue = [this](QLatin1StringView side) {
+        return platform::toIntIn(m_ini.value(settings::keys::section::RVE, side), 0, kMaxMargin);
     };
-    auto printValue = [this](const char *side) {
-        return platform::toIntIn(m_ini.ReadStr(QStringLiteral("RVEPrint"), QLatin1String(side)), 0, kMaxMargin);
+    auto printValue = [this](QLatin1StringView side) {
+        return platform::toIntIn(m_ini.value(settings::keys::section::RVEPrint, side), 0, kMaxMargin);
     };
-    screen.top = screenValue("Top");
-    m_printMargins.top = printValue("Top");
-    screen.bottom = screenValue("Bottom");
-    m_printMargins.bottom = printValue("Bottom");
-    screen.left = screenValue("Left");
-    m_printMargins.left = printValue("Left") + 5;
-    screen.right = screenValue("Right");
-    m_printMargins.right = printValue("Right") + 5;
+    screen.top = screenValue(margin::Top);
+    m_printMargins.top = printValue(margin::Top);
+    screen.bottom = screenValue(margin::Bottom);
+    m_printMargins.bottom = printValue(margin::Bottom);
+    screen.left = screenValue(margin::Left);
+    m_printMargins.left = printValue(margin::Left) + 5;
+    screen.right = screenValue(margin::Right);
+    m_printMargins.right = printValue(margin::Right) + 5;
 }
 
 bool PrintCommands::print(bool editorTabShowing, const QTextDocument &document,

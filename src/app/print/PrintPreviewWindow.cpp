@@ -1,4 +1,5 @@
 #include "app/print/PrintPreviewWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/print/PrintPreviewPanel.h"
 
@@ -8,7 +9,7 @@ namespace tavrel::app {
 
 
 PrintPreviewWindow::PrintPreviewWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Print Preview"), SavedPlace{QStringLiteral("PrintPreview"), false, true, true, true}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Print Preview"), SavedPlace{settings::keys::section::PrintPreview, false, true, true, true}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("PreviewPrint"));
     // As the Exit button does.
     setClosesOnEscape(true);

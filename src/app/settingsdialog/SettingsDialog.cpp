@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "app/common/SettingsBinding.h"
+#include "settings/SettingKeys.h"
 
 #include <algorithm>
 #include <map>
@@ -36,6 +37,10 @@ namespace tavrel::app {
 
 
 namespace {
+
+namespace keys = settings::keys;
+namespace section = settings::keys::section;
+namespace font = settings::keys::font;
 
 const QString kOne = QStringLiteral("1");
 
@@ -99,7 +104,7 @@ QLabel *samplePanel(QWidget *parent, const QString &name) {
 // caption and place, and the extras a few of them have.
 struct ElementRow {
     SettingsDialog::ElementPage SettingsDialog::Ui::*page;
-    const char *word;
+    QLatin1StringView word;
     const char *caption;
     int tab;
     bool allCaps;
@@ -109,15 +114,15 @@ struct ElementRow {
 };
 
 const ElementRow kElements[] = {
-    {&SettingsDialog::Ui::title, "Title", "Title", 1, true, nullptr, nullptr},
-    {&SettingsDialog::Ui::author, "Author", "Author", 2, false, nullptr, nullptr},
-    {&SettingsDialog::Ui::capo, "Capo", "Capo", 3, false, nullptr, nullptr},
-    {&SettingsDialog::Ui::key, "Key", "Key", 5, false, nullptr, nullptr},
-    {&SettingsDialog::Ui::bpm, "Bpm", "Bpm", 6, false, nullptr, nullptr},
-    {&SettingsDialog::Ui::copyright, "Copyright", "Copyright", 7, false, nullptr, nullptr},
-    {&SettingsDialog::Ui::userDefine, "UserDefine", "User Define", 8, false, "EditUserDefine", "User Define Text:"},
-    {&SettingsDialog::Ui::ccliSong, "CCLISong", "CCLI Song", 10, false, nullptr, nullptr},
-    {&SettingsDialog::Ui::ccliMember, "CCLIMem", "CCLI License", 11, false, "EditCCLINum", "CCLI Member number:"},
+    {&SettingsDialog::Ui::title, section::Title, "Title", 1, true, nullptr, nullptr},
+    {&SettingsDialog::Ui::author, section::Author, "Author", 2, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::capo, section::Capo, "Capo", 3, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::key, section::Key, "Key", 5, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::bpm, section::Bpm, "Bpm", 6, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::copyright, section::Copyright, "Copyright", 7, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::userDefine, section::UserDefine, "User Define", 8, false, "EditUserDefine", "User Define Text:"},
+    {&SettingsDialog::Ui::ccliSong, section::CCLISong, "CCLI Song", 10, false, nullptr, nullptr},
+    {&SettingsDialog::Ui::ccliMember, section::CCLIMem, "CCLI License", 11, false, "EditCCLINum", "CCLI Member number:"},
 };
 
 // The default folders, one row each: the section (also the stem of the
@@ -126,22 +131,22 @@ const ElementRow kElements[] = {
 struct FolderRow {
     QLineEdit *SettingsDialog::Ui::*edit;
     QPushButton *SettingsDialog::Ui::*browse;
-    const char *section;
-    const char *key;
+    QLatin1StringView section;
+    QLatin1StringView key;
     const char *defaultName;
     const char *caption;
 };
 
 const FolderRow kFolders[] = {
-    {&SettingsDialog::Ui::editorOpenFolder, &SettingsDialog::Ui::browseEditorOpen, "SEOpen", "OpenDir", "Words",
+    {&SettingsDialog::Ui::editorOpenFolder, &SettingsDialog::Ui::browseEditorOpen, section::SEOpen, keys::folder::Open, "Words",
      "Editor default open directory:"},
-    {&SettingsDialog::Ui::editorSaveFolder, &SettingsDialog::Ui::browseEditorSave, "SESave", "SaveDir", "Words",
+    {&SettingsDialog::Ui::editorSaveFolder, &SettingsDialog::Ui::browseEditorSave, section::SESave, keys::folder::Save, "Words",
      "Editor default save directory:"},
-    {&SettingsDialog::Ui::previewOpenFolder, &SettingsDialog::Ui::browsePreviewOpen, "LEOpen", "OpenDir", "Lyrics",
+    {&SettingsDialog::Ui::previewOpenFolder, &SettingsDialog::Ui::browsePreviewOpen, section::LEOpen, keys::folder::Open, "Lyrics",
      "Preview default open directory:"},
-    {&SettingsDialog::Ui::previewSaveFolder, &SettingsDialog::Ui::browsePreviewSave, "LESave", "SaveDir", "Lyrics",
+    {&SettingsDialog::Ui::previewSaveFolder, &SettingsDialog::Ui::browsePreviewSave, section::LESave, keys::folder::Save, "Lyrics",
      "Preview default save directory:"},
-    {&SettingsDialog::Ui::wordSheetsSaveFolder, &SettingsDialog::Ui::browseWordSheetsSave, "WSSave", "SaveDir",
+    {&SettingsDialog::Ui::wordSheetsSaveFolder, &SettingsDialog::Ui::browseWordSheetsSave, section::WSSave, keys::folder::Save,
      "WordSheets", "Word Sheets default save directory:"},
 };
 
@@ -156,7 +161,7 @@ SettingsDialog::SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs,
 
 SettingsDialog::SettingsDialog(SettingsBinding &ini, platform::Dialogs &dialogs, sheet::PageOrder *order,
                                QWidget *parent, FontQuery fonts)
-    : ToolWindow(QStringLiteral("Settings"), SavedPlace{QStringLiteral("Settings"), true, false, true, false}, ini,
+    : ToolWindow(QStringLiteral("Settings"), SavedPlace{section::Settings, true, false, true, false}, ini,
                  dialogs, parent),
       m_fonts(std::move(fonts)),
       m_order(order) {
@@ -607,8 +612,7 @@ void SettingsDialog::buildPages() {
 }
 
 void SettingsDialog::buildSchema() {
-    const QString fontBold = QStringLiteral("FontBold"), fontItalics = QStringLiteral("FontItalics"),
-                  fontUnderLine = QStringLiteral("FontUnderLine");
+    const QString fontBold = font::Bold, fontItalics = font::Italics, fontUnderLine = font::UnderlineAsDialogWrites;
     auto styleChecks = [&](const QString &sec, QCheckBox *b, QCheckBox *i, QCheckBox *u) {
         m_checks.push_back({b, {sec, fontBold}});
         m_checks.push_back({i, {sec, fontItalics}});
@@ -621,91 +625,93 @@ void SettingsDialog::buildSchema() {
         const QString section = QLatin1String(row.word);
         styleChecks(section, e.bold, e.italics, e.underline);
         if (e.allCaps)
-            m_checks.push_back({e.allCaps, {section, QStringLiteral("AllCaps")}});
-        m_radios.push_back({e.position, {section, QStringLiteral("Position")}});
+            m_checks.push_back({e.allCaps, {section, keys::title::AllCaps}});
+        m_radios.push_back({e.position, {section, font::Position}});
     }
-    styleChecks(QStringLiteral("Tab"), m_ui.tabBold, m_ui.tabItalics, m_ui.tabUnderline);
-    m_radios.push_back({m_ui.tabPosition, {QStringLiteral("Tab"), QStringLiteral("Position")}});
-    styleChecks(QStringLiteral("Tags"), m_ui.tagsBold, m_ui.tagsItalics, m_ui.tagsUnderline);
-    styleChecks(QStringLiteral("Chords"), m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline);
-    m_checks.push_back({m_ui.sortChords, {QStringLiteral("Chords"), QStringLiteral("Sorted")}});
-    styleChecks(QStringLiteral("Lyrics"), m_ui.lyricsBold, m_ui.lyricsItalics, m_ui.lyricsUnderline);
-    m_radios.push_back({m_ui.chordWarnings, {QStringLiteral("Warnings"), QStringLiteral("OnOff")}});
-    m_checks.push_back({m_ui.editorBold, {QStringLiteral("CrdLL"), QStringLiteral("FontBold")}});
-    const QString allowLS = QStringLiteral("AllowLS");
-    const QList<std::pair<QCheckBox *, const char *>> ls{
-        {m_ui.sheetAuthor, "Author"},
-        {m_ui.sheetKeyText, "Key of (text)"},
-        {m_ui.sheetKey, "Key"},
-        {m_ui.sheetBpmText, "Bpm (text)"},
-        {m_ui.sheetBpm, "Bpm"},
-        {m_ui.sheetHideStartOf, "Hide start of"},
-        {m_ui.sheetCapo, "Capo"},
-        {m_ui.sheetCopyright, "Copyright"},
-        {m_ui.sheetChordsUsed, "Chords used (text)"},
-        {m_ui.sheetChordDiagrams, "Chord diagrams"},
-        {m_ui.sheetChordVariations, "Chord vars"},
-        {m_ui.sheetUserDefine, "User Define"},
-        {m_ui.sheetCcliSong, "CCLISong"},
-        {m_ui.sheetCcliMember, "CCLIMem"},
-        {m_ui.noFooter, "NoFoot"}};
+    styleChecks(section::Tab, m_ui.tabBold, m_ui.tabItalics, m_ui.tabUnderline);
+    m_radios.push_back({m_ui.tabPosition, {section::Tab, font::Position}});
+    styleChecks(section::Tags, m_ui.tagsBold, m_ui.tagsItalics, m_ui.tagsUnderline);
+    styleChecks(section::Chords, m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline);
+    m_checks.push_back({m_ui.sortChords, {section::Chords, keys::chords::Sorted}});
+    styleChecks(section::Lyrics, m_ui.lyricsBold, m_ui.lyricsItalics, m_ui.lyricsUnderline);
+    m_radios.push_back({m_ui.chordWarnings, {section::Warnings, keys::warnings::OnOff}});
+    m_checks.push_back({m_ui.editorBold, {section::CrdLL, font::Bold}});
+    const QString allowLS = section::AllowLS;
+    const QList<std::pair<QCheckBox *, QLatin1StringView>> ls{
+        {m_ui.sheetAuthor, keys::allowLS::Author},
+        {m_ui.sheetKeyText, keys::allowLS::KeyText},
+        {m_ui.sheetKey, keys::allowLS::Key},
+        {m_ui.sheetBpmText, keys::allowLS::BpmText},
+        {m_ui.sheetBpm, keys::allowLS::Bpm},
+        {m_ui.sheetHideStartOf, keys::allowLS::HideStartOf},
+        {m_ui.sheetCapo, keys::allowLS::Capo},
+        {m_ui.sheetCopyright, keys::allowLS::Copyright},
+        {m_ui.sheetChordsUsed, keys::allowLS::ChordsUsedText},
+        {m_ui.sheetChordDiagrams, keys::allowLS::ChordDiagrams},
+        {m_ui.sheetChordVariations, keys::allowLS::ChordVars},
+        {m_ui.sheetUserDefine, keys::allowLS::UserDefine},
+        {m_ui.sheetCcliSong, keys::allowLS::CCLISong},
+        {m_ui.sheetCcliMember, keys::allowLS::CCLIMem},
+        {m_ui.noFooter, keys::allowLS::NoFoot}};
     for (const auto &[box, key] : ls)
         m_checks.push_back({box, {allowLS, QLatin1String(key)}});
-    m_checks.push_back({m_ui.saveOnProcess, {QStringLiteral("Send"), QStringLiteral("Save")}});
-    const QString allowWS = QStringLiteral("AllowWS");
-    const QList<std::pair<QCheckBox *, const char *>> ws{
-        {m_ui.wordsAuthor, "Author"},     {m_ui.wordsTitle, "Title"},         {m_ui.wordsCopyright, "Copyright"},
-        {m_ui.wordsSongCcli, "CCLI Song#"}, {m_ui.wordsBridge, "Bridge"},     {m_ui.wordsChorus, "Chorus"},
-        {m_ui.wordsComment, "Comment"},   {m_ui.wordsRefrain, "Refrain"},     {m_ui.wordsVerse, "Verse"},
-        {m_ui.wordsPreChorus, "PreChorus"}, {m_ui.wordsBlankLines, "Blank Lines"}, {m_ui.wordsIndents, "Indents"}};
+    m_checks.push_back({m_ui.saveOnProcess, {section::Send, keys::send::Save}});
+    const QString allowWS = section::AllowWS;
+    const QList<std::pair<QCheckBox *, QLatin1StringView>> ws{
+        {m_ui.wordsAuthor, keys::allowWS::Author},         {m_ui.wordsTitle, keys::allowWS::Title},
+        {m_ui.wordsCopyright, keys::allowWS::Copyright},   {m_ui.wordsSongCcli, keys::allowWS::CCLISong},
+        {m_ui.wordsBridge, keys::allowWS::Bridge},         {m_ui.wordsChorus, keys::allowWS::Chorus},
+        {m_ui.wordsComment, keys::allowWS::Comment},       {m_ui.wordsRefrain, keys::allowWS::Refrain},
+        {m_ui.wordsVerse, keys::allowWS::Verse},           {m_ui.wordsPreChorus, keys::allowWS::PreChorus},
+        {m_ui.wordsBlankLines, keys::allowWS::BlankLines}, {m_ui.wordsIndents, keys::allowWS::Indents}};
     for (const auto &[box, key] : ws)
         m_checks.push_back({box, {allowWS, QLatin1String(key)}});
 
     // Font pairs, in loading order.
-    m_fontPairs = {{m_ui.tagsFont, m_ui.tagsSize, QStringLiteral("Tags")}};
+    m_fontPairs = {{m_ui.tagsFont, m_ui.tagsSize, section::Tags}};
     for (const ElementRow &row : kElements)
         m_fontPairs.push_back({(m_ui.*row.page).font, (m_ui.*row.page).size, QLatin1String(row.word)});
-    m_fontPairs.push_back({m_ui.chordLyricsFont, m_ui.chordLyricsSize, QStringLiteral("ChordLyrics")});
-    m_fontPairs.push_back({m_ui.tabFont, m_ui.tabSize, QStringLiteral("Tab")});
+    m_fontPairs.push_back({m_ui.chordLyricsFont, m_ui.chordLyricsSize, section::ChordLyrics});
+    m_fontPairs.push_back({m_ui.tabFont, m_ui.tabSize, section::Tab});
 
     // The other lists.
-    const QString rve = QStringLiteral("RVE"), rvePrint = QStringLiteral("RVEPrint");
-    m_lists = {{m_ui.editorSize, {QStringLiteral("Editor"), QStringLiteral("FontSize")}},
-               {m_ui.sheetMarginTop, {rve, QStringLiteral("Top")}},
-               {m_ui.sheetMarginBottom, {rve, QStringLiteral("Bottom")}},
-               {m_ui.sheetMarginLeft, {rve, QStringLiteral("Left")}},
-               {m_ui.sheetMarginRight, {rve, QStringLiteral("Right")}},
-               {m_ui.printMarginTop, {rvePrint, QStringLiteral("Top")}},
-               {m_ui.printMarginBottom, {rvePrint, QStringLiteral("Bottom")}},
-               {m_ui.printMarginLeft, {rvePrint, QStringLiteral("Left")}},
-               {m_ui.printMarginRight, {rvePrint, QStringLiteral("Right")}},
-               {m_ui.twoColumnSize, {QStringLiteral("WSFont"), QStringLiteral("FontSize")}},
-               {m_ui.chordLyricsIndent, {QStringLiteral("ChordLyrics"), QStringLiteral("Indent")}},
-               {m_ui.tagsIndent, {QStringLiteral("Tags"), QStringLiteral("Indent")}}};
+    const QString rve = section::RVE, rvePrint = section::RVEPrint;
+    m_lists = {{m_ui.editorSize, {section::Editor, font::Size}},
+               {m_ui.sheetMarginTop, {rve, keys::margin::Top}},
+               {m_ui.sheetMarginBottom, {rve, keys::margin::Bottom}},
+               {m_ui.sheetMarginLeft, {rve, keys::margin::Left}},
+               {m_ui.sheetMarginRight, {rve, keys::margin::Right}},
+               {m_ui.printMarginTop, {rvePrint, keys::margin::Top}},
+               {m_ui.printMarginBottom, {rvePrint, keys::margin::Bottom}},
+               {m_ui.printMarginLeft, {rvePrint, keys::margin::Left}},
+               {m_ui.printMarginRight, {rvePrint, keys::margin::Right}},
+               {m_ui.twoColumnSize, {section::WSFont, font::Size}},
+               {m_ui.chordLyricsIndent, {section::ChordLyrics, font::Indent}},
+               {m_ui.tagsIndent, {section::Tags, font::Indent}}};
 
-    m_texts = {{m_ui.wordSheetsHeader, {QStringLiteral("WordSheets"), QStringLiteral("Header")}}};
+    m_texts = {{m_ui.wordSheetsHeader, {section::WordSheets, keys::wordSheets::Header}}};
     for (const ElementRow &row : kElements)
         if (QLineEdit *text = (m_ui.*row.page).text)
-            m_texts.push_back({text, {QLatin1String(row.word), QStringLiteral("Text")}});
+            m_texts.push_back({text, {QLatin1String(row.word), keys::headerText::Text}});
 
-    const QString tagColors = QStringLiteral("TagColors");
-    m_colors = {{m_ui.bridgeColor, {tagColors, QStringLiteral("Bridge")}},
-                {m_ui.chorusColor, {tagColors, QStringLiteral("Chorus")}},
-                {m_ui.commentColor, {tagColors, QStringLiteral("Comment")}},
-                {m_ui.introColor, {tagColors, QStringLiteral("Intro")}},
-                {m_ui.outroColor, {tagColors, QStringLiteral("Outro")}},
-                {m_ui.refrainColor, {tagColors, QStringLiteral("Refrain")}},
-                {m_ui.verseColor, {tagColors, QStringLiteral("Verse")}},
-                {m_ui.startOfBridgeColor, {tagColors, QStringLiteral("SOB")}},
-                {m_ui.startOfChorusColor, {tagColors, QStringLiteral("SOC")}},
-                {m_ui.startOfVerseColor, {tagColors, QStringLiteral("SOV")}},
-                {m_ui.preChorusColor, {tagColors, QStringLiteral("PreChorus")}}};
+    const QString tagColors = section::TagColors;
+    m_colors = {{m_ui.bridgeColor, {tagColors, keys::tagColors::Bridge}},
+                {m_ui.chorusColor, {tagColors, keys::tagColors::Chorus}},
+                {m_ui.commentColor, {tagColors, keys::tagColors::Comment}},
+                {m_ui.introColor, {tagColors, keys::tagColors::Intro}},
+                {m_ui.outroColor, {tagColors, keys::tagColors::Outro}},
+                {m_ui.refrainColor, {tagColors, keys::tagColors::Refrain}},
+                {m_ui.verseColor, {tagColors, keys::tagColors::Verse}},
+                {m_ui.startOfBridgeColor, {tagColors, keys::tagColors::SOB}},
+                {m_ui.startOfChorusColor, {tagColors, keys::tagColors::SOC}},
+                {m_ui.startOfVerseColor, {tagColors, keys::tagColors::SOV}},
+                {m_ui.preChorusColor, {tagColors, keys::tagColors::PreChorus}}};
     for (const ElementRow &row : kElements)
-        m_colors.push_back({(m_ui.*row.page).color, {QLatin1String(row.word), QStringLiteral("Color")}});
-    m_colors.push_back({m_ui.tabColor, {QStringLiteral("Tab"), QStringLiteral("Tab")}});
-    m_colors.push_back({m_ui.tabBackColor, {QStringLiteral("Tab"), QStringLiteral("Back")}});
-    m_colors.push_back({m_ui.chordColor, {QStringLiteral("Chords"), QStringLiteral("Color")}});
-    m_colors.push_back({m_ui.lyricsColor, {QStringLiteral("Lyrics"), QStringLiteral("Color")}});
+        m_colors.push_back({(m_ui.*row.page).color, {QLatin1String(row.word), font::Color}});
+    m_colors.push_back({m_ui.tabColor, {section::Tab, keys::tab::Tab}});
+    m_colors.push_back({m_ui.tabBackColor, {section::Tab, keys::tab::Back}});
+    m_colors.push_back({m_ui.chordColor, {section::Chords, font::Color}});
+    m_colors.push_back({m_ui.lyricsColor, {section::Lyrics, font::Color}});
 
     // The samples follow the font, size and style boxes of pages 0 to 11.
     auto follow = [this](QObject *o) {
@@ -733,31 +739,31 @@ void SettingsDialog::buildSchema() {
 // ---- values ------------------------------------------------------------------------
 
 void SettingsDialog::loadCheck(QCheckBox *box, const QString &section, const QString &key) {
-    iniSave().ReadCKB(section, key, box);
+    settingsStore().loadCheckBox(section, key, box);
 }
 
 void SettingsDialog::storeCheck(QCheckBox *box, const QString &section, const QString &key) {
-    iniSave().SaveCKB(box, section, key);
+    settingsStore().saveCheckBox(box, section, key);
 }
 
 void SettingsDialog::loadRadio(QButtonGroup *group, const QString &section, const QString &key) {
-    iniSave().ReadRGInt(section, key, group);
+    settingsStore().loadRadioGroup(section, key, group);
 }
 
 void SettingsDialog::storeRadio(QButtonGroup *group, const QString &section, const QString &key) {
-    iniSave().SaveIntRG(section, key, group->checkedId());
+    settingsStore().setInteger(section, key, group->checkedId());
 }
 
 void SettingsDialog::loadColor(ColorSwatch *swatch, const QString &section, const QString &key) {
     // A colour text that is neither a name nor a number loads as the default.
     platform::TColor c = 0;
-    if (!platform::tryStringToColor(iniSave().ConfigFile()->readString(section, key, DefaultColorText), &c))
+    if (!platform::tryStringToColor(settingsStore().iniFile()->readString(section, key, DefaultColorText), &c))
         c = platform::StringToColor(DefaultColorText);
     swatch->setBrushColor(c);
 }
 
 void SettingsDialog::storeColor(ColorSwatch *swatch, const QString &section, const QString &key) {
-    iniSave().SaveStr(section, key, platform::ColorToString(swatch->brushColor()));
+    settingsStore().setValue(section, key, platform::ColorToString(swatch->brushColor()));
 }
 
 sheet::PageOrder &SettingsDialog::pageOrder() { return *m_order; }
@@ -771,7 +777,7 @@ void SettingsDialog::showOrder(int selected) {
 }
 
 void SettingsDialog::loadOrder() {
-    pageOrder().load(iniSave());
+    pageOrder().load(settingsStore());
     m_orderLoaded = true;
     Q_EMIT pageOrderLoaded();
 }
@@ -783,7 +789,7 @@ void SettingsDialog::completeOrder() {
     showOrder(m_ui.orderList->currentRow());
 }
 
-void SettingsDialog::writeOrder() { pageOrder().WriteInsertOrder(iniSave()); }
+void SettingsDialog::writeOrder() { pageOrder().WriteInsertOrder(settingsStore()); }
 
 void SettingsDialog::resetFontLists() {
     ensurePages();
@@ -796,7 +802,7 @@ void SettingsDialog::resetFontLists() {
         if (m_fontListsFilled) {
             p.family->addItems(families);
         } else {
-            const QString name = iniSave().ReadStr(p.section, QStringLiteral("FontName"));
+            const QString name = settingsStore().value(p.section, font::Name);
             if (families.contains(name))
                 p.family->addItem(name);
         }
@@ -811,7 +817,7 @@ void SettingsDialog::resetChordLyricsFontList() {
     if (m_fontListsFilled) {
         m_ui.chordLyricsFont->addItems(FontChoices::fixedPitchFamilies(m_fonts));
     } else {
-        const QString name = iniSave().ReadStr(QStringLiteral("ChordLyrics"), QStringLiteral("FontName"));
+        const QString name = settingsStore().value(section::ChordLyrics, font::Name);
         if (m_fonts.families().contains(name) && FontChoices::isFixedPitchFamily(name, m_fonts))
             m_ui.chordLyricsFont->addItem(name);
     }
@@ -841,7 +847,7 @@ void SettingsDialog::reloadValues() {
 }
 
 void SettingsDialog::loadValues(bool readOrder) {
-    SettingsBinding &ini = iniSave();
+    SettingsBinding &ini = settingsStore();
     const bool wasLoading = m_loading;
     m_loading = true;
     struct Done {
@@ -855,22 +861,22 @@ void SettingsDialog::loadValues(bool readOrder) {
         loadOrder();
     showOrder(-1);
     for (const FolderRow &row : kFolders)
-        (m_ui.*row.edit)->setText(ini.ReadStr(QLatin1String(row.section), QLatin1String(row.key)));
+        (m_ui.*row.edit)->setText(ini.value(QLatin1String(row.section), QLatin1String(row.key)));
     for (const FontPair &p : m_fontPairs) {
-        ini.SetCBIDX(p.section, QStringLiteral("FontName"), p.family);
+        ini.loadComboBox(p.section, font::Name, p.family);
         const int chosen = p.family->currentIndex();
         FontChoices::fillFontSizes(chosen >= 0 ? p.family->itemText(chosen) : QString(), p.size, m_fonts);
-        ini.SetfsCBIDX(p.section, QStringLiteral("FontSize"), p.size);
+        ini.loadFontSizeComboBox(p.section, font::Size, p.size);
     }
-    ini.SetfsCBIDX(QStringLiteral("Editor"), QStringLiteral("FontSize"), m_ui.editorSize);
+    ini.loadFontSizeComboBox(section::Editor, font::Size, m_ui.editorSize);
     for (const ListEntry &l : m_lists)
         if (l.list != m_ui.editorSize)
-            ini.SetCBIDX(l.at.section, l.at.key, l.list);
+            ini.loadComboBox(l.at.section, l.at.key, l.list);
     for (const TextEntry &t : m_texts)
-        t.edit->setText(ini.ReadStr(t.at.section, t.at.key));
+        t.edit->setText(ini.value(t.at.section, t.at.key));
     for (const ColorEntry &c : m_colors)
         loadColor(c.swatch, c.at.section, c.at.key);
-    loadCheck(m_ui.stayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
+    loadCheck(m_ui.stayOnTop, section::TagsChords, keys::tagsChords::OnTop);
     for (const CheckEntry &c : m_checks)
         loadCheck(c.box, c.at.section, c.at.key);
     for (const RadioEntry &r : m_radios)
@@ -901,7 +907,7 @@ void SettingsDialog::storeValues(const std::function<void()> &alsoWrite) {
     // One write of the whole file: a failure leaves every stored value as it
     // was, and nothing the values drive is applied.
     StoredValues written;
-    iniSave().WriteTogether([&] {
+    settingsStore().writeTogether([&] {
         written = writeKeepingValuesStoredElsewhere();
         if (alsoWrite)
             alsoWrite();
@@ -917,7 +923,7 @@ void SettingsDialog::storeValues(const std::function<void()> &alsoWrite) {
 
 SettingsDialog::StoredValues SettingsDialog::storedValues() const {
     StoredValues out;
-    const platform::IniFile &file = *iniSave().ConfigFile();
+    const platform::IniFile &file = *settingsStore().iniFile();
     for (const QString &section : file.readSections()) {
         const QString folded = section.toCaseFolded() + u'\n';
         for (const QString &line : file.readSectionValues(section)) {
@@ -932,9 +938,9 @@ SettingsDialog::StoredValues SettingsDialog::storedValues() const {
 }
 
 SettingsDialog::StoredValues SettingsDialog::writeKeepingValuesStoredElsewhere() {
-    platform::IniFile &file = *iniSave().ConfigFile();
+    platform::IniFile &file = *settingsStore().iniFile();
     const StoredValues before = storedValues();
-    const QStringList orderBefore = sheet::PageOrder::stored(iniSave());
+    const QStringList orderBefore = sheet::PageOrder::stored(settingsStore());
     // The element order is one list, Process's as well as the dialog's: left
     // as it was read here, it follows the file's whole.
     if (pageOrder().order == m_readOrder && !orderBefore.isEmpty() && orderBefore != m_readOrder) {
@@ -944,7 +950,7 @@ SettingsDialog::StoredValues SettingsDialog::writeKeepingValuesStoredElsewhere()
     writeValues();
     const StoredValues after = storedValues();
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (it->section.compare(QLatin1String("Order"), Qt::CaseInsensitive) == 0)
+        if (it->section.compare(section::Order, Qt::CaseInsensitive) == 0)
             continue;
         const auto read = m_read.constFind(it.key());
         const auto now = before.constFind(it.key());
@@ -957,9 +963,9 @@ SettingsDialog::StoredValues SettingsDialog::writeKeepingValuesStoredElsewhere()
 }
 
 void SettingsDialog::writeValues() {
-    SettingsBinding &ini = iniSave();
+    SettingsBinding &ini = settingsStore();
     writeOrder();
-    storeCheck(m_ui.stayOnTop, QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
+    storeCheck(m_ui.stayOnTop, section::TagsChords, keys::tagsChords::OnTop);
     for (const CheckEntry &c : m_checks)
         storeCheck(c.box, c.at.section, c.at.key);
     for (const RadioEntry &r : m_radios)
@@ -969,59 +975,46 @@ void SettingsDialog::writeValues() {
     // user cannot choose nothing, so the stored text stays. An empty size
     // would stop every page build.
     auto saveFontChoice = [&ini](const QString &section, const QString &key, const QComboBox *list) {
-        if (list->currentIndex() < 0 && ini.ConfigFile()->valueExists(section, key))
+        if (list->currentIndex() < 0 && ini.iniFile()->valueExists(section, key))
             return;
-        ini.SaveCBValue(section, key, list);
+        ini.saveComboBox(section, key, list);
     };
     for (const FontPair &p : m_fontPairs) {
-        saveFontChoice(p.section, QStringLiteral("FontName"), p.family);
-        saveFontChoice(p.section, QStringLiteral("FontSize"), p.size);
+        saveFontChoice(p.section, font::Name, p.family);
+        saveFontChoice(p.section, font::Size, p.size);
     }
     for (const ListEntry &l : m_lists)
-        ini.SaveCBValue(l.at.section, l.at.key, l.list);
+        ini.saveComboBox(l.at.section, l.at.key, l.list);
     for (const TextEntry &t : m_texts)
-        ini.SaveStr(t.at.section, t.at.key, t.edit->text());
+        ini.setValue(t.at.section, t.at.key, t.edit->text());
     for (const ColorEntry &c : m_colors)
         storeColor(c.swatch, c.at.section, c.at.key);
 }
 
-void SettingsDialog::applyStayOnTop() {
-    const QString onTop = iniSave().ReadStr(QStringLiteral("TagsChords"), QStringLiteral("OnTop"));
-    if (onTop != QLatin1String("0") && onTop != QLatin1String("1"))
-        return;
-    Q_EMIT stayOnTopChanged(onTop == QLatin1String("1"));
-}
+void SettingsDialog::applyStayOnTop() { settingsStore().shared().announceStayOnTop(); }
 
-void SettingsDialog::applySongEditorFont() { Q_EMIT editorFontChanged(); }
+void SettingsDialog::applySongEditorFont() { settingsStore().shared().announceEditorFont(); }
 
-void SettingsDialog::applyTransposeSpelling() {
-    // The chord library's radio group reads the position by the same rule.
-    int index = iniSave().ConfigFile()->readInteger(QStringLiteral("Transpose"), QStringLiteral("Position"), 0);
-    if (index == -1)
-        index = 1;
-    index = qBound(0, index, 2);
-    Q_EMIT spellingChanged(index == 1   ? songtext::Spelling::Flat
-                           : index == 2 ? songtext::Spelling::Sharp
-                                        : songtext::Spelling::Normal);
-}
+// The chord library's radio group reads the position by the same rule.
+void SettingsDialog::applyTransposeSpelling() { settingsStore().shared().announceTransposeSpelling(); }
 
 void SettingsDialog::completeTabSection() {
-    SettingsBinding &ini = iniSave();
-    const QString name = ini.ReadStr(QStringLiteral("Tab"), QStringLiteral("FontName"));
+    SettingsBinding &ini = settingsStore();
+    const QString name = ini.value(section::Tab, font::Name);
     if (name != QLatin1String("0") && !name.isEmpty())
         return;
-    const QString tab = QStringLiteral("Tab");
+    const QString tab = section::Tab;
     // One write: a section cut short would have its font name and so never
     // be completed.
-    ini.WriteTogether([&] {
-        ini.SaveStr(tab, QStringLiteral("FontName"), QStringLiteral("Bitstream Vera Sans Mono"));
-        ini.SaveStr(tab, QStringLiteral("FontSize"), QStringLiteral("12"));
-        ini.SaveStr(tab, QStringLiteral("FontBold"), kOne);
-        ini.SaveStr(tab, QStringLiteral("FontItalics"), QStringLiteral("0"));
-        ini.SaveStr(tab, QStringLiteral("FontUnderline"), QStringLiteral("0"));
-        ini.SaveStr(tab, QStringLiteral("Position"), QStringLiteral("0"));
-        ini.SaveStr(tab, QStringLiteral("Tab"), QStringLiteral("clGreen"));
-        ini.SaveStr(tab, QStringLiteral("Back"), QStringLiteral("clWhite"));
+    ini.writeTogether([&] {
+        ini.setValue(tab, font::Name, QStringLiteral("Bitstream Vera Sans Mono"));
+        ini.setValue(tab, font::Size, QStringLiteral("12"));
+        ini.setValue(tab, font::Bold, kOne);
+        ini.setValue(tab, font::Italics, QStringLiteral("0"));
+        ini.setValue(tab, font::Underline, QStringLiteral("0"));
+        ini.setValue(tab, font::Position, QStringLiteral("0"));
+        ini.setValue(tab, keys::tab::Tab, QStringLiteral("clGreen"));
+        ini.setValue(tab, keys::tab::Back, QStringLiteral("clWhite"));
     });
 }
 
@@ -1240,19 +1233,19 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event) {
 void SettingsDialog::browse(QLineEdit *edit, const QString &section, const QString &key, const QString &defaultName) {
     QString start = edit->text();
     if (start == QLatin1String("0") || start == QLatin1String("Default") || start.isEmpty())
-        start = iniSave().PathToDocs() + defaultName;
+        start = settingsStore().documentsFolder() + defaultName;
     const QString chosen = BrowseForFolder(dialogs(), this, BrowseTitle, start);
     // No answer (Cancel, or nothing that is a folder) keeps the folder the
     // user had: the field and the stored key stay as they are.
     if (chosen.isEmpty())
         return;
-    iniSave().SaveStr(section, key, chosen);
+    settingsStore().setValue(section, key, chosen);
     edit->setText(chosen);
 }
 
 // ---- colours ---------------------------------------------------------------------
 
-QString SettingsDialog::customColorsPath() const { return iniSave().PathToAppData() + CustomColorsFile; }
+QString SettingsDialog::customColorsPath() const { return settingsStore().appDataFolder() + CustomColorsFile; }
 
 void SettingsDialog::chooseSwatchColor(ColorSwatch *swatch) {
     QList<QColor> custom = platform::CustomColorFile::load(customColorsPath());

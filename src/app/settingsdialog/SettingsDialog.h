@@ -166,12 +166,8 @@ public:
 Q_SIGNALS:
     // The element order was read from the settings again.
     void pageOrderLoaded();
-    // The stored transposition spelling, announced by applyTransposeSpelling.
-    void spellingChanged(songtext::Spelling spelling);
-    // Apply and OK: the palettes' stay-on-top setting, when one is stored.
-    void stayOnTopChanged(bool onTop);
-    // Apply and OK: the song editor's font is to be read from the settings again.
-    void editorFontChanged();
+    // The transposition spelling, the palettes' stay-on-top choice and the
+    // song editor's font are announced through the store's shared settings.
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,4 +1,5 @@
 #include "app/settingsdialog/StyleChooser.h"
+#include "settings/SettingKeys.h"
 
 #include "app/settingsdialog/StylePreview.h"
 #include "app/mainwindow/MainWindow.h"
@@ -39,7 +40,7 @@ public:
 }  // namespace
 
 StyleChooser::StyleChooser(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Select Interface Style"), SavedPlace{QStringLiteral("StylesSelect"), false, true, true, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Select Interface Style"), SavedPlace{settings::keys::section::StylesSelect, false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("StyleSelect"));
     setWindowFlag(Qt::Tool);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -99,7 +100,7 @@ void StyleChooser::applyStyle() {
             throw Error(QStringLiteral("Style '%1' not found").arg(name));
         m->styles().setStyle(name);
         m->styles().applyToApplication();
-        iniSave().SaveStr(QStringLiteral("Style"), QStringLiteral("Name"), name);
+        settingsStore().setValue(settings::keys::section::Style, settings::keys::style::Name, name);
         close();
     });
 }

@@ -1,4 +1,5 @@
 #include "app/sheets/SetListWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
@@ -30,7 +31,7 @@ namespace tavrel::app {
 
 namespace {
 
-const QString kSection = QStringLiteral("Lyrics");
+const QString kSection = settings::keys::section::Lyrics;
 
 // Letter case is ignored for A to Z only.
 QString foldAscii(const QString &s) {

@@ -1,4 +1,5 @@
 #include "app/sheets/SongListWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/mainwindow/MainWindow.h"
 #include "platform/CommandGuard.h"
@@ -101,7 +102,7 @@ void SongListWindow::closeEvent(QCloseEvent *event) {
 
 void SongListWindow::shown() {
     setFixedSize(570, 443);
-    m_startFolder = iniSave().ReadFolder(m_kind.section, QStringLiteral("OpenDir"), m_kind.folder);
+    m_startFolder = settingsStore().folder(m_kind.section, settings::keys::folder::Open, m_kind.folder);
     m_openFolder = m_startFolder;
     m_folderChosen = false;
 }
@@ -111,7 +112,7 @@ void SongListWindow::closing() {
     // would pin "Default" to today's documents folder, and write a file the
     // user may have made read-only for nothing.
     if (m_folderChosen)
-        iniSave().SaveStr(m_kind.section, QStringLiteral("OpenDir"), m_openFolder);
+        settingsStore().setValue(m_kind.section, settings::keys::folder::Open, m_openFolder);
 }
 
 int SongListWindow::selectedRow() const {
@@ -156,7 +157,7 @@ void SongListWindow::addSongs() {
     showNames();
     listChanged();
     if (m_openFolder.isEmpty())
-        m_openFolder = iniSave().PathToDocs() + m_kind.folder;
+        m_openFolder = settingsStore().documentsFolder() + m_kind.folder;
 }
 
 void SongListWindow::move(bool up) {

@@ -1,4 +1,5 @@
 #include "app/sheets/WordSheetsWindow.h"
+#include "settings/SettingKeys.h"
 
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/MainWindow.h"
@@ -28,7 +29,7 @@ namespace tavrel::app {
 
 namespace {
 
-const QString kSection = QStringLiteral("Words");
+const QString kSection = settings::keys::section::Words;
 const QString kRtfFilter = QStringLiteral("Word Sheet File (rtf) (*.rtf)");
 const QString kTxtFilter = QStringLiteral("Word Sheet File (txt) (*.txt)");
 const QString kAllFilter = QStringLiteral("Word Sheet File (all) (*.*)");
@@ -53,7 +54,7 @@ WordSheetsWindow::WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dial
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     m_styles = sheet::WordsFormat::AddDesignStyles(*m_doc);
-    ReadChoices = [this] { return choicesFromSettings(iniSave()); };
+    ReadChoices = [this] { return choicesFromSettings(settingsStore()); };
 
     m_listLabel = new QLabel(QStringLiteral("Songs To Be Printed:"), this);
     m_printButton = makeButton({"btnPrint", QStringLiteral("&Print 2-Column"), QStringLiteral("Print 2-column")});
@@ -93,22 +94,23 @@ WordSheetsWindow::WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dial
 WordSheetsWindow::~WordSheetsWindow() = default;
 
 sheet::WordSheetChoices WordSheetsWindow::choicesFromSettings(const settings::SettingsStore &ini) {
-    auto on = [&ini](const char *name) {
-        return ini.ReadStr(QStringLiteral("AllowWS"), QLatin1String(name)) == QLatin1String("1");
+    namespace allowWS = settings::keys::allowWS;
+    auto on = [&ini](QLatin1StringView key) {
+        return ini.value(settings::keys::section::AllowWS, key) == QLatin1String("1");
     };
     sheet::WordSheetChoices c;
-    c.verse = on("Verse");
-    c.chorus = on("Chorus");
-    c.preChorus = on("PreChorus");
-    c.bridge = on("Bridge");
-    c.refrain = on("Refrain");
-    c.comment = on("Comment");
-    c.author = on("Author");
-    c.songCcli = on("CCLI Song#");
-    c.copyright = on("Copyright");
-    c.title = on("Title");
-    c.blankLines = on("Blank Lines");
-    c.indents = on("Indents");
+    c.verse = on(allowWS::Verse);
+    c.chorus = on(allowWS::Chorus);
+    c.preChorus = on(allowWS::PreChorus);
+    c.bridge = on(allowWS::Bridge);
+    c.refrain = on(allowWS::Refrain);
+    c.comment = on(allowWS::Comment);
+    c.author = on(allowWS::Author);
+    c.songCcli = on(allowWS::CCLISong);
+    c.copyright = on(allowWS::Copyright);
+    c.title = on(allowWS::Title);
+    c.blankLines = on(allowWS::BlankLines);
+    c.indents = on(allowWS::Indents);
     return c;
 }
 
@@ -150,7 +152,7 @@ void WordSheetsWindow::saveAs(bool rtf) {
     request.filter = filters.join(QStringLiteral(";;"));
     // The program's own word-sheet folder; without one the dialog would
     // open wherever the program was started from.
-    request.directory = iniSave().PathToDocs() + QStringLiteral("WordSheets");
+    request.directory = settingsStore().documentsFolder() + QStringLiteral("WordSheets");
     QDir().mkpath(request.directory);
     request.defaultName = rtf ? QStringLiteral("WordSheet.rtf") : QStringLiteral("WordSheet.txt");
     request.defaultSuffix = rtf ? QStringLiteral("rtf") : QStringLiteral("txt");
@@ -213,7 +215,7 @@ namespace {
 
 int fontSizeSetting(const SettingsBinding &ini) {
     // Up to 500 points: the sheet and its RTF compute with it.
-    return platform::toIntIn(ini.ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontSize")), 0, 500);
+    return platform::toIntIn(ini.value(settings::keys::section::WSFont, settings::keys::font::Size), 0, 500);
 }
 
 }  // namespace
@@ -231,11 +233,11 @@ bool WordSheetsWindow::addToSheet(int row) {
     }
     const sheet::WordSheetSong song = sheet::WordsFormat::FilterSong(lines, item.name.left(100), ReadChoices());
     // A bad font size stops the build before any word about the song.
-    const int size = fontSizeSetting(iniSave());
+    const int size = fontSizeSetting(settingsStore());
     if (song.nothingLeft)
         dialogs().messageAt(sheet::WordsFormat::TransExcept(song.title), platform::MsgType::Custom, platform::mbOK,
                             messagePos(), this);
-    const QString fontName = iniSave().ReadStr(QStringLiteral("WSFont"), QStringLiteral("FontName"));
+    const QString fontName = settingsStore().value(settings::keys::section::WSFont, settings::keys::font::Name);
     sheet::WordsFormat::MakeCells(*m_doc, m_styles, song, fontName, size, ReadChoices().title);
     return true;
 }

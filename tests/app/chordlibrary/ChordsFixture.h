@@ -55,13 +55,13 @@ protected:
     static void setting(const QString &section, const QString &key, const QString &value) {
         settings::SettingsStore s;
         s.setProgramName("Tavrelpad");
-        s.setIniFileName("Settings.ini");
-        s.CreateTheIniFile();
-        s.SaveStr(section, key, value);
+        s.setSettingsFileName("Settings.ini");
+        s.openSettingsFile();
+        s.setValue(section, key, value);
     }
 
     QString read(const QString &section, const QString &key) const {
-        return main->settingsStore->ReadStr(section, key);
+        return main->settingsStore->value(section, key);
     }
 
     app::ChordLibraryWindow &make() {

@@ -32,14 +32,14 @@ struct RadioGroup {
 TEST(SettingsBinding, MissingKeyReadsZeroEverywhere) {
     Store st;
     st.write("[Other]\r\nX=1\r\n");
-    EXPECT_EQ(st.s.ReadStr("Lyrics", "FontName"), "0");
+    EXPECT_EQ(st.s.value("Lyrics", "FontName"), "0");
     QCheckBox box;
     box.setChecked(true);
-    st.s.ReadCKB("Lyrics", "FontBold", &box);
+    st.s.loadCheckBox("Lyrics", "FontBold", &box);
     EXPECT_FALSE(box.isChecked());
     QComboBox sizes;
     sizes.addItems({"8", "9", "10", "12"});
-    EXPECT_EQ(st.s.SetfsCBIDX("Lyrics", "FontSize", &sizes), 2);
+    EXPECT_EQ(st.s.loadFontSizeComboBox("Lyrics", "FontSize", &sizes), 2);
     EXPECT_EQ(sizes.currentText(), "10");
 }
 
@@ -53,7 +53,7 @@ TEST(SettingsBinding, RadioGroupReadsLikeTheProfileFunctions) {
         Store st;
         st.write(c.stored ? QByteArray("[Title]\r\nPosition=") + c.stored + "\r\n" : QByteArray("[Title]\r\n"));
         RadioGroup rg;
-        st.s.ReadRGInt("Title", "Position", &rg.group);
+        st.s.loadRadioGroup("Title", "Position", &rg.group);
         EXPECT_EQ(rg.group.checkedId(), c.expected) << (c.stored ? c.stored : "(missing)");
     }
 }
@@ -64,16 +64,16 @@ TEST(SettingsBinding, ListChoiceIsExactAndNoMatchLeavesNothingChosen) {
     QComboBox fonts;
     fonts.addItems({"Arial", "Courier New", "Tahoma"});
     fonts.setCurrentIndex(1);
-    EXPECT_EQ(st.s.SetCBIDX("Title", "FontName", &fonts), 3);
+    EXPECT_EQ(st.s.loadComboBox("Title", "FontName", &fonts), 3);
     EXPECT_EQ(fonts.currentIndex(), -1);
 
     // Saving a list with nothing chosen stores an empty text, which a size
     // list then reads back as "10".
-    st.s.SaveCBValue("Title", "FontSize", &fonts);
-    EXPECT_EQ(st.s.ReadStr("Title", "FontSize"), "");
+    st.s.saveComboBox("Title", "FontSize", &fonts);
+    EXPECT_EQ(st.s.value("Title", "FontSize"), "");
     QComboBox sizes;
     sizes.addItems({"8", "10", "12"});
-    st.s.SetfsCBIDX("Title", "FontSize", &sizes);
+    st.s.loadFontSizeComboBox("Title", "FontSize", &sizes);
     EXPECT_EQ(sizes.currentText(), "10");
 }
 
@@ -106,21 +106,21 @@ TEST(SettingsBinding, CheckBoxesAndSwatchesRoundTrip) {
     Store st;
     QCheckBox box;
     box.setChecked(true);
-    st.s.SaveCKB(&box, "Chords", "FontBold");
-    EXPECT_EQ(st.s.ReadStr("Chords", "FontBold"), "1");
-    st.s.SaveStr("Chords", "FontBold", "yes");  // only "1" checks a box
-    st.s.ReadCKB("Chords", "FontBold", &box);
+    st.s.saveCheckBox(&box, "Chords", "FontBold");
+    EXPECT_EQ(st.s.value("Chords", "FontBold"), "1");
+    st.s.setValue("Chords", "FontBold", "yes");  // only "1" checks a box
+    st.s.loadCheckBox("Chords", "FontBold", &box);
     EXPECT_FALSE(box.isChecked());
 
     struct Swatch : tavrel::settings::SwatchColor {
         tavrel::platform::TColor color = 0x123456;
         void setBrushColor(tavrel::platform::TColor c) override { color = c; }
     } swatch;
-    st.s.SaveStr("Chords", "Color", "clRed");
-    st.s.ReadTags("Chords", "Color", "$00666666", &swatch);
+    st.s.setValue("Chords", "Color", "clRed");
+    st.s.loadSwatchColor("Chords", "Color", "$00666666", &swatch);
     EXPECT_EQ(swatch.color, 0x000000FF);
-    st.s.ReadTags("Chords", "Missing", "$00666666", &swatch);
+    st.s.loadSwatchColor("Chords", "Missing", "$00666666", &swatch);
     EXPECT_EQ(swatch.color, 0x00666666);
-    st.s.SaveStr("Chords", "Color", "not a colour");
-    EXPECT_THROW(st.s.ReadTags("Chords", "Color", "$00666666", &swatch), tavrel::Error);
+    st.s.setValue("Chords", "Color", "not a colour");
+    EXPECT_THROW(st.s.loadSwatchColor("Chords", "Color", "$00666666", &swatch), tavrel::Error);
 }

@@ -51,28 +51,28 @@ protected:
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         settings::SettingsStore s;
         s.setProgramName("Tavrelpad");
-        s.setIniFileName("Settings.ini");
-        s.CreateTheIniFile();
+        s.setSettingsFileName("Settings.ini");
+        s.openSettingsFile();
         const QString beyondX = QString::number(screen.right() - 40);
         const QString beyondY = QString::number(screen.bottom() - 40);
         for (const char *section : {"Main", "PrintPreview", "Crds", "CrdNames", "TagNames", "ChordVars", "Settings",
                                     "StylesSelect", "RegEdit", "Words", "Lyrics"}) {
-            s.SaveStr(section, "Left", beyondX);
-            s.SaveStr(section, "Top", beyondY);
+            s.setValue(section, "Left", beyondX);
+            s.setValue(section, "Top", beyondY);
         }
         for (const char *section : {"Main", "PrintPreview"}) {
-            s.SaveStr(section, "Width", QString::number(screen.width() + 300));
-            s.SaveStr(section, "Height", QString::number(screen.height() + 300));
+            s.setValue(section, "Width", QString::number(screen.width() + 300));
+            s.setValue(section, "Height", QString::number(screen.height() + 300));
         }
         // The folders the song lists store on close, as they would store them.
-        s.SaveStr("Words", "OpenDir", s.ReadFolder("Words", "OpenDir", "Words"));
-        s.SaveStr("Lyrics", "OpenDir", s.ReadFolder("Lyrics", "OpenDir", "Lyrics"));
+        s.setValue("Words", "OpenDir", s.folder("Words", "OpenDir", "Words"));
+        s.setValue("Lyrics", "OpenDir", s.folder("Lyrics", "OpenDir", "Lyrics"));
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         startBytes = settingsBytes();
         TestEnv::writeFile(dataFolder() + unwritable, startBytes);
-        main->settingsStore->setIniFileName(unwritable);
-        main->settingsStore->CreateTheIniFile();
+        main->settingsStore->setSettingsFileName(unwritable);
+        main->settingsStore->openSettingsFile();
     }
 
     void TearDown() override {
@@ -200,8 +200,8 @@ protected:
         EXPECT_EQ(fileNow(), startBytes);
 
         // Over the file that can be written, where each was left.
-        main->settingsStore->setIniFileName("Settings.ini");
-        main->settingsStore->CreateTheIniFile();
+        main->settingsStore->setSettingsFileName("Settings.ini");
+        main->settingsStore->openSettingsFile();
         for (const Window &w : windows()) {
             SCOPED_TRACE(w.section);
             std::unique_ptr<app::ToolWindow> window(w.make());
@@ -212,8 +212,8 @@ protected:
             const QPoint left = window->geometry().topLeft();
             window->close();
             settle();
-            EXPECT_EQ(ini().ReadStr(w.section, "Left"), QString::number(left.x()));
-            EXPECT_EQ(ini().ReadStr(w.section, "Top"), QString::number(left.y()));
+            EXPECT_EQ(ini().value(w.section, "Left"), QString::number(left.x()));
+            EXPECT_EQ(ini().value(w.section, "Top"), QString::number(left.y()));
         }
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     }

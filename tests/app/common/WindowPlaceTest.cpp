@@ -68,8 +68,8 @@ TEST_F(UnderWm, ToolWindowsComeBackWhereTheyWereLeft) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.section);
-        ini.SaveStr(c.section, "Left", "300");
-        ini.SaveStr(c.section, "Top", "180");
+        ini.setValue(c.section, "Left", "300");
+        ini.setValue(c.section, "Top", "180");
         QStringList places;
         for (int run = 0; run < 4; ++run) {
             std::unique_ptr<app::ToolWindow> w(c.make());
@@ -78,7 +78,7 @@ TEST_F(UnderWm, ToolWindowsComeBackWhereTheyWereLeft) {
             EXPECT_TRUE(available(w.get()).contains(w->frameGeometry())) << run;
             w->close();
             settleFor(50);
-            places << ini.ReadStr(c.section, "Left") + "/" + ini.ReadStr(c.section, "Top");
+            places << ini.value(c.section, "Left") + "/" + ini.value(c.section, "Top");
         }
         EXPECT_EQ(places, QStringList(4, places.first())) << places.join(" ").toStdString();
     }

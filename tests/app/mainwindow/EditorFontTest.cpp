@@ -10,7 +10,7 @@ class EditorFontTest : public SettingsTest {
 protected:
     void store(const QByteArray &contents) {
         TestEnv::writeFile(settingsPath(), contents);
-        ini.CreateTheIniFile();
+        ini.openSettingsFile();
     }
 };
 

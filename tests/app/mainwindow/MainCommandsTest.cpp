@@ -358,8 +358,8 @@ public:
 TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem) {
     RecordingOpener opener;
     main->mainCommands->setUrlOpener(opener);
-    const QString data = main->settingsStore->PathToAppData();
-    const QString docs = main->settingsStore->PathToDocs();
+    const QString data = main->settingsStore->appDataFolder();
+    const QString docs = main->settingsStore->documentsFolder();
     const QString help = data + "Help/tavrelpad.chm", guide = docs + "QuickStart.pdf";
     struct Case {
         const char *what;

@@ -334,13 +334,13 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(closed);
     settings::SettingsStore &s = *main->settingsStore;
-    EXPECT_EQ(s.ReadStr("TagNames", "Show"), "Yes");
-    EXPECT_EQ(s.ReadStr("TagNames", "Left"), "420");
-    EXPECT_EQ(s.ReadStr("TagNames", "Top"), "430");
-    EXPECT_EQ(s.ReadStr("CrdNames", "Show"), "No");
-    EXPECT_EQ(s.ReadStr("Main", "Width"), "950");
-    EXPECT_EQ(s.ReadStr("Main", "Height"), "690");
-    EXPECT_EQ(s.ReadStr("Main", "Left"), QString::number(main->geometry().x()));
+    EXPECT_EQ(s.value("TagNames", "Show"), "Yes");
+    EXPECT_EQ(s.value("TagNames", "Left"), "420");
+    EXPECT_EQ(s.value("TagNames", "Top"), "430");
+    EXPECT_EQ(s.value("CrdNames", "Show"), "No");
+    EXPECT_EQ(s.value("Main", "Width"), "950");
+    EXPECT_EQ(s.value("Main", "Height"), "690");
+    EXPECT_EQ(s.value("Main", "Left"), QString::number(main->geometry().x()));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

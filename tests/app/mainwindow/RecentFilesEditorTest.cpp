@@ -122,7 +122,7 @@ TEST_F(RecentFilesEditorTest, PlaceIsReadWhenCreatedAndWrittenOnClose) {
     EXPECT_EQ(reg->geometry().topLeft(), QPoint(210, 170));
     reg->setGeometry(QRect(QPoint(250, 190), reg->size()));
     reg->close();
-    EXPECT_EQ(main->settingsStore->ReadStr("RegEdit", "Left"), "250");
+    EXPECT_EQ(main->settingsStore->value("RegEdit", "Left"), "250");
     // A later show keeps wherever the window was left.
     reg->setGeometry(QRect(QPoint(260, 200), reg->size()));
     reg->show();

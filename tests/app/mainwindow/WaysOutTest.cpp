@@ -78,7 +78,7 @@ TEST_F(AppTest, EveryWayOutKeepsThePalettesAndEveryWindowsPlace) {
             expected.emplace_back(m.section, "Left", QString::number(m.window->geometry().x()));
             expected.emplace_back(m.section, "Top", QString::number(m.window->geometry().y()));
         }
-        platform::IniFile &file = *program.mainWindow()->settingsStore->ConfigFile();
+        platform::IniFile &file = *program.mainWindow()->settingsStore->iniFile();
         const int before = file.commits();
         way.leave(program);
         settle();

@@ -49,10 +49,10 @@ protected:
         if (!tavrel::test::havepoppler())
             GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
         ini.setProgramName(QStringLiteral("Tavrelpad"));
-        ini.setIniFileName(QStringLiteral("Settings.ini"));
+        ini.setSettingsFileName(QStringLiteral("Settings.ini"));
         QDir().mkpath(TestEnv::dataHome() + QStringLiteral("/Tavrelpad"));
-        ini.CreateTheIniFile();
-        ini.SaveStr(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QStringLiteral("1"));
+        ini.openSettingsFile();
+        ini.setValue(QStringLiteral("AllowLS"), QStringLiteral("NoFoot"), QStringLiteral("1"));
         pdf = TestEnv::home() + QStringLiteral("/job.pdf");
         service = std::make_unique<PdfPrintService>(pdf);
         commands = std::make_unique<PrintCommands>(ini, dialogs, *service);
@@ -193,8 +193,8 @@ TEST_F(PrintCommandsTest, MarginsComeFromTheSettingsWhenRead) {
                                QStringLiteral("Right")};
     for (const Case &c : cases) {
         for (int i = 0; i < 4; ++i) {
-            ini.SaveStr(QStringLiteral("RVEPrint"), sides[i], c.print[i]);
-            ini.SaveStr(QStringLiteral("RVE"), sides[i], QString::number(10 + i));
+            ini.setValue(QStringLiteral("RVEPrint"), sides[i], c.print[i]);
+            ini.setValue(QStringLiteral("RVE"), sides[i], QString::number(10 + i));
         }
         ScreenMargins screen;
         commands->readMargins(screen);
@@ -209,8 +209,8 @@ TEST_F(PrintCommandsTest, MarginsComeFromTheSettingsWhenRead) {
     }
 
     // A bad value stops the update there; the sides before it keep their new values.
-    ini.SaveStr(QStringLiteral("RVEPrint"), QStringLiteral("Top"), QStringLiteral("7"));
-    ini.SaveStr(QStringLiteral("RVEPrint"), QStringLiteral("Left"), QStringLiteral("1cm"));
+    ini.setValue(QStringLiteral("RVEPrint"), QStringLiteral("Top"), QStringLiteral("7"));
+    ini.setValue(QStringLiteral("RVEPrint"), QStringLiteral("Left"), QStringLiteral("1cm"));
     ScreenMargins screen;
     try {
         commands->readMargins(screen);
@@ -256,7 +256,7 @@ TEST_F(PrintCommandsTest, RefusesWithNothingToPrint) {
 
     // Print Preview refuses an empty document from either tab, but reads the margins first.
     dialogs.messages.clear();
-    ini.SaveStr(QStringLiteral("RVEPrint"), QStringLiteral("Left"), QStringLiteral("0"));
+    ini.setValue(QStringLiteral("RVEPrint"), QStringLiteral("Left"), QStringLiteral("0"));
     ScreenMargins screen;
     EXPECT_FALSE(commands->previewOneColumn(empty, QStringLiteral("Song"), screen, pos, panel));
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -274,7 +274,7 @@ TEST_F(PrintCommandsTest, TwoColumnsPrintStraightToThePrinterAsWordSheets) {
     const QString oldCwd = QDir::currentPath();
     QDir::setCurrent(TestEnv::home());
     const QString rvf = TestEnv::writeFile(TestEnv::home() + QStringLiteral("/WTT.rvf"), "mine");
-    const QString rtf = TestEnv::writeFile(ini.PathToAppData() + QStringLiteral("WTT.rtf"), "mine too");
+    const QString rtf = TestEnv::writeFile(ini.appDataFolder() + QStringLiteral("WTT.rtf"), "mine too");
     struct Restore {
         QString dir;
         ~Restore() { QDir::setCurrent(dir); }
@@ -310,7 +310,7 @@ TEST_F(PrintCommandsTest, TwoColumnsPrintStraightToThePrinterAsWordSheets) {
     EXPECT_EQ(out.visibleText(2, {QRectF(0, bottom, out.pageWidth, out.pageHeight - bottom)}),
               QStringLiteral("Song - Pg No: 2 of 3 Tavrel"));
 
-    ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12"));
+    ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12"));
     commands->previewWordSheet(*doc, panel);
     panel.printTwoColumns();
     EXPECT_EQ(TestEnv::readFile(rvf), QByteArray("mine"));
@@ -369,14 +369,14 @@ TEST_F(PrintCommandsTest, WordSheetsGetTheirHeaderAndABadSizeStopsBeforeLayout) 
     commands->previewOneColumn(*first, QStringLiteral("Song"), *std::make_unique<ScreenMargins>(), {}, panel);
     ASSERT_FALSE(panel.twoColumns());
 
-    ini.SaveStr(QStringLiteral("WordSheets"), QStringLiteral("Header"), QStringLiteral("Choir"));
-    ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("big"));
+    ini.setValue(QStringLiteral("WordSheets"), QStringLiteral("Header"), QStringLiteral("Choir"));
+    ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("big"));
     const auto sheet = pagesDoc({QStringLiteral("Verse"), QStringLiteral("Chorus"), QStringLiteral("Coda")});
     EXPECT_THROW(commands->previewWordSheet(*sheet, panel), Error);
     EXPECT_FALSE(panel.twoColumns());
     EXPECT_EQ(panel.renderer()->options().columns, PageRenderer::Columns::One);
 
-    ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("16"));
+    ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("16"));
     commands->previewWordSheet(*sheet, panel);
     EXPECT_TRUE(panel.twoColumns());
     EXPECT_EQ(panel.counterText(), QStringLiteral("1 of 2"));
@@ -396,7 +396,7 @@ TEST_F(PrintCommandsTest, WordSheetsGetTheirHeaderAndABadSizeStopsBeforeLayout) 
 
 TEST_F(PrintCommandsTest, AnEmptyTwoColumnDocumentShowsOneSheetAndPrintsNothing) {
     PrintPreviewPanel panel(*service, dialogs);
-    ini.SaveStr(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12"));
+    ini.setValue(QStringLiteral("WSFont"), QStringLiteral("FontSize"), QStringLiteral("12"));
     QTextDocument empty;
     commands->previewWordSheet(empty, panel);
     EXPECT_EQ(panel.pageCount(), 1);

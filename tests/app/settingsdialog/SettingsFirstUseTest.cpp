@@ -165,8 +165,8 @@ TEST_F(SettingsTest, TheOrderIsCompletedWhenTheDialogIsMadeAndAFailureIsToldThen
         dialogs.messages.clear();
         const QByteArray bytes = "[Order]\r\n1=Title\r\n2=Blank Line\r\n[Chords]\r\nSorted=1\r\n";
         TestEnv::writeFile(dataFolder() + c.file, bytes);
-        ini.setIniFileName(c.file);
-        ini.CreateTheIniFile();
+        ini.setSettingsFileName(c.file);
+        ini.openSettingsFile();
         dlg = std::make_unique<app::SettingsDialog>(ini, dialogs);
         EXPECT_FALSE(dlg->pagesBuilt());
         // The order Process reads is whole from the start, and stored if it can be.

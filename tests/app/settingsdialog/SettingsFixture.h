@@ -26,17 +26,17 @@ protected:
     void SetUp() override {
         QDir().mkpath(dataFolder());
         ini.setProgramName("Tavrelpad");
-        ini.setIniFileName("Settings.ini");
+        ini.setSettingsFileName("Settings.ini");
     }
 
     void openWith(const QByteArray &contents) {
         TestEnv::writeFile(settingsPath(), contents);
-        ini.CreateTheIniFile();
+        ini.openSettingsFile();
         dlg = std::make_unique<app::SettingsDialog>(ini, dialogs);
     }
 
     QString stored(const QString &section, const QString &key) const {
-        return ini.ConfigFile()->readString(section, key, "<missing>");
+        return ini.iniFile()->readString(section, key, "<missing>");
     }
 
     QStringList orderItems() const;

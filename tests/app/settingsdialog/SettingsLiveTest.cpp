@@ -60,7 +60,7 @@ protected:
         return out;
     }
     QString stored(const QString &s, const QString &k) const {
-        return main->settingsStore->ConfigFile()->readString(s, k, "<missing>");
+        return main->settingsStore->iniFile()->readString(s, k, "<missing>");
     }
 };
 
@@ -110,16 +110,16 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
 
 TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMissing) {
     open();
-    const int before = main->settingsStore->ConfigFile()->commits();
+    const int before = main->settingsStore->iniFile()->commits();
     dlg->completeTabSection();
-    EXPECT_EQ(main->settingsStore->ConfigFile()->commits() - before, 1);
-    const QStringList keys = main->settingsStore->ConfigFile()->readSection("Tab");
+    EXPECT_EQ(main->settingsStore->iniFile()->commits() - before, 1);
+    const QStringList keys = main->settingsStore->iniFile()->readSection("Tab");
     EXPECT_EQ(keys, (QStringList{"FontName", "FontSize", "FontBold", "FontItalics", "FontUnderline", "Position",
                                  "Tab", "Back"}));
     EXPECT_EQ(stored("Tab", "FontName"), "Bitstream Vera Sans Mono");
     EXPECT_EQ(stored("Tab", "FontSize"), "12");
     // A section that has its font name is the user's: it is left alone.
-    main->settingsStore->SaveStr("Tab", "FontSize", "20");
+    main->settingsStore->setValue("Tab", "FontSize", "20");
     const QByteArray bytes = settingsBytes();
     dlg->completeTabSection();
     EXPECT_EQ(settingsBytes(), bytes);
@@ -131,11 +131,11 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     app::Program::joinSettings(*dlg, nullptr, &tags, nullptr);
     dlg->show();
     main->ui().songEditor->setFont(QFont("DejaVu Sans", 11));
-    const int before = main->settingsStore->ConfigFile()->commits();
+    const int before = main->settingsStore->iniFile()->commits();
     dlg->ui().stayOnTop->setChecked(true);
     dlg->ui().editorSize->setCurrentText("16");
     dlg->ui().okButton->click();
-    EXPECT_EQ(main->settingsStore->ConfigFile()->commits() - before, 1);
+    EXPECT_EQ(main->settingsStore->iniFile()->commits() - before, 1);
     EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
     EXPECT_EQ(stored("Editor", "FontSize"), "16");
     EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -146,8 +146,8 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     const QString unwritable = QString(250, u's') + ".ini";
     const QByteArray bytes = settingsBytes();
     TestEnv::writeFile(dataFolder() + unwritable, bytes);
-    main->settingsStore->setIniFileName(unwritable);
-    main->settingsStore->CreateTheIniFile();
+    main->settingsStore->setSettingsFileName(unwritable);
+    main->settingsStore->openSettingsFile();
     dlg->show();
     dlg->ui().stayOnTop->setChecked(false);
     dlg->ui().editorSize->setCurrentText("9");
@@ -160,7 +160,7 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_TRUE(dialogs.messages[0].text.contains("Unable to write")) << dialogs.messages[0].text.toStdString();
         EXPECT_EQ(TestEnv::readFile(dataFolder() + unwritable), bytes);
-        EXPECT_EQ(main->settingsStore->ConfigFile()->commits(), 0);
+        EXPECT_EQ(main->settingsStore->iniFile()->commits(), 0);
         EXPECT_EQ(stored("Editor", "FontSize"), "16");
         EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
@@ -194,21 +194,21 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
     EXPECT_TRUE(settled.startsWith(order)) << settled.left(200).toStdString();
 
     const ino_t inode = inodeOf(settingsPath());
-    const int commits = main->settingsStore->ConfigFile()->commits();
+    const int commits = main->settingsStore->iniFile()->commits();
     dlg->show();
     dlg->ui().applyButton->click();
     dlg->ui().okButton->click();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(settingsBytes(), settled);
     EXPECT_EQ(inodeOf(settingsPath()), inode);
-    EXPECT_EQ(main->settingsStore->ConfigFile()->commits(), commits);
+    EXPECT_EQ(main->settingsStore->iniFile()->commits(), commits);
 
     // The same settings in a file that cannot be written: OK closes the dialog
     // without a word, and a real change still reports the failure.
     const QString unwritable = QString(250, u's') + ".ini";
     TestEnv::writeFile(dataFolder() + unwritable, settled);
-    main->settingsStore->setIniFileName(unwritable);
-    main->settingsStore->CreateTheIniFile();
+    main->settingsStore->setSettingsFileName(unwritable);
+    main->settingsStore->openSettingsFile();
     dlg->show();
     dlg->ui().okButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -265,7 +265,7 @@ TEST_F(SettingsWithMainTest, OrderGesturesReachProcessAtOnceAndOnlyOkStoresThem)
     dlg->ui().okButton->click();
     EXPECT_EQ(stored("Order", "4"), "Blank Line");
     EXPECT_EQ(stored("Chords", "Sorted"), "1");
-    EXPECT_EQ(main->settingsStore->ConfigFile()->readSection("Order").size(), live.order.size());
+    EXPECT_EQ(main->settingsStore->iniFile()->readSection("Order").size(), live.order.size());
 }
 
 TEST_F(SettingsWithMainTest, DraggingAnEntryCarriesItAlongTheList) {
@@ -325,13 +325,13 @@ TEST_F(SettingsTest, BrowseStartsAtTheDefaultFolderAndStoresTheAnswerAtOnce) {
     dlg->ui().browseEditorOpen->click();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Please Select a Folder");
-    EXPECT_EQ(dialogs.fileRequests[0].directory, ini.PathToDocs() + "Words");
+    EXPECT_EQ(dialogs.fileRequests[0].directory, ini.documentsFolder() + "Words");
     EXPECT_EQ(dlg->ui().editorOpenFolder->text(), chosen);
     EXPECT_EQ(stored("SEOpen", "OpenDir"), chosen);
 
     // Cancel in the browser leaves the field and the key as they were.
     dlg->ui().browsePreviewSave->click();
-    EXPECT_EQ(dialogs.fileRequests[1].directory, ini.PathToDocs() + "Lyrics");
+    EXPECT_EQ(dialogs.fileRequests[1].directory, ini.documentsFolder() + "Lyrics");
     EXPECT_EQ(dlg->ui().previewSaveFolder->text(), "0");
     EXPECT_EQ(stored("LESave", "SaveDir"), "0");
     dialogs.folderAnswers.push_back("");
@@ -342,7 +342,7 @@ TEST_F(SettingsTest, BrowseStartsAtTheDefaultFolderAndStoresTheAnswerAtOnce) {
     EXPECT_EQ(dlg->ui().editorOpenFolder->text(), chosen);
 
     dlg->ui().browseWordSheetsSave->click();
-    EXPECT_EQ(dialogs.fileRequests[3].directory, ini.PathToDocs() + "WordSheets");
+    EXPECT_EQ(dialogs.fileRequests[3].directory, ini.documentsFolder() + "WordSheets");
     // The next browse of a field starts where it stands.
     dialogs.folderAnswers.push_back(TestEnv::home() + "/no such folder");
     dlg->ui().browseEditorOpen->click();
@@ -455,11 +455,11 @@ TEST(SettingsColorTest, SwatchClickUsesAndKeepsTheCustomColours) {
     QDir().mkpath(TestEnv::dataHome() + "/Tavrelpad");
     app::SettingsBinding ini;
     ini.setProgramName("Tavrelpad");
-    ini.setIniFileName("Settings.ini");
-    ini.CreateTheIniFile();
+    ini.setSettingsFileName("Settings.ini");
+    ini.openSettingsFile();
     ColorDialogs dialogs;
     app::SettingsDialog dlg(ini, dialogs);
-    const QString clr = ini.PathToAppData() + "colors.clr";
+    const QString clr = ini.appDataFolder() + "colors.clr";
     dlg.ensurePages();  // controls used before any show
 
     // No file yet: sixteen empty slots; the dialog's set is written back.
@@ -476,9 +476,9 @@ TEST(SettingsColorTest, SwatchClickUsesAndKeepsTheCustomColours) {
     EXPECT_EQ(dialogs.seen[15], QColor(1, 2, 3));
     EXPECT_EQ(dlg.ui().chorusColor->brushColor(), 0x0000FF);
     // The new colour is stored by OK alone.
-    EXPECT_EQ(ini.ConfigFile()->readString("TagColors", "Chorus", "<missing>"), "<missing>");
+    EXPECT_EQ(ini.iniFile()->readString("TagColors", "Chorus", "<missing>"), "<missing>");
     dlg.acceptChanges();
-    EXPECT_EQ(ini.ConfigFile()->readString("TagColors", "Chorus", "<missing>"), "clRed");
+    EXPECT_EQ(ini.iniFile()->readString("TagColors", "Chorus", "<missing>"), "clRed");
 }
 
 // ---- fonts ----------------------------------------------------------------------
@@ -634,7 +634,7 @@ TEST_F(AppTest, TheProgramJoinsTheDialogsLiveBoxesToTheirReaders) {
     EXPECT_TRUE(c.blankLines);
     EXPECT_TRUE(c.songCcli);
     EXPECT_FALSE(c.verse);
-    EXPECT_EQ(program.mainWindow()->settingsStore->ReadStr("AllowWS", "Chorus"), "1");
+    EXPECT_EQ(program.mainWindow()->settingsStore->value("AllowWS", "Chorus"), "1");
 
     // The order list is the one Process builds from.
     program.settingsDialog()->ui().orderList->setCurrentRow(1);

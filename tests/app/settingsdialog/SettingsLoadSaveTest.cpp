@@ -121,7 +121,7 @@ TEST_F(SettingsTest, LoadingPutsEveryKindOfStoredValueIntoItsControl) {
 }
 
 TEST_F(SettingsTest, AMissingSettingsFileLoadsTheDefaultsAndWritesTheOrder) {
-    ini.CreateTheIniFile();
+    ini.openSettingsFile();
     dlg = std::make_unique<app::SettingsDialog>(ini, dialogs);
     dlg->ensurePages();  // controls used before any show
     auto &d = *dlg;
@@ -139,7 +139,7 @@ TEST_F(SettingsTest, AMissingSettingsFileLoadsTheDefaultsAndWritesTheOrder) {
     EXPECT_EQ(d.ui().tabBackColor->brushColor(), 0x666666);
     EXPECT_EQ(d.ui().title.position->checkedId(), 0);
     // Nothing but the order (and the window's place, which waits for closing) is written.
-    EXPECT_EQ(ini.ConfigFile()->readSections(), QStringList{"Order"});
+    EXPECT_EQ(ini.iniFile()->readSections(), QStringList{"Order"});
 }
 
 TEST_F(SettingsTest, OrderCompletionIgnoresLetterCaseAndKeepsWhatIsThere) {
@@ -192,7 +192,7 @@ QSet<QString> expectedKeys() {
 }  // namespace
 
 TEST_F(SettingsTest, OkWritesExactlyTheSchemaWithTheControlsValues) {
-    ini.CreateTheIniFile();
+    ini.openSettingsFile();
     dlg = std::make_unique<app::SettingsDialog>(ini, dialogs);
     auto &d = *dlg;
     d.show();
@@ -215,10 +215,10 @@ TEST_F(SettingsTest, OkWritesExactlyTheSchemaWithTheControlsValues) {
     d.ui().okButton->click();
 
     QSet<QString> written;
-    for (const QString &sec : ini.ConfigFile()->readSections()) {
+    for (const QString &sec : ini.iniFile()->readSections()) {
         if (sec == "Order" || sec == "Settings")
             continue;
-        for (const QString &key : ini.ConfigFile()->readSection(sec))
+        for (const QString &key : ini.iniFile()->readSection(sec))
             written.insert(sec.toLower() + "/" + key.toLower());
     }
     const QSet<QString> expected = expectedKeys();
@@ -282,7 +282,7 @@ TEST_F(SettingsTest, CancelBringsBackTheStoredStateAndApplyStaysOpen) {
 }
 
 TEST_F(SettingsTest, FixedPitchListIsRebuiltNotAppendedOnEveryLoad) {
-    ini.CreateTheIniFile();
+    ini.openSettingsFile();
     dlg = std::make_unique<app::SettingsDialog>(ini, dialogs);
     dlg->show();  // the lists are filled for the user to choose from
     dlg->reloadValues();

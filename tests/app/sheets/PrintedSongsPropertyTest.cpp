@@ -166,7 +166,7 @@ protected:
         QDir().mkpath(dir);
         writeSettings(TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
         main = makeMain();
-        main->settingsStore->SaveStr("ChordLyrics", "FontName", GetParam());
+        main->settingsStore->setValue("ChordLyrics", "FontName", GetParam());
     }
     void TearDown() override {
         main.reset();

@@ -165,7 +165,7 @@ TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
 }
 
 TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
-    const QString docsLyrics = main->settingsStore->PathToDocs() + "Lyrics";
+    const QString docsLyrics = main->settingsStore->documentsFolder() + "Lyrics";
     EXPECT_EQ(lyrics->startFolder(), docsLyrics);
     add({});  // the first Add of the run cancelled
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsLyrics);
@@ -204,7 +204,7 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     // Closing with no names and no set list leaves the Preview's name alone.
     main->previewFile().setName("Kept");
     lyrics->close();
-    EXPECT_EQ(main->settingsStore->ReadStr("Lyrics", "OpenDir"), sheetDir);
+    EXPECT_EQ(main->settingsStore->value("Lyrics", "OpenDir"), sheetDir);
     EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
 
     // Closing with names listed but no set list made leaves the Preview's
