@@ -411,9 +411,13 @@ template <class T> void destroy(T *&window) {
 }
 }  // namespace
 
-void Program::storeForSessionEnd() {
-    if (m_main && !m_shutDown)
-        m_main->writeOnClose();
+bool Program::storeForSessionEnd(bool mayAsk) {
+    if (!m_main || m_shutDown)
+        return true;
+    if (mayAsk && !m_main->maybeClose())
+        return false;
+    m_main->writeOnClose();
+    return true;
 }
 
 void Program::shutdown() {

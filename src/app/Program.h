@@ -71,8 +71,10 @@ public:
     // Writes of the program's end and the windows' destruction.
     void shutdown();
     // The session is ending: what closing the main window stores is stored
-    // now, as the program may not be asked again.
-    void storeForSessionEnd();
+    // now, as the program may not be asked again. When the session lets it
+    // ask, unsaved work gets the close box's questions first; false when the
+    // user cancels, so the session's end is called off.
+    bool storeForSessionEnd(bool mayAsk = false);
 
     // A main window with its command parts made and its settings restored;
     // its data in `dataFolder` when given, else in the user's data folder.

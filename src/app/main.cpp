@@ -36,7 +36,16 @@ int main(int argc, char **argv) {
 #ifndef QT_NO_SESSIONMANAGER
         // Logging out may end the program without another word.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
-                         [&program](QSessionManager &) { program.storeForSessionEnd(); });
+                         [&program](QSessionManager &manager) {
+                             // Unsaved work is asked about when the session lets us; a
+                             // Cancel calls the logout off rather than losing the song.
+                             const bool mayAsk = manager.allowsInteraction();
+                             const bool keepGoing = program.storeForSessionEnd(mayAsk);
+                             if (mayAsk)
+                                 manager.release();
+                             if (!keepGoing)
+                                 manager.cancel();
+                         });
 #endif
         program.showMain();
         if (const char *grab = std::getenv("TAVREL_SCREENSHOT")) {

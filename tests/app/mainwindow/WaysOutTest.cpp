@@ -14,6 +14,8 @@
 #include "platform/IniFile.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <functional>
 
 using namespace tavrel;
@@ -95,4 +97,29 @@ TEST_F(AppTest, EveryWayOutKeepsThePalettesAndEveryWindowsPlace) {
     for (qsizetype i = 1; i < results.size(); ++i)
         EXPECT_EQ(results[i], results[0]) << ways[i].name << " keeps other things than " << ways[0].name;
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+// A session that ends while the song holds unsaved changes asks as the close
+// box does: Cancel calls the end off and keeps the song; No lets it go.
+TEST_F(AppTest, TheSessionEndingAsksBeforeTheSongIsLost) {
+    writeSettings(kStart);
+    app::Program program(dialogs);
+    program.createWindows();
+    ASSERT_NE(program.mainWindow(), nullptr);
+    program.showMain();
+    QPlainTextEdit *editor = program.mainWindow()->ui().songEditor;
+    editor->setFocus();
+    QTest::keyClicks(editor, "[G]unsaved line");
+    settle();
+    dialogs.messages.clear();
+    dialogs.answers.assign({platform::ModalResult::Cancel});
+    EXPECT_FALSE(program.storeForSessionEnd(true));
+    EXPECT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(editor->toPlainText().contains("[G]unsaved line"));
+
+    dialogs.messages.clear();
+    dialogs.answers.assign({platform::ModalResult::No});
+    EXPECT_TRUE(program.storeForSessionEnd(true));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    program.shutdown();
 }
