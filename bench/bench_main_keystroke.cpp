@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 
 #include "app/Program.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/SongUndoQueue.h"
 #include "platform/Dialogs.h"
@@ -29,9 +30,9 @@ struct Window {
         main = tavrel::app::Program::makeMainWindow(dialogs);
         main->show();
         main->ui().songEditor->setPlainText(tavrel::bench::longSong(10000));
-        main->songUndo->clear();
-        main->songUndo->setActive(following);
-        main->menusDirty = following;
+        main->commands().songUndo()->clear();
+        main->commands().songUndo()->setActive(following);
+        main->setMenusDirty(following);
         QTextCursor c = main->ui().songEditor->textCursor();
         c.setPosition(main->ui().songEditor->document()->characterCount() / 2);
         main->ui().songEditor->setTextCursor(c);
@@ -55,7 +56,7 @@ void BM_MainWindowKeystroke(benchmark::State &state) {
     Window w(true);
     for (auto _ : state)
         w.keystroke();
-    if (w.main->songUndo->count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
+    if (w.main->commands().songUndo()->count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
         state.SkipWithError("the queue did not record the keystrokes");
     if (!w.dialogs.messages.empty())
         state.SkipWithError("the window reported an error");

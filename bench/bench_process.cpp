@@ -93,7 +93,7 @@ void BM_Process(benchmark::State &state) {
 void BM_PageBuild(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     sheet::RichDoc doc;
-    sheet::PageBuilder builder(doc, *program->main->settingsStore);
+    sheet::PageBuilder builder(doc, program->main->settingsStore());
     songtext::SongHeader header;
     header.capo.clear();  // no capo item chosen
     header.title = QStringLiteral("Bench");
@@ -128,7 +128,7 @@ int main(int argc, char **argv) {
     }
     Program p;
     p.main = app::Program::makeMainWindow(p.dialogs);
-    p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->settingsStore, p.dialogs);
+    p.chords = std::make_unique<app::ChordLibraryWindow>(p.main->settingsStore(), p.dialogs);
     app::Program::joinChordLibrary(*p.main, *p.chords);
     app::Program::joinProcess(*p.main, p.chords.get());
     p.main->show();

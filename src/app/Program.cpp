@@ -176,7 +176,7 @@ void Program::guard(const char *what, const std::function<void()> &body) {
 std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, const QString &dataFolder) {
     auto main = std::make_unique<MainWindow>(dialogs);
     if (!dataFolder.isEmpty())
-        main->settingsStore->useDataFolder(dataFolder);
+        main->settingsStore().useDataFolder(dataFolder);
     MainWindow::PartMakers make;
     make.songs = wireSongs;
     make.process = wireProcess;
@@ -196,7 +196,7 @@ void Program::createWindows() {
     if (!m_main)
         return;
     MainWindow &main = *m_main;
-    SettingsBinding &ini = *main.settingsStore;
+    SettingsBinding &ini = main.settingsStore();
     // What the palettes see of the song; lives as long as the main window.
     MainSongEditor &song = *new MainSongEditor(main);
     main.process().usePageOrder(m_pageOrder);

@@ -53,7 +53,7 @@ TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStar
         setting(section, "OpenDir", "Default");
     for (const char *section : {"SESave", "LESave"})
         setting(section, "SaveDir", "Default");
-    const QString docs = m.settingsStore->documentsFolder();
+    const QString docs = m.settingsStore().documentsFolder();
 
     m.ui().titleEdit->setText("Amazing Grace");
     app::MainSongHost::putLines(m.ui().songEditor, {"[G]Amazing [C]grace"});

@@ -54,47 +54,66 @@ MainCommands::MainCommands(MainWindow &main)
     // close event, and with it the save question Exit is meant to skip.
     exitApplication = [] { QCoreApplication::exit(0); };
 
-    main.findDialog = new FindDialog(&main);
-    main.replaceDialog = new ReplaceDialog(&main);
+    m_findDialog = new FindDialog(&main);
+    m_replaceDialog = new ReplaceDialog(&main);
 
     // The song editor's undo: attached first, then the receivers connected
     // and told the current state, which leaves Undo and Redo disabled.
-    main.songUndo = new SongUndoQueue(&main);
-    main.songUndo->setObjectName(QStringLiteral("Undo1"));
-    main.songUndo->setControl(main.ui().songEditor);
-    main.songUndo->setQueueSize(30);
-    main.songUndo->setUnit(UndoUnit::Character);
-    main.songUndo->setActive(true);
-    connect(main.songUndo, &SongUndoQueue::undoAvailableChanged, this, &MainCommands::songUndoStateChanged);
-    connect(main.songUndo, &SongUndoQueue::redoAvailableChanged, this, &MainCommands::songRedoStateChanged);
-    main.songUndo->reportState();
+    m_songUndo = new SongUndoQueue(&main);
+    m_songUndo->setObjectName(QStringLiteral("Undo1"));
+    m_songUndo->setControl(main.ui().songEditor);
+    m_songUndo->setQueueSize(30);
+    m_songUndo->setUnit(UndoUnit::Character);
+    m_songUndo->setActive(true);
+    connect(m_songUndo, &SongUndoQueue::undoAvailableChanged, this, &MainCommands::songUndoStateChanged);
+    connect(m_songUndo, &SongUndoQueue::redoAvailableChanged, this, &MainCommands::songRedoStateChanged);
+    m_songUndo->reportState();
 
     // The list is loaded later, when the window's creation names its key.
-    main.recentFiles = new RecentFilesMenu(&main);
-    main.recentFiles->setObjectName(QStringLiteral("MRU1"));
-    main.recentFiles->setMaxItems(6);
-    main.recentFiles->setShowFullPath(false);
-    main.recentFiles->setParentMenu(main.ui().recentMenu);
-    connect(main.recentFiles, &RecentFilesMenu::fileChosen, this,
+    m_recentFiles = new RecentFilesMenu(&main);
+    m_recentFiles->setObjectName(QStringLiteral("MRU1"));
+    m_recentFiles->setMaxItems(6);
+    m_recentFiles->setShowFullPath(false);
+    m_recentFiles->setParentMenu(main.ui().recentMenu);
+    connect(m_recentFiles, &RecentFilesMenu::fileChosen, this,
             [this](QObject *sender, const QString &fileName) { run([&] { openRecent(sender, fileName); }); });
 
     // Every song opened joins the list, and every load starts the undo
     // history afresh.
-    connect(&main.songs(), &SongActions::songFileUsed, this, [&main](const QString &path) {
-        if (main.recentFiles)
-            main.recentFiles->addItem(path);
+    connect(&main.songs(), &SongActions::songFileUsed, this, [this](const QString &path) {
+        if (m_recentFiles)
+            m_recentFiles->addItem(path);
     });
-    connect(&main.songs(), &SongActions::songHistoryCleared, this, [this, &main] {
-        if (!main.songUndo)
+    connect(&main.songs(), &SongActions::songHistoryCleared, this, [this] {
+        if (!m_songUndo)
             return;
-        main.songUndo->clear();
+        m_songUndo->clear();
         // The queue reports changes only, and the one it reported while the
         // program rewrote the text did not reach the buttons.
-        songUndoStateChanged(main.songUndo, main.songUndo->canUndo());
-        songRedoStateChanged(main.songUndo, main.songUndo->canRedo());
+        songUndoStateChanged(m_songUndo, m_songUndo->canUndo());
+        songRedoStateChanged(m_songUndo, m_songUndo->canRedo());
     });
 
     wire();
+}
+
+// ---- members of MainWindow kept with its commands ------------------------------
+
+void MainWindow::loadRecentFiles() {
+    if (m_commands)
+        m_commands->recentFiles()->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU"));
+}
+
+void MainWindow::deleteCommands() {
+    delete m_commands;
+    m_commands = nullptr;
+}
+
+// ---- the commands ----------------------------------------------------------------
+
+MainCommands::~MainCommands() {
+    delete m_songUndo;
+    delete m_recentFiles;
 }
 
 template <class F> void MainCommands::run(F &&body) {
@@ -138,7 +157,7 @@ void MainCommands::wire() {
     // Preview tab the page's. Asked as a menu opens, since the buttons' state
     // events skip the program's own rewrites of the text.
     auto offerRedo = [this, &m] {
-        const bool songRedo = m.songUndo && m.songUndo->canRedo();
+        const bool songRedo = m_songUndo && m_songUndo->canRedo();
         const bool onPreview = m.ui().tabs->currentIndex() == 1;
         m.ui().redoAction->setEnabled(onPreview ? m.ui().previewEditor->document()->isRedoAvailable() : songRedo);
         m.ui().songRedoItem->setEnabled(songRedo);
@@ -164,9 +183,9 @@ void MainCommands::wire() {
     bind(m.ui().findNextAction, &MainCommands::findNext);
     bind(m.ui().replaceAction, &MainCommands::replace);
     bind(m.ui().replaceButton, &MainCommands::replace);
-    connect(m.findDialog, &FindDialog::findRequested, this, [this] { run([&] { findFromDialog(); }); });
-    connect(m.replaceDialog, &ReplaceDialog::findRequested, this, [this] { run([&] { findForReplace(); }); });
-    connect(m.replaceDialog, &ReplaceDialog::replaceRequested, this,
+    connect(m_findDialog, &FindDialog::findRequested, this, [this] { run([&] { findFromDialog(); }); });
+    connect(m_replaceDialog, &ReplaceDialog::findRequested, this, [this] { run([&] { findForReplace(); }); });
+    connect(m_replaceDialog, &ReplaceDialog::replaceRequested, this,
             [this](bool all) { run([&] { replaceFromDialog(all); }); });
 
     for (QObject *o : Sources{m.ui().settingsAction, m.ui().settingsButton, m.ui().previewSettingsButton})
@@ -290,36 +309,36 @@ void MainCommands::undo() {
         m_main.ui().previewEditor->undo();
         return;
     }
-    if (!m_main.songUndo->canUndo())
+    if (!m_songUndo->canUndo())
         return;
     m_main.ui().songEditor->setUpdatesEnabled(false);
-    m_main.songUndo->undo();
+    m_songUndo->undo();
     m_main.ui().songEditor->setUpdatesEnabled(true);
 }
 
 void MainCommands::redo() {
     if (onPreviewTab()) {
         m_main.ui().previewEditor->redo();
-    } else if (m_main.songUndo->canRedo()) {
+    } else if (m_songUndo->canRedo()) {
         m_main.ui().songEditor->setUpdatesEnabled(false);
-        m_main.songUndo->redo();
+        m_songUndo->redo();
         m_main.ui().songEditor->setUpdatesEnabled(true);
     }
     clearFocus();
 }
 
 void MainCommands::songSelectionChanged() {
-    if (m_main.menusDirty)
+    if (m_main.menusDirty())
         m_main.updateMenus();
 }
 
 void MainCommands::songUndoStateChanged(QObject *, bool isEnabled) {
-    if (!m_main.Updating)
+    if (!m_main.updating())
         m_main.ui().undoButton->setEnabled(isEnabled);
 }
 
 void MainCommands::songRedoStateChanged(QObject *, bool isEnabled) {
-    if (!m_main.Updating)
+    if (!m_main.updating())
         m_main.ui().redoButton->setEnabled(isEnabled);
 }
 
@@ -336,7 +355,7 @@ void MainCommands::find() {
         return;
     }
     MainWindow::setCaretPos(m_main.ui().songEditor, 0, 0);
-    m_main.findDialog->showAt(m_main.dialogPos());
+    m_findDialog->showAt(m_main.dialogPos());
 }
 
 void MainCommands::findNext() {
@@ -354,7 +373,7 @@ void MainCommands::findNext() {
 
 void MainCommands::findFromDialog() {
     QPlainTextEdit *re = m_main.ui().songEditor;
-    FindDialog *fd = m_main.findDialog;
+    FindDialog *fd = m_findDialog;
     // A search goes on after what is selected (the last match), and
     // otherwise from the top, wherever the caret stands.
     const QTextCursor sel = re->textCursor();
@@ -383,14 +402,14 @@ void MainCommands::replace() {
         return;
     }
     m_replaceStart = m_main.ui().songEditor->textCursor().selectionStart();
-    m_main.replaceDialog->showAt(m_main.dialogPos());
+    m_replaceDialog->showAt(m_main.dialogPos());
 }
 
 void MainCommands::findForReplace() {
     QPlainTextEdit *re = m_main.ui().songEditor;
     const QTextCursor sel = re->textCursor();
     const int from = sel.hasSelection() ? sel.selectionEnd() : 0;
-    const QString what = m_main.replaceDialog->findText();
+    const QString what = m_replaceDialog->findText();
     // The replace dialog's own search ignores letter case and word
     // boundaries, whatever its boxes show.
     const int at = FindReplaceText::find(SongUndoQueue::editorText(re), what, from, false, false);
@@ -405,7 +424,7 @@ void MainCommands::findForReplace() {
 
 void MainCommands::replaceFromDialog(bool all) {
     QPlainTextEdit *re = m_main.ui().songEditor;
-    ReplaceDialog *rd = m_main.replaceDialog;
+    ReplaceDialog *rd = m_replaceDialog;
     // A dialog left open when transposition began: the song is read-only
     // until Done, and the cursor would write into it regardless.
     if (re->isReadOnly())
@@ -496,7 +515,7 @@ void MainCommands::toggleWordWrap() {
         re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         value = QStringLiteral("no");
     }
-    m_main.settingsStore->setValue(settings::keys::section::WordWrap, settings::keys::wordWrap::Wrap, value);
+    m_main.settingsStore().setValue(settings::keys::section::WordWrap, settings::keys::wordWrap::Wrap, value);
     m_main.refreshSongEditorFont();
 }
 
@@ -537,9 +556,9 @@ void MainCommands::openAddress(const QUrl &url) {
         tell(noViewerFor(url), platform::MsgType::Warning);
 }
 
-void MainCommands::showHelpContents() { openHelp(m_main.settingsStore->appDataFolder() + HelpFile); }
+void MainCommands::showHelpContents() { openHelp(m_main.settingsStore().appDataFolder() + HelpFile); }
 
-void MainCommands::showQuickStart() { openHelp(m_main.settingsStore->documentsFolder() + QuickStartFile); }
+void MainCommands::showQuickStart() { openHelp(m_main.settingsStore().documentsFolder() + QuickStartFile); }
 
 void MainCommands::showHowTo() { openAddress(QUrl(HowToAddress)); }
 

@@ -56,8 +56,8 @@ void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
 QStringList MainSongHost::editorLines() const { return linesOf(m_main.ui().songEditor); }
 
 void MainSongHost::setEditorLines(const QStringList &lines) {
-    FlagScope notModified(m_main.suppressModified, true);
-    FlagScope updating(m_main.Updating, true);
+    const FlagScope notModified = m_main.suppressModifiedScope();
+    const FlagScope updating = m_main.updatingScope();
     putLines(m_main.ui().songEditor, lines);
     m_main.songEditorChanged();
 }
@@ -83,7 +83,7 @@ songtext::SongHeader MainSongHost::header() const {
 
 void MainSongHost::setHeader(const songtext::SongHeader &header) {
     // Filling the fields is no edit of the song.
-    FlagScope notModified(m_main.suppressModified, true);
+    const FlagScope notModified = m_main.suppressModifiedScope();
     m_main.ui().titleEdit->setText(header.title);
     m_main.ui().authorEdit->setText(header.author);
     m_main.ui().copyrightEdit->setText(header.copyright);
@@ -115,8 +115,8 @@ void MainSongHost::setUnformattedView() {
 void MainSongHost::setReloadEnabled(bool enabled) { m_main.ui().reloadButton->setEnabled(enabled); }
 
 void MainSongHost::updateMenus() {
-    m_main.menusDirty = true;
-    m_main.menusEnabled = true;
+    m_main.setMenusDirty(true);
+    m_main.setMenusEnabled(true);
     m_main.updateMenus();
 }
 
@@ -126,11 +126,11 @@ void MainSongHost::clearUndo() {
 }
 
 QString MainSongHost::readSetting(const QString &section, const QString &name) const {
-    return m_main.settingsStore->value(section, name);
+    return m_main.settingsStore().value(section, name);
 }
 
 QString MainSongHost::readFolder(const QString &section, const QString &name) const {
-    return m_main.settingsStore->folder(section, name, QStringLiteral("Words"));
+    return m_main.settingsStore().folder(section, name, QStringLiteral("Words"));
 }
 
 QString MainSongHost::libraryDatabaseItem() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/FlagScope.h"
 #include "songtext/SongHost.h"
 
 #include <QStringList>
@@ -11,20 +12,6 @@ class QPlainTextEdit;
 namespace tavrel::app {
 
 class MainWindow;
-
-// Sets a flag of the main window for a scope and restores it on every way
-// out, so no command leaves suppressModified or Updating set.
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value) : m_flag(flag), m_old(flag) { m_flag = value; }
-    ~FlagScope() { m_flag = m_old; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 // The song commands' view of the main window: header fields, the song
 // editor, status bar panels, the view state and the hooks through which the

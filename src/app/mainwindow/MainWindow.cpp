@@ -146,10 +146,10 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     setMinimumSize(818, 560);
     resize(kDesignWidth, kDesignHeight);
 
-    settingsStore = new SettingsBinding(this);
-    settingsStore->setObjectName(QStringLiteral("IniS1"));
-    settingsStore->setProgramName(QStringLiteral("Tavrelpad"));
-    settingsStore->setSettingsFileName(QStringLiteral("Settings.ini"));
+    m_settingsStore = new SettingsBinding(this);
+    m_settingsStore->setObjectName(QStringLiteral("IniS1"));
+    m_settingsStore->setProgramName(QStringLiteral("Tavrelpad"));
+    m_settingsStore->setSettingsFileName(QStringLiteral("Settings.ini"));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("MainClient"));
@@ -177,7 +177,7 @@ void MainWindow::assemble(const PartMakers &make) {
     m_printing = make.printing(*this);
     m_previewFile = make.preview(*this);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
-    mainCommands = make.commands(*this);
+    m_commands = make.commands(*this);
     placeTabs();
 
     restoreOnCreate();
@@ -190,17 +190,13 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            WindowPlace(*settingsStore, keys::section::Main).store(this);
+            WindowPlace(*m_settingsStore, keys::section::Main).store(this);
         } catch (...) {
         }
     }
-    // Before the editor and the buttons go: a queue that outlived its editor
-    // would report the loss to buttons already gone. The recent-files list
-    // writes itself to the registry store as it goes.
-    delete songUndo;
-    songUndo = nullptr;
-    delete recentFiles;
-    recentFiles = nullptr;
+    // Before the editor and the buttons go: the commands' undo queue, if it
+    // outlived its editor, would report the loss to buttons already gone.
+    deleteCommands();
 }
 
 void MainWindow::buildMenus() {
@@ -550,19 +546,19 @@ template <class F> void MainWindow::step(F &&body) { platform::runCommand(m_dial
 
 void MainWindow::restoreOnCreate() {
     step([&] { placeMessages(); });
-    step([&] { settingsStore->openSettingsFile(); });
+    step([&] { m_settingsStore->openSettingsFile(); });
     step([&] { restoreGeometry(); });
-    step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
+    step([&] { loadRecentFiles(); });
     step([&] {
-        m_stylesFolder = settingsStore->appDataFolder() + QStringLiteral("Styles/");
+        m_stylesFolder = m_settingsStore->appDataFolder() + QStringLiteral("Styles/");
         loadStyles();
     });
     step([&] {
-        m_styleName = settingsStore->value(keys::section::Style, keys::style::Name);
+        m_styleName = m_settingsStore->value(keys::section::Style, keys::style::Name);
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
-        if (!settingsStore->iniFile() ||
-            !settingsStore->iniFile()->valueExists(keys::section::Style, keys::style::Name))
+        if (!m_settingsStore->iniFile() ||
+            !m_settingsStore->iniFile()->valueExists(keys::section::Style, keys::style::Name))
             m_styleName = StyleManager::kBuiltIn;
         try {
             m_styles.setStyle(m_styleName);
@@ -583,22 +579,22 @@ void MainWindow::restoreOnCreate() {
     // The font the user chose last time, not the design font until the next
     // Settings OK; with none stored the editor keeps its own.
     step([&] {
-        if (settingsStore->shared().editorFontStored())
+        if (m_settingsStore->shared().editorFontStored())
             refreshSongEditorFont();
     });
     step([&] {
-        menusEnabled = true;
+        m_menusEnabled = true;
         updateMenus();
     });
 }
 
 void MainWindow::restoreGeometry() {
     try {
-        WindowPlace(*settingsStore, keys::section::Main).restore(this);
+        WindowPlace(*m_settingsStore, keys::section::Main).restore(this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
-        platform::IniFile *f = settingsStore->iniFile();
+        platform::IniFile *f = m_settingsStore->iniFile();
         if (!f)
             throw;
         auto num = [f](QLatin1StringView key, int def) {
@@ -614,7 +610,7 @@ void MainWindow::restoreGeometry() {
 }
 
 void MainWindow::applyWordWrap() {
-    const QString wrap = settingsStore->value(keys::section::WordWrap, keys::wordWrap::Wrap);
+    const QString wrap = m_settingsStore->value(keys::section::WordWrap, keys::wordWrap::Wrap);
     if (wrap == QLatin1String("no")) {
         m_ui.wordWrapAction->setChecked(false);
         m_ui.songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -679,7 +675,7 @@ void MainWindow::restoreOnShow() {
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         styleList->clear();
         styleList->addItems(names);
-        settingsStore->loadComboBox(keys::section::Style, keys::style::Name, styleList);
+        m_settingsStore->loadComboBox(keys::section::Style, keys::style::Name, styleList);
     });
     step([&] { showPalettes(); });
 }
@@ -687,17 +683,17 @@ void MainWindow::restoreOnShow() {
 void MainWindow::showPalettes() {
     QWidget *tags = m_windows.tags;
     QWidget *chordNames = m_windows.chordNames;
-    if (const std::optional<bool> onTop = settingsStore->shared().stayOnTop()) {
+    if (const std::optional<bool> onTop = m_settingsStore->shared().stayOnTop()) {
         setStayOnTop(tags, *onTop);
         setStayOnTop(chordNames, *onTop);
     }
-    if (tags && settingsStore->value(keys::section::TagNames, keys::palette::Show) == QLatin1String("Yes")) {
-        WindowPlace(*settingsStore, keys::section::TagNames).restorePosition(tags);
+    if (tags && m_settingsStore->value(keys::section::TagNames, keys::palette::Show) == QLatin1String("Yes")) {
+        WindowPlace(*m_settingsStore, keys::section::TagNames).restorePosition(tags);
         tags->show();
     }
     if (chordNames &&
-        settingsStore->value(keys::section::CrdNames, keys::palette::Show) == QLatin1String("Yes")) {
-        WindowPlace(*settingsStore, keys::section::CrdNames).restorePosition(chordNames);
+        m_settingsStore->value(keys::section::CrdNames, keys::palette::Show) == QLatin1String("Yes")) {
+        WindowPlace(*m_settingsStore, keys::section::CrdNames).restorePosition(chordNames);
         chordNames->show();
     }
 }
@@ -708,8 +704,8 @@ void MainWindow::applySettingsEditorFont() {
         bool &flag;
         explicit Quiet(bool &f) : flag(f) { flag = true; }
         ~Quiet() { flag = false; }
-    } quiet(suppressModified);
-    applyEditorFont(m_ui.songEditor, *settingsStore, UnnamedFamily::Apply);
+    } quiet(m_suppressModified);
+    applyEditorFont(m_ui.songEditor, *m_settingsStore, UnnamedFamily::Apply);
 }
 
 bool MainWindow::songTakesPaletteText() const {
@@ -742,7 +738,7 @@ void MainWindow::writeOnClose() {
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
     // Gathered in memory and written to the file once.
     std::optional<platform::IniBatch> batch;
-    if (platform::IniFile *file = settingsStore->iniFile())
+    if (platform::IniFile *file = m_settingsStore->iniFile())
         batch.emplace(*file);
     QWidget *tags = m_windows.tags;
     QWidget *chordNames = m_windows.chordNames;
@@ -750,27 +746,27 @@ void MainWindow::writeOnClose() {
     QWidget *settings = m_windows.settings;
     write([&] {
         if (tags && tags->isVisible()) {
-            settingsStore->setValue(keys::section::TagNames, keys::palette::Show, yes);
-            WindowPlace(*settingsStore, keys::section::TagNames).storePosition(tags);
+            m_settingsStore->setValue(keys::section::TagNames, keys::palette::Show, yes);
+            WindowPlace(*m_settingsStore, keys::section::TagNames).storePosition(tags);
         } else {
-            settingsStore->setValue(keys::section::TagNames, keys::palette::Show, no);
+            m_settingsStore->setValue(keys::section::TagNames, keys::palette::Show, no);
         }
     });
     write([&] {
         if (chordNames && chordNames->isVisible()) {
-            settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, yes);
-            WindowPlace(*settingsStore, keys::section::CrdNames).storePosition(chordNames);
+            m_settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, yes);
+            WindowPlace(*m_settingsStore, keys::section::CrdNames).storePosition(chordNames);
         } else {
-            settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, no);
+            m_settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, no);
         }
     });
     write([&] {
         if (library && library->isVisible())
-            WindowPlace(*settingsStore, keys::section::Crds).storePosition(library);
+            WindowPlace(*m_settingsStore, keys::section::Crds).storePosition(library);
     });
     write([&] {
         if (settings && settings->isVisible())
-            WindowPlace(*settingsStore, keys::section::Settings).storePosition(settings);
+            WindowPlace(*m_settingsStore, keys::section::Settings).storePosition(settings);
     });
     // The other windows still open store what their own close would: the
     // program ends without closing them.
@@ -779,7 +775,7 @@ void MainWindow::writeOnClose() {
         if (auto *window = qobject_cast<ToolWindow *>(other))
             write([&] { window->storePlaceAsClosing(); });
     }
-    write([&] { WindowPlace(*settingsStore, keys::section::Main).store(this); });
+    write([&] { WindowPlace(*m_settingsStore, keys::section::Main).store(this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -797,7 +793,7 @@ void MainWindow::writeOnExit() {
     if (!m_closingWritten)
         writeOnClose();
     try {
-        WindowPlace(*settingsStore, keys::section::Main).store(this);
+        WindowPlace(*m_settingsStore, keys::section::Main).store(this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }
@@ -837,7 +833,7 @@ void MainWindow::refreshStyleList() { m_knownStyles = m_styles.styleNames(); }
 
 // ---- editor helpers ---------------------------------------------------------------
 
-void MainWindow::refreshSongEditorFont() { applyEditorFont(m_ui.songEditor, *settingsStore, UnnamedFamily::KeepCurrent); }
+void MainWindow::refreshSongEditorFont() { applyEditorFont(m_ui.songEditor, *m_settingsStore, UnnamedFamily::KeepCurrent); }
 
 void MainWindow::focusTabEditor(int index) {
     if (index == 1)
@@ -865,7 +861,7 @@ int MainWindow::charFromPos(QPlainTextEdit *Edit, int X, int Y) {
 }
 
 void MainWindow::updateMenus() {
-    if (!menusEnabled)
+    if (!m_menusEnabled)
         return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     const bool canPaste = mime && mime->hasText();

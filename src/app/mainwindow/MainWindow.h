@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/StyleManager.h"
 #include "app/common/SettingsBinding.h"
+#include "app/mainwindow/FlagScope.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -29,10 +30,6 @@ class RichDoc;
 
 namespace tavrel::app {
 class MainCommands;
-class FindDialog;
-class ReplaceDialog;
-class SongUndoQueue;
-class RecentFilesMenu;
 }  // namespace tavrel::app
 
 namespace tavrel::app {
@@ -152,8 +149,11 @@ public:
     // that names no font is applied as it stands, unlike at start-up).
     void applySettingsEditorFont();
 
-    // ---- components ---------------------------------------------------------
-    SettingsBinding *settingsStore = nullptr;
+    // The settings file the window and its parts read and write.
+    SettingsBinding &settingsStore() const { return *m_settingsStore; }
+    // Edit, search, the other windows, help and Exit, with the song's undo
+    // queue, the recent-files list and the search dialogs they use.
+    MainCommands &commands() const { return *m_commands; }
 
     // ---- widgets ---------------------------------------------------------------
     // The window's widgets, for the parts of the program that wire them and
@@ -241,16 +241,25 @@ public:
     // goes through it.
     sheet::RichDoc &previewDoc() const { return *m_previewDoc; }
 
-    // The song editor's undo queue, the recent-files list, the search
-    // dialogs, and the commands that use them.
-    SongUndoQueue *songUndo = nullptr;
-    RecentFilesMenu *recentFiles = nullptr;
-    FindDialog *findDialog = nullptr;
-    ReplaceDialog *replaceDialog = nullptr;
-    MainCommands *mainCommands = nullptr;
-
-    // ---- fields ---------------------------------------------------------------
-    bool suppressModified = false;
+    // ---- the song editor's bookkeeping ---------------------------------------
+    // Set while the program changes the song (a load, a conversion, a font):
+    // its changes mark nothing modified.
+    bool suppressModified() const { return m_suppressModified; }
+    void setSuppressModified(bool on) { m_suppressModified = on; }
+    // Set while the program rewrites the song's text: the Undo and Redo
+    // buttons do not follow the undo queue meanwhile.
+    bool updating() const { return m_updating; }
+    void setUpdating(bool on) { m_updating = on; }
+    // Either flag for a scope, put back as it was on every way out.
+    [[nodiscard]] FlagScope suppressModifiedScope() { return FlagScope(m_suppressModified, true); }
+    [[nodiscard]] FlagScope updatingScope() { return FlagScope(m_updating, true); }
+    // The clipboard commands follow the selection and the clipboard
+    // (updateMenus()) only while the menus are enabled; dirty once the song
+    // has changed, so a selection change updates them.
+    bool menusEnabled() const { return m_menusEnabled; }
+    void setMenusEnabled(bool on) { m_menusEnabled = on; }
+    bool menusDirty() const { return m_menusDirty; }
+    void setMenusDirty(bool on) { m_menusDirty = on; }
 
     // Where message boxes of the main window's commands stand: a third into
     // the window, as placeMessages() last found it.
@@ -260,10 +269,6 @@ public:
     // The styles found in the styles folder, as the style chooser lists them.
     const QStringList &knownStyles() const { return m_knownStyles; }
 
-
-    bool menusDirty = false;
-    bool menusEnabled = false;
-    bool Updating = false;
 
     // Reported once per run when a settings write fails at the end.
     bool settingsWriteFailureReported() const { return m_writeFailureReported; }
@@ -287,10 +292,19 @@ private:
     void keepPaperLook();
     void restoreGeometry();
     template <class F> void step(F &&body);
+    // Kept with the commands, which own the list and the undo queue.
+    void loadRecentFiles();
+    void deleteCommands();
     void reportWriteFailure(const QString &text);
 
     platform::Dialogs &m_dialogs;
     StyleManager m_styles;
+    SettingsBinding *m_settingsStore = nullptr;
+    MainCommands *m_commands = nullptr;
+    bool m_suppressModified = false;
+    bool m_updating = false;
+    bool m_menusEnabled = false;
+    bool m_menusDirty = false;
     SongActions *m_songs = nullptr;
     ProcessActions *m_process = nullptr;
     PrintActions *m_printing = nullptr;

@@ -56,7 +56,7 @@ QString PreviewDocumentFile::saveQuestion(const QString &name, bool hasFile) {
 }
 
 QString PreviewDocumentFile::setting(const QString &section, const QString &key) const {
-    return m_main.settingsStore->value(section, key);
+    return m_main.settingsStore().value(section, key);
 }
 
 void PreviewDocumentFile::clearFocus() {
@@ -142,7 +142,7 @@ void PreviewDocumentFile::open() {
     platform::FileRequest request;
     request.title = OpenTitle;
     request.directory =
-        m_main.settingsStore->folder(settings::keys::section::LEOpen, settings::keys::folder::Open, QStringLiteral("Lyrics"));
+        m_main.settingsStore().folder(settings::keys::section::LEOpen, settings::keys::folder::Open, QStringLiteral("Lyrics"));
     request.filter = Filter;
     const QString path = m_main.dialogs().openFile(&m_main, request);
     if (path.isEmpty())
@@ -228,7 +228,7 @@ void PreviewDocumentFile::writeDocument(const QString &path) {
 
 bool PreviewDocumentFile::saveToChosenFile() {
     QString folder =
-        m_main.settingsStore->folder(settings::keys::section::LESave, settings::keys::folder::Save, QStringLiteral("Lyrics"));
+        m_main.settingsStore().folder(settings::keys::section::LESave, settings::keys::folder::Save, QStringLiteral("Lyrics"));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     platform::FileRequest request;

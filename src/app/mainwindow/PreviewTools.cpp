@@ -231,7 +231,7 @@ void PreviewTools::chooseTextColor() { colorClick(false); }
 void PreviewTools::chooseBackColor() { colorClick(true); }
 
 void PreviewTools::colorClick(bool back) {
-    const QString file = m_main.settingsStore->appDataFolder() + ColorsFile;
+    const QString file = m_main.settingsStore().appDataFolder() + ColorsFile;
     const QList<QColor> stored = platform::CustomColorFile::load(file);
     QList<QColor> custom = stored;
     // The dialog shows an empty slot white, as it does on its own.

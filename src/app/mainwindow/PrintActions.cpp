@@ -74,7 +74,7 @@ void PrintActions::setPrintService(app::PrintService *service) {
 
 app::PrintCommands &PrintActions::commands() {
     if (!m_commands)
-        m_commands = std::make_unique<app::PrintCommands>(*m_main.settingsStore, m_main.dialogs(), service());
+        m_commands = std::make_unique<app::PrintCommands>(m_main.settingsStore(), m_main.dialogs(), service());
     return *m_commands;
 }
 

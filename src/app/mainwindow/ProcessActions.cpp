@@ -65,7 +65,7 @@ using platform::MsgType;
 ProcessActions *wireProcess(MainWindow &main) { return new ProcessActions(main); }
 
 ProcessActions::ProcessActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_builder(main.previewDoc(), *main.settingsStore) {
+    : QObject(&main), m_main(main), m_builder(main.previewDoc(), main.settingsStore()) {
     setObjectName(QStringLiteral("ProcessWiring"));
 
     auto on = [this](QToolButton *button, void (ProcessActions::*slot)()) {
@@ -85,7 +85,7 @@ QString ProcessActions::capo() const {
 
 sheet::PageOrder &ProcessActions::pageOrder() {
     if (!m_orderLoaded) {
-        m_order->load(*m_main.settingsStore);
+        m_order->load(m_main.settingsStore());
         m_orderLoaded = true;
     }
     return *m_order;
@@ -137,13 +137,13 @@ void ProcessActions::processSong() {
         // Whatever fails below, the song editor marks changes again and the
         // menus follow the window again.
         const auto restore = qScopeGuard([this] {
-            m_main.suppressModified = false;
-            m_main.menusDirty = true;
-            m_main.menusEnabled = true;
+            m_main.setSuppressModified(false);
+            m_main.setMenusDirty(true);
+            m_main.setMenusEnabled(true);
         });
-        m_main.menusDirty = false;
-        m_main.menusEnabled = false;
-        m_main.suppressModified = true;
+        m_main.setMenusDirty(false);
+        m_main.setMenusEnabled(false);
+        m_main.setSuppressModified(true);
         // Process reads the song and never changes it: the song's history
         // stays, so an edit made before it can still be taken back.
         buildPage(song);

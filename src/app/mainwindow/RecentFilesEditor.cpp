@@ -3,6 +3,7 @@
 
 #include "app/mainwindow/RecentFilesSort.h"
 #include "app/mainwindow/RecentFilesMenu.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -46,9 +47,9 @@ QString RecentFilesEditor::selectedPath() const { return m_paths.value(m_ui.name
 void RecentFilesEditor::fillList() {
     m_ui.nameList->clear();
     m_paths.clear();
-    if (!m_mainWindow || !m_mainWindow->recentFiles)
+    if (!m_mainWindow || !m_mainWindow->commands().recentFiles())
         return;
-    m_paths = RecentFilesSort::sortByFileName(m_mainWindow->recentFiles->items());
+    m_paths = RecentFilesSort::sortByFileName(m_mainWindow->commands().recentFiles()->items());
     m_ui.nameList->addItems(RecentFilesSort::fileNames(m_paths));
 }
 
@@ -73,8 +74,8 @@ void RecentFilesEditor::deleteSelected() {
         const QListWidgetItem *chosen = m_ui.nameList->currentItem();
         if (row < 0 || row >= m_paths.size() || !chosen || !chosen->isSelected())
             throw listIndexError(row, QStringLiteral("EListError"));
-        if (m_mainWindow && m_mainWindow->recentFiles)
-            m_mainWindow->recentFiles->removeItem(m_paths[row]);
+        if (m_mainWindow && m_mainWindow->commands().recentFiles())
+            m_mainWindow->commands().recentFiles()->removeItem(m_paths[row]);
         m_paths.removeAt(row);
         delete m_ui.nameList->takeItem(row);
         close();

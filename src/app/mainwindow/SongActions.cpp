@@ -62,7 +62,7 @@ void MainWindow::songEditorChanged() {
     if (lines > 0) {
         // Only the mark is touched when nothing changes, so the document's
         // own modification signal does not fire on every keystroke.
-        if (suppressModified) {
+        if (m_suppressModified) {
             if (m_ui.songEditor->document()->isModified())
                 m_ui.songEditor->document()->setModified(false);
             showSongModified(false);
@@ -70,10 +70,10 @@ void MainWindow::songEditorChanged() {
             if (!m_ui.songEditor->document()->isModified())
                 m_ui.songEditor->document()->setModified(true);
             showSongModified(true);
-            menusDirty = true;
+            m_menusDirty = true;
         }
     }
-    if (!Updating && m_ui.songEditor->document()->isUndoAvailable()) {
+    if (!m_updating && m_ui.songEditor->document()->isUndoAvailable()) {
         m_ui.undoButton->setEnabled(true);
         m_ui.undoAction->setEnabled(true);
     }
@@ -171,7 +171,7 @@ SongActions::SongActions(MainWindow &main)
                              m_main.ui().ccliEdit, m_main.ui().keyEdit, m_main.ui().bpmEdit})
         connect(field, &QLineEdit::textEdited, this, [this] { headerEdited(); });
     connect(m_main.ui().capoBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_main.suppressModified)
+        if (!m_main.suppressModified())
             headerEdited();
     });
 }
@@ -225,8 +225,8 @@ void SongActions::showFormattedView() {
 void SongActions::toggleFormat() {
     clearFocus();
     // The conversion keeps the song's modified state as it was.
-    m_main.suppressModified = !m_main.ui().songEditor->document()->isModified();
-    const auto done = qScopeGuard([this] { m_main.suppressModified = false; });
+    m_main.setSuppressModified(!m_main.ui().songEditor->document()->isModified());
+    const auto done = qScopeGuard([this] { m_main.setSuppressModified(false); });
     if (m_host.previewTabActive()) {
         message(songtext::SongCommands::NotOnThisTab);
         return;
@@ -237,7 +237,7 @@ void SongActions::toggleFormat() {
         message(NothingToFormat);
         return;
     }
-    FlagScope updating(m_main.Updating, true);
+    const FlagScope updating = m_main.updatingScope();
     if (m_main.ui().formatButton->property("Tag").toInt() != TagFormatted) {
         // Chords stand over their syllables in the font the user sees.
         m_view.setTextWidth(songtext::fontTextWidth(m_main.ui().songEditor->font()));
@@ -263,7 +263,7 @@ void SongActions::reloadUnformatted() {
     m_main.ui().reloadButton->setEnabled(false);
     showFormattedView();
     {
-        FlagScope updating(m_main.Updating, true);
+        const FlagScope updating = m_main.updatingScope();
         replaceEditorText(m_reloadLines);
     }
     m_host.clearUndo();
@@ -338,7 +338,7 @@ void SongActions::startTransposition() {
     const QStringList original = song.lines;
     m_modifiedBeforeTransposition = m_host.editorModified();
     m_headerBeforeTransposition = m_host.header();
-    const QString position = m_main.settingsStore->shared().transposePosition();
+    const QString position = m_main.settingsStore().shared().transposePosition();
     const QString refusal = m_transposition.start(song, m_formatted, position);
     if (!refusal.isEmpty()) {
         message(refusal);
@@ -347,7 +347,7 @@ void SongActions::startTransposition() {
     m_fileButtonStates = std::move(before);
     m_main.ui().songEditor->setReadOnly(true);
     DisableFileButtons();
-    m_main.menusEnabled = false;
+    m_main.setMenusEnabled(false);
     if (song.lines != original)
         replaceEditorText(song.lines);
     // Bracketing the bare chords is the mode's own doing, not a change to the song.
@@ -388,7 +388,7 @@ void SongActions::endTransposition() {
         b->setEnabled(false);
     m_main.ui().songEditor->setReadOnly(false);
     m_host.clearUndo();
-    m_main.menusEnabled = true;
+    m_main.setMenusEnabled(true);
 }
 
 void SongActions::transposeStep(bool up) {

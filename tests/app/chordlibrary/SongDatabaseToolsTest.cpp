@@ -41,13 +41,13 @@ protected:
         setting("Instrument", "6strDB", "Chord.dat");
         make();
         app::Program::joinProcess(*main, chords.get());
-        create = std::make_unique<app::CreateDatabaseDialog>(*main->settingsStore, dialogs);
+        create = std::make_unique<app::CreateDatabaseDialog>(main->settingsStore(), dialogs);
         app::Program::joinChordDialogs(*chords, nullptr, nullptr, nullptr, create.get());
-        vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
+        vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
         auto *song = new app::MainSongEditor(*main);
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
-        names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
+        names = std::make_unique<app::ChordNamePalette>(main->settingsStore(), dialogs);
         names->setSongEditor(song);
         names->setLibrary(chords.get());
         main->show();

@@ -48,7 +48,7 @@ TEST_F(DesktopUnderWm, ThePrintDialogStandsAboveAPaletteKeptOnTop) {
     auto main = makeMain();
     main->show();
     waitFramed(main.get());
-    app::TagPalette tags(*main->settingsStore, dialogs);
+    app::TagPalette tags(main->settingsStore(), dialogs);
     app::setStayOnTop(&tags, true);
     tags.move(main->geometry().center() - QPoint(tags.width() / 2, tags.height() / 2));
     tags.show();

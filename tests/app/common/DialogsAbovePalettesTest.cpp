@@ -7,6 +7,7 @@
 #include "app/chordlibrary/EditChordDialog.h"
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/FindDialog.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/ReplaceDialog.h"
 #include "app/palettes/ChordVariationsTool.h"
@@ -164,13 +165,13 @@ TEST_F(DialogsAbovePalettes, FindAndReplaceStandAboveThem) {
         showPaletteOnTop(program->tagPalette(), paletteShowing);
         main().ui().findAction->trigger();
         settle();
-        ASSERT_TRUE(main().findDialog->isVisible());
-        EXPECT_EQ(staysOnTop(main().findDialog), paletteShowing);
-        main().findDialog->close();
+        ASSERT_TRUE(main().commands().findDialog()->isVisible());
+        EXPECT_EQ(staysOnTop(main().commands().findDialog()), paletteShowing);
+        main().commands().findDialog()->close();
         main().ui().replaceAction->trigger();
         settle();
-        ASSERT_TRUE(main().replaceDialog->isVisible());
-        EXPECT_EQ(staysOnTop(main().replaceDialog), paletteShowing);
-        main().replaceDialog->close();
+        ASSERT_TRUE(main().commands().replaceDialog()->isVisible());
+        EXPECT_EQ(staysOnTop(main().commands().replaceDialog()), paletteShowing);
+        main().commands().replaceDialog()->close();
     }
 }

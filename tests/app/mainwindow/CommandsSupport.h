@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppFixture.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/SongUndoQueue.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ protected:
     // What a song load leaves: the text, an empty history, the caret at the top.
     void load(const QString &text) {
         main->ui().songEditor->setPlainText(text);
-        main->songUndo->clear();
+        main->commands().songUndo()->clear();
     }
     QString songText() const { return app::SongUndoQueue::editorText(main->ui().songEditor); }
 

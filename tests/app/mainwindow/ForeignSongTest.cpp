@@ -203,7 +203,7 @@ namespace tavrel::test {
 TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     writeDatabase("6str", "Open.dat", "3:0,0,0,2,3,2<D>11\r\n2:0,0,2,2,2,0<A>11\r\n", "D3,A3,D4,G4,B4,D5\r\n");
     app::MainWindow &m = window();
-    app::CreateDatabaseDialog create(*m.settingsStore, dialogs);
+    app::CreateDatabaseDialog create(m.settingsStore(), dialogs);
     app::Program::joinChordDialogs(*chords, nullptr, nullptr, nullptr, &create);
     const QString path = songFile("open.dbt", "{t:Open}\r\n{cdb:Open.dat|6str}\r\n[D]Far a[A]way\r\n");
     open(m, path, false);

@@ -51,8 +51,8 @@ TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSong
     EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_EQ(mark(*main), "");
     EXPECT_FALSE(main->ui().songEditor->document()->isModified());
-    EXPECT_FALSE(main->suppressModified);
-    EXPECT_FALSE(main->Updating);
+    EXPECT_FALSE(main->suppressModified());
+    EXPECT_FALSE(main->updating());
 
     main->ui().unformatAction->trigger();
     expectView(*main, false);
@@ -119,7 +119,7 @@ TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
     EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::NotOnThisTab);
     EXPECT_EQ(editorLines(*main), song);
     expectView(*main, false);
-    EXPECT_FALSE(main->suppressModified);
+    EXPECT_FALSE(main->suppressModified());
 }
 
 TEST_F(SongWindowTest, ReloadBringsBackTheLastFormattedText) {
@@ -146,7 +146,7 @@ TEST_F(SongWindowTest, ReloadBringsBackTheLastFormattedText) {
     expectView(*main, true);
     EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_EQ(mark(*main), "File has been modified");
-    EXPECT_FALSE(main->Updating);
+    EXPECT_FALSE(main->updating());
 
     // Back from the reloaded view: the song as it was at that Format, the
     // chords written together before one syllable included.

@@ -85,7 +85,7 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
     const QString other = songFile("other.dbt", "{t:Other}\r\n[D]other song\r\n");
     const QString pro = songFile("other.cho", "{title: Other}\r\n[D]other song\r\n");
     int exits = 0;
-    main->mainCommands->exitApplication = [&] { ++exits; };
+    main->commands().exitApplication = [&] { ++exits; };
 
     const struct {
         const char *way;

@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "app/mainwindow/MainCommands.h"
 
 #include "app/mainwindow/FindDialog.h"
 #include "app/mainwindow/ReplaceDialog.h"
@@ -120,7 +121,7 @@ TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
 }
 
 TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     struct Case {
         const char *what;
         std::function<std::unique_ptr<QWidget>()> make;
@@ -184,7 +185,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
 }
 
 TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
-    app::SettingsDialog dlg(*main->settingsStore, dialogs);
+    app::SettingsDialog dlg(main->settingsStore(), dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -212,24 +213,24 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
         {"Find Next in the find dialog",
          [&] {
              main->ui().findButton->click();
-             main->findDialog->setFindText("sweet");
-             main->findDialog->findNextButton()->click();
+             main->commands().findDialog()->setFindText("sweet");
+             main->commands().findDialog()->findNextButton()->click();
          }},
         {"Find Next from the menu", [&] { main->ui().findNextAction->trigger(); }},
         {"Find Next in the replace dialog",
          [&] {
              main->ui().replaceButton->click();
-             main->replaceDialog->setFindText("wretch");
-             main->replaceDialog->findNextButton()->click();
+             main->commands().replaceDialog()->setFindText("wretch");
+             main->commands().replaceDialog()->findNextButton()->click();
          }},
         {"Replace", [&] {
-             main->replaceDialog->setReplaceText("soul");
-             main->replaceDialog->replaceButton()->click();
+             main->commands().replaceDialog()->setReplaceText("soul");
+             main->commands().replaceDialog()->replaceButton()->click();
          }},
         {"Replace All", [&] {
-             main->replaceDialog->setFindText("a");
-             main->replaceDialog->setReplaceText("a");
-             main->replaceDialog->replaceAllButton()->click();
+             main->commands().replaceDialog()->setFindText("a");
+             main->commands().replaceDialog()->setReplaceText("a");
+             main->commands().replaceDialog()->replaceAllButton()->click();
          }},
     };
     for (const Step &s : steps) {
@@ -246,7 +247,7 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
 }
 
 TEST_F(KeysTest, WindowsWithOnlyACloseBoxOfferNoMinimiseOrMaximise) {
-    app::WordSheetsWindow words(*main->settingsStore, dialogs);
+    app::WordSheetsWindow words(main->settingsStore(), dialogs);
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
     auto onlyClose = [](const QWidget *w) {
@@ -313,7 +314,7 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
 TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
-    app::StyleChooser styles(*main->settingsStore, dialogs);
+    app::StyleChooser styles(main->settingsStore(), dialogs);
     styles.setMainWindow(main.get());
     for (QWidget *w : std::initializer_list<QWidget *>{&find, &replace, &styles}) {
         SCOPED_TRACE(w->objectName().toStdString());
@@ -334,7 +335,7 @@ TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
 }
 
 TEST_F(KeysTest, ColourSwatchesTakeTheFocusByTabAndOpenTheColourDialogByKey) {
-    app::SettingsDialog dlg(*main->settingsStore, dialogs);
+    app::SettingsDialog dlg(main->settingsStore(), dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));

@@ -85,15 +85,15 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
             EXPECT_EQ(m.pos, std::optional<QPoint>(dlgPos()));
         // Refused means refused: no tab switch, no dialog, the song as it was.
         EXPECT_EQ(main->ui().tabs->currentIndex(), c.tab);
-        EXPECT_FALSE(main->findDialog->isVisible());
-        EXPECT_FALSE(main->replaceDialog->isVisible());
+        EXPECT_FALSE(main->commands().findDialog()->isVisible());
+        EXPECT_FALSE(main->commands().replaceDialog()->isVisible());
     }
 }
 
 TEST_F(CommandsTest, EditCommandsActOnTheEditorOfTheShownTab) {
     QClipboard *clip = QGuiApplication::clipboard();
     load(QStringLiteral("one two three"));
-    main->menusDirty = true;  // as a loaded song leaves it
+    main->setMenusDirty(true);  // as a loaded song leaves it
     main->ui().previewEditor->setPlainText(QStringLiteral("preview words"));
 
     // Editor tab: the song editor.
@@ -166,14 +166,14 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
 
     // Fresh from start: a selection enables nothing, the song has not changed
     // (text the program puts in without a modified mark is no change).
-    main->suppressModified = true;
+    main->setSuppressModified(true);
     main->ui().songEditor->setPlainText(QStringLiteral("some words"));
-    main->suppressModified = false;
+    main->setSuppressModified(false);
     select(0, 4);
     EXPECT_EQ(enabled(selectionItems), 0);
 
     // Once the song is loaded or edited, the selection counts.
-    main->menusDirty = true;
+    main->setMenusDirty(true);
     select(0, 5);
     EXPECT_EQ(enabled(selectionItems), 9);
     EXPECT_EQ(enabled(pasteItems), 0);
@@ -197,7 +197,7 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
 
     // While enabling is off (transposing, building the page) nothing follows.
     toEditor();
-    main->menusEnabled = false;
+    main->setMenusEnabled(false);
     caretAt(1);
     EXPECT_EQ(enabled(selectionItems), 9);
     // Undo, Redo and Select All are not this list's business.
@@ -247,13 +247,13 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
     EXPECT_EQ(songText(), typed.left(12) + "!");
 
     // While the program rewrites the song, the buttons stay as they are.
-    main->Updating = true;
-    main->songUndo->clear();
+    main->setUpdating(true);
+    main->commands().songUndo()->clear();
     EXPECT_TRUE(main->ui().undoButton->isEnabled());
-    main->Updating = false;
+    main->setUpdating(false);
 
     // Delete is an edit like typing: one Undo takes it back.
-    main->menusDirty = true;  // as the song's first change leaves it
+    main->setMenusDirty(true);  // as the song's first change leaves it
     type(QStringLiteral("xy"));
     EXPECT_TRUE(main->ui().undoButton->isEnabled());
     select(0, 3);
@@ -266,7 +266,7 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
 
 TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     load(QStringLiteral("first line\nsecond line\n"));
-    main->menusDirty = true;
+    main->setMenusDirty(true);
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted\nblock\nof lines"));
     caretAt(11);
     main->ui().pasteAction->trigger();
@@ -278,10 +278,10 @@ TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     EXPECT_EQ(songText(), pasted);
 
     // A key that changes nothing records nothing.
-    const int depth = main->songUndo->count();
+    const int depth = main->commands().songUndo()->count();
     key(Qt::Key_Left, QString());
     key(Qt::Key_Shift, QString());
-    EXPECT_EQ(main->songUndo->count(), depth);
+    EXPECT_EQ(main->commands().songUndo()->count(), depth);
     main->ui().undoAction->trigger();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
 }
@@ -357,9 +357,9 @@ public:
 
 TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem) {
     RecordingOpener opener;
-    main->mainCommands->setUrlOpener(opener);
-    const QString data = main->settingsStore->appDataFolder();
-    const QString docs = main->settingsStore->documentsFolder();
+    main->commands().setUrlOpener(opener);
+    const QString data = main->settingsStore().appDataFolder();
+    const QString docs = main->settingsStore().documentsFolder();
     const QString help = data + "Help/tavrelpad.chm", guide = docs + "QuickStart.pdf";
     struct Case {
         const char *what;

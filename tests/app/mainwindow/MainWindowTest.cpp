@@ -34,7 +34,7 @@ struct Palettes {
     std::unique_ptr<app::TagPalette> tags;
     std::unique_ptr<app::ChordNamePalette> crdNames;
     Palettes(app::MainWindow &m, platform::Dialogs &d)
-        : main(m), ini(*m.settingsStore), dialogs(d), tags(new app::TagPalette(ini, d)),
+        : main(m), ini(m.settingsStore()), dialogs(d), tags(new app::TagPalette(ini, d)),
           crdNames(new app::ChordNamePalette(ini, d)) {
         app::MainWindow::Windows windows;
         windows.tags = tags.get();
@@ -69,7 +69,7 @@ TEST_F(AppTest, CreationBuildsTheFrameAndRestoresGeometry) {
     EXPECT_TRUE(main->ui().songEditor->font().bold());
     EXPECT_EQ(main->ui().songStatusBar->findChildren<QLabel *>().size(), 4);
     EXPECT_EQ(main->ui().previewStatusBar->findChildren<QLabel *>().size(), 3);
-    EXPECT_TRUE(main->menusEnabled);
+    EXPECT_TRUE(main->menusEnabled());
     EXPECT_FALSE(main->ui().undoButton->isEnabled());
     EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_FALSE(main->ui().unformatAction->isEnabled());
@@ -123,7 +123,7 @@ TEST_F(AppTest, DamagedWindowSizeStartsAtTheDesignSize) {
         auto main = makeMain();
         EXPECT_EQ(main->size(), c.size) << c.main.constData();
         EXPECT_EQ(main->pos(), QPoint(150, 90));
-        EXPECT_TRUE(main->menusEnabled);
+        EXPECT_TRUE(main->menusEnabled());
         main->show();  // showing reads the geometry again, with the same mending
         settle();
         EXPECT_EQ(main->size(), c.size);
@@ -141,7 +141,7 @@ TEST_F(AppTest, UnknownStyleIsReportedAndTheRestOfCreationHappens) {
     EXPECT_EQ(main->styles().activeStyle(), "Windows");
     EXPECT_EQ(main->styleName(), "Bogus");
     EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_TRUE(main->menusEnabled);
+    EXPECT_TRUE(main->menusEnabled());
     EXPECT_EQ(qApp->styleSheet(), "");
 }
 
@@ -333,7 +333,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     QObject::connect(main.get(), &MainWindow::closed, [&] { closed = true; });
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(closed);
-    settings::SettingsStore &s = *main->settingsStore;
+    settings::SettingsStore &s = main->settingsStore();
     EXPECT_EQ(s.value("TagNames", "Show"), "Yes");
     EXPECT_EQ(s.value("TagNames", "Left"), "420");
     EXPECT_EQ(s.value("TagNames", "Top"), "430");

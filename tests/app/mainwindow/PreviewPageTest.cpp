@@ -34,7 +34,7 @@ protected:
     // Printing, with the print preview window joined.
     app::MainWindow &ready() {
         app::MainWindow &m = PreviewPrintTest::ready();
-        preview = std::make_unique<app::PrintPreviewWindow>(*m.settingsStore, dialogs);
+        preview = std::make_unique<app::PrintPreviewWindow>(m.settingsStore(), dialogs);
         m.printing().setPreviewWindow(preview.get());
         return m;
     }
@@ -96,7 +96,7 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
     // change in the settings or at a fresh start.
     setScreenMargins("6", "7", "8", "9");
     setting("Send", "Save", "1");  // Process asks to save a modified page
-    m.process().pageOrder().load(*m.settingsStore);
+    m.process().pageOrder().load(m.settingsStore());
 
     struct Then {
         const char *what;
@@ -167,7 +167,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         sheets << lyricDir + "/" + name + ".rtf";
         saveAs(sheets.last());
     }
-    app::SetListWindow lyrics(*m.settingsStore, dialogs);
+    app::SetListWindow lyrics(m.settingsStore(), dialogs);
     lyrics.setMain(&m);
 
     struct Build {

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
@@ -127,10 +128,10 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
             expectedLines.last() += " x";
             pump();
             ASSERT_TRUE(m.ui().songEditor->document()->isModified());
-            ASSERT_TRUE(m.songUndo->canUndo());
+            ASSERT_TRUE(m.commands().songUndo()->canUndo());
         }
         m.ui().tabs->setCurrentIndex(0);
-        const int historyBefore = m.songUndo->position();
+        const int historyBefore = m.commands().songUndo()->position();
         m.ui().processButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -154,9 +155,9 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_EQ(frame.topMargin(), 20);
 
         // The window's flags and lists after a build.
-        EXPECT_FALSE(m.suppressModified);
-        EXPECT_TRUE(m.menusDirty);
-        EXPECT_TRUE(m.menusEnabled);
+        EXPECT_FALSE(m.suppressModified());
+        EXPECT_TRUE(m.menusDirty());
+        EXPECT_TRUE(m.menusEnabled());
         EXPECT_TRUE(m.songs().reloadLines().isEmpty());
         EXPECT_FALSE(m.ui().reloadButton->isEnabled());
         // The song itself is as it was, modified or not, and so is its
@@ -164,9 +165,9 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), expectedLines);
         EXPECT_EQ(m.ui().songEditor->document()->isModified(), modified);
         EXPECT_EQ(m.ui().songPanels[1]->text(), modified ? "File has been modified" : "");
-        EXPECT_EQ(m.songUndo->position(), historyBefore);
+        EXPECT_EQ(m.commands().songUndo()->position(), historyBefore);
         if (modified) {
-            EXPECT_TRUE(m.songUndo->canUndo());
+            EXPECT_TRUE(m.commands().songUndo()->canUndo());
             EXPECT_TRUE(m.ui().undoButton->isEnabled());
         }
 
@@ -198,7 +199,7 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
 
     // The next song's page and lists hold only its own chords.
     setting("Chords", "Sorted", "0");
-    m.process().pageOrder().load(*m.settingsStore);
+    m.process().pageOrder().load(m.settingsStore());
     song({"[Am]x [Zz]y [Am]z"});
     m.ui().processButton->click();
     pictures = 0;
@@ -252,7 +253,7 @@ TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
         SCOPED_TRACE(c.what);
         // A first page, built without a question; a new page counts as modified.
         setting("Send", "Save", "0");
-        m.process().pageOrder().load(*m.settingsStore);
+        m.process().pageOrder().load(m.settingsStore());
         song({"[G]la"}, "First");
         m.ui().processButton->click();
         ASSERT_EQ(previewTexts().value(0), "First");
@@ -260,7 +261,7 @@ TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
         const bool firstModified = m.previewFile().isModified();
 
         setting("Send", "Save", c.saveOnProcess);
-        m.process().pageOrder().load(*m.settingsStore);
+        m.process().pageOrder().load(m.settingsStore());
         dialogs.messages.clear();
         dialogs.answers.push_back(c.answer);
         song({"[C]lo"}, "Second");
@@ -286,8 +287,8 @@ TEST_F(ProcessTest, AFailedBuildLeavesNoFlagSetAndNoUpdatesHeld) {
     m.ui().refreshButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "'big' is not a valid integer value");
-    EXPECT_FALSE(m.suppressModified);
-    EXPECT_TRUE(m.menusEnabled);
+    EXPECT_FALSE(m.suppressModified());
+    EXPECT_TRUE(m.menusEnabled());
     EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
     EXPECT_TRUE(m.songs().reloadLines().isEmpty());
     // What was built before the failure stays.
@@ -372,7 +373,7 @@ TEST_F(ProcessTest, EveryNewPageDrawsItsTitle) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         setting("Send", "Save", c.saveOnProcess);
-        m.process().pageOrder().load(*m.settingsStore);
+        m.process().pageOrder().load(m.settingsStore());
         song({"[G]la", "{soc}", "[D]x", "{eoc}"}, c.what);
         m.previewFile().setModified(c.pageModified);
         if (c.pageModified)

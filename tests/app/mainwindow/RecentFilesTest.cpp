@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "app/mainwindow/MainCommands.h"
 
 #include "app/Program.h"
 #include "app/Provision.h"
@@ -111,7 +112,7 @@ TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
     // folders shows twice, and names that differ in case are two songs.
     EXPECT_EQ(captions(main->ui().recentMenu),
               QStringList({"Four.dbt", "Three.dbt", "song.dbt", "Song.dbt", "Two.dbt", "One.dbt"}));
-    EXPECT_EQ(main->recentFiles->items().last(), songDir + "/b/One.dbt");
+    EXPECT_EQ(main->commands().recentFiles()->items().last(), songDir + "/b/One.dbt");
 
     main->ui().recentMenu->actions()[3]->trigger();
     EXPECT_EQ(main->ui().titleEdit->text(), "Title of Song.dbt");
@@ -126,12 +127,12 @@ TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
 
     // A song that is gone is reported by the open and stays in the list.
     ASSERT_TRUE(QFile::remove(songDir + "/Two.dbt"));
-    const QStringList before = main->recentFiles->items();
+    const QStringList before = main->commands().recentFiles()->items();
     dialogs.answers.assign({ModalResult::Cancel});
     main->ui().recentMenu->actions()[captions(main->ui().recentMenu).indexOf("Two.dbt")]->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::FileNoLongerExists);
-    EXPECT_EQ(main->recentFiles->items(), before);
+    EXPECT_EQ(main->commands().recentFiles()->items(), before);
     EXPECT_EQ(main->ui().titleEdit->text(), "Title of b/One.dbt");
 }
 
@@ -139,12 +140,12 @@ TEST_F(RecentFilesTest, OpeningASongEmptiesTheUndoHistory) {
     auto main = songMain();
     main->ui().songEditor->setFocus();
     typeAtEnd(*main, "typed before");
-    ASSERT_TRUE(main->songUndo->canUndo());
+    ASSERT_TRUE(main->commands().songUndo()->canUndo());
     ASSERT_TRUE(main->ui().undoButton->isEnabled());
     dialogs.answers.assign({ModalResult::No});  // not saving what was typed
     openSong(*main, songFile("Fresh.dbt", song("Fresh")));
     EXPECT_EQ(main->ui().titleEdit->text(), "Fresh");
-    EXPECT_FALSE(main->songUndo->canUndo());
+    EXPECT_FALSE(main->commands().songUndo()->canUndo());
     EXPECT_FALSE(main->ui().undoButton->isEnabled());
     EXPECT_FALSE(main->ui().redoButton->isEnabled());
     main->ui().undoAction->trigger();

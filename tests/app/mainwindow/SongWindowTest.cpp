@@ -54,8 +54,8 @@ TEST_F(SongWindowTest, OpenFillsTheHeaderEditorPanelsAndLabel) {
     EXPECT_FALSE(main->ui().songEditor->document()->isModified());
     EXPECT_FALSE(main->ui().reloadButton->isEnabled());
     EXPECT_EQ(recent, QStringList{path});
-    EXPECT_FALSE(main->suppressModified);
-    EXPECT_FALSE(main->Updating);
+    EXPECT_FALSE(main->suppressModified());
+    EXPECT_FALSE(main->updating());
 }
 
 TEST_F(SongWindowTest, EditingMarksTheSongAndSaveWritesItByteForByte) {
@@ -123,9 +123,9 @@ TEST_F(SongWindowTest, LineCountFollowsTheEditor) {
     EXPECT_EQ(mark(*main), "File has been modified");
     main->ui().songEditor->setPlainText("");
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->suppressModified = true;
+    main->setSuppressModified(true);
     main->ui().songEditor->setPlainText("by program");
-    main->suppressModified = false;
+    main->setSuppressModified(false);
     EXPECT_EQ(mark(*main), "");
     EXPECT_FALSE(main->ui().songEditor->document()->isModified());
 }
@@ -186,7 +186,7 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
         EXPECT_EQ(mark(*main), "File has been modified");
         EXPECT_EQ(TestEnv::readFile(path), original);
-        EXPECT_FALSE(main->suppressModified);
+        EXPECT_FALSE(main->suppressModified());
         // Back to a plain Editor tab for the next case, discarding the edit.
         if (main->songs().isFormatted())
             main->ui().formatButton->click();
@@ -487,7 +487,7 @@ TEST_F(SongWindowTest, ExitAsksBeforeAModifiedSongIsLost) {
     const QString path = songCopy(kSongRoundTrip);
     const QByteArray original = TestEnv::readFile(path);
     int exits = 0;
-    main->mainCommands->exitApplication = [&] { ++exits; };
+    main->commands().exitApplication = [&] { ++exits; };
 
     main->ui().exitAction->trigger();
     EXPECT_EQ(exits, 1) << "an empty, unmodified song ends the run at once";

@@ -94,7 +94,7 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     for (QToolButton *b : {main->ui().upButton, main->ui().downButton, main->ui().undoButton, main->ui().redoButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(main->songs().transposition().bracketedLines().isEmpty());
-    EXPECT_TRUE(main->menusEnabled);
+    EXPECT_TRUE(main->menusEnabled());
 }
 
 TEST_F(SongWindowTest, TranspositionSpellsAsTheSettingSays) {

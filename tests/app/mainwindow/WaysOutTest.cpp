@@ -43,7 +43,7 @@ TEST_F(AppTest, EveryWayOutKeepsThePalettesAndEveryWindowsPlace) {
     const Way ways[] = {
         {"File > Exit",
          [&](app::Program &p) {
-             p.mainWindow()->mainCommands->exitApplication = [&] { ++exits; };
+             p.mainWindow()->commands().exitApplication = [&] { ++exits; };
              p.mainWindow()->ui().exitAction->trigger();
              EXPECT_EQ(exits, 1);
          }},
@@ -80,7 +80,7 @@ TEST_F(AppTest, EveryWayOutKeepsThePalettesAndEveryWindowsPlace) {
             expected.emplace_back(m.section, "Left", QString::number(m.window->geometry().x()));
             expected.emplace_back(m.section, "Top", QString::number(m.window->geometry().y()));
         }
-        platform::IniFile &file = *program.mainWindow()->settingsStore->iniFile();
+        platform::IniFile &file = *program.mainWindow()->settingsStore().iniFile();
         const int before = file.commits();
         way.leave(program);
         settle();

@@ -1,4 +1,5 @@
 #include "app/palettes/PalettesFixture.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
@@ -45,7 +46,7 @@ protected:
         app::Program::joinProcess(*main, chords.get());
         main->show();
         joinPalettes();
-        vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
+        vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         vars->show();
@@ -176,7 +177,7 @@ TEST_F(EditsTest, OneUndoTakesBackEachEditAlsoAfterAProcess) {
                 EXPECT_EQ(str(songText()), str(edited));  // Process reads the song, it does not change it
                 main->ui().tabs->setCurrentIndex(0);
             }
-            EXPECT_TRUE(main->songUndo->canUndo());
+            EXPECT_TRUE(main->commands().songUndo()->canUndo());
             EXPECT_TRUE(main->ui().undoButton->isEnabled());
             main->ui().undoButton->click();
             EXPECT_EQ(str(songText()), str(song));

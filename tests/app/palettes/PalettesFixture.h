@@ -25,8 +25,8 @@ protected:
     // Joins the palettes and the drop side to the main window and the
     // library as the program joins them.
     void joinPalettes() {
-        names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
-        tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
+        names = std::make_unique<app::ChordNamePalette>(main->settingsStore(), dialogs);
+        tags = std::make_unique<app::TagPalette>(main->settingsStore(), dialogs);
         song = new app::MainSongEditor(*main);
         names->setSongEditor(song);
         tags->setSongEditor(song);

@@ -367,7 +367,7 @@ TEST_F(PalettesTest, TheStayOnTopSettingReachesBothPalettesAndKeepsThemWorking) 
     names->show();
     for (const char *value : {"1", "0"}) {
         SCOPED_TRACE(value);
-        main->settingsStore->setValue("TagsChords", "OnTop", value);
+        main->settingsStore().setValue("TagsChords", "OnTop", value);
         main->showPalettes();
         const bool on = QString(value) == "1";
         EXPECT_EQ(tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);

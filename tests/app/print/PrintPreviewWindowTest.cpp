@@ -62,7 +62,7 @@ protected:
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         main->printing().setPrintService(pdf.get());
-        preview = std::make_unique<app::PrintPreviewWindow>(*main->settingsStore, dialogs);
+        preview = std::make_unique<app::PrintPreviewWindow>(main->settingsStore(), dialogs);
         main->printing().setPreviewWindow(preview.get());
         main->previewFile().setName("Amazing Grace");
     }
@@ -261,7 +261,7 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
     previewButton("btnClose")->click();
     settle();
     EXPECT_FALSE(preview->isVisible());
-    settings::SettingsStore &ini = *main->settingsStore;
+    settings::SettingsStore &ini = main->settingsStore();
     EXPECT_EQ(QStringList({ini.value("PrintPreview", "Left"), ini.value("PrintPreview", "Top"),
                            ini.value("PrintPreview", "Width"), ini.value("PrintPreview", "Height")}),
               QStringList({"140", "95", "760", "560"}));
@@ -297,8 +297,8 @@ TEST_F(PrintPreviewWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAP
     QTest::keyClick(zoom->lineEdit(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(preview->isVisible());
-    EXPECT_EQ(main->settingsStore->value("PrintPreview", "Left"), "150");
-    EXPECT_EQ(main->settingsStore->value("PrintPreview", "Top"), "96");
+    EXPECT_EQ(main->settingsStore().value("PrintPreview", "Left"), "150");
+    EXPECT_EQ(main->settingsStore().value("PrintPreview", "Top"), "96");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
@@ -347,7 +347,7 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
 
 TEST_F(PrintPreviewWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
     fillPreview({"One"});
-    main->settingsStore->setValue("RVE", "Left", "wide");
+    main->settingsStore().setValue("RVE", "Left", "wide");
     main->ui().printPreviewButton->click();
     EXPECT_EQ(messageTexts(), QStringList({"'wide' is not a valid integer value"}));
     EXPECT_FALSE(preview->isVisible());
@@ -364,14 +364,14 @@ namespace {
 TEST_F(PrintPreviewWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
     QTextDocument sheet;
     QTextCursor(&sheet).insertText("Amazing grace how sweet the sound");
-    main->settingsStore->setValue("WordSheets", "Header", "Sunday Songs");
+    main->settingsStore().setValue("WordSheets", "Header", "Sunday Songs");
 
     // A header size that is no number stops before the preview changes.
-    main->settingsStore->setValue("WSFont", "FontSize", "12pt");
+    main->settingsStore().setValue("WSFont", "FontSize", "12pt");
     EXPECT_THROW(main->printing().previewWordSheet(sheet), Error);
     EXPECT_FALSE(preview->isVisible());
 
-    main->settingsStore->setValue("WSFont", "FontSize", "14");
+    main->settingsStore().setValue("WSFont", "FontSize", "14");
     main->printing().previewWordSheet(sheet);
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->twoColumns());

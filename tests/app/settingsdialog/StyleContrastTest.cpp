@@ -295,14 +295,14 @@ TEST_F(StyleContrastTest, EveryShippedStyleKeepsTextReadable) {
         ContrastWalk walk;
         walk.walk(&m);
 
-        app::SettingsDialog settingsWindow(*m.settingsStore, dialogs);
+        app::SettingsDialog settingsWindow(m.settingsStore(), dialogs);
         settingsWindow.show();
         settle();
         walk.walk(&settingsWindow);
         settingsWindow.hide();
 
         app::PdfPrintService pdf(TestEnv::home() + "/unused.pdf", 100);
-        app::PrintPreviewWindow preview(*m.settingsStore, dialogs);
+        app::PrintPreviewWindow preview(m.settingsStore(), dialogs);
         m.printing().setPrintService(&pdf);
         m.printing().setPreviewWindow(&preview);
         m.ui().printPreviewButton->click();

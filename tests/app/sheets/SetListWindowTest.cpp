@@ -41,7 +41,7 @@ protected:
         writeSettings(test::kPlainSettings);
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        lyrics = std::make_unique<app::SetListWindow>(*main->settingsStore, dialogs);
+        lyrics = std::make_unique<app::SetListWindow>(main->settingsStore(), dialogs);
         lyrics->setMain(main.get());
         app::Program::joinSetList(*main, *lyrics);
         lyrics->show();
@@ -165,7 +165,7 @@ TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
 }
 
 TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
-    const QString docsLyrics = main->settingsStore->documentsFolder() + "Lyrics";
+    const QString docsLyrics = main->settingsStore().documentsFolder() + "Lyrics";
     EXPECT_EQ(lyrics->startFolder(), docsLyrics);
     add({});  // the first Add of the run cancelled
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsLyrics);
@@ -204,7 +204,7 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     // Closing with no names and no set list leaves the Preview's name alone.
     main->previewFile().setName("Kept");
     lyrics->close();
-    EXPECT_EQ(main->settingsStore->value("Lyrics", "OpenDir"), sheetDir);
+    EXPECT_EQ(main->settingsStore().value("Lyrics", "OpenDir"), sheetDir);
     EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
 
     // Closing with names listed but no set list made leaves the Preview's
@@ -422,7 +422,7 @@ TEST_F(SetListWindowTest, ASetListPrintsEverySheetAsItsFreshPrint) {
     // The shipped settings: a sheet as a user first sees it.
     writeSettings(TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
     sheet::RichDoc fresh;
-    test::buildSheet(fresh, *main->settingsStore, test::wideSong(13));
+    test::buildSheet(fresh, main->settingsStore(), test::wideSong(13));
     const test::PdfDoc one = test::printed(*fresh.document(), sheetDir + "/fresh.pdf");
     ASSERT_GE(one.pages(), 4);
     sheet::RtfPage page;

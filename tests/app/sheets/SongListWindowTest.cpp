@@ -27,7 +27,7 @@ using SongListWindowTest = test::AppTest;
 TEST_F(SongListWindowTest, TabWalksEachWindowInTheOrderItsControlsStand) {
     writeSettings(test::kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     struct Case {
         const char *what;
         std::function<app::SongListWindow *()> make;
@@ -53,7 +53,7 @@ TEST_F(SongListWindowTest, TabWalksEachWindowInTheOrderItsControlsStand) {
 TEST_F(SongListWindowTest, ClearListAsksOnlyWhenTheListHoldsSongs) {
     writeSettings(test::kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     const QString dir = test::TestEnv::home() + "/picked";
     const struct {
         const char *what;
