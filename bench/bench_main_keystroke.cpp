@@ -7,6 +7,7 @@
 #include "app/Program.h"
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/SongUndoQueue.h"
 #include "platform/Dialogs.h"
 
@@ -29,17 +30,17 @@ struct Window {
     explicit Window(bool following) {
         main = tavrel::app::Program::makeMainWindow(dialogs);
         main->show();
-        main->ui().songEditor->setPlainText(tavrel::bench::longSong(10000));
+        widgetsOf(*main).songEditor->setPlainText(tavrel::bench::longSong(10000));
         main->commands().songUndo()->clear();
         main->commands().songUndo()->setActive(following);
         main->setMenusDirty(following);
-        QTextCursor c = main->ui().songEditor->textCursor();
-        c.setPosition(main->ui().songEditor->document()->characterCount() / 2);
-        main->ui().songEditor->setTextCursor(c);
+        QTextCursor c = widgetsOf(*main).songEditor->textCursor();
+        c.setPosition(widgetsOf(*main).songEditor->document()->characterCount() / 2);
+        widgetsOf(*main).songEditor->setTextCursor(c);
         QApplication::processEvents();
     }
 
-    void keystroke() { tavrel::bench::typeKeystroke(main->ui().songEditor, typed); }
+    void keystroke() { tavrel::bench::typeKeystroke(widgetsOf(*main).songEditor, typed); }
 
     tavrel::platform::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> main;

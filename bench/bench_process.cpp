@@ -8,6 +8,7 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/SongActions.h"
@@ -63,8 +64,8 @@ Program *program = nullptr;
 
 void load(int lines) {
     program->main->songs().showUnformattedView();
-    app::MainSongHost::putLines(program->main->ui().songEditor, makeSong(lines));
-    program->main->ui().titleEdit->setText(QStringLiteral("Bench"));
+    app::MainSongHost::putLines(widgetsOf(*program->main).songEditor, makeSong(lines));
+    widgetsOf(*program->main).titleEdit->setText(QStringLiteral("Bench"));
 }
 
 void BM_Process(benchmark::State &state) {
@@ -104,7 +105,7 @@ void BM_PageBuild(benchmark::State &state) {
 
 void BM_FormatBaseline(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
-    songtext::FormattedView ft(songtext::fontTextWidth(program->main->ui().songEditor->font()));
+    songtext::FormattedView ft(songtext::fontTextWidth(widgetsOf(*program->main).songEditor->font()));
     for (auto _ : state)
         benchmark::DoNotOptimize(ft.FormatFile(song));
 }

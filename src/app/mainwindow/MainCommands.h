@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowUi.h"
 #include "songtext/CommandMessages.h"
 #include <QObject>
 #include <QString>
@@ -54,7 +55,7 @@ public:
     static QString helpFileMissing(const QString &path);
     static QString noViewerFor(const QUrl &url);
 
-    explicit MainCommands(MainWindow &main);
+    MainCommands(MainWindow &main, const MainWindowUi &ui);
     // Takes the undo queue and the recent-files list with it; the main
     // window deletes the commands before its editor and buttons go.
     ~MainCommands() override;
@@ -130,6 +131,7 @@ private:
     void selectInEditor(int start, int length);
 
     MainWindow &m_main;
+    const MainWindowUi &m_ui;
     platform::UrlOpener *m_opener;
     FindDialog *m_findDialog = nullptr;
     ReplaceDialog *m_replaceDialog = nullptr;

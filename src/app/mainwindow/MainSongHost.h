@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowUi.h"
 #include "app/mainwindow/FlagScope.h"
 #include "songtext/SongHost.h"
 
@@ -37,7 +38,8 @@ public:
 
     // Without an owner the host reads and writes the window only: the view
     // counts as unformatted and nobody is told about the song.
-    explicit MainSongHost(MainWindow &main, Owner *owner = nullptr) : m_main(main), m_owner(owner) {}
+    MainSongHost(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab, Owner *owner = nullptr)
+        : m_main(main), m_tabs(tabs), m_songTab(songTab), m_owner(owner) {}
 
     platform::Dialogs &dialogs() override;
     QWidget *dialogParent() override;
@@ -88,6 +90,8 @@ public:
 
 private:
     MainWindow &m_main;
+    const MainTabs &m_tabs;
+    const SongTabWidgets &m_songTab;
     Owner *m_owner;
 };
 

@@ -87,7 +87,7 @@ void separator(QWidget *parent, QBoxLayout *layout) {
 // One button of a toolbar; a row without a button is a separator. Tag 100
 // marks the song's file buttons, which the transposition mode turns off.
 struct ToolRow {
-    QToolButton *MainWindow::Ui::*button = nullptr;
+    QToolButton *MainWindowUi::*button = nullptr;
     const char *name = nullptr;
     Pic pic{};
     const char *hint = nullptr;
@@ -95,7 +95,7 @@ struct ToolRow {
     const char *caption = nullptr;
 };
 
-void buildToolbar(MainWindow::Ui &ui, QWidget *panel, QBoxLayout *layout, std::initializer_list<ToolRow> rows) {
+void buildToolbar(MainWindowUi &ui, QWidget *panel, QBoxLayout *layout, std::initializer_list<ToolRow> rows) {
     for (const ToolRow &r : rows) {
         if (!r.button) {
             separator(panel, layout);
@@ -172,12 +172,15 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
 }
 
 void MainWindow::assemble(const PartMakers &make) {
-    m_songs = make.songs(*this);
-    m_process = make.process(*this);
-    m_printing = make.printing(*this);
-    m_previewFile = make.preview(*this);
+    m_songs = make.songs(*this, m_ui);
+    m_process = make.process(*this, m_ui);
+    m_printing = make.printing(*this, m_ui);
+    m_previewFile = make.preview(*this, m_ui);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
-    m_commands = make.commands(*this);
+    m_commands = make.commands(*this, m_ui);
+    m_songEditor = make.songEditor(*this, m_ui);
+    connect(m_ui.capoBox, &QComboBox::currentTextChanged, this, &MainWindow::capoItemChanged);
+    connect(m_ui.tabs, &QTabWidget::currentChanged, this, [this](int index) { Q_EMIT previewShowingChanged(index == 1); });
     placeTabs();
 
     restoreOnCreate();
@@ -396,32 +399,32 @@ void MainWindow::buildEditorTab() {
     row->setSpacing(0);
     QWidget *bp = m_ui.songToolbar;
     buildToolbar(m_ui, bp, row, {
-        {&MainWindow::Ui::openButton, "btnOpen", Pic::Open, "Open file", 100},
-        {&MainWindow::Ui::newButton, "btnNew", Pic::New, "New file", 100},
-        {&MainWindow::Ui::saveButton, "btnSave", Pic::Save, "Save file", 100},
-        {&MainWindow::Ui::saveAsButton, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
+        {&MainWindowUi::openButton, "btnOpen", Pic::Open, "Open file", 100},
+        {&MainWindowUi::newButton, "btnNew", Pic::New, "New file", 100},
+        {&MainWindowUi::saveButton, "btnSave", Pic::Save, "Save file", 100},
+        {&MainWindowUi::saveAsButton, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
         {},
-        {&MainWindow::Ui::processButton, "btnProcess", Pic::Process, "Process file", 100},
-        {&MainWindow::Ui::formatButton, "btnFormat", Pic::Format, "Format file", 50},
-        {&MainWindow::Ui::reloadButton, "btnReload", Pic::Reload, "Reload format file", 100},
+        {&MainWindowUi::processButton, "btnProcess", Pic::Process, "Process file", 100},
+        {&MainWindowUi::formatButton, "btnFormat", Pic::Format, "Format file", 50},
+        {&MainWindowUi::reloadButton, "btnReload", Pic::Reload, "Reload format file", 100},
         {},
-        {&MainWindow::Ui::undoButton, "btnUndo", Pic::Undo, "Undo", 100},
-        {&MainWindow::Ui::redoButton, "btnRedo", Pic::Redo, "Redo", 100},
-        {&MainWindow::Ui::findButton, "btnFind", Pic::Find, "Find", 100},
-        {&MainWindow::Ui::replaceButton, "btnReplace", Pic::Replace, "Replace", 100},
+        {&MainWindowUi::undoButton, "btnUndo", Pic::Undo, "Undo", 100},
+        {&MainWindowUi::redoButton, "btnRedo", Pic::Redo, "Redo", 100},
+        {&MainWindowUi::findButton, "btnFind", Pic::Find, "Find", 100},
+        {&MainWindowUi::replaceButton, "btnReplace", Pic::Replace, "Replace", 100},
         {},
-        {&MainWindow::Ui::cutButton, "btnCut", Pic::Cut, "Cut selected", 100},
-        {&MainWindow::Ui::copyButton, "btnCopy", Pic::Copy, "Copy selected", 100},
-        {&MainWindow::Ui::pasteButton, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
-        {&MainWindow::Ui::deleteButton, "btnDelete", Pic::Delete, "Delete selected", 100},
+        {&MainWindowUi::cutButton, "btnCut", Pic::Cut, "Cut selected", 100},
+        {&MainWindowUi::copyButton, "btnCopy", Pic::Copy, "Copy selected", 100},
+        {&MainWindowUi::pasteButton, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
+        {&MainWindowUi::deleteButton, "btnDelete", Pic::Delete, "Delete selected", 100},
         {},
-        {&MainWindow::Ui::transposeButton, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
-        {&MainWindow::Ui::upButton, "btnUp", Pic::Up, "Up by 1/2 step"},
-        {&MainWindow::Ui::downButton, "btnDown", Pic::Down, "Down by 1/2 step"},
+        {&MainWindowUi::transposeButton, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
+        {&MainWindowUi::upButton, "btnUp", Pic::Up, "Up by 1/2 step"},
+        {&MainWindowUi::downButton, "btnDown", Pic::Down, "Down by 1/2 step"},
         {},
-        {&MainWindow::Ui::chordsButton, "btnChords", Pic::Chords, "Chord Editor", 100},
-        {&MainWindow::Ui::settingsButton, "btnSettings", Pic::Settings, "Settings", 100},
-        {&MainWindow::Ui::wordSheetsButton, "btnWords", Pic::Words, "Word Sheets", 100},
+        {&MainWindowUi::chordsButton, "btnChords", Pic::Chords, "Chord Editor", 100},
+        {&MainWindowUi::settingsButton, "btnSettings", Pic::Settings, "Settings", 100},
+        {&MainWindowUi::wordSheetsButton, "btnWords", Pic::Words, "Word Sheets", 100},
     });
     m_ui.openButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_ui.openButton->setMenu(m_ui.recentFilesPopup);
@@ -470,39 +473,39 @@ void MainWindow::buildPreviewTab() {
     row->setSpacing(0);
     QWidget *bp = m_ui.previewToolbar;
     buildToolbar(m_ui, bp, row, {
-        {&MainWindow::Ui::previewOpenButton, "btnLEOpen", Pic::Open, "Open file"},
-        {&MainWindow::Ui::previewNewButton, "btnLENew", Pic::New, "New file"},
-        {&MainWindow::Ui::refreshButton, "btnLERefresh", Pic::Refresh, "Refresh file"},
-        {&MainWindow::Ui::previewSaveButton, "btnLESave", Pic::Save, "Save current file"},
-        {&MainWindow::Ui::previewSaveAsButton, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
+        {&MainWindowUi::previewOpenButton, "btnLEOpen", Pic::Open, "Open file"},
+        {&MainWindowUi::previewNewButton, "btnLENew", Pic::New, "New file"},
+        {&MainWindowUi::refreshButton, "btnLERefresh", Pic::Refresh, "Refresh file"},
+        {&MainWindowUi::previewSaveButton, "btnLESave", Pic::Save, "Save current file"},
+        {&MainWindowUi::previewSaveAsButton, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
         {},
-        {&MainWindow::Ui::printButton, "btnPrint", Pic::Print, "Print file"},
-        {&MainWindow::Ui::printPreviewButton, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
+        {&MainWindowUi::printButton, "btnPrint", Pic::Print, "Print file"},
+        {&MainWindowUi::printPreviewButton, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
         {},
-        {&MainWindow::Ui::previewUndoButton, "btnLEUndo", Pic::Undo, "Undo"},
-        {&MainWindow::Ui::previewRedoButton, "btnLERedo", Pic::Redo, "Redo"},
-        {&MainWindow::Ui::previewCutButton, "btnLECut", Pic::Cut, "Cut selection"},
-        {&MainWindow::Ui::previewCopyButton, "btnLECopy", Pic::Copy, "Copy selection"},
-        {&MainWindow::Ui::previewPasteButton, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
-        {&MainWindow::Ui::previewDeleteButton, "btnLEDelete", Pic::Delete, "Delete selection"},
+        {&MainWindowUi::previewUndoButton, "btnLEUndo", Pic::Undo, "Undo"},
+        {&MainWindowUi::previewRedoButton, "btnLERedo", Pic::Redo, "Redo"},
+        {&MainWindowUi::previewCutButton, "btnLECut", Pic::Cut, "Cut selection"},
+        {&MainWindowUi::previewCopyButton, "btnLECopy", Pic::Copy, "Copy selection"},
+        {&MainWindowUi::previewPasteButton, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
+        {&MainWindowUi::previewDeleteButton, "btnLEDelete", Pic::Delete, "Delete selection"},
         {},
-        {&MainWindow::Ui::fontColorButton, "btnLEFontColor", Pic::FontColor, "Font color"},
-        {&MainWindow::Ui::backColorButton, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
-        {&MainWindow::Ui::growButton, "btnLEGrow", Pic::Grow, "Grow font"},
-        {&MainWindow::Ui::shrinkButton, "btnLEShrink", Pic::Shrink, "Shrink font"},
-        {&MainWindow::Ui::fontButton, "btnLEFontSelect", Pic::FontSelect, "Select font"},
+        {&MainWindowUi::fontColorButton, "btnLEFontColor", Pic::FontColor, "Font color"},
+        {&MainWindowUi::backColorButton, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
+        {&MainWindowUi::growButton, "btnLEGrow", Pic::Grow, "Grow font"},
+        {&MainWindowUi::shrinkButton, "btnLEShrink", Pic::Shrink, "Shrink font"},
+        {&MainWindowUi::fontButton, "btnLEFontSelect", Pic::FontSelect, "Select font"},
         {},
-        {&MainWindow::Ui::boldButton, "btnBold", Pic::Bold, "Bold"},
-        {&MainWindow::Ui::italicButton, "btnItalic", Pic::Italic, "Italic"},
-        {&MainWindow::Ui::underlineButton, "btnUnderline", Pic::Underline, "Underline"},
+        {&MainWindowUi::boldButton, "btnBold", Pic::Bold, "Bold"},
+        {&MainWindowUi::italicButton, "btnItalic", Pic::Italic, "Italic"},
+        {&MainWindowUi::underlineButton, "btnUnderline", Pic::Underline, "Underline"},
         {},
-        {&MainWindow::Ui::alignLeftButton, "btnLeft", Pic::AlignLeft, "Align left"},
-        {&MainWindow::Ui::alignCenterButton, "btnCenter", Pic::AlignCenter, "Center"},
-        {&MainWindow::Ui::alignRightButton, "btnRight", Pic::AlignRight, "Align right"},
+        {&MainWindowUi::alignLeftButton, "btnLeft", Pic::AlignLeft, "Align left"},
+        {&MainWindowUi::alignCenterButton, "btnCenter", Pic::AlignCenter, "Center"},
+        {&MainWindowUi::alignRightButton, "btnRight", Pic::AlignRight, "Align right"},
         {},
-        {&MainWindow::Ui::previewChordsButton, "btnLEChords", Pic::Chords, "Chord Editor"},
-        {&MainWindow::Ui::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
-        {&MainWindow::Ui::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
+        {&MainWindowUi::previewChordsButton, "btnLEChords", Pic::Chords, "Chord Editor"},
+        {&MainWindowUi::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
+        {&MainWindowUi::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
     });
     for (QToolButton *b : {m_ui.previewUndoButton, m_ui.previewRedoButton, m_ui.previewCutButton,
                            m_ui.previewCopyButton, m_ui.previewDeleteButton})
@@ -707,6 +710,16 @@ void MainWindow::applySettingsEditorFont() {
     } quiet(m_suppressModified);
     applyEditorFont(m_ui.songEditor, *m_settingsStore, UnnamedFamily::Apply);
 }
+
+QString MainWindow::capoItem() const { return m_ui.capoBox->currentText(); }
+
+bool MainWindow::previewShowing() const { return m_ui.tabs->currentIndex() == 1; }
+
+void MainWindow::showDatabaseLabel(const QString &text) { m_ui.databaseLabel->setText(text); }
+
+void MainWindow::showPreviewTab() { m_ui.tabs->setCurrentIndex(1); }
+
+void MainWindow::setPreviewUpdatesEnabled(bool enabled) { m_ui.previewEditor->setUpdatesEnabled(enabled); }
 
 bool MainWindow::songTakesPaletteText() const {
     return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly();

@@ -3,6 +3,7 @@
 #include "app/mainwindow/StyleManager.h"
 #include "app/common/SettingsBinding.h"
 #include "app/mainwindow/FlagScope.h"
+#include "app/mainwindow/MainWindowUi.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -30,6 +31,7 @@ class RichDoc;
 
 namespace tavrel::app {
 class MainCommands;
+class MainSongEditor;
 }  // namespace tavrel::app
 
 namespace tavrel::app {
@@ -59,15 +61,18 @@ public:
     ~MainWindow() override;
 
     // The parts that own the window's commands, made in this order (each
-    // may reach the ones before it through the window). The program knows
-    // them; the window only holds them.
+    // may reach the ones before it through the window), each handed the
+    // window's widgets to take the slices it wires. The program knows them;
+    // the window only holds them.
     struct PartMakers {
-        std::function<SongActions *(MainWindow &)> songs;
-        std::function<ProcessActions *(MainWindow &)> process;
-        std::function<PrintActions *(MainWindow &)> printing;
+        std::function<SongActions *(MainWindow &, const MainWindowUi &)> songs;
+        std::function<ProcessActions *(MainWindow &, const MainWindowUi &)> process;
+        std::function<PrintActions *(MainWindow &, const MainWindowUi &)> printing;
         // The Preview tools; hands back the Preview document file they keep.
-        std::function<PreviewDocumentFile *(MainWindow &)> preview;
-        std::function<MainCommands *(MainWindow &)> commands;
+        std::function<PreviewDocumentFile *(MainWindow &, const MainWindowUi &)> preview;
+        std::function<MainCommands *(MainWindow &, const MainWindowUi &)> commands;
+        // What the palettes see of the song editor.
+        std::function<MainSongEditor *(MainWindow &, const MainWindowUi &)> songEditor;
     };
     // Makes the parts, then restores the window from the settings.
     void assemble(const PartMakers &make);
@@ -122,6 +127,8 @@ public:
     PrintActions &printing() const { return *m_printing; }
     // The Preview document as a file: its name, Save and Save As.
     PreviewDocumentFile &previewFile() const { return *m_previewFile; }
+    // The song editor as the palettes see it.
+    MainSongEditor &songEditor() const { return *m_songEditor; }
 
 
     // The other windows the main window opens, places and saves the places
@@ -145,6 +152,17 @@ public:
     void setWindows(const Windows &windows) { m_windows = windows; }
     const Windows &windows() const { return m_windows; }
 
+    // What the chord library follows: the capo the song's header names (its
+    // list's item, "Capo 2"), whether the Preview tab is showing, and the
+    // header's database label it fills.
+    QString capoItem() const;
+    bool previewShowing() const;
+    void showDatabaseLabel(const QString &text);
+    // For a page written from outside the window (the set list): the Preview
+    // tab brought forward, and its editor's painting held while it fills.
+    void showPreviewTab();
+    void setPreviewUpdatesEnabled(bool enabled);
+
     // The song editor's font as the settings dialog stores it (a family
     // that names no font is applied as it stands, unlike at start-up).
     void applySettingsEditorFont();
@@ -155,81 +173,10 @@ public:
     // queue, the recent-files list and the search dialogs they use.
     MainCommands &commands() const { return *m_commands; }
 
-    // ---- widgets ---------------------------------------------------------------
-    // The window's widgets, for the parts of the program that wire them and
-    // the tests that drive them; only this window creates or replaces them.
-    struct Ui {
-        QTabWidget *tabs = nullptr;
-        QWidget *editorTab = nullptr;
-        QWidget *previewTab = nullptr;
+    // The window's widgets, for the parts it hands them to when it makes
+    // them; tests reach them through widgetsOf().
+    using Ui = MainWindowUi;
 
-        QWidget *headerPanel = nullptr;
-        QLineEdit *titleEdit = nullptr;
-        QLineEdit *authorEdit = nullptr;
-        QLineEdit *ccliEdit = nullptr;
-        QLineEdit *keyEdit = nullptr;
-        QLineEdit *bpmEdit = nullptr;
-        QLineEdit *copyrightEdit = nullptr;
-        QComboBox *capoBox = nullptr;
-        QLabel *databaseLabel = nullptr;
-
-        QWidget *songToolbar = nullptr;
-        QToolButton *openButton = nullptr, *newButton = nullptr, *saveButton = nullptr,
-                    *saveAsButton = nullptr, *processButton = nullptr, *formatButton = nullptr,
-                    *reloadButton = nullptr, *undoButton = nullptr, *redoButton = nullptr,
-                    *findButton = nullptr, *replaceButton = nullptr, *cutButton = nullptr,
-                    *copyButton = nullptr, *pasteButton = nullptr, *deleteButton = nullptr,
-                    *transposeButton = nullptr, *upButton = nullptr, *downButton = nullptr,
-                    *chordsButton = nullptr, *settingsButton = nullptr, *wordSheetsButton = nullptr;
-
-        QPlainTextEdit *songEditor = nullptr;
-        QStatusBar *songStatusBar = nullptr;
-        QLabel *songPanels[4] = {};
-
-        QWidget *previewToolbar = nullptr;
-        QToolButton *previewOpenButton = nullptr, *previewNewButton = nullptr, *refreshButton = nullptr,
-                    *printButton = nullptr, *printPreviewButton = nullptr, *previewSaveButton = nullptr,
-                    *previewSaveAsButton = nullptr, *previewUndoButton = nullptr,
-                    *previewRedoButton = nullptr, *previewCutButton = nullptr, *previewCopyButton = nullptr,
-                    *previewPasteButton = nullptr, *previewDeleteButton = nullptr, *fontColorButton = nullptr,
-                    *backColorButton = nullptr, *growButton = nullptr, *shrinkButton = nullptr,
-                    *fontButton = nullptr, *boldButton = nullptr, *italicButton = nullptr,
-                    *underlineButton = nullptr, *alignLeftButton = nullptr, *alignCenterButton = nullptr,
-                    *alignRightButton = nullptr, *previewChordsButton = nullptr,
-                    *previewSettingsButton = nullptr, *fakebookButton = nullptr;
-
-        // Shows the Preview document (previewDoc()).
-        QTextEdit *previewEditor = nullptr;
-        QStatusBar *previewStatusBar = nullptr;
-        QLabel *previewPanels[3] = {};
-
-        QAction *openAction = nullptr, *openChordProAction = nullptr, *openProAction = nullptr,
-                *newAction = nullptr, *saveAction = nullptr, *saveAsAction = nullptr,
-                *printPreviewAction = nullptr, *printAction = nullptr, *twoColumnPrintAction = nullptr,
-                *exitAction = nullptr;
-        QAction *undoAction = nullptr, *redoAction = nullptr, *cutAction = nullptr, *copyAction = nullptr,
-                *pasteAction = nullptr, *deleteAction = nullptr, *selectAllAction = nullptr;
-        QAction *formatAction = nullptr, *unformatAction = nullptr, *wordWrapAction = nullptr;
-        QAction *chordNamesAction = nullptr, *tagsAction = nullptr, *chordVariationsAction = nullptr,
-                *pageBreakAction = nullptr, *noPageBreakAction = nullptr;
-        QAction *findAction = nullptr, *findNextAction = nullptr, *replaceAction = nullptr;
-        QAction *settingsAction = nullptr, *chordEditorAction = nullptr, *wordSheetsAction = nullptr,
-                *fakeBookAction = nullptr, *stylesAction = nullptr;
-        QAction *helpContentsAction = nullptr, *howToAction = nullptr, *quickStartAction = nullptr,
-                *contactAction = nullptr, *upgradeAction = nullptr;
-
-        QMenu *songEditorMenu = nullptr;
-        QAction *songUndoItem = nullptr, *songRedoItem = nullptr, *songCutItem = nullptr,
-                *songCopyItem = nullptr, *songPasteItem = nullptr, *songDeleteItem = nullptr,
-                *songSelectAllItem = nullptr;
-        QMenu *previewEditorMenu = nullptr;
-        QAction *previewUndoItem = nullptr, *previewRedoItem = nullptr, *previewCutItem = nullptr,
-                *previewCopyItem = nullptr, *previewPasteItem = nullptr, *previewDeleteItem = nullptr,
-                *previewSelectAllItem = nullptr;
-        QMenu *recentFilesPopup = nullptr;
-        QMenu *recentMenu = nullptr;
-    };
-    const Ui &ui() const { return m_ui; }
 
     // Whether the palettes may put text into the song: its tab is showing and
     // it is not read-only (a song being transposed takes nothing; Done puts
@@ -273,9 +220,15 @@ public:
     // Reported once per run when a settings write fails at the end.
     bool settingsWriteFailureReported() const { return m_writeFailureReported; }
 
+    // For tests and benchmarks, which drive the window's widgets as a user
+    // does; defined with them, never in the program.
+    friend const MainWindowUi &widgetsOf(const MainWindow &main);
+
 Q_SIGNALS:
     // The close question said yes and the closing writes are done.
     void closed();
+    void capoItemChanged(const QString &item);
+    void previewShowingChanged(bool showing);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -309,6 +262,7 @@ private:
     ProcessActions *m_process = nullptr;
     PrintActions *m_printing = nullptr;
     PreviewDocumentFile *m_previewFile = nullptr;
+    MainSongEditor *m_songEditor = nullptr;
     Ui m_ui;
     sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;

@@ -118,7 +118,7 @@ void SetListWindow::closing() {
     // An empty document ends on no line at all.
     const int lines = main->previewDoc().hasNoItems() ? 0 : main->previewDoc().lineCount();
     main->previewFile().showNewPage(SetListName, lines);
-    main->ui().previewEditor->setFocus();
+    main->focusTabEditor(1);
 }
 
 void SetListWindow::updateCreate() { m_createButton->setEnabled(!songs().isEmpty() && !building()); }
@@ -159,7 +159,7 @@ void SetListWindow::createSetList() {
         return;
     }
     MainWindow *main = mainWindow();
-    main->ui().tabs->setCurrentIndex(1);
+    main->showPreviewTab();
     // The set list takes the Preview's place and its undo with it: a page
     // with unsaved changes is offered for saving first, as New and Open do.
     if (!main->previewFile().maybeSave())
@@ -177,7 +177,7 @@ void SetListWindow::createSetList() {
             ~Rest() {
                 page->setUndoRedoEnabled(undo);
                 w->songList()->setUpdatesEnabled(true);
-                main->ui().previewEditor->setUpdatesEnabled(true);
+                main->setPreviewUpdatesEnabled(true);
                 w->setBuilding(false);
                 w->showNames();
                 w->updateCreate();
@@ -191,7 +191,7 @@ void SetListWindow::createSetList() {
         setBuilding(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         songList()->setUpdatesEnabled(false);
-        main->ui().previewEditor->setUpdatesEnabled(false);
+        main->setPreviewUpdatesEnabled(false);
         // From here on the Preview no longer holds the page it was opened
         // from, even if the building breaks off: closing this window must
         // unname it, or a Save would write what is left over that file.

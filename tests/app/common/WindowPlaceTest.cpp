@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/common/UnderWindowManager.h"
 
 #include "app/palettes/ChordVariationsTool.h"
@@ -100,7 +101,7 @@ TEST_F(UnderWm, RestoredWindowsFitWithTheirFrames) {
     waitFramed(main.get());
     EXPECT_TRUE(screen.contains(main->frameGeometry()))
         << main->frameGeometry().bottom() << " > " << screen.bottom();
-    const QRect bar(main->ui().songStatusBar->mapToGlobal(QPoint(0, 0)), main->ui().songStatusBar->size());
+    const QRect bar(widgetsOf(*main).songStatusBar->mapToGlobal(QPoint(0, 0)), widgetsOf(*main).songStatusBar->size());
     EXPECT_LE(bar.bottom(), screen.bottom());
 
     app::TagPalette tags(ini, dialogs);

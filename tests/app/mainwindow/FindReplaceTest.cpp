@@ -1,4 +1,5 @@
 #include "app/mainwindow/CommandsSupport.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/FindDialog.h"
 #include "app/mainwindow/FindReplaceText.h"
@@ -89,7 +90,7 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
     load(kSong);
     // The caret in the middle, nothing selected: the search starts at the top.
     caretAt(40);
-    main->ui().findAction->trigger();
+    widgetsOf(*main).findAction->trigger();
     ASSERT_TRUE(main->commands().findDialog()->isVisible());
     EXPECT_EQ(main->commands().findDialog()->pos(), dlgPos());
     EXPECT_TRUE(main->commands().findDialog()->searchesDown());
@@ -100,27 +101,27 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
     EXPECT_EQ(selStart(), 8);
     EXPECT_EQ(selectedText(), "grace");
     EXPECT_FALSE(main->commands().findDialog()->isVisible());  // found: the dialog closes
-    EXPECT_EQ(main->focusWidget(), main->ui().songEditor);
+    EXPECT_EQ(main->focusWidget(), widgetsOf(*main).songEditor);
 
     // Find Next (F3) goes on after the selection, with the dialog closed;
     // the direction shown makes no difference.
     main->commands().findDialog()->upButton()->setChecked(true);
     const qsizetype expected[] = {kSong.indexOf("Grace"), kSong.indexOf("graceful"), kSong.indexOf("GRACE")};
     for (qsizetype at : expected) {
-        main->ui().findNextAction->trigger();
+        widgetsOf(*main).findNextAction->trigger();
         EXPECT_EQ(selStart(), at);
         EXPECT_EQ(selectedText().toLower(), "grace");
     }
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(main->commands().findDialog()->isVisible());
-    EXPECT_EQ(main->ui().findNextAction->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(widgetsOf(*main).findNextAction->shortcut(), QKeySequence(Qt::Key_F3));
 
     // After the last one: the message, at the find dialog's corner, and the
     // last match stays selected, so the next Find Next says it again.
     main->commands().findDialog()->move(333, 144);
     for (int round = 0; round < 2; ++round) {
         dialogs.messages.clear();
-        main->ui().findNextAction->trigger();
+        widgetsOf(*main).findNextAction->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" grace \" in the file.");
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Information);
@@ -133,7 +134,7 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
 
 TEST_F(CommandsTest, FindNextBeforeAnySearchFindsNothingAndOpensNoDialog) {
     load(kSong);
-    main->ui().findNextAction->trigger();
+    widgetsOf(*main).findNextAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \"  \" in the file.");
     EXPECT_FALSE(main->commands().findDialog()->isVisible());
@@ -151,7 +152,7 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << c.matchCase << " word " << c.wholeWord);
         caretAt(0);
-        main->ui().findButton->click();
+        widgetsOf(*main).findButton->click();
         main->commands().findDialog()->setFindText(QStringLiteral("GRACE"));
         main->commands().findDialog()->setMatchCase(c.matchCase);
         main->commands().findDialog()->setWholeWord(c.wholeWord);
@@ -163,7 +164,7 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
 
     load(kSong);
     // The replace dialog's search ignores both boxes.
-    main->ui().replaceAction->trigger();
+    widgetsOf(*main).replaceAction->trigger();
     ASSERT_TRUE(main->commands().replaceDialog()->isVisible());
     EXPECT_EQ(main->commands().replaceDialog()->pos(), dlgPos());
     main->commands().replaceDialog()->setFindText(QStringLiteral("GRACE"));
@@ -185,7 +186,7 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
 TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeSong) {
     load(kSong);
     caretAt(60);
-    main->ui().replaceButton->click();
+    widgetsOf(*main).replaceButton->click();
     ASSERT_TRUE(main->commands().replaceDialog()->isVisible());
     EXPECT_EQ(main->commands().replaceStart(), 60);
     EXPECT_FALSE(main->commands().replaceDialog()->matchCase());
@@ -213,10 +214,10 @@ TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeS
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Each replace is one undo step.
-    main->ui().undoButton->click();
+    widgetsOf(*main).undoButton->click();
     EXPECT_EQ(songText().count("mercy"), 2);
-    main->ui().undoButton->click();
-    main->ui().undoButton->click();
+    widgetsOf(*main).undoButton->click();
+    widgetsOf(*main).undoButton->click();
     EXPECT_EQ(songText(), kSong);
 }
 
@@ -224,7 +225,7 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
     const QString song = QStringLiteral("la la la\nla la la\nla la la");
     load(song);
     select(9, 8);  // the second line
-    main->ui().replaceAction->trigger();
+    widgetsOf(*main).replaceAction->trigger();
     EXPECT_EQ(main->commands().replaceStart(), 9);
     main->commands().replaceDialog()->setFindText(QStringLiteral("LA"));
     main->commands().replaceDialog()->setReplaceText(QStringLiteral("hey"));
@@ -236,7 +237,7 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
 
     // A single replace in a selection changes its first occurrence only.
     select(0, 8);
-    main->ui().replaceAction->trigger();
+    widgetsOf(*main).replaceAction->trigger();
     main->commands().replaceDialog()->setReplaceText(QStringLiteral("do"));
     main->commands().replaceDialog()->replaceButton()->click();
     EXPECT_EQ(songText(), "do la la\nhey hey hey\nla la la");
@@ -246,8 +247,8 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
 
 TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     load(QStringLiteral("one two three four five six seven"));
-    main->ui().songEditor->moveCursor(QTextCursor::End);
-    main->ui().replaceAction->trigger();
+    widgetsOf(*main).songEditor->moveCursor(QTextCursor::End);
+    widgetsOf(*main).replaceAction->trigger();
     EXPECT_EQ(main->commands().replaceStart(), 33);
     // While the dialog is up the user cuts the song down and selects in it.
     load(QStringLiteral("two two"));
@@ -258,7 +259,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     EXPECT_EQ(songText(), "2 2");
     // The start is brought back inside the text, and so is the selection.
     EXPECT_EQ(main->commands().replaceStart(), 3);
-    const QTextCursor c = main->ui().songEditor->textCursor();
+    const QTextCursor c = widgetsOf(*main).songEditor->textCursor();
     EXPECT_EQ(c.selectionStart(), 3);
     EXPECT_EQ(c.selectionEnd(), 3);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -266,7 +267,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
 
 TEST_F(CommandsTest, ReplaceWithAnEmptySearchTextIsRefused) {
     load(kSong);
-    main->ui().replaceAction->trigger();
+    widgetsOf(*main).replaceAction->trigger();
     main->commands().replaceDialog()->setReplaceText(QStringLiteral("X"));
     for (bool all : {true, false}) {
         dialogs.messages.clear();
@@ -316,11 +317,11 @@ TEST(FindReplaceDialogs, TabWalksEachDialogInReadingOrder) {
 // nothing in the read-only song; after Done it replaces again.
 TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
     load("{c:Intro: G C}\n[G]Amazing [C]grace");
-    main->ui().keyEdit->setText("G");
-    main->ui().replaceButton->click();
+    widgetsOf(*main).keyEdit->setText("G");
+    widgetsOf(*main).replaceButton->click();
     ASSERT_TRUE(main->commands().replaceDialog()->isVisible());
-    main->ui().transposeButton->click();
-    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    widgetsOf(*main).transposeButton->click();
+    ASSERT_TRUE(widgetsOf(*main).songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
     const QString transposing = songText();
     main->commands().replaceDialog()->setFindText(QStringLiteral("grace"));
     main->commands().replaceDialog()->setReplaceText(QStringLiteral("mercy"));
@@ -331,9 +332,9 @@ TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
     main->commands().replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), transposing);
 
-    main->ui().transposeButton->click();
+    widgetsOf(*main).transposeButton->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]grace");
-    main->ui().replaceButton->click();
+    widgetsOf(*main).replaceButton->click();
     main->commands().replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]mercy");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();

@@ -4,6 +4,7 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/palettes/ChordNamePalette.h"
 #include "app/palettes/ChordVariationsTool.h"
 #include "app/palettes/TagPalette.h"
@@ -44,7 +45,7 @@ TEST_F(AppTest, EveryWayOutKeepsThePalettesAndEveryWindowsPlace) {
         {"File > Exit",
          [&](app::Program &p) {
              p.mainWindow()->commands().exitApplication = [&] { ++exits; };
-             p.mainWindow()->ui().exitAction->trigger();
+             widgetsOf(*p.mainWindow()).exitAction->trigger();
              EXPECT_EQ(exits, 1);
          }},
         {"the close box", [](app::Program &p) { EXPECT_TRUE(p.mainWindow()->close()); }},
@@ -107,7 +108,7 @@ TEST_F(AppTest, TheSessionEndingAsksBeforeTheSongIsLost) {
     program.createWindows();
     ASSERT_NE(program.mainWindow(), nullptr);
     program.showMain();
-    QPlainTextEdit *editor = program.mainWindow()->ui().songEditor;
+    QPlainTextEdit *editor = widgetsOf(*program.mainWindow()).songEditor;
     editor->setFocus();
     QTest::keyClicks(editor, "[G]unsaved line");
     settle();

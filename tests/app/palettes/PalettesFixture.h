@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/MainSongEditor.h"
 
 #include "app/palettes/ChordNamePalette.h"
@@ -27,7 +28,7 @@ protected:
     void joinPalettes() {
         names = std::make_unique<app::ChordNamePalette>(main->settingsStore(), dialogs);
         tags = std::make_unique<app::TagPalette>(main->settingsStore(), dialogs);
-        song = new app::MainSongEditor(*main);
+        song = new app::MainSongEditor(*main, widgetsOf(*main));
         names->setSongEditor(song);
         tags->setSongEditor(song);
         names->setLibrary(chords.get());
@@ -43,7 +44,7 @@ protected:
         ChordLibraryWindowTest::TearDown();
     }
 
-    QPlainTextEdit &editor() { return *main->ui().songEditor; }
+    QPlainTextEdit &editor() { return *widgetsOf(*main).songEditor; }
     int caret() { return editor().textCursor().position(); }
 
     // The song editor's text, the caret at `at` (selecting to `selectTo`).

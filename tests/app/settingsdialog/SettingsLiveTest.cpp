@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/Program.h"
 #include "app/settingsdialog/SettingsFixture.h"
 
@@ -66,8 +67,8 @@ protected:
 
 TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
     open();
-    main->ui().songEditor->setPlainText("[G]Amazing grace");
-    main->ui().songEditor->document()->setModified(false);
+    widgetsOf(*main).songEditor->setPlainText("[G]Amazing grace");
+    widgetsOf(*main).songEditor->document()->setModified(false);
     dlg->show();
     dlg->ui().chordLyricsFont->setCurrentText("DejaVu Sans Mono");
     dlg->ui().editorSize->setCurrentText("16");
@@ -75,20 +76,20 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
 
     dlg->ui().applyButton->click();
     EXPECT_TRUE(dlg->isVisible());
-    const QFont f = main->ui().songEditor->font();
+    const QFont f = widgetsOf(*main).songEditor->font();
     EXPECT_EQ(f.family(), "DejaVu Sans Mono");
     EXPECT_EQ(f.pointSize(), 16);
     EXPECT_TRUE(f.bold());
     EXPECT_FALSE(main->suppressModified());
-    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
+    EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
 
     // A size list without a choice stores the empty text; the size stays, no error.
     dlg->ui().editorSize->setCurrentIndex(-1);
     dlg->ui().editorBold->setChecked(false);
     dlg->ui().okButton->click();
     EXPECT_EQ(stored("Editor", "FontSize"), "");
-    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
-    EXPECT_FALSE(main->ui().songEditor->font().bold());
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 16);
+    EXPECT_FALSE(widgetsOf(*main).songEditor->font().bold());
     EXPECT_FALSE(main->suppressModified());
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(dlg->isVisible());
@@ -130,7 +131,7 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     app::TagPalette tags(main->settingsStore(), dialogs);
     app::Program::joinSettings(*dlg, nullptr, &tags, nullptr);
     dlg->show();
-    main->ui().songEditor->setFont(QFont("DejaVu Sans", 11));
+    widgetsOf(*main).songEditor->setFont(QFont("DejaVu Sans", 11));
     const int before = main->settingsStore().iniFile()->commits();
     dlg->ui().stayOnTop->setChecked(true);
     dlg->ui().editorSize->setCurrentText("16");
@@ -139,7 +140,7 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
     EXPECT_EQ(stored("Editor", "FontSize"), "16");
     EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 16);
     EXPECT_FALSE(dlg->isVisible());
 
     // The same store over a file that can be read but not written.
@@ -163,7 +164,7 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
         EXPECT_EQ(main->settingsStore().iniFile()->commits(), 0);
         EXPECT_EQ(stored("Editor", "FontSize"), "16");
         EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
+        EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 16);
         EXPECT_TRUE(dlg->isVisible());
     }
 }
