@@ -289,11 +289,11 @@ void Program::handOver() {
     // Each add-chord dialog clears the chord the other one added.
     if (m_guitarChord) {
         m_guitarChord->setPartner(m_ukuleleChord);
-        m_guitarChord->setMainWindow(&main);
+        m_guitarChord->setHelpCentredOn(&main);
     }
     if (m_ukuleleChord) {
         m_ukuleleChord->setPartner(m_guitarChord);
-        m_ukuleleChord->setMainWindow(&main);
+        m_ukuleleChord->setHelpCentredOn(&main);
     }
     joinSpelling(main, m_chords, m_settings);
     if (m_settings)
