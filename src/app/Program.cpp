@@ -393,6 +393,13 @@ void Program::joinSettings(SettingsDialog &settings, MainWindow *main, TagPalett
         QObject::connect(&shared, &SharedSettings::editorFontChanged, main, &MainWindow::applySettingsEditorFont);
 }
 
+QWidget *Program::mainFrame() const { return m_main; }
+
+void Program::quitWhenMainCloses(QCoreApplication &app) const {
+    if (m_main)
+        QObject::connect(m_main, &MainWindow::closed, &app, &QCoreApplication::quit);
+}
+
 void Program::showMain() {
     if (!m_main)
         return;
