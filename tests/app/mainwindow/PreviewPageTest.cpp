@@ -1,5 +1,6 @@
 #include "app/mainwindow/PreviewFixture.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
+#include "app/mainwindow/MainPreviewPage.h"
 #include "sheet/PrintPdfReader.h"
 
 #include "app/mainwindow/PrintActions.h"
@@ -168,7 +169,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         saveAs(sheets.last());
     }
     app::SetListWindow lyrics(*m.settingsStore, dialogs);
-    lyrics.setMain(&m);
+    lyrics.setPreviewPage(new app::MainPreviewPage(m));
 
     struct Build {
         const char *what;

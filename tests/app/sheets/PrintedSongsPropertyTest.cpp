@@ -7,6 +7,7 @@
 #include "sheet/PairSheets.h"
 #include "sheet/PrintedWords.h"
 
+#include "app/mainwindow/MainPreviewPage.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/sheets/SetListWindow.h"
 #include "settings/SettingsStore.h"
@@ -176,7 +177,7 @@ protected:
     // The saved sheets joined by the set-list creator into the Preview page.
     sheet::RichDoc &setList(const QStringList &paths) {
         app::SetListWindow lyrics(*main->settingsStore, dialogs);
-        lyrics.setMain(main.get());
+        lyrics.setPreviewPage(new app::MainPreviewPage(*main));
         lyrics.show();
         dialogs.filesAnswers.push_back(paths);
         lyrics.addButton()->click();

@@ -2,6 +2,7 @@
 #include "sheet/PairSheets.h"
 
 #include "app/sheets/SetListWindow.h"
+#include "app/mainwindow/MainPreviewPage.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "settings/SettingsStore.h"
@@ -42,7 +43,7 @@ protected:
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         lyrics = std::make_unique<app::SetListWindow>(*main->settingsStore, dialogs);
-        lyrics->setMain(main.get());
+        lyrics->setPreviewPage(new app::MainPreviewPage(*main));
         app::Program::joinSetList(*main, *lyrics);
         lyrics->show();
     }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/common/PreviewPage.h"
+
+#include <QObject>
+
+namespace tavrel::app {
+
+class MainWindow;
+
+// The main window's Preview tab as the set list sees it.
+class MainPreviewPage : public QObject, public PreviewPage {
+    Q_OBJECT
+public:
+    // Lives as long as main.
+    explicit MainPreviewPage(MainWindow &main);
+
+    sheet::RichDoc &document() const override;
+    void bringToFront() override;
+    bool maybeSave() override;
+    void showNewPage(const QString &name, int lines) override;
+    void setPainting(bool on) override;
+    void takeFocus() override;
+
+private:
+    MainWindow &m_main;
+};
+
+}  // namespace tavrel::app
