@@ -28,7 +28,7 @@ namespace {
 
 struct Frame {
     std::uintptr_t fn;
-    int file;  // index into g_files; -1 when outside src/ or unknown
+    int file;  // index into g_files; -1 when unknown or entered before recording began
 };
 
 struct Stack {
@@ -53,7 +53,7 @@ struct PairCount {
 
 std::atomic<bool> g_recording{false};
 std::mutex g_mutex;
-// Read-only once recording is on; built by calltrace_begin.
+// Built by calltrace_begin; the counts change under g_mutex only.
 std::unordered_map<std::uintptr_t, int> *g_fileOf = nullptr;
 std::vector<std::string> *g_files = nullptr;
 std::vector<bool> *g_fileInSrc = nullptr;

@@ -63,6 +63,11 @@ run="$build/calltrace-run"
 
 [ -f "$tree/CMakeLists.txt" ] && [ -d "$tree/src" ] || { echo "calltrace: $tree is not a tree of the program" >&2; exit 2; }
 
+# The debug information must name this tree's files. A shared compiler
+# cache hands out objects compiled in another checkout, whose file names
+# point there: here the cache keys on the build folder and keeps paths as
+# given.
+export CCACHE_HASHDIR=true CCACHE_BASEDIR=
 cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVREL_SANITIZE=OFF \
       -DTAVREL_TESTS=OFF -DTAVREL_BENCH=OFF -DCMAKE_PROJECT_Tavrel_INCLUDE="$here/calltrace.cmake" >/dev/null
 cmake --build "$build" -j 4 --target calltrace_road

@@ -18,6 +18,7 @@ import sys
 
 def make_map(exe, tree):
     tree = os.path.realpath(tree)
+    tracer = os.path.dirname(os.path.realpath(__file__))
     nm = subprocess.run(["nm", "--defined-only", exe], check=True, capture_output=True, text=True).stdout
     symbols = {}
     for line in nm.splitlines():
@@ -31,6 +32,7 @@ def make_map(exe, tree):
     if len(a2l) != 2 * len(addresses):
         sys.exit("calltrace: addr2line answered %d lines for %d addresses" % (len(a2l), len(addresses)))
     out = sys.stdout
+    elsewhere = set()
     for i, address in enumerate(addresses):
         function, place = a2l[2 * i], a2l[2 * i + 1]
         path = place.rsplit(":", 1)[0]
@@ -38,10 +40,17 @@ def make_map(exe, tree):
             path = os.path.normpath(path)
             if path.startswith(tree + "/"):
                 path = path[len(tree) + 1:]
+            elif not path.startswith(("/usr/", tracer + "/")):
+                elsewhere.add(path)
         # The symbol's own name for the runtime to find itself by, the
         # demangled one for people reading the figures.
         name = symbols[address] if symbols[address] == "calltrace_begin" else function
         out.write("%x\t%s\t%s\n" % (address, path, name))
+    # Code compiled in another checkout (a shared compiler cache) would be
+    # counted as not ours and leave the figures short without a word.
+    if elsewhere:
+        sys.exit("calltrace: %d source files of the executable lie outside %s, e.g. %s; "
+                 "rebuild it from a clean build folder" % (len(elsewhere), tree, sorted(elsewhere)[0]))
 
 
 def figures(map_path, calls_path, details=None):
