@@ -5,6 +5,7 @@
 #include "app/common/SharedSettings.h"
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/MainCommands.h"
+#include "app/mainwindow/MainPreviewPage.h"
 #include "app/mainwindow/MainSongEditor.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PreviewTools.h"
@@ -22,6 +23,7 @@
 #include "app/mainwindow/MainWindow.h"
 #include "app/print/PrintPreviewWindow.h"
 #include "app/mainwindow/RecentFilesEditor.h"
+#include "app/mainwindow/RecentFilesMenu.h"
 #include "app/settingsdialog/SettingsDialog.h"
 #include "app/settingsdialog/StyleChooser.h"
 #include "app/palettes/TagPalette.h"
@@ -188,6 +190,7 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, 
     make.preview = [](MainWindow &m, const MainWindowUi &ui) { return &wirePreview(m, ui)->files(); };
     make.commands = [](MainWindow &m, const MainWindowUi &ui) { return new MainCommands(m, ui); };
     make.songEditor = [](MainWindow &m, const MainWindowUi &ui) { return new MainSongEditor(m, ui); };
+    make.previewPage = [](MainWindow &m, const MainWindowUi &ui) { return new MainPreviewPage(m, ui, ui); };
     main->assemble(make);
     return main;
 }
@@ -233,7 +236,7 @@ void Program::createWindows() {
     });
     guard("StyleSelect", [&] {
         m_styles = new StyleChooser(ini, m_dialogs);
-        m_styles->setMainWindow(&main);
+        m_styles->setStyles(&main.styles());
     });
     guard("PreviewPrint", [&] {
         m_preview = new PrintPreviewWindow(ini, m_dialogs);
@@ -248,11 +251,11 @@ void Program::createWindows() {
     });
     guard("EditReg", [&] {
         m_recentFiles = new RecentFilesEditor(ini, m_dialogs);
-        m_recentFiles->setMainWindow(&main);
+        m_recentFiles->setRecentFiles(main.commands().recentFiles(), &main);
     });
     guard("Words", [&] {
         m_wordSheets = new WordSheetsWindow(ini, m_dialogs);
-        m_wordSheets->setMain(&main);
+        m_wordSheets->setPrintPreview(&main.printing());
         // The settings dialog's word-sheet boxes act before OK stores them.
         m_wordSheets->ReadChoices = [this, &ini] {
             return m_settings ? m_settings->wordSheetChoices() : WordSheetsWindow::choicesFromSettings(ini);
@@ -260,7 +263,8 @@ void Program::createWindows() {
     });
     guard("Lyrics", [&] {
         m_setList = new SetListWindow(ini, m_dialogs);
-        m_setList->setMain(&main);
+        // What the set list sees of the Preview tab; lives as long as the main window.
+        m_setList->setPreviewPage(&main.previewPage());
         joinSetList(main, *m_setList);
     });
     guard("handOver", [&] { handOver(); });
@@ -287,11 +291,11 @@ void Program::handOver() {
     // Each add-chord dialog clears the chord the other one added.
     if (m_guitarChord) {
         m_guitarChord->setPartner(m_ukuleleChord);
-        m_guitarChord->setMainWindow(&main);
+        m_guitarChord->setHelpCentredOn(&main);
     }
     if (m_ukuleleChord) {
         m_ukuleleChord->setPartner(m_guitarChord);
-        m_ukuleleChord->setMainWindow(&main);
+        m_ukuleleChord->setHelpCentredOn(&main);
     }
     joinSpelling(main, m_chords, m_settings);
     if (m_settings)
@@ -387,6 +391,13 @@ void Program::joinSettings(SettingsDialog &settings, MainWindow *main, TagPalett
     }
     if (main)
         QObject::connect(&shared, &SharedSettings::editorFontChanged, main, &MainWindow::applySettingsEditorFont);
+}
+
+QWidget *Program::mainFrame() const { return m_main; }
+
+void Program::quitWhenMainCloses(QCoreApplication &app) const {
+    if (m_main)
+        QObject::connect(m_main, &MainWindow::closed, &app, &QCoreApplication::quit);
 }
 
 void Program::showMain() {

@@ -86,6 +86,11 @@ public:
 
     // The windows, or null when not made (or already gone).
     MainWindow *mainWindow() const { return m_main; }
+    // The main window as the desktop sees it: the frame that is shown and
+    // pictured, or null.
+    QWidget *mainFrame() const;
+    // The event loop ends when the main window has closed.
+    void quitWhenMainCloses(QCoreApplication &app) const;
     ChordLibraryWindow *chordLibrary() const { return m_chords; }
     CreateDatabaseDialog *createDatabaseDialog() const { return m_createDatabase; }
     EditChordDialog *editChordDialog() const { return m_editChord; }

@@ -1,10 +1,10 @@
 #include "app/Program.h"
-#include "app/mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,10 +29,10 @@ int main(int argc, char **argv) {
         tavrel::app::Program program(dialogs);
         program.provision();
         program.createWindows();
-        tavrel::app::MainWindow *main = program.mainWindow();
+        QWidget *main = program.mainFrame();
         if (!main)
             return 1;
-        QObject::connect(main, &tavrel::app::MainWindow::closed, &app, &QCoreApplication::quit);
+        program.quitWhenMainCloses(app);
 #ifndef QT_NO_SESSIONMANAGER
         // Logging out may end the program without another word.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, main,

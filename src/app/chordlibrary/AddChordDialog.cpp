@@ -230,9 +230,9 @@ void AddChordDialog::playOpenStrings() {
 }
 
 void AddChordDialog::showHelp() {
-    const QWidget *main = m_mainWindow ? m_mainWindow.data() : static_cast<const QWidget *>(m_library);
+    const QWidget *centre = m_helpCentre ? m_helpCentre.data() : static_cast<const QWidget *>(m_library);
     dialogs().messageAt(chords::ChordEditRules::AddHelpText(static_cast<int>(m_ui.fretEdits.size())), platform::MsgType::Custom,
-                        platform::mbOK, platform::thirdOf(main));
+                        platform::mbOK, platform::thirdOf(centre));
 }
 
 }  // namespace tavrel::app

@@ -44,7 +44,7 @@ public:
     // The other family's dialog: an add clears the chords both have added.
     void setPartner(AddChordDialog *other) { m_partner = other; }
     // The window the help message is centred on; the library without one.
-    void setMainWindow(QWidget *main) { m_mainWindow = main; }
+    void setHelpCentredOn(QWidget *window) { m_helpCentre = window; }
 
     struct Ui {
         QLabel *databaseLabel = nullptr;
@@ -79,7 +79,7 @@ private:
     QString m_family;
     ChordLibraryWindow *m_library = nullptr;
     QPointer<AddChordDialog> m_partner;
-    QPointer<QWidget> m_mainWindow;
+    QPointer<QWidget> m_helpCentre;
     QPoint m_anchor;
 };
 

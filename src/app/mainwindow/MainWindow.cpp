@@ -179,6 +179,7 @@ void MainWindow::assemble(const PartMakers &make) {
     connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
     m_commands = make.commands(*this, m_ui);
     m_songEditor = make.songEditor(*this, m_ui);
+    m_previewPage = make.previewPage(*this, m_ui);
     connect(m_ui.capoBox, &QComboBox::currentTextChanged, this, &MainWindow::capoItemChanged);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this, [this](int index) { Q_EMIT previewShowingChanged(index == 1); });
     placeTabs();
@@ -716,10 +717,6 @@ QString MainWindow::capoItem() const { return m_ui.capoBox->currentText(); }
 bool MainWindow::previewShowing() const { return m_ui.tabs->currentIndex() == 1; }
 
 void MainWindow::showDatabaseLabel(const QString &text) { m_ui.databaseLabel->setText(text); }
-
-void MainWindow::showPreviewTab() { m_ui.tabs->setCurrentIndex(1); }
-
-void MainWindow::setPreviewUpdatesEnabled(bool enabled) { m_ui.previewEditor->setUpdatesEnabled(enabled); }
 
 bool MainWindow::songTakesPaletteText() const {
     return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly();

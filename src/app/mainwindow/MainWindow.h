@@ -32,6 +32,7 @@ class RichDoc;
 namespace tavrel::app {
 class MainCommands;
 class MainSongEditor;
+class MainPreviewPage;
 }  // namespace tavrel::app
 
 namespace tavrel::app {
@@ -71,8 +72,10 @@ public:
         // The Preview tools; hands back the Preview document file they keep.
         std::function<PreviewDocumentFile *(MainWindow &, const MainWindowUi &)> preview;
         std::function<MainCommands *(MainWindow &, const MainWindowUi &)> commands;
-        // What the palettes see of the song editor.
+        // What the palettes see of the song editor, and the set list of the
+        // Preview tab.
         std::function<MainSongEditor *(MainWindow &, const MainWindowUi &)> songEditor;
+        std::function<MainPreviewPage *(MainWindow &, const MainWindowUi &)> previewPage;
     };
     // Makes the parts, then restores the window from the settings.
     void assemble(const PartMakers &make);
@@ -129,6 +132,8 @@ public:
     PreviewDocumentFile &previewFile() const { return *m_previewFile; }
     // The song editor as the palettes see it.
     MainSongEditor &songEditor() const { return *m_songEditor; }
+    // The Preview tab as the set list sees it.
+    MainPreviewPage &previewPage() const { return *m_previewPage; }
 
 
     // The other windows the main window opens, places and saves the places
@@ -158,10 +163,6 @@ public:
     QString capoItem() const;
     bool previewShowing() const;
     void showDatabaseLabel(const QString &text);
-    // For a page written from outside the window (the set list): the Preview
-    // tab brought forward, and its editor's painting held while it fills.
-    void showPreviewTab();
-    void setPreviewUpdatesEnabled(bool enabled);
 
     // The song editor's font as the settings dialog stores it (a family
     // that names no font is applied as it stands, unlike at start-up).
@@ -263,6 +264,7 @@ private:
     PrintActions *m_printing = nullptr;
     PreviewDocumentFile *m_previewFile = nullptr;
     MainSongEditor *m_songEditor = nullptr;
+    MainPreviewPage *m_previewPage = nullptr;
     Ui m_ui;
     sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;

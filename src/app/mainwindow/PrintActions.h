@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/WordSheetPreview.h"
 #include "app/mainwindow/MainWindowUi.h"
 #include "app/print/PrintCommands.h"
 
@@ -23,7 +24,7 @@ class PrintPreviewWindow;
 // behind their buttons and menu items, the print preview window they show,
 // and the one printer every job and preview goes to. The commands' logic
 // lives in PrintCommands; this class reads the window and shows the result.
-class PrintActions : public QObject {
+class PrintActions : public QObject, public WordSheetPreview {
     Q_OBJECT
 public:
     PrintActions(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
@@ -59,7 +60,7 @@ public:
     void readMargins();
     // The Word Sheets window's two-column print of its document under the
     // header; throws for a bad header size before anything changes.
-    void previewWordSheet(const QTextDocument &wordSheet);
+    void previewWordSheet(const QTextDocument &wordSheet) override;
 
 private:
     template <class F> void command(F &&body);

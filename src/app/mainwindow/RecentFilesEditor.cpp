@@ -1,10 +1,9 @@
 #include "app/mainwindow/RecentFilesEditor.h"
 #include "settings/SettingKeys.h"
 
+#include "app/common/SettingsBinding.h"
 #include "app/mainwindow/RecentFilesSort.h"
 #include "app/mainwindow/RecentFilesMenu.h"
-#include "app/mainwindow/MainCommands.h"
-#include "app/mainwindow/MainWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -42,20 +41,25 @@ RecentFilesEditor::RecentFilesEditor(SettingsBinding &ini, platform::Dialogs &di
     connect(m_ui.deleteButton, &QPushButton::clicked, this, [this] { deleteSelected(); });
 }
 
+void RecentFilesEditor::setRecentFiles(RecentFilesMenu *list, QWidget *standOver) {
+    m_list = list;
+    m_standOver = standOver;
+}
+
 QString RecentFilesEditor::selectedPath() const { return m_paths.value(m_ui.nameList->currentRow()); }
 
 void RecentFilesEditor::fillList() {
     m_ui.nameList->clear();
     m_paths.clear();
-    if (!m_mainWindow || !m_mainWindow->commands().recentFiles())
+    if (!m_list)
         return;
-    m_paths = RecentFilesSort::sortByFileName(m_mainWindow->commands().recentFiles()->items());
+    m_paths = RecentFilesSort::sortByFileName(m_list->items());
     m_ui.nameList->addItems(RecentFilesSort::fileNames(m_paths));
 }
 
 void RecentFilesEditor::placeQuestion() {
-    if (m_mainWindow) {
-        const QRect g = m_mainWindow->frameGeometry();
+    if (m_standOver) {
+        const QRect g = m_standOver->frameGeometry();
         m_question = QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3);
     }
 }
@@ -74,8 +78,8 @@ void RecentFilesEditor::deleteSelected() {
         const QListWidgetItem *chosen = m_ui.nameList->currentItem();
         if (row < 0 || row >= m_paths.size() || !chosen || !chosen->isSelected())
             throw listIndexError(row, QStringLiteral("EListError"));
-        if (m_mainWindow && m_mainWindow->commands().recentFiles())
-            m_mainWindow->commands().recentFiles()->removeItem(m_paths[row]);
+        if (m_list)
+            m_list->removeItem(m_paths[row]);
         m_paths.removeAt(row);
         delete m_ui.nameList->takeItem(row);
         close();

@@ -3,6 +3,7 @@
 #include "app/common/ToolWindow.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 
 class QListWidget;
@@ -10,7 +11,7 @@ class QPushButton;
 
 namespace tavrel::app {
 
-class MainWindow;
+class RecentFilesMenu;
 
 // The recent-files editor: place read once, when it is created, and written whenever it closes.
 class RecentFilesEditor : public ToolWindow {
@@ -24,8 +25,9 @@ public:
     };
     const Ui &ui() const { return m_ui; }
 
-    // The main window whose recent-files list this edits, handed over by the program.
-    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
+    // The recent-files list this edits and the window its question stands
+    // over, handed over by the program.
+    void setRecentFiles(RecentFilesMenu *list, QWidget *standOver);
 
     // The full paths, row for row with the names shown.
     const QStringList &paths() const { return m_paths; }
@@ -47,7 +49,8 @@ private:
 
     Ui m_ui;
     QStringList m_paths;
-    MainWindow *m_mainWindow = nullptr;
+    QPointer<RecentFilesMenu> m_list;
+    QPointer<QWidget> m_standOver;
     QPoint m_question;
 };
 

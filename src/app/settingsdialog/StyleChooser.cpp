@@ -1,8 +1,9 @@
 #include "app/settingsdialog/StyleChooser.h"
 #include "settings/SettingKeys.h"
 
+#include "app/common/SettingsBinding.h"
 #include "app/settingsdialog/StylePreview.h"
-#include "app/mainwindow/MainWindow.h"
+#include "app/mainwindow/StyleManager.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -84,10 +85,9 @@ void StyleChooser::showPreview() {
         const QString name = selectedStyleName();
         if (name.isEmpty() || name.compare(StyleManager::kBuiltIn, Qt::CaseInsensitive) == 0)
             return;
-        MainWindow *m = m_mainWindow;
-        if (!m || !m->styles().isRegistered(name))
+        if (!m_styles || !m_styles->isRegistered(name))
             return;
-        const QImage image = StylePreview::render(name, m->styles().sheetOf(name), m_ui.preview->size());
+        const QImage image = StylePreview::render(name, m_styles->sheetOf(name), m_ui.preview->size());
         m_ui.preview->setPixmap(QPixmap::fromImage(image));
     });
 }
@@ -95,11 +95,10 @@ void StyleChooser::showPreview() {
 void StyleChooser::applyStyle() {
     command([&] {
         const QString name = m_ui.styleList->currentIndex() >= 0 ? m_ui.styleList->currentText() : QString();
-        MainWindow *m = m_mainWindow;
-        if (!m)
+        if (!m_styles)
             throw Error(QStringLiteral("Style '%1' not found").arg(name));
-        m->styles().setStyle(name);
-        m->styles().applyToApplication();
+        m_styles->setStyle(name);
+        m_styles->applyToApplication();
         settingsStore().setValue(settings::keys::section::Style, settings::keys::style::Name, name);
         close();
     });

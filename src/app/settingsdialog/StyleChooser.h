@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace tavrel::app {
 
-class MainWindow;
+class StyleManager;
 
 // The interface style chooser: place read on every show, written when it closes.
 class StyleChooser : public ToolWindow {
@@ -25,8 +25,8 @@ public:
     };
     const Ui &ui() const { return m_ui; }
 
-    // The main window whose style manager holds the styles, handed over by the program.
-    void setMainWindow(MainWindow *main) { m_mainWindow = main; }
+    // The styles the program has loaded, handed over by the program.
+    void setStyles(StyleManager *styles) { m_styles = styles; }
 
     QString selectedStyleName() const;
     // Draws the chosen style into the picture; the system look draws nothing.
@@ -39,7 +39,7 @@ protected:
 
 private:
     Ui m_ui;
-    MainWindow *m_mainWindow = nullptr;
+    StyleManager *m_styles = nullptr;
 };
 
 

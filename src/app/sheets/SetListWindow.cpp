@@ -1,8 +1,8 @@
 #include "app/sheets/SetListWindow.h"
 #include "settings/SettingKeys.h"
 
-#include "app/mainwindow/MainWindow.h"
-#include "app/mainwindow/PreviewDocumentFile.h"
+#include "app/common/SettingsBinding.h"
+#include "app/common/PreviewPage.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -18,12 +18,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace tavrel::app {
@@ -114,11 +111,11 @@ void SetListWindow::closing() {
     // leaves its file name and status bar to the document the user has.
     if (!m_setListMade)
         return;
-    MainWindow *main = mainWindow();
+    PreviewPage &preview = handed(m_page);
     // An empty document ends on no line at all.
-    const int lines = main->previewDoc().hasNoItems() ? 0 : main->previewDoc().lineCount();
-    main->previewFile().showNewPage(SetListName, lines);
-    main->focusTabEditor(1);
+    const int lines = preview.document().hasNoItems() ? 0 : preview.document().lineCount();
+    preview.showNewPage(SetListName, lines);
+    preview.takeFocus();
 }
 
 void SetListWindow::updateCreate() { m_createButton->setEnabled(!songs().isEmpty() && !building()); }
@@ -158,32 +155,32 @@ void SetListWindow::createSetList() {
         updateCreate();
         return;
     }
-    MainWindow *main = mainWindow();
-    main->showPreviewTab();
+    PreviewPage &preview = handed(m_page);
+    preview.bringToFront();
     // The set list takes the Preview's place and its undo with it: a page
     // with unsaved changes is offered for saving first, as New and Open do.
-    if (!main->previewFile().maybeSave())
+    if (!preview.maybeSave())
         return;
     m_failures.clear();
-    QTextDocument *page = main->previewDoc().document();
+    QTextDocument *page = preview.document().document();
     {
         // Whatever happens on the way, repainting comes back and the list
         // shows what it holds: everything when the set list was not made.
         struct Rest {
             SetListWindow *w;
-            MainWindow *main;
+            PreviewPage &preview;
             QTextDocument *page;
             bool undo;
             ~Rest() {
                 page->setUndoRedoEnabled(undo);
                 w->songList()->setUpdatesEnabled(true);
-                main->setPreviewUpdatesEnabled(true);
+                preview.setPainting(true);
                 w->setBuilding(false);
                 w->showNames();
                 w->updateCreate();
                 QApplication::restoreOverrideCursor();
             }
-        } rest{this, main, page, page->isUndoRedoEnabled()};
+        } rest{this, preview, page, page->isUndoRedoEnabled()};
         // The set list is made in one go from files: like an opened sheet it
         // starts the page's history, and no Undo takes it apart sheet by
         // sheet or break by break.
@@ -191,12 +188,12 @@ void SetListWindow::createSetList() {
         setBuilding(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         songList()->setUpdatesEnabled(false);
-        main->setPreviewUpdatesEnabled(false);
+        preview.setPainting(false);
         // From here on the Preview no longer holds the page it was opened
         // from, even if the building breaks off: closing this window must
         // unname it, or a Save would write what is left over that file.
         m_setListMade = true;
-        main->previewDoc().Clear();
+        preview.document().Clear();
         appendSheets();
     }
     // A sheet that could not be read is skipped, but the user hears of it.
@@ -222,8 +219,7 @@ void SetListWindow::appendSheets() {
 }
 
 void SetListWindow::appendSheet(const QString &path) {
-    MainWindow *main = mainWindow();
-    sheet::RichDoc &doc = main->previewDoc();
+    sheet::RichDoc &doc = handed(m_page).document();
     // Every sheet after the first starts on a page of its own, even when
     // the sheet before it was a single line. Whether anything came before
     // is read off the document's end, not by counting its items.

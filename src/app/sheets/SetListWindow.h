@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace tavrel::app {
 
+class PreviewPage;
+
 // The set-list creator: saved lyric sheets (RTF) joined one after another
 // into the Preview document, each on a page of its own. Place read on every
 // show, written when it closes.
@@ -17,6 +19,9 @@ class SetListWindow : public SongListWindow {
     Q_OBJECT
 public:
     SetListWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // The page the set list is made on, handed over by the program.
+    void setPreviewPage(PreviewPage *page) { m_page = page; }
 
     static inline const QString SetListName = QStringLiteral("Set List");
     static inline const QString NoSheetsMessage = QStringLiteral(
@@ -50,6 +55,7 @@ private:
     // Create Set List is offered only while there is something to make one of.
     void updateCreate();
 
+    PreviewPage *m_page = nullptr;
     QLabel *m_searchLabel = nullptr;
     QLineEdit *m_searchField = nullptr;
     QPushButton *m_createButton = nullptr;

@@ -1,7 +1,7 @@
 #include "app/sheets/SongListWindow.h"
 #include "settings/SettingKeys.h"
 
-#include "app/mainwindow/MainWindow.h"
+#include "app/common/SettingsBinding.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -81,11 +81,9 @@ void SongListWindow::setTabOrder(std::initializer_list<QWidget *> widgets) {
     setFocusPolicy(policy);
 }
 
-MainWindow *SongListWindow::mainWindow() const {
-    MainWindow *m = m_main;
-    if (!m)
+void SongListWindow::requireHanded(bool handed) {
+    if (!handed)
         throw Error(QStringLiteral("The main window is not there"));
-    return m;
 }
 
 QPoint SongListWindow::messagePos() const { return platform::thirdOf(this); }

@@ -14,8 +14,6 @@ class QPushButton;
 
 namespace tavrel::app {
 
-class MainWindow;
-
 // A window that builds something from songs the user picks and orders: a
 // list of files with Add Songs, Delete, Clear, Move Up, Move Down and Exit.
 // Each window words its buttons its own way and adds its own commands; the
@@ -31,10 +29,6 @@ public:
     static inline const QString DeleteQuestion =
         QStringLiteral("Are you sure you want\r\ndelete this song from\r\nthe list?");
     static inline const QString ClearQuestion = QStringLiteral("Are you sure you want\r\nto clear all of the songs?");
-
-    // The main window the result goes to; the program's main window unless
-    // another one was given.
-    void setMain(MainWindow *main) { m_main = main; }
 
     // The list commands, as their buttons run them.
     void addSongs();
@@ -84,7 +78,12 @@ protected:
     // The widgets in the order Tab walks them.
     void setTabOrder(std::initializer_list<QWidget *> widgets);
 
-    MainWindow *mainWindow() const;
+    // What the window's result goes to, as the program handed it over; a
+    // window left without it says so instead of building for nothing.
+    template <class Part> static Part &handed(Part *part) {
+        requireHanded(part != nullptr);
+        return *part;
+    }
     QPoint messagePos() const;
     // -1 when nothing is selected.
     int selectedRow() const;
@@ -112,13 +111,13 @@ private:
     // Moves the selected entry one place up or down in the list and the
     // widget, and keeps it the current row. Nothing happens at either end.
     void move(bool up);
+    static void requireHanded(bool handed);
 
     Kind m_kind;
     SongPathList m_songs;
     QListWidget *m_songList = nullptr;
     QPushButton *m_addButton = nullptr, *m_deleteButton = nullptr, *m_clearButton = nullptr,
                 *m_moveUpButton = nullptr, *m_moveDownButton = nullptr, *m_exitButton = nullptr;
-    MainWindow *m_main = nullptr;
     QString m_startFolder;
     QString m_openFolder;
     // The first file of the last Add Songs that chose any.

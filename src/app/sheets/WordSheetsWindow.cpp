@@ -1,8 +1,8 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "settings/SettingKeys.h"
 
-#include "app/mainwindow/PrintActions.h"
-#include "app/mainwindow/MainWindow.h"
+#include "app/common/SettingsBinding.h"
+#include "app/common/WordSheetPreview.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
@@ -131,7 +131,7 @@ void WordSheetsWindow::printTwoColumns() {
     if (!buildSheet())
         return;
     // The sheet goes to the preview in memory; no file stands in between.
-    mainWindow()->printing().previewWordSheet(*m_doc->document());
+    handed(m_printPreview).previewWordSheet(*m_doc->document());
     close();
 }
 

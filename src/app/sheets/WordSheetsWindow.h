@@ -16,6 +16,8 @@ class RichDoc;
 
 namespace tavrel::app {
 
+class WordSheetPreview;
+
 // Word sheets: songs picked and ordered by the user, filtered down to their
 // lyrics, one table cell per song, printed in two columns or saved as RTF or
 // plain text. Place read on every show, written when it closes.
@@ -24,6 +26,9 @@ class WordSheetsWindow : public SongListWindow {
 public:
     WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
     ~WordSheetsWindow() override;
+
+    // Where Print 2-Column shows the sheet, handed over by the program.
+    void setPrintPreview(WordSheetPreview *preview) { m_printPreview = preview; }
 
     static inline const QString ProcessingText = QStringLiteral("Processing Files....");
     static inline const QString ProgressText = QStringLiteral("Progress:");
@@ -61,6 +66,7 @@ private:
     bool checkNotEmpty();
     void saveAs(bool rtf);
 
+    WordSheetPreview *m_printPreview = nullptr;
     QLabel *m_listLabel = nullptr;
     QLabel *m_progressLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;

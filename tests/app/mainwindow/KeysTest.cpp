@@ -1,8 +1,10 @@
 #include "app/AppFixture.h"
-#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/MainCommands.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/FindDialog.h"
+#include "app/mainwindow/MainPreviewPage.h"
+#include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/ReplaceDialog.h"
 #include "app/palettes/ChordVariationsTool.h"
 #include "app/chordlibrary/CreateDatabaseDialog.h"
@@ -137,13 +139,13 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"recent-files editor",
          [&] {
              auto w = std::make_unique<app::RecentFilesEditor>(ini, dialogs);
-             w->setMainWindow(main.get());
+             w->setRecentFiles(main->commands().recentFiles(), main.get());
              return w;
          }},
         {"style chooser",
          [&] {
              auto w = std::make_unique<app::StyleChooser>(ini, dialogs);
-             w->setMainWindow(main.get());
+             w->setStyles(&main->styles());
              return w;
          }},
         {"tags", [&] { return std::make_unique<app::TagPalette>(ini, dialogs); }},
@@ -153,13 +155,13 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"word sheets",
          [&] {
              auto w = std::make_unique<app::WordSheetsWindow>(ini, dialogs);
-             w->setMain(main.get());
+             w->setPrintPreview(&main->printing());
              return w;
          }},
         {"set list",
          [&] {
              auto w = std::make_unique<app::SetListWindow>(ini, dialogs);
-             w->setMain(main.get());
+             w->setPreviewPage(new app::MainPreviewPage(*main, widgetsOf(*main), widgetsOf(*main)));
              return w;
          }},
     };
@@ -316,7 +318,7 @@ TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
     app::StyleChooser styles(main->settingsStore(), dialogs);
-    styles.setMainWindow(main.get());
+    styles.setStyles(&main->styles());
     for (QWidget *w : std::initializer_list<QWidget *>{&find, &replace, &styles}) {
         SCOPED_TRACE(w->objectName().toStdString());
         w->show();

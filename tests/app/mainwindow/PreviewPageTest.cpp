@@ -1,6 +1,7 @@
 #include "app/mainwindow/PreviewFixture.h"
 #include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
+#include "app/mainwindow/MainPreviewPage.h"
 #include "sheet/PrintPdfReader.h"
 
 #include "app/mainwindow/PrintActions.h"
@@ -169,7 +170,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         saveAs(sheets.last());
     }
     app::SetListWindow lyrics(m.settingsStore(), dialogs);
-    lyrics.setMain(&m);
+    lyrics.setPreviewPage(new app::MainPreviewPage(m, widgetsOf(m), widgetsOf(m)));
 
     struct Build {
         const char *what;

@@ -29,7 +29,7 @@ protected:
 
     void openEditor() {
         reg = std::make_unique<app::RecentFilesEditor>(main->settingsStore(), dialogs);
-        reg->setMainWindow(main.get());
+        reg->setRecentFiles(main->commands().recentFiles(), main.get());
         reg->show();
     }
     void TearDown() override {

@@ -42,7 +42,7 @@ protected:
         writeStyle("Nightfall.qss", shippedStyle("Nightfall.qss"));
         main = makeMain();
         sel = std::make_unique<app::StyleChooser>(main->settingsStore(), dialogs);
-        sel->setMainWindow(main.get());
+        sel->setStyles(&main->styles());
         app::MainWindow::Windows windows;
         windows.styles = sel.get();
         windows.styleList = sel->ui().styleList;

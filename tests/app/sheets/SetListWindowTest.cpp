@@ -2,6 +2,7 @@
 #include "sheet/PairSheets.h"
 
 #include "app/sheets/SetListWindow.h"
+#include "app/mainwindow/MainPreviewPage.h"
 #include "app/mainwindow/MainWindow.h"
 #include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
@@ -43,7 +44,7 @@ protected:
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         lyrics = std::make_unique<app::SetListWindow>(main->settingsStore(), dialogs);
-        lyrics->setMain(main.get());
+        lyrics->setPreviewPage(new app::MainPreviewPage(*main, widgetsOf(*main), widgetsOf(*main)));
         app::Program::joinSetList(*main, *lyrics);
         lyrics->show();
     }

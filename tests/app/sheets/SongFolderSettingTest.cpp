@@ -3,7 +3,10 @@
 // an Add that was cancelled, leaves the stored setting ("Default" follows the
 // documents folder wherever it goes) and the file untouched.
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 
+#include "app/mainwindow/MainPreviewPage.h"
+#include "app/mainwindow/PrintActions.h"
 #include "app/sheets/SetListWindow.h"
 #include "app/sheets/WordSheetsWindow.h"
 
@@ -29,9 +32,9 @@ protected:
         writeSettings(ini);
         main = makeMain();
         words = std::make_unique<app::WordSheetsWindow>(main->settingsStore(), dialogs);
-        words->setMain(main.get());
+        words->setPrintPreview(&main->printing());
         lyrics = std::make_unique<app::SetListWindow>(main->settingsStore(), dialogs);
-        lyrics->setMain(main.get());
+        lyrics->setPreviewPage(new app::MainPreviewPage(*main, widgetsOf(*main), widgetsOf(*main)));
     }
     void TearDown() override {
         lyrics.reset();

@@ -1,5 +1,8 @@
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 
+#include "app/mainwindow/MainPreviewPage.h"
+#include "app/mainwindow/PrintActions.h"
 #include "app/sheets/SetListWindow.h"
 #include "app/sheets/WordSheetsWindow.h"
 
@@ -60,13 +63,24 @@ TEST_F(SongListWindowTest, ClearListAsksOnlyWhenTheListHoldsSongs) {
         std::function<app::SongListWindow *()> make;
         QString file;
     } cases[] = {
-        {"set list", [&] { return new app::SetListWindow(ini, dialogs); }, dir + "/Sheet.rtf"},
-        {"word sheets", [&] { return new app::WordSheetsWindow(ini, dialogs); }, dir + "/Song.dbt"},
+        {"set list",
+         [&] {
+             auto *w = new app::SetListWindow(ini, dialogs);
+             w->setPreviewPage(new app::MainPreviewPage(*main, widgetsOf(*main), widgetsOf(*main)));
+             return w;
+         },
+         dir + "/Sheet.rtf"},
+        {"word sheets",
+         [&] {
+             auto *w = new app::WordSheetsWindow(ini, dialogs);
+             w->setPrintPreview(&main->printing());
+             return w;
+         },
+         dir + "/Song.dbt"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<app::SongListWindow> w(c.make());
-        w->setMain(main.get());
         w->show();
         dialogs.messages.clear();
         w->clearButton()->click();

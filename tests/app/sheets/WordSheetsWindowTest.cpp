@@ -48,7 +48,7 @@ protected:
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         words = std::make_unique<app::WordSheetsWindow>(main->settingsStore(), dialogs);
-        words->setMain(main.get());
+        words->setPrintPreview(&main->printing());
         words->show();
     }
     void TearDown() override {
