@@ -36,9 +36,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
-#include <QLabel>
 #include <QPointer>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <type_traits>

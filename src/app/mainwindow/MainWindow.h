@@ -11,16 +11,8 @@
 #include <functional>
 #include <memory>
 
-class QAction;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
-class QStatusBar;
-class QTabWidget;
-class QTextEdit;
-class QToolButton;
 
 namespace tavrel::platform {
 class Dialogs;
@@ -42,10 +34,11 @@ class SongActions;
 class ProcessActions;
 class PreviewDocumentFile;
 
-// The main window: the song header, the Editor and Preview tabs, the menus,
-// and the lists and flags the rest of the program shares through it. Its
-// commands are wired by the parts of the program that own them; this class is
-// the frame, its life cycle and the few operations everyone calls.
+// The main window: the song header, the Editor and Preview tabs, the menus.
+// Its commands are wired by the parts of the program that own them, each
+// handed the widgets it wires when the window makes it; this class is the
+// frame, its life cycle, the song editor's bookkeeping and the few
+// operations everyone calls.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -84,9 +77,9 @@ public:
     StyleManager &styles() { return m_styles; }
 
     // ---- life cycle ---------------------------------------------------------
-    // Creation step, run by assemble(): every step is guarded, so one
-    // that fails is reported and the rest still happens.
-    void restoreOnCreate();
+    // What showing the window restores (message place, geometry, the style
+    // chooser's list, the palettes); every step is guarded, so one that
+    // fails is reported and the rest still happens.
     void restoreOnShow();
     // The close question: the song's save question, then the Preview
     // document's. False keeps the window open: silently after the user's
@@ -99,17 +92,10 @@ public:
     // already did. Runs at most once (the destructor runs it silently if the
     // program did not).
     void writeOnExit();
-    void placeTabs();
-    // Left edge of the tab control for a client area this wide.
-    static int tabLeft(int clientWidth) { return (clientWidth - kTabWidth) / 2; }
 
     void placeMessages();
     void showPalettes();
-    void loadStyles();
-    void refreshStyleList();
-    void loadStyleFile(const QString &FileName);
     void refreshSongEditorFont();
-    void focusTabEditor(int index);
     static bool deleteFile(const QString &delFileName);
     static void setCaretPos(QWidget *Edit, int LinePos, int CharPos);
     static int charFromPos(QPlainTextEdit *Edit, int X, int Y);
@@ -218,9 +204,6 @@ public:
     const QStringList &knownStyles() const { return m_knownStyles; }
 
 
-    // Reported once per run when a settings write fails at the end.
-    bool settingsWriteFailureReported() const { return m_writeFailureReported; }
-
     // For tests and benchmarks, which drive the window's widgets as a user
     // does; defined with them, never in the program.
     friend const MainWindowUi &widgetsOf(const MainWindow &main);
@@ -238,6 +221,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Creation step, run by assemble(): guarded like restoreOnShow().
+    void restoreOnCreate();
+    void placeTabs();
+    // Left edge of the tab control for a client area this wide.
+    static int tabLeft(int clientWidth) { return (clientWidth - kTabWidth) / 2; }
+    void loadStyles();
+    void refreshStyleList();
+    void loadStyleFile(const QString &FileName);
+    void focusTabEditor(int index);
     void buildMenus();
     void buildEditorTab();
     void buildPreviewTab();
