@@ -181,7 +181,8 @@ void MainWindow::assemble(const PartMakers &make) {
     m_songEditor = make.songEditor(*this, m_ui);
     m_previewPage = make.previewPage(*this, m_ui);
     connect(m_ui.capoBox, &QComboBox::currentTextChanged, this, &MainWindow::capoItemChanged);
-    connect(m_ui.tabs, &QTabWidget::currentChanged, this, [this](int index) { Q_EMIT previewShowingChanged(index == 1); });
+    connect(m_ui.tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { Q_EMIT previewShowingChanged(index == 1); });
     placeTabs();
 
     restoreOnCreate();

@@ -66,7 +66,8 @@ ProcessActions *wireProcess(MainWindow &main, const MainWindowUi &ui) { return n
 
 ProcessActions::ProcessActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab,
                                const PreviewTabWidgets &previewTab)
-    : QObject(&main), m_main(main), m_tabs(tabs), m_songTab(songTab), m_previewTab(previewTab), m_builder(main.previewDoc(), main.settingsStore()) {
+    : QObject(&main), m_main(main), m_tabs(tabs), m_songTab(songTab), m_previewTab(previewTab),
+      m_builder(main.previewDoc(), main.settingsStore()) {
     setObjectName(QStringLiteral("ProcessWiring"));
 
     auto on = [this](QToolButton *button, void (ProcessActions::*slot)()) {

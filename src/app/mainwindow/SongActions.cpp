@@ -109,7 +109,8 @@ SongActions *wireSongs(MainWindow &main, const MainWindowUi &ui) { return new So
 
 SongActions::SongActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab,
                          const MainMenuActions &menus)
-    : QObject(&main), m_main(main), m_songTab(songTab), m_menus(menus), m_host(main, tabs, songTab, this), m_commands(m_host), m_transposition(m_transposer) {
+    : QObject(&main), m_main(main), m_songTab(songTab), m_menus(menus), m_host(main, tabs, songTab, this),
+      m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
 
     m_formatIcon = m_songTab.formatButton->icon();
