@@ -45,7 +45,7 @@ protected:
         create = std::make_unique<app::CreateDatabaseDialog>(main->settingsStore(), dialogs);
         app::Program::joinChordDialogs(*chords, nullptr, nullptr, nullptr, create.get());
         vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
-        auto *song = new app::MainSongEditor(*main, widgetsOf(*main));
+        auto *song = &main->songEditor();
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         names = std::make_unique<app::ChordNamePalette>(main->settingsStore(), dialogs);

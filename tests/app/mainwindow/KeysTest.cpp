@@ -161,7 +161,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"set list",
          [&] {
              auto w = std::make_unique<app::SetListWindow>(ini, dialogs);
-             w->setPreviewPage(new app::MainPreviewPage(*main, widgetsOf(*main), widgetsOf(*main)));
+             w->setPreviewPage(&main->previewPage());
              return w;
          }},
     };

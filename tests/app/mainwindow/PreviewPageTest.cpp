@@ -170,7 +170,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         saveAs(sheets.last());
     }
     app::SetListWindow lyrics(m.settingsStore(), dialogs);
-    lyrics.setPreviewPage(new app::MainPreviewPage(m, widgetsOf(m), widgetsOf(m)));
+    lyrics.setPreviewPage(&m.previewPage());
 
     struct Build {
         const char *what;

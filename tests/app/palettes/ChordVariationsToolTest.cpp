@@ -34,7 +34,7 @@ protected:
                       "2:X,0,2,0,1,0<Am7>11\r\n5:X,3,2,0,1,0<Cadd>02\r\n");
         make();
         vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
-        auto *song = new app::MainSongEditor(*main, widgetsOf(*main));
+        auto *song = &main->songEditor();
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         vars->show();

@@ -28,7 +28,7 @@ protected:
     void joinPalettes() {
         names = std::make_unique<app::ChordNamePalette>(main->settingsStore(), dialogs);
         tags = std::make_unique<app::TagPalette>(main->settingsStore(), dialogs);
-        song = new app::MainSongEditor(*main, widgetsOf(*main));
+        song = &main->songEditor();
         names->setSongEditor(song);
         tags->setSongEditor(song);
         names->setLibrary(chords.get());

@@ -9,7 +9,6 @@
 
 #include "app/mainwindow/MainPreviewPage.h"
 #include "app/mainwindow/MainWindow.h"
-#include "support/MainWindowWidgets.h"
 #include "app/sheets/SetListWindow.h"
 #include "settings/SettingsStore.h"
 #include "sheet/RichDoc.h"
@@ -178,7 +177,7 @@ protected:
     // The saved sheets joined by the set-list creator into the Preview page.
     sheet::RichDoc &setList(const QStringList &paths) {
         app::SetListWindow lyrics(main->settingsStore(), dialogs);
-        lyrics.setPreviewPage(new app::MainPreviewPage(*main, widgetsOf(*main), widgetsOf(*main)));
+        lyrics.setPreviewPage(&main->previewPage());
         lyrics.show();
         dialogs.filesAnswers.push_back(paths);
         lyrics.addButton()->click();

@@ -44,7 +44,7 @@ protected:
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         lyrics = std::make_unique<app::SetListWindow>(main->settingsStore(), dialogs);
-        lyrics->setPreviewPage(new app::MainPreviewPage(*main, widgetsOf(*main), widgetsOf(*main)));
+        lyrics->setPreviewPage(&main->previewPage());
         app::Program::joinSetList(*main, *lyrics);
         lyrics->show();
     }

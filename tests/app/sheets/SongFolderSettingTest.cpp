@@ -3,7 +3,6 @@
 // an Add that was cancelled, leaves the stored setting ("Default" follows the
 // documents folder wherever it goes) and the file untouched.
 #include "app/AppFixture.h"
-#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/MainPreviewPage.h"
 #include "app/mainwindow/PrintActions.h"
@@ -34,7 +33,7 @@ protected:
         words = std::make_unique<app::WordSheetsWindow>(main->settingsStore(), dialogs);
         words->setPrintPreview(&main->printing());
         lyrics = std::make_unique<app::SetListWindow>(main->settingsStore(), dialogs);
-        lyrics->setPreviewPage(new app::MainPreviewPage(*main, widgetsOf(*main), widgetsOf(*main)));
+        lyrics->setPreviewPage(&main->previewPage());
     }
     void TearDown() override {
         lyrics.reset();

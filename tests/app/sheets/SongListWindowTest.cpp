@@ -1,5 +1,4 @@
 #include "app/AppFixture.h"
-#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/MainPreviewPage.h"
 #include "app/mainwindow/PrintActions.h"
@@ -66,7 +65,7 @@ TEST_F(SongListWindowTest, ClearListAsksOnlyWhenTheListHoldsSongs) {
         {"set list",
          [&] {
              auto *w = new app::SetListWindow(ini, dialogs);
-             w->setPreviewPage(new app::MainPreviewPage(*main, widgetsOf(*main), widgetsOf(*main)));
+             w->setPreviewPage(&main->previewPage());
              return w;
          },
          dir + "/Sheet.rtf"},
