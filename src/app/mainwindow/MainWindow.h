@@ -72,6 +72,9 @@ public:
     };
     // Makes the parts, then restores the window from the settings.
     void assemble(const PartMakers &make);
+    // The window's widgets, for the parts it hands them to as it makes them;
+    // tests reach them through widgetsOf().
+    using Ui = MainWindowUi;
 
     platform::Dialogs &dialogs() const { return m_dialogs; }
     StyleManager &styles() { return m_styles; }
@@ -121,7 +124,6 @@ public:
     // The Preview tab as the set list sees it.
     MainPreviewPage &previewPage() const { return *m_previewPage; }
 
-
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.
     // Only their widget side is needed here, so the main window knows none
@@ -160,11 +162,6 @@ public:
     // queue, the recent-files list and the search dialogs they use.
     MainCommands &commands() const { return *m_commands; }
 
-    // The window's widgets, for the parts it hands them to when it makes
-    // them; tests reach them through widgetsOf().
-    using Ui = MainWindowUi;
-
-
     // Whether the palettes may put text into the song: its tab is showing and
     // it is not read-only (a song being transposed takes nothing; Done puts
     // its chord lines back by what they hold).
@@ -183,7 +180,6 @@ public:
     // Set while the program rewrites the song's text: the Undo and Redo
     // buttons do not follow the undo queue meanwhile.
     bool updating() const { return m_updating; }
-    void setUpdating(bool on) { m_updating = on; }
     // Either flag for a scope, put back as it was on every way out.
     [[nodiscard]] FlagScope suppressModifiedScope() { return FlagScope(m_suppressModified, true); }
     [[nodiscard]] FlagScope updatingScope() { return FlagScope(m_updating, true); }
@@ -203,7 +199,6 @@ public:
     // The styles found in the styles folder, as the style chooser lists them.
     const QStringList &knownStyles() const { return m_knownStyles; }
 
-
     // For tests and benchmarks, which drive the window's widgets as a user
     // does; defined with them, never in the program.
     friend const MainWindowUi &widgetsOf(const MainWindow &main);
@@ -211,6 +206,7 @@ public:
 Q_SIGNALS:
     // The close question said yes and the closing writes are done.
     void closed();
+    // The song header's capo item changed; the Preview tab was shown or left.
     void capoItemChanged(const QString &item);
     void previewShowingChanged(bool showing);
 

@@ -248,10 +248,11 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
     EXPECT_EQ(songText(), typed.left(12) + "!");
 
     // While the program rewrites the song, the buttons stay as they are.
-    main->setUpdating(true);
-    main->commands().songUndo()->clear();
-    EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
-    main->setUpdating(false);
+    {
+        const app::FlagScope rewriting = main->updatingScope();
+        main->commands().songUndo()->clear();
+        EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
+    }
 
     // Delete is an edit like typing: one Undo takes it back.
     main->setMenusDirty(true);  // as the song's first change leaves it
