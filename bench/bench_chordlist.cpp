@@ -128,7 +128,7 @@ int main(int argc, char **argv) {
         f.folder = data + QStringLiteral("6str/");
         f.shipped = platform::LineFile::load(f.folder + QStringLiteral("Chord.dat"));
         f.main = app::Program::makeMainWindow(f.dialogs);
-        f.chords = std::make_unique<app::ChordLibraryWindow>(*f.main->settingsStore, f.dialogs);
+        f.chords = std::make_unique<app::ChordLibraryWindow>(f.main->settingsStore(), f.dialogs);
         app::Program::joinChordLibrary(*f.main, *f.chords);
         f.chords->show();
         f.dialogs.messages.clear();

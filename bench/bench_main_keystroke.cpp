@@ -5,7 +5,9 @@
 #include "BenchSupport.h"
 
 #include "app/Program.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/SongUndoQueue.h"
 #include "platform/Dialogs.h"
 
@@ -28,17 +30,17 @@ struct Window {
     explicit Window(bool following) {
         main = tavrel::app::Program::makeMainWindow(dialogs);
         main->show();
-        main->ui().songEditor->setPlainText(tavrel::bench::longSong(10000));
-        main->songUndo->clear();
-        main->songUndo->setActive(following);
-        main->menusDirty = following;
-        QTextCursor c = main->ui().songEditor->textCursor();
-        c.setPosition(main->ui().songEditor->document()->characterCount() / 2);
-        main->ui().songEditor->setTextCursor(c);
+        widgetsOf(*main).songEditor->setPlainText(tavrel::bench::longSong(10000));
+        main->commands().songUndo()->clear();
+        main->commands().songUndo()->setActive(following);
+        main->setMenusDirty(following);
+        QTextCursor c = widgetsOf(*main).songEditor->textCursor();
+        c.setPosition(widgetsOf(*main).songEditor->document()->characterCount() / 2);
+        widgetsOf(*main).songEditor->setTextCursor(c);
         QApplication::processEvents();
     }
 
-    void keystroke() { tavrel::bench::typeKeystroke(main->ui().songEditor, typed); }
+    void keystroke() { tavrel::bench::typeKeystroke(widgetsOf(*main).songEditor, typed); }
 
     tavrel::platform::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> main;
@@ -55,7 +57,7 @@ void BM_MainWindowKeystroke(benchmark::State &state) {
     Window w(true);
     for (auto _ : state)
         w.keystroke();
-    if (w.main->songUndo->count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
+    if (w.main->commands().songUndo()->count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
         state.SkipWithError("the queue did not record the keystrokes");
     if (!w.dialogs.messages.empty())
         state.SkipWithError("the window reported an error");

@@ -23,6 +23,7 @@
 
 #include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/PrintActions.h"
@@ -234,16 +235,16 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, app::
     const std::size_t jobsBefore = pdf.requests.size();
     QElapsedTimer t;
     t.start();
-    main.ui().tabs->setCurrentIndex(0);
+    widgetsOf(main).tabs->setCurrentIndex(0);
     dialogs.fileAnswers.push_back(song);
-    main.ui().openButton->click();
+    widgetsOf(main).openButton->click();
     settle();
     const qint64 opened = t.nsecsElapsed();
-    main.ui().processButton->click();
+    widgetsOf(main).processButton->click();
     settle();
     const qint64 processed = t.nsecsElapsed();
     pdf.answers.push_back(app::PrintChoice{});
-    main.ui().printButton->click();
+    widgetsOf(main).printButton->click();
     settle();
     const qint64 printed = t.nsecsElapsed();
     if (times) {
@@ -257,7 +258,7 @@ QString runRoad(app::MainWindow &main, platform::ScriptedDialogs &dialogs, app::
         return QStringLiteral("Open did not ask for the file");
     if (pdf.requests.size() != jobsBefore + 1 || !pdf.answers.empty())
         return QStringLiteral("Print did not ask for the job");
-    if (main.ui().tabs->currentIndex() != 1)
+    if (widgetsOf(main).tabs->currentIndex() != 1)
         return QStringLiteral("Process did not show the Preview");
     return QString();
 }
@@ -495,8 +496,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     const QStringList body = bodyLines();
-    if (app::MainSongHost::linesOf(running.program->mainWindow()->ui().songEditor) != body ||
-        running.program->mainWindow()->ui().titleEdit->text() != kHeader.title) {
+    if (app::MainSongHost::linesOf(widgetsOf(*running.program->mainWindow()).songEditor) != body ||
+        widgetsOf(*running.program->mainWindow()).titleEdit->text() != kHeader.title) {
         std::fprintf(stderr, "Open did not put the song into the editor\n");
         return 1;
     }

@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "platform/Dialogs.h"
 #include "platform/LineFile.h"
 #include "songtext/SongFile.h"
@@ -54,11 +55,11 @@ void BM_OpenIntoEditor(benchmark::State &state) {
     const QString path = songOf(static_cast<int>(state.range(0)));
     app::MainWindow &main = *bench::g_program->mainWindow();
     for (auto _ : state) {
-        main.ui().tabs->setCurrentIndex(0);
+        widgetsOf(main).tabs->setCurrentIndex(0);
         g_dialogs->fileAnswers.push_back(path);
-        main.ui().openButton->click();
+        widgetsOf(main).openButton->click();
         settle();
-        if (!g_dialogs->messages.empty() || main.ui().songEditor->blockCount() < state.range(0)) {
+        if (!g_dialogs->messages.empty() || widgetsOf(main).songEditor->blockCount() < state.range(0)) {
             state.SkipWithError("the song did not open");
             break;
         }
@@ -79,9 +80,9 @@ void BM_OpenOneLineSong(benchmark::State &state) {
     app::MainWindow &main = *bench::g_program->mainWindow();
     for (auto _ : state) {
         g_dialogs->messages.clear();
-        main.ui().tabs->setCurrentIndex(0);
+        widgetsOf(main).tabs->setCurrentIndex(0);
         g_dialogs->fileAnswers.push_back(path);
-        main.ui().openButton->click();
+        widgetsOf(main).openButton->click();
         settle();
         if (g_dialogs->messages.size() != 1 || !g_dialogs->messages[0].text.contains(QStringLiteral("at most"))) {
             state.SkipWithError("the one-line song was not refused with its message");

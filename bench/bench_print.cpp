@@ -49,7 +49,7 @@ constexpr int kBuiltPages = 5;
 const QTextDocument &documentOf(int pages) {
     if (!g->built) {
         g->built = std::make_unique<sheet::RichDoc>();
-        sheet::PageBuilder builder(*g->built, *g->main->settingsStore);
+        sheet::PageBuilder builder(*g->built, g->main->settingsStore());
         songtext::SongHeader header;
         header.capo.clear();  // no capo item chosen
         header.title = QStringLiteral("Long Road");
@@ -77,7 +77,7 @@ void reportPages(benchmark::State &state, int pages) {
 void BM_PrintToPdf(benchmark::State &state) {
     const QTextDocument &doc = documentOf(int(state.range(0)));
     app::PdfPrintService service(g->pdf);
-    app::PrintCommands commands(*g->main->settingsStore, g->dialogs, service);
+    app::PrintCommands commands(g->main->settingsStore(), g->dialogs, service);
     int sent = 0;
     for (auto _ : state) {
         service.answers.push_back(app::PrintChoice{});
@@ -107,7 +107,7 @@ void BM_QtPrintBaseline(benchmark::State &state) {
 void BM_PrintPreviewFirstPage(benchmark::State &state, int wholeCount) {
     const QTextDocument &doc = documentOf(int(state.range(0)));
     app::PdfPrintService service(g->pdf);
-    app::PrintCommands commands(*g->main->settingsStore, g->dialogs, service);
+    app::PrintCommands commands(g->main->settingsStore(), g->dialogs, service);
     app::PrintPreviewPanel panel(service, g->dialogs);
     panel.resize(900, 700);
     panel.show();

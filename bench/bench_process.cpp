@@ -8,6 +8,7 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/SongActions.h"
@@ -63,8 +64,8 @@ Program *program = nullptr;
 
 void load(int lines) {
     program->main->songs().showUnformattedView();
-    app::MainSongHost::putLines(program->main->ui().songEditor, makeSong(lines));
-    program->main->ui().titleEdit->setText(QStringLiteral("Bench"));
+    app::MainSongHost::putLines(widgetsOf(*program->main).songEditor, makeSong(lines));
+    widgetsOf(*program->main).titleEdit->setText(QStringLiteral("Bench"));
 }
 
 void BM_Process(benchmark::State &state) {
@@ -93,7 +94,7 @@ void BM_Process(benchmark::State &state) {
 void BM_PageBuild(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     sheet::RichDoc doc;
-    sheet::PageBuilder builder(doc, *program->main->settingsStore);
+    sheet::PageBuilder builder(doc, program->main->settingsStore());
     songtext::SongHeader header;
     header.capo.clear();  // no capo item chosen
     header.title = QStringLiteral("Bench");
@@ -104,7 +105,7 @@ void BM_PageBuild(benchmark::State &state) {
 
 void BM_FormatBaseline(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
-    songtext::FormattedView ft(songtext::fontTextWidth(program->main->ui().songEditor->font()));
+    songtext::FormattedView ft(songtext::fontTextWidth(widgetsOf(*program->main).songEditor->font()));
     for (auto _ : state)
         benchmark::DoNotOptimize(ft.FormatFile(song));
 }
@@ -128,7 +129,7 @@ int main(int argc, char **argv) {
     }
     Program p;
     p.main = app::Program::makeMainWindow(p.dialogs);
-    p.chords = std::make_unique<app::ChordLibraryWindow>(*p.main->settingsStore, p.dialogs);
+    p.chords = std::make_unique<app::ChordLibraryWindow>(p.main->settingsStore(), p.dialogs);
     app::Program::joinChordLibrary(*p.main, *p.chords);
     app::Program::joinProcess(*p.main, p.chords.get());
     p.main->show();

@@ -36,9 +36,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
-#include <QLabel>
 #include <QPointer>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <type_traits>
@@ -178,17 +176,19 @@ void Program::guard(const char *what, const std::function<void()> &body) {
 std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, const QString &dataFolder) {
     auto main = std::make_unique<MainWindow>(dialogs);
     if (!dataFolder.isEmpty())
-        main->settingsStore->useDataFolder(dataFolder);
+        main->settingsStore().useDataFolder(dataFolder);
     MainWindow::PartMakers make;
     make.songs = wireSongs;
     make.process = wireProcess;
-    make.printing = [](MainWindow &m) {
-        PrintActions *printing = wirePrinting(m);
+    make.printing = [](MainWindow &m, const MainWindowUi &ui) {
+        PrintActions *printing = wirePrinting(m, ui);
         printing->setDocumentName([&m] { return m.previewFile().name(); });
         return printing;
     };
-    make.preview = [](MainWindow &m) { return &wirePreview(m)->files(); };
-    make.commands = [](MainWindow &m) { return new MainCommands(m); };
+    make.preview = [](MainWindow &m, const MainWindowUi &ui) { return &wirePreview(m, ui)->files(); };
+    make.commands = [](MainWindow &m, const MainWindowUi &ui) { return new MainCommands(m, ui); };
+    make.songEditor = [](MainWindow &m, const MainWindowUi &ui) { return new MainSongEditor(m, ui); };
+    make.previewPage = [](MainWindow &m, const MainWindowUi &ui) { return new MainPreviewPage(m, ui, ui); };
     main->assemble(make);
     return main;
 }
@@ -198,9 +198,9 @@ void Program::createWindows() {
     if (!m_main)
         return;
     MainWindow &main = *m_main;
-    SettingsBinding &ini = *main.settingsStore;
+    SettingsBinding &ini = main.settingsStore();
     // What the palettes see of the song; lives as long as the main window.
-    MainSongEditor &song = *new MainSongEditor(main);
+    MainSongEditor &song = main.songEditor();
     main.process().usePageOrder(m_pageOrder);
     guard("Chords", [&] {
         m_chords = new ChordLibraryWindow(ini, m_dialogs);
@@ -249,7 +249,7 @@ void Program::createWindows() {
     });
     guard("EditReg", [&] {
         m_recentFiles = new RecentFilesEditor(ini, m_dialogs);
-        m_recentFiles->setRecentFiles(main.recentFiles, &main);
+        m_recentFiles->setRecentFiles(main.commands().recentFiles(), &main);
     });
     guard("Words", [&] {
         m_wordSheets = new WordSheetsWindow(ini, m_dialogs);
@@ -262,7 +262,7 @@ void Program::createWindows() {
     guard("Lyrics", [&] {
         m_setList = new SetListWindow(ini, m_dialogs);
         // What the set list sees of the Preview tab; lives as long as the main window.
-        m_setList->setPreviewPage(new MainPreviewPage(main));
+        m_setList->setPreviewPage(&main.previewPage());
         joinSetList(main, *m_setList);
     });
     guard("handOver", [&] { handOver(); });
@@ -357,14 +357,12 @@ void Program::joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guit
 }
 
 void Program::joinChordLibrary(MainWindow &main, ChordLibraryWindow &library) {
-    const MainWindow::Ui &ui = main.ui();
-    library.setCapoItem(ui.capoBox->currentText());
-    QObject::connect(ui.capoBox, &QComboBox::currentTextChanged, &library, &ChordLibraryWindow::setCapoItem);
-    library.setPreviewShowing(ui.tabs->currentIndex() == 1);
-    QObject::connect(ui.tabs, &QTabWidget::currentChanged, &library,
-                     [lib = &library](int index) { lib->setPreviewShowing(index == 1); });
-    ui.databaseLabel->setText(library.databaseLabel());
-    QObject::connect(&library, &ChordLibraryWindow::databaseLabelChanged, ui.databaseLabel, &QLabel::setText);
+    library.setCapoItem(main.capoItem());
+    QObject::connect(&main, &MainWindow::capoItemChanged, &library, &ChordLibraryWindow::setCapoItem);
+    library.setPreviewShowing(main.previewShowing());
+    QObject::connect(&main, &MainWindow::previewShowingChanged, &library, &ChordLibraryWindow::setPreviewShowing);
+    main.showDatabaseLabel(library.databaseLabel());
+    QObject::connect(&library, &ChordLibraryWindow::databaseLabelChanged, &main, &MainWindow::showDatabaseLabel);
 }
 
 void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings) {

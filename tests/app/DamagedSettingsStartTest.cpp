@@ -3,6 +3,7 @@
 // and starts with the defaults. One that only lacks some keys gains them and
 // keeps every line the user has.
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/Program.h"
 #include "app/Provision.h"
@@ -29,11 +30,11 @@ protected:
     // Each run of text on the processed page with the font it is set in.
     static QStringList processedPage(app::Program &program) {
         app::MainWindow &m = *program.mainWindow();
-        m.ui().titleEdit->setText("Amazing Grace");
-        m.ui().authorEdit->setText("John Newton");
-        app::MainSongHost::putLines(m.ui().songEditor, {"{soc}", "[G]Amazing [C]grace", "{eoc}", "[D]how sweet"});
-        m.ui().tabs->setCurrentIndex(0);
-        m.ui().processButton->click();
+        widgetsOf(m).titleEdit->setText("Amazing Grace");
+        widgetsOf(m).authorEdit->setText("John Newton");
+        app::MainSongHost::putLines(widgetsOf(m).songEditor, {"{soc}", "[G]Amazing [C]grace", "{eoc}", "[D]how sweet"});
+        widgetsOf(m).tabs->setCurrentIndex(0);
+        widgetsOf(m).processButton->click();
         settle();
         QStringList runs;
         for (QTextBlock b = m.previewDoc().document()->begin(); b.isValid(); b = b.next())

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
@@ -53,11 +54,11 @@ TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStar
         setting(section, "OpenDir", "Default");
     for (const char *section : {"SESave", "LESave"})
         setting(section, "SaveDir", "Default");
-    const QString docs = m.settingsStore->documentsFolder();
+    const QString docs = m.settingsStore().documentsFolder();
 
-    m.ui().titleEdit->setText("Amazing Grace");
-    app::MainSongHost::putLines(m.ui().songEditor, {"[G]Amazing [C]grace"});
-    m.ui().tabs->setCurrentIndex(0);
+    widgetsOf(m).titleEdit->setText("Amazing Grace");
+    app::MainSongHost::putLines(widgetsOf(m).songEditor, {"[G]Amazing [C]grace"});
+    widgetsOf(m).tabs->setCurrentIndex(0);
     pump();
 
     const struct {
@@ -67,20 +68,20 @@ TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStar
         QString directory;
         QString defaultName;  // save dialogs only
     } cases[] = {
-        {"song Open", 0, m.ui().openButton, docs + "Words", {}},
-        {"song Save As", 0, m.ui().saveAsButton, docs + "Words", "Amazing Grace.dbt"},
-        {"page Open", 1, m.ui().previewOpenButton, docs + "Lyrics", {}},
-        {"page Save As", 1, m.ui().previewSaveAsButton, docs + "Lyrics", docs + "Lyrics/Amazing Grace.rtf"},
+        {"song Open", 0, widgetsOf(m).openButton, docs + "Words", {}},
+        {"song Save As", 0, widgetsOf(m).saveAsButton, docs + "Words", "Amazing Grace.dbt"},
+        {"page Open", 1, widgetsOf(m).previewOpenButton, docs + "Lyrics", {}},
+        {"page Save As", 1, widgetsOf(m).previewSaveAsButton, docs + "Lyrics", docs + "Lyrics/Amazing Grace.rtf"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.tab == 1) {
-            m.ui().tabs->setCurrentIndex(0);
-            m.ui().processButton->click();  // gives the page its name from the title
+            widgetsOf(m).tabs->setCurrentIndex(0);
+            widgetsOf(m).processButton->click();  // gives the page its name from the title
             pump();
         }
         m.previewFile().setModified(false);  // no save question before the dialog
-        m.ui().tabs->setCurrentIndex(c.tab);
+        widgetsOf(m).tabs->setCurrentIndex(c.tab);
         pump();
         dialogs.fileRequests.clear();
         dialogs.messages.clear();

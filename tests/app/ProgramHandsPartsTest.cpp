@@ -1,6 +1,8 @@
 #include "app/AppFixture.h"
+#include "app/mainwindow/MainCommands.h"
 
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/RecentFilesEditor.h"
@@ -57,8 +59,8 @@ TEST_F(ProgramHandsPartsTest, EachWindowWorksOnTheMainWindowsParts) {
     {
         SCOPED_TRACE("recent-files editor");
         main->move(90, 60);
-        main->recentFiles->addItem("/s/Keep.dbt");
-        main->recentFiles->addItem("/s/Gone.dbt");
+        main->commands().recentFiles()->addItem("/s/Keep.dbt");
+        main->commands().recentFiles()->addItem("/s/Gone.dbt");
         app::RecentFilesEditor &recent = *program.recentFilesEditor();
         recent.show();
         EXPECT_EQ(recent.paths(), QStringList({"/s/Gone.dbt", "/s/Keep.dbt"}));
@@ -69,7 +71,7 @@ TEST_F(ProgramHandsPartsTest, EachWindowWorksOnTheMainWindowsParts) {
         // The question stands over the main window, not the editor.
         const QRect g = main->frameGeometry();
         EXPECT_EQ(dialogs.messages[0].pos, QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
-        EXPECT_EQ(main->recentFiles->items(), QStringList({"/s/Keep.dbt"}));
+        EXPECT_EQ(main->commands().recentFiles()->items(), QStringList({"/s/Keep.dbt"}));
         dialogs.messages.clear();
     }
     {
@@ -83,7 +85,7 @@ TEST_F(ProgramHandsPartsTest, EachWindowWorksOnTheMainWindowsParts) {
         lyrics.addButton()->click();
         lyrics.createButton()->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        EXPECT_EQ(main->ui().tabs->currentIndex(), 1);
+        EXPECT_EQ(widgetsOf(*main).tabs->currentIndex(), 1);
         EXPECT_EQ(main->previewDoc().document()->toPlainText(), "Alpha");
         EXPECT_TRUE(main->previewFile().isModified());
         EXPECT_EQ(main->previewFile().name(), app::SetListWindow::SetListName);

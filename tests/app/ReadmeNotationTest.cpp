@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "songtext/TranspositionMode.h"
@@ -68,12 +69,12 @@ protected:
     // paragraphs.
     QStringList openAndProcess(MainWindow &m, const QString &name, const QStringList &lines) {
         const QString path = TestEnv::writeFile(TestEnv::home() + "/" + name, (lines.join("\r\n") + "\r\n").toUtf8());
-        m.ui().tabs->setCurrentIndex(0);
+        widgetsOf(m).tabs->setCurrentIndex(0);
         m.previewFile().setModified(false);
         dialogs.answers.assign({platform::ModalResult::No});
         dialogs.fileAnswers.push_back(path);
-        m.ui().openButton->click();
-        m.ui().processButton->click();
+        widgetsOf(m).openButton->click();
+        widgetsOf(m).processButton->click();
         pump();
         return paragraphs();
     }
@@ -128,12 +129,12 @@ TEST_F(ReadmeNotationTest, TheReadmeExampleSongOpensAsWritten) {
 
     const QStringList page = openAndProcess(m, "Far Away.dbt", song);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), body);
-    EXPECT_FALSE(m.ui().titleEdit->text().isEmpty());
-    EXPECT_FALSE(m.ui().keyEdit->text().isEmpty());
-    EXPECT_NE(m.ui().capoBox->currentText(), "Capo 0");
+    EXPECT_EQ(app::MainSongHost::linesOf(widgetsOf(m).songEditor), body);
+    EXPECT_FALSE(widgetsOf(m).titleEdit->text().isEmpty());
+    EXPECT_FALSE(widgetsOf(m).keyEdit->text().isEmpty());
+    EXPECT_NE(widgetsOf(m).capoBox->currentText(), "Capo 0");
     ASSERT_FALSE(page.isEmpty());
-    EXPECT_TRUE(page.contains(m.ui().titleEdit->text()));
+    EXPECT_TRUE(page.contains(widgetsOf(m).titleEdit->text()));
     for (const QString &p : page)
         EXPECT_FALSE(p.contains('{') || p.contains('}')) << p.toStdString();
 }

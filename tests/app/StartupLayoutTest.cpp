@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/Program.h"
 
@@ -33,18 +34,18 @@ TEST_F(AppTest, ShownMainWindowHasNoLayoutWorkLeft) {
 
     RequestCounter counter;
     for (QObject *w : {static_cast<QObject *>(program.mainWindow()), static_cast<QObject *>(program.mainWindow()->centralWidget()),
-                       static_cast<QObject *>(program.mainWindow()->ui().tabs)})
+                       static_cast<QObject *>(widgetsOf(*program.mainWindow()).tabs)})
         w->installEventFilter(&counter);
     // The first paint, then everything it may have left behind.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(program.mainWindow()->isVisible());
-    EXPECT_EQ(program.mainWindow()->ui().tabs->geometry().width(), app::MainWindow::kTabWidth);
+    EXPECT_EQ(widgetsOf(*program.mainWindow()).tabs->geometry().width(), app::MainWindow::kTabWidth);
     EXPECT_EQ(counter.requests, 0);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     program.mainWindow()->removeEventFilter(&counter);
     program.mainWindow()->centralWidget()->removeEventFilter(&counter);
-    program.mainWindow()->ui().tabs->removeEventFilter(&counter);
+    widgetsOf(*program.mainWindow()).tabs->removeEventFilter(&counter);
     program.shutdown();
 }
 

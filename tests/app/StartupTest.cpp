@@ -162,7 +162,7 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
 TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     struct Case {
         std::function<app::ToolWindow *()> make;
         const char *section;

@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
@@ -76,16 +77,16 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             const QRect available = program.mainWindow()->screen()->availableGeometry();
             EXPECT_TRUE(available.contains(program.mainWindow()->frameGeometry()));
 
-            program.mainWindow()->ui().titleEdit->setText("Amazing Grace");
-            app::MainSongHost::putLines(program.mainWindow()->ui().songEditor,
+            widgetsOf(*program.mainWindow()).titleEdit->setText("Amazing Grace");
+            app::MainSongHost::putLines(widgetsOf(*program.mainWindow()).songEditor,
                                         {"[G]Amazing [C]grace", "{soc}", "[D]the sound", "{eoc}"});
-            program.mainWindow()->ui().tabs->setCurrentIndex(0);
-            program.mainWindow()->ui().processButton->click();
+            widgetsOf(*program.mainWindow()).tabs->setCurrentIndex(0);
+            widgetsOf(*program.mainWindow()).processButton->click();
             settle();
-            EXPECT_EQ(program.mainWindow()->ui().tabs->currentIndex(), 1);
+            EXPECT_EQ(widgetsOf(*program.mainWindow()).tabs->currentIndex(), 1);
             EXPECT_TRUE(pageTexts(program).join('\n').contains("Amazing grace")) << pageTexts(program).join('|').toStdString();
 
-            program.mainWindow()->ui().printPreviewButton->click();
+            widgetsOf(*program.mainWindow()).printPreviewButton->click();
             settle();
             ASSERT_NE(program.printPreview(), nullptr);
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -119,7 +120,7 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             // The page saves as RTF, its sizes and indents written out.
             const QString rtf = TestEnv::home() + "/wild.rtf";
             dialogs.fileAnswers.push_back(rtf);
-            program.mainWindow()->ui().previewSaveAsButton->click();
+            widgetsOf(*program.mainWindow()).previewSaveAsButton->click();
             EXPECT_TRUE(TestEnv::readFile(rtf).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
             EXPECT_FALSE(program.mainWindow()->previewFile().isModified());
             EXPECT_TRUE(program.mainWindow()->close());

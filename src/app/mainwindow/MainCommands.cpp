@@ -47,54 +47,73 @@ QString MainCommands::finishedSearching(const QString &what) {
     return QStringLiteral("Tavrel has finished searching for \" ") + what + QStringLiteral(" \" in the file.");
 }
 
-MainCommands::MainCommands(MainWindow &main)
-    : QObject(&main), m_main(main), m_opener(&platform::desktopUrlOpener()) {
+MainCommands::MainCommands(MainWindow &main, const MainWindowUi &ui)
+    : QObject(&main), m_main(main), m_ui(ui), m_opener(&platform::desktopUrlOpener()) {
     setObjectName(QStringLiteral("MainCommands"));
     // Leaving the event loop directly: quit() would first send every window a
     // close event, and with it the save question Exit is meant to skip.
     exitApplication = [] { QCoreApplication::exit(0); };
 
-    main.findDialog = new FindDialog(&main);
-    main.replaceDialog = new ReplaceDialog(&main);
+    m_findDialog = new FindDialog(&main);
+    m_replaceDialog = new ReplaceDialog(&main);
 
     // The song editor's undo: attached first, then the receivers connected
     // and told the current state, which leaves Undo and Redo disabled.
-    main.songUndo = new SongUndoQueue(&main);
-    main.songUndo->setObjectName(QStringLiteral("Undo1"));
-    main.songUndo->setControl(main.ui().songEditor);
-    main.songUndo->setQueueSize(30);
-    main.songUndo->setUnit(UndoUnit::Character);
-    main.songUndo->setActive(true);
-    connect(main.songUndo, &SongUndoQueue::undoAvailableChanged, this, &MainCommands::songUndoStateChanged);
-    connect(main.songUndo, &SongUndoQueue::redoAvailableChanged, this, &MainCommands::songRedoStateChanged);
-    main.songUndo->reportState();
+    m_songUndo = new SongUndoQueue(&main);
+    m_songUndo->setObjectName(QStringLiteral("Undo1"));
+    m_songUndo->setControl(m_ui.songEditor);
+    m_songUndo->setQueueSize(30);
+    m_songUndo->setUnit(UndoUnit::Character);
+    m_songUndo->setActive(true);
+    connect(m_songUndo, &SongUndoQueue::undoAvailableChanged, this, &MainCommands::songUndoStateChanged);
+    connect(m_songUndo, &SongUndoQueue::redoAvailableChanged, this, &MainCommands::songRedoStateChanged);
+    m_songUndo->reportState();
 
     // The list is loaded later, when the window's creation names its key.
-    main.recentFiles = new RecentFilesMenu(&main);
-    main.recentFiles->setObjectName(QStringLiteral("MRU1"));
-    main.recentFiles->setMaxItems(6);
-    main.recentFiles->setShowFullPath(false);
-    main.recentFiles->setParentMenu(main.ui().recentMenu);
-    connect(main.recentFiles, &RecentFilesMenu::fileChosen, this,
+    m_recentFiles = new RecentFilesMenu(&main);
+    m_recentFiles->setObjectName(QStringLiteral("MRU1"));
+    m_recentFiles->setMaxItems(6);
+    m_recentFiles->setShowFullPath(false);
+    m_recentFiles->setParentMenu(m_ui.recentMenu);
+    connect(m_recentFiles, &RecentFilesMenu::fileChosen, this,
             [this](QObject *sender, const QString &fileName) { run([&] { openRecent(sender, fileName); }); });
 
     // Every song opened joins the list, and every load starts the undo
     // history afresh.
-    connect(&main.songs(), &SongActions::songFileUsed, this, [&main](const QString &path) {
-        if (main.recentFiles)
-            main.recentFiles->addItem(path);
+    connect(&main.songs(), &SongActions::songFileUsed, this, [this](const QString &path) {
+        if (m_recentFiles)
+            m_recentFiles->addItem(path);
     });
-    connect(&main.songs(), &SongActions::songHistoryCleared, this, [this, &main] {
-        if (!main.songUndo)
+    connect(&main.songs(), &SongActions::songHistoryCleared, this, [this] {
+        if (!m_songUndo)
             return;
-        main.songUndo->clear();
+        m_songUndo->clear();
         // The queue reports changes only, and the one it reported while the
         // program rewrote the text did not reach the buttons.
-        songUndoStateChanged(main.songUndo, main.songUndo->canUndo());
-        songRedoStateChanged(main.songUndo, main.songUndo->canRedo());
+        songUndoStateChanged(m_songUndo, m_songUndo->canUndo());
+        songRedoStateChanged(m_songUndo, m_songUndo->canRedo());
     });
 
     wire();
+}
+
+// ---- members of MainWindow kept with its commands ------------------------------
+
+void MainWindow::loadRecentFiles() {
+    if (m_commands)
+        m_commands->recentFiles()->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU"));
+}
+
+void MainWindow::deleteCommands() {
+    delete m_commands;
+    m_commands = nullptr;
+}
+
+// ---- the commands ----------------------------------------------------------------
+
+MainCommands::~MainCommands() {
+    delete m_songUndo;
+    delete m_recentFiles;
 }
 
 template <class F> void MainCommands::run(F &&body) {
@@ -110,7 +129,7 @@ void MainCommands::wire() {
         else if (auto *button = qobject_cast<QToolButton *>(source))
             connect(button, &QToolButton::clicked, this, [this, handler] { run([&] { (this->*handler)(); }); });
     };
-    const MainWindow::Ui &ui = m.ui();
+    const MainWindowUi &ui = m_ui;
     // Each edit command answers its menu item, both tabs' context-menu items
     // and both tabs' toolbar buttons (Select All has no buttons).
     const struct {
@@ -138,71 +157,71 @@ void MainCommands::wire() {
     // Preview tab the page's. Asked as a menu opens, since the buttons' state
     // events skip the program's own rewrites of the text.
     auto offerRedo = [this, &m] {
-        const bool songRedo = m.songUndo && m.songUndo->canRedo();
-        const bool onPreview = m.ui().tabs->currentIndex() == 1;
-        m.ui().redoAction->setEnabled(onPreview ? m.ui().previewEditor->document()->isRedoAvailable() : songRedo);
-        m.ui().songRedoItem->setEnabled(songRedo);
+        const bool songRedo = m_songUndo && m_songUndo->canRedo();
+        const bool onPreview = m_ui.tabs->currentIndex() == 1;
+        m_ui.redoAction->setEnabled(onPreview ? m_ui.previewEditor->document()->isRedoAvailable() : songRedo);
+        m_ui.songRedoItem->setEnabled(songRedo);
         // Undo likewise offers the page's on the Preview tab; the Editor tab
         // gets back what it had, or what the song's editor gained since.
-        QAction *undo = m.ui().undoAction;
+        QAction *undo = m_ui.undoAction;
         if (onPreview) {
             if (!m_undoShowsPage)
                 m_songUndoOffered = undo->isEnabled();
             m_undoShowsPage = true;
-            undo->setEnabled(m.ui().previewEditor->document()->isUndoAvailable());
+            undo->setEnabled(m_ui.previewEditor->document()->isUndoAvailable());
         } else if (m_undoShowsPage) {
             m_undoShowsPage = false;
-            undo->setEnabled(m_songUndoOffered || m.ui().songEditor->document()->isUndoAvailable());
+            undo->setEnabled(m_songUndoOffered || m_ui.songEditor->document()->isUndoAvailable());
         }
     };
     if (auto *edit = m.findChild<QMenu *>(QStringLiteral("Edit1")))
         connect(edit, &QMenu::aboutToShow, this, offerRedo);
-    connect(m.ui().songEditorMenu, &QMenu::aboutToShow, this, offerRedo);
+    connect(m_ui.songEditorMenu, &QMenu::aboutToShow, this, offerRedo);
 
-    bind(m.ui().findAction, &MainCommands::find);
-    bind(m.ui().findButton, &MainCommands::find);
-    bind(m.ui().findNextAction, &MainCommands::findNext);
-    bind(m.ui().replaceAction, &MainCommands::replace);
-    bind(m.ui().replaceButton, &MainCommands::replace);
-    connect(m.findDialog, &FindDialog::findRequested, this, [this] { run([&] { findFromDialog(); }); });
-    connect(m.replaceDialog, &ReplaceDialog::findRequested, this, [this] { run([&] { findForReplace(); }); });
-    connect(m.replaceDialog, &ReplaceDialog::replaceRequested, this,
+    bind(m_ui.findAction, &MainCommands::find);
+    bind(m_ui.findButton, &MainCommands::find);
+    bind(m_ui.findNextAction, &MainCommands::findNext);
+    bind(m_ui.replaceAction, &MainCommands::replace);
+    bind(m_ui.replaceButton, &MainCommands::replace);
+    connect(m_findDialog, &FindDialog::findRequested, this, [this] { run([&] { findFromDialog(); }); });
+    connect(m_replaceDialog, &ReplaceDialog::findRequested, this, [this] { run([&] { findForReplace(); }); });
+    connect(m_replaceDialog, &ReplaceDialog::replaceRequested, this,
             [this](bool all) { run([&] { replaceFromDialog(all); }); });
 
-    for (QObject *o : Sources{m.ui().settingsAction, m.ui().settingsButton, m.ui().previewSettingsButton})
+    for (QObject *o : Sources{m_ui.settingsAction, m_ui.settingsButton, m_ui.previewSettingsButton})
         bind(o, &MainCommands::showSettings);
-    for (QObject *o : Sources{m.ui().chordEditorAction, m.ui().chordsButton, m.ui().previewChordsButton})
+    for (QObject *o : Sources{m_ui.chordEditorAction, m_ui.chordsButton, m_ui.previewChordsButton})
         bind(o, &MainCommands::showChordLibrary);
-    bind(m.ui().wordSheetsAction, &MainCommands::showWordSheets);
-    bind(m.ui().wordSheetsButton, &MainCommands::showWordSheets);
-    bind(m.ui().fakeBookAction, &MainCommands::showFakebook);
-    bind(m.ui().fakebookButton, &MainCommands::showFakebook);
-    bind(m.ui().chordNamesAction, &MainCommands::showChordNames);
-    bind(m.ui().tagsAction, &MainCommands::showTags);
-    bind(m.ui().chordVariationsAction, &MainCommands::showChordVariations);
-    bind(m.ui().stylesAction, &MainCommands::showStyles);
+    bind(m_ui.wordSheetsAction, &MainCommands::showWordSheets);
+    bind(m_ui.wordSheetsButton, &MainCommands::showWordSheets);
+    bind(m_ui.fakeBookAction, &MainCommands::showFakebook);
+    bind(m_ui.fakebookButton, &MainCommands::showFakebook);
+    bind(m_ui.chordNamesAction, &MainCommands::showChordNames);
+    bind(m_ui.tagsAction, &MainCommands::showTags);
+    bind(m_ui.chordVariationsAction, &MainCommands::showChordVariations);
+    bind(m_ui.stylesAction, &MainCommands::showStyles);
 
-    bind(m.ui().wordWrapAction, &MainCommands::toggleWordWrap);
-    bind(m.ui().exitAction, &MainCommands::exitProgram);
-    bind(m.ui().helpContentsAction, &MainCommands::showHelpContents);
-    bind(m.ui().howToAction, &MainCommands::showHowTo);
-    bind(m.ui().quickStartAction, &MainCommands::showQuickStart);
-    bind(m.ui().contactAction, &MainCommands::writeToContact);
-    bind(m.ui().upgradeAction, &MainCommands::showUpgrade);
+    bind(m_ui.wordWrapAction, &MainCommands::toggleWordWrap);
+    bind(m_ui.exitAction, &MainCommands::exitProgram);
+    bind(m_ui.helpContentsAction, &MainCommands::showHelpContents);
+    bind(m_ui.howToAction, &MainCommands::showHowTo);
+    bind(m_ui.quickStartAction, &MainCommands::showQuickStart);
+    bind(m_ui.contactAction, &MainCommands::writeToContact);
+    bind(m_ui.upgradeAction, &MainCommands::showUpgrade);
 
     // A caret move can follow a clipboard change, so both keep the
     // clipboard commands current, as the selection does.
-    connect(m.ui().songEditor, &QPlainTextEdit::selectionChanged, this,
+    connect(m_ui.songEditor, &QPlainTextEdit::selectionChanged, this,
             [this] { run([&] { songSelectionChanged(); }); });
-    connect(m.ui().songEditor, &QPlainTextEdit::cursorPositionChanged, this,
+    connect(m_ui.songEditor, &QPlainTextEdit::cursorPositionChanged, this,
             [this] { run([&] { songSelectionChanged(); }); });
 }
 
 // ---- helpers ------------------------------------------------------------------------
 
-bool MainCommands::onPreviewTab() const { return m_main.ui().tabs->currentIndex() == 1; }
+bool MainCommands::onPreviewTab() const { return m_ui.tabs->currentIndex() == 1; }
 
-bool MainCommands::songEditorEmpty() const { return m_main.ui().songEditor->document()->isEmpty(); }
+bool MainCommands::songEditorEmpty() const { return m_ui.songEditor->document()->isEmpty(); }
 
 void MainCommands::clearFocus() {
     if (QWidget *w = m_main.focusWidget())
@@ -213,7 +232,7 @@ void MainCommands::focusSongEditor() {
     // Back to the song after a search or replace, so Undo and typing work
     // without a click; the dialog may still be open over it.
     m_main.activateWindow();
-    m_main.ui().songEditor->setFocus(Qt::OtherFocusReason);
+    m_ui.songEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void MainCommands::tell(const QString &text, platform::MsgType type) {
@@ -229,7 +248,7 @@ void MainCommands::showWindow(QWidget *window) {
 }
 
 void MainCommands::selectInEditor(int start, int length) {
-    QPlainTextEdit *re = m_main.ui().songEditor;
+    QPlainTextEdit *re = m_ui.songEditor;
     QTextCursor c(re->document());
     c.setPosition(start);
     c.setPosition(start + length, QTextCursor::KeepAnchor);
@@ -243,11 +262,11 @@ void MainCommands::selectInEditor(int start, int length) {
 void MainCommands::clipboardCommand(void (QTextEdit::*onPreview)(), void (QPlainTextEdit::*onEditor)()) {
     clearFocus();
     if (onPreviewTab()) {
-        (m_main.ui().previewEditor->*onPreview)();
+        (m_ui.previewEditor->*onPreview)();
         return;
     }
-    (m_main.ui().songEditor->*onEditor)();
-    m_main.ui().songEditor->setFocus();
+    (m_ui.songEditor->*onEditor)();
+    m_ui.songEditor->setFocus();
 }
 
 void MainCommands::paste() { clipboardCommand(&QTextEdit::paste, &QPlainTextEdit::paste); }
@@ -257,70 +276,70 @@ void MainCommands::copy() { clipboardCommand(&QTextEdit::copy, &QPlainTextEdit::
 void MainCommands::cut() {
     clearFocus();
     if (onPreviewTab())
-        m_main.ui().previewEditor->cut();
+        m_ui.previewEditor->cut();
     else
-        m_main.ui().songEditor->cut();
+        m_ui.songEditor->cut();
 }
 
 void MainCommands::deleteSelection() {
     clearFocus();
     if (onPreviewTab()) {
-        m_main.ui().previewEditor->textCursor().removeSelectedText();
+        m_ui.previewEditor->textCursor().removeSelectedText();
         return;
     }
     // An edit like typing: it goes into the song's history and Undo takes
     // it back.
-    m_main.ui().songEditor->textCursor().removeSelectedText();
+    m_ui.songEditor->textCursor().removeSelectedText();
 }
 
 void MainCommands::selectAll() {
     if (onPreviewTab()) {
-        m_main.ui().previewEditor->selectAll();
-        m_main.ui().previewEditor->setFocus();
-        m_main.ui().previewEditor->viewport()->update();
+        m_ui.previewEditor->selectAll();
+        m_ui.previewEditor->setFocus();
+        m_ui.previewEditor->viewport()->update();
         return;
     }
-    m_main.ui().songEditor->selectAll();
-    m_main.ui().songEditor->setFocus();
+    m_ui.songEditor->selectAll();
+    m_ui.songEditor->setFocus();
 }
 
 void MainCommands::undo() {
     clearFocus();
     if (onPreviewTab()) {
-        m_main.ui().previewEditor->undo();
+        m_ui.previewEditor->undo();
         return;
     }
-    if (!m_main.songUndo->canUndo())
+    if (!m_songUndo->canUndo())
         return;
-    m_main.ui().songEditor->setUpdatesEnabled(false);
-    m_main.songUndo->undo();
-    m_main.ui().songEditor->setUpdatesEnabled(true);
+    m_ui.songEditor->setUpdatesEnabled(false);
+    m_songUndo->undo();
+    m_ui.songEditor->setUpdatesEnabled(true);
 }
 
 void MainCommands::redo() {
     if (onPreviewTab()) {
-        m_main.ui().previewEditor->redo();
-    } else if (m_main.songUndo->canRedo()) {
-        m_main.ui().songEditor->setUpdatesEnabled(false);
-        m_main.songUndo->redo();
-        m_main.ui().songEditor->setUpdatesEnabled(true);
+        m_ui.previewEditor->redo();
+    } else if (m_songUndo->canRedo()) {
+        m_ui.songEditor->setUpdatesEnabled(false);
+        m_songUndo->redo();
+        m_ui.songEditor->setUpdatesEnabled(true);
     }
     clearFocus();
 }
 
 void MainCommands::songSelectionChanged() {
-    if (m_main.menusDirty)
+    if (m_main.menusDirty())
         m_main.updateMenus();
 }
 
 void MainCommands::songUndoStateChanged(QObject *, bool isEnabled) {
-    if (!m_main.Updating)
-        m_main.ui().undoButton->setEnabled(isEnabled);
+    if (!m_main.updating())
+        m_ui.undoButton->setEnabled(isEnabled);
 }
 
 void MainCommands::songRedoStateChanged(QObject *, bool isEnabled) {
-    if (!m_main.Updating)
-        m_main.ui().redoButton->setEnabled(isEnabled);
+    if (!m_main.updating())
+        m_ui.redoButton->setEnabled(isEnabled);
 }
 
 // ---- find and replace -------------------------------------------------------------------
@@ -335,8 +354,8 @@ void MainCommands::find() {
         tell(NothingToFind, platform::MsgType::Information);
         return;
     }
-    MainWindow::setCaretPos(m_main.ui().songEditor, 0, 0);
-    m_main.findDialog->showAt(m_main.dialogPos());
+    MainWindow::setCaretPos(m_ui.songEditor, 0, 0);
+    m_findDialog->showAt(m_main.dialogPos());
 }
 
 void MainCommands::findNext() {
@@ -353,8 +372,8 @@ void MainCommands::findNext() {
 }
 
 void MainCommands::findFromDialog() {
-    QPlainTextEdit *re = m_main.ui().songEditor;
-    FindDialog *fd = m_main.findDialog;
+    QPlainTextEdit *re = m_ui.songEditor;
+    FindDialog *fd = m_findDialog;
     // A search goes on after what is selected (the last match), and
     // otherwise from the top, wherever the caret stands.
     const QTextCursor sel = re->textCursor();
@@ -382,15 +401,15 @@ void MainCommands::replace() {
         m_main.dialogs().messageCentred(NothingToReplace, platform::MsgType::Information, platform::mbOK);
         return;
     }
-    m_replaceStart = m_main.ui().songEditor->textCursor().selectionStart();
-    m_main.replaceDialog->showAt(m_main.dialogPos());
+    m_replaceStart = m_ui.songEditor->textCursor().selectionStart();
+    m_replaceDialog->showAt(m_main.dialogPos());
 }
 
 void MainCommands::findForReplace() {
-    QPlainTextEdit *re = m_main.ui().songEditor;
+    QPlainTextEdit *re = m_ui.songEditor;
     const QTextCursor sel = re->textCursor();
     const int from = sel.hasSelection() ? sel.selectionEnd() : 0;
-    const QString what = m_main.replaceDialog->findText();
+    const QString what = m_replaceDialog->findText();
     // The replace dialog's own search ignores letter case and word
     // boundaries, whatever its boxes show.
     const int at = FindReplaceText::find(SongUndoQueue::editorText(re), what, from, false, false);
@@ -404,8 +423,8 @@ void MainCommands::findForReplace() {
 }
 
 void MainCommands::replaceFromDialog(bool all) {
-    QPlainTextEdit *re = m_main.ui().songEditor;
-    ReplaceDialog *rd = m_main.replaceDialog;
+    QPlainTextEdit *re = m_ui.songEditor;
+    ReplaceDialog *rd = m_replaceDialog;
     // A dialog left open when transposition began: the song is read-only
     // until Done, and the cursor would write into it regardless.
     if (re->isReadOnly())
@@ -481,9 +500,9 @@ void MainCommands::showStyles() { showWindow(m_main.windows().styles); }
 // ---- view, help, exit -------------------------------------------------------------------
 
 void MainCommands::toggleWordWrap() {
-    QPlainTextEdit *re = m_main.ui().songEditor;
+    QPlainTextEdit *re = m_ui.songEditor;
     const bool wrap = re->lineWrapMode() == QPlainTextEdit::NoWrap;
-    m_main.ui().wordWrapAction->setChecked(wrap);
+    m_ui.wordWrapAction->setChecked(wrap);
     QString value;
     if (wrap) {
         re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -496,7 +515,7 @@ void MainCommands::toggleWordWrap() {
         re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         value = QStringLiteral("no");
     }
-    m_main.settingsStore->setValue(settings::keys::section::WordWrap, settings::keys::wordWrap::Wrap, value);
+    m_main.settingsStore().setValue(settings::keys::section::WordWrap, settings::keys::wordWrap::Wrap, value);
     m_main.refreshSongEditorFont();
 }
 
@@ -537,9 +556,9 @@ void MainCommands::openAddress(const QUrl &url) {
         tell(noViewerFor(url), platform::MsgType::Warning);
 }
 
-void MainCommands::showHelpContents() { openHelp(m_main.settingsStore->appDataFolder() + HelpFile); }
+void MainCommands::showHelpContents() { openHelp(m_main.settingsStore().appDataFolder() + HelpFile); }
 
-void MainCommands::showQuickStart() { openHelp(m_main.settingsStore->documentsFolder() + QuickStartFile); }
+void MainCommands::showQuickStart() { openHelp(m_main.settingsStore().documentsFolder() + QuickStartFile); }
 
 void MainCommands::showHowTo() { openAddress(QUrl(HowToAddress)); }
 

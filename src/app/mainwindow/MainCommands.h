@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowUi.h"
 #include "songtext/CommandMessages.h"
 #include <QObject>
 #include <QString>
@@ -18,6 +19,10 @@ enum class MsgType;
 namespace tavrel::app {
 
 class MainWindow;
+class FindDialog;
+class ReplaceDialog;
+class SongUndoQueue;
+class RecentFilesMenu;
 
 // The main window's own commands: the edit and clipboard commands on both
 // tabs, undo and redo, find, find next and replace in the song editor, Word
@@ -50,7 +55,17 @@ public:
     static QString helpFileMissing(const QString &path);
     static QString noViewerFor(const QUrl &url);
 
-    explicit MainCommands(MainWindow &main);
+    MainCommands(MainWindow &main, const MainWindowUi &ui);
+    // Takes the undo queue and the recent-files list with it; the main
+    // window deletes the commands before its editor and buttons go.
+    ~MainCommands() override;
+
+    // The song editor's undo queue, the recent-files list of the Open
+    // button's menu, and the Find and Replace dialogs.
+    SongUndoQueue *songUndo() const { return m_songUndo; }
+    RecentFilesMenu *recentFiles() const { return m_recentFiles; }
+    FindDialog *findDialog() const { return m_findDialog; }
+    ReplaceDialog *replaceDialog() const { return m_replaceDialog; }
 
     // The opener of the help file and the web and mail links.
     platform::UrlOpener &urlOpener() const { return *m_opener; }
@@ -116,7 +131,12 @@ private:
     void selectInEditor(int start, int length);
 
     MainWindow &m_main;
+    const MainWindowUi &m_ui;
     platform::UrlOpener *m_opener;
+    FindDialog *m_findDialog = nullptr;
+    ReplaceDialog *m_replaceDialog = nullptr;
+    SongUndoQueue *m_songUndo = nullptr;
+    RecentFilesMenu *m_recentFiles = nullptr;
     // Edit > Undo as the Editor tab left it, while the menu shows the page's.
     bool m_songUndoOffered = false;
     bool m_undoShowsPage = false;

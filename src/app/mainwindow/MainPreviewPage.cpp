@@ -8,18 +8,19 @@
 
 namespace tavrel::app {
 
-MainPreviewPage::MainPreviewPage(MainWindow &main) : QObject(&main), m_main(main) {}
+MainPreviewPage::MainPreviewPage(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab)
+    : QObject(&main), m_main(main), m_tabs(tabs), m_previewTab(previewTab) {}
 
 sheet::RichDoc &MainPreviewPage::document() const { return m_main.previewDoc(); }
 
-void MainPreviewPage::bringToFront() { m_main.ui().tabs->setCurrentIndex(1); }
+void MainPreviewPage::bringToFront() { m_tabs.tabs->setCurrentIndex(1); }
 
 bool MainPreviewPage::maybeSave() { return m_main.previewFile().maybeSave(); }
 
 void MainPreviewPage::showNewPage(const QString &name, int lines) { m_main.previewFile().showNewPage(name, lines); }
 
-void MainPreviewPage::setPainting(bool on) { m_main.ui().previewEditor->setUpdatesEnabled(on); }
+void MainPreviewPage::setPainting(bool on) { m_previewTab.previewEditor->setUpdatesEnabled(on); }
 
-void MainPreviewPage::takeFocus() { m_main.ui().previewEditor->setFocus(); }
+void MainPreviewPage::takeFocus() { m_previewTab.previewEditor->setFocus(); }
 
 }  // namespace tavrel::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/PreviewPage.h"
+#include "app/mainwindow/MainWindowUi.h"
 
 #include <QObject>
 
@@ -13,7 +14,7 @@ class MainPreviewPage : public QObject, public PreviewPage {
     Q_OBJECT
 public:
     // Lives as long as main.
-    explicit MainPreviewPage(MainWindow &main);
+    MainPreviewPage(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab);
 
     sheet::RichDoc &document() const override;
     void bringToFront() override;
@@ -24,6 +25,8 @@ public:
 
 private:
     MainWindow &m_main;
+    const MainTabs &m_tabs;
+    const PreviewTabWidgets &m_previewTab;
 };
 
 }  // namespace tavrel::app

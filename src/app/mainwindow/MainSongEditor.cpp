@@ -6,9 +6,10 @@
 
 namespace tavrel::app {
 
-MainSongEditor::MainSongEditor(MainWindow &main) : QObject(&main), m_main(main) {}
+MainSongEditor::MainSongEditor(MainWindow &main, const SongTabWidgets &songTab)
+    : QObject(&main), m_main(main), m_songTab(songTab) {}
 
-QPlainTextEdit *MainSongEditor::textEdit() const { return m_main.ui().songEditor; }
+QPlainTextEdit *MainSongEditor::textEdit() const { return m_songTab.songEditor; }
 
 bool MainSongEditor::takesPaletteText() const { return m_main.songTakesPaletteText(); }
 

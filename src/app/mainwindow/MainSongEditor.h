@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowUi.h"
 #include "app/common/SongEditor.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@ class MainSongEditor : public QObject, public SongEditor {
     Q_OBJECT
 public:
     // Lives as long as main.
-    explicit MainSongEditor(MainWindow &main);
+    MainSongEditor(MainWindow &main, const SongTabWidgets &songTab);
 
     QPlainTextEdit *textEdit() const override;
     bool takesPaletteText() const override;
@@ -23,6 +24,7 @@ public:
 
 private:
     MainWindow &m_main;
+    const SongTabWidgets &m_songTab;
 };
 
 }  // namespace tavrel::app

@@ -53,57 +53,57 @@ void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
     editor->ensureCursorVisible();
 }
 
-QStringList MainSongHost::editorLines() const { return linesOf(m_main.ui().songEditor); }
+QStringList MainSongHost::editorLines() const { return linesOf(m_songTab.songEditor); }
 
 void MainSongHost::setEditorLines(const QStringList &lines) {
-    FlagScope notModified(m_main.suppressModified, true);
-    FlagScope updating(m_main.Updating, true);
-    putLines(m_main.ui().songEditor, lines);
+    const FlagScope notModified = m_main.suppressModifiedScope();
+    const FlagScope updating = m_main.updatingScope();
+    putLines(m_songTab.songEditor, lines);
     m_main.songEditorChanged();
 }
 
-bool MainSongHost::editorModified() const { return m_main.ui().songEditor->document()->isModified(); }
+bool MainSongHost::editorModified() const { return m_songTab.songEditor->document()->isModified(); }
 
 void MainSongHost::setModified(bool modified) {
-    m_main.ui().songEditor->document()->setModified(modified);
+    m_songTab.songEditor->document()->setModified(modified);
     m_main.showSongModified(modified);
 }
 
 songtext::SongHeader MainSongHost::header() const {
     songtext::SongHeader h;
-    h.title = m_main.ui().titleEdit->text();
-    h.author = m_main.ui().authorEdit->text();
-    h.copyright = m_main.ui().copyrightEdit->text();
-    h.ccli = m_main.ui().ccliEdit->text();
-    h.key = m_main.ui().keyEdit->text();
-    h.tempo = m_main.ui().bpmEdit->text();
-    h.capo = m_main.ui().capoBox->currentIndex() >= 0 ? m_main.ui().capoBox->currentText() : QString();
+    h.title = m_songTab.titleEdit->text();
+    h.author = m_songTab.authorEdit->text();
+    h.copyright = m_songTab.copyrightEdit->text();
+    h.ccli = m_songTab.ccliEdit->text();
+    h.key = m_songTab.keyEdit->text();
+    h.tempo = m_songTab.bpmEdit->text();
+    h.capo = m_songTab.capoBox->currentIndex() >= 0 ? m_songTab.capoBox->currentText() : QString();
     return h;
 }
 
 void MainSongHost::setHeader(const songtext::SongHeader &header) {
     // Filling the fields is no edit of the song.
-    FlagScope notModified(m_main.suppressModified, true);
-    m_main.ui().titleEdit->setText(header.title);
-    m_main.ui().authorEdit->setText(header.author);
-    m_main.ui().copyrightEdit->setText(header.copyright);
-    m_main.ui().ccliEdit->setText(header.ccli);
-    m_main.ui().keyEdit->setText(header.key);
-    m_main.ui().bpmEdit->setText(header.tempo);
+    const FlagScope notModified = m_main.suppressModifiedScope();
+    m_songTab.titleEdit->setText(header.title);
+    m_songTab.authorEdit->setText(header.author);
+    m_songTab.copyrightEdit->setText(header.copyright);
+    m_songTab.ccliEdit->setText(header.ccli);
+    m_songTab.keyEdit->setText(header.key);
+    m_songTab.bpmEdit->setText(header.tempo);
     QStringList items;
-    for (int i = 0; i < m_main.ui().capoBox->count(); ++i)
-        items.append(m_main.ui().capoBox->itemText(i));
+    for (int i = 0; i < m_songTab.capoBox->count(); ++i)
+        items.append(m_songTab.capoBox->itemText(i));
     const int index = songtext::FindComboItem(header.capo, items);
-    m_main.ui().capoBox->setCurrentIndex(index < items.size() ? index : -1);
+    m_songTab.capoBox->setCurrentIndex(index < items.size() ? index : -1);
 }
 
-void MainSongHost::setLineCountPanel(const QString &text) { m_main.ui().songPanels[0]->setText(text); }
+void MainSongHost::setLineCountPanel(const QString &text) { m_songTab.songPanels[0]->setText(text); }
 
-void MainSongHost::setNamePanel(const QString &text) { m_main.ui().songPanels[2]->setText(text); }
+void MainSongHost::setNamePanel(const QString &text) { m_songTab.songPanels[2]->setText(text); }
 
 void MainSongHost::setCaption(const QString &caption) { m_main.setWindowTitle(caption); }
 
-bool MainSongHost::previewTabActive() const { return m_main.ui().tabs->currentIndex() == 1; }
+bool MainSongHost::previewTabActive() const { return m_tabs.tabs->currentIndex() == 1; }
 
 bool MainSongHost::formattedView() const { return m_owner && m_owner->isFormatted(); }
 
@@ -112,11 +112,11 @@ void MainSongHost::setUnformattedView() {
         m_owner->showUnformattedView();
 }
 
-void MainSongHost::setReloadEnabled(bool enabled) { m_main.ui().reloadButton->setEnabled(enabled); }
+void MainSongHost::setReloadEnabled(bool enabled) { m_songTab.reloadButton->setEnabled(enabled); }
 
 void MainSongHost::updateMenus() {
-    m_main.menusDirty = true;
-    m_main.menusEnabled = true;
+    m_main.setMenusDirty(true);
+    m_main.setMenusEnabled(true);
     m_main.updateMenus();
 }
 
@@ -126,11 +126,11 @@ void MainSongHost::clearUndo() {
 }
 
 QString MainSongHost::readSetting(const QString &section, const QString &name) const {
-    return m_main.settingsStore->value(section, name);
+    return m_main.settingsStore().value(section, name);
 }
 
 QString MainSongHost::readFolder(const QString &section, const QString &name) const {
-    return m_main.settingsStore->folder(section, name, QStringLiteral("Words"));
+    return m_main.settingsStore().folder(section, name, QStringLiteral("Words"));
 }
 
 QString MainSongHost::libraryDatabaseItem() const {
@@ -147,7 +147,7 @@ void MainSongHost::handOffDatabase(const QString &database, const QString &instr
         m_owner->databaseChosen(database, instrument);
 }
 
-void MainSongHost::setDatabaseLabel(const QString &text) { m_main.ui().databaseLabel->setText(text); }
+void MainSongHost::setDatabaseLabel(const QString &text) { m_songTab.databaseLabel->setText(text); }
 
 void MainSongHost::addRecentFile(const QString &path) {
     if (m_owner && !path.isEmpty())

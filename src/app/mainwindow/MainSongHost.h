@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowUi.h"
+#include "app/mainwindow/FlagScope.h"
 #include "songtext/SongHost.h"
 
 #include <QStringList>
@@ -11,20 +13,6 @@ class QPlainTextEdit;
 namespace tavrel::app {
 
 class MainWindow;
-
-// Sets a flag of the main window for a scope and restores it on every way
-// out, so no command leaves suppressModified or Updating set.
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value) : m_flag(flag), m_old(flag) { m_flag = value; }
-    ~FlagScope() { m_flag = m_old; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 // The song commands' view of the main window: header fields, the song
 // editor, status bar panels, the view state and the hooks through which the
@@ -50,7 +38,8 @@ public:
 
     // Without an owner the host reads and writes the window only: the view
     // counts as unformatted and nobody is told about the song.
-    explicit MainSongHost(MainWindow &main, Owner *owner = nullptr) : m_main(main), m_owner(owner) {}
+    MainSongHost(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab, Owner *owner = nullptr)
+        : m_main(main), m_tabs(tabs), m_songTab(songTab), m_owner(owner) {}
 
     platform::Dialogs &dialogs() override;
     QWidget *dialogParent() override;
@@ -101,6 +90,8 @@ public:
 
 private:
     MainWindow &m_main;
+    const MainTabs &m_tabs;
+    const SongTabWidgets &m_songTab;
     Owner *m_owner;
 };
 

@@ -87,7 +87,7 @@ void separator(QWidget *parent, QBoxLayout *layout) {
 // One button of a toolbar; a row without a button is a separator. Tag 100
 // marks the song's file buttons, which the transposition mode turns off.
 struct ToolRow {
-    QToolButton *MainWindow::Ui::*button = nullptr;
+    QToolButton *MainWindowUi::*button = nullptr;
     const char *name = nullptr;
     Pic pic{};
     const char *hint = nullptr;
@@ -95,7 +95,7 @@ struct ToolRow {
     const char *caption = nullptr;
 };
 
-void buildToolbar(MainWindow::Ui &ui, QWidget *panel, QBoxLayout *layout, std::initializer_list<ToolRow> rows) {
+void buildToolbar(MainWindowUi &ui, QWidget *panel, QBoxLayout *layout, std::initializer_list<ToolRow> rows) {
     for (const ToolRow &r : rows) {
         if (!r.button) {
             separator(panel, layout);
@@ -146,10 +146,10 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     setMinimumSize(818, 560);
     resize(kDesignWidth, kDesignHeight);
 
-    settingsStore = new SettingsBinding(this);
-    settingsStore->setObjectName(QStringLiteral("IniS1"));
-    settingsStore->setProgramName(QStringLiteral("Tavrelpad"));
-    settingsStore->setSettingsFileName(QStringLiteral("Settings.ini"));
+    m_settingsStore = new SettingsBinding(this);
+    m_settingsStore->setObjectName(QStringLiteral("IniS1"));
+    m_settingsStore->setProgramName(QStringLiteral("Tavrelpad"));
+    m_settingsStore->setSettingsFileName(QStringLiteral("Settings.ini"));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("MainClient"));
@@ -172,12 +172,17 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
 }
 
 void MainWindow::assemble(const PartMakers &make) {
-    m_songs = make.songs(*this);
-    m_process = make.process(*this);
-    m_printing = make.printing(*this);
-    m_previewFile = make.preview(*this);
+    m_songs = make.songs(*this, m_ui);
+    m_process = make.process(*this, m_ui);
+    m_printing = make.printing(*this, m_ui);
+    m_previewFile = make.preview(*this, m_ui);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
-    mainCommands = make.commands(*this);
+    m_commands = make.commands(*this, m_ui);
+    m_songEditor = make.songEditor(*this, m_ui);
+    m_previewPage = make.previewPage(*this, m_ui);
+    connect(m_ui.capoBox, &QComboBox::currentTextChanged, this, &MainWindow::capoItemChanged);
+    connect(m_ui.tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { Q_EMIT previewShowingChanged(index == 1); });
     placeTabs();
 
     restoreOnCreate();
@@ -190,17 +195,13 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            WindowPlace(*settingsStore, keys::section::Main).store(this);
+            WindowPlace(*m_settingsStore, keys::section::Main).store(this);
         } catch (...) {
         }
     }
-    // Before the editor and the buttons go: a queue that outlived its editor
-    // would report the loss to buttons already gone. The recent-files list
-    // writes itself to the registry store as it goes.
-    delete songUndo;
-    songUndo = nullptr;
-    delete recentFiles;
-    recentFiles = nullptr;
+    // Before the editor and the buttons go: the commands' undo queue, if it
+    // outlived its editor, would report the loss to buttons already gone.
+    deleteCommands();
 }
 
 void MainWindow::buildMenus() {
@@ -400,32 +401,32 @@ void MainWindow::buildEditorTab() {
     row->setSpacing(0);
     QWidget *bp = m_ui.songToolbar;
     buildToolbar(m_ui, bp, row, {
-        {&MainWindow::Ui::openButton, "btnOpen", Pic::Open, "Open file", 100},
-        {&MainWindow::Ui::newButton, "btnNew", Pic::New, "New file", 100},
-        {&MainWindow::Ui::saveButton, "btnSave", Pic::Save, "Save file", 100},
-        {&MainWindow::Ui::saveAsButton, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
+        {&MainWindowUi::openButton, "btnOpen", Pic::Open, "Open file", 100},
+        {&MainWindowUi::newButton, "btnNew", Pic::New, "New file", 100},
+        {&MainWindowUi::saveButton, "btnSave", Pic::Save, "Save file", 100},
+        {&MainWindowUi::saveAsButton, "btnSaveAs", Pic::SaveAs, "Save file as", 100, "SaveAs"},
         {},
-        {&MainWindow::Ui::processButton, "btnProcess", Pic::Process, "Process file", 100},
-        {&MainWindow::Ui::formatButton, "btnFormat", Pic::Format, "Format file", 50},
-        {&MainWindow::Ui::reloadButton, "btnReload", Pic::Reload, "Reload format file", 100},
+        {&MainWindowUi::processButton, "btnProcess", Pic::Process, "Process file", 100},
+        {&MainWindowUi::formatButton, "btnFormat", Pic::Format, "Format file", 50},
+        {&MainWindowUi::reloadButton, "btnReload", Pic::Reload, "Reload format file", 100},
         {},
-        {&MainWindow::Ui::undoButton, "btnUndo", Pic::Undo, "Undo", 100},
-        {&MainWindow::Ui::redoButton, "btnRedo", Pic::Redo, "Redo", 100},
-        {&MainWindow::Ui::findButton, "btnFind", Pic::Find, "Find", 100},
-        {&MainWindow::Ui::replaceButton, "btnReplace", Pic::Replace, "Replace", 100},
+        {&MainWindowUi::undoButton, "btnUndo", Pic::Undo, "Undo", 100},
+        {&MainWindowUi::redoButton, "btnRedo", Pic::Redo, "Redo", 100},
+        {&MainWindowUi::findButton, "btnFind", Pic::Find, "Find", 100},
+        {&MainWindowUi::replaceButton, "btnReplace", Pic::Replace, "Replace", 100},
         {},
-        {&MainWindow::Ui::cutButton, "btnCut", Pic::Cut, "Cut selected", 100},
-        {&MainWindow::Ui::copyButton, "btnCopy", Pic::Copy, "Copy selected", 100},
-        {&MainWindow::Ui::pasteButton, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
-        {&MainWindow::Ui::deleteButton, "btnDelete", Pic::Delete, "Delete selected", 100},
+        {&MainWindowUi::cutButton, "btnCut", Pic::Cut, "Cut selected", 100},
+        {&MainWindowUi::copyButton, "btnCopy", Pic::Copy, "Copy selected", 100},
+        {&MainWindowUi::pasteButton, "btnPaste", Pic::Paste, "Paste from clipboard", 100},
+        {&MainWindowUi::deleteButton, "btnDelete", Pic::Delete, "Delete selected", 100},
         {},
-        {&MainWindow::Ui::transposeButton, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
-        {&MainWindow::Ui::upButton, "btnUp", Pic::Up, "Up by 1/2 step"},
-        {&MainWindow::Ui::downButton, "btnDown", Pic::Down, "Down by 1/2 step"},
+        {&MainWindowUi::transposeButton, "btnTranspose", Pic::Transpose, "Transpose file", 0, "Transpose"},
+        {&MainWindowUi::upButton, "btnUp", Pic::Up, "Up by 1/2 step"},
+        {&MainWindowUi::downButton, "btnDown", Pic::Down, "Down by 1/2 step"},
         {},
-        {&MainWindow::Ui::chordsButton, "btnChords", Pic::Chords, "Chord Editor", 100},
-        {&MainWindow::Ui::settingsButton, "btnSettings", Pic::Settings, "Settings", 100},
-        {&MainWindow::Ui::wordSheetsButton, "btnWords", Pic::Words, "Word Sheets", 100},
+        {&MainWindowUi::chordsButton, "btnChords", Pic::Chords, "Chord Editor", 100},
+        {&MainWindowUi::settingsButton, "btnSettings", Pic::Settings, "Settings", 100},
+        {&MainWindowUi::wordSheetsButton, "btnWords", Pic::Words, "Word Sheets", 100},
     });
     m_ui.openButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_ui.openButton->setMenu(m_ui.recentFilesPopup);
@@ -474,39 +475,39 @@ void MainWindow::buildPreviewTab() {
     row->setSpacing(0);
     QWidget *bp = m_ui.previewToolbar;
     buildToolbar(m_ui, bp, row, {
-        {&MainWindow::Ui::previewOpenButton, "btnLEOpen", Pic::Open, "Open file"},
-        {&MainWindow::Ui::previewNewButton, "btnLENew", Pic::New, "New file"},
-        {&MainWindow::Ui::refreshButton, "btnLERefresh", Pic::Refresh, "Refresh file"},
-        {&MainWindow::Ui::previewSaveButton, "btnLESave", Pic::Save, "Save current file"},
-        {&MainWindow::Ui::previewSaveAsButton, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
+        {&MainWindowUi::previewOpenButton, "btnLEOpen", Pic::Open, "Open file"},
+        {&MainWindowUi::previewNewButton, "btnLENew", Pic::New, "New file"},
+        {&MainWindowUi::refreshButton, "btnLERefresh", Pic::Refresh, "Refresh file"},
+        {&MainWindowUi::previewSaveButton, "btnLESave", Pic::Save, "Save current file"},
+        {&MainWindowUi::previewSaveAsButton, "btnLESaveAS", Pic::SaveAs, "Save current file as"},
         {},
-        {&MainWindow::Ui::printButton, "btnPrint", Pic::Print, "Print file"},
-        {&MainWindow::Ui::printPreviewButton, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
+        {&MainWindowUi::printButton, "btnPrint", Pic::Print, "Print file"},
+        {&MainWindowUi::printPreviewButton, "btnPrintPreview", Pic::PrintPreview, "Print preview"},
         {},
-        {&MainWindow::Ui::previewUndoButton, "btnLEUndo", Pic::Undo, "Undo"},
-        {&MainWindow::Ui::previewRedoButton, "btnLERedo", Pic::Redo, "Redo"},
-        {&MainWindow::Ui::previewCutButton, "btnLECut", Pic::Cut, "Cut selection"},
-        {&MainWindow::Ui::previewCopyButton, "btnLECopy", Pic::Copy, "Copy selection"},
-        {&MainWindow::Ui::previewPasteButton, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
-        {&MainWindow::Ui::previewDeleteButton, "btnLEDelete", Pic::Delete, "Delete selection"},
+        {&MainWindowUi::previewUndoButton, "btnLEUndo", Pic::Undo, "Undo"},
+        {&MainWindowUi::previewRedoButton, "btnLERedo", Pic::Redo, "Redo"},
+        {&MainWindowUi::previewCutButton, "btnLECut", Pic::Cut, "Cut selection"},
+        {&MainWindowUi::previewCopyButton, "btnLECopy", Pic::Copy, "Copy selection"},
+        {&MainWindowUi::previewPasteButton, "btnLEpaste", Pic::Paste, "Paste from clipboard"},
+        {&MainWindowUi::previewDeleteButton, "btnLEDelete", Pic::Delete, "Delete selection"},
         {},
-        {&MainWindow::Ui::fontColorButton, "btnLEFontColor", Pic::FontColor, "Font color"},
-        {&MainWindow::Ui::backColorButton, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
-        {&MainWindow::Ui::growButton, "btnLEGrow", Pic::Grow, "Grow font"},
-        {&MainWindow::Ui::shrinkButton, "btnLEShrink", Pic::Shrink, "Shrink font"},
-        {&MainWindow::Ui::fontButton, "btnLEFontSelect", Pic::FontSelect, "Select font"},
+        {&MainWindowUi::fontColorButton, "btnLEFontColor", Pic::FontColor, "Font color"},
+        {&MainWindowUi::backColorButton, "btnLEFontBack", Pic::FontBack, "Font backcolor"},
+        {&MainWindowUi::growButton, "btnLEGrow", Pic::Grow, "Grow font"},
+        {&MainWindowUi::shrinkButton, "btnLEShrink", Pic::Shrink, "Shrink font"},
+        {&MainWindowUi::fontButton, "btnLEFontSelect", Pic::FontSelect, "Select font"},
         {},
-        {&MainWindow::Ui::boldButton, "btnBold", Pic::Bold, "Bold"},
-        {&MainWindow::Ui::italicButton, "btnItalic", Pic::Italic, "Italic"},
-        {&MainWindow::Ui::underlineButton, "btnUnderline", Pic::Underline, "Underline"},
+        {&MainWindowUi::boldButton, "btnBold", Pic::Bold, "Bold"},
+        {&MainWindowUi::italicButton, "btnItalic", Pic::Italic, "Italic"},
+        {&MainWindowUi::underlineButton, "btnUnderline", Pic::Underline, "Underline"},
         {},
-        {&MainWindow::Ui::alignLeftButton, "btnLeft", Pic::AlignLeft, "Align left"},
-        {&MainWindow::Ui::alignCenterButton, "btnCenter", Pic::AlignCenter, "Center"},
-        {&MainWindow::Ui::alignRightButton, "btnRight", Pic::AlignRight, "Align right"},
+        {&MainWindowUi::alignLeftButton, "btnLeft", Pic::AlignLeft, "Align left"},
+        {&MainWindowUi::alignCenterButton, "btnCenter", Pic::AlignCenter, "Center"},
+        {&MainWindowUi::alignRightButton, "btnRight", Pic::AlignRight, "Align right"},
         {},
-        {&MainWindow::Ui::previewChordsButton, "btnLEChords", Pic::Chords, "Chord Editor"},
-        {&MainWindow::Ui::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
-        {&MainWindow::Ui::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
+        {&MainWindowUi::previewChordsButton, "btnLEChords", Pic::Chords, "Chord Editor"},
+        {&MainWindowUi::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
+        {&MainWindowUi::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
     });
     for (QToolButton *b : {m_ui.previewUndoButton, m_ui.previewRedoButton, m_ui.previewCutButton,
                            m_ui.previewCopyButton, m_ui.previewDeleteButton})
@@ -550,19 +551,19 @@ template <class F> void MainWindow::step(F &&body) { platform::runCommand(m_dial
 
 void MainWindow::restoreOnCreate() {
     step([&] { placeMessages(); });
-    step([&] { settingsStore->openSettingsFile(); });
+    step([&] { m_settingsStore->openSettingsFile(); });
     step([&] { restoreGeometry(); });
-    step([&] { recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU")); });
+    step([&] { loadRecentFiles(); });
     step([&] {
-        m_stylesFolder = settingsStore->appDataFolder() + QStringLiteral("Styles/");
+        m_stylesFolder = m_settingsStore->appDataFolder() + QStringLiteral("Styles/");
         loadStyles();
     });
     step([&] {
-        m_styleName = settingsStore->value(keys::section::Style, keys::style::Name);
+        m_styleName = m_settingsStore->value(keys::section::Style, keys::style::Name);
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
-        if (!settingsStore->iniFile() ||
-            !settingsStore->iniFile()->valueExists(keys::section::Style, keys::style::Name))
+        if (!m_settingsStore->iniFile() ||
+            !m_settingsStore->iniFile()->valueExists(keys::section::Style, keys::style::Name))
             m_styleName = StyleManager::kBuiltIn;
         try {
             m_styles.setStyle(m_styleName);
@@ -583,22 +584,22 @@ void MainWindow::restoreOnCreate() {
     // The font the user chose last time, not the design font until the next
     // Settings OK; with none stored the editor keeps its own.
     step([&] {
-        if (settingsStore->shared().editorFontStored())
+        if (m_settingsStore->shared().editorFontStored())
             refreshSongEditorFont();
     });
     step([&] {
-        menusEnabled = true;
+        m_menusEnabled = true;
         updateMenus();
     });
 }
 
 void MainWindow::restoreGeometry() {
     try {
-        WindowPlace(*settingsStore, keys::section::Main).restore(this);
+        WindowPlace(*m_settingsStore, keys::section::Main).restore(this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
-        platform::IniFile *f = settingsStore->iniFile();
+        platform::IniFile *f = m_settingsStore->iniFile();
         if (!f)
             throw;
         auto num = [f](QLatin1StringView key, int def) {
@@ -614,7 +615,7 @@ void MainWindow::restoreGeometry() {
 }
 
 void MainWindow::applyWordWrap() {
-    const QString wrap = settingsStore->value(keys::section::WordWrap, keys::wordWrap::Wrap);
+    const QString wrap = m_settingsStore->value(keys::section::WordWrap, keys::wordWrap::Wrap);
     if (wrap == QLatin1String("no")) {
         m_ui.wordWrapAction->setChecked(false);
         m_ui.songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -679,7 +680,7 @@ void MainWindow::restoreOnShow() {
                   [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
         styleList->clear();
         styleList->addItems(names);
-        settingsStore->loadComboBox(keys::section::Style, keys::style::Name, styleList);
+        m_settingsStore->loadComboBox(keys::section::Style, keys::style::Name, styleList);
     });
     step([&] { showPalettes(); });
 }
@@ -687,17 +688,17 @@ void MainWindow::restoreOnShow() {
 void MainWindow::showPalettes() {
     QWidget *tags = m_windows.tags;
     QWidget *chordNames = m_windows.chordNames;
-    if (const std::optional<bool> onTop = settingsStore->shared().stayOnTop()) {
+    if (const std::optional<bool> onTop = m_settingsStore->shared().stayOnTop()) {
         setStayOnTop(tags, *onTop);
         setStayOnTop(chordNames, *onTop);
     }
-    if (tags && settingsStore->value(keys::section::TagNames, keys::palette::Show) == QLatin1String("Yes")) {
-        WindowPlace(*settingsStore, keys::section::TagNames).restorePosition(tags);
+    if (tags && m_settingsStore->value(keys::section::TagNames, keys::palette::Show) == QLatin1String("Yes")) {
+        WindowPlace(*m_settingsStore, keys::section::TagNames).restorePosition(tags);
         tags->show();
     }
     if (chordNames &&
-        settingsStore->value(keys::section::CrdNames, keys::palette::Show) == QLatin1String("Yes")) {
-        WindowPlace(*settingsStore, keys::section::CrdNames).restorePosition(chordNames);
+        m_settingsStore->value(keys::section::CrdNames, keys::palette::Show) == QLatin1String("Yes")) {
+        WindowPlace(*m_settingsStore, keys::section::CrdNames).restorePosition(chordNames);
         chordNames->show();
     }
 }
@@ -708,9 +709,15 @@ void MainWindow::applySettingsEditorFont() {
         bool &flag;
         explicit Quiet(bool &f) : flag(f) { flag = true; }
         ~Quiet() { flag = false; }
-    } quiet(suppressModified);
-    applyEditorFont(m_ui.songEditor, *settingsStore, UnnamedFamily::Apply);
+    } quiet(m_suppressModified);
+    applyEditorFont(m_ui.songEditor, *m_settingsStore, UnnamedFamily::Apply);
 }
+
+QString MainWindow::capoItem() const { return m_ui.capoBox->currentText(); }
+
+bool MainWindow::previewShowing() const { return m_ui.tabs->currentIndex() == 1; }
+
+void MainWindow::showDatabaseLabel(const QString &text) { m_ui.databaseLabel->setText(text); }
 
 bool MainWindow::songTakesPaletteText() const {
     return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly();
@@ -742,7 +749,7 @@ void MainWindow::writeOnClose() {
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
     // Gathered in memory and written to the file once.
     std::optional<platform::IniBatch> batch;
-    if (platform::IniFile *file = settingsStore->iniFile())
+    if (platform::IniFile *file = m_settingsStore->iniFile())
         batch.emplace(*file);
     QWidget *tags = m_windows.tags;
     QWidget *chordNames = m_windows.chordNames;
@@ -750,27 +757,27 @@ void MainWindow::writeOnClose() {
     QWidget *settings = m_windows.settings;
     write([&] {
         if (tags && tags->isVisible()) {
-            settingsStore->setValue(keys::section::TagNames, keys::palette::Show, yes);
-            WindowPlace(*settingsStore, keys::section::TagNames).storePosition(tags);
+            m_settingsStore->setValue(keys::section::TagNames, keys::palette::Show, yes);
+            WindowPlace(*m_settingsStore, keys::section::TagNames).storePosition(tags);
         } else {
-            settingsStore->setValue(keys::section::TagNames, keys::palette::Show, no);
+            m_settingsStore->setValue(keys::section::TagNames, keys::palette::Show, no);
         }
     });
     write([&] {
         if (chordNames && chordNames->isVisible()) {
-            settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, yes);
-            WindowPlace(*settingsStore, keys::section::CrdNames).storePosition(chordNames);
+            m_settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, yes);
+            WindowPlace(*m_settingsStore, keys::section::CrdNames).storePosition(chordNames);
         } else {
-            settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, no);
+            m_settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, no);
         }
     });
     write([&] {
         if (library && library->isVisible())
-            WindowPlace(*settingsStore, keys::section::Crds).storePosition(library);
+            WindowPlace(*m_settingsStore, keys::section::Crds).storePosition(library);
     });
     write([&] {
         if (settings && settings->isVisible())
-            WindowPlace(*settingsStore, keys::section::Settings).storePosition(settings);
+            WindowPlace(*m_settingsStore, keys::section::Settings).storePosition(settings);
     });
     // The other windows still open store what their own close would: the
     // program ends without closing them.
@@ -779,7 +786,7 @@ void MainWindow::writeOnClose() {
         if (auto *window = qobject_cast<ToolWindow *>(other))
             write([&] { window->storePlaceAsClosing(); });
     }
-    write([&] { WindowPlace(*settingsStore, keys::section::Main).store(this); });
+    write([&] { WindowPlace(*m_settingsStore, keys::section::Main).store(this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -797,7 +804,7 @@ void MainWindow::writeOnExit() {
     if (!m_closingWritten)
         writeOnClose();
     try {
-        WindowPlace(*settingsStore, keys::section::Main).store(this);
+        WindowPlace(*m_settingsStore, keys::section::Main).store(this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }
@@ -837,7 +844,7 @@ void MainWindow::refreshStyleList() { m_knownStyles = m_styles.styleNames(); }
 
 // ---- editor helpers ---------------------------------------------------------------
 
-void MainWindow::refreshSongEditorFont() { applyEditorFont(m_ui.songEditor, *settingsStore, UnnamedFamily::KeepCurrent); }
+void MainWindow::refreshSongEditorFont() { applyEditorFont(m_ui.songEditor, *m_settingsStore, UnnamedFamily::KeepCurrent); }
 
 void MainWindow::focusTabEditor(int index) {
     if (index == 1)
@@ -865,7 +872,7 @@ int MainWindow::charFromPos(QPlainTextEdit *Edit, int X, int Y) {
 }
 
 void MainWindow::updateMenus() {
-    if (!menusEnabled)
+    if (!m_menusEnabled)
         return;
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     const bool canPaste = mime && mime->hasText();

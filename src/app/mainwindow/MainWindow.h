@@ -2,6 +2,8 @@
 
 #include "app/mainwindow/StyleManager.h"
 #include "app/common/SettingsBinding.h"
+#include "app/mainwindow/FlagScope.h"
+#include "app/mainwindow/MainWindowUi.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -9,16 +11,8 @@
 #include <functional>
 #include <memory>
 
-class QAction;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
-class QStatusBar;
-class QTabWidget;
-class QTextEdit;
-class QToolButton;
 
 namespace tavrel::platform {
 class Dialogs;
@@ -29,10 +23,8 @@ class RichDoc;
 
 namespace tavrel::app {
 class MainCommands;
-class FindDialog;
-class ReplaceDialog;
-class SongUndoQueue;
-class RecentFilesMenu;
+class MainSongEditor;
+class MainPreviewPage;
 }  // namespace tavrel::app
 
 namespace tavrel::app {
@@ -42,10 +34,11 @@ class SongActions;
 class ProcessActions;
 class PreviewDocumentFile;
 
-// The main window: the song header, the Editor and Preview tabs, the menus,
-// and the lists and flags the rest of the program shares through it. Its
-// commands are wired by the parts of the program that own them; this class is
-// the frame, its life cycle and the few operations everyone calls.
+// The main window: the song header, the Editor and Preview tabs, the menus.
+// Its commands are wired by the parts of the program that own them, each
+// handed the widgets it wires when the window makes it; this class is the
+// frame, its life cycle, the song editor's bookkeeping and the few
+// operations everyone calls.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -62,26 +55,34 @@ public:
     ~MainWindow() override;
 
     // The parts that own the window's commands, made in this order (each
-    // may reach the ones before it through the window). The program knows
-    // them; the window only holds them.
+    // may reach the ones before it through the window), each handed the
+    // window's widgets to take the slices it wires. The program knows them;
+    // the window only holds them.
     struct PartMakers {
-        std::function<SongActions *(MainWindow &)> songs;
-        std::function<ProcessActions *(MainWindow &)> process;
-        std::function<PrintActions *(MainWindow &)> printing;
+        std::function<SongActions *(MainWindow &, const MainWindowUi &)> songs;
+        std::function<ProcessActions *(MainWindow &, const MainWindowUi &)> process;
+        std::function<PrintActions *(MainWindow &, const MainWindowUi &)> printing;
         // The Preview tools; hands back the Preview document file they keep.
-        std::function<PreviewDocumentFile *(MainWindow &)> preview;
-        std::function<MainCommands *(MainWindow &)> commands;
+        std::function<PreviewDocumentFile *(MainWindow &, const MainWindowUi &)> preview;
+        std::function<MainCommands *(MainWindow &, const MainWindowUi &)> commands;
+        // What the palettes see of the song editor, and the set list of the
+        // Preview tab.
+        std::function<MainSongEditor *(MainWindow &, const MainWindowUi &)> songEditor;
+        std::function<MainPreviewPage *(MainWindow &, const MainWindowUi &)> previewPage;
     };
     // Makes the parts, then restores the window from the settings.
     void assemble(const PartMakers &make);
+    // The window's widgets, for the parts it hands them to as it makes them;
+    // tests reach them through widgetsOf().
+    using Ui = MainWindowUi;
 
     platform::Dialogs &dialogs() const { return m_dialogs; }
     StyleManager &styles() { return m_styles; }
 
     // ---- life cycle ---------------------------------------------------------
-    // Creation step, run by assemble(): every step is guarded, so one
-    // that fails is reported and the rest still happens.
-    void restoreOnCreate();
+    // What showing the window restores (message place, geometry, the style
+    // chooser's list, the palettes); every step is guarded, so one that
+    // fails is reported and the rest still happens.
     void restoreOnShow();
     // The close question: the song's save question, then the Preview
     // document's. False keeps the window open: silently after the user's
@@ -94,17 +95,10 @@ public:
     // already did. Runs at most once (the destructor runs it silently if the
     // program did not).
     void writeOnExit();
-    void placeTabs();
-    // Left edge of the tab control for a client area this wide.
-    static int tabLeft(int clientWidth) { return (clientWidth - kTabWidth) / 2; }
 
     void placeMessages();
     void showPalettes();
-    void loadStyles();
-    void refreshStyleList();
-    void loadStyleFile(const QString &FileName);
     void refreshSongEditorFont();
-    void focusTabEditor(int index);
     static bool deleteFile(const QString &delFileName);
     static void setCaretPos(QWidget *Edit, int LinePos, int CharPos);
     static int charFromPos(QPlainTextEdit *Edit, int X, int Y);
@@ -125,7 +119,10 @@ public:
     PrintActions &printing() const { return *m_printing; }
     // The Preview document as a file: its name, Save and Save As.
     PreviewDocumentFile &previewFile() const { return *m_previewFile; }
-
+    // The song editor as the palettes see it.
+    MainSongEditor &songEditor() const { return *m_songEditor; }
+    // The Preview tab as the set list sees it.
+    MainPreviewPage &previewPage() const { return *m_previewPage; }
 
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.
@@ -148,88 +145,22 @@ public:
     void setWindows(const Windows &windows) { m_windows = windows; }
     const Windows &windows() const { return m_windows; }
 
+    // What the chord library follows: the capo the song's header names (its
+    // list's item, "Capo 2"), whether the Preview tab is showing, and the
+    // header's database label it fills.
+    QString capoItem() const;
+    bool previewShowing() const;
+    void showDatabaseLabel(const QString &text);
+
     // The song editor's font as the settings dialog stores it (a family
     // that names no font is applied as it stands, unlike at start-up).
     void applySettingsEditorFont();
 
-    // ---- components ---------------------------------------------------------
-    SettingsBinding *settingsStore = nullptr;
-
-    // ---- widgets ---------------------------------------------------------------
-    // The window's widgets, for the parts of the program that wire them and
-    // the tests that drive them; only this window creates or replaces them.
-    struct Ui {
-        QTabWidget *tabs = nullptr;
-        QWidget *editorTab = nullptr;
-        QWidget *previewTab = nullptr;
-
-        QWidget *headerPanel = nullptr;
-        QLineEdit *titleEdit = nullptr;
-        QLineEdit *authorEdit = nullptr;
-        QLineEdit *ccliEdit = nullptr;
-        QLineEdit *keyEdit = nullptr;
-        QLineEdit *bpmEdit = nullptr;
-        QLineEdit *copyrightEdit = nullptr;
-        QComboBox *capoBox = nullptr;
-        QLabel *databaseLabel = nullptr;
-
-        QWidget *songToolbar = nullptr;
-        QToolButton *openButton = nullptr, *newButton = nullptr, *saveButton = nullptr,
-                    *saveAsButton = nullptr, *processButton = nullptr, *formatButton = nullptr,
-                    *reloadButton = nullptr, *undoButton = nullptr, *redoButton = nullptr,
-                    *findButton = nullptr, *replaceButton = nullptr, *cutButton = nullptr,
-                    *copyButton = nullptr, *pasteButton = nullptr, *deleteButton = nullptr,
-                    *transposeButton = nullptr, *upButton = nullptr, *downButton = nullptr,
-                    *chordsButton = nullptr, *settingsButton = nullptr, *wordSheetsButton = nullptr;
-
-        QPlainTextEdit *songEditor = nullptr;
-        QStatusBar *songStatusBar = nullptr;
-        QLabel *songPanels[4] = {};
-
-        QWidget *previewToolbar = nullptr;
-        QToolButton *previewOpenButton = nullptr, *previewNewButton = nullptr, *refreshButton = nullptr,
-                    *printButton = nullptr, *printPreviewButton = nullptr, *previewSaveButton = nullptr,
-                    *previewSaveAsButton = nullptr, *previewUndoButton = nullptr,
-                    *previewRedoButton = nullptr, *previewCutButton = nullptr, *previewCopyButton = nullptr,
-                    *previewPasteButton = nullptr, *previewDeleteButton = nullptr, *fontColorButton = nullptr,
-                    *backColorButton = nullptr, *growButton = nullptr, *shrinkButton = nullptr,
-                    *fontButton = nullptr, *boldButton = nullptr, *italicButton = nullptr,
-                    *underlineButton = nullptr, *alignLeftButton = nullptr, *alignCenterButton = nullptr,
-                    *alignRightButton = nullptr, *previewChordsButton = nullptr,
-                    *previewSettingsButton = nullptr, *fakebookButton = nullptr;
-
-        // Shows the Preview document (previewDoc()).
-        QTextEdit *previewEditor = nullptr;
-        QStatusBar *previewStatusBar = nullptr;
-        QLabel *previewPanels[3] = {};
-
-        QAction *openAction = nullptr, *openChordProAction = nullptr, *openProAction = nullptr,
-                *newAction = nullptr, *saveAction = nullptr, *saveAsAction = nullptr,
-                *printPreviewAction = nullptr, *printAction = nullptr, *twoColumnPrintAction = nullptr,
-                *exitAction = nullptr;
-        QAction *undoAction = nullptr, *redoAction = nullptr, *cutAction = nullptr, *copyAction = nullptr,
-                *pasteAction = nullptr, *deleteAction = nullptr, *selectAllAction = nullptr;
-        QAction *formatAction = nullptr, *unformatAction = nullptr, *wordWrapAction = nullptr;
-        QAction *chordNamesAction = nullptr, *tagsAction = nullptr, *chordVariationsAction = nullptr,
-                *pageBreakAction = nullptr, *noPageBreakAction = nullptr;
-        QAction *findAction = nullptr, *findNextAction = nullptr, *replaceAction = nullptr;
-        QAction *settingsAction = nullptr, *chordEditorAction = nullptr, *wordSheetsAction = nullptr,
-                *fakeBookAction = nullptr, *stylesAction = nullptr;
-        QAction *helpContentsAction = nullptr, *howToAction = nullptr, *quickStartAction = nullptr,
-                *contactAction = nullptr, *upgradeAction = nullptr;
-
-        QMenu *songEditorMenu = nullptr;
-        QAction *songUndoItem = nullptr, *songRedoItem = nullptr, *songCutItem = nullptr,
-                *songCopyItem = nullptr, *songPasteItem = nullptr, *songDeleteItem = nullptr,
-                *songSelectAllItem = nullptr;
-        QMenu *previewEditorMenu = nullptr;
-        QAction *previewUndoItem = nullptr, *previewRedoItem = nullptr, *previewCutItem = nullptr,
-                *previewCopyItem = nullptr, *previewPasteItem = nullptr, *previewDeleteItem = nullptr,
-                *previewSelectAllItem = nullptr;
-        QMenu *recentFilesPopup = nullptr;
-        QMenu *recentMenu = nullptr;
-    };
-    const Ui &ui() const { return m_ui; }
+    // The settings file the window and its parts read and write.
+    SettingsBinding &settingsStore() const { return *m_settingsStore; }
+    // Edit, search, the other windows, help and Exit, with the song's undo
+    // queue, the recent-files list and the search dialogs they use.
+    MainCommands &commands() const { return *m_commands; }
 
     // Whether the palettes may put text into the song: its tab is showing and
     // it is not read-only (a song being transposed takes nothing; Done puts
@@ -241,16 +172,24 @@ public:
     // goes through it.
     sheet::RichDoc &previewDoc() const { return *m_previewDoc; }
 
-    // The song editor's undo queue, the recent-files list, the search
-    // dialogs, and the commands that use them.
-    SongUndoQueue *songUndo = nullptr;
-    RecentFilesMenu *recentFiles = nullptr;
-    FindDialog *findDialog = nullptr;
-    ReplaceDialog *replaceDialog = nullptr;
-    MainCommands *mainCommands = nullptr;
-
-    // ---- fields ---------------------------------------------------------------
-    bool suppressModified = false;
+    // ---- the song editor's bookkeeping ---------------------------------------
+    // Set while the program changes the song (a load, a conversion, a font):
+    // its changes mark nothing modified.
+    bool suppressModified() const { return m_suppressModified; }
+    void setSuppressModified(bool on) { m_suppressModified = on; }
+    // Set while the program rewrites the song's text: the Undo and Redo
+    // buttons do not follow the undo queue meanwhile.
+    bool updating() const { return m_updating; }
+    // Either flag for a scope, put back as it was on every way out.
+    [[nodiscard]] FlagScope suppressModifiedScope() { return FlagScope(m_suppressModified, true); }
+    [[nodiscard]] FlagScope updatingScope() { return FlagScope(m_updating, true); }
+    // The clipboard commands follow the selection and the clipboard
+    // (updateMenus()) only while the menus are enabled; dirty once the song
+    // has changed, so a selection change updates them.
+    bool menusEnabled() const { return m_menusEnabled; }
+    void setMenusEnabled(bool on) { m_menusEnabled = on; }
+    bool menusDirty() const { return m_menusDirty; }
+    void setMenusDirty(bool on) { m_menusDirty = on; }
 
     // Where message boxes of the main window's commands stand: a third into
     // the window, as placeMessages() last found it.
@@ -260,17 +199,16 @@ public:
     // The styles found in the styles folder, as the style chooser lists them.
     const QStringList &knownStyles() const { return m_knownStyles; }
 
-
-    bool menusDirty = false;
-    bool menusEnabled = false;
-    bool Updating = false;
-
-    // Reported once per run when a settings write fails at the end.
-    bool settingsWriteFailureReported() const { return m_writeFailureReported; }
+    // For tests and benchmarks, which drive the window's widgets as a user
+    // does; defined with them, never in the program.
+    friend const MainWindowUi &widgetsOf(const MainWindow &main);
 
 Q_SIGNALS:
     // The close question said yes and the closing writes are done.
     void closed();
+    // The song header's capo item changed; the Preview tab was shown or left.
+    void capoItemChanged(const QString &item);
+    void previewShowingChanged(bool showing);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -279,6 +217,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Creation step, run by assemble(): guarded like restoreOnShow().
+    void restoreOnCreate();
+    void placeTabs();
+    // Left edge of the tab control for a client area this wide.
+    static int tabLeft(int clientWidth) { return (clientWidth - kTabWidth) / 2; }
+    void loadStyles();
+    void refreshStyleList();
+    void loadStyleFile(const QString &FileName);
+    void focusTabEditor(int index);
     void buildMenus();
     void buildEditorTab();
     void buildPreviewTab();
@@ -287,14 +234,25 @@ private:
     void keepPaperLook();
     void restoreGeometry();
     template <class F> void step(F &&body);
+    // Kept with the commands, which own the list and the undo queue.
+    void loadRecentFiles();
+    void deleteCommands();
     void reportWriteFailure(const QString &text);
 
     platform::Dialogs &m_dialogs;
     StyleManager m_styles;
+    SettingsBinding *m_settingsStore = nullptr;
+    MainCommands *m_commands = nullptr;
+    bool m_suppressModified = false;
+    bool m_updating = false;
+    bool m_menusEnabled = false;
+    bool m_menusDirty = false;
     SongActions *m_songs = nullptr;
     ProcessActions *m_process = nullptr;
     PrintActions *m_printing = nullptr;
     PreviewDocumentFile *m_previewFile = nullptr;
+    MainSongEditor *m_songEditor = nullptr;
+    MainPreviewPage *m_previewPage = nullptr;
     Ui m_ui;
     sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;

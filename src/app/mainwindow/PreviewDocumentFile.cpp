@@ -27,7 +27,8 @@ namespace tavrel::app {
 using platform::ModalResult;
 using platform::MsgType;
 
-PreviewDocumentFile::PreviewDocumentFile(MainWindow &main) : QObject(&main), m_main(main) {
+PreviewDocumentFile::PreviewDocumentFile(MainWindow &main, const PreviewTabWidgets &previewTab)
+    : QObject(&main), m_main(main), m_previewTab(previewTab) {
     setObjectName(QStringLiteral("PreviewFiles"));
     QTextDocument *doc = m_main.previewDoc().document();
     // The document's own modified flag goes on with any edit, typed, undone or
@@ -39,7 +40,7 @@ PreviewDocumentFile::PreviewDocumentFile(MainWindow &main) : QObject(&main), m_m
     });
     connect(doc, &QTextDocument::undoAvailable, this, [this] { updateUndoButtons(); });
     connect(doc, &QTextDocument::redoAvailable, this, [this] { updateUndoButtons(); });
-    if (auto *editor = qobject_cast<PreviewEditor *>(m_main.ui().previewEditor))
+    if (auto *editor = qobject_cast<PreviewEditor *>(m_previewTab.previewEditor))
         connect(editor, &PreviewEditor::pasted, this, &PreviewDocumentFile::showLineCount);
 }
 
@@ -56,7 +57,7 @@ QString PreviewDocumentFile::saveQuestion(const QString &name, bool hasFile) {
 }
 
 QString PreviewDocumentFile::setting(const QString &section, const QString &key) const {
-    return m_main.settingsStore->value(section, key);
+    return m_main.settingsStore().value(section, key);
 }
 
 void PreviewDocumentFile::clearFocus() {
@@ -78,19 +79,19 @@ void PreviewDocumentFile::documentChanged() {
 
 void PreviewDocumentFile::markModified() {
     m_modified = true;
-    m_main.ui().previewPanels[1]->setText(MainWindow::ModifiedMark);
+    m_previewTab.previewPanels[1]->setText(MainWindow::ModifiedMark);
     updateUndoButtons();
 }
 
 void PreviewDocumentFile::updateUndoButtons() {
     const QTextDocument *doc = m_main.previewDoc().document();
-    m_main.ui().previewUndoButton->setEnabled(doc->isUndoAvailable());
-    m_main.ui().previewRedoButton->setEnabled(doc->isRedoAvailable());
+    m_previewTab.previewUndoButton->setEnabled(doc->isUndoAvailable());
+    m_previewTab.previewRedoButton->setEnabled(doc->isRedoAvailable());
 }
 
 void PreviewDocumentFile::setModified(bool Value) {
     m_modified = Value;
-    m_main.ui().previewPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
+    m_previewTab.previewPanels[1]->setText(Value ? MainWindow::ModifiedMark : QString());
     m_main.previewDoc().document()->setModified(Value);
 }
 
@@ -98,17 +99,17 @@ void PreviewDocumentFile::showFileName(const QString &FileName) { setName(shownN
 
 void PreviewDocumentFile::setName(const QString &name) {
     m_name = name;
-    m_main.ui().previewPanels[2]->setText(name);
+    m_previewTab.previewPanels[2]->setText(name);
 }
 
 void PreviewDocumentFile::showNewPage(const QString &name, int lines) {
     setName(name);
     m_fileName.clear();
-    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(lines));
+    m_previewTab.previewPanels[0]->setText(LinesPrefix + QString::number(lines));
 }
 
 void PreviewDocumentFile::showLineCount() {
-    m_main.ui().previewPanels[0]->setText(LinesPrefix + QString::number(m_main.previewDoc().lineCount()));
+    m_previewTab.previewPanels[0]->setText(LinesPrefix + QString::number(m_main.previewDoc().lineCount()));
 }
 
 bool PreviewDocumentFile::isEmpty() const { return m_main.previewDoc().IsEmpty(); }
@@ -131,7 +132,7 @@ void PreviewDocumentFile::discard() {
     m_stamp = {};
     setName(QString());
     setModified(false);
-    m_main.ui().previewPanels[0]->clear();
+    m_previewTab.previewPanels[0]->clear();
     updateUndoButtons();
 }
 
@@ -142,7 +143,7 @@ void PreviewDocumentFile::open() {
     platform::FileRequest request;
     request.title = OpenTitle;
     request.directory =
-        m_main.settingsStore->folder(settings::keys::section::LEOpen, settings::keys::folder::Open, QStringLiteral("Lyrics"));
+        m_main.settingsStore().folder(settings::keys::section::LEOpen, settings::keys::folder::Open, QStringLiteral("Lyrics"));
     request.filter = Filter;
     const QString path = m_main.dialogs().openFile(&m_main, request);
     if (path.isEmpty())
@@ -169,8 +170,8 @@ void PreviewDocumentFile::open() {
     showFileName(path);
     m_fileName = path;
     m_stamp = stamp;
-    m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
-    m_main.ui().previewEditor->setFocus();
+    m_previewTab.previewEditor->moveCursor(QTextCursor::Start);
+    m_previewTab.previewEditor->setFocus();
     showLineCount();
     setModified(false);
     updateUndoButtons();
@@ -228,7 +229,7 @@ void PreviewDocumentFile::writeDocument(const QString &path) {
 
 bool PreviewDocumentFile::saveToChosenFile() {
     QString folder =
-        m_main.settingsStore->folder(settings::keys::section::LESave, settings::keys::folder::Save, QStringLiteral("Lyrics"));
+        m_main.settingsStore().folder(settings::keys::section::LESave, settings::keys::folder::Save, QStringLiteral("Lyrics"));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     platform::FileRequest request;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowUi.h"
 #include "platform/FileStamp.h"
 
 #include <QObject>
@@ -21,7 +22,7 @@ public:
     static inline const QString Filter = QStringLiteral("Lyric Files (*.rtf*)");
     static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
 
-    explicit PreviewDocumentFile(MainWindow &main);
+    PreviewDocumentFile(MainWindow &main, const PreviewTabWidgets &previewTab);
 
     // The name the status bar shows for a file: no folder, no ".rtf".
     static QString shownName(const QString &fileName);
@@ -95,6 +96,7 @@ private:
     void writeDocument(const QString &path);
 
     MainWindow &m_main;
+    const PreviewTabWidgets &m_previewTab;
     int m_quiet = 0;
     QString m_name;
     QString m_fileName;

@@ -36,7 +36,7 @@ using sheet::ParaAlign;
 using sheet::ParaStyle;
 using sheet::TextStyle;
 
-PreviewTools *wirePreview(MainWindow &main) { return new PreviewTools(main); }
+PreviewTools *wirePreview(MainWindow &main, const MainWindowUi &ui) { return new PreviewTools(main, ui, ui, ui); }
 
 namespace {
 
@@ -81,18 +81,20 @@ private:
 
 }  // namespace
 
-PreviewTools::PreviewTools(MainWindow &main) : QObject(&main), m_main(main) {
+PreviewTools::PreviewTools(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
+                           const MainMenuActions &menus)
+    : QObject(&main), m_main(main), m_tabs(tabs), m_previewTab(previewTab), m_menus(menus) {
     setObjectName(QStringLiteral("PreviewWiring"));
-    m_files = new PreviewDocumentFile(main);
+    m_files = new PreviewDocumentFile(main, previewTab);
 
     // Hints, caption and tags as the tools are known by.
-    m_main.ui().previewSaveButton->setToolTip(QStringLiteral("Save current file"));
-    m_main.ui().previewSaveAsButton->setToolTip(QStringLiteral("Save current file as"));
-    m_main.ui().previewSaveAsButton->setText(QStringLiteral("SaveAs"));
+    m_previewTab.previewSaveButton->setToolTip(QStringLiteral("Save current file"));
+    m_previewTab.previewSaveAsButton->setToolTip(QStringLiteral("Save current file as"));
+    m_previewTab.previewSaveAsButton->setText(QStringLiteral("SaveAs"));
     const struct { QToolButton *button; const char *hint; int tag; } styleButtons[] = {
-        {m_main.ui().boldButton, "Font bold", Bold},
-        {m_main.ui().italicButton, "Font Italic", Italic},
-        {m_main.ui().underlineButton, "Font underline", Underline},
+        {m_previewTab.boldButton, "Font bold", Bold},
+        {m_previewTab.italicButton, "Font Italic", Italic},
+        {m_previewTab.underlineButton, "Font underline", Underline},
     };
     for (const auto &b : styleButtons) {
         b.button->setToolTip(QLatin1String(b.hint));
@@ -100,30 +102,30 @@ PreviewTools::PreviewTools(MainWindow &main) : QObject(&main), m_main(main) {
         const int tag = b.tag;
         connect(b.button, &QToolButton::clicked, this, [this, tag] { run([&] { applyFontStyle(tag); }); });
     }
-    m_main.ui().alignCenterButton->setToolTip(QStringLiteral("Align center"));
-    for (QToolButton *b : {m_main.ui().alignLeftButton, m_main.ui().alignCenterButton, m_main.ui().alignRightButton})
+    m_previewTab.alignCenterButton->setToolTip(QStringLiteral("Align center"));
+    for (QToolButton *b : {m_previewTab.alignLeftButton, m_previewTab.alignCenterButton, m_previewTab.alignRightButton})
         connect(b, &QToolButton::clicked, this, [this] { run([&] { applyAlignment(); }); });
 
     auto on = [this](QToolButton *button, void (PreviewTools::*slot)()) {
         connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (this->*slot)(); }); });
     };
-    on(m_main.ui().growButton, &PreviewTools::grow);
-    on(m_main.ui().shrinkButton, &PreviewTools::shrink);
-    on(m_main.ui().fontButton, &PreviewTools::chooseFont);
-    on(m_main.ui().fontColorButton, &PreviewTools::chooseTextColor);
-    on(m_main.ui().backColorButton, &PreviewTools::chooseBackColor);
-    connect(m_main.ui().pageBreakAction, &QAction::triggered, this, [this] { run([&] { insertPageBreak(); }); });
-    connect(m_main.ui().noPageBreakAction, &QAction::triggered, this, [this] { run([&] { removePageBreak(); }); });
+    on(m_previewTab.growButton, &PreviewTools::grow);
+    on(m_previewTab.shrinkButton, &PreviewTools::shrink);
+    on(m_previewTab.fontButton, &PreviewTools::chooseFont);
+    on(m_previewTab.fontColorButton, &PreviewTools::chooseTextColor);
+    on(m_previewTab.backColorButton, &PreviewTools::chooseBackColor);
+    connect(m_menus.pageBreakAction, &QAction::triggered, this, [this] { run([&] { insertPageBreak(); }); });
+    connect(m_menus.noPageBreakAction, &QAction::triggered, this, [this] { run([&] { removePageBreak(); }); });
 
     auto files = [this](QToolButton *button, void (PreviewDocumentFile::*slot)()) {
         connect(button, &QToolButton::clicked, this, [this, slot] { run([&] { (m_files->*slot)(); }); });
     };
-    files(m_main.ui().previewNewButton, &PreviewDocumentFile::newDocument);
-    files(m_main.ui().previewOpenButton, &PreviewDocumentFile::open);
-    files(m_main.ui().previewSaveButton, &PreviewDocumentFile::save);
-    files(m_main.ui().previewSaveAsButton, &PreviewDocumentFile::saveAs);
+    files(m_previewTab.previewNewButton, &PreviewDocumentFile::newDocument);
+    files(m_previewTab.previewOpenButton, &PreviewDocumentFile::open);
+    files(m_previewTab.previewSaveButton, &PreviewDocumentFile::save);
+    files(m_previewTab.previewSaveAsButton, &PreviewDocumentFile::saveAs);
 
-    QTextEdit *rve = m_main.ui().previewEditor;
+    QTextEdit *rve = m_previewTab.previewEditor;
     connect(rve, &QTextEdit::currentCharFormatChanged, this, [this] { showCaretTextStyle(); });
     connect(rve, &QTextEdit::cursorPositionChanged, this, [this] {
         showCaretTextStyle();
@@ -139,7 +141,7 @@ template <class F> void PreviewTools::run(F &&body) {
     platform::runCommand(m_main.dialogs(), &m_main, std::forward<F>(body));
 }
 
-bool PreviewTools::previewShowing() const { return m_main.ui().tabs->currentWidget() == m_main.ui().previewTab; }
+bool PreviewTools::previewShowing() const { return m_tabs.tabs->currentWidget() == m_tabs.previewTab; }
 
 void PreviewTools::clearFocus() {
     QWidget *focus = QApplication::focusWidget();
@@ -151,9 +153,9 @@ void PreviewTools::clearFocus() {
 
 void PreviewTools::convertTextStyle(TextStyle &s, int UserData) const {
     switch (UserData) {
-    case Bold: s.bold = m_main.ui().boldButton->isChecked(); break;
-    case Italic: s.italic = m_main.ui().italicButton->isChecked(); break;
-    case Underline: s.underline = m_main.ui().underlineButton->isChecked(); break;
+    case Bold: s.bold = m_previewTab.boldButton->isChecked(); break;
+    case Italic: s.italic = m_previewTab.italicButton->isChecked(); break;
+    case Underline: s.underline = m_previewTab.underlineButton->isChecked(); break;
     case FontSelect: {
         const QString family = m_dialogFont.family();
         if (!family.isEmpty())
@@ -183,34 +185,34 @@ void PreviewTools::convertParaStyle(ParaStyle &s, int UserData) const {
 }
 
 void PreviewTools::textConversion(int code) {
-    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    QTextCursor c = m_previewTab.previewEditor->textCursor();
     m_main.previewDoc().applyStyleConversion(c, [&](TextStyle &s) { convertTextStyle(s, code); });
-    m_main.ui().previewEditor->setTextCursor(c);
+    m_previewTab.previewEditor->setTextCursor(c);
     showCaretTextStyle();
 }
 
 void PreviewTools::applyFontStyle(int tag) { textConversion(tag); }
 
 void PreviewTools::applyAlignment() {
-    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    QTextCursor c = m_previewTab.previewEditor->textCursor();
     m_main.previewDoc().applyParaStyleConversion(c, [&](ParaStyle &s) { convertParaStyle(s, 1); });
-    m_main.ui().previewEditor->setTextCursor(c);
+    m_previewTab.previewEditor->setTextCursor(c);
 }
 
 void PreviewTools::grow() {
     textConversion(Grow);
     clearFocus();
-    m_main.ui().previewEditor->setFocus();
+    m_previewTab.previewEditor->setFocus();
 }
 
 void PreviewTools::shrink() {
     textConversion(Shrink);
     clearFocus();
-    m_main.ui().previewEditor->setFocus();
+    m_previewTab.previewEditor->setFocus();
 }
 
 void PreviewTools::chooseFont() {
-    const TextStyle current = m_main.previewDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
+    const TextStyle current = m_main.previewDoc().textStyleFromFormat(m_previewTab.previewEditor->currentCharFormat());
     QFont preset(current.fontName);
     preset.setPointSize(std::max(kSmallestSize, current.size));
     preset.setBold(current.bold);
@@ -223,7 +225,7 @@ void PreviewTools::chooseFont() {
         m_dialogFontColor = current.color;
         textConversion(FontSelect);
     }
-    m_main.ui().previewEditor->setFocus();
+    m_previewTab.previewEditor->setFocus();
 }
 
 void PreviewTools::chooseTextColor() { colorClick(false); }
@@ -231,7 +233,7 @@ void PreviewTools::chooseTextColor() { colorClick(false); }
 void PreviewTools::chooseBackColor() { colorClick(true); }
 
 void PreviewTools::colorClick(bool back) {
-    const QString file = m_main.settingsStore->appDataFolder() + ColorsFile;
+    const QString file = m_main.settingsStore().appDataFolder() + ColorsFile;
     const QList<QColor> stored = platform::CustomColorFile::load(file);
     QList<QColor> custom = stored;
     // The dialog shows an empty slot white, as it does on its own.
@@ -246,11 +248,11 @@ void PreviewTools::colorClick(bool back) {
     const std::optional<QColor> chosen = m_main.dialogs().chooseColor(&m_main, m_dialogColor, &custom);
     if (chosen && chosen->isValid()) {
         m_dialogColor = *chosen;
-        QTextCursor c = m_main.ui().previewEditor->textCursor();
+        QTextCursor c = m_previewTab.previewEditor->textCursor();
         m_main.process().builder().styles().ChangeTextColor(c, platform::fromQColor(*chosen), PendingFontColor,
                                                             PendingBackColor);
-        m_main.ui().previewEditor->setTextCursor(c);
-        m_main.ui().previewEditor->setFocus();
+        m_previewTab.previewEditor->setTextCursor(c);
+        m_previewTab.previewEditor->setFocus();
     }
     QList<QColor> keep(platform::CustomColorFile::kCount);
     for (int i = 0; i < keep.size(); ++i) {
@@ -269,9 +271,9 @@ void PreviewTools::insertPageBreak() {
                                    m_main.dialogPos());
         return;
     }
-    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    QTextCursor c = m_previewTab.previewEditor->textCursor();
     m_main.previewDoc().insertPageBreak(c);
-    m_main.ui().previewEditor->setTextCursor(c);
+    m_previewTab.previewEditor->setTextCursor(c);
 }
 
 void PreviewTools::removePageBreak() {
@@ -280,30 +282,30 @@ void PreviewTools::removePageBreak() {
                                    m_main.dialogPos());
         return;
     }
-    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    QTextCursor c = m_previewTab.previewEditor->textCursor();
     m_main.previewDoc().removeCurrentPageBreak(c);
-    m_main.ui().previewEditor->setTextCursor(c);
+    m_previewTab.previewEditor->setTextCursor(c);
 }
 
 // ---- buttons following the caret and the selection ------------------------------------
 
 void PreviewTools::showCaretTextStyle() {
-    const TextStyle s = m_main.previewDoc().textStyleFromFormat(m_main.ui().previewEditor->currentCharFormat());
-    m_main.ui().boldButton->setChecked(s.bold);
-    m_main.ui().italicButton->setChecked(s.italic);
-    m_main.ui().underlineButton->setChecked(s.underline);
+    const TextStyle s = m_main.previewDoc().textStyleFromFormat(m_previewTab.previewEditor->currentCharFormat());
+    m_previewTab.boldButton->setChecked(s.bold);
+    m_previewTab.italicButton->setChecked(s.italic);
+    m_previewTab.underlineButton->setChecked(s.underline);
 }
 
 void PreviewTools::showCaretAlignment() {
-    ShowAlignment(m_main.previewDoc().paraStyleFromFormat(m_main.ui().previewEditor->textCursor().blockFormat()).align);
+    ShowAlignment(m_main.previewDoc().paraStyleFromFormat(m_previewTab.previewEditor->textCursor().blockFormat()).align);
 }
 
 ParaAlign PreviewTools::AlignmentFromButtons() const {
-    if (m_main.ui().alignLeftButton->isChecked())
+    if (m_previewTab.alignLeftButton->isChecked())
         return ParaAlign::Left;
-    if (m_main.ui().alignRightButton->isChecked())
+    if (m_previewTab.alignRightButton->isChecked())
         return ParaAlign::Right;
-    if (m_main.ui().alignCenterButton->isChecked())
+    if (m_previewTab.alignCenterButton->isChecked())
         return ParaAlign::Center;
     return ParaAlign::Justify;
 }
@@ -311,20 +313,20 @@ ParaAlign PreviewTools::AlignmentFromButtons() const {
 void PreviewTools::ShowAlignment(ParaAlign alignment) {
     QToolButton *down = nullptr;
     switch (alignment) {
-    case ParaAlign::Left: down = m_main.ui().alignLeftButton; break;
-    case ParaAlign::Right: down = m_main.ui().alignRightButton; break;
-    case ParaAlign::Center: down = m_main.ui().alignCenterButton; break;
+    case ParaAlign::Left: down = m_previewTab.alignLeftButton; break;
+    case ParaAlign::Right: down = m_previewTab.alignRightButton; break;
+    case ParaAlign::Center: down = m_previewTab.alignCenterButton; break;
     case ParaAlign::Justify: return;
     }
     down->setChecked(true);  // the group lets the others up
 }
 
 void PreviewTools::enableSelectionTools() {
-    const bool selection = m_main.ui().previewEditor->textCursor().hasSelection();
+    const bool selection = m_previewTab.previewEditor->textCursor().hasSelection();
     for (QToolButton *b :
-         {m_main.ui().previewCopyButton, m_main.ui().previewCutButton, m_main.ui().previewDeleteButton})
+         {m_previewTab.previewCopyButton, m_previewTab.previewCutButton, m_previewTab.previewDeleteButton})
         b->setEnabled(selection);
-    for (QAction *a : {m_main.ui().previewCopyItem, m_main.ui().previewCutItem, m_main.ui().previewDeleteItem})
+    for (QAction *a : {m_previewTab.previewCopyItem, m_previewTab.previewCutItem, m_previewTab.previewDeleteItem})
         a->setEnabled(selection);
 }
 
@@ -334,9 +336,9 @@ void PreviewTools::MoveCaretTo(QPoint point) {
     if (m_main.previewDoc().hasNoItems())
         return;
     // Not strict: a point beside or below the text finds the nearest position.
-    QTextCursor c = m_main.ui().previewEditor->cursorForPosition(point);
+    QTextCursor c = m_previewTab.previewEditor->cursorForPosition(point);
     c.clearSelection();
-    m_main.ui().previewEditor->setTextCursor(c);
+    m_previewTab.previewEditor->setTextCursor(c);
 }
 
 void PreviewTools::GoToParagraph(int ParagraphIndex) {
@@ -344,7 +346,7 @@ void PreviewTools::GoToParagraph(int ParagraphIndex) {
     if (ParagraphIndex < 0 || !b.isValid())
         return;
     QTextCursor c(b);
-    m_main.ui().previewEditor->setTextCursor(c);
+    m_previewTab.previewEditor->setTextCursor(c);
 }
 
 QByteArray PreviewTools::diagramJpeg(const QImage &diagram) {
@@ -368,17 +370,17 @@ void PreviewTools::dropDiagram(QPoint point, const QImage &diagram) {
         return;
     const QByteArray jpeg = diagramJpeg(diagram);
     MoveCaretTo(point);
-    QTextCursor c = m_main.ui().previewEditor->textCursor();
+    QTextCursor c = m_previewTab.previewEditor->textCursor();
     m_main.previewDoc().insertPicture(c, jpeg);
-    m_main.ui().previewEditor->setTextCursor(c);
+    m_previewTab.previewEditor->setTextCursor(c);
 }
 
 bool PreviewTools::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != m_main.ui().previewEditor->viewport())
+    if (watched != m_previewTab.previewEditor->viewport())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Resize:
-        m_breakMarks->setGeometry(m_main.ui().previewEditor->viewport()->rect());
+        m_breakMarks->setGeometry(m_previewTab.previewEditor->viewport()->rect());
         return false;
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -403,7 +405,7 @@ bool PreviewTools::eventFilter(QObject *watched, QEvent *event) {
         const QPoint at = drop->position().toPoint();
         drop->acceptProposedAction();
         run([&] { dropDiagram(at, diagram); });
-        m_main.ui().previewEditor->setFocus();
+        m_previewTab.previewEditor->setFocus();
         return true;
     }
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowUi.h"
 #include "songtext/CommandMessages.h"
 #include "sheet/RichDoc.h"
 
@@ -36,7 +37,8 @@ public:
     // Repeated Shrink stops here.
     static constexpr int kSmallestSize = 1;
 
-    explicit PreviewTools(MainWindow &main);
+    PreviewTools(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
+                 const MainMenuActions &menus);
 
     PreviewDocumentFile &files() const { return *m_files; }
 
@@ -82,6 +84,9 @@ private:
     void clearFocus();
 
     MainWindow &m_main;
+    const MainTabs &m_tabs;
+    const PreviewTabWidgets &m_previewTab;
+    const MainMenuActions &m_menus;
     PreviewDocumentFile *m_files = nullptr;
     QWidget *m_breakMarks = nullptr;
     QFont m_dialogFont;
@@ -89,6 +94,6 @@ private:
     QColor m_dialogColor = Qt::black;  // the colour dialog keeps its last colour
 };
 
-PreviewTools *wirePreview(MainWindow &main);
+PreviewTools *wirePreview(MainWindow &main, const MainWindowUi &ui);
 
 }  // namespace tavrel::app

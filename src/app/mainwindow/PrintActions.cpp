@@ -30,18 +30,20 @@ void applyScreenMargins(sheet::RichDoc &document, const app::ScreenMargins &marg
     document.setScreenMargins(QMarginsF(margins.left, margins.top, margins.right, margins.bottom));
 }
 
-PrintActions *wirePrinting(MainWindow &main) { return new PrintActions(main); }
+PrintActions *wirePrinting(MainWindow &main, const MainWindowUi &ui) { return new PrintActions(main, ui, ui, ui); }
 
-PrintActions::PrintActions(MainWindow &main) : QObject(&main), m_main(main) {
+PrintActions::PrintActions(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
+                           const MainMenuActions &menus)
+    : QObject(&main), m_main(main), m_tabs(tabs), m_previewTab(previewTab), m_menus(menus) {
     setObjectName(QStringLiteral("PrintWiring"));
     auto bind = [this](auto *control, auto signal, void (PrintActions::*handler)()) {
         connect(control, signal, this, [this, handler] { command([this, handler] { (this->*handler)(); }); });
     };
-    bind(m_main.ui().printButton, &QToolButton::clicked, &PrintActions::print);
-    bind(m_main.ui().printAction, &QAction::triggered, &PrintActions::print);
-    bind(m_main.ui().printPreviewButton, &QToolButton::clicked, &PrintActions::previewOneColumn);
-    bind(m_main.ui().printPreviewAction, &QAction::triggered, &PrintActions::previewOneColumn);
-    bind(m_main.ui().twoColumnPrintAction, &QAction::triggered, &PrintActions::previewTwoColumns);
+    bind(m_previewTab.printButton, &QToolButton::clicked, &PrintActions::print);
+    bind(m_menus.printAction, &QAction::triggered, &PrintActions::print);
+    bind(m_previewTab.printPreviewButton, &QToolButton::clicked, &PrintActions::previewOneColumn);
+    bind(m_menus.printPreviewAction, &QAction::triggered, &PrintActions::previewOneColumn);
+    bind(m_menus.twoColumnPrintAction, &QAction::triggered, &PrintActions::previewTwoColumns);
 }
 
 PrintActions::~PrintActions() {
@@ -74,7 +76,7 @@ void PrintActions::setPrintService(app::PrintService *service) {
 
 app::PrintCommands &PrintActions::commands() {
     if (!m_commands)
-        m_commands = std::make_unique<app::PrintCommands>(*m_main.settingsStore, m_main.dialogs(), service());
+        m_commands = std::make_unique<app::PrintCommands>(m_main.settingsStore(), m_main.dialogs(), service());
     return *m_commands;
 }
 
@@ -86,7 +88,7 @@ PrintPreviewWindow *PrintActions::previewWindow() {
     if (!window->panel() || window->printService() != &service()) {
         window->attachPrinting(service());
         // The preview's Print looks like the main window's.
-        window->panel()->setPrintIcon(m_main.ui().printButton->icon());
+        window->panel()->setPrintIcon(m_previewTab.printButton->icon());
         connect(window, &PrintPreviewWindow::printDocumentRequested, this, &PrintActions::printFromPreview,
                 Qt::UniqueConnection);
     }
@@ -110,7 +112,7 @@ void PrintActions::clearFocus() {
         focus->clearFocus();
 }
 
-bool PrintActions::editorTabShowing() const { return m_main.ui().tabs->currentWidget() == m_main.ui().editorTab; }
+bool PrintActions::editorTabShowing() const { return m_tabs.tabs->currentWidget() == m_tabs.editorTab; }
 
 QString PrintActions::documentName() const { return m_documentName ? m_documentName() : QString(); }
 
@@ -126,7 +128,7 @@ void PrintActions::readMargins() {
 
 void PrintActions::print() {
     clearFocus();
-    commands().print(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(), messagePos(),
+    commands().print(editorTabShowing(), *m_previewTab.previewEditor->document(), documentName(), messagePos(),
                      &m_main);
 }
 
@@ -136,7 +138,7 @@ void PrintActions::printFromPreview() {
 }
 
 void PrintActions::printDocument(QWidget *dialogParent) {
-    commands().printDocument(*m_main.ui().previewEditor->document(), documentName(),
+    commands().printDocument(*m_previewTab.previewEditor->document(), documentName(),
                              dialogParent ? dialogParent : &m_main);
 }
 
@@ -147,7 +149,7 @@ void PrintActions::previewOneColumn() {
     bool show = false;
     {
         auto apply = qScopeGuard([&] { applyScreenMargins(m_main.previewDoc(), screen); });
-        show = commands().previewOneColumn(*m_main.ui().previewEditor->document(), documentName(), screen, messagePos(),
+        show = commands().previewOneColumn(*m_previewTab.previewEditor->document(), documentName(), screen, messagePos(),
                                            *window.panel());
     }
     if (!show)
@@ -158,7 +160,7 @@ void PrintActions::previewOneColumn() {
 
 void PrintActions::previewTwoColumns() {
     PrintPreviewWindow &window = requirePreview();
-    if (!commands().previewTwoColumns(editorTabShowing(), *m_main.ui().previewEditor->document(), documentName(),
+    if (!commands().previewTwoColumns(editorTabShowing(), *m_previewTab.previewEditor->document(), documentName(),
                                       messagePos(), *window.panel()))
         return;
     window.showPreview();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/WordSheetPreview.h"
+#include "app/mainwindow/MainWindowUi.h"
 #include "app/print/PrintCommands.h"
 
 #include <QObject>
@@ -26,7 +27,8 @@ class PrintPreviewWindow;
 class PrintActions : public QObject, public WordSheetPreview {
     Q_OBJECT
 public:
-    explicit PrintActions(MainWindow &main);
+    PrintActions(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
+                 const MainMenuActions &menus);
     ~PrintActions() override;
 
     // The printer and its dialog: the system's, made when first needed,
@@ -70,6 +72,9 @@ private:
     PrintPreviewWindow &requirePreview();
 
     MainWindow &m_main;
+    const MainTabs &m_tabs;
+    const PreviewTabWidgets &m_previewTab;
+    const MainMenuActions &m_menus;
     std::unique_ptr<app::PrintService> m_ownService;
     app::PrintService *m_service = nullptr;
     std::unique_ptr<app::PrintCommands> m_commands;
@@ -83,6 +88,6 @@ app::ScreenMargins screenMarginsOf(const sheet::RichDoc &document);
 void applyScreenMargins(sheet::RichDoc &document, const app::ScreenMargins &margins);
 
 // Builds the print commands into the main window.
-PrintActions *wirePrinting(MainWindow &main);
+PrintActions *wirePrinting(MainWindow &main, const MainWindowUi &ui);
 
 }  // namespace tavrel::app

@@ -62,30 +62,32 @@ private:
 
 using platform::MsgType;
 
-ProcessActions *wireProcess(MainWindow &main) { return new ProcessActions(main); }
+ProcessActions *wireProcess(MainWindow &main, const MainWindowUi &ui) { return new ProcessActions(main, ui, ui, ui); }
 
-ProcessActions::ProcessActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_builder(main.previewDoc(), *main.settingsStore) {
+ProcessActions::ProcessActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab,
+                               const PreviewTabWidgets &previewTab)
+    : QObject(&main), m_main(main), m_tabs(tabs), m_songTab(songTab), m_previewTab(previewTab),
+      m_builder(main.previewDoc(), main.settingsStore()) {
     setObjectName(QStringLiteral("ProcessWiring"));
 
     auto on = [this](QToolButton *button, void (ProcessActions::*slot)()) {
         connect(button, &QToolButton::clicked, this,
                 [this, slot] { platform::runCommand(m_main.dialogs(), &m_main, [&] { (this->*slot)(); }); });
     };
-    on(m_main.ui().processButton, &ProcessActions::processSong);
-    on(m_main.ui().refreshButton, &ProcessActions::refresh);
+    on(m_songTab.processButton, &ProcessActions::processSong);
+    on(m_previewTab.refreshButton, &ProcessActions::refresh);
 }
 
 ChordLibraryWindow *ProcessActions::library() const { return m_library; }
 
 QString ProcessActions::capo() const {
-    const QComboBox *box = m_main.ui().capoBox;
+    const QComboBox *box = m_songTab.capoBox;
     return box ? box->currentText() : QStringLiteral("Capo 0");
 }
 
 sheet::PageOrder &ProcessActions::pageOrder() {
     if (!m_orderLoaded) {
-        m_order->load(*m_main.settingsStore);
+        m_order->load(m_main.settingsStore());
         m_orderLoaded = true;
     }
     return *m_order;
@@ -106,14 +108,14 @@ void ProcessActions::clearFocus() {
         focus->clearFocus();
 }
 
-songtext::SongHeader ProcessActions::header() const { return MainSongHost(m_main).header(); }
+songtext::SongHeader ProcessActions::header() const { return MainSongHost(m_main, m_tabs, m_songTab).header(); }
 
 bool ProcessActions::previewSaveAllowed() {
     return !pageOrder().saveOnProcess || m_main.previewFile().maybeSave();
 }
 
 void ProcessActions::processSong() {
-    const QStringList lines = MainSongHost::linesOf(m_main.ui().songEditor);
+    const QStringList lines = MainSongHost::linesOf(m_songTab.songEditor);
     clearFocus();
     if (m_main.songs().isFormatted()) {
         message(MsgFormatted);
@@ -132,38 +134,38 @@ void ProcessActions::processSong() {
 
     // Read once: the page's header and the Preview's name are the same song's.
     const songtext::SongHeader song = header();
-    m_main.ui().reloadButton->setEnabled(false);
+    m_songTab.reloadButton->setEnabled(false);
     {
         // Whatever fails below, the song editor marks changes again and the
         // menus follow the window again.
         const auto restore = qScopeGuard([this] {
-            m_main.suppressModified = false;
-            m_main.menusDirty = true;
-            m_main.menusEnabled = true;
+            m_main.setSuppressModified(false);
+            m_main.setMenusDirty(true);
+            m_main.setMenusEnabled(true);
         });
-        m_main.menusDirty = false;
-        m_main.menusEnabled = false;
-        m_main.suppressModified = true;
+        m_main.setMenusDirty(false);
+        m_main.setMenusEnabled(false);
+        m_main.setSuppressModified(true);
         // Process reads the song and never changes it: the song's history
         // stays, so an edit made before it can still be taken back.
         buildPage(song);
     }
 
-    m_main.ui().tabs->setCurrentIndex(1);
+    m_tabs.tabs->setCurrentIndex(1);
     m_main.previewFile().showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.previewDoc().lineCount());
-    m_main.ui().previewEditor->moveCursor(QTextCursor::Start);
-    m_main.ui().previewEditor->setFocus();
+    m_previewTab.previewEditor->moveCursor(QTextCursor::Start);
+    m_previewTab.previewEditor->setFocus();
     Q_EMIT pageBuilt();
 }
 
 void ProcessActions::refresh() {
     clearFocus();
-    if (MainSongHost::linesOf(m_main.ui().songEditor).isEmpty()) {
+    if (MainSongHost::linesOf(m_songTab.songEditor).isEmpty()) {
         message(MsgNoFile);
         return;
     }
-    m_main.ui().previewEditor->setUpdatesEnabled(false);
-    const auto release = qScopeGuard([this] { m_main.ui().previewEditor->setUpdatesEnabled(true); });
+    m_previewTab.previewEditor->setUpdatesEnabled(false);
+    const auto release = qScopeGuard([this] { m_previewTab.previewEditor->setUpdatesEnabled(true); });
     processSong();
 }
 
@@ -174,13 +176,13 @@ void ProcessActions::buildPage(const songtext::SongHeader &song) {
     listChords();
     m_main.printing().readMargins();
     {
-        LongBuild busy(m_main.ui().previewEditor);
+        LongBuild busy(m_previewTab.previewEditor);
         m_builder.stillWorking = [&busy] { busy.stillWorking(); };
         const auto release = qScopeGuard([this] { m_builder.stillWorking = nullptr; });
         ChordLibraryWindow *chords = library();
         m_builder.chordLibrary = chords ? &chords->library() : nullptr;
         m_builder.capoItem = capo();
-        m_builder.build(MainSongHost::linesOf(m_main.ui().songEditor), song, pageOrder().order);
+        m_builder.build(MainSongHost::linesOf(m_songTab.songEditor), song, pageOrder().order);
     }
     // A new page counts as modified, and the Preview's undo buttons follow
     // its history, which starts empty.
@@ -191,7 +193,7 @@ void ProcessActions::listChords() {
     // The chords are collected from a copy: the bracketing round trip gives
     // intro and outro labels a colon and drops brackets the user typed there,
     // and the song's own text is not the page builder's to change.
-    QStringList lines = MainSongHost::linesOf(m_main.ui().songEditor);
+    QStringList lines = MainSongHost::linesOf(m_songTab.songEditor);
     sheet::PageChords::GetUnSortedList(lines, m_unsortedChords, m_sortedChords);
     const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_unsortedChords, m_sortedChords);
     if (ChordLibraryWindow *chords = library()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowUi.h"
 #include "songtext/CommandMessages.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/PageOrder.h"
@@ -27,7 +28,8 @@ public:
     static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
     static inline const QString DefaultName = QStringLiteral("Default");
 
-    explicit ProcessActions(MainWindow &main);
+    ProcessActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab,
+                   const PreviewTabWidgets &previewTab);
 
     void processSong();
     void refresh();
@@ -72,6 +74,9 @@ private:
     bool previewSaveAllowed();
 
     MainWindow &m_main;
+    const MainTabs &m_tabs;
+    const SongTabWidgets &m_songTab;
+    const PreviewTabWidgets &m_previewTab;
     sheet::PageBuilder m_builder;
     sheet::PageOrder m_ownOrder;
     sheet::PageOrder *m_order = &m_ownOrder;
@@ -81,6 +86,6 @@ private:
     QStringList m_sortedChords;
 };
 
-ProcessActions *wireProcess(MainWindow &main);
+ProcessActions *wireProcess(MainWindow &main, const MainWindowUi &ui);
 
 }  // namespace tavrel::app

@@ -62,7 +62,7 @@ void MainWindow::songEditorChanged() {
     if (lines > 0) {
         // Only the mark is touched when nothing changes, so the document's
         // own modification signal does not fire on every keystroke.
-        if (suppressModified) {
+        if (m_suppressModified) {
             if (m_ui.songEditor->document()->isModified())
                 m_ui.songEditor->document()->setModified(false);
             showSongModified(false);
@@ -70,10 +70,10 @@ void MainWindow::songEditorChanged() {
             if (!m_ui.songEditor->document()->isModified())
                 m_ui.songEditor->document()->setModified(true);
             showSongModified(true);
-            menusDirty = true;
+            m_menusDirty = true;
         }
     }
-    if (!Updating && m_ui.songEditor->document()->isUndoAvailable()) {
+    if (!m_updating && m_ui.songEditor->document()->isUndoAvailable()) {
         m_ui.undoButton->setEnabled(true);
         m_ui.undoAction->setEnabled(true);
     }
@@ -105,24 +105,26 @@ bool MainWindow::maybeClose() {
 
 // ---- wiring ----------------------------------------------------------------------
 
-SongActions *wireSongs(MainWindow &main) { return new SongActions(main); }
+SongActions *wireSongs(MainWindow &main, const MainWindowUi &ui) { return new SongActions(main, ui, ui, ui); }
 
-SongActions::SongActions(MainWindow &main)
-    : QObject(&main), m_main(main), m_host(main, this), m_commands(m_host), m_transposition(m_transposer) {
+SongActions::SongActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab,
+                         const MainMenuActions &menus)
+    : QObject(&main), m_main(main), m_songTab(songTab), m_menus(menus), m_host(main, tabs, songTab, this),
+      m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
 
-    m_formatIcon = m_main.ui().formatButton->icon();
+    m_formatIcon = m_songTab.formatButton->icon();
     m_unformatIcon = unformatIcon(m_formatIcon);
     showUnformattedView();
-    m_main.ui().upButton->setEnabled(false);
-    m_main.ui().downButton->setEnabled(false);
+    m_songTab.upButton->setEnabled(false);
+    m_songTab.downButton->setEnabled(false);
     // The mode must be visible: the button's caption says which way it goes.
-    m_main.ui().transposeButton->setText(TranspositionMode::CaptionOff);
-    m_main.ui().transposeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_songTab.transposeButton->setText(TranspositionMode::CaptionOff);
+    m_songTab.transposeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The button is as wide as its wider caption in both modes, so Up and
     // Down stay where the mouse is when "Transpose" turns into "Done".
     keepTransposeWidth();
-    m_main.ui().transposeButton->installEventFilter(this);
+    m_songTab.transposeButton->installEventFilter(this);
 
     auto on = [this](auto *sender, auto signal, auto body) {
         connect(sender, signal, this, [this, body] { command([&] { body(); }); });
@@ -138,46 +140,46 @@ SongActions::SongActions(MainWindow &main)
     auto newSong = fileCommand([this] { m_commands.newSong(); });
     auto save = fileCommand([this] { m_commands.save(); });
     auto saveAs = fileCommand([this] { m_commands.saveAs(); });
-    on(m_main.ui().openButton, &QToolButton::clicked, open);
-    on(m_main.ui().openAction, &QAction::triggered, open);
-    on(m_main.ui().newButton, &QToolButton::clicked, newSong);
-    on(m_main.ui().newAction, &QAction::triggered, newSong);
-    on(m_main.ui().saveButton, &QToolButton::clicked, save);
-    on(m_main.ui().saveAction, &QAction::triggered, save);
-    on(m_main.ui().saveAsButton, &QToolButton::clicked, saveAs);
-    on(m_main.ui().saveAsAction, &QAction::triggered, saveAs);
-    on(m_main.ui().openChordProAction, &QAction::triggered,
+    on(m_songTab.openButton, &QToolButton::clicked, open);
+    on(m_menus.openAction, &QAction::triggered, open);
+    on(m_songTab.newButton, &QToolButton::clicked, newSong);
+    on(m_menus.newAction, &QAction::triggered, newSong);
+    on(m_songTab.saveButton, &QToolButton::clicked, save);
+    on(m_menus.saveAction, &QAction::triggered, save);
+    on(m_songTab.saveAsButton, &QToolButton::clicked, saveAs);
+    on(m_menus.saveAsAction, &QAction::triggered, saveAs);
+    on(m_menus.openChordProAction, &QAction::triggered,
        fileCommand([this] { m_commands.importChordPro(SongCommands::ChordProKind::ChordPro); }));
-    on(m_main.ui().openProAction, &QAction::triggered,
+    on(m_menus.openProAction, &QAction::triggered,
        fileCommand([this] { m_commands.importChordPro(SongCommands::ChordProKind::Pro); }));
 
     auto format = [this] { toggleFormat(); };
-    on(m_main.ui().formatButton, &QToolButton::clicked, format);
-    on(m_main.ui().formatAction, &QAction::triggered, format);
-    on(m_main.ui().unformatAction, &QAction::triggered, format);
-    on(m_main.ui().reloadButton, &QToolButton::clicked, [this] { reloadUnformatted(); });
+    on(m_songTab.formatButton, &QToolButton::clicked, format);
+    on(m_menus.formatAction, &QAction::triggered, format);
+    on(m_menus.unformatAction, &QAction::triggered, format);
+    on(m_songTab.reloadButton, &QToolButton::clicked, [this] { reloadUnformatted(); });
 
-    on(m_main.ui().transposeButton, &QToolButton::clicked, [this] { toggleTransposition(); });
-    on(m_main.ui().upButton, &QToolButton::clicked, [this] { transposeUp(); });
-    on(m_main.ui().downButton, &QToolButton::clicked, [this] { transposeDown(); });
+    on(m_songTab.transposeButton, &QToolButton::clicked, [this] { toggleTransposition(); });
+    on(m_songTab.upButton, &QToolButton::clicked, [this] { transposeUp(); });
+    on(m_songTab.downButton, &QToolButton::clicked, [this] { transposeDown(); });
 
-    connect(m_main.ui().songEditor, &QPlainTextEdit::textChanged, this,
+    connect(m_songTab.songEditor, &QPlainTextEdit::textChanged, this,
             [this] { command([&] { m_main.songEditorChanged(); }); });
 
     // The header is as much the song as its text. Only the user's own edits
     // count: a load fills the fields by program (under suppressModified for the
     // capo list, whose change signal cannot tell the two apart).
-    for (QLineEdit *field : {m_main.ui().titleEdit, m_main.ui().authorEdit, m_main.ui().copyrightEdit,
-                             m_main.ui().ccliEdit, m_main.ui().keyEdit, m_main.ui().bpmEdit})
+    for (QLineEdit *field : {m_songTab.titleEdit, m_songTab.authorEdit, m_songTab.copyrightEdit,
+                             m_songTab.ccliEdit, m_songTab.keyEdit, m_songTab.bpmEdit})
         connect(field, &QLineEdit::textEdited, this, [this] { headerEdited(); });
-    connect(m_main.ui().capoBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_main.suppressModified)
+    connect(m_songTab.capoBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_main.suppressModified())
             headerEdited();
     });
 }
 
 void SongActions::headerEdited() {
-    m_main.ui().songEditor->document()->setModified(true);
+    m_songTab.songEditor->document()->setModified(true);
     m_main.showSongModified(true);
 }
 
@@ -196,7 +198,7 @@ void SongActions::clearFocus() {
 }
 
 void SongActions::replaceEditorText(const QStringList &lines) {
-    MainSongHost::putLines(m_main.ui().songEditor, lines);
+    MainSongHost::putLines(m_songTab.songEditor, lines);
     // Replacing the whole text resets the document's own modified flag; the
     // window's flags decide what the change means.
     m_main.songEditorChanged();
@@ -206,27 +208,27 @@ void SongActions::replaceEditorText(const QStringList &lines) {
 
 void SongActions::showUnformattedView() {
     m_formatted = false;
-    m_main.ui().formatButton->setProperty("Tag", TagUnformatted);
-    m_main.ui().formatButton->setIcon(m_formatIcon);
-    m_main.ui().formatButton->setToolTip(HintFormat);
-    m_main.ui().formatAction->setEnabled(true);
-    m_main.ui().unformatAction->setEnabled(false);
+    m_songTab.formatButton->setProperty("Tag", TagUnformatted);
+    m_songTab.formatButton->setIcon(m_formatIcon);
+    m_songTab.formatButton->setToolTip(HintFormat);
+    m_menus.formatAction->setEnabled(true);
+    m_menus.unformatAction->setEnabled(false);
 }
 
 void SongActions::showFormattedView() {
     m_formatted = true;
-    m_main.ui().formatButton->setProperty("Tag", TagFormatted);
-    m_main.ui().formatButton->setIcon(m_unformatIcon);
-    m_main.ui().formatButton->setToolTip(HintUnFormat);
-    m_main.ui().formatAction->setEnabled(false);
-    m_main.ui().unformatAction->setEnabled(true);
+    m_songTab.formatButton->setProperty("Tag", TagFormatted);
+    m_songTab.formatButton->setIcon(m_unformatIcon);
+    m_songTab.formatButton->setToolTip(HintUnFormat);
+    m_menus.formatAction->setEnabled(false);
+    m_menus.unformatAction->setEnabled(true);
 }
 
 void SongActions::toggleFormat() {
     clearFocus();
     // The conversion keeps the song's modified state as it was.
-    m_main.suppressModified = !m_main.ui().songEditor->document()->isModified();
-    const auto done = qScopeGuard([this] { m_main.suppressModified = false; });
+    m_main.setSuppressModified(!m_songTab.songEditor->document()->isModified());
+    const auto done = qScopeGuard([this] { m_main.setSuppressModified(false); });
     if (m_host.previewTabActive()) {
         message(songtext::SongCommands::NotOnThisTab);
         return;
@@ -237,20 +239,20 @@ void SongActions::toggleFormat() {
         message(NothingToFormat);
         return;
     }
-    FlagScope updating(m_main.Updating, true);
-    if (m_main.ui().formatButton->property("Tag").toInt() != TagFormatted) {
+    const FlagScope updating = m_main.updatingScope();
+    if (m_songTab.formatButton->property("Tag").toInt() != TagFormatted) {
         // Chords stand over their syllables in the font the user sees.
-        m_view.setTextWidth(songtext::fontTextWidth(m_main.ui().songEditor->font()));
+        m_view.setTextWidth(songtext::fontTextWidth(m_songTab.songEditor->font()));
         const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
         replaceEditorText(formatted);
         m_host.clearUndo();
         m_reloadLines = m_host.editorLines();
         showFormattedView();
-        m_main.ui().reloadButton->setEnabled(false);
+        m_songTab.reloadButton->setEnabled(false);
     } else {
         replaceEditorText(m_view.UnFormatFile(lines));
         showUnformattedView();
-        m_main.ui().reloadButton->setEnabled(true);
+        m_songTab.reloadButton->setEnabled(true);
         m_host.clearUndo();
     }
 }
@@ -260,10 +262,10 @@ void SongActions::reloadUnformatted() {
     if (m_main.dialogs().messageAt(ReloadQuestion, MsgType::Confirmation, platform::mbYesNo,
                                    m_main.dialogPos()) != ModalResult::Yes)
         return;
-    m_main.ui().reloadButton->setEnabled(false);
+    m_songTab.reloadButton->setEnabled(false);
     showFormattedView();
     {
-        FlagScope updating(m_main.Updating, true);
+        const FlagScope updating = m_main.updatingScope();
         replaceEditorText(m_reloadLines);
     }
     m_host.clearUndo();
@@ -276,19 +278,19 @@ QList<QWidget *> SongActions::fileButtons() const {
     for (QToolButton *b : m_main.findChildren<QToolButton *>())
         if (b->property("Tag").toInt() == 100)
             buttons.append(b);
-    buttons.append(m_main.ui().formatButton);
+    buttons.append(m_songTab.formatButton);
     return buttons;
 }
 
 QList<QAction *> SongActions::songMenuItems() const {
-    return {m_main.ui().openAction, m_main.ui().openChordProAction, m_main.ui().openProAction,
-            m_main.ui().newAction,  m_main.ui().saveAction,         m_main.ui().saveAsAction};
+    return {m_menus.openAction, m_menus.openChordProAction, m_menus.openProAction,
+            m_menus.newAction,  m_menus.saveAction,         m_menus.saveAsAction};
 }
 
 void SongActions::DisableFileButtons() {
     for (QWidget *b : fileButtons())
         b->setEnabled(false);
-    m_main.ui().formatAction->setEnabled(false);
+    m_menus.formatAction->setEnabled(false);
     // The menu's way to another song is closed as well: the transposer's
     // bracket records belong to this song, and a song loaded under them
     // would be changed by Done.
@@ -299,7 +301,7 @@ void SongActions::DisableFileButtons() {
 }
 
 void SongActions::keepTransposeWidth() {
-    QToolButton *button = m_main.ui().transposeButton;
+    QToolButton *button = m_songTab.transposeButton;
     const QString shown = button->text();
     int width = 0;
     for (const QString &caption : {TranspositionMode::CaptionOff, TranspositionMode::CaptionOn}) {
@@ -313,7 +315,7 @@ void SongActions::keepTransposeWidth() {
 bool SongActions::eventFilter(QObject *watched, QEvent *event) {
     // A new font or style sheet changes both captions' widths; the button
     // measures anew only once it has seen the change itself.
-    if (watched == m_main.ui().transposeButton &&
+    if (watched == m_songTab.transposeButton &&
         (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
         QMetaObject::invokeMethod(this, [this] { keepTransposeWidth(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
@@ -332,34 +334,34 @@ void SongActions::startTransposition() {
     QHash<QString, bool> before;
     for (QWidget *b : fileButtons())
         before.insert(b->objectName(), b->isEnabled());
-    before.insert(m_main.ui().formatAction->objectName(), m_main.ui().formatAction->isEnabled());
+    before.insert(m_menus.formatAction->objectName(), m_menus.formatAction->isEnabled());
 
-    TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
+    TranspositionMode::Song song{m_host.editorLines(), m_songTab.keyEdit->text()};
     const QStringList original = song.lines;
     m_modifiedBeforeTransposition = m_host.editorModified();
     m_headerBeforeTransposition = m_host.header();
-    const QString position = m_main.settingsStore->shared().transposePosition();
+    const QString position = m_main.settingsStore().shared().transposePosition();
     const QString refusal = m_transposition.start(song, m_formatted, position);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
     }
     m_fileButtonStates = std::move(before);
-    m_main.ui().songEditor->setReadOnly(true);
+    m_songTab.songEditor->setReadOnly(true);
     DisableFileButtons();
-    m_main.menusEnabled = false;
+    m_main.setMenusEnabled(false);
     if (song.lines != original)
         replaceEditorText(song.lines);
     // Bracketing the bare chords is the mode's own doing, not a change to the song.
     m_host.setModified(m_modifiedBeforeTransposition);
-    m_main.ui().transposeButton->setText(TranspositionMode::CaptionOn);
-    m_main.ui().upButton->setEnabled(true);
-    m_main.ui().downButton->setEnabled(true);
+    m_songTab.transposeButton->setText(TranspositionMode::CaptionOn);
+    m_songTab.upButton->setEnabled(true);
+    m_songTab.downButton->setEnabled(true);
     m_host.clearUndo();
 }
 
 void SongActions::endTransposition() {
-    TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
+    TranspositionMode::Song song{m_host.editorLines(), m_songTab.keyEdit->text()};
     const QStringList before = song.lines;
     m_transposition.done(song);
     QHash<QString, bool> states;
@@ -368,39 +370,39 @@ void SongActions::endTransposition() {
         const auto it = states.constFind(b->objectName());
         b->setEnabled(it == states.cend() || it.value());
     }
-    m_main.ui().formatAction->setEnabled(states.value(m_main.ui().formatAction->objectName(), true));
+    m_menus.formatAction->setEnabled(states.value(m_menus.formatAction->objectName(), true));
     for (auto it = m_menuStates.cbegin(); it != m_menuStates.cend(); ++it)
         it.key()->setEnabled(it.value());
     m_menuStates.clear();
     if (song.lines != before)
         replaceEditorText(song.lines);
     if (m_transposition.gaveBack()) {
-        m_main.ui().keyEdit->setText(song.key);
+        m_songTab.keyEdit->setText(song.key);
         // Only the text and the key are given back; the other fields stay
         // open during the mode, and what was typed there stays an edit.
         songtext::SongHeader header = m_host.header();
         header.key = m_headerBeforeTransposition.key;
         m_host.setModified(m_modifiedBeforeTransposition || header != m_headerBeforeTransposition);
     }
-    m_main.ui().transposeButton->setText(TranspositionMode::CaptionOff);
-    m_main.ui().transposeButton->setToolTip(TranspositionMode::HintAfterDone);
-    for (QWidget *b : {m_main.ui().upButton, m_main.ui().downButton, m_main.ui().undoButton, m_main.ui().redoButton})
+    m_songTab.transposeButton->setText(TranspositionMode::CaptionOff);
+    m_songTab.transposeButton->setToolTip(TranspositionMode::HintAfterDone);
+    for (QWidget *b : {m_songTab.upButton, m_songTab.downButton, m_songTab.undoButton, m_songTab.redoButton})
         b->setEnabled(false);
-    m_main.ui().songEditor->setReadOnly(false);
+    m_songTab.songEditor->setReadOnly(false);
     m_host.clearUndo();
-    m_main.menusEnabled = true;
+    m_main.setMenusEnabled(true);
 }
 
 void SongActions::transposeStep(bool up) {
     // The transposer works on what the editor shows, so nothing that reached
     // the editor by another way during the mode is undone.
-    TranspositionMode::Song song{m_host.editorLines(), m_main.ui().keyEdit->text()};
+    TranspositionMode::Song song{m_host.editorLines(), m_songTab.keyEdit->text()};
     const QString refusal = m_transposition.step(song, up);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
     }
-    m_main.ui().keyEdit->setText(song.key);
+    m_songTab.keyEdit->setText(song.key);
     replaceEditorText(song.lines);
     // Undo stays off for the whole mode: undoing a step would change the
     // editor behind the transposer's back and leave the key field behind.
@@ -422,7 +424,7 @@ void SongActions::databaseChosen(const QString &database, const QString &instrum
     // thing with a song.
     if (!m_library.databaseItem) {
         m_songDatabase = database;
-        m_main.ui().databaseLabel->setText(kDatabasePrefix + database);
+        m_songTab.databaseLabel->setText(kDatabasePrefix + database);
     }
     Q_EMIT songDatabaseChosen(database, instrument);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/MainWindowUi.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "songtext/ChordTransposer.h"
 #include "songtext/FormattedView.h"
@@ -33,7 +34,7 @@ public:
     static constexpr int TagUnformatted = 50;
     static constexpr int TagFormatted = 51;
 
-    explicit SongActions(MainWindow &main);
+    SongActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab, const MainMenuActions &menus);
 
     songtext::SongCommands &commands() { return m_commands; }
     songtext::FormattedView &formattedView() { return m_view; }
@@ -113,6 +114,8 @@ private:
     QList<QAction *> songMenuItems() const;
 
     MainWindow &m_main;
+    const SongTabWidgets &m_songTab;
+    const MainMenuActions &m_menus;
     MainSongHost m_host;
     songtext::SongCommands m_commands;
     songtext::FormattedView m_view;
@@ -139,6 +142,6 @@ private:
 };
 
 // Builds the song's commands into the main window.
-SongActions *wireSongs(MainWindow &main);
+SongActions *wireSongs(MainWindow &main, const MainWindowUi &ui);
 
 }  // namespace tavrel::app

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/chordlibrary/CreateDatabaseDialog.h"
 #include "app/chordlibrary/EditChordDialog.h"
@@ -537,7 +538,7 @@ TEST_F(ChordDialogsTest, CreatesADatabaseForACustomTuningAndSwitchesToIt) {
     EXPECT_EQ(w.chordLines(), QStringList({"3:0,0,0,2,3,2<D>11"}));
     EXPECT_EQ(read("Instrument", "6strDB"), "Open.dat");
     // The header names the song's database, which creating one does not change.
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Test");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Test");
 
     // The same name in another letter case is refused and nothing is touched.
     createDatabase("oPEN", "E", {"0", "2", "2", "1", "0", "0"});
@@ -613,7 +614,7 @@ TEST_F(ChordDialogsTest, CreationNeverDoublesTheExtensionNorWritesOverATuning) {
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.dat"));
     EXPECT_FALSE(QFile::exists(folder("6str") + "Open D.dat.note"));
     EXPECT_EQ(w.chosenDatabaseItem(), "Open D.dat");
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Test");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Test");
 
     // A typed extension in capitals names the same database.
     makeDatabase("OPEN D.DAT");
@@ -710,14 +711,14 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         // A song saved now names the database; opened while the library
         // shows another one, it brings the library back to it.
         const QString song = songs + QString::number(++n) + ".dbt";
-        main->ui().songEditor->setPlainText("[C]words");
+        widgetsOf(*main).songEditor->setPlainText("[C]words");
         dialogs.fileAnswers.push_back(song);
-        main->ui().saveAsButton->click();
+        widgetsOf(*main).saveAsButton->click();
         ASSERT_TRUE(QFileInfo::exists(song));
         EXPECT_TRUE(TestEnv::readFile(song).contains(("{cdb:" + c.file + "|" + c.family + "}").toUtf8()));
         ASSERT_TRUE(w.useSongDatabase("Test", "6str"));
         dialogs.fileAnswers.push_back(song);
-        main->ui().openButton->click();
+        widgetsOf(*main).openButton->click();
         pump();
         noMessages();
         EXPECT_EQ(w.library().path(), folder(c.family) + c.file);
@@ -743,7 +744,7 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
         ASSERT_TRUE(w.useSongDatabase("Test", "6str"));
         const QString song = TestEnv::writeFile(songs + "older.dbt", "{t:Old}\r\n" + c.line + "\r\n[C]words\r\n");
         dialogs.fileAnswers.push_back(song);
-        main->ui().openButton->click();
+        widgetsOf(*main).openButton->click();
         pump();
         noMessages();
         EXPECT_EQ(w.library().path(), c.path);
@@ -1074,12 +1075,12 @@ TEST_F(ChordDialogsTest, TheDatabaseListOffersOnlyWhatASongCanNameAndFindAgain) 
         w.ui().databaseCombo->setCurrentText(item);
         w.switchDatabase();
         const QString song = songs + "list.dbt";
-        main->ui().songEditor->setPlainText("[C]words");
+        widgetsOf(*main).songEditor->setPlainText("[C]words");
         dialogs.fileAnswers.push_back(song);
-        main->ui().saveAsButton->click();
+        widgetsOf(*main).saveAsButton->click();
         ASSERT_TRUE(w.useSongDatabase(item == "Test.dat" ? "Chord" : "Test", "6str"));
         dialogs.fileAnswers.push_back(song);
-        main->ui().openButton->click();
+        widgetsOf(*main).openButton->click();
         pump();
         noMessages();
         EXPECT_EQ(w.library().path(), folder("6str") + item);

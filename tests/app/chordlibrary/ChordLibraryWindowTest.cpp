@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/chordlibrary/EditChordDialog.h"
 #include "app/chordlibrary/AddChordDialog.h"
@@ -48,7 +49,7 @@ TEST_F(ChordLibraryWindowTest, CreationLoadsTheShippedDatabaseOfTheRememberedFam
     EXPECT_EQ(w.ui().familyCombo->currentText(), "6str");
     EXPECT_EQ(items(w.ui().databaseCombo), QStringList({"Chord.dat"}));
     EXPECT_EQ(w.ui().databaseCombo->currentText(), "Chord.dat");
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Chord");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Chord");
     EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
 
     // The two lists hold the whole file, sorted by name, item for item.
@@ -102,7 +103,7 @@ TEST_F(ChordLibraryWindowTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
     EXPECT_EQ(w.ui().preferredLabel->text(), "Not Preferred");
 
     // The song's capo draws the bar and raises the fret numbers.
-    main->ui().capoBox->setCurrentText("Capo 2");
+    widgetsOf(*main).capoBox->setCurrentText("Capo 2");
     click(2);
     EXPECT_EQ(w.diagramImage().pixel(20, 22), qRgb(0, 0, 255));
     EXPECT_EQ(w.diagramImage().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the symbols stay
@@ -123,9 +124,9 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
         ChordDiagram().NotesForImg(img, family, line, capo);
         return img;
     };
-    main->ui().capoBox->setCurrentText("Capo 2");
+    widgetsOf(*main).capoBox->setCurrentText("Capo 2");
     click(2);
-    main->ui().capoBox->setCurrentText("Capo 0");
+    widgetsOf(*main).capoBox->setCurrentText("Capo 0");
     EXPECT_EQ(w.ui().nameEdit->text(), "C");
     EXPECT_EQ(w.diagram().DrawCapo, 2);
     EXPECT_EQ(w.diagramImage(), drawing("6str", sortedSmall().at(2), "Capo 2"));
@@ -136,7 +137,7 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
 
     ASSERT_TRUE(w.useSongDatabase("Small", "6str"));
     click(2);
-    main->ui().capoBox->setCurrentText("Capo 2");
+    widgetsOf(*main).capoBox->setCurrentText("Capo 2");
     w.show();
     pump();
     const QImage now = drawing("6str", sortedSmall().at(2), "Capo 2");
@@ -360,7 +361,7 @@ TEST_F(ChordLibraryWindowTest, PlayStrumsTheDrawnChordWithDelayCapoAndSound) {
     // The capo raises every note; the electric piano is program 2.
     dev->advance(10000);
     pump();
-    main->ui().capoBox->setCurrentText("Capo 3");
+    widgetsOf(*main).capoBox->setCurrentText("Capo 3");
     click(2);
     w.ui().soundGroup->button(3)->setChecked(true);
     dev->queued.clear();
@@ -432,14 +433,14 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(w.chosenDatabaseItem(), "Ukulele.dat");
     EXPECT_EQ(w.family(), "4str");
     EXPECT_EQ(w.chordLines().size(), platform::LineFile::load(folder("4str") + "Ukulele.dat").size());
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Ukulele");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
     EXPECT_EQ(w.diagramImage().size(), QSize(66, 82));
 
     // A name with a dot of its own keeps it.
     ASSERT_TRUE(w.useSongDatabase("My.G", "6str"));
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: My.G");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: My.G");
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
     EXPECT_EQ(w.ui().nameEdit->text(), "C");
 
@@ -454,7 +455,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(w.library().path(), folder("4str") + "Ukulele.dat");
     EXPECT_EQ(w.ui().familyCombo->currentText(), "4str");
     EXPECT_EQ(w.ui().databaseCombo->currentText(), "Ukulele.dat");
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Ukulele");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
@@ -469,7 +470,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     chords.reset();
     ChordLibraryWindow &next = make();
     EXPECT_EQ(next.library().path(), folder("6str") + "My.G.dat");
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: My.G");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: My.G");
 }
 
 TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad) {
@@ -489,7 +490,7 @@ TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad
     EXPECT_EQ(read("Instrument", "Instrument"), "6str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Gone.dat");
     EXPECT_EQ(w.chordLines().size(), guitarLines);
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Chord");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Chord");
     QStringList listed = items(w.ui().databaseCombo);
     listed.sort();
     EXPECT_EQ(listed, QStringList({"Baritone.dat", "Ukulele.dat"}));
@@ -505,7 +506,7 @@ TEST_F(ChordLibraryWindowTest, FamilyAndDatabaseListsSwitchAndRecordAfterTheLoad
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(items(w.ui().chordList), QStringList({"D"}));
     EXPECT_EQ(w.family(), "4str");
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Baritone");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Baritone");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Baritone.dat");
 
@@ -532,7 +533,7 @@ TEST_F(ChordLibraryWindowTest, MissingDatabaseAtStartLeavesAnEmptyWorkingWindow)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("Gone.dat")) << dialogs.messages[0].text.toStdString();
     EXPECT_EQ(w.ui().chordList->count(), 0);
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: ");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: ");
     EXPECT_EQ(w.ui().databaseCombo->currentIndex(), -1);
 
     // Nothing to delete or play; showing it reports nothing more.
@@ -578,14 +579,14 @@ TEST_F(ChordLibraryWindowTest, FamilyOrDatabaseNeverChosenOrUnknownAtStart) {
             EXPECT_TRUE(dialogs.messages[0].text.contains(c.family)) << dialogs.messages[0].text.toStdString();
         }
         EXPECT_EQ(w.ui().chordList->count(), 0);
-        EXPECT_EQ(main->ui().databaseLabel->text(), "Database: ");
+        EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: ");
         // Choosing a family from the list recovers and records it.
         setting("Instrument", "6strDB", "Chord.dat");
         w.ui().familyCombo->setCurrentText("6str");
         w.switchFamily();
         EXPECT_EQ(w.library().path(), folder("6str") + "Chord.dat");
         EXPECT_EQ(read("Instrument", "Instrument"), "6str");
-        EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Chord");
+        EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Chord");
         EXPECT_EQ(int(dialogs.messages.size()), c.messages) << messageTexts().join(" | ").toStdString();
         chords.reset();
     }
@@ -721,7 +722,7 @@ TEST_F(ChordLibraryWindowTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
 
 TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
     ChordLibraryWindow &w = make();
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     auto gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
     auto uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
     auto edit = std::make_unique<app::EditChordDialog>(ini, dialogs);
@@ -765,7 +766,7 @@ TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) 
 TEST_F(ChordLibraryWindowTest, DiagramDragsOntoThePreviewOnly) {
     ChordLibraryWindow &w = make();
     for (int tab : {0, 1, 0}) {
-        main->ui().tabs->setCurrentIndex(tab);
+        widgetsOf(*main).tabs->setCurrentIndex(tab);
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(w.ui().diagramPanel, &enter);
         EXPECT_EQ(w.diagramDraggable(), tab == 1) << tab;

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/MainSongEditor.h"
 
 #include "app/Program.h"
@@ -41,13 +42,13 @@ protected:
         setting("Instrument", "6strDB", "Chord.dat");
         make();
         app::Program::joinProcess(*main, chords.get());
-        create = std::make_unique<app::CreateDatabaseDialog>(*main->settingsStore, dialogs);
+        create = std::make_unique<app::CreateDatabaseDialog>(main->settingsStore(), dialogs);
         app::Program::joinChordDialogs(*chords, nullptr, nullptr, nullptr, create.get());
-        vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
-        auto *song = new app::MainSongEditor(*main);
+        vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
+        auto *song = &main->songEditor();
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
-        names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
+        names = std::make_unique<app::ChordNamePalette>(main->settingsStore(), dialogs);
         names->setSongEditor(song);
         names->setLibrary(chords.get());
         main->show();
@@ -55,7 +56,7 @@ protected:
         pump();
         // Opening the song switches the library to its database.
         ASSERT_TRUE(chords->useSongDatabase("Chord", "6str"));
-        app::MainSongHost::putLines(main->ui().songEditor, {"[G]Under the [C]sky of [F]home"});
+        app::MainSongHost::putLines(widgetsOf(*main).songEditor, {"[G]Under the [C]sky of [F]home"});
         createUkuleleDatabase();
         dialogs.messages.clear();
     }
@@ -97,7 +98,7 @@ protected:
 TEST_F(SongDatabaseToolsTest, AddTheseChordsListsWhatTheSongsDatabaseLacks) {
     const QByteArray guitar = md5(folder("6str") + "Chord.dat");
     const QByteArray uke = md5(folder("4str") + "Uke.dat");
-    main->ui().processButton->click();
+    widgetsOf(*main).processButton->click();
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     // The page draws G and C from the song's Chord.dat: only F is missing.
@@ -150,7 +151,7 @@ TEST_F(SongDatabaseToolsTest, ChordVariationsPutTheSongsFingeringIntoTheSong) {
     found.first()->setCheckState(Qt::Checked);
     vars->ui().addButton->click();
     pump();
-    const QStringList song = app::MainSongHost::linesOf(main->ui().songEditor);
+    const QStringList song = app::MainSongHost::linesOf(widgetsOf(*main).songEditor);
     EXPECT_TRUE(song.contains("cv:C X 3 2 0 1 0")) << song.join(" | ").toStdString();
     EXPECT_FALSE(song.contains("cv:C 0 0 0 3")) << song.join(" | ").toStdString();
 }

@@ -1,4 +1,5 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
@@ -27,12 +28,12 @@ TEST_F(ChordLibraryWindowTest, ProcessLeavesAnUnreadableDiagramOffAndSaysWhichLi
     main->show();
     pump();
     const QByteArray before = TestEnv::readFile(folder("6str") + "Bad.dat");
-    app::MainSongHost::putLines(main->ui().songEditor, {"[C]la [Em]la [G]end", "last line"});
+    app::MainSongHost::putLines(widgetsOf(*main).songEditor, {"[C]la [Em]la [G]end", "last line"});
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         dialogs.messages.clear();
         main->previewFile().setModified(false);  // the page before counts as saved
-        main->ui().processButton->click();
+        widgetsOf(*main).processButton->click();
         pump();
         if (run == 0) {
             ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();

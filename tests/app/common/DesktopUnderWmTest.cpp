@@ -4,6 +4,7 @@
 
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/palettes/TagPalette.h"
 #include "support/WhileModal.h"
 
@@ -48,15 +49,15 @@ TEST_F(DesktopUnderWm, ThePrintDialogStandsAboveAPaletteKeptOnTop) {
     auto main = makeMain();
     main->show();
     waitFramed(main.get());
-    app::TagPalette tags(*main->settingsStore, dialogs);
+    app::TagPalette tags(main->settingsStore(), dialogs);
     app::setStayOnTop(&tags, true);
     tags.move(main->geometry().center() - QPoint(tags.width() / 2, tags.height() / 2));
     tags.show();
     waitFramed(&tags);
-    QTextCursor(main->ui().previewEditor->document()).insertText("A page to print");
-    main->ui().tabs->setCurrentWidget(main->ui().previewTab);
+    QTextCursor(widgetsOf(*main).previewEditor->document()).insertText("A page to print");
+    widgetsOf(*main).tabs->setCurrentWidget(widgetsOf(*main).previewTab);
 
-    const bool seen = whileModal([&] { main->ui().printAction->trigger(); }, [&](QWidget *dialog) {
+    const bool seen = whileModal([&] { widgetsOf(*main).printAction->trigger(); }, [&](QWidget *dialog) {
         EXPECT_NE(qobject_cast<QPrintDialog *>(dialog), nullptr);
         waitFramed(dialog);
         const QList<WId> order = stackingOrder();

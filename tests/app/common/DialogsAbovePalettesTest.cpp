@@ -7,7 +7,9 @@
 #include "app/chordlibrary/EditChordDialog.h"
 #include "app/common/ToolWindow.h"
 #include "app/mainwindow/FindDialog.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/ReplaceDialog.h"
 #include "app/palettes/ChordVariationsTool.h"
 #include "app/palettes/TagPalette.h"
@@ -61,9 +63,9 @@ protected:
 
     // A page on the Preview tab, so that there is something to print.
     void fillPreview() {
-        QTextCursor cursor(main().ui().previewEditor->document());
+        QTextCursor cursor(widgetsOf(main()).previewEditor->document());
         cursor.insertText("A page to print");
-        main().ui().tabs->setCurrentWidget(main().ui().previewTab);
+        widgetsOf(main()).tabs->setCurrentWidget(widgetsOf(main()).previewTab);
     }
 };
 
@@ -80,16 +82,16 @@ TEST_F(DialogsAbovePalettes, ThePrintDialogStandsAboveThem) {
         std::function<void()> print;
     };
     const Way ways[] = {
-        {"File > Print", [&] { main().ui().printAction->trigger(); }},
+        {"File > Print", [&] { widgetsOf(main()).printAction->trigger(); }},
         {"Print in Print Preview",
          [&] {
-             main().ui().printPreviewAction->trigger();
+             widgetsOf(main()).printPreviewAction->trigger();
              ASSERT_TRUE(program->printPreview()->isVisible());
              program->printPreview()->panel()->print();
          }},
         {"Print in the two-column preview",
          [&] {
-             main().ui().twoColumnPrintAction->trigger();
+             widgetsOf(main()).twoColumnPrintAction->trigger();
              ASSERT_TRUE(program->printPreview()->isVisible());
              program->printPreview()->panel()->print();
          }},
@@ -156,21 +158,21 @@ TEST_F(DialogsAbovePalettes, TheChordLibrarysDialogsStandAboveThem) {
 // Find and Replace come up above a palette that stays on top, and are
 // ordinary windows again once none shows.
 TEST_F(DialogsAbovePalettes, FindAndReplaceStandAboveThem) {
-    main().ui().songEditor->setPlainText("[C]Under the sky");
+    widgetsOf(main()).songEditor->setPlainText("[C]Under the sky");
     main().show();
     settle();
     for (const bool paletteShowing : {true, false}) {
         SCOPED_TRACE(paletteShowing ? "palette showing" : "palette hidden");
         showPaletteOnTop(program->tagPalette(), paletteShowing);
-        main().ui().findAction->trigger();
+        widgetsOf(main()).findAction->trigger();
         settle();
-        ASSERT_TRUE(main().findDialog->isVisible());
-        EXPECT_EQ(staysOnTop(main().findDialog), paletteShowing);
-        main().findDialog->close();
-        main().ui().replaceAction->trigger();
+        ASSERT_TRUE(main().commands().findDialog()->isVisible());
+        EXPECT_EQ(staysOnTop(main().commands().findDialog()), paletteShowing);
+        main().commands().findDialog()->close();
+        widgetsOf(main()).replaceAction->trigger();
         settle();
-        ASSERT_TRUE(main().replaceDialog->isVisible());
-        EXPECT_EQ(staysOnTop(main().replaceDialog), paletteShowing);
-        main().replaceDialog->close();
+        ASSERT_TRUE(main().commands().replaceDialog()->isVisible());
+        EXPECT_EQ(staysOnTop(main().commands().replaceDialog()), paletteShowing);
+        main().commands().replaceDialog()->close();
     }
 }

@@ -24,7 +24,7 @@ using namespace tavrel::test;
 TEST_F(AppTest, ToolWindowsAskAboveThemselves) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     platform::QtDialogs real;
     struct Case {
         const char *name;

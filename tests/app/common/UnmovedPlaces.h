@@ -71,8 +71,8 @@ protected:
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         startBytes = settingsBytes();
         TestEnv::writeFile(dataFolder() + unwritable, startBytes);
-        main->settingsStore->setSettingsFileName(unwritable);
-        main->settingsStore->openSettingsFile();
+        main->settingsStore().setSettingsFileName(unwritable);
+        main->settingsStore().openSettingsFile();
     }
 
     void TearDown() override {
@@ -80,7 +80,7 @@ protected:
         AppTest::TearDown();
     }
 
-    app::SettingsBinding &ini() { return *main->settingsStore; }
+    app::SettingsBinding &ini() { return main->settingsStore(); }
     QByteArray fileNow() const { return TestEnv::readFile(dataFolder() + unwritable); }
 
     static void waitShown(QWidget *w) {
@@ -200,8 +200,8 @@ protected:
         EXPECT_EQ(fileNow(), startBytes);
 
         // Over the file that can be written, where each was left.
-        main->settingsStore->setSettingsFileName("Settings.ini");
-        main->settingsStore->openSettingsFile();
+        main->settingsStore().setSettingsFileName("Settings.ini");
+        main->settingsStore().openSettingsFile();
         for (const Window &w : windows()) {
             SCOPED_TRACE(w.section);
             std::unique_ptr<app::ToolWindow> window(w.make());

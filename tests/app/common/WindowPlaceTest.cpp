@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/common/UnderWindowManager.h"
 
 #include "app/palettes/ChordVariationsTool.h"
@@ -53,7 +54,7 @@ protected:
 TEST_F(UnderWm, ToolWindowsComeBackWhereTheyWereLeft) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     struct Case {
         const char *section;
         std::function<app::ToolWindow *()> make;
@@ -95,12 +96,12 @@ TEST_F(UnderWm, RestoredWindowsFitWithTheirFrames) {
                   QByteArray::number(screen.bottom()) +
                   "\r\n[PrintPreview]\r\nLeft=20000\r\nTop=20000\r\nWidth=20000\r\nHeight=20000\r\n");
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     main->show();
     waitFramed(main.get());
     EXPECT_TRUE(screen.contains(main->frameGeometry()))
         << main->frameGeometry().bottom() << " > " << screen.bottom();
-    const QRect bar(main->ui().songStatusBar->mapToGlobal(QPoint(0, 0)), main->ui().songStatusBar->size());
+    const QRect bar(widgetsOf(*main).songStatusBar->mapToGlobal(QPoint(0, 0)), widgetsOf(*main).songStatusBar->size());
     EXPECT_LE(bar.bottom(), screen.bottom());
 
     app::TagPalette tags(ini, dialogs);
@@ -149,7 +150,7 @@ TEST_F(UnderWm, QuestionsOpenAboveTheWindowThatAsked) {
     main->show();
     waitFramed(main.get());
     platform::QtDialogs real;
-    app::ChordNamePalette names(*main->settingsStore, real);
+    app::ChordNamePalette names(main->settingsStore(), real);
     app::setStayOnTop(&names, true);
     names.ui().chordList->addItems({"C", "G"});
     names.show();

@@ -2,6 +2,7 @@
 // that holds several songs, reach the header through the import command.
 
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QFile>
 
@@ -29,9 +30,9 @@ TEST_F(SongWindowTest, ChordProAuthorsFillTheAuthorAndTheFirstSongGivesTheTitle)
         SCOPED_TRACE(c.what);
         auto main = songMain();
         dialogs.fileAnswers.push_back(songFile("authors.chopro", c.file));
-        main->ui().openChordProAction->trigger();
-        EXPECT_EQ(main->ui().titleEdit->text(), c.title);
-        EXPECT_EQ(main->ui().authorEdit->text(), c.author);
+        widgetsOf(*main).openChordProAction->trigger();
+        EXPECT_EQ(widgetsOf(*main).titleEdit->text(), c.title);
+        EXPECT_EQ(widgetsOf(*main).authorEdit->text(), c.author);
         EXPECT_EQ(editorLines(*main), c.body);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -43,7 +44,7 @@ TEST_F(SongWindowTest, ChordProAuthorsFillTheAuthorAndTheFirstSongGivesTheTitle)
         const QString saved = songDir + "/authors.dbt";
         QFile::remove(saved);
         dialogs.fileAnswers.push_back(saved);
-        main->ui().saveButton->click();
+        widgetsOf(*main).saveButton->click();
         EXPECT_TRUE(TestEnv::readFile(saved).startsWith(("{t:" + c.title + "}\r\n{st:" + c.author + "}\r\n").toUtf8()))
             << TestEnv::readFile(saved).toStdString();
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/SongUndoQueue.h"
 
 #include <QApplication>
@@ -32,29 +34,29 @@ protected:
 
     // What a song load leaves: the text, an empty history, the caret at the top.
     void load(const QString &text) {
-        main->ui().songEditor->setPlainText(text);
-        main->songUndo->clear();
+        widgetsOf(*main).songEditor->setPlainText(text);
+        main->commands().songUndo()->clear();
     }
-    QString songText() const { return app::SongUndoQueue::editorText(main->ui().songEditor); }
+    QString songText() const { return app::SongUndoQueue::editorText(widgetsOf(*main).songEditor); }
 
     void select(int start, int length) {
-        QTextCursor c(main->ui().songEditor->document());
+        QTextCursor c(widgetsOf(*main).songEditor->document());
         c.setPosition(start);
         c.setPosition(start + length, QTextCursor::KeepAnchor);
-        main->ui().songEditor->setTextCursor(c);
+        widgetsOf(*main).songEditor->setTextCursor(c);
     }
     void caretAt(int pos) { select(pos, 0); }
     QString selectedText() const {
-        const QTextCursor c = main->ui().songEditor->textCursor();
+        const QTextCursor c = widgetsOf(*main).songEditor->textCursor();
         return songText().mid(c.selectionStart(), c.selectionEnd() - c.selectionStart());
     }
-    int selStart() const { return main->ui().songEditor->textCursor().selectionStart(); }
+    int selStart() const { return widgetsOf(*main).songEditor->textCursor().selectionStart(); }
 
     void key(int code, const QString &text) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-        QApplication::sendEvent(main->ui().songEditor, &press);
+        QApplication::sendEvent(widgetsOf(*main).songEditor, &press);
         QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-        QApplication::sendEvent(main->ui().songEditor, &release);
+        QApplication::sendEvent(widgetsOf(*main).songEditor, &release);
     }
     // One key per character (code point).
     void type(const QString &text) {
@@ -70,8 +72,8 @@ protected:
     }
 
     QPoint dlgPos() const { return main->dialogPos(); }
-    void toPreview() { main->ui().tabs->setCurrentIndex(1); }
-    void toEditor() { main->ui().tabs->setCurrentIndex(0); }
+    void toPreview() { widgetsOf(*main).tabs->setCurrentIndex(1); }
+    void toEditor() { widgetsOf(*main).tabs->setCurrentIndex(0); }
 };
 
 }  // namespace tavrel::test

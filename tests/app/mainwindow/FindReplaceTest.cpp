@@ -1,4 +1,5 @@
 #include "app/mainwindow/CommandsSupport.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/FindDialog.h"
 #include "app/mainwindow/FindReplaceText.h"
@@ -89,38 +90,38 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
     load(kSong);
     // The caret in the middle, nothing selected: the search starts at the top.
     caretAt(40);
-    main->ui().findAction->trigger();
-    ASSERT_TRUE(main->findDialog->isVisible());
-    EXPECT_EQ(main->findDialog->pos(), dlgPos());
-    EXPECT_TRUE(main->findDialog->searchesDown());
-    EXPECT_FALSE(main->findDialog->matchCase());
-    EXPECT_FALSE(main->findDialog->wholeWord());
-    main->findDialog->findEdit()->setText(QStringLiteral("grace"));
-    main->findDialog->findNextButton()->click();
+    widgetsOf(*main).findAction->trigger();
+    ASSERT_TRUE(main->commands().findDialog()->isVisible());
+    EXPECT_EQ(main->commands().findDialog()->pos(), dlgPos());
+    EXPECT_TRUE(main->commands().findDialog()->searchesDown());
+    EXPECT_FALSE(main->commands().findDialog()->matchCase());
+    EXPECT_FALSE(main->commands().findDialog()->wholeWord());
+    main->commands().findDialog()->findEdit()->setText(QStringLiteral("grace"));
+    main->commands().findDialog()->findNextButton()->click();
     EXPECT_EQ(selStart(), 8);
     EXPECT_EQ(selectedText(), "grace");
-    EXPECT_FALSE(main->findDialog->isVisible());  // found: the dialog closes
-    EXPECT_EQ(main->focusWidget(), main->ui().songEditor);
+    EXPECT_FALSE(main->commands().findDialog()->isVisible());  // found: the dialog closes
+    EXPECT_EQ(main->focusWidget(), widgetsOf(*main).songEditor);
 
     // Find Next (F3) goes on after the selection, with the dialog closed;
     // the direction shown makes no difference.
-    main->findDialog->upButton()->setChecked(true);
+    main->commands().findDialog()->upButton()->setChecked(true);
     const qsizetype expected[] = {kSong.indexOf("Grace"), kSong.indexOf("graceful"), kSong.indexOf("GRACE")};
     for (qsizetype at : expected) {
-        main->ui().findNextAction->trigger();
+        widgetsOf(*main).findNextAction->trigger();
         EXPECT_EQ(selStart(), at);
         EXPECT_EQ(selectedText().toLower(), "grace");
     }
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_FALSE(main->findDialog->isVisible());
-    EXPECT_EQ(main->ui().findNextAction->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_FALSE(main->commands().findDialog()->isVisible());
+    EXPECT_EQ(widgetsOf(*main).findNextAction->shortcut(), QKeySequence(Qt::Key_F3));
 
     // After the last one: the message, at the find dialog's corner, and the
     // last match stays selected, so the next Find Next says it again.
-    main->findDialog->move(333, 144);
+    main->commands().findDialog()->move(333, 144);
     for (int round = 0; round < 2; ++round) {
         dialogs.messages.clear();
-        main->ui().findNextAction->trigger();
+        widgetsOf(*main).findNextAction->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" grace \" in the file.");
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Information);
@@ -128,15 +129,15 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
         EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(QPoint(333, 144)));
         EXPECT_EQ(selStart(), expected[2]);
     }
-    EXPECT_FALSE(main->findDialog->isVisible());
+    EXPECT_FALSE(main->commands().findDialog()->isVisible());
 }
 
 TEST_F(CommandsTest, FindNextBeforeAnySearchFindsNothingAndOpensNoDialog) {
     load(kSong);
-    main->ui().findNextAction->trigger();
+    widgetsOf(*main).findNextAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \"  \" in the file.");
-    EXPECT_FALSE(main->findDialog->isVisible());
+    EXPECT_FALSE(main->commands().findDialog()->isVisible());
     EXPECT_EQ(songText(), kSong);
 }
 
@@ -151,11 +152,11 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << c.matchCase << " word " << c.wholeWord);
         caretAt(0);
-        main->ui().findButton->click();
-        main->findDialog->setFindText(QStringLiteral("GRACE"));
-        main->findDialog->setMatchCase(c.matchCase);
-        main->findDialog->setWholeWord(c.wholeWord);
-        main->findDialog->findNextButton()->click();
+        widgetsOf(*main).findButton->click();
+        main->commands().findDialog()->setFindText(QStringLiteral("GRACE"));
+        main->commands().findDialog()->setMatchCase(c.matchCase);
+        main->commands().findDialog()->setWholeWord(c.wholeWord);
+        main->commands().findDialog()->findNextButton()->click();
         EXPECT_EQ(selStart(), c.at);
         EXPECT_EQ(selectedText().size(), 5);
     }
@@ -163,60 +164,60 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
 
     load(kSong);
     // The replace dialog's search ignores both boxes.
-    main->ui().replaceAction->trigger();
-    ASSERT_TRUE(main->replaceDialog->isVisible());
-    EXPECT_EQ(main->replaceDialog->pos(), dlgPos());
-    main->replaceDialog->setFindText(QStringLiteral("GRACE"));
-    main->replaceDialog->setMatchCase(true);
-    main->replaceDialog->setWholeWord(true);
+    widgetsOf(*main).replaceAction->trigger();
+    ASSERT_TRUE(main->commands().replaceDialog()->isVisible());
+    EXPECT_EQ(main->commands().replaceDialog()->pos(), dlgPos());
+    main->commands().replaceDialog()->setFindText(QStringLiteral("GRACE"));
+    main->commands().replaceDialog()->setMatchCase(true);
+    main->commands().replaceDialog()->setWholeWord(true);
     select(kSong.indexOf("Grace"), 5);
-    main->replaceDialog->findNextButton()->click();
+    main->commands().replaceDialog()->findNextButton()->click();
     EXPECT_EQ(selStart(), kSong.indexOf("graceful"));
-    EXPECT_TRUE(main->replaceDialog->isVisible());  // it stays open
+    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());  // it stays open
     // Nothing more: the message at the main window's place, dialog still up.
     select(kSong.size() - 1, 1);
-    main->replaceDialog->findNextButton()->click();
+    main->commands().replaceDialog()->findNextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" GRACE \" in the file.");
     EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
-    EXPECT_TRUE(main->replaceDialog->isVisible());
+    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());
 }
 
 TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeSong) {
     load(kSong);
     caretAt(60);
-    main->ui().replaceButton->click();
-    ASSERT_TRUE(main->replaceDialog->isVisible());
-    EXPECT_EQ(main->mainCommands->replaceStart(), 60);
-    EXPECT_FALSE(main->replaceDialog->matchCase());
-    EXPECT_FALSE(main->replaceDialog->wholeWord());
-    main->replaceDialog->setFindText(QStringLiteral("GRACE"));
-    main->replaceDialog->setReplaceText(QStringLiteral("mercy"));
-    main->replaceDialog->replaceButton()->click();
+    widgetsOf(*main).replaceButton->click();
+    ASSERT_TRUE(main->commands().replaceDialog()->isVisible());
+    EXPECT_EQ(main->commands().replaceStart(), 60);
+    EXPECT_FALSE(main->commands().replaceDialog()->matchCase());
+    EXPECT_FALSE(main->commands().replaceDialog()->wholeWord());
+    main->commands().replaceDialog()->setFindText(QStringLiteral("GRACE"));
+    main->commands().replaceDialog()->setReplaceText(QStringLiteral("mercy"));
+    main->commands().replaceDialog()->replaceButton()->click();
     QString expected = kSong;
     expected.replace(8, 5, QStringLiteral("mercy"));
     EXPECT_EQ(songText(), expected);
-    EXPECT_TRUE(main->replaceDialog->isVisible());  // a single replace keeps it open
+    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());  // a single replace keeps it open
 
     // Match case: the first exact occurrence, wherever it stands.
-    main->replaceDialog->setMatchCase(true);
-    main->replaceDialog->replaceButton()->click();
+    main->commands().replaceDialog()->setMatchCase(true);
+    main->commands().replaceDialog()->replaceButton()->click();
     expected.replace(expected.lastIndexOf("GRACE"), 5, QStringLiteral("mercy"));
     EXPECT_EQ(songText(), expected);
 
     // Replace All without a selection: the whole song, then the dialog closes.
-    main->replaceDialog->setMatchCase(false);
-    main->replaceDialog->replaceAllButton()->click();
+    main->commands().replaceDialog()->setMatchCase(false);
+    main->commands().replaceDialog()->replaceAllButton()->click();
     expected.replace(QStringLiteral("grace"), QStringLiteral("mercy"), Qt::CaseInsensitive);
     EXPECT_EQ(songText(), expected);
-    EXPECT_FALSE(main->replaceDialog->isVisible());
+    EXPECT_FALSE(main->commands().replaceDialog()->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Each replace is one undo step.
-    main->ui().undoButton->click();
+    widgetsOf(*main).undoButton->click();
     EXPECT_EQ(songText().count("mercy"), 2);
-    main->ui().undoButton->click();
-    main->ui().undoButton->click();
+    widgetsOf(*main).undoButton->click();
+    widgetsOf(*main).undoButton->click();
     EXPECT_EQ(songText(), kSong);
 }
 
@@ -224,41 +225,41 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
     const QString song = QStringLiteral("la la la\nla la la\nla la la");
     load(song);
     select(9, 8);  // the second line
-    main->ui().replaceAction->trigger();
-    EXPECT_EQ(main->mainCommands->replaceStart(), 9);
-    main->replaceDialog->setFindText(QStringLiteral("LA"));
-    main->replaceDialog->setReplaceText(QStringLiteral("hey"));
-    main->replaceDialog->replaceAllButton()->click();
+    widgetsOf(*main).replaceAction->trigger();
+    EXPECT_EQ(main->commands().replaceStart(), 9);
+    main->commands().replaceDialog()->setFindText(QStringLiteral("LA"));
+    main->commands().replaceDialog()->setReplaceText(QStringLiteral("hey"));
+    main->commands().replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), "la la la\nhey hey hey\nla la la");
     EXPECT_EQ(selStart(), 9);
     EXPECT_EQ(selectedText(), "hey hey hey");
-    EXPECT_FALSE(main->replaceDialog->isVisible());
+    EXPECT_FALSE(main->commands().replaceDialog()->isVisible());
 
     // A single replace in a selection changes its first occurrence only.
     select(0, 8);
-    main->ui().replaceAction->trigger();
-    main->replaceDialog->setReplaceText(QStringLiteral("do"));
-    main->replaceDialog->replaceButton()->click();
+    widgetsOf(*main).replaceAction->trigger();
+    main->commands().replaceDialog()->setReplaceText(QStringLiteral("do"));
+    main->commands().replaceDialog()->replaceButton()->click();
     EXPECT_EQ(songText(), "do la la\nhey hey hey\nla la la");
     EXPECT_EQ(selectedText(), "do la la");
-    EXPECT_TRUE(main->replaceDialog->isVisible());
+    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());
 }
 
 TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     load(QStringLiteral("one two three four five six seven"));
-    main->ui().songEditor->moveCursor(QTextCursor::End);
-    main->ui().replaceAction->trigger();
-    EXPECT_EQ(main->mainCommands->replaceStart(), 33);
+    widgetsOf(*main).songEditor->moveCursor(QTextCursor::End);
+    widgetsOf(*main).replaceAction->trigger();
+    EXPECT_EQ(main->commands().replaceStart(), 33);
     // While the dialog is up the user cuts the song down and selects in it.
     load(QStringLiteral("two two"));
     select(0, 7);
-    main->replaceDialog->setFindText(QStringLiteral("two"));
-    main->replaceDialog->setReplaceText(QStringLiteral("2"));
-    main->replaceDialog->replaceAllButton()->click();
+    main->commands().replaceDialog()->setFindText(QStringLiteral("two"));
+    main->commands().replaceDialog()->setReplaceText(QStringLiteral("2"));
+    main->commands().replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), "2 2");
     // The start is brought back inside the text, and so is the selection.
-    EXPECT_EQ(main->mainCommands->replaceStart(), 3);
-    const QTextCursor c = main->ui().songEditor->textCursor();
+    EXPECT_EQ(main->commands().replaceStart(), 3);
+    const QTextCursor c = widgetsOf(*main).songEditor->textCursor();
     EXPECT_EQ(c.selectionStart(), 3);
     EXPECT_EQ(c.selectionEnd(), 3);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -266,20 +267,20 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
 
 TEST_F(CommandsTest, ReplaceWithAnEmptySearchTextIsRefused) {
     load(kSong);
-    main->ui().replaceAction->trigger();
-    main->replaceDialog->setReplaceText(QStringLiteral("X"));
+    widgetsOf(*main).replaceAction->trigger();
+    main->commands().replaceDialog()->setReplaceText(QStringLiteral("X"));
     for (bool all : {true, false}) {
         dialogs.messages.clear();
         // The buttons wait for a search text; the command refuses as well.
         EXPECT_FALSE(
-            (all ? main->replaceDialog->replaceAllButton() : main->replaceDialog->replaceButton())->isEnabled());
-        Q_EMIT main->replaceDialog->replaceRequested(all);
+            (all ? main->commands().replaceDialog()->replaceAllButton() : main->commands().replaceDialog()->replaceButton())->isEnabled());
+        Q_EMIT main->commands().replaceDialog()->replaceRequested(all);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, app::MainCommands::NoSearchText);
         EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
         EXPECT_EQ(songText(), kSong);
     }
-    EXPECT_TRUE(main->replaceDialog->isVisible());
+    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());
 }
 
 // The two dialogs share their common widgets but lay them out differently:
@@ -316,25 +317,25 @@ TEST(FindReplaceDialogs, TabWalksEachDialogInReadingOrder) {
 // nothing in the read-only song; after Done it replaces again.
 TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
     load("{c:Intro: G C}\n[G]Amazing [C]grace");
-    main->ui().keyEdit->setText("G");
-    main->ui().replaceButton->click();
-    ASSERT_TRUE(main->replaceDialog->isVisible());
-    main->ui().transposeButton->click();
-    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    widgetsOf(*main).keyEdit->setText("G");
+    widgetsOf(*main).replaceButton->click();
+    ASSERT_TRUE(main->commands().replaceDialog()->isVisible());
+    widgetsOf(*main).transposeButton->click();
+    ASSERT_TRUE(widgetsOf(*main).songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
     const QString transposing = songText();
-    main->replaceDialog->setFindText(QStringLiteral("grace"));
-    main->replaceDialog->setReplaceText(QStringLiteral("mercy"));
-    main->replaceDialog->findNextButton()->click();
+    main->commands().replaceDialog()->setFindText(QStringLiteral("grace"));
+    main->commands().replaceDialog()->setReplaceText(QStringLiteral("mercy"));
+    main->commands().replaceDialog()->findNextButton()->click();
     EXPECT_EQ(selectedText(), "grace");
-    main->replaceDialog->replaceButton()->click();
+    main->commands().replaceDialog()->replaceButton()->click();
     EXPECT_EQ(songText(), transposing);
-    main->replaceDialog->replaceAllButton()->click();
+    main->commands().replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), transposing);
 
-    main->ui().transposeButton->click();
+    widgetsOf(*main).transposeButton->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]grace");
-    main->ui().replaceButton->click();
-    main->replaceDialog->replaceAllButton()->click();
+    widgetsOf(*main).replaceButton->click();
+    main->commands().replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]mercy");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

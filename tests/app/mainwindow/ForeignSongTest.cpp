@@ -2,6 +2,7 @@
 // other languages, through Open, the recent-files list, Process and Save.
 
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/ProcessActions.h"
@@ -46,12 +47,12 @@ protected:
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
         m.previewFile().setModified(false);
-        m.ui().tabs->setCurrentIndex(0);
+        widgetsOf(m).tabs->setCurrentIndex(0);
         if (recent) {
             m.openRecentFile(path);
         } else {
             dialogs.fileAnswers.push_back(path);
-            m.ui().openButton->click();
+            widgetsOf(m).openButton->click();
         }
     }
 
@@ -106,7 +107,7 @@ TEST_F(ForeignSongTest, MissingDatabaseKeepsTheSongsInstrumentThroughOpenProcess
     QHash<QString, QList<QSize>> familyDiagrams;
     for (const char *cdb : {"{cdb:Ukulele.dat|4str}", "{cdb:Chord.dat|6str}"}) {
         open(m, songFile("installed.dbt", QByteArray("{t:Here}\r\n") + cdb + "\r\n[G]Far a[C]way [D]home\r\n"), false);
-        m.ui().processButton->click();
+        widgetsOf(m).processButton->click();
         familyDiagrams[chords->family()] = pagePictureSizes(m);
     }
     ASSERT_EQ(familyDiagrams.value("4str").size(), 3);
@@ -127,20 +128,20 @@ TEST_F(ForeignSongTest, MissingDatabaseKeepsTheSongsInstrumentThroughOpenProcess
             ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
             EXPECT_EQ(dialogs.messages[0].text, c.message);
             EXPECT_EQ(chords->family(), c.family);
-            EXPECT_EQ(m.ui().databaseLabel->text(), QString("Database: ") + c.standIn);
+            EXPECT_EQ(widgetsOf(m).databaseLabel->text(), QString("Database: ") + c.standIn);
 
             dialogs.messages.clear();
-            m.ui().processButton->click();
+            widgetsOf(m).processButton->click();
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
             EXPECT_EQ(pagePictureSizes(m), familyDiagrams.value(c.family));
             if (!recent && QString(c.family) == "4str")
                 screenshot(m, "ukulele-song-missing-database");
 
             // Save keeps the song's own database and family.
-            m.ui().tabs->setCurrentIndex(0);
-            m.ui().songEditor->document()->setModified(true);
+            widgetsOf(m).tabs->setCurrentIndex(0);
+            widgetsOf(m).songEditor->document()->setModified(true);
             m.showSongModified(true);
-            m.ui().saveButton->click();
+            widgetsOf(m).saveButton->click();
             EXPECT_TRUE(TestEnv::readFile(path).contains(QByteArray("\r\n") + c.cdb + "\r\n[G]Far a[C]way [D]home\r\n"))
                 << TestEnv::readFile(path).toStdString();
         }
@@ -154,7 +155,7 @@ TEST_F(ForeignSongTest, LabelsInOtherLanguagesReachThePageWithoutBraces) {
                                   "{c:Estribillo}\r\n[D]Canta [G]conmigo\r\n{c:coda}\r\n{c:Refr\xC3\xA3o}\r\n"
                                   "{c:chorus 2}\r\nA lyric with [Am\r\na diverse crowd in chorus\r\n{ll:smile :-}}\r\n");
     open(m, path, false);
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     const QStringList texts = pageTexts(m);
     for (const char *label : {"Strophe 2", "Estribillo", "coda", "Refr\xC3\xA3o", "Chorus 2"})
@@ -186,8 +187,8 @@ TEST_F(ForeignSongTest, ACapoTheListDoesNotHoldStopsNeitherTheLibraryNorThePage)
         open(m, songFile("capo.dbt", QByteArray("{t:High}\r\n") + capo + "\r\n{cdb:Chord.dat|6str}\r\n"
                                          "[G]Far a[C]way [D]home\r\n"),
              false);
-        EXPECT_EQ(m.ui().capoBox->currentIndex(), -1);
-        m.ui().processButton->click();
+        EXPECT_EQ(widgetsOf(m).capoBox->currentIndex(), -1);
+        widgetsOf(m).processButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(pagePictureSizes(m).size(), 3);
     }
@@ -203,11 +204,11 @@ namespace tavrel::test {
 TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     writeDatabase("6str", "Open.dat", "3:0,0,0,2,3,2<D>11\r\n2:0,0,2,2,2,0<A>11\r\n", "D3,A3,D4,G4,B4,D5\r\n");
     app::MainWindow &m = window();
-    app::CreateDatabaseDialog create(*m.settingsStore, dialogs);
+    app::CreateDatabaseDialog create(m.settingsStore(), dialogs);
     app::Program::joinChordDialogs(*chords, nullptr, nullptr, nullptr, &create);
     const QString path = songFile("open.dbt", "{t:Open}\r\n{cdb:Open.dat|6str}\r\n[D]Far a[A]way\r\n");
     open(m, path, false);
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     const QList<QSize> guitar = pagePictureSizes(m);
     ASSERT_EQ(guitar, QList<QSize>({QSize(88, 82), QSize(88, 82)}));
 
@@ -223,25 +224,25 @@ TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(chords->library().path(), folder("4str") + "Banjo.dat");
-    EXPECT_EQ(m.ui().databaseLabel->text(), "Database: Open");
+    EXPECT_EQ(widgetsOf(m).databaseLabel->text(), "Database: Open");
 
-    m.ui().tabs->setCurrentIndex(0);
-    m.ui().songEditor->document()->setModified(true);
+    widgetsOf(m).tabs->setCurrentIndex(0);
+    widgetsOf(m).songEditor->document()->setModified(true);
     m.showSongModified(true);
-    m.ui().saveButton->click();
+    widgetsOf(m).saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Open.dat|6str}\r\n")) << TestEnv::readFile(path).toStdString();
     m.previewFile().setModified(false);
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     EXPECT_EQ(pagePictureSizes(m), guitar);
 
     // Picked in the library, the new database is the song's.
-    m.ui().tabs->setCurrentIndex(0);
+    widgetsOf(m).tabs->setCurrentIndex(0);
     chords->ui().databaseCombo->setCurrentText("Banjo.dat");
     chords->switchDatabase();
-    EXPECT_EQ(m.ui().databaseLabel->text(), "Database: Banjo");
-    m.ui().songEditor->document()->setModified(true);
+    EXPECT_EQ(widgetsOf(m).databaseLabel->text(), "Database: Banjo");
+    widgetsOf(m).songEditor->document()->setModified(true);
     m.showSongModified(true);
-    m.ui().saveButton->click();
+    widgetsOf(m).saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Banjo.dat|4str}\r\n")) << TestEnv::readFile(path).toStdString();
 }
 
@@ -257,17 +258,17 @@ TEST_F(ForeignSongTest, WithoutADatabaseOfItsFamilyASongGetsNoDiagramsOfTheOther
                                         "and no other four-string database is installed.\r\n"
                                         "The page will show no chord diagrams.");
     dialogs.messages.clear();
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(pageTexts(m).join("\n").contains("home"));
     EXPECT_EQ(pagePictureSizes(m), QList<QSize>());
     // Nor a caption standing over nothing.
     EXPECT_FALSE(pageTexts(m).join("\n").contains("Chords used in this song:"));
 
-    m.ui().tabs->setCurrentIndex(0);
-    m.ui().songEditor->document()->setModified(true);
+    widgetsOf(m).tabs->setCurrentIndex(0);
+    widgetsOf(m).songEditor->document()->setModified(true);
     m.showSongModified(true);
-    m.ui().saveButton->click();
+    widgetsOf(m).saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Banjo.dat|4str}\r\n")) << TestEnv::readFile(path).toStdString();
 }
 

@@ -3,6 +3,7 @@
 // chord over its syllable when the view goes back to inline chords.
 
 #include "app/mainwindow/DisplayWidthFont.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/SongWindowFixture.h"
 
 #include <QFontInfo>
@@ -31,7 +32,7 @@ const ScriptRow kRows[] = {
 // Puts the caret at the end of the editor's line `line` and types there as the
 // keyboard does.
 void typeAtEndOfLine(app::MainWindow &main, int line, const QString &text) {
-    QPlainTextEdit *editor = main.ui().songEditor;
+    QPlainTextEdit *editor = widgetsOf(main).songEditor;
     QTextCursor c(editor->document()->findBlockByNumber(line));
     c.movePosition(QTextCursor::EndOfBlock);
     editor->setTextCursor(c);
@@ -53,26 +54,26 @@ TEST_F(SongWindowTest, TypingAtTheEndOfAFormattedLineKeepsEveryChordOnItsSyllabl
     for (const ScriptRow &r : kRows) {
         SCOPED_TRACE(r.what);
         auto main = songMain();
-        main->ui().songEditor->setFont(font);
-        ASSERT_EQ(QFontInfo(main->ui().songEditor->font()).family(), family);
+        widgetsOf(*main).songEditor->setFont(font);
+        ASSERT_EQ(QFontInfo(widgetsOf(*main).songEditor->font()).family(), family);
         const QString line = QString::fromUtf8(r.line);
         // The font shows the script as wide as a terminal does.
-        const QFontMetricsF fm(main->ui().songEditor->font());
+        const QFontMetricsF fm(widgetsOf(*main).songEditor->font());
         ASSERT_EQ(fm.horizontalAdvance(QString::fromUtf8("벚a")), 3 * fm.horizontalAdvance(u'a'));
 
         const QString path = songFile("script.dbt", ("{t:Script}\r\n" + line + "\r\n").toUtf8());
         openSong(*main, path);
         ASSERT_EQ(editorLines(*main), QStringList{line});
 
-        main->ui().formatAction->trigger();
+        widgetsOf(*main).formatAction->trigger();
         ASSERT_EQ(editorLines(*main).size(), 2);
         typeAtEndOfLine(*main, 1, "!");
-        main->ui().unformatAction->trigger();
+        widgetsOf(*main).unformatAction->trigger();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(editorLines(*main).join(" / ").toStdString(), (line + "!").toStdString());
 
         // And so it is saved.
-        main->ui().saveButton->click();
+        widgetsOf(*main).saveButton->click();
         const QByteArray saved = TestEnv::readFile(path);
         EXPECT_TRUE(saved.endsWith(("}\r\n" + line + "!\r\n").toUtf8())) << saved.toStdString();
     }

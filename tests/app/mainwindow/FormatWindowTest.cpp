@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/SongActions.h"
 
 #include "songtext/SongCommands.h"
@@ -25,38 +26,38 @@ const QByteArray kSong = "{t:Format Me}\r\n{k:G}\r\n{cdb:Chord.dat|6str}\r\n"
 
 void expectView(const MainWindow &m, bool formatted) {
     EXPECT_EQ(m.songs().isFormatted(), formatted);
-    EXPECT_EQ(m.ui().formatButton->property("Tag").toInt(), formatted ? 51 : 50);
-    EXPECT_EQ(m.ui().formatButton->toolTip(), formatted ? "UnFormat file" : "Format file");
-    EXPECT_EQ(m.ui().formatAction->isEnabled(), !formatted);
-    EXPECT_EQ(m.ui().unformatAction->isEnabled(), formatted);
+    EXPECT_EQ(widgetsOf(m).formatButton->property("Tag").toInt(), formatted ? 51 : 50);
+    EXPECT_EQ(widgetsOf(m).formatButton->toolTip(), formatted ? "UnFormat file" : "Format file");
+    EXPECT_EQ(widgetsOf(m).formatAction->isEnabled(), !formatted);
+    EXPECT_EQ(widgetsOf(m).unformatAction->isEnabled(), formatted);
 }
 
 }  // namespace
 
 TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSongBack) {
     auto main = songMain();
-    ASSERT_TRUE(QFontInfo(main->ui().songEditor->font()).fixedPitch());
+    ASSERT_TRUE(QFontInfo(widgetsOf(*main).songEditor->font()).fixedPitch());
     openSong(*main, songFile("format.dbt", kSong));
     const QStringList song = editorLines(*main);
     ASSERT_EQ(song.size(), 7);
     expectView(*main, false);
 
-    main->ui().formatButton->click();
+    widgetsOf(*main).formatButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     expectView(*main, true);
     EXPECT_EQ(editorLines(*main), (QStringList{"Verse 1:", "G    C   G", "Far away home", "G C      Cmaj7 G",
                                                "word and more", "##plain words", "Start of Chorus", "D",
                                                "Sing", "End of Chorus"}));
     EXPECT_EQ(main->songs().reloadLines(), editorLines(*main));
-    EXPECT_FALSE(main->ui().reloadButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).reloadButton->isEnabled());
     EXPECT_EQ(mark(*main), "");
-    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
-    EXPECT_FALSE(main->suppressModified);
-    EXPECT_FALSE(main->Updating);
+    EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
+    EXPECT_FALSE(main->suppressModified());
+    EXPECT_FALSE(main->updating());
 
-    main->ui().unformatAction->trigger();
+    widgetsOf(*main).unformatAction->trigger();
     expectView(*main, false);
-    EXPECT_TRUE(main->ui().reloadButton->isEnabled());
+    EXPECT_TRUE(widgetsOf(*main).reloadButton->isEnabled());
     // The song comes back line for line, the chords written together before
     // one syllable too.
     EXPECT_EQ(editorLines(*main), song);
@@ -64,11 +65,11 @@ TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSong
 
     // A modified song stays modified across both conversions.
     typeAtEnd(*main, "\n[E]end");
-    main->ui().formatAction->trigger();
+    widgetsOf(*main).formatAction->trigger();
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->ui().formatButton->click();
+    widgetsOf(*main).formatButton->click();
     EXPECT_EQ(mark(*main), "File has been modified");
-    EXPECT_TRUE(main->ui().songEditor->document()->isModified());
+    EXPECT_TRUE(widgetsOf(*main).songEditor->document()->isModified());
     EXPECT_EQ(editorLines(*main).last(), "[E]end");
 }
 
@@ -77,9 +78,9 @@ TEST_F(SongWindowTest, FormatMeasuresInTheEditorsProportionalFont) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(12);
     ASSERT_EQ(QFontInfo(font).family(), "DejaVu Sans");
-    main->ui().songEditor->setFont(font);
+    widgetsOf(*main).songEditor->setFont(font);
     openSong(*main, songFile("wide.dbt", "{t:Wide}\r\n[C]MMMMMMMMMM[G]iiii[D]WWWWW\r\n"));
-    main->ui().formatButton->click();
+    widgetsOf(*main).formatButton->click();
     ASSERT_EQ(editorLines(*main).size(), 2);
     const QString chords = editorLines(*main)[0];
     const QString lyric = editorLines(*main)[1];
@@ -104,7 +105,7 @@ TEST_F(SongWindowTest, FormatMeasuresInTheEditorsProportionalFont) {
 
 TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
     auto main = songMain();
-    main->ui().formatButton->click();
+    widgetsOf(*main).formatButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, SongActions::NothingToFormat);
     EXPECT_EQ(dialogs.messages[0].pos, main->dialogPos());
@@ -112,44 +113,44 @@ TEST_F(SongWindowTest, FormatRefusalsAndTheirMessages) {
 
     openSong(*main, songFile("format.dbt", kSong));
     const QStringList song = editorLines(*main);
-    main->ui().tabs->setCurrentIndex(1);
+    widgetsOf(*main).tabs->setCurrentIndex(1);
     dialogs.messages.clear();
-    main->ui().formatAction->trigger();
+    widgetsOf(*main).formatAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::NotOnThisTab);
     EXPECT_EQ(editorLines(*main), song);
     expectView(*main, false);
-    EXPECT_FALSE(main->suppressModified);
+    EXPECT_FALSE(main->suppressModified());
 }
 
 TEST_F(SongWindowTest, ReloadBringsBackTheLastFormattedText) {
     auto main = songMain();
     openSong(*main, songFile("format.dbt", kSong));
     const QStringList song = editorLines(*main);
-    main->ui().formatButton->click();
+    widgetsOf(*main).formatButton->click();
     const QStringList formatted = editorLines(*main);
-    main->ui().formatButton->click();
+    widgetsOf(*main).formatButton->click();
     typeAtEnd(*main, "\n[A]typed after");
     const QStringList edited = editorLines(*main);
 
     dialogs.answers.assign({ModalResult::No});
-    main->ui().reloadButton->click();
+    widgetsOf(*main).reloadButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Do you want to reload\r\nthe unformatted text?");
     EXPECT_EQ(dialogs.messages[0].buttons, platform::mbYesNo);
     EXPECT_EQ(editorLines(*main), edited);
-    EXPECT_TRUE(main->ui().reloadButton->isEnabled());
+    EXPECT_TRUE(widgetsOf(*main).reloadButton->isEnabled());
 
     dialogs.answers.assign({ModalResult::Yes});
-    main->ui().reloadButton->click();
+    widgetsOf(*main).reloadButton->click();
     EXPECT_EQ(editorLines(*main), formatted);
     expectView(*main, true);
-    EXPECT_FALSE(main->ui().reloadButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).reloadButton->isEnabled());
     EXPECT_EQ(mark(*main), "File has been modified");
-    EXPECT_FALSE(main->Updating);
+    EXPECT_FALSE(main->updating());
 
     // Back from the reloaded view: the song as it was at that Format, the
     // chords written together before one syllable included.
-    main->ui().formatButton->click();
+    widgetsOf(*main).formatButton->click();
     EXPECT_EQ(editorLines(*main), song);
 }

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/MainCommands.h"
 #include "songtext/SongCommands.h"
@@ -25,21 +26,21 @@ struct HeaderEdit {
 
 std::vector<HeaderEdit> headerEdits() {
     return {
-        {"Title", [](MainWindow &m) { typeInto(m.ui().titleEdit, "Neuer Titel"); }, "{t:Neuer Titel}\r\n"},
-        {"Author", [](MainWindow &m) { typeInto(m.ui().authorEdit, "Someone Else"); }, "{st:Someone Else}\r\n"},
-        {"Copyright", [](MainWindow &m) { typeInto(m.ui().copyrightEdit, "(c) 2026"); }, "{cr:(c) 2026}\r\n"},
-        {"CCLI", [](MainWindow &m) { typeInto(m.ui().ccliEdit, "42"); }, "{ccli:42}\r\n"},
-        {"Key", [](MainWindow &m) { typeInto(m.ui().keyEdit, "E"); }, "{k:E}\r\n"},
-        {"Bpm", [](MainWindow &m) { typeInto(m.ui().bpmEdit, "120"); }, "{b:120}\r\n"},
+        {"Title", [](MainWindow &m) { typeInto(widgetsOf(m).titleEdit, "Neuer Titel"); }, "{t:Neuer Titel}\r\n"},
+        {"Author", [](MainWindow &m) { typeInto(widgetsOf(m).authorEdit, "Someone Else"); }, "{st:Someone Else}\r\n"},
+        {"Copyright", [](MainWindow &m) { typeInto(widgetsOf(m).copyrightEdit, "(c) 2026"); }, "{cr:(c) 2026}\r\n"},
+        {"CCLI", [](MainWindow &m) { typeInto(widgetsOf(m).ccliEdit, "42"); }, "{ccli:42}\r\n"},
+        {"Key", [](MainWindow &m) { typeInto(widgetsOf(m).keyEdit, "E"); }, "{k:E}\r\n"},
+        {"Bpm", [](MainWindow &m) { typeInto(widgetsOf(m).bpmEdit, "120"); }, "{b:120}\r\n"},
         // A deleted character is an edit too.
         {"Bpm, one character deleted",
          [](MainWindow &m) {
-             m.ui().bpmEdit->setFocus();
-             m.ui().bpmEdit->end(false);
-             QTest::keyClick(m.ui().bpmEdit, Qt::Key_Backspace);
+             widgetsOf(m).bpmEdit->setFocus();
+             widgetsOf(m).bpmEdit->end(false);
+             QTest::keyClick(widgetsOf(m).bpmEdit, Qt::Key_Backspace);
          },
          "{b:9}\r\n"},
-        {"Capo", [](MainWindow &m) { QTest::keyClick(m.ui().capoBox, Qt::Key_Down); }, "{ca:Capo 3}\r\n"},
+        {"Capo", [](MainWindow &m) { QTest::keyClick(widgetsOf(m).capoBox, Qt::Key_Down); }, "{ca:Capo 3}\r\n"},
     };
 }
 
@@ -56,7 +57,7 @@ TEST_F(SongWindowTest, AHeaderFieldChangedAloneMarksTheSongAndIsSaved) {
         openSong(*main, path);
         // Loading the song into the fields (Capo 2 among them) is no change.
         ASSERT_EQ(mark(*main), "");
-        ASSERT_FALSE(main->ui().songEditor->document()->isModified());
+        ASSERT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
 
         c.edit(*main);
         EXPECT_EQ(mark(*main), "File has been modified");
@@ -85,29 +86,29 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
     const QString other = songFile("other.dbt", "{t:Other}\r\n[D]other song\r\n");
     const QString pro = songFile("other.cho", "{title: Other}\r\n[D]other song\r\n");
     int exits = 0;
-    main->mainCommands->exitApplication = [&] { ++exits; };
+    main->commands().exitApplication = [&] { ++exits; };
 
     const struct {
         const char *way;
         QString question;
         std::function<void(MainWindow &)> act;
     } ways[] = {
-        {"New", SongCommands::NewSongQuestion, [](MainWindow &m) { m.ui().newButton->click(); }},
+        {"New", SongCommands::NewSongQuestion, [](MainWindow &m) { widgetsOf(m).newButton->click(); }},
         {"Open", "", [&](MainWindow &m) {
              dialogs.fileAnswers.push_back(other);
-             m.ui().openButton->click();
+             widgetsOf(m).openButton->click();
          }},
         {"Open Chord Pro File", "", [&](MainWindow &m) {
              dialogs.fileAnswers.push_back(pro);
-             m.ui().openChordProAction->trigger();
+             widgetsOf(m).openChordProAction->trigger();
          }},
         {"Open Pro File", "", [&](MainWindow &m) {
              dialogs.fileAnswers.push_back(pro);
-             m.ui().openProAction->trigger();
+             widgetsOf(m).openProAction->trigger();
          }},
         {"recent file", "", [&](MainWindow &m) { m.openRecentFile(other); }},
         {"close", "", [](MainWindow &m) { EXPECT_FALSE(m.maybeClose()); }},
-        {"Exit", "", [](MainWindow &m) { m.ui().exitAction->trigger(); }},
+        {"Exit", "", [](MainWindow &m) { widgetsOf(m).exitAction->trigger(); }},
     };
     const QString saveQuestion = "Save changes to\r\n\"song-round-trip.dbt\"\r\nfrom the Editor tab?";
 
@@ -115,8 +116,8 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
         SCOPED_TRACE(edit.field);
         openSong(*main, path);
         edit.edit(*main);
-        const QString title = main->ui().titleEdit->text();
-        const QString capo = main->ui().capoBox->currentText();
+        const QString title = widgetsOf(*main).titleEdit->text();
+        const QString capo = widgetsOf(*main).capoBox->currentText();
         for (const auto &w : ways) {
             SCOPED_TRACE(w.way);
             dialogs.messages.clear();
@@ -125,8 +126,8 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
             ASSERT_EQ(dialogs.messages.size(), 1u) << "asked nothing";
             EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Confirmation);
             EXPECT_EQ(dialogs.messages[0].text, w.question.isEmpty() ? saveQuestion : w.question);
-            EXPECT_EQ(main->ui().titleEdit->text(), title);
-            EXPECT_EQ(main->ui().capoBox->currentText(), capo);
+            EXPECT_EQ(widgetsOf(*main).titleEdit->text(), title);
+            EXPECT_EQ(widgetsOf(*main).capoBox->currentText(), capo);
             EXPECT_EQ(editorLines(*main), fixtureBody(kSong));
             EXPECT_EQ(mark(*main), "File has been modified");
             EXPECT_EQ(TestEnv::readFile(path), original);
@@ -137,7 +138,7 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
         dialogs.answers.assign({ModalResult::No});
         dialogs.messages.clear();
         openSong(*main, other);
-        EXPECT_EQ(main->ui().titleEdit->text(), "Other");
+        EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Other");
         EXPECT_EQ(mark(*main), "");
         EXPECT_EQ(TestEnv::readFile(path), original);
     }
@@ -148,15 +149,15 @@ TEST_F(SongWindowTest, AHeaderChangeStaysMarkedThroughFormatAndProcess) {
     auto main = songMain();
     openSong(*main, songCopy(kSong));
     headerEdits().front().edit(*main);
-    main->ui().formatButton->click();
+    widgetsOf(*main).formatButton->click();
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->ui().formatButton->click();
+    widgetsOf(*main).formatButton->click();
     EXPECT_EQ(mark(*main), "File has been modified");
     dialogs.messages.clear();
-    main->ui().processButton->click();
+    widgetsOf(*main).processButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(main->ui().tabs->currentIndex(), 1) << "the page was built";
-    main->ui().tabs->setCurrentIndex(0);
+    EXPECT_EQ(widgetsOf(*main).tabs->currentIndex(), 1) << "the page was built";
+    widgetsOf(*main).tabs->setCurrentIndex(0);
     EXPECT_EQ(mark(*main), "File has been modified");
-    EXPECT_TRUE(main->ui().songEditor->document()->isModified());
+    EXPECT_TRUE(widgetsOf(*main).songEditor->document()->isModified());
 }

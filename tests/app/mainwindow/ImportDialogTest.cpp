@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QRegularExpression>
 
@@ -42,7 +43,7 @@ TEST_F(SongWindowTest, ImportDialogsOfferEveryChordProFileFromTheSongsFolder) {
         SCOPED_TRACE(c.command);
         auto main = songMain();  // a fresh start: no Open ran before
         dialogs.fileRequests.clear();
-        (main->ui().*c.item)->trigger();
+        (widgetsOf(*main).*c.item)->trigger();
         ASSERT_EQ(dialogs.fileRequests.size(), 1u);
         const platform::FileRequest &r = dialogs.fileRequests[0];
         EXPECT_EQ(r.directory, songDir);

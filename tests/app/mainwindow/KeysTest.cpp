@@ -1,4 +1,6 @@
 #include "app/AppFixture.h"
+#include "app/mainwindow/MainCommands.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/FindDialog.h"
 #include "app/mainwindow/MainPreviewPage.h"
@@ -67,10 +69,10 @@ protected:
 };
 
 TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
-    main->ui().tabs->setCurrentIndex(0);
-    main->ui().songEditor->setPlainText("[G]Amazing grace");
-    main->ui().songEditor->document()->setModified(false);
-    main->ui().songEditor->setFocus();
+    widgetsOf(*main).tabs->setCurrentIndex(0);
+    widgetsOf(*main).songEditor->setPlainText("[G]Amazing grace");
+    widgetsOf(*main).songEditor->document()->setModified(false);
+    widgetsOf(*main).songEditor->setFocus();
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -86,24 +88,24 @@ TEST_F(KeysTest, AltWithALetterOpensItsMenuAndNeverTypesIntoTheSong) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
-        main->ui().songEditor->setFocus();
-        QTest::keyClick(main->ui().songEditor, c.key, c.mods);
+        widgetsOf(*main).songEditor->setFocus();
+        QTest::keyClick(widgetsOf(*main).songEditor, c.key, c.mods);
         QCoreApplication::processEvents();
         EXPECT_EQ(openMenu(), QString::fromLatin1(c.menu));
         closePopups();
-        EXPECT_EQ(main->ui().songEditor->toPlainText(), "[G]Amazing grace");
-        EXPECT_FALSE(main->ui().songEditor->document()->isModified());
+        EXPECT_EQ(widgetsOf(*main).songEditor->toPlainText(), "[G]Amazing grace");
+        EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
     }
     // Plain typing still types.
-    main->ui().songEditor->setFocus();
-    main->ui().songEditor->moveCursor(QTextCursor::End);
-    QTest::keyClick(main->ui().songEditor, Qt::Key_S);
-    EXPECT_EQ(main->ui().songEditor->toPlainText(), "[G]Amazing graces");
+    widgetsOf(*main).songEditor->setFocus();
+    widgetsOf(*main).songEditor->moveCursor(QTextCursor::End);
+    QTest::keyClick(widgetsOf(*main).songEditor, Qt::Key_S);
+    EXPECT_EQ(widgetsOf(*main).songEditor->toPlainText(), "[G]Amazing graces");
 }
 
 TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
-    for (QLineEdit *field : {main->ui().titleEdit, main->ui().authorEdit, main->ui().ccliEdit, main->ui().keyEdit,
-                             main->ui().bpmEdit, main->ui().copyrightEdit}) {
+    for (QLineEdit *field : {widgetsOf(*main).titleEdit, widgetsOf(*main).authorEdit, widgetsOf(*main).ccliEdit, widgetsOf(*main).keyEdit,
+                             widgetsOf(*main).bpmEdit, widgetsOf(*main).copyrightEdit}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->setText("Grace");
         for (Qt::Key key : {Qt::Key_Z, Qt::Key_F}) {
@@ -122,7 +124,7 @@ TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
 }
 
 TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     struct Case {
         const char *what;
         std::function<std::unique_ptr<QWidget>()> make;
@@ -137,7 +139,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"recent-files editor",
          [&] {
              auto w = std::make_unique<app::RecentFilesEditor>(ini, dialogs);
-             w->setRecentFiles(main->recentFiles, main.get());
+             w->setRecentFiles(main->commands().recentFiles(), main.get());
              return w;
          }},
         {"style chooser",
@@ -159,7 +161,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"set list",
          [&] {
              auto w = std::make_unique<app::SetListWindow>(ini, dialogs);
-             w->setPreviewPage(new app::MainPreviewPage(*main));
+             w->setPreviewPage(&main->previewPage());
              return w;
          }},
     };
@@ -186,7 +188,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
 }
 
 TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
-    app::SettingsDialog dlg(*main->settingsStore, dialogs);
+    app::SettingsDialog dlg(main->settingsStore(), dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -199,12 +201,12 @@ TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
 }
 
 TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
-    main->ui().tabs->setCurrentIndex(0);
-    main->ui().songEditor->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");
-    main->ui().songEditor->document()->setModified(false);
+    widgetsOf(*main).tabs->setCurrentIndex(0);
+    widgetsOf(*main).songEditor->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");
+    widgetsOf(*main).songEditor->document()->setModified(false);
     auto editorHasFocus = [&] {
         QCoreApplication::processEvents();
-        return QApplication::activeWindow() == main.get() && QApplication::focusWidget() == main->ui().songEditor;
+        return QApplication::activeWindow() == main.get() && QApplication::focusWidget() == widgetsOf(*main).songEditor;
     };
     struct Step {
         const char *what;
@@ -213,25 +215,25 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
     const Step steps[] = {
         {"Find Next in the find dialog",
          [&] {
-             main->ui().findButton->click();
-             main->findDialog->setFindText("sweet");
-             main->findDialog->findNextButton()->click();
+             widgetsOf(*main).findButton->click();
+             main->commands().findDialog()->setFindText("sweet");
+             main->commands().findDialog()->findNextButton()->click();
          }},
-        {"Find Next from the menu", [&] { main->ui().findNextAction->trigger(); }},
+        {"Find Next from the menu", [&] { widgetsOf(*main).findNextAction->trigger(); }},
         {"Find Next in the replace dialog",
          [&] {
-             main->ui().replaceButton->click();
-             main->replaceDialog->setFindText("wretch");
-             main->replaceDialog->findNextButton()->click();
+             widgetsOf(*main).replaceButton->click();
+             main->commands().replaceDialog()->setFindText("wretch");
+             main->commands().replaceDialog()->findNextButton()->click();
          }},
         {"Replace", [&] {
-             main->replaceDialog->setReplaceText("soul");
-             main->replaceDialog->replaceButton()->click();
+             main->commands().replaceDialog()->setReplaceText("soul");
+             main->commands().replaceDialog()->replaceButton()->click();
          }},
         {"Replace All", [&] {
-             main->replaceDialog->setFindText("a");
-             main->replaceDialog->setReplaceText("a");
-             main->replaceDialog->replaceAllButton()->click();
+             main->commands().replaceDialog()->setFindText("a");
+             main->commands().replaceDialog()->setReplaceText("a");
+             main->commands().replaceDialog()->replaceAllButton()->click();
          }},
     };
     for (const Step &s : steps) {
@@ -241,14 +243,14 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
         closePopups();
     }
     // Typing and Undo reach the song at once.
-    main->ui().songEditor->moveCursor(QTextCursor::End);
+    widgetsOf(*main).songEditor->moveCursor(QTextCursor::End);
     QTest::keyClicks(QApplication::focusWidget(), "!");
-    EXPECT_TRUE(main->ui().songEditor->toPlainText().endsWith("me!"));
-    EXPECT_TRUE(main->ui().songEditor->toPlainText().contains("soul"));
+    EXPECT_TRUE(widgetsOf(*main).songEditor->toPlainText().endsWith("me!"));
+    EXPECT_TRUE(widgetsOf(*main).songEditor->toPlainText().contains("soul"));
 }
 
 TEST_F(KeysTest, WindowsWithOnlyACloseBoxOfferNoMinimiseOrMaximise) {
-    app::WordSheetsWindow words(*main->settingsStore, dialogs);
+    app::WordSheetsWindow words(main->settingsStore(), dialogs);
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
     auto onlyClose = [](const QWidget *w) {
@@ -278,7 +280,7 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
     std::vector<QMenu *> menus;
     for (QAction *a : main->menuBar()->actions())
         menus.push_back(a->menu());
-    menus.insert(menus.end(), {main->ui().songEditorMenu, main->ui().previewEditorMenu, main->ui().recentFilesPopup});
+    menus.insert(menus.end(), {widgetsOf(*main).songEditorMenu, widgetsOf(*main).previewEditorMenu, widgetsOf(*main).recentFilesPopup});
     for (QMenu *menu : menus) {
         ASSERT_NE(menu, nullptr);
         SCOPED_TRACE(menu->objectName().toStdString());
@@ -295,27 +297,27 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
         }
     }
     // The captions read as before and the shortcuts stay.
-    EXPECT_EQ(QString(main->ui().selectAllAction->text()).remove('&'), "SelectAll");
-    EXPECT_EQ(QString(main->ui().howToAction->text()).remove('&'), "How to...(Internet)");
-    EXPECT_EQ(main->ui().findAction->shortcut().toString(), "Ctrl+F");
+    EXPECT_EQ(QString(widgetsOf(*main).selectAllAction->text()).remove('&'), "SelectAll");
+    EXPECT_EQ(QString(widgetsOf(*main).howToAction->text()).remove('&'), "How to...(Internet)");
+    EXPECT_EQ(widgetsOf(*main).findAction->shortcut().toString(), "Ctrl+F");
 
     // Alt+E, then A: Select All from the keyboard alone.
-    main->ui().tabs->setCurrentIndex(0);
-    main->ui().songEditor->setPlainText("Amazing grace\nhow sweet the sound");
-    main->ui().songEditor->setFocus();
-    QTest::keyClick(main->ui().songEditor, Qt::Key_E, Qt::AltModifier);
+    widgetsOf(*main).tabs->setCurrentIndex(0);
+    widgetsOf(*main).songEditor->setPlainText("Amazing grace\nhow sweet the sound");
+    widgetsOf(*main).songEditor->setFocus();
+    QTest::keyClick(widgetsOf(*main).songEditor, Qt::Key_E, Qt::AltModifier);
     QCoreApplication::processEvents();
     ASSERT_EQ(openMenu(), "Edit1");
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
     QCoreApplication::processEvents();
     EXPECT_EQ(openMenu(), "");
-    EXPECT_EQ(main->ui().songEditor->textCursor().selectedText().size(), main->ui().songEditor->toPlainText().size());
+    EXPECT_EQ(widgetsOf(*main).songEditor->textCursor().selectedText().size(), widgetsOf(*main).songEditor->toPlainText().size());
 }
 
 TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
-    app::StyleChooser styles(*main->settingsStore, dialogs);
+    app::StyleChooser styles(main->settingsStore(), dialogs);
     styles.setStyles(&main->styles());
     for (QWidget *w : std::initializer_list<QWidget *>{&find, &replace, &styles}) {
         SCOPED_TRACE(w->objectName().toStdString());
@@ -336,7 +338,7 @@ TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
 }
 
 TEST_F(KeysTest, ColourSwatchesTakeTheFocusByTabAndOpenTheColourDialogByKey) {
-    app::SettingsDialog dlg(*main->settingsStore, dialogs);
+    app::SettingsDialog dlg(main->settingsStore(), dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));

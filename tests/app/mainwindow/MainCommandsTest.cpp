@@ -1,4 +1,5 @@
 #include "app/mainwindow/CommandsSupport.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/FindDialog.h"
 #include "app/mainwindow/MainCommands.h"
@@ -67,7 +68,7 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
         SCOPED_TRACE(c.command);
         dialogs.messages.clear();
         load(c.emptyEditor ? QString() : QStringLiteral("[G]Amazing grace"));
-        main->ui().tabs->setCurrentIndex(c.tab);
+        widgetsOf(*main).tabs->setCurrentIndex(c.tab);
         QObject *source = main->findChild<QObject *>(QLatin1String(c.command));
         ASSERT_NE(source, nullptr);
         if (auto *a = qobject_cast<QAction *>(source))
@@ -84,58 +85,58 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
         else
             EXPECT_EQ(m.pos, std::optional<QPoint>(dlgPos()));
         // Refused means refused: no tab switch, no dialog, the song as it was.
-        EXPECT_EQ(main->ui().tabs->currentIndex(), c.tab);
-        EXPECT_FALSE(main->findDialog->isVisible());
-        EXPECT_FALSE(main->replaceDialog->isVisible());
+        EXPECT_EQ(widgetsOf(*main).tabs->currentIndex(), c.tab);
+        EXPECT_FALSE(main->commands().findDialog()->isVisible());
+        EXPECT_FALSE(main->commands().replaceDialog()->isVisible());
     }
 }
 
 TEST_F(CommandsTest, EditCommandsActOnTheEditorOfTheShownTab) {
     QClipboard *clip = QGuiApplication::clipboard();
     load(QStringLiteral("one two three"));
-    main->menusDirty = true;  // as a loaded song leaves it
-    main->ui().previewEditor->setPlainText(QStringLiteral("preview words"));
+    main->setMenusDirty(true);  // as a loaded song leaves it
+    widgetsOf(*main).previewEditor->setPlainText(QStringLiteral("preview words"));
 
     // Editor tab: the song editor.
     select(4, 3);
-    main->ui().copyAction->trigger();
+    widgetsOf(*main).copyAction->trigger();
     EXPECT_EQ(clip->text(), "two");
-    main->ui().songCutItem->trigger();  // the pop-up item does the same
+    widgetsOf(*main).songCutItem->trigger();  // the pop-up item does the same
     EXPECT_EQ(clip->text(), "two");
     EXPECT_EQ(songText(), "one  three");
     caretAt(0);
-    main->ui().pasteButton->click();
+    widgetsOf(*main).pasteButton->click();
     EXPECT_EQ(songText(), "twoone  three");
-    main->ui().selectAllAction->trigger();
+    widgetsOf(*main).selectAllAction->trigger();
     EXPECT_EQ(selectedText(), "twoone  three");
     select(0, 3);
-    main->ui().deleteAction->trigger();
+    widgetsOf(*main).deleteAction->trigger();
     EXPECT_EQ(songText(), "one  three");
-    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "preview words");
+    EXPECT_EQ(widgetsOf(*main).previewEditor->toPlainText(), "preview words");
 
     // Preview tab: the Preview document, the song untouched.
     toPreview();
-    main->ui().previewSelectAllItem->trigger();
-    EXPECT_EQ(main->ui().previewEditor->textCursor().selectedText(), "preview words");
-    main->ui().previewCopyItem->trigger();
+    widgetsOf(*main).previewSelectAllItem->trigger();
+    EXPECT_EQ(widgetsOf(*main).previewEditor->textCursor().selectedText(), "preview words");
+    widgetsOf(*main).previewCopyItem->trigger();
     EXPECT_EQ(clip->text(), "preview words");
-    QTextCursor rc = main->ui().previewEditor->textCursor();
+    QTextCursor rc = widgetsOf(*main).previewEditor->textCursor();
     rc.setPosition(0);
     rc.setPosition(8, QTextCursor::KeepAnchor);
-    main->ui().previewEditor->setTextCursor(rc);
-    main->ui().previewDeleteItem->trigger();
-    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "words");
-    main->ui().previewUndoItem->trigger();
-    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "preview words");
-    main->ui().previewRedoItem->trigger();
-    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "words");
+    widgetsOf(*main).previewEditor->setTextCursor(rc);
+    widgetsOf(*main).previewDeleteItem->trigger();
+    EXPECT_EQ(widgetsOf(*main).previewEditor->toPlainText(), "words");
+    widgetsOf(*main).previewUndoItem->trigger();
+    EXPECT_EQ(widgetsOf(*main).previewEditor->toPlainText(), "preview words");
+    widgetsOf(*main).previewRedoItem->trigger();
+    EXPECT_EQ(widgetsOf(*main).previewEditor->toPlainText(), "words");
     clip->setText(QStringLiteral("pasted "));
-    main->ui().previewEditor->moveCursor(QTextCursor::Start);
-    main->ui().previewPasteItem->trigger();
-    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "pasted words");
-    main->ui().previewEditor->selectAll();
-    main->ui().previewCutItem->trigger();
-    EXPECT_EQ(main->ui().previewEditor->toPlainText(), "");
+    widgetsOf(*main).previewEditor->moveCursor(QTextCursor::Start);
+    widgetsOf(*main).previewPasteItem->trigger();
+    EXPECT_EQ(widgetsOf(*main).previewEditor->toPlainText(), "pasted words");
+    widgetsOf(*main).previewEditor->selectAll();
+    widgetsOf(*main).previewCutItem->trigger();
+    EXPECT_EQ(widgetsOf(*main).previewEditor->toPlainText(), "");
     EXPECT_EQ(clip->text(), "pasted words");
     EXPECT_EQ(songText(), "one  three");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -146,11 +147,11 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     clip->clear();
     main->updateMenus();
     const std::vector<QObject *> selectionItems = {
-        main->ui().cutButton,   main->ui().copyButton,   main->ui().deleteButton,
-        main->ui().cutAction,   main->ui().copyAction,   main->ui().deleteAction,
-        main->ui().songCutItem, main->ui().songCopyItem, main->ui().songDeleteItem};
-    const std::vector<QObject *> pasteItems = {main->ui().pasteButton, main->ui().pasteAction,
-                                               main->ui().songPasteItem};
+        widgetsOf(*main).cutButton,   widgetsOf(*main).copyButton,   widgetsOf(*main).deleteButton,
+        widgetsOf(*main).cutAction,   widgetsOf(*main).copyAction,   widgetsOf(*main).deleteAction,
+        widgetsOf(*main).songCutItem, widgetsOf(*main).songCopyItem, widgetsOf(*main).songDeleteItem};
+    const std::vector<QObject *> pasteItems = {widgetsOf(*main).pasteButton, widgetsOf(*main).pasteAction,
+                                               widgetsOf(*main).songPasteItem};
     auto enabled = [](const std::vector<QObject *> &items) {
         int n = 0;
         for (QObject *o : items) {
@@ -166,14 +167,14 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
 
     // Fresh from start: a selection enables nothing, the song has not changed
     // (text the program puts in without a modified mark is no change).
-    main->suppressModified = true;
-    main->ui().songEditor->setPlainText(QStringLiteral("some words"));
-    main->suppressModified = false;
+    main->setSuppressModified(true);
+    widgetsOf(*main).songEditor->setPlainText(QStringLiteral("some words"));
+    main->setSuppressModified(false);
     select(0, 4);
     EXPECT_EQ(enabled(selectionItems), 0);
 
     // Once the song is loaded or edited, the selection counts.
-    main->menusDirty = true;
+    main->setMenusDirty(true);
     select(0, 5);
     EXPECT_EQ(enabled(selectionItems), 9);
     EXPECT_EQ(enabled(pasteItems), 0);
@@ -191,98 +192,99 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     // The Preview tab's selection does not move the shared menu items.
     select(0, 4);
     toPreview();
-    main->ui().previewEditor->setPlainText(QStringLiteral("abc"));
-    main->ui().previewEditor->selectAll();
+    widgetsOf(*main).previewEditor->setPlainText(QStringLiteral("abc"));
+    widgetsOf(*main).previewEditor->selectAll();
     EXPECT_EQ(enabled(selectionItems), 9);
 
     // While enabling is off (transposing, building the page) nothing follows.
     toEditor();
-    main->menusEnabled = false;
+    main->setMenusEnabled(false);
     caretAt(1);
     EXPECT_EQ(enabled(selectionItems), 9);
     // Undo, Redo and Select All are not this list's business.
-    for (QAction *a : {main->ui().undoAction, main->ui().redoAction, main->ui().selectAllAction,
-                       main->ui().songUndoItem, main->ui().songSelectAllItem})
+    for (QAction *a : {widgetsOf(*main).undoAction, widgetsOf(*main).redoAction, widgetsOf(*main).selectAllAction,
+                       widgetsOf(*main).songUndoItem, widgetsOf(*main).songSelectAllItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
 TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) {
     main->show();
-    main->ui().songEditor->setFocus();
-    EXPECT_FALSE(main->ui().undoButton->isEnabled());
-    EXPECT_FALSE(main->ui().redoButton->isEnabled());
+    widgetsOf(*main).songEditor->setFocus();
+    EXPECT_FALSE(widgetsOf(*main).undoButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).redoButton->isEnabled());
     const QString typed = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN");
     type(typed);
     ASSERT_EQ(songText(), typed);
-    EXPECT_TRUE(main->ui().undoButton->isEnabled());
-    EXPECT_FALSE(main->ui().redoButton->isEnabled());
+    EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).redoButton->isEnabled());
 
     // Thirty states, the current one among them: 29 steps back, to the
     // text after the eleventh key; further Undo does nothing.
     for (int i = 0; i < 29; ++i)
-        main->ui().undoButton->click();
+        widgetsOf(*main).undoButton->click();
     EXPECT_EQ(songText(), typed.left(11));
-    EXPECT_FALSE(main->ui().undoButton->isEnabled());
-    EXPECT_TRUE(main->ui().redoButton->isEnabled());
-    main->ui().undoAction->trigger();
+    EXPECT_FALSE(widgetsOf(*main).undoButton->isEnabled());
+    EXPECT_TRUE(widgetsOf(*main).redoButton->isEnabled());
+    widgetsOf(*main).undoAction->trigger();
     EXPECT_EQ(songText(), typed.left(11));
 
     // Undo gives the keyboard to the song editor, Redo to no one.
-    main->ui().songRedoItem->trigger();
-    main->ui().titleEdit->setFocus();
-    main->ui().songUndoItem->trigger();
+    widgetsOf(*main).songRedoItem->trigger();
+    widgetsOf(*main).titleEdit->setFocus();
+    widgetsOf(*main).songUndoItem->trigger();
     EXPECT_EQ(songText(), typed.left(11));
-    EXPECT_EQ(main->focusWidget(), main->ui().songEditor);
-    main->ui().songRedoItem->trigger();
+    EXPECT_EQ(main->focusWidget(), widgetsOf(*main).songEditor);
+    widgetsOf(*main).songRedoItem->trigger();
     EXPECT_EQ(songText(), typed.left(12));
     EXPECT_EQ(main->focusWidget(), nullptr);
-    EXPECT_TRUE(main->ui().undoButton->isEnabled());
+    EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
 
     // Typing after an undo drops the redo steps at once.
-    main->ui().songEditor->moveCursor(QTextCursor::End);
+    widgetsOf(*main).songEditor->moveCursor(QTextCursor::End);
     type(QStringLiteral("!"));
     EXPECT_EQ(songText(), typed.left(12) + "!");
-    EXPECT_FALSE(main->ui().redoButton->isEnabled());
-    main->ui().redoButton->click();
+    EXPECT_FALSE(widgetsOf(*main).redoButton->isEnabled());
+    widgetsOf(*main).redoButton->click();
     EXPECT_EQ(songText(), typed.left(12) + "!");
 
     // While the program rewrites the song, the buttons stay as they are.
-    main->Updating = true;
-    main->songUndo->clear();
-    EXPECT_TRUE(main->ui().undoButton->isEnabled());
-    main->Updating = false;
+    {
+        const app::FlagScope rewriting = main->updatingScope();
+        main->commands().songUndo()->clear();
+        EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
+    }
 
     // Delete is an edit like typing: one Undo takes it back.
-    main->menusDirty = true;  // as the song's first change leaves it
+    main->setMenusDirty(true);  // as the song's first change leaves it
     type(QStringLiteral("xy"));
-    EXPECT_TRUE(main->ui().undoButton->isEnabled());
+    EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
     select(0, 3);
-    main->ui().deleteButton->click();
+    widgetsOf(*main).deleteButton->click();
     EXPECT_EQ(songText(), typed.mid(3, 9) + "!xy");
-    EXPECT_TRUE(main->ui().undoButton->isEnabled());
-    main->ui().undoAction->trigger();
+    EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
+    widgetsOf(*main).undoAction->trigger();
     EXPECT_EQ(songText(), typed.left(12) + "!xy");
 }
 
 TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     load(QStringLiteral("first line\nsecond line\n"));
-    main->menusDirty = true;
+    main->setMenusDirty(true);
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted\nblock\nof lines"));
     caretAt(11);
-    main->ui().pasteAction->trigger();
+    widgetsOf(*main).pasteAction->trigger();
     const QString pasted = songText();
     EXPECT_EQ(pasted, "first line\npasted\nblock\nof linessecond line\n");
-    main->ui().undoButton->click();
+    widgetsOf(*main).undoButton->click();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
-    main->ui().redoButton->click();
+    widgetsOf(*main).redoButton->click();
     EXPECT_EQ(songText(), pasted);
 
     // A key that changes nothing records nothing.
-    const int depth = main->songUndo->count();
+    const int depth = main->commands().songUndo()->count();
     key(Qt::Key_Left, QString());
     key(Qt::Key_Shift, QString());
-    EXPECT_EQ(main->songUndo->count(), depth);
-    main->ui().undoAction->trigger();
+    EXPECT_EQ(main->commands().songUndo()->count(), depth);
+    widgetsOf(*main).undoAction->trigger();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
 }
 
@@ -295,49 +297,49 @@ TEST_F(CommandsTest, NonLatinTextSurvivesUndoAndRedoExactly) {
     type(song);
     ASSERT_EQ(songText(), song);
     type(QStringLiteral("zz"));
-    main->ui().undoButton->click();
-    main->ui().undoButton->click();
+    widgetsOf(*main).undoButton->click();
+    widgetsOf(*main).undoButton->click();
     EXPECT_EQ(songText(), song);
-    main->ui().redoAction->trigger();
-    main->ui().redoAction->trigger();
+    widgetsOf(*main).redoAction->trigger();
+    widgetsOf(*main).redoAction->trigger();
     EXPECT_EQ(songText(), song + "zz");
-    main->ui().undoAction->trigger();
-    main->ui().undoAction->trigger();
+    widgetsOf(*main).undoAction->trigger();
+    widgetsOf(*main).undoAction->trigger();
     EXPECT_EQ(songText(), song);
-    EXPECT_EQ(main->ui().songEditor->toPlainText().size(), song.size());
+    EXPECT_EQ(widgetsOf(*main).songEditor->toPlainText().size(), song.size());
 }
 
 TEST_F(CommandsTest, WordWrapTogglesWritesTheSettingAndAppliesTheSettingsFont) {
     writeSettings(kPlainSettings + "[ChordLyrics]\r\nFontName=DejaVu Sans Mono\r\n[Editor]\r\nFontSize=15\r\n"
                                    "[CrdLL]\r\nFontBold=0\r\n[WordWrap]\r\nWrap=yes\r\n");
     main = makeMain();
-    ASSERT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    ASSERT_EQ(main->ui().songEditor->font().family(), "DejaVu Sans Mono");
-    main->ui().songEditor->setFont(QFont("Bitstream Vera Sans Mono", 10));
+    ASSERT_EQ(widgetsOf(*main).songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    ASSERT_EQ(widgetsOf(*main).songEditor->font().family(), "DejaVu Sans Mono");
+    widgetsOf(*main).songEditor->setFont(QFont("Bitstream Vera Sans Mono", 10));
 
-    main->ui().wordWrapAction->trigger();
-    EXPECT_FALSE(main->ui().wordWrapAction->isChecked());
-    EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(main->ui().songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(main->ui().songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    widgetsOf(*main).wordWrapAction->trigger();
+    EXPECT_FALSE(widgetsOf(*main).wordWrapAction->isChecked());
+    EXPECT_EQ(widgetsOf(*main).songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(widgetsOf(*main).songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(widgetsOf(*main).songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(settingsBytes().contains("[WordWrap]\r\nWrap=no\r\n"));
-    EXPECT_EQ(main->ui().songEditor->font().family(), "DejaVu Sans Mono");
-    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 15);
-    EXPECT_FALSE(main->ui().songEditor->font().bold());
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 15);
+    EXPECT_FALSE(widgetsOf(*main).songEditor->font().bold());
 
     // The font is read again each time.
     QByteArray ini = settingsBytes();
     ini.replace("FontSize=15", "FontSize=12");
     writeSettings(ini);
-    main->ui().wordWrapAction->trigger();
-    EXPECT_TRUE(main->ui().wordWrapAction->isChecked());
-    EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(main->ui().songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(main->ui().songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    widgetsOf(*main).wordWrapAction->trigger();
+    EXPECT_TRUE(widgetsOf(*main).wordWrapAction->isChecked());
+    EXPECT_EQ(widgetsOf(*main).songEditor->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(widgetsOf(*main).songEditor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(widgetsOf(*main).songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(settingsBytes().contains("[WordWrap]\r\nWrap=yes\r\n"));
-    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 12);
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 12);
     // The Preview document keeps its own wrapping.
-    EXPECT_EQ(main->ui().previewEditor->lineWrapMode(), QTextEdit::WidgetWidth);
+    EXPECT_EQ(widgetsOf(*main).previewEditor->lineWrapMode(), QTextEdit::WidgetWidth);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
@@ -357,9 +359,9 @@ public:
 
 TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem) {
     RecordingOpener opener;
-    main->mainCommands->setUrlOpener(opener);
-    const QString data = main->settingsStore->appDataFolder();
-    const QString docs = main->settingsStore->documentsFolder();
+    main->commands().setUrlOpener(opener);
+    const QString data = main->settingsStore().appDataFolder();
+    const QString docs = main->settingsStore().documentsFolder();
     const QString help = data + "Help/tavrelpad.chm", guide = docs + "QuickStart.pdf";
     struct Case {
         const char *what;
@@ -372,20 +374,20 @@ TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem)
     };
     const QString howTo = app::MainCommands::HowToAddress;
     const Case cases[] = {
-        {"help file there, viewer starts", main->ui().helpContentsAction, help, true, true, QUrl::fromLocalFile(help),
+        {"help file there, viewer starts", widgetsOf(*main).helpContentsAction, help, true, true, QUrl::fromLocalFile(help),
          ""},
-        {"help file missing", main->ui().helpContentsAction, help, false, true, QUrl(),
+        {"help file missing", widgetsOf(*main).helpContentsAction, help, false, true, QUrl(),
          "The file \"tavrelpad.chm\" is not in the folder \"" + data + "Help\"."},
-        {"guide missing", main->ui().quickStartAction, guide, false, true, QUrl(),
+        {"guide missing", widgetsOf(*main).quickStartAction, guide, false, true, QUrl(),
          "The file \"QuickStart.pdf\" is not in the folder \"" + docs.chopped(1) + "\"."},
-        {"guide there, no viewer", main->ui().quickStartAction, guide, true, false, QUrl::fromLocalFile(guide),
+        {"guide there, no viewer", widgetsOf(*main).quickStartAction, guide, true, false, QUrl::fromLocalFile(guide),
          "No program could be started to open \"" + guide + "\"."},
-        {"web page, browser starts", main->ui().howToAction, "", true, true, QUrl(howTo), ""},
-        {"web page, no browser", main->ui().howToAction, "", true, false, QUrl(howTo),
+        {"web page, browser starts", widgetsOf(*main).howToAction, "", true, true, QUrl(howTo), ""},
+        {"web page, no browser", widgetsOf(*main).howToAction, "", true, false, QUrl(howTo),
          "No program could be started to open \"" + howTo + "\"."},
-        {"upgrade page, no browser", main->ui().upgradeAction, "", true, false, QUrl(app::MainCommands::UpgradeAddress),
+        {"upgrade page, no browser", widgetsOf(*main).upgradeAction, "", true, false, QUrl(app::MainCommands::UpgradeAddress),
          "No program could be started to open \"" + app::MainCommands::UpgradeAddress + "\"."},
-        {"mail, no mail program", main->ui().contactAction, "", true, false, QUrl(app::MainCommands::ContactAddress),
+        {"mail, no mail program", widgetsOf(*main).contactAction, "", true, false, QUrl(app::MainCommands::ContactAddress),
          "No program could be started to open \"" + QUrl(app::MainCommands::ContactAddress).toString() + "\"."},
     };
     for (const Case &c : cases) {
@@ -432,26 +434,26 @@ TEST_F(AppTest, CommandsShowTheOtherWindows) {
         int tab;
     };
     const std::vector<Case> cases = {
-        {m->ui().settingsAction, program.settingsDialog(), 0},
-        {m->ui().settingsButton, program.settingsDialog(), 0},
-        {m->ui().previewSettingsButton, program.settingsDialog(), 1},
-        {m->ui().chordEditorAction, program.chordLibrary(), 0},
-        {m->ui().chordsButton, program.chordLibrary(), 0},
-        {m->ui().previewChordsButton, program.chordLibrary(), 1},
-        {m->ui().wordSheetsAction, program.wordSheets(), 0},
-        {m->ui().wordSheetsButton, program.wordSheets(), 0},
-        {m->ui().fakeBookAction, program.setList(), 1},
-        {m->ui().fakebookButton, program.setList(), 1},
-        {m->ui().chordNamesAction, program.chordNamePalette(), 0},
-        {m->ui().tagsAction, program.tagPalette(), 0},
-        {m->ui().chordVariationsAction, program.chordVariations(), 1},
-        {m->ui().stylesAction, program.styleChooser(), 0},
+        {widgetsOf(*m).settingsAction, program.settingsDialog(), 0},
+        {widgetsOf(*m).settingsButton, program.settingsDialog(), 0},
+        {widgetsOf(*m).previewSettingsButton, program.settingsDialog(), 1},
+        {widgetsOf(*m).chordEditorAction, program.chordLibrary(), 0},
+        {widgetsOf(*m).chordsButton, program.chordLibrary(), 0},
+        {widgetsOf(*m).previewChordsButton, program.chordLibrary(), 1},
+        {widgetsOf(*m).wordSheetsAction, program.wordSheets(), 0},
+        {widgetsOf(*m).wordSheetsButton, program.wordSheets(), 0},
+        {widgetsOf(*m).fakeBookAction, program.setList(), 1},
+        {widgetsOf(*m).fakebookButton, program.setList(), 1},
+        {widgetsOf(*m).chordNamesAction, program.chordNamePalette(), 0},
+        {widgetsOf(*m).tagsAction, program.tagPalette(), 0},
+        {widgetsOf(*m).chordVariationsAction, program.chordVariations(), 1},
+        {widgetsOf(*m).stylesAction, program.styleChooser(), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source->objectName().toStdString());
         ASSERT_NE(c.window, nullptr);
         c.window->hide();
-        m->ui().tabs->setCurrentIndex(c.tab);
+        widgetsOf(*m).tabs->setCurrentIndex(c.tab);
         if (auto *a = qobject_cast<QAction *>(c.source))
             a->trigger();
         else

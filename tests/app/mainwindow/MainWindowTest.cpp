@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "sheet/RichDoc.h"
 
@@ -34,7 +35,7 @@ struct Palettes {
     std::unique_ptr<app::TagPalette> tags;
     std::unique_ptr<app::ChordNamePalette> crdNames;
     Palettes(app::MainWindow &m, platform::Dialogs &d)
-        : main(m), ini(*m.settingsStore), dialogs(d), tags(new app::TagPalette(ini, d)),
+        : main(m), ini(m.settingsStore()), dialogs(d), tags(new app::TagPalette(ini, d)),
           crdNames(new app::ChordNamePalette(ini, d)) {
         app::MainWindow::Windows windows;
         windows.tags = tags.get();
@@ -54,27 +55,27 @@ TEST_F(AppTest, CreationBuildsTheFrameAndRestoresGeometry) {
     EXPECT_EQ(main->pos(), QPoint(150, 90));
     EXPECT_EQ(main->size(), QSize(900, 700));
 
-    ASSERT_EQ(main->ui().tabs->count(), 2);
-    EXPECT_EQ(main->ui().tabs->tabText(0), "Editor");
-    EXPECT_EQ(main->ui().tabs->tabText(1), "Preview");
-    EXPECT_EQ(main->ui().tabs->currentIndex(), 0);
-    ASSERT_EQ(main->ui().capoBox->count(), 11);
-    EXPECT_EQ(main->ui().capoBox->itemText(0), "Capo 0");
-    EXPECT_EQ(main->ui().capoBox->itemText(10), "Capo 10");
-    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 0");
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database:");
-    EXPECT_EQ(main->ui().songPanels[3]->text(), "Tavrel");
-    EXPECT_EQ(main->ui().songEditor->font().family(), "Bitstream Vera Sans Mono");
-    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 10);
-    EXPECT_TRUE(main->ui().songEditor->font().bold());
-    EXPECT_EQ(main->ui().songStatusBar->findChildren<QLabel *>().size(), 4);
-    EXPECT_EQ(main->ui().previewStatusBar->findChildren<QLabel *>().size(), 3);
-    EXPECT_TRUE(main->menusEnabled);
-    EXPECT_FALSE(main->ui().undoButton->isEnabled());
-    EXPECT_FALSE(main->ui().reloadButton->isEnabled());
-    EXPECT_FALSE(main->ui().unformatAction->isEnabled());
-    EXPECT_EQ(main->ui().songToolbar->findChildren<QToolButton *>().size(), 21);
-    EXPECT_EQ(main->ui().previewToolbar->findChildren<QToolButton *>().size(), 27);
+    ASSERT_EQ(widgetsOf(*main).tabs->count(), 2);
+    EXPECT_EQ(widgetsOf(*main).tabs->tabText(0), "Editor");
+    EXPECT_EQ(widgetsOf(*main).tabs->tabText(1), "Preview");
+    EXPECT_EQ(widgetsOf(*main).tabs->currentIndex(), 0);
+    ASSERT_EQ(widgetsOf(*main).capoBox->count(), 11);
+    EXPECT_EQ(widgetsOf(*main).capoBox->itemText(0), "Capo 0");
+    EXPECT_EQ(widgetsOf(*main).capoBox->itemText(10), "Capo 10");
+    EXPECT_EQ(widgetsOf(*main).capoBox->currentText(), "Capo 0");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database:");
+    EXPECT_EQ(widgetsOf(*main).songPanels[3]->text(), "Tavrel");
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().family(), "Bitstream Vera Sans Mono");
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 10);
+    EXPECT_TRUE(widgetsOf(*main).songEditor->font().bold());
+    EXPECT_EQ(widgetsOf(*main).songStatusBar->findChildren<QLabel *>().size(), 4);
+    EXPECT_EQ(widgetsOf(*main).previewStatusBar->findChildren<QLabel *>().size(), 3);
+    EXPECT_TRUE(main->menusEnabled());
+    EXPECT_FALSE(widgetsOf(*main).undoButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).reloadButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).unformatAction->isEnabled());
+    EXPECT_EQ(widgetsOf(*main).songToolbar->findChildren<QToolButton *>().size(), 21);
+    EXPECT_EQ(widgetsOf(*main).previewToolbar->findChildren<QToolButton *>().size(), 27);
 }
 
 TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
@@ -89,23 +90,23 @@ TEST_F(AppTest, MenusCarryTheirCaptionsAndShortcuts) {
         const char *caption;
         const char *shortcut;
     };
-    const Item items[] = {{main->ui().findAction, "Find", "Ctrl+F"},
-                          {main->ui().findNextAction, "Find Next", "F3"},
-                          {main->ui().replaceAction, "Replace", "Ctrl+R"},
-                          {main->ui().exitAction, "Exit Tavrel", ""},
-                          {main->ui().saveAsAction, "SaveAs", ""},
-                          {main->ui().howToAction, "How to...(Internet)", ""},
-                          {main->ui().pageBreakAction, "Insert Page Break (Preview)", ""}};
+    const Item items[] = {{widgetsOf(*main).findAction, "Find", "Ctrl+F"},
+                          {widgetsOf(*main).findNextAction, "Find Next", "F3"},
+                          {widgetsOf(*main).replaceAction, "Replace", "Ctrl+R"},
+                          {widgetsOf(*main).exitAction, "Exit Tavrel", ""},
+                          {widgetsOf(*main).saveAsAction, "SaveAs", ""},
+                          {widgetsOf(*main).howToAction, "How to...(Internet)", ""},
+                          {widgetsOf(*main).pageBreakAction, "Insert Page Break (Preview)", ""}};
     for (const Item &i : items) {
         EXPECT_EQ(QString(i.action->text()).remove('&'), i.caption);  // as shown, without the mnemonic mark
         EXPECT_EQ(i.action->shortcut().toString(), i.shortcut) << i.caption;
     }
     QStringList popup;
-    for (QAction *a : main->ui().songEditorMenu->actions())
+    for (QAction *a : widgetsOf(*main).songEditorMenu->actions())
         popup << (a->isSeparator() ? "-" : QString(a->text()).remove('&'));
     EXPECT_EQ(popup, QStringList({"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Delete", "-", "SelectAll"}));
-    EXPECT_EQ(main->ui().openButton->menu(), main->ui().recentFilesPopup);
-    EXPECT_EQ(QString(main->ui().recentMenu->title()).remove('&'), "Recent");
+    EXPECT_EQ(widgetsOf(*main).openButton->menu(), widgetsOf(*main).recentFilesPopup);
+    EXPECT_EQ(QString(widgetsOf(*main).recentMenu->title()).remove('&'), "Recent");
 }
 
 TEST_F(AppTest, DamagedWindowSizeStartsAtTheDesignSize) {
@@ -123,7 +124,7 @@ TEST_F(AppTest, DamagedWindowSizeStartsAtTheDesignSize) {
         auto main = makeMain();
         EXPECT_EQ(main->size(), c.size) << c.main.constData();
         EXPECT_EQ(main->pos(), QPoint(150, 90));
-        EXPECT_TRUE(main->menusEnabled);
+        EXPECT_TRUE(main->menusEnabled());
         main->show();  // showing reads the geometry again, with the same mending
         settle();
         EXPECT_EQ(main->size(), c.size);
@@ -140,8 +141,8 @@ TEST_F(AppTest, UnknownStyleIsReportedAndTheRestOfCreationHappens) {
     EXPECT_EQ(messageTexts(), QStringList({"Style 'Bogus' not found"}));
     EXPECT_EQ(main->styles().activeStyle(), "Windows");
     EXPECT_EQ(main->styleName(), "Bogus");
-    EXPECT_EQ(main->ui().songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_TRUE(main->menusEnabled);
+    EXPECT_EQ(widgetsOf(*main).songEditor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(main->menusEnabled());
     EXPECT_EQ(qApp->styleSheet(), "");
 }
 
@@ -178,8 +179,8 @@ TEST_F(AppTest, SongEditorKeepsItsOwnLookUnderAStyle) {
     auto main = makeMain();
     main->show();
     settle();
-    const QImage editor = main->ui().songEditor->viewport()->grab().toImage();
-    const QImage field = main->ui().titleEdit->grab().toImage();
+    const QImage editor = widgetsOf(*main).songEditor->viewport()->grab().toImage();
+    const QImage field = widgetsOf(*main).titleEdit->grab().toImage();
     const QColor inside = editor.pixelColor(editor.width() / 2, editor.height() / 2);
     EXPECT_GT(inside.lightness(), 200) << "the song editor stays light";
     EXPECT_LT(field.pixelColor(field.width() / 2, field.height() / 2).lightness(), 60) << "the sheet does apply";
@@ -210,10 +211,10 @@ TEST_F(AppTest, StoredEditorFontAppliesAtStart) {
         main->show();
         settle();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        EXPECT_EQ(main->ui().songEditor->font().family(), c.family);
-        EXPECT_EQ(main->ui().songEditor->font().pointSize(), c.size);
-        EXPECT_EQ(main->ui().songEditor->font().bold(), c.bold);
-        EXPECT_EQ(main->ui().songPanels[1]->text(), "");
+        EXPECT_EQ(widgetsOf(*main).songEditor->font().family(), c.family);
+        EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), c.size);
+        EXPECT_EQ(widgetsOf(*main).songEditor->font().bold(), c.bold);
+        EXPECT_EQ(widgetsOf(*main).songPanels[1]->text(), "");
     }
 }
 
@@ -235,10 +236,10 @@ TEST_F(AppTest, WordWrapFollowsOnlyExactValues) {
         SCOPED_TRACE(c.value ? c.value : "(missing)");
         writeSettings(kPlainSettings + (c.value ? QByteArray("[WordWrap]\r\nWrap=") + c.value + "\r\n" : ""));
         auto main = makeMain();
-        EXPECT_EQ(main->ui().songEditor->lineWrapMode(), c.mode);
-        EXPECT_EQ(main->ui().songEditor->horizontalScrollBarPolicy(), c.horizontal);
-        EXPECT_EQ(main->ui().songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        EXPECT_EQ(main->ui().wordWrapAction->isChecked(), c.checked);
+        EXPECT_EQ(widgetsOf(*main).songEditor->lineWrapMode(), c.mode);
+        EXPECT_EQ(widgetsOf(*main).songEditor->horizontalScrollBarPolicy(), c.horizontal);
+        EXPECT_EQ(widgetsOf(*main).songEditor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        EXPECT_EQ(widgetsOf(*main).wordWrapAction->isChecked(), c.checked);
     }
 }
 
@@ -294,10 +295,10 @@ TEST_F(AppTest, TabControlStaysCentredAtItsWidth) {
         main->resize(c.width, 640);
         settle();
         ASSERT_EQ(main->centralWidget()->width(), c.width);
-        EXPECT_EQ(main->ui().tabs->geometry().left(), c.left) << c.width;
-        EXPECT_EQ(main->ui().tabs->width(), MainWindow::kTabWidth);
-        EXPECT_EQ(main->ui().tabs->y(), 4);
-        EXPECT_EQ(main->ui().tabs->height(), main->centralWidget()->height() - 12);
+        EXPECT_EQ(widgetsOf(*main).tabs->geometry().left(), c.left) << c.width;
+        EXPECT_EQ(widgetsOf(*main).tabs->width(), MainWindow::kTabWidth);
+        EXPECT_EQ(widgetsOf(*main).tabs->y(), 4);
+        EXPECT_EQ(widgetsOf(*main).tabs->height(), main->centralWidget()->height() - 12);
     }
 }
 
@@ -333,7 +334,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     QObject::connect(main.get(), &MainWindow::closed, [&] { closed = true; });
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(closed);
-    settings::SettingsStore &s = *main->settingsStore;
+    settings::SettingsStore &s = main->settingsStore();
     EXPECT_EQ(s.value("TagNames", "Show"), "Yes");
     EXPECT_EQ(s.value("TagNames", "Left"), "420");
     EXPECT_EQ(s.value("TagNames", "Top"), "430");
@@ -368,7 +369,7 @@ TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
         main->show();
         settle();
         // A changed song and a changed Preview page: both are asked about.
-        main->ui().songEditor->insertPlainText("[G]Amazing grace");
+        widgetsOf(*main).songEditor->insertPlainText("[G]Amazing grace");
         main->previewDoc().AddNL("A page", 0, 0);
         settle();
         ASSERT_TRUE(main->previewFile().isModified());
@@ -435,9 +436,9 @@ TEST_F(AppTest, EditorHelpers) {
                                    "[CrdLL]\r\nFontBold=0\r\n");
     auto main = makeMain();
     main->refreshSongEditorFont();
-    EXPECT_EQ(main->ui().songEditor->font().family(), "DejaVu Sans Mono");
-    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 14);
-    EXPECT_FALSE(main->ui().songEditor->font().bold());
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().family(), "DejaVu Sans Mono");
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 14);
+    EXPECT_FALSE(widgetsOf(*main).songEditor->font().bold());
 
     const QString victim = TestEnv::writeFile(TestEnv::home() + "/tra.txt", "x");
     EXPECT_TRUE(MainWindow::deleteFile(victim));
@@ -450,30 +451,30 @@ TEST_F(AppTest, EditorHelpers) {
     QStringList lines;
     for (int i = 0; i < 200; ++i)
         lines << QStringLiteral("line %1").arg(i);
-    main->ui().songEditor->setPlainText(lines.join('\n'));
-    QTextCursor cur = main->ui().songEditor->textCursor();
-    cur.setPosition(main->ui().songEditor->document()->findBlockByNumber(150).position() + 2);
+    widgetsOf(*main).songEditor->setPlainText(lines.join('\n'));
+    QTextCursor cur = widgetsOf(*main).songEditor->textCursor();
+    cur.setPosition(widgetsOf(*main).songEditor->document()->findBlockByNumber(150).position() + 2);
     cur.setPosition(cur.position() + 3, QTextCursor::KeepAnchor);
-    main->ui().songEditor->setTextCursor(cur);
-    main->ui().songEditor->verticalScrollBar()->setValue(0);
-    MainWindow::setCaretPos(main->ui().songEditor, 0, 0);
-    EXPECT_GT(main->ui().songEditor->verticalScrollBar()->value(), 0) << "scrolled to the caret";
-    EXPECT_EQ(main->ui().songEditor->textCursor().selectionStart(), cur.selectionStart());
-    EXPECT_EQ(main->ui().songEditor->textCursor().selectionEnd(), cur.selectionEnd());
+    widgetsOf(*main).songEditor->setTextCursor(cur);
+    widgetsOf(*main).songEditor->verticalScrollBar()->setValue(0);
+    MainWindow::setCaretPos(widgetsOf(*main).songEditor, 0, 0);
+    EXPECT_GT(widgetsOf(*main).songEditor->verticalScrollBar()->value(), 0) << "scrolled to the caret";
+    EXPECT_EQ(widgetsOf(*main).songEditor->textCursor().selectionStart(), cur.selectionStart());
+    EXPECT_EQ(widgetsOf(*main).songEditor->textCursor().selectionEnd(), cur.selectionEnd());
 
-    main->ui().songEditor->verticalScrollBar()->setValue(0);
+    widgetsOf(*main).songEditor->verticalScrollBar()->setValue(0);
     const QRect first =
-        main->ui().songEditor->cursorRect(QTextCursor(main->ui().songEditor->document()->findBlockByNumber(3)));
-    EXPECT_EQ(MainWindow::charFromPos(main->ui().songEditor, first.left() + 1, first.center().y()),
-              main->ui().songEditor->document()->findBlockByNumber(3).position());
+        widgetsOf(*main).songEditor->cursorRect(QTextCursor(widgetsOf(*main).songEditor->document()->findBlockByNumber(3)));
+    EXPECT_EQ(MainWindow::charFromPos(widgetsOf(*main).songEditor, first.left() + 1, first.center().y()),
+              widgetsOf(*main).songEditor->document()->findBlockByNumber(3).position());
 
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
     settle();
-    main->ui().tabs->setCurrentIndex(1);
+    widgetsOf(*main).tabs->setCurrentIndex(1);
     settle();
-    EXPECT_TRUE(main->ui().previewEditor->hasFocus());
-    main->ui().tabs->setCurrentIndex(0);
+    EXPECT_TRUE(widgetsOf(*main).previewEditor->hasFocus());
+    widgetsOf(*main).tabs->setCurrentIndex(0);
     settle();
-    EXPECT_TRUE(main->ui().songEditor->hasFocus());
+    EXPECT_TRUE(widgetsOf(*main).songEditor->hasFocus());
 }

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "songtext/SongCommands.h"
 
@@ -19,7 +20,7 @@ TEST_F(SongWindowTest, NewSavesAChangedSongIntoItsOwnFile) {
     dialogs.messages.clear();
     dialogs.fileRequests.clear();
     dialogs.answers.assign({ModalResult::Yes});
-    main->ui().newButton->click();
+    widgetsOf(*main).newButton->click();
 
     ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(dialogs.messages[0].text, SongCommands::NewSongQuestion);
@@ -35,7 +36,7 @@ TEST_F(SongWindowTest, NewSavesAChangedSongIntoItsOwnFile) {
     dialogs.messages.clear();
     dialogs.answers.assign({ModalResult::Yes});
     dialogs.fileAnswers.push_back(songDir + "/fresh.dbt");
-    main->ui().newButton->click();
+    widgetsOf(*main).newButton->click();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].title, "Save Tavrel Files");
     EXPECT_EQ(TestEnv::readFile(songDir + "/fresh.dbt").right(14), "[D]brand new\r\n");

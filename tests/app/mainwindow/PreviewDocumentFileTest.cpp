@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/PrintActions.h"
@@ -60,11 +61,11 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
 
     // A few edits through the tools, and a framed, indented and ruled paragraph.
     select(0, 7);
-    m.ui().italicButton->click();
+    widgetsOf(m).italicButton->click();
     dialogs.colorAnswers.push_back(QColor(0x12, 0x34, 0x56));
-    m.ui().fontColorButton->click();
+    widgetsOf(m).fontColorButton->click();
     caretAt(2);
-    m.ui().alignRightButton->click();
+    widgetsOf(m).alignRightButton->click();
     sheet::ParaStyle indented;
     indented.leftIndent = 40;
     indented.rightIndent = 12;
@@ -72,11 +73,11 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     doc().AddNL("framed", 0, 3);
     doc().AddNL("", 7, 4);
     doc().AddNL(QString::fromUtf8("caf\xc3\xa9 \xe2\x99\xaf \xd0\xb4"), 0, 0);
-    QTextCursor end = m.ui().previewEditor->textCursor();
+    QTextCursor end = widgetsOf(m).previewEditor->textCursor();
     end.movePosition(QTextCursor::End);
     end.movePosition(QTextCursor::StartOfBlock);
-    m.ui().previewEditor->setTextCursor(end);
-    m.ui().pageBreakAction->trigger();
+    widgetsOf(m).previewEditor->setTextCursor(end);
+    widgetsOf(m).pageBreakAction->trigger();
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     const QStringList before = describe(doc());
@@ -88,41 +89,41 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
 
     const QString first = lyricDir + "/Round.Trip.rtf";
     dialogs.fileAnswers.push_back(first);
-    m.ui().previewSaveAsButton->click();
+    widgetsOf(m).previewSaveAsButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(m.previewFile().fileName(), first);
-    EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
-    EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
+    EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Round.Trip");
+    EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "");
     EXPECT_FALSE(m.previewFile().isModified());
 
-    m.ui().previewNewButton->click();
+    widgetsOf(m).previewNewButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << "not modified: no question";
     EXPECT_TRUE(doc().IsEmpty());
     EXPECT_TRUE(m.previewFile().fileName().isEmpty());
-    for (QLabel *panel : m.ui().previewPanels)
+    for (QLabel *panel : widgetsOf(m).previewPanels)
         EXPECT_EQ(panel->text(), "");
     EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20) << "the page keeps its margins";
 
     dialogs.fileAnswers.push_back(first);
-    m.ui().previewOpenButton->click();
+    widgetsOf(m).previewOpenButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(describe(doc()), before);
     EXPECT_EQ(m.previewFile().fileName(), first);
-    EXPECT_EQ(m.ui().previewPanels[2]->text(), "Round.Trip");
-    EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
-    EXPECT_EQ(m.ui().previewPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
+    EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Round.Trip");
+    EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "");
+    EXPECT_EQ(widgetsOf(m).previewPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
     EXPECT_FALSE(m.previewFile().isModified());
-    EXPECT_FALSE(m.ui().previewUndoButton->isEnabled()) << "the file starts the document's history";
+    EXPECT_FALSE(widgetsOf(m).previewUndoButton->isEnabled()) << "the file starts the document's history";
     EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20);
 
     const QString second = lyricDir + "/Second.rtf";
     dialogs.fileAnswers.push_back(second);
-    m.ui().previewSaveAsButton->click();
+    widgetsOf(m).previewSaveAsButton->click();
     EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
     // The File menu's Save on the Preview tab saves the page.
     QFile::remove(second);
-    ASSERT_EQ(m.ui().tabs->currentIndex(), 1);
-    m.ui().saveAction->trigger();
+    ASSERT_EQ(widgetsOf(m).tabs->currentIndex(), 1);
+    widgetsOf(m).saveAction->trigger();
     EXPECT_EQ(TestEnv::readFile(second), TestEnv::readFile(first));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 }
@@ -156,7 +157,7 @@ TEST_F(PreviewTest, SavedPageCarriesThePrintedPaperAndMargins) {
         process({"[G]Amazing [C]grace"});
         const QString path = lyricDir + "/Paper.rtf";
         dialogs.fileAnswers.push_back(path);
-        m.ui().previewSaveAsButton->click();
+        widgetsOf(m).previewSaveAsButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_TRUE(TestEnv::readFile(path).contains(c.expected)) << c.expected.toStdString();
         m.printing().setPrintService(nullptr);
@@ -198,7 +199,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         m.previewFile().setFileName(path);
         m.previewFile().setName(c.named == Unnamed ? "Amazing Grace" : "Mine");
         caretAt(7);
-        m.ui().previewEditor->insertPlainText("!");  // the user's edit
+        widgetsOf(m).previewEditor->insertPlainText("!");  // the user's edit
         pump();
         ASSERT_TRUE(m.previewFile().isModified());
         dialogs.messages.clear();
@@ -207,7 +208,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         if (!c.saveAs.isNull())
             dialogs.fileAnswers.push_back(c.saveAs.isEmpty() ? QString() : lyricDir + "/" + c.saveAs + ".rtf");
 
-        m.ui().previewNewButton->click();
+        widgetsOf(m).previewNewButton->click();
 
         ASSERT_GE(dialogs.messages.size(), 1u);
         const platform::MessageRequest &q = dialogs.messages[0];
@@ -238,14 +239,14 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         } else {
             EXPECT_EQ(paragraphs(), QStringList{"keep me!"});
             EXPECT_TRUE(m.previewFile().isModified());
-            EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
+            EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "File has been modified");
             EXPECT_EQ(m.previewFile().fileName(), path) << "a failed or cancelled save keeps the name it had";
         }
     }
 
     // The close question asks the same, and its Cancel keeps the window open.
     page({"keep me"});
-    m.ui().previewEditor->insertPlainText("?");
+    widgetsOf(m).previewEditor->insertPlainText("?");
     pump();
     dialogs.messages.clear();
     dialogs.answers.push_back(ModalResult::Cancel);
@@ -264,7 +265,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
     page({"good page", "second line"});
     const QString good = lyricDir + "/Good.rtf";
     dialogs.fileAnswers.push_back(good);
-    m.ui().previewSaveAsButton->click();
+    widgetsOf(m).previewSaveAsButton->click();
     const QByteArray goodBytes = TestEnv::readFile(good);
     ASSERT_FALSE(goodBytes.isEmpty());
 
@@ -281,18 +282,18 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.fileAnswers.push_back(good);
-        m.ui().previewOpenButton->click();
+        widgetsOf(m).previewOpenButton->click();
         ASSERT_EQ(m.previewFile().fileName(), good);
         ASSERT_EQ(doc().document()->toPlainText(), "good page\nsecond line");
-        const QStringList panelsBefore{m.ui().previewPanels[0]->text(), m.ui().previewPanels[1]->text(),
-                                       m.ui().previewPanels[2]->text()};
+        const QStringList panelsBefore{widgetsOf(m).previewPanels[0]->text(), widgetsOf(m).previewPanels[1]->text(),
+                                       widgetsOf(m).previewPanels[2]->text()};
         const QString bad = lyricDir + "/Bad.rtf";
         QFile::remove(bad);
         if (!c.bytes.isNull())
             TestEnv::writeFile(bad, c.bytes);
         dialogs.messages.clear();
         dialogs.fileAnswers.push_back(bad);
-        m.ui().previewOpenButton->click();
+        widgetsOf(m).previewOpenButton->click();
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
@@ -300,8 +301,8 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
         EXPECT_EQ(doc().document()->toPlainText(), "good page\nsecond line");
         EXPECT_EQ(m.previewFile().fileName(), good);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(m.ui().previewPanels[i]->text(), panelsBefore[i]) << "panel " << i;
-        EXPECT_EQ(m.ui().previewPanels[2]->text(), "Good");
+            EXPECT_EQ(widgetsOf(m).previewPanels[i]->text(), panelsBefore[i]) << "panel " << i;
+        EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Good");
         EXPECT_FALSE(m.previewFile().isModified());
 
         // An edit and a Save go to the page's own file.
@@ -309,7 +310,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
         edit.movePosition(QTextCursor::End);
         edit.insertText("!");
         dialogs.messages.clear();
-        m.ui().previewSaveButton->click();
+        widgetsOf(m).previewSaveButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_NE(TestEnv::readFile(good), goodBytes);
         if (c.bytes.isNull())
@@ -317,7 +318,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
         else
             EXPECT_EQ(TestEnv::readFile(bad), c.bytes);
         edit.deletePreviousChar();
-        m.ui().previewSaveButton->click();
+        widgetsOf(m).previewSaveButton->click();
         EXPECT_EQ(TestEnv::readFile(good), goodBytes);
     }
 }
@@ -330,7 +331,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     // The proposal is the page's name in the save folder; cancelling saves nothing, twice.
     for (int i = 0; i < 2; ++i) {
         dialogs.fileRequests.clear();
-        m.ui().previewSaveButton->click();
+        widgetsOf(m).previewSaveButton->click();
         ASSERT_EQ(dialogs.fileRequests.size(), 1u);
         const platform::FileRequest &r = dialogs.fileRequests[0];
         EXPECT_EQ(r.title, "Save Lyric Files");
@@ -351,15 +352,15 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         m.previewFile().setModified(false);  // the page before counts as saved
         process({"[G]Amazing grace"}, t.title);
         dialogs.fileRequests.clear();
-        m.ui().previewSaveAsButton->click();
+        widgetsOf(m).previewSaveAsButton->click();
         ASSERT_EQ(dialogs.fileRequests.size(), 1u) << t.title;
         EXPECT_EQ(dialogs.fileRequests[0].defaultName, lyricDir + "/" + t.proposed) << t.title;
     }
 
     // Only ".rtf" leaves the shown name.
     dialogs.fileAnswers.push_back(lyricDir + "/My.Song.rtf");
-    m.ui().previewSaveButton->click();
-    EXPECT_EQ(m.ui().previewPanels[2]->text(), "My.Song");
+    widgetsOf(m).previewSaveButton->click();
+    EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "My.Song");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/Amazing Grace.rtf"), "Amazing Grace");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/Plain"), "Plain");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/a.b.RTF"), "a.b");
@@ -367,12 +368,12 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
 
     // The open dialog starts in the open folder; No, then cancelling it, leaves the page empty.
     caretAt(0);
-    m.ui().previewEditor->insertPlainText("x");
+    widgetsOf(m).previewEditor->insertPlainText("x");
     pump();
     dialogs.messages.clear();
     dialogs.fileRequests.clear();
     dialogs.answers.push_back(ModalResult::No);
-    m.ui().previewOpenButton->click();
+    widgetsOf(m).previewOpenButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"My.Song.rtf\"\r\nfrom the Preview tab?");
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
@@ -385,7 +386,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     // Empty pages: nothing to save, whichever command.
     for (const QStringList &content : {QStringList{}, QStringList{""}}) {
         page(content);
-        for (QToolButton *b : {m.ui().previewSaveButton, m.ui().previewSaveAsButton}) {
+        for (QToolButton *b : {widgetsOf(m).previewSaveButton, widgetsOf(m).previewSaveAsButton}) {
             dialogs.messages.clear();
             dialogs.fileRequests.clear();
             b->click();

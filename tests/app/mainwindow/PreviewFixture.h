@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/PrintActions.h"
@@ -42,7 +43,7 @@ protected:
         make();
         app::Program::joinProcess(*main, chords.get());
         main->show();
-        main->ui().tabs->setCurrentIndex(1);
+        widgetsOf(*main).tabs->setCurrentIndex(1);
         pump();
         dialogs.messages.clear();
         return *main;
@@ -54,12 +55,12 @@ protected:
 
     // A page built by Process from a song.
     void process(const QStringList &lines, const QString &title = "Amazing Grace") {
-        main->ui().titleEdit->setText(title);
-        app::MainSongHost::putLines(main->ui().songEditor, lines);
-        main->ui().songEditor->document()->setModified(false);
+        widgetsOf(*main).titleEdit->setText(title);
+        app::MainSongHost::putLines(widgetsOf(*main).songEditor, lines);
+        widgetsOf(*main).songEditor->document()->setModified(false);
         main->showSongModified(false);
-        main->ui().tabs->setCurrentIndex(0);
-        main->ui().processButton->click();
+        widgetsOf(*main).tabs->setCurrentIndex(0);
+        widgetsOf(*main).processButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         dialogs.messages.clear();
@@ -78,21 +79,21 @@ protected:
 
     // Selects `length` characters from `from` in the Preview editor.
     void select(int from, int length) {
-        QTextCursor c(main->ui().previewEditor->document());
+        QTextCursor c(widgetsOf(*main).previewEditor->document());
         c.setPosition(from);
         c.setPosition(from + length, QTextCursor::KeepAnchor);
-        main->ui().previewEditor->setTextCursor(c);
+        widgetsOf(*main).previewEditor->setTextCursor(c);
     }
     void caretAt(int position) { select(position, 0); }
 
     // The text style of the character at a document position.
     sheet::TextStyle styleAt(int position) const {
-        QTextCursor c(main->ui().previewEditor->document());
+        QTextCursor c(widgetsOf(*main).previewEditor->document());
         c.setPosition(position + 1);
         return doc().textStyleFromFormat(c.charFormat());
     }
     int styleNoAt(int position) const {
-        QTextCursor c(main->ui().previewEditor->document());
+        QTextCursor c(widgetsOf(*main).previewEditor->document());
         c.setPosition(position + 1);
         return c.charFormat().intProperty(sheet::RichDoc::kTextStyleProperty);
     }

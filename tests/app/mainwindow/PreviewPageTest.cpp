@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/MainPreviewPage.h"
 #include "sheet/PrintPdfReader.h"
@@ -35,25 +36,25 @@ protected:
     // Printing, with the print preview window joined.
     app::MainWindow &ready() {
         app::MainWindow &m = PreviewPrintTest::ready();
-        preview = std::make_unique<app::PrintPreviewWindow>(*m.settingsStore, dialogs);
+        preview = std::make_unique<app::PrintPreviewWindow>(m.settingsStore(), dialogs);
         m.printing().setPreviewWindow(preview.get());
         return m;
     }
 
     void saveAs(const QString &path) {
         dialogs.fileAnswers.push_back(path);
-        main->ui().previewSaveAsButton->click();
+        widgetsOf(*main).previewSaveAsButton->click();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     }
     void open(const QString &path) {
         dialogs.fileAnswers.push_back(path);
-        main->ui().previewOpenButton->click();
+        widgetsOf(*main).previewOpenButton->click();
         pump();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         ASSERT_EQ(main->previewFile().fileName(), path);
     }
     void printPreviewAndExit() {
-        main->ui().printPreviewButton->click();
+        widgetsOf(*main).printPreviewButton->click();
         pump();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         ASSERT_TRUE(preview->isVisible());
@@ -92,12 +93,12 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
     const QString sheet = lyricDir + "/Amazing Grace.rtf";
     saveAs(sheet);
     const QByteArray saved = TestEnv::readFile(sheet);
-    m.ui().previewNewButton->click();
+    widgetsOf(m).previewNewButton->click();
     // Margins other than those the page was last shown with, as after a
     // change in the settings or at a fresh start.
     setScreenMargins("6", "7", "8", "9");
     setting("Send", "Save", "1");  // Process asks to save a modified page
-    m.process().pageOrder().load(*m.settingsStore);
+    m.process().pageOrder().load(m.settingsStore());
 
     struct Then {
         const char *what;
@@ -106,10 +107,10 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
     const Then thens[] = {
         {"close the window", [&] { return m.maybeClose(); }},
         {"Process", [&] {
-             m.ui().tabs->setCurrentIndex(0);
-             m.ui().processButton->click();
+             widgetsOf(m).tabs->setCurrentIndex(0);
+             widgetsOf(m).processButton->click();
              pump();
-             return m.ui().tabs->currentIndex() == 1;
+             return widgetsOf(m).tabs->currentIndex() == 1;
          }},
     };
     for (const Then &then : thens) {
@@ -117,10 +118,10 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
         open(sheet);
         printPreviewAndExit();
         EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9})) << "shown with the screen's margins";
-        EXPECT_EQ(m.ui().previewPanels[1]->text(), "");
+        EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "");
         EXPECT_FALSE(m.previewFile().isModified());
         EXPECT_FALSE(m.previewDoc().document()->isModified());
-        EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
+        EXPECT_FALSE(widgetsOf(m).previewUndoButton->isEnabled());
         EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
 
         dialogs.answers.push_back(platform::ModalResult::Cancel);  // if asked, the command stops
@@ -142,18 +143,18 @@ TEST_F(PreviewPageTest, PrintPreviewAddsNoStepToTheHistoryOfAnEditedPage) {
     const QStringList before = paragraphs();
     setScreenMargins("6", "7", "8", "9");
     caretAt(0);
-    m.ui().previewEditor->insertPlainText("x");
+    widgetsOf(m).previewEditor->insertPlainText("x");
     pump();
     ASSERT_EQ(m.previewDoc().document()->availableUndoSteps(), 1);
 
     printPreviewAndExit();
     EXPECT_EQ(m.previewDoc().document()->availableUndoSteps(), 1);
-    m.ui().previewUndoButton->click();
+    widgetsOf(m).previewUndoButton->click();
     pump();
     EXPECT_EQ(paragraphs(), before);
-    EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(m).previewUndoButton->isEnabled());
     // The screen's margins come in with the next page.
-    m.ui().previewNewButton->click();
+    widgetsOf(m).previewNewButton->click();
     EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9}));
 }
 
@@ -168,8 +169,8 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         sheets << lyricDir + "/" + name + ".rtf";
         saveAs(sheets.last());
     }
-    app::SetListWindow lyrics(*m.settingsStore, dialogs);
-    lyrics.setPreviewPage(new app::MainPreviewPage(m));
+    app::SetListWindow lyrics(m.settingsStore(), dialogs);
+    lyrics.setPreviewPage(&m.previewPage());
 
     struct Build {
         const char *what;
@@ -181,7 +182,7 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         {"Open", [&] {
              dialogs.answers.push_back(platform::ModalResult::No);  // the page Process made is given up
              dialogs.fileAnswers.push_back(sheets[0]);
-             m.ui().previewOpenButton->click();
+             widgetsOf(m).previewOpenButton->click();
              pump();
              dialogs.messages.clear();
              ASSERT_EQ(m.previewFile().fileName(), sheets[0]);
@@ -200,17 +201,17 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         b.run();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         const QStringList built = paragraphs();
-        const QString lines = m.ui().previewPanels[0]->text();
+        const QString lines = widgetsOf(m).previewPanels[0]->text();
         EXPECT_EQ(lines, "Lines in file: " + QString::number(doc().lineCount()));
-        EXPECT_FALSE(m.ui().previewUndoButton->isEnabled());
+        EXPECT_FALSE(widgetsOf(m).previewUndoButton->isEnabled());
         EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
-        m.ui().previewEditor->setFocus();
-        m.ui().previewEditor->undo();  // as Ctrl+Z would
+        widgetsOf(m).previewEditor->setFocus();
+        widgetsOf(m).previewEditor->undo();  // as Ctrl+Z would
         pump();
         EXPECT_EQ(paragraphs(), built);
 
         pdf->answers.push_back(app::PrintChoice{});
-        m.ui().printButton->click();
+        widgetsOf(m).printButton->click();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_EQ(readPdf(pdfPath).pages(), b.pages);
     }
@@ -222,7 +223,7 @@ TEST_F(PreviewPageTest, APageBreakDirectiveStartsThePageWithWhatFollowsIt) {
     app::MainWindow &m = ready();
     process(kSong);
     pdf->answers.push_back(app::PrintChoice{});
-    m.ui().printButton->click();
+    widgetsOf(m).printButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     const PdfDoc out = readPdf(pdfPath);
     ASSERT_EQ(out.pages(), 2);

@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "sheet/PrintPdfReader.h"
 
 #include "app/mainwindow/PrintActions.h"
@@ -20,7 +21,7 @@ namespace {
 class PastedPairsTest : public PreviewPrintTest {
 protected:
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(main->ui().previewEditor, Qt::Key(k), mods);
+        QTest::keyClick(widgetsOf(*main).previewEditor, Qt::Key(k), mods);
         pump();
     }
 
@@ -42,7 +43,7 @@ protected:
 
     PdfDoc print() {
         pdf->answers.push_back(app::PrintChoice{});
-        main->ui().printButton->click();
+        widgetsOf(*main).printButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         return readPdf(pdfPath);
@@ -107,8 +108,8 @@ TEST_F(PastedPairsTest, AVerseCopiedAndPastedKeepsItsPairs) {
     const QTextBlock lastLyric = blockWith(verse().last().remove(QRegularExpression("\\[[^]]*\\]")));
     ASSERT_TRUE(lastLyric.isValid());
     select(label.position(), lastLyric.position() + lastLyric.length() - 1 - label.position());
-    m.ui().previewEditor->setFocus();
-    const QString linesBefore = m.ui().previewPanels[0]->text();
+    widgetsOf(m).previewEditor->setFocus();
+    const QString linesBefore = widgetsOf(m).previewPanels[0]->text();
 
     key(Qt::Key_C, Qt::ControlModifier);
     key(Qt::Key_End, Qt::ControlModifier);
@@ -126,9 +127,9 @@ TEST_F(PastedPairsTest, AVerseCopiedAndPastedKeepsItsPairs) {
             EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
         }
     }
-    EXPECT_EQ(m.ui().previewPanels[0]->text().toStdString(),
+    EXPECT_EQ(widgetsOf(m).previewPanels[0]->text().toStdString(),
               "Lines in file: " + std::to_string(doc().lineCount()));
-    EXPECT_NE(m.ui().previewPanels[0]->text().toStdString(), linesBefore.toStdString());
+    EXPECT_NE(widgetsOf(m).previewPanels[0]->text().toStdString(), linesBefore.toStdString());
 
     // Paper: every pasted chord over the same syllable as in the verse it
     // was copied from, no chord line parted from its lyric line.
@@ -149,10 +150,10 @@ TEST_F(PastedPairsTest, AVerseCopiedAndPastedKeepsItsPairs) {
     // Saved and opened again: the same pairs, the same paper.
     const QString path = lyricDir + "/Pairs.rtf";
     dialogs.fileAnswers.push_back(path);
-    m.ui().previewSaveAsButton->click();
+    widgetsOf(m).previewSaveAsButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     dialogs.fileAnswers.push_back(path);
-    m.ui().previewOpenButton->click();
+    widgetsOf(m).previewOpenButton->click();
     pump();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(chordLines(), twoVerses);
@@ -207,7 +208,7 @@ TEST_F(PastedPairsTest, OnlyWholePairsArePastedAsPairs) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.select();
-        m.ui().previewEditor->setFocus();
+        widgetsOf(m).previewEditor->setFocus();
         key(Qt::Key_C, Qt::ControlModifier);
         if (c.toEnd) {
             key(Qt::Key_End, Qt::ControlModifier);

@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "platform/CustomColorFile.h"
@@ -63,25 +64,25 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
         f.setPointSize(14);
         f.setBold(true);
         dialogs.fontAnswers.push_back(f);
-        m.ui().fontButton->click();
+        widgetsOf(m).fontButton->click();
     };
     const Case cases[] = {
-        {"bold", click(m.ui().boldButton), [](const TextStyle &s) { return s.bold && !s.italic && s.size == 12; }, 1,
-         click(m.ui().boldButton), true},
-        {"italic", click(m.ui().italicButton), [](const TextStyle &s) { return s.italic && !s.bold; }, 1,
-         click(m.ui().italicButton), true},
-        {"underline", click(m.ui().underlineButton), [](const TextStyle &s) { return s.underline && !s.bold; }, 1,
-         click(m.ui().underlineButton), true},
-        {"grow, then shrink", click(m.ui().growButton), [](const TextStyle &s) { return s.size == 13; }, 1,
-         click(m.ui().shrinkButton), true},
-        {"text colour", color(m.ui().fontColorButton, kRed),
+        {"bold", click(widgetsOf(m).boldButton), [](const TextStyle &s) { return s.bold && !s.italic && s.size == 12; }, 1,
+         click(widgetsOf(m).boldButton), true},
+        {"italic", click(widgetsOf(m).italicButton), [](const TextStyle &s) { return s.italic && !s.bold; }, 1,
+         click(widgetsOf(m).italicButton), true},
+        {"underline", click(widgetsOf(m).underlineButton), [](const TextStyle &s) { return s.underline && !s.bold; }, 1,
+         click(widgetsOf(m).underlineButton), true},
+        {"grow, then shrink", click(widgetsOf(m).growButton), [](const TextStyle &s) { return s.size == 13; }, 1,
+         click(widgetsOf(m).shrinkButton), true},
+        {"text colour", color(widgetsOf(m).fontColorButton, kRed),
          [](const TextStyle &s) { return s.color == platform::fromQColor(kRed) && s.backColor == platform::clNone; },
-         1, color(m.ui().fontColorButton, kRed), false},
-        {"background colour", color(m.ui().backColorButton, kYellow),
+         1, color(widgetsOf(m).fontColorButton, kRed), false},
+        {"background colour", color(widgetsOf(m).backColorButton, kYellow),
          [](const TextStyle &s) {
              return s.backColor == platform::fromQColor(kYellow) && s.color == sheet::kWindowTextColor;
          },
-         1, color(m.ui().backColorButton, kYellow), false},
+         1, color(widgetsOf(m).backColorButton, kYellow), false},
         {"font", font,
          [](const TextStyle &s) {
              return s.fontName == "DejaVu Serif" && s.size == 14 && s.bold && !s.italic && !s.underline &&
@@ -128,7 +129,7 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
     }
     pump();
     select(2, 6);
-    m.ui().boldButton->click();
+    widgetsOf(m).boldButton->click();
     EXPECT_FALSE(styleAt(1).bold);
     EXPECT_TRUE(styleAt(2).bold);
     EXPECT_EQ(styleAt(2).fontName, "DejaVu Sans");
@@ -141,10 +142,10 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
     page({"Hello world"});
     select(6, 5);
     dialogs.colorAnswers.push_back(QColor(0, 0, 255));
-    m.ui().fontColorButton->click();
+    widgetsOf(m).fontColorButton->click();
     const int count = doc().textStyleCount();
     select(6, 5);
-    m.ui().boldButton->click();
+    widgetsOf(m).boldButton->click();
     EXPECT_EQ(styleNoAt(6), 1);
     EXPECT_EQ(doc().textStyleCount(), count);
 }
@@ -154,9 +155,9 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     page({"Hello world"});
     const int count = doc().textStyleCount();
     select(0, 5);
-    m.ui().fontButton->click();  // no answer: cancelled
-    m.ui().fontColorButton->click();
-    m.ui().backColorButton->click();
+    widgetsOf(m).fontButton->click();  // no answer: cancelled
+    widgetsOf(m).fontColorButton->click();
+    widgetsOf(m).backColorButton->click();
     EXPECT_EQ(styleNoAt(0), 0);
     EXPECT_EQ(doc().textStyleCount(), count);
     EXPECT_FALSE(m.previewFile().isModified());
@@ -171,13 +172,13 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     doc().Clear();
     doc().AddNL("tiny", twoNo, 0);
     select(0, 4);
-    m.ui().shrinkButton->click();
+    widgetsOf(m).shrinkButton->click();
     EXPECT_EQ(styleAt(0).size, 1);
     const int one = styleNoAt(0);
     const int grown = doc().textStyleCount();
     for (int i = 0; i < 3; ++i) {
         select(0, 4);
-        m.ui().shrinkButton->click();
+        widgetsOf(m).shrinkButton->click();
     }
     EXPECT_EQ(styleAt(0).size, 1);
     EXPECT_EQ(styleNoAt(0), one);
@@ -201,53 +202,53 @@ TEST_F(PreviewTest, AlignmentButtonsConvertParagraphsAndFollowTheCaret) {
     const int count = doc().paraStyleCount();
 
     caretAt(1);
-    m.ui().alignCenterButton->click();
+    widgetsOf(m).alignCenterButton->click();
     EXPECT_EQ(paraNo(0), 1) << "the table's own centred style";
-    m.ui().alignRightButton->click();
+    widgetsOf(m).alignRightButton->click();
     EXPECT_EQ(paraNo(0), 2);
     EXPECT_EQ(doc().paraStyleCount(), count);
 
     // An indented paragraph keeps its indent: a new style once, then reused.
     caretAt(5);
-    m.ui().alignCenterButton->click();
+    widgetsOf(m).alignCenterButton->click();
     const int centredIndented = paraNo(1);
     EXPECT_EQ(doc().paraStyleCount(), count + 1);
     EXPECT_EQ(doc().paraStyle(centredIndented).leftIndent, 30);
     EXPECT_EQ(doc().paraStyle(centredIndented).align, ParaAlign::Center);
     caretAt(9);
-    m.ui().alignLeftButton->click();
-    m.ui().alignCenterButton->click();
+    widgetsOf(m).alignLeftButton->click();
+    widgetsOf(m).alignCenterButton->click();
     EXPECT_EQ(paraNo(2), centredIndented);
     EXPECT_EQ(doc().paraStyleCount(), count + 1);
     EXPECT_EQ(doc().paraStyle(indentedNo).align, ParaAlign::Left) << "no style in the table changes";
 
     // The buttons follow the caret: alignment of its paragraph, the look of its text.
     select(5, 2);
-    m.ui().boldButton->click();
+    widgetsOf(m).boldButton->click();
     caretAt(1);
-    EXPECT_TRUE(m.ui().alignRightButton->isChecked());
-    EXPECT_FALSE(m.ui().alignCenterButton->isChecked());
-    EXPECT_FALSE(m.ui().boldButton->isChecked());
+    EXPECT_TRUE(widgetsOf(m).alignRightButton->isChecked());
+    EXPECT_FALSE(widgetsOf(m).alignCenterButton->isChecked());
+    EXPECT_FALSE(widgetsOf(m).boldButton->isChecked());
     caretAt(6);
-    EXPECT_TRUE(m.ui().alignCenterButton->isChecked());
-    EXPECT_FALSE(m.ui().alignLeftButton->isChecked());
-    EXPECT_TRUE(m.ui().boldButton->isChecked());
+    EXPECT_TRUE(widgetsOf(m).alignCenterButton->isChecked());
+    EXPECT_FALSE(widgetsOf(m).alignLeftButton->isChecked());
+    EXPECT_TRUE(widgetsOf(m).boldButton->isChecked());
     EXPECT_EQ(tools().AlignmentFromButtons(), ParaAlign::Center);
 
     // The caret goes to the start of a paragraph by its number; past the last, nowhere.
     tools().GoToParagraph(2);
-    EXPECT_EQ(m.ui().previewEditor->textCursor().position(),
+    EXPECT_EQ(widgetsOf(m).previewEditor->textCursor().position(),
               m.previewDoc().document()->findBlockByNumber(2).position());
-    EXPECT_FALSE(m.ui().previewEditor->textCursor().hasSelection());
+    EXPECT_FALSE(widgetsOf(m).previewEditor->textCursor().hasSelection());
     tools().GoToParagraph(3);
-    EXPECT_EQ(m.ui().previewEditor->textCursor().block().blockNumber(), 2);
+    EXPECT_EQ(widgetsOf(m).previewEditor->textCursor().block().blockNumber(), 2);
 
     // Cut, Copy and Delete follow the selection.
     for (const bool selection : {true, false, true}) {
         select(0, selection ? 3 : 0);
-        for (QToolButton *b : {m.ui().previewCutButton, m.ui().previewCopyButton, m.ui().previewDeleteButton})
+        for (QToolButton *b : {widgetsOf(m).previewCutButton, widgetsOf(m).previewCopyButton, widgetsOf(m).previewDeleteButton})
             EXPECT_EQ(b->isEnabled(), selection) << b->objectName().toStdString();
-        for (QAction *a : {m.ui().previewCutItem, m.ui().previewCopyItem, m.ui().previewDeleteItem})
+        for (QAction *a : {widgetsOf(m).previewCutItem, widgetsOf(m).previewCopyItem, widgetsOf(m).previewDeleteItem})
             EXPECT_EQ(a->isEnabled(), selection) << a->objectName().toStdString();
     }
 }
@@ -256,28 +257,28 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     app::MainWindow &m = window();
     page({"first line", "second"});
     caretAt(5);
-    m.ui().pageBreakAction->trigger();
+    widgetsOf(m).pageBreakAction->trigger();
     EXPECT_EQ(paragraphs(), (QStringList{"first", " line", "second"}));
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
     EXPECT_FALSE(doc().pageBreakBeforeItem(0));
     EXPECT_FALSE(doc().pageBreakBeforeItem(2));
     EXPECT_TRUE(m.previewFile().isModified());
-    EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
+    EXPECT_TRUE(widgetsOf(m).previewUndoButton->isEnabled());
 
     caretAt(12);  // the start of "second": no split
-    m.ui().pageBreakAction->trigger();
+    widgetsOf(m).pageBreakAction->trigger();
     EXPECT_TRUE(doc().pageBreakBeforeItem(2));
-    m.ui().noPageBreakAction->trigger();
+    widgetsOf(m).noPageBreakAction->trigger();
     EXPECT_FALSE(doc().pageBreakBeforeItem(2));
     caretAt(7);
-    m.ui().noPageBreakAction->trigger();
+    widgetsOf(m).noPageBreakAction->trigger();
     EXPECT_FALSE(doc().pageBreakBeforeItem(1));
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 
     caretAt(6);
-    m.ui().pageBreakAction->trigger();
-    m.ui().tabs->setCurrentIndex(0);
-    for (QAction *a : {m.ui().pageBreakAction, m.ui().noPageBreakAction}) {
+    widgetsOf(m).pageBreakAction->trigger();
+    widgetsOf(m).tabs->setCurrentIndex(0);
+    for (QAction *a : {widgetsOf(m).pageBreakAction, widgetsOf(m).noPageBreakAction}) {
         dialogs.messages.clear();
         a->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -288,10 +289,10 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
 
     // On screen a dashed line marks the break; the document holds no trace of it.
-    m.ui().tabs->setCurrentIndex(1);
+    widgetsOf(m).tabs->setCurrentIndex(1);
     auto markPixels = [&] {
         pump();
-        const QImage shot = m.ui().previewEditor->viewport()->grab().toImage();
+        const QImage shot = widgetsOf(m).previewEditor->viewport()->grab().toImage();
         int n = 0;
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)
@@ -300,7 +301,7 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     };
     EXPECT_GT(markPixels(), 50);
     caretAt(6);
-    m.ui().noPageBreakAction->trigger();
+    widgetsOf(m).noPageBreakAction->trigger();
     EXPECT_EQ(markPixels(), 0);
 }
 
@@ -313,7 +314,7 @@ TEST_F(PreviewTest, CustomColoursComeFromAndGoBackToTheirFile) {
     QFile::remove(file);
     select(0, 5);
     dialogs.colorAnswers.push_back(kRed);
-    m.ui().fontColorButton->click();
+    widgetsOf(m).fontColorButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(styleAt(0).color, platform::fromQColor(kRed));
     const QStringList empty = platform::LineFile::load(file);
@@ -324,7 +325,7 @@ TEST_F(PreviewTest, CustomColoursComeFromAndGoBackToTheirFile) {
     // A file's colours go to the dialog and come back unchanged, cancelled or not.
     const QByteArray mine = "ColorA=0000FF\r\nColorC=E6F5FF\r\nColorB=FFFFFFFF\r\n";
     TestEnv::writeFile(file, mine);
-    m.ui().backColorButton->click();
+    widgetsOf(m).backColorButton->click();
     const QStringList back = platform::LineFile::load(file);
     ASSERT_EQ(back.size(), 16);
     EXPECT_EQ(back[0], "ColorA=0000FF");
@@ -339,8 +340,8 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     app::MainWindow &m = window();
     page({"Hello"});
     caretAt(5);
-    m.ui().boldButton->click();  // for the text typed next
-    m.ui().previewEditor->insertPlainText(" there");
+    widgetsOf(m).boldButton->click();  // for the text typed next
+    widgetsOf(m).previewEditor->insertPlainText(" there");
     pump();
     const int typed = styleNoAt(6);
     EXPECT_TRUE(doc().textStyle(typed).bold);
@@ -351,10 +352,10 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     }());
 
     const int count = doc().textStyleCount();
-    QTextCursor end = m.ui().previewEditor->textCursor();
+    QTextCursor end = widgetsOf(m).previewEditor->textCursor();
     end.movePosition(QTextCursor::End);
-    m.ui().previewEditor->setTextCursor(end);
-    m.ui().previewEditor->insertHtml(
+    widgetsOf(m).previewEditor->setTextCursor(end);
+    widgetsOf(m).previewEditor->insertHtml(
         "<span style=\"color:#ff0000; font-family:'DejaVu Sans'; font-size:10pt\">red</span>");
     pump();
     const int pasted = styleNoAt(11);
@@ -374,12 +375,12 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     ASSERT_FALSE(diagram.isNull());
     page({"one", "two"});
 
-    QWidget *viewport = m.ui().previewEditor->viewport();
+    QWidget *viewport = widgetsOf(m).previewEditor->viewport();
     std::unique_ptr<QMimeData> mime(chords->diagramMimeData());
     const QPointF below(viewport->width() - 4, viewport->height() - 4);
 
     // Off the Preview tab the document takes nothing.
-    m.ui().tabs->setCurrentIndex(0);
+    widgetsOf(m).tabs->setCurrentIndex(0);
     QDragEnterEvent refused(below.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &refused);
     EXPECT_FALSE(refused.isAccepted());
@@ -387,7 +388,7 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     QCoreApplication::sendEvent(viewport, &refusedDrop);
     EXPECT_EQ(paragraphs(), (QStringList{"one", "two"}));
 
-    m.ui().tabs->setCurrentIndex(1);
+    widgetsOf(m).tabs->setCurrentIndex(1);
     pump();
     QDragEnterEvent enter(below.toPoint(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
@@ -412,9 +413,9 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
 
     // An ordinary edit: modified, and undone by Undo.
     EXPECT_TRUE(m.previewFile().isModified());
-    EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
-    EXPECT_TRUE(m.ui().previewUndoButton->isEnabled());
-    m.ui().previewUndoButton->click();
+    EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "File has been modified");
+    EXPECT_TRUE(widgetsOf(m).previewUndoButton->isEnabled());
+    widgetsOf(m).previewUndoButton->click();
     EXPECT_EQ(paragraphs(), (QStringList{"one", "two"}));
 
     // Other drags keep the editor's own handling.
@@ -442,31 +443,31 @@ TEST_F(PreviewTest, EditsOnARealPageShowOnScreen) {
     const QString path = TestEnv::writeFile(TestEnv::home() + "/Far Away.dbt",
                                             TestEnv::readFile(TestEnv::fixture("song-round-trip.dbt")));
     dialogs.fileAnswers.push_back(path);
-    m.ui().tabs->setCurrentIndex(0);
-    m.ui().openButton->click();
+    widgetsOf(m).tabs->setCurrentIndex(0);
+    widgetsOf(m).openButton->click();
     pump();
     dialogs.messages.clear();  // the song names a database this data folder lacks
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     pump();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     ASSERT_FALSE(paragraphs().isEmpty());
 
     const QColor green(0, 170, 0);
     select(0, int(paragraphs().first().size()));
-    m.ui().growButton->click();
-    m.ui().growButton->click();
-    m.ui().underlineButton->click();
+    widgetsOf(m).growButton->click();
+    widgetsOf(m).growButton->click();
+    widgetsOf(m).underlineButton->click();
     dialogs.colorAnswers.push_back(green);
-    m.ui().fontColorButton->click();
+    widgetsOf(m).fontColorButton->click();
     dialogs.colorAnswers.push_back(QColor(255, 240, 160));
-    m.ui().backColorButton->click();
+    widgetsOf(m).backColorButton->click();
     caretAt(0);
-    m.ui().alignRightButton->click();
+    widgetsOf(m).alignRightButton->click();
     const int chorus = int(paragraphs().indexOf("Chorus"));
     ASSERT_GE(chorus, 0);
     caretAt(m.previewDoc().document()->findBlockByNumber(chorus).position());
-    m.ui().pageBreakAction->trigger();
-    m.ui().previewEditor->moveCursor(QTextCursor::Start);
+    widgetsOf(m).pageBreakAction->trigger();
+    widgetsOf(m).previewEditor->moveCursor(QTextCursor::Start);
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 
@@ -474,7 +475,7 @@ TEST_F(PreviewTest, EditsOnARealPageShowOnScreen) {
     if (const QByteArray out = qgetenv("TAVREL_SCREENSHOT"); !out.isEmpty())
         shot.save(QString::fromLocal8Bit(out));
     int greenPixels = 0;
-    const QImage page = m.ui().previewEditor->viewport()->grab().toImage();
+    const QImage page = widgetsOf(m).previewEditor->viewport()->grab().toImage();
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) {
             const QColor c = page.pixelColor(x, y);

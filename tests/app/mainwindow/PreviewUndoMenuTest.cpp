@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QMenu>
 
@@ -15,40 +16,40 @@ TEST_F(PreviewTest, EditUndoOffersOnlyWhatTheTabCanUndo) {
     auto undoOffered = [&] {
         editMenu->popup(m.mapToGlobal(QPoint(40, 40)));
         QCoreApplication::processEvents();
-        const bool on = m.ui().undoAction->isEnabled();
+        const bool on = widgetsOf(m).undoAction->isEnabled();
         editMenu->close();
         QCoreApplication::processEvents();
         return on;
     };
     process({"[G]Amazing [C]grace"});
-    ASSERT_EQ(m.ui().tabs->currentIndex(), 1);
+    ASSERT_EQ(widgetsOf(m).tabs->currentIndex(), 1);
     ASSERT_FALSE(doc().document()->isUndoAvailable());
     EXPECT_FALSE(undoOffered()) << "a page just built has nothing to undo";
 
     // Typed on the page: Undo is offered, and once undone no more.
     caretAt(0);
-    m.ui().previewEditor->setFocus();
-    m.ui().previewEditor->insertPlainText("x");
+    widgetsOf(m).previewEditor->setFocus();
+    widgetsOf(m).previewEditor->insertPlainText("x");
     pump();
     EXPECT_TRUE(undoOffered());
-    m.ui().undoAction->trigger();
+    widgetsOf(m).undoAction->trigger();
     pump();
     EXPECT_FALSE(doc().document()->isUndoAvailable());
     EXPECT_FALSE(undoOffered());
 
     // The song has a change to undo: the Editor tab offers it, the Preview
     // tab still not, and back on the Editor tab it is offered again.
-    m.ui().tabs->setCurrentIndex(0);
-    m.ui().songEditor->setFocus();
-    QTextCursor end(m.ui().songEditor->document());
+    widgetsOf(m).tabs->setCurrentIndex(0);
+    widgetsOf(m).songEditor->setFocus();
+    QTextCursor end(widgetsOf(m).songEditor->document());
     end.movePosition(QTextCursor::End);
-    m.ui().songEditor->setTextCursor(end);
-    m.ui().songEditor->insertPlainText("\nla la");
+    widgetsOf(m).songEditor->setTextCursor(end);
+    widgetsOf(m).songEditor->insertPlainText("\nla la");
     pump();
     EXPECT_TRUE(undoOffered());
-    m.ui().tabs->setCurrentIndex(1);
+    widgetsOf(m).tabs->setCurrentIndex(1);
     EXPECT_FALSE(undoOffered());
-    m.ui().tabs->setCurrentIndex(0);
+    widgetsOf(m).tabs->setCurrentIndex(0);
     EXPECT_TRUE(undoOffered());
 }
 

@@ -1,4 +1,6 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainSongHost.h"
@@ -37,10 +39,10 @@ protected:
     }
 
     void song(const QStringList &lines, const QString &title = "Amazing Grace") {
-        main->ui().titleEdit->setText(title);
-        main->ui().keyEdit->setText("G");
-        app::MainSongHost::putLines(main->ui().songEditor, lines);
-        main->ui().songEditor->document()->setModified(false);
+        widgetsOf(*main).titleEdit->setText(title);
+        widgetsOf(*main).keyEdit->setText("G");
+        app::MainSongHost::putLines(widgetsOf(*main).songEditor, lines);
+        widgetsOf(*main).songEditor->document()->setModified(false);
         main->showSongModified(false);
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
@@ -81,16 +83,16 @@ TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
             m.songs().showFormattedView();
         else
             m.songs().showUnformattedView();
-        m.ui().tabs->setCurrentIndex(0);
-        (c.refresh ? m.ui().refreshButton : m.ui().processButton)->click();
+        widgetsOf(m).tabs->setCurrentIndex(0);
+        (c.refresh ? widgetsOf(m).refreshButton : widgetsOf(m).processButton)->click();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, c.text);
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Custom);
         EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
         EXPECT_EQ(dialogs.messages[0].pos, m.dialogPos());
-        EXPECT_EQ(m.ui().tabs->currentIndex(), 0);
+        EXPECT_EQ(widgetsOf(m).tabs->currentIndex(), 0);
         EXPECT_TRUE(m.previewDoc().IsEmpty());
-        EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
+        EXPECT_TRUE(widgetsOf(m).previewEditor->updatesEnabled());
     }
     EXPECT_EQ(QString(ProcessActions::MsgNoChords).toLatin1(), "You need to have at least\n\rone lyric line with a chord.");
 }
@@ -102,11 +104,11 @@ TEST_F(ProcessTest, ProcessLeavesTheSongsLabelsAsWritten) {
     app::MainWindow &m = window();
     const QStringList lines{"{c:Intro}", "{c:Outro Am}", "{cl:Em}", "[G]Amazing [C]grace"};
     song(lines);
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     pump();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-    EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), lines);
-    EXPECT_FALSE(m.ui().songEditor->document()->isModified());
+    EXPECT_EQ(app::MainSongHost::linesOf(widgetsOf(m).songEditor), lines);
+    EXPECT_FALSE(widgetsOf(m).songEditor->document()->isModified());
     for (const char *chord : {"Am", "Em", "G", "C"})
         EXPECT_TRUE(m.process().unsortedChords().contains(chord)) << chord << " " << m.process().unsortedChords().join(',').toStdString();
 }
@@ -120,54 +122,54 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         QStringList expectedLines = lines;
         if (modified) {
             // A user's edit: the song is modified and the undo queue holds it.
-            QTextCursor c = m.ui().songEditor->textCursor();
+            QTextCursor c = widgetsOf(m).songEditor->textCursor();
             c.movePosition(QTextCursor::End);
-            m.ui().songEditor->setTextCursor(c);
-            m.ui().songEditor->insertPlainText(" x");
+            widgetsOf(m).songEditor->setTextCursor(c);
+            widgetsOf(m).songEditor->insertPlainText(" x");
             expectedLines.last() += " x";
             pump();
-            ASSERT_TRUE(m.ui().songEditor->document()->isModified());
-            ASSERT_TRUE(m.songUndo->canUndo());
+            ASSERT_TRUE(widgetsOf(m).songEditor->document()->isModified());
+            ASSERT_TRUE(m.commands().songUndo()->canUndo());
         }
-        m.ui().tabs->setCurrentIndex(0);
-        const int historyBefore = m.songUndo->position();
-        m.ui().processButton->click();
+        widgetsOf(m).tabs->setCurrentIndex(0);
+        const int historyBefore = m.commands().songUndo()->position();
+        widgetsOf(m).processButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
 
-        EXPECT_EQ(m.ui().tabs->currentIndex(), 1);
+        EXPECT_EQ(widgetsOf(m).tabs->currentIndex(), 1);
         const QStringList page = previewTexts();
         EXPECT_EQ(page.value(0), modified ? "" : "Amazing Grace");
         EXPECT_TRUE(page.contains("Amazing grace how sweet"));
         EXPECT_TRUE(page.contains("Chorus"));  // the shipped settings hide "Start of"
-        EXPECT_EQ(m.ui().previewPanels[0]->text(), "Lines in file: " + QString::number(m.previewDoc().lineCount()));
+        EXPECT_EQ(widgetsOf(m).previewPanels[0]->text(), "Lines in file: " + QString::number(m.previewDoc().lineCount()));
         EXPECT_GE(m.previewDoc().lineCount(), page.size());
-        EXPECT_EQ(m.ui().previewPanels[1]->text(), "File has been modified");
-        EXPECT_EQ(m.ui().previewPanels[2]->text(), modified ? "Default" : "Amazing Grace");
+        EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "File has been modified");
+        EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), modified ? "Default" : "Amazing Grace");
         EXPECT_TRUE(m.previewFile().isModified());
         EXPECT_TRUE(m.previewFile().fileName().isEmpty());
         EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
-        EXPECT_EQ(m.ui().previewEditor->textCursor().position(), 0);
+        EXPECT_EQ(widgetsOf(m).previewEditor->textCursor().position(), 0);
         // The page keeps the screen margins of the settings ([RVE], 20 pixels).
-        const QTextFrameFormat frame = m.ui().previewEditor->document()->rootFrame()->frameFormat();
+        const QTextFrameFormat frame = widgetsOf(m).previewEditor->document()->rootFrame()->frameFormat();
         EXPECT_EQ(frame.leftMargin(), 20);
         EXPECT_EQ(frame.topMargin(), 20);
 
         // The window's flags and lists after a build.
-        EXPECT_FALSE(m.suppressModified);
-        EXPECT_TRUE(m.menusDirty);
-        EXPECT_TRUE(m.menusEnabled);
+        EXPECT_FALSE(m.suppressModified());
+        EXPECT_TRUE(m.menusDirty());
+        EXPECT_TRUE(m.menusEnabled());
         EXPECT_TRUE(m.songs().reloadLines().isEmpty());
-        EXPECT_FALSE(m.ui().reloadButton->isEnabled());
+        EXPECT_FALSE(widgetsOf(m).reloadButton->isEnabled());
         // The song itself is as it was, modified or not, and so is its
         // history: the user's edit can still be undone.
-        EXPECT_EQ(app::MainSongHost::linesOf(m.ui().songEditor), expectedLines);
-        EXPECT_EQ(m.ui().songEditor->document()->isModified(), modified);
-        EXPECT_EQ(m.ui().songPanels[1]->text(), modified ? "File has been modified" : "");
-        EXPECT_EQ(m.songUndo->position(), historyBefore);
+        EXPECT_EQ(app::MainSongHost::linesOf(widgetsOf(m).songEditor), expectedLines);
+        EXPECT_EQ(widgetsOf(m).songEditor->document()->isModified(), modified);
+        EXPECT_EQ(widgetsOf(m).songPanels[1]->text(), modified ? "File has been modified" : "");
+        EXPECT_EQ(m.commands().songUndo()->position(), historyBefore);
         if (modified) {
-            EXPECT_TRUE(m.songUndo->canUndo());
-            EXPECT_TRUE(m.ui().undoButton->isEnabled());
+            EXPECT_TRUE(m.commands().songUndo()->canUndo());
+            EXPECT_TRUE(widgetsOf(m).undoButton->isEnabled());
         }
 
         // The shipped settings list the chords sorted; Zz9 is not in the database.
@@ -181,7 +183,7 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
 TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
     app::MainWindow &m = window();
     song({"[G]one [C]two [D]three"});
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     int pictures = 0;
     for (const sheet::DocItem &it : m.previewDoc().items()) {
         if (!it.isPicture)
@@ -198,9 +200,9 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
 
     // The next song's page and lists hold only its own chords.
     setting("Chords", "Sorted", "0");
-    m.process().pageOrder().load(*m.settingsStore);
+    m.process().pageOrder().load(m.settingsStore());
     song({"[Am]x [Zz]y [Am]z"});
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     pictures = 0;
     for (const sheet::DocItem &it : m.previewDoc().items())
         pictures += it.isPicture;
@@ -220,17 +222,17 @@ TEST_F(ProcessTest, DiagramsAreTheSameBeforeAndAfterTheLibraryIsFirstShown) {
                 out << m.previewDoc().picture(it.pictureId)->bytes;
         return out;
     };
-    m.ui().capoBox->setCurrentText("Capo 2");
+    widgetsOf(m).capoBox->setCurrentText("Capo 2");
     song({"[G]one [C]two [D7]three [Em]four"});
     ASSERT_FALSE(chords->isVisible());
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     const QList<QByteArray> hidden = pictures();
     ASSERT_EQ(hidden.size(), 4);
 
     chords->show();
     pump();
     song({"[G]one [C]two [D7]three [Em]four"});
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     EXPECT_EQ(pictures(), hidden);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
@@ -252,30 +254,30 @@ TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
         SCOPED_TRACE(c.what);
         // A first page, built without a question; a new page counts as modified.
         setting("Send", "Save", "0");
-        m.process().pageOrder().load(*m.settingsStore);
+        m.process().pageOrder().load(m.settingsStore());
         song({"[G]la"}, "First");
-        m.ui().processButton->click();
+        widgetsOf(m).processButton->click();
         ASSERT_EQ(previewTexts().value(0), "First");
         ASSERT_TRUE(m.previewFile().isModified());
         const bool firstModified = m.previewFile().isModified();
 
         setting("Send", "Save", c.saveOnProcess);
-        m.process().pageOrder().load(*m.settingsStore);
+        m.process().pageOrder().load(m.settingsStore());
         dialogs.messages.clear();
         dialogs.answers.push_back(c.answer);
         song({"[C]lo"}, "Second");
         // The first page still has its unsaved changes.
         m.previewFile().setModified(firstModified);
-        m.ui().tabs->setCurrentIndex(0);
-        m.ui().processButton->click();
+        widgetsOf(m).tabs->setCurrentIndex(0);
+        widgetsOf(m).processButton->click();
         const int asked = QString(c.saveOnProcess) == "1" ? 1 : 0;
         ASSERT_EQ(int(dialogs.messages.size()), asked) << messageTexts().join('|').toStdString();
         if (asked)
             EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to\r\n")) << dialogs.messages[0].text.toStdString();
         dialogs.answers.clear();
-        EXPECT_EQ(m.ui().tabs->currentIndex(), c.built ? 1 : 0);
+        EXPECT_EQ(widgetsOf(m).tabs->currentIndex(), c.built ? 1 : 0);
         EXPECT_EQ(previewTexts().value(0), c.built ? "Second" : "First");
-        EXPECT_EQ(m.ui().songEditor->isEnabled(), true);
+        EXPECT_EQ(widgetsOf(m).songEditor->isEnabled(), true);
     }
 }
 
@@ -283,22 +285,22 @@ TEST_F(ProcessTest, AFailedBuildLeavesNoFlagSetAndNoUpdatesHeld) {
     app::MainWindow &m = window();
     setting("Tags", "FontSize", "big");
     song({"[G]la", "{c:Verse 2}", "[C]more"});
-    m.ui().refreshButton->click();
+    widgetsOf(m).refreshButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "'big' is not a valid integer value");
-    EXPECT_FALSE(m.suppressModified);
-    EXPECT_TRUE(m.menusEnabled);
-    EXPECT_TRUE(m.ui().previewEditor->updatesEnabled());
+    EXPECT_FALSE(m.suppressModified());
+    EXPECT_TRUE(m.menusEnabled());
+    EXPECT_TRUE(widgetsOf(m).previewEditor->updatesEnabled());
     EXPECT_TRUE(m.songs().reloadLines().isEmpty());
     // What was built before the failure stays.
     EXPECT_TRUE(previewTexts().contains("la")) << previewTexts().join('|').toStdString();
     EXPECT_FALSE(previewTexts().contains("more"));
     // The song keeps marking its changes.
-    QTextCursor c = m.ui().songEditor->textCursor();
+    QTextCursor c = widgetsOf(m).songEditor->textCursor();
     c.movePosition(QTextCursor::End);
-    m.ui().songEditor->setTextCursor(c);
-    m.ui().songEditor->insertPlainText("x");
-    EXPECT_TRUE(m.ui().songEditor->document()->isModified());
+    widgetsOf(m).songEditor->setTextCursor(c);
+    widgetsOf(m).songEditor->insertPlainText("x");
+    EXPECT_TRUE(widgetsOf(m).songEditor->document()->isModified());
 }
 
 }  // namespace tavrel::test
@@ -311,23 +313,23 @@ TEST_F(ProcessTest, ARealSongOnThePreviewTabHasItsChordsOverTheirSyllables) {
     const QString path = TestEnv::writeFile(TestEnv::home() + "/Far Away.dbt",
                                             TestEnv::readFile(TestEnv::fixture("song-round-trip.dbt")));
     dialogs.fileAnswers.push_back(path);
-    m.ui().openButton->click();
+    widgetsOf(m).openButton->click();
     pump();
     dialogs.messages.clear();  // the song names a database this data folder lacks
-    m.ui().processButton->click();
+    widgetsOf(m).processButton->click();
     pump();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-    ASSERT_EQ(m.ui().tabs->currentIndex(), 1);
+    ASSERT_EQ(widgetsOf(m).tabs->currentIndex(), 1);
 
     // "[G]Far a[C]way [G]home": each chord starts where its syllable starts
     // on the laid-out page, to the pixel in the shipped monospace font.
     QTextBlock lyric;
-    for (QTextBlock b = m.ui().previewEditor->document()->begin(); b.isValid(); b = b.next())
+    for (QTextBlock b = widgetsOf(m).previewEditor->document()->begin(); b.isValid(); b = b.next())
         if (b.text() == "Far away home")
             lyric = b;
     ASSERT_TRUE(lyric.isValid());
     const QTextBlock chordLine = lyric.previous();
-    m.ui().previewEditor->document()->documentLayout()->documentSize();
+    widgetsOf(m).previewEditor->document()->documentLayout()->documentSize();
     ASSERT_TRUE(chordLine.layout() && chordLine.layout()->lineCount() > 0);
     for (const auto &[chordAt, syllable] : {std::pair{0, "Far"}, std::pair{1, "way"}, std::pair{2, "home"}}) {
         const QStringList names = chordLine.text().split(' ', Qt::SkipEmptyParts);
@@ -372,18 +374,18 @@ TEST_F(ProcessTest, EveryNewPageDrawsItsTitle) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         setting("Send", "Save", c.saveOnProcess);
-        m.process().pageOrder().load(*m.settingsStore);
+        m.process().pageOrder().load(m.settingsStore());
         song({"[G]la", "{soc}", "[D]x", "{eoc}"}, c.what);
         m.previewFile().setModified(c.pageModified);
         if (c.pageModified)
             dialogs.answers.push_back(platform::ModalResult::No);
-        m.ui().tabs->setCurrentIndex(0);
-        m.ui().processButton->click();
+        widgetsOf(m).tabs->setCurrentIndex(0);
+        widgetsOf(m).processButton->click();
         pump();
-        ASSERT_EQ(m.ui().tabs->currentIndex(), 1);
-        const QTextBlock title = m.ui().previewEditor->document()->begin();
+        ASSERT_EQ(widgetsOf(m).tabs->currentIndex(), 1);
+        const QTextBlock title = widgetsOf(m).previewEditor->document()->begin();
         ASSERT_EQ(title.text(), c.what);
-        const QRectF room = m.ui().previewEditor->document()->documentLayout()->blockBoundingRect(title);
+        const QRectF room = widgetsOf(m).previewEditor->document()->documentLayout()->blockBoundingRect(title);
         ASSERT_NE(title.layout(), nullptr);
         EXPECT_EQ(title.layout()->lineCount(), 1);
         EXPECT_GT(room.height(), 20.0);  // the title style is 20 points

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "app/mainwindow/MainCommands.h"
 
 #include "app/mainwindow/RecentFilesSort.h"
 #include "app/mainwindow/RecentFilesMenu.h"
@@ -27,8 +28,8 @@ protected:
     std::unique_ptr<app::RecentFilesEditor> reg;
 
     void openEditor() {
-        reg = std::make_unique<app::RecentFilesEditor>(*main->settingsStore, dialogs);
-        reg->setRecentFiles(main->recentFiles, main.get());
+        reg = std::make_unique<app::RecentFilesEditor>(main->settingsStore(), dialogs);
+        reg->setRecentFiles(main->commands().recentFiles(), main.get());
         reg->show();
     }
     void TearDown() override {
@@ -54,7 +55,7 @@ TEST_F(RecentFilesEditorTest, ShowingListsTheRecentFilesByNameWithTheirPathsInTh
     main = songMain();
     for (const QString &p : {QString("/c/b/Zeta.dbt"), QString("/c/a/alpha.dbt"), QString("/d/Mid.dbt"),
                              QString("/e/Mid.dbt")})
-        main->recentFiles->addItem(p);
+        main->commands().recentFiles()->addItem(p);
     openEditor();
     EXPECT_EQ(items(reg->ui().nameList), QStringList({"Mid.dbt", "Mid.dbt", "Zeta.dbt", "alpha.dbt"}));
     const QStringList paths = reg->paths();
@@ -72,8 +73,8 @@ TEST_F(RecentFilesEditorTest, ShowingListsTheRecentFilesByNameWithTheirPathsInTh
 TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryForGood) {
     main = songMain();
     main->move(90, 60);
-    main->recentFiles->addItem("/s/Keep.dbt");
-    main->recentFiles->addItem("/s/Gone.dbt");
+    main->commands().recentFiles()->addItem("/s/Keep.dbt");
+    main->commands().recentFiles()->addItem("/s/Gone.dbt");
     openEditor();
     reg->ui().nameList->setCurrentRow(int(items(reg->ui().nameList).indexOf("Gone.dbt")));
 
@@ -85,12 +86,12 @@ TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryF
     EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOKCancel);
     const QRect g = main->frameGeometry();
     EXPECT_EQ(dialogs.messages[0].pos, QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
-    EXPECT_EQ(main->recentFiles->items().size(), 2);
+    EXPECT_EQ(main->commands().recentFiles()->items().size(), 2);
     EXPECT_TRUE(reg->isVisible());
 
     dialogs.answers = {ModalResult::OK};
     reg->ui().deleteButton->click();
-    EXPECT_EQ(main->recentFiles->items(), QStringList({"/s/Keep.dbt"}));
+    EXPECT_EQ(main->commands().recentFiles()->items(), QStringList({"/s/Keep.dbt"}));
     EXPECT_FALSE(reg->isVisible());
     reg->show();
     EXPECT_EQ(items(reg->ui().nameList), QStringList({"Keep.dbt"}));
@@ -99,19 +100,19 @@ TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryF
     reg.reset();
     main.reset();
     main = makeMain();
-    EXPECT_EQ(main->recentFiles->items(), QStringList({"/s/Keep.dbt"}));
+    EXPECT_EQ(main->commands().recentFiles()->items(), QStringList({"/s/Keep.dbt"}));
 }
 
 TEST_F(RecentFilesEditorTest, DeleteWithNothingChosenAsksNothingAndRemovesNothing) {
     main = songMain();
-    main->recentFiles->addItem("/s/One.dbt");
+    main->commands().recentFiles()->addItem("/s/One.dbt");
     openEditor();
     reg->ui().nameList->setCurrentRow(-1);
     reg->ui().nameList->clearSelection();
     dialogs.answers = {ModalResult::OK};
     reg->ui().deleteButton->click();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(main->recentFiles->items(), QStringList({"/s/One.dbt"}));
+    EXPECT_EQ(main->commands().recentFiles()->items(), QStringList({"/s/One.dbt"}));
     EXPECT_TRUE(reg->isVisible());
 }
 
@@ -122,7 +123,7 @@ TEST_F(RecentFilesEditorTest, PlaceIsReadWhenCreatedAndWrittenOnClose) {
     EXPECT_EQ(reg->geometry().topLeft(), QPoint(210, 170));
     reg->setGeometry(QRect(QPoint(250, 190), reg->size()));
     reg->close();
-    EXPECT_EQ(main->settingsStore->value("RegEdit", "Left"), "250");
+    EXPECT_EQ(main->settingsStore().value("RegEdit", "Left"), "250");
     // A later show keeps wherever the window was left.
     reg->setGeometry(QRect(QPoint(260, 200), reg->size()));
     reg->show();

@@ -1,4 +1,6 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
+#include "app/mainwindow/MainCommands.h"
 
 #include "app/Program.h"
 #include "app/Provision.h"
@@ -58,7 +60,7 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
         app::MainWindow &m = *program.mainWindow();
         openSong(m, older);
         openSong(m, rock);
-        ASSERT_EQ(m.ui().titleEdit->text(), "Rock");
+        ASSERT_EQ(widgetsOf(m).titleEdit->text(), "Rock");
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         // A change that Exit asks about; the user declines to save it.
         typeAtEnd(m, "\nunsaved line");
@@ -66,7 +68,7 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
         program.showMain();
 
         // Exit from the File menu, inside the running program.
-        QTimer::singleShot(0, program.mainWindow(), [&program] { program.mainWindow()->ui().exitAction->trigger(); });
+        QTimer::singleShot(0, program.mainWindow(), [&program] { widgetsOf(*program.mainWindow()).exitAction->trigger(); });
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -90,17 +92,17 @@ TEST_F(RecentFilesTest, AnOpenedSongIsFirstInTheRecentMenuAfterExitAndOpensFromT
 
     // The next start shows it first, by its file name, and it opens from there.
     auto main = makeMain();
-    ASSERT_EQ(captions(main->ui().recentMenu), QStringList({"Rock && Roll.dbt", "Older.dbt"}));
-    main->ui().recentMenu->actions().first()->trigger();
+    ASSERT_EQ(captions(widgetsOf(*main).recentMenu), QStringList({"Rock && Roll.dbt", "Older.dbt"}));
+    widgetsOf(*main).recentMenu->actions().first()->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(main->ui().titleEdit->text(), "Rock");
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Rock");
     EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Rock"}));
     EXPECT_EQ(main->windowTitle(), "Tavrel - Rock");
 }
 
 TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
     auto main = songMain();
-    EXPECT_TRUE(main->ui().recentMenu->actions().isEmpty());
+    EXPECT_TRUE(widgetsOf(*main).recentMenu->actions().isEmpty());
     const QStringList names = {"a/One.dbt", "b/One.dbt", "Two.dbt", "Song.dbt", "song.dbt", "Three.dbt", "Four.dbt"};
     for (const QString &name : names) {
         const QByteArray title = ("Title of " + name).toUtf8();
@@ -109,50 +111,50 @@ TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     // Seven opened, six kept: the first one is gone; the same name in two
     // folders shows twice, and names that differ in case are two songs.
-    EXPECT_EQ(captions(main->ui().recentMenu),
+    EXPECT_EQ(captions(widgetsOf(*main).recentMenu),
               QStringList({"Four.dbt", "Three.dbt", "song.dbt", "Song.dbt", "Two.dbt", "One.dbt"}));
-    EXPECT_EQ(main->recentFiles->items().last(), songDir + "/b/One.dbt");
+    EXPECT_EQ(main->commands().recentFiles()->items().last(), songDir + "/b/One.dbt");
 
-    main->ui().recentMenu->actions()[3]->trigger();
-    EXPECT_EQ(main->ui().titleEdit->text(), "Title of Song.dbt");
-    main->ui().recentMenu->actions()[2]->trigger();
-    EXPECT_EQ(main->ui().titleEdit->text(), "Title of song.dbt");
-    main->ui().recentMenu->actions()[5]->trigger();
-    EXPECT_EQ(main->ui().titleEdit->text(), "Title of b/One.dbt");
+    widgetsOf(*main).recentMenu->actions()[3]->trigger();
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Title of Song.dbt");
+    widgetsOf(*main).recentMenu->actions()[2]->trigger();
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Title of song.dbt");
+    widgetsOf(*main).recentMenu->actions()[5]->trigger();
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Title of b/One.dbt");
     // Opening one again moves it to the top without a second entry.
     openSong(*main, songDir + "/b/One.dbt");
-    EXPECT_EQ(captions(main->ui().recentMenu),
+    EXPECT_EQ(captions(widgetsOf(*main).recentMenu),
               QStringList({"One.dbt", "Four.dbt", "Three.dbt", "song.dbt", "Song.dbt", "Two.dbt"}));
 
     // A song that is gone is reported by the open and stays in the list.
     ASSERT_TRUE(QFile::remove(songDir + "/Two.dbt"));
-    const QStringList before = main->recentFiles->items();
+    const QStringList before = main->commands().recentFiles()->items();
     dialogs.answers.assign({ModalResult::Cancel});
-    main->ui().recentMenu->actions()[captions(main->ui().recentMenu).indexOf("Two.dbt")]->trigger();
+    widgetsOf(*main).recentMenu->actions()[captions(widgetsOf(*main).recentMenu).indexOf("Two.dbt")]->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::FileNoLongerExists);
-    EXPECT_EQ(main->recentFiles->items(), before);
-    EXPECT_EQ(main->ui().titleEdit->text(), "Title of b/One.dbt");
+    EXPECT_EQ(main->commands().recentFiles()->items(), before);
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Title of b/One.dbt");
 }
 
 TEST_F(RecentFilesTest, OpeningASongEmptiesTheUndoHistory) {
     auto main = songMain();
-    main->ui().songEditor->setFocus();
+    widgetsOf(*main).songEditor->setFocus();
     typeAtEnd(*main, "typed before");
-    ASSERT_TRUE(main->songUndo->canUndo());
-    ASSERT_TRUE(main->ui().undoButton->isEnabled());
+    ASSERT_TRUE(main->commands().songUndo()->canUndo());
+    ASSERT_TRUE(widgetsOf(*main).undoButton->isEnabled());
     dialogs.answers.assign({ModalResult::No});  // not saving what was typed
     openSong(*main, songFile("Fresh.dbt", song("Fresh")));
-    EXPECT_EQ(main->ui().titleEdit->text(), "Fresh");
-    EXPECT_FALSE(main->songUndo->canUndo());
-    EXPECT_FALSE(main->ui().undoButton->isEnabled());
-    EXPECT_FALSE(main->ui().redoButton->isEnabled());
-    main->ui().undoAction->trigger();
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Fresh");
+    EXPECT_FALSE(main->commands().songUndo()->canUndo());
+    EXPECT_FALSE(widgetsOf(*main).undoButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).redoButton->isEnabled());
+    widgetsOf(*main).undoAction->trigger();
     EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Fresh"}));
     // Typing then steps back to the song as loaded, not past it.
     typeAtEnd(*main, "x");
-    EXPECT_TRUE(main->ui().undoButton->isEnabled());
-    main->ui().undoButton->click();
-    main->ui().undoButton->click();
+    EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
+    widgetsOf(*main).undoButton->click();
+    widgetsOf(*main).undoButton->click();
     EXPECT_EQ(editorLines(*main), QStringList({"[G]Far a[C]way, Fresh"}));
 }

@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "sheet/PrintPdfReader.h"
 
 #include "app/mainwindow/PrintActions.h"
@@ -20,9 +21,9 @@ TEST_F(RightToLeftFooterTest, TheTitleDoesNotTurnThePageCountRound) {
     app::MainWindow &m = ready();
     const QString title = QString::fromUtf8("\u05E9\u05D9\u05E8 \u05D4\u05D3\u05E8\u05DA");
     process({QString::fromUtf8("[Am]\u05D1\u05D3\u05E8\u05DA [C]\u05D0\u05E8\u05D5\u05DB\u05D4")}, title);
-    ASSERT_EQ(m.ui().previewPanels[2]->text(), title);
+    ASSERT_EQ(widgetsOf(m).previewPanels[2]->text(), title);
     pdf->answers.push_back(app::PrintChoice{});
-    m.ui().printButton->click();
+    widgetsOf(m).printButton->click();
     pump();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     const PdfDoc printed = readPdf(pdfPath);

@@ -2,6 +2,7 @@
 // one Save writes, and stray NUL bytes do not keep a song shut.
 
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ TEST_F(SongWindowTest, SaveWritesASongInTheEncodingItWasReadIn) {
         openSong(*main, path);
         ASSERT_EQ(editorLines(*main), QStringList{QString::fromUtf8("[G]Ma\u00f1ana")});
         typeAtEnd(*main, "\nmine");
-        main->ui().saveButton->click();
+        widgetsOf(*main).saveButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(TestEnv::readFile(path), c.saved);
     }
@@ -79,7 +80,7 @@ TEST_F(SongWindowTest, ANewSongTakesTheCodePageWhereItFits) {
         else
             dialogs.fileAnswers.push_back(path);
         typeAtEnd(*main, c.typed);
-        main->ui().saveButton->click();
+        widgetsOf(*main).saveButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         const QByteArray bytes = TestEnv::readFile(path);
         EXPECT_TRUE(bytes.endsWith(c.ending)) << bytes.toStdString();
@@ -98,11 +99,11 @@ TEST_F(SongWindowTest, AFewStrayNulBytesAreDroppedWithOneMessage) {
         dialogs.messages.clear();
         dialogs.fileAnswers.push_back(path);
         if (path.endsWith(".dbt"))
-            main->ui().openButton->click();
+            widgetsOf(*main).openButton->click();
         else
-            main->ui().openChordProAction->trigger();
+            widgetsOf(*main).openChordProAction->trigger();
         const int nuls = path.endsWith(".dbt") ? 2 : 1;
-        EXPECT_EQ(main->ui().titleEdit->text(), "Nul");
+        EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Nul");
         EXPECT_EQ(editorLines(*main).value(0), "[G]Words");
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         const QString text = dialogs.messages[0].text;
@@ -117,5 +118,5 @@ TEST_F(SongWindowTest, AFewStrayNulBytesAreDroppedWithOneMessage) {
     openSong(*main, songCopy("song-binary-nul.dbt"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("binary data")) << dialogs.messages[0].text.toStdString();
-    EXPECT_EQ(main->ui().titleEdit->text(), "Nul");
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Nul");
 }

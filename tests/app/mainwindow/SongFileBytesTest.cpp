@@ -3,6 +3,7 @@
 // it; the line ends stay the ones the song was read with.
 
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -46,7 +47,7 @@ TEST_F(SongWindowTest, APlainAsciiSongThatGainsAnAccentIsSavedAsUtf8) {
         const QString path = songFile("plain.dbt", c.read);
         openSong(*main, path);
         typeAtEnd(*main, QString::fromUtf8("\ncaf\u00e9"));
-        main->ui().saveButton->click();
+        widgetsOf(*main).saveButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(TestEnv::readFile(path).toHex(' ').toStdString(), c.saved.toHex(' ').toStdString());
     }
@@ -63,7 +64,7 @@ TEST_F(SongWindowTest, APlainAsciiSongThatGainsAnAccentIsSavedAsUtf8) {
     const QString path = songFile("ascii.dbt", "{t:Plain}\n[G]la la\n");
     openSong(*main, path);
     typeAtEnd(*main, QString::fromUtf8("\ncaf\u00e9"));
-    main->ui().saveButton->click();
+    widgetsOf(*main).saveButton->click();
     file.start(fileTool, {"--brief", "--mime-encoding", path});
     ASSERT_TRUE(file.waitForFinished(10000));
     EXPECT_EQ(file.readAllStandardOutput().trimmed().toStdString(), "utf-8");
@@ -91,7 +92,7 @@ TEST_F(SongWindowTest, SaveKeepsTheLineEndsTheSongWasReadWith) {
         const QString path = songFile("ends.dbt", c.read);
         openSong(*main, path);
         typeAtEnd(*main, "\nmore");
-        main->ui().saveButton->click();
+        widgetsOf(*main).saveButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(TestEnv::readFile(path).toHex(' ').toStdString(), c.saved.toHex(' ').toStdString());
     }
@@ -99,12 +100,12 @@ TEST_F(SongWindowTest, SaveKeepsTheLineEndsTheSongWasReadWith) {
     // A new song, and one after New, take CRLF as before.
     auto main = songMain();
     openSong(*main, songFile("lf.dbt", "{t:Plain}\n[G]la la\n"));
-    main->ui().newButton->click();
-    ASSERT_TRUE(main->ui().songEditor->toPlainText().isEmpty());
-    main->ui().titleEdit->setText("Plain");
+    widgetsOf(*main).newButton->click();
+    ASSERT_TRUE(widgetsOf(*main).songEditor->toPlainText().isEmpty());
+    widgetsOf(*main).titleEdit->setText("Plain");
     typeAtEnd(*main, "[G]la la");
     const QString path = songDir + "/Plain.dbt";
     dialogs.fileAnswers.push_back(path);
-    main->ui().saveButton->click();
+    widgetsOf(*main).saveButton->click();
     EXPECT_EQ(TestEnv::readFile(path), header("\r\n") + body);
 }

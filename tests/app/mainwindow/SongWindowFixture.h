@@ -5,6 +5,7 @@
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -56,22 +57,22 @@ protected:
 
     void openSong(app::MainWindow &main, const QString &path) {
         dialogs.fileAnswers.push_back(path);
-        main.ui().openButton->click();
+        widgetsOf(main).openButton->click();
     }
 
     static QStringList editorLines(const app::MainWindow &main) {
-        return app::MainSongHost::linesOf(main.ui().songEditor);
+        return app::MainSongHost::linesOf(widgetsOf(main).songEditor);
     }
 
     // What a user's typing does: an edit through the editor's cursor.
     static void typeAtEnd(app::MainWindow &main, const QString &text) {
-        QTextCursor c = main.ui().songEditor->textCursor();
+        QTextCursor c = widgetsOf(main).songEditor->textCursor();
         c.movePosition(QTextCursor::End);
-        main.ui().songEditor->setTextCursor(c);
-        main.ui().songEditor->insertPlainText(text);
+        widgetsOf(main).songEditor->setTextCursor(c);
+        widgetsOf(main).songEditor->insertPlainText(text);
     }
 
-    static QString mark(const app::MainWindow &main) { return main.ui().songPanels[1]->text(); }
+    static QString mark(const app::MainWindow &main) { return widgetsOf(main).songPanels[1]->text(); }
 
     // The lines of a fixture from its ninth on: the body Open puts in the editor.
     static QStringList fixtureBody(const QString &fixture) {

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
@@ -36,26 +37,26 @@ TEST_F(SongWindowTest, OpenFillsTheHeaderEditorPanelsAndLabel) {
     EXPECT_EQ(dialogs.fileRequests[0].title, "Open Song Files");
     EXPECT_EQ(dialogs.fileRequests[0].directory, songDir);
 
-    EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
-    EXPECT_EQ(main->ui().authorEdit->text(), "A. Writer");
-    EXPECT_EQ(main->ui().copyrightEdit->text(), "(c) 2021 Somebody");
-    EXPECT_EQ(main->ui().ccliEdit->text(), "7654321");
-    EXPECT_EQ(main->ui().keyEdit->text(), "G");
-    EXPECT_EQ(main->ui().bpmEdit->text(), "92");
-    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 2");
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Far Away");
+    EXPECT_EQ(widgetsOf(*main).authorEdit->text(), "A. Writer");
+    EXPECT_EQ(widgetsOf(*main).copyrightEdit->text(), "(c) 2021 Somebody");
+    EXPECT_EQ(widgetsOf(*main).ccliEdit->text(), "7654321");
+    EXPECT_EQ(widgetsOf(*main).keyEdit->text(), "G");
+    EXPECT_EQ(widgetsOf(*main).bpmEdit->text(), "92");
+    EXPECT_EQ(widgetsOf(*main).capoBox->currentText(), "Capo 2");
 
     const QStringList body = fixtureBody(kSongRoundTrip);
     EXPECT_EQ(editorLines(*main), body);
     EXPECT_EQ(main->windowTitle(), "Tavrel - Far Away");
-    EXPECT_EQ(main->ui().songPanels[0]->text(), QString::number(body.size()) + ": Lines");
+    EXPECT_EQ(widgetsOf(*main).songPanels[0]->text(), QString::number(body.size()) + ": Lines");
     EXPECT_EQ(mark(*main), "");
-    EXPECT_EQ(main->ui().songPanels[2]->text(), "song-round-trip");
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: Chord");
-    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
-    EXPECT_FALSE(main->ui().reloadButton->isEnabled());
+    EXPECT_EQ(widgetsOf(*main).songPanels[2]->text(), "song-round-trip");
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Chord");
+    EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
+    EXPECT_FALSE(widgetsOf(*main).reloadButton->isEnabled());
     EXPECT_EQ(recent, QStringList{path});
-    EXPECT_FALSE(main->suppressModified);
-    EXPECT_FALSE(main->Updating);
+    EXPECT_FALSE(main->suppressModified());
+    EXPECT_FALSE(main->updating());
 }
 
 TEST_F(SongWindowTest, EditingMarksTheSongAndSaveWritesItByteForByte) {
@@ -63,24 +64,24 @@ TEST_F(SongWindowTest, EditingMarksTheSongAndSaveWritesItByteForByte) {
     const QString path = songCopy(kSongRoundTrip, "My.Song.v2.dbt");
     const QByteArray original = TestEnv::readFile(path);
     openSong(*main, path);
-    EXPECT_EQ(main->ui().songPanels[2]->text(), "My.Song.v2");
+    EXPECT_EQ(widgetsOf(*main).songPanels[2]->text(), "My.Song.v2");
 
     // An untouched song saves as the very file it came from.
-    main->ui().saveButton->click();
+    widgetsOf(*main).saveButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(TestEnv::readFile(path), original);
 
     typeAtEnd(*main, "\nla la");
     EXPECT_EQ(mark(*main), "File has been modified");
-    EXPECT_TRUE(main->ui().songEditor->document()->isModified());
-    EXPECT_EQ(main->ui().songPanels[0]->text(), QString::number(fixtureBody(kSongRoundTrip).size() + 1) + ": Lines");
+    EXPECT_TRUE(widgetsOf(*main).songEditor->document()->isModified());
+    EXPECT_EQ(widgetsOf(*main).songPanels[0]->text(), QString::number(fixtureBody(kSongRoundTrip).size() + 1) + ": Lines");
 
-    main->ui().saveAction->trigger();
+    widgetsOf(*main).saveAction->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(dialogs.fileRequests.size() == 1u) << "Save asked for a name";
     EXPECT_EQ(TestEnv::readFile(path), original + "la la\r\n");
     EXPECT_EQ(mark(*main), "");
-    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
+    EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
     EXPECT_FALSE(QFileInfo::exists(songDir + "/My.dbt"));
 }
 
@@ -92,13 +93,13 @@ TEST_F(SongWindowTest, TextTheEditorWouldNormaliseSurvivesOpenAndSave) {
     const QString path = songFile("spaces.dbt", bytes);
     openSong(*main, path);
     ASSERT_EQ(editorLines(*main), (QStringList{QString::fromUtf8("[G]one\u00A0two"), ""}));
-    main->ui().saveButton->click();
+    widgetsOf(*main).saveButton->click();
     EXPECT_EQ(TestEnv::readFile(path), bytes);
 
     // Text beyond the 8-bit code page comes back from a reopen unchanged.
     typeAtEnd(*main, QString::fromUtf8("\n{ll:\u03A9 \u20AC \u4E2D}"));
-    main->ui().saveButton->click();
-    main->ui().newButton->click();
+    widgetsOf(*main).saveButton->click();
+    widgetsOf(*main).newButton->click();
     ASSERT_TRUE(editorLines(*main).isEmpty());
     openSong(*main, path);
     EXPECT_EQ(editorLines(*main).last(), QString::fromUtf8("{ll:\u03A9 \u20AC \u4E2D}"));
@@ -114,20 +115,20 @@ TEST_F(SongWindowTest, LineCountFollowsTheEditor) {
         {"one\n\n", "2: Lines"}, {"", "0: Lines"},
     };
     for (const auto &c : cases) {
-        main->ui().songEditor->setPlainText(c.text);
-        EXPECT_EQ(main->ui().songPanels[0]->text(), c.panel) << c.text;
+        widgetsOf(*main).songEditor->setPlainText(c.text);
+        EXPECT_EQ(widgetsOf(*main).songPanels[0]->text(), c.panel) << c.text;
     }
     // An editor emptied by hand keeps its mark; a program change under
     // suppressModified clears it.
-    main->ui().songEditor->setPlainText("typed");
+    widgetsOf(*main).songEditor->setPlainText("typed");
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->ui().songEditor->setPlainText("");
+    widgetsOf(*main).songEditor->setPlainText("");
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->suppressModified = true;
-    main->ui().songEditor->setPlainText("by program");
-    main->suppressModified = false;
+    main->setSuppressModified(true);
+    widgetsOf(*main).songEditor->setPlainText("by program");
+    main->setSuppressModified(false);
     EXPECT_EQ(mark(*main), "");
-    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
+    EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
 }
 
 TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
@@ -151,22 +152,22 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         std::function<void(MainWindow &)> act;
         QString message;
     } cases[] = {
-        {"open on the Preview tab", [](MainWindow &m) { m.ui().tabs->setCurrentIndex(1); },
-         [](MainWindow &m) { m.ui().openButton->click(); }, SongCommands::NotOnThisTab},
-        {"new on the Preview tab", [](MainWindow &m) { m.ui().tabs->setCurrentIndex(1); },
-         [](MainWindow &m) { m.ui().newAction->trigger(); }, SongCommands::NotOnThisTab},
-        {"import on the Preview tab", [](MainWindow &m) { m.ui().tabs->setCurrentIndex(1); },
-         [](MainWindow &m) { m.ui().openChordProAction->trigger(); }, SongCommands::NotOnThisTab},
-        {"open in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
-         [](MainWindow &m) { m.ui().openAction->trigger(); }, SongCommands::ChangeFormatButton},
-        {"import in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
-         [](MainWindow &m) { m.ui().openProAction->trigger(); }, SongCommands::ChangeFormatButton},
-        {"recent open in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
+        {"open on the Preview tab", [](MainWindow &m) { widgetsOf(m).tabs->setCurrentIndex(1); },
+         [](MainWindow &m) { widgetsOf(m).openButton->click(); }, SongCommands::NotOnThisTab},
+        {"new on the Preview tab", [](MainWindow &m) { widgetsOf(m).tabs->setCurrentIndex(1); },
+         [](MainWindow &m) { widgetsOf(m).newAction->trigger(); }, SongCommands::NotOnThisTab},
+        {"import on the Preview tab", [](MainWindow &m) { widgetsOf(m).tabs->setCurrentIndex(1); },
+         [](MainWindow &m) { widgetsOf(m).openChordProAction->trigger(); }, SongCommands::NotOnThisTab},
+        {"open in the formatted view", [](MainWindow &m) { widgetsOf(m).formatButton->click(); },
+         [](MainWindow &m) { widgetsOf(m).openAction->trigger(); }, SongCommands::ChangeFormatButton},
+        {"import in the formatted view", [](MainWindow &m) { widgetsOf(m).formatButton->click(); },
+         [](MainWindow &m) { widgetsOf(m).openProAction->trigger(); }, SongCommands::ChangeFormatButton},
+        {"recent open in the formatted view", [](MainWindow &m) { widgetsOf(m).formatButton->click(); },
          [&](MainWindow &m) { m.openRecentFile(path); }, SongCommands::ChangeFormatButton},
-        {"save in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
-         [](MainWindow &m) { m.ui().saveButton->click(); }, SongCommands::MustBeUnformatted},
-        {"save as in the formatted view", [](MainWindow &m) { m.ui().formatButton->click(); },
-         [](MainWindow &m) { m.ui().saveAsAction->trigger(); }, SongCommands::MustBeUnformatted},
+        {"save in the formatted view", [](MainWindow &m) { widgetsOf(m).formatButton->click(); },
+         [](MainWindow &m) { widgetsOf(m).saveButton->click(); }, SongCommands::MustBeUnformatted},
+        {"save as in the formatted view", [](MainWindow &m) { widgetsOf(m).formatButton->click(); },
+         [](MainWindow &m) { widgetsOf(m).saveAsAction->trigger(); }, SongCommands::MustBeUnformatted},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,31 +184,31 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         EXPECT_EQ(dialogs.messages[0].pos, main->dialogPos());
         EXPECT_TRUE(dialogs.fileRequests.empty());
         EXPECT_EQ(editorLines(*main), before);
-        EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
+        EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Far Away");
         EXPECT_EQ(mark(*main), "File has been modified");
         EXPECT_EQ(TestEnv::readFile(path), original);
-        EXPECT_FALSE(main->suppressModified);
+        EXPECT_FALSE(main->suppressModified());
         // Back to a plain Editor tab for the next case, discarding the edit.
         if (main->songs().isFormatted())
-            main->ui().formatButton->click();
-        main->ui().tabs->setCurrentIndex(0);
+            widgetsOf(*main).formatButton->click();
+        widgetsOf(*main).tabs->setCurrentIndex(0);
         dialogs.fileAnswers.clear();
         dialogs.answers.push_back(ModalResult::No);
     }
     EXPECT_EQ(previewSaves(), 0);
 
     // On the Preview tab, Save belongs to the Preview document.
-    main->ui().tabs->setCurrentIndex(1);
-    main->ui().saveButton->click();
+    widgetsOf(*main).tabs->setCurrentIndex(1);
+    widgetsOf(*main).saveButton->click();
     EXPECT_EQ(previewSaves(), 1);
     EXPECT_EQ(TestEnv::readFile(path), original);
 
-    main->ui().tabs->setCurrentIndex(0);
+    widgetsOf(*main).tabs->setCurrentIndex(0);
     dialogs.messages.clear();
     dialogs.answers.clear();
     dialogs.answers.push_back(ModalResult::No);  // discards the edit
-    main->ui().newButton->click();
-    main->ui().saveButton->click();
+    widgetsOf(*main).newButton->click();
+    widgetsOf(*main).saveButton->click();
     EXPECT_EQ(dialogs.lastText(), SongCommands::NoFileLoaded);
 }
 
@@ -224,12 +225,12 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
     } cases[] = {
         {"open, save question cancelled", {ModalResult::Cancel}, [&](MainWindow &m) { 
              dialogs.fileAnswers.push_back(other);
-             m.ui().openButton->click(); }},
-        {"open, not saved, dialog cancelled", {ModalResult::No}, [](MainWindow &m) { m.ui().openButton->click(); }},
-        {"new, question cancelled", {ModalResult::Cancel}, [](MainWindow &m) { m.ui().newButton->click(); }},
+             widgetsOf(m).openButton->click(); }},
+        {"open, not saved, dialog cancelled", {ModalResult::No}, [](MainWindow &m) { widgetsOf(m).openButton->click(); }},
+        {"new, question cancelled", {ModalResult::Cancel}, [](MainWindow &m) { widgetsOf(m).newButton->click(); }},
         {"import, save question cancelled", {ModalResult::Cancel}, [&](MainWindow &m) {
              dialogs.fileAnswers.push_back(other);
-             m.ui().openChordProAction->trigger(); }},
+             widgetsOf(m).openChordProAction->trigger(); }},
         {"recent open, save question cancelled", {ModalResult::Cancel},
          [&](MainWindow &m) { m.openRecentFile(other); }},
         {"close, save question cancelled", {ModalResult::Cancel},
@@ -243,8 +244,8 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
         dialogs.answers.assign(c.answers.begin(), c.answers.end());
         c.act(*main);
         EXPECT_EQ(editorLines(*main), edited);
-        EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
-        EXPECT_EQ(main->ui().songPanels[2]->text(), "song-round-trip");
+        EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Far Away");
+        EXPECT_EQ(widgetsOf(*main).songPanels[2]->text(), "song-round-trip");
         EXPECT_EQ(mark(*main), "File has been modified");
         EXPECT_EQ(TestEnv::readFile(path), original);
         dialogs.fileAnswers.clear();
@@ -259,31 +260,31 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
 TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     auto main = songMain();
     openSong(*main, songCopy(kSongRoundTrip));
-    main->ui().formatButton->click();
-    main->ui().formatButton->click();
-    main->ui().formatButton->click();  // formatted, then New puts the view back
+    widgetsOf(*main).formatButton->click();
+    widgetsOf(*main).formatButton->click();
+    widgetsOf(*main).formatButton->click();  // formatted, then New puts the view back
     ASSERT_TRUE(main->songs().isFormatted());
     // New from the formatted view: the song is unmodified, so nothing is asked.
-    main->ui().newButton->click();
+    widgetsOf(*main).newButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(editorLines(*main).isEmpty());
-    for (QLineEdit *e : {main->ui().titleEdit, main->ui().authorEdit, main->ui().copyrightEdit, main->ui().ccliEdit,
-                         main->ui().keyEdit, main->ui().bpmEdit})
+    for (QLineEdit *e : {widgetsOf(*main).titleEdit, widgetsOf(*main).authorEdit, widgetsOf(*main).copyrightEdit, widgetsOf(*main).ccliEdit,
+                         widgetsOf(*main).keyEdit, widgetsOf(*main).bpmEdit})
         EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
-    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 0");
+    EXPECT_EQ(widgetsOf(*main).capoBox->currentText(), "Capo 0");
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(main->ui().songPanels[i]->text(), "") << i;
+        EXPECT_EQ(widgetsOf(*main).songPanels[i]->text(), "") << i;
     EXPECT_FALSE(main->songs().isFormatted());
-    EXPECT_EQ(main->ui().formatButton->property("Tag").toInt(), 50);
-    EXPECT_EQ(main->ui().formatButton->toolTip(), "Format file");
-    EXPECT_TRUE(main->ui().formatAction->isEnabled());
-    EXPECT_FALSE(main->ui().unformatAction->isEnabled());
+    EXPECT_EQ(widgetsOf(*main).formatButton->property("Tag").toInt(), 50);
+    EXPECT_EQ(widgetsOf(*main).formatButton->toolTip(), "Format file");
+    EXPECT_TRUE(widgetsOf(*main).formatAction->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).unformatAction->isEnabled());
 
     dialogs.fileRequests.clear();
-    main->ui().titleEdit->setText("Road/Song");
+    widgetsOf(*main).titleEdit->setText("Road/Song");
     typeAtEnd(*main, "[G]new words");
     dialogs.fileAnswers.push_back(songDir + "/Road Song");
-    main->ui().saveButton->click();  // no name yet: Save asks
+    widgetsOf(*main).saveButton->click();  // no name yet: Save asks
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const QString dialogDir = dialogs.fileRequests[0].directory;
     EXPECT_EQ(dialogs.fileRequests[0].title, "Save Tavrel Files");
@@ -292,14 +293,14 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     const QString saved = songDir + "/Road Song.dbt";
     ASSERT_TRUE(QFileInfo::exists(saved));
     EXPECT_EQ(main->windowTitle(), "Tavrel - Road Song");
-    EXPECT_EQ(main->ui().songPanels[2]->text(), "Road Song");
+    EXPECT_EQ(widgetsOf(*main).songPanels[2]->text(), "Road Song");
     EXPECT_EQ(mark(*main), "");
     EXPECT_EQ(TestEnv::readFile(saved), "{t:Road/Song}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
                                         "{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n[G]new words\r\n");
 
     // The next Save writes the same file without asking.
     typeAtEnd(*main, "\nmore");
-    main->ui().saveButton->click();
+    widgetsOf(*main).saveButton->click();
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(TestEnv::readFile(saved).endsWith("[G]new words\r\nmore\r\n"));
 }
@@ -318,27 +319,27 @@ TEST_F(SongWindowTest, NewSongFileNamesNoSongInTheTitleAndLeavesNothingToRedo) {
     };
     auto *editMenu = main->findChild<QMenu *>("Edit1");
     ASSERT_NE(editMenu, nullptr);
-    EXPECT_FALSE(redoOffered(editMenu, main->ui().redoAction));
+    EXPECT_FALSE(redoOffered(editMenu, widgetsOf(*main).redoAction));
     typeAtEnd(*main, "\nla la");
-    main->ui().undoButton->click();
-    ASSERT_TRUE(main->ui().redoButton->isEnabled());
-    EXPECT_TRUE(redoOffered(editMenu, main->ui().redoAction));
-    EXPECT_TRUE(redoOffered(main->ui().songEditorMenu, main->ui().songRedoItem));
+    widgetsOf(*main).undoButton->click();
+    ASSERT_TRUE(widgetsOf(*main).redoButton->isEnabled());
+    EXPECT_TRUE(redoOffered(editMenu, widgetsOf(*main).redoAction));
+    EXPECT_TRUE(redoOffered(widgetsOf(*main).songEditorMenu, widgetsOf(*main).songRedoItem));
 
     dialogs.answers.push_back(ModalResult::No);  // do not save the change
-    main->ui().newAction->trigger();
+    widgetsOf(*main).newAction->trigger();
     EXPECT_TRUE(editorLines(*main).isEmpty());
     EXPECT_EQ(main->windowTitle(), "Tavrel");
-    EXPECT_FALSE(main->ui().redoButton->isEnabled());
-    EXPECT_FALSE(redoOffered(editMenu, main->ui().redoAction));
-    EXPECT_FALSE(redoOffered(main->ui().songEditorMenu, main->ui().songRedoItem));
+    EXPECT_FALSE(widgetsOf(*main).redoButton->isEnabled());
+    EXPECT_FALSE(redoOffered(editMenu, widgetsOf(*main).redoAction));
+    EXPECT_FALSE(redoOffered(widgetsOf(*main).songEditorMenu, widgetsOf(*main).songRedoItem));
 
     // On the Preview tab the Edit menu's Redo is the page's.
-    main->ui().tabs->setCurrentIndex(1);
-    QTextCursor(main->ui().previewEditor->document()).insertText("page");
-    main->ui().previewEditor->undo();
-    ASSERT_TRUE(main->ui().previewEditor->document()->isRedoAvailable());
-    EXPECT_TRUE(redoOffered(editMenu, main->ui().redoAction));
+    widgetsOf(*main).tabs->setCurrentIndex(1);
+    QTextCursor(widgetsOf(*main).previewEditor->document()).insertText("page");
+    widgetsOf(*main).previewEditor->undo();
+    ASSERT_TRUE(widgetsOf(*main).previewEditor->document()->isRedoAvailable());
+    EXPECT_TRUE(redoOffered(editMenu, widgetsOf(*main).redoAction));
 }
 
 TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
@@ -346,17 +347,17 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     // Both menu items import; each offers its own kind of file.
     const QString pro = songFile("short.pro", "{title: Short}\r\n[A]la\r\n");
     dialogs.fileAnswers.push_back(pro);
-    main->ui().openProAction->trigger();
+    widgetsOf(*main).openProAction->trigger();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(dialogs.fileRequests[0].filter.contains("*.pro"));
-    EXPECT_EQ(main->ui().titleEdit->text(), "Short");
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Short");
     EXPECT_EQ(editorLines(*main), QStringList{"[A]la"});
 
     dialogs.fileRequests.clear();
     openSong(*main, songCopy(kSongRoundTrip));
     const QString source = songCopy("chordpro-full-song.chopro");
     dialogs.fileAnswers.push_back(source);
-    main->ui().openChordProAction->trigger();
+    widgetsOf(*main).openChordProAction->trigger();
     // One message names the directives that had no place in the song.
     ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
     EXPECT_TRUE(dialogs.messages[0].text.contains("{define} 1")) << messageTexts().join(" | ").toStdString();
@@ -364,12 +365,12 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
     ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_TRUE(dialogs.fileRequests[1].filter.contains("*.chopro"));
 
-    EXPECT_EQ(main->ui().titleEdit->text(), "Morning Road");
-    EXPECT_EQ(main->ui().authorEdit->text(), "Words by J. Doe");
-    EXPECT_EQ(main->ui().keyEdit->text(), "G");
-    EXPECT_EQ(main->ui().bpmEdit->text(), "96");
-    EXPECT_EQ(main->ui().copyrightEdit->text(), "2024 Example Music");
-    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 2");
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Morning Road");
+    EXPECT_EQ(widgetsOf(*main).authorEdit->text(), "Words by J. Doe");
+    EXPECT_EQ(widgetsOf(*main).keyEdit->text(), "G");
+    EXPECT_EQ(widgetsOf(*main).bpmEdit->text(), "96");
+    EXPECT_EQ(widgetsOf(*main).copyrightEdit->text(), "2024 Example Music");
+    EXPECT_EQ(widgetsOf(*main).capoBox->currentText(), "Capo 2");
     EXPECT_EQ(editorLines(*main),
               (QStringList{"{comment: Play softly}", "{c:Verse 1}", "[G]Down the morning [C]road",
                            "[G]Walking [D]slow", "", "{soc}", "[C]Sing it [G]loud", "[D]Sing it [G]now", "{eoc}",
@@ -377,12 +378,12 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
                            "{eoc}"}));
     EXPECT_EQ(mark(*main), "");
     // No earlier song's name is left for Save to overwrite.
-    EXPECT_EQ(main->ui().songPanels[2]->text(), "");
+    EXPECT_EQ(widgetsOf(*main).songPanels[2]->text(), "");
     EXPECT_EQ(main->windowTitle(), "Tavrel - Morning Road");
 
     const QByteArray earlier = TestEnv::readFile(songDir + "/song-round-trip.dbt");
     typeAtEnd(*main, "\nmine");
-    main->ui().saveButton->click();
+    widgetsOf(*main).saveButton->click();
     ASSERT_EQ(dialogs.fileRequests.size(), 3u);
     EXPECT_EQ(dialogs.fileRequests[2].title, "Save Tavrel Files");
     EXPECT_EQ(dialogs.fileRequests[2].defaultName, "Morning Road.dbt");
@@ -413,15 +414,15 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen[1], (QPair<QString, QString>{"Mine", "6str"}));
-    EXPECT_EQ(main->ui().titleEdit->text(), "Recent");
-    EXPECT_EQ(main->ui().capoBox->currentText(), "Capo 3");
+    EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Recent");
+    EXPECT_EQ(widgetsOf(*main).capoBox->currentText(), "Capo 3");
     EXPECT_EQ(main->windowTitle(), "Tavrel - Recent");
     EXPECT_EQ(editorLines(*main), QStringList{"[Am]words"});
 
     // Save writes the file that was opened. The library did not take the
     // song's database (it stays on its own), so the song keeps naming its own.
     typeAtEnd(*main, "\nmore");
-    main->ui().saveButton->click();
+    widgetsOf(*main).saveButton->click();
     EXPECT_TRUE(dialogs.fileRequests.size() == 1u) << "Save asked for a name";
     EXPECT_EQ(TestEnv::readFile(recent), "{t:Recent}\r\n{st:}\r\n{cr:}\r\n{ccli:}\r\n{k:}\r\n{b:}\r\n"
                                          "{ca:Capo 3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\nmore\r\n");
@@ -446,8 +447,8 @@ TEST_F(SongWindowTest, DefaultHandOffWritesTheLabelAndSaveNamesTheSongsDatabase)
     openSong(*main, uke);
     // Without a library to look it up, the song keeps its own spelling, which
     // a library finds again by its cleaned form "GCEA".
-    EXPECT_EQ(main->ui().databaseLabel->text(), "Database: G-C-E-A");
-    main->ui().saveButton->click();
+    EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: G-C-E-A");
+    widgetsOf(*main).saveButton->click();
     // No library took the song's database: the song keeps its name and family.
     EXPECT_TRUE(TestEnv::readFile(uke).contains("\r\n{cdb:G-C-E-A.dat|4str}\r\n"));
 }
@@ -471,12 +472,12 @@ TEST_F(SongWindowTest, AFileThatCannotBeOpenedIsReportedAndTheSongStays) {
         EXPECT_TRUE(dialogs.messages[1].text.contains(QFileInfo(bad).fileName()))
             << dialogs.messages[1].text.toStdString();
         EXPECT_EQ(editorLines(*main), edited);
-        EXPECT_EQ(main->ui().titleEdit->text(), "Far Away");
-        EXPECT_EQ(main->ui().songPanels[2]->text(), "song-round-trip");
+        EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Far Away");
+        EXPECT_EQ(widgetsOf(*main).songPanels[2]->text(), "song-round-trip");
         EXPECT_EQ(mark(*main), "File has been modified");
     }
     // Save still writes the song's own file.
-    main->ui().saveButton->click();
+    widgetsOf(*main).saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).endsWith("[C]mine\r\n"));
 }
 
@@ -487,16 +488,16 @@ TEST_F(SongWindowTest, ExitAsksBeforeAModifiedSongIsLost) {
     const QString path = songCopy(kSongRoundTrip);
     const QByteArray original = TestEnv::readFile(path);
     int exits = 0;
-    main->mainCommands->exitApplication = [&] { ++exits; };
+    main->commands().exitApplication = [&] { ++exits; };
 
-    main->ui().exitAction->trigger();
+    widgetsOf(*main).exitAction->trigger();
     EXPECT_EQ(exits, 1) << "an empty, unmodified song ends the run at once";
     EXPECT_TRUE(dialogs.messages.empty());
 
     openSong(*main, path);
     typeAtEnd(*main, "\n[C]mine");
     dialogs.answers.assign({ModalResult::Cancel});
-    main->ui().exitAction->trigger();
+    widgetsOf(*main).exitAction->trigger();
     EXPECT_EQ(exits, 1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Confirmation);
@@ -504,7 +505,7 @@ TEST_F(SongWindowTest, ExitAsksBeforeAModifiedSongIsLost) {
     EXPECT_EQ(mark(*main), "File has been modified");
 
     dialogs.answers.assign({ModalResult::Yes});
-    main->ui().exitAction->trigger();
+    widgetsOf(*main).exitAction->trigger();
     EXPECT_EQ(exits, 2);
     EXPECT_EQ(TestEnv::readFile(path), original + "[C]mine\r\n");
 }

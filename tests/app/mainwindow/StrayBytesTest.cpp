@@ -3,6 +3,7 @@
 // such, not called binary data.
 
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -33,12 +34,12 @@ TEST_F(SongWindowTest, StrayControlBytesAreDroppedWithOneMessage) {
         const QString path = songFile(c.file, c.bytes);
         dialogs.fileAnswers.push_back(path);
         if (path.endsWith(".dbt"))
-            main->ui().openButton->click();
+            widgetsOf(*main).openButton->click();
         else
-            main->ui().openChordProAction->trigger();
+            widgetsOf(*main).openChordProAction->trigger();
 
         // The chords stand where they stood; the tab is text and stays.
-        EXPECT_EQ(main->ui().titleEdit->text(), "Ctl");
+        EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Ctl");
         EXPECT_EQ(editorLines(*main).join(" / ").toStdString(), "[G]Words [C]on / [D]and\tmore");
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         const QString text = dialogs.messages[0].text;
@@ -55,7 +56,7 @@ TEST_F(SongWindowTest, StrayControlBytesAreDroppedWithOneMessage) {
     const QString path = songFile("esc.dbt", "{t:Ctl}\n[G]Wo\x1Brds\n");
     openSong(*main, path);
     typeAtEnd(*main, "!");
-    main->ui().saveButton->click();
+    widgetsOf(*main).saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).endsWith("}\n[G]Words!\n")) << TestEnv::readFile(path).toStdString();
 }
 
@@ -77,7 +78,7 @@ TEST_F(SongWindowTest, Utf16WithoutAMarkIsNamedNotCalledBinary) {
         EXPECT_FALSE(text.contains("binary")) << text.toStdString();
         // Nothing of the file reached the editor.
         EXPECT_EQ(editorLines(*main), QStringList{"[G]kept"});
-        EXPECT_EQ(main->ui().titleEdit->text(), "Before");
+        EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Before");
     }
     // A binary file is still refused as one.
     dialogs.messages.clear();

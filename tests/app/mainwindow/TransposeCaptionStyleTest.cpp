@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/StyleManager.h"
 
@@ -11,7 +12,7 @@ namespace {
 // the room they ask for.
 QStringList squeezed(const app::MainWindow &m) {
     QStringList out;
-    const QList<QWidget *> row = m.ui().songToolbar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> row = widgetsOf(m).songToolbar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *w : row) {
         if (!w->isVisible())
             continue;
@@ -42,7 +43,7 @@ TEST_F(SongWindowTest, TheTransposeCaptionIsWholeUnderEveryStyle) {
     for (const char *file : {"Daylight.qss", "Nightfall.qss", "HighContrast.qss"})
         ASSERT_TRUE(main->styles().loadIfStyle(TestEnv::shippedData(QStringLiteral("Styles/") + file))) << file;
     ASSERT_EQ(main->styles().styleNames(), (QStringList{"Windows", "Daylight", "Nightfall", "High Contrast"}));
-    QToolButton *transpose = main->ui().transposeButton;
+    QToolButton *transpose = widgetsOf(*main).transposeButton;
     for (const QString &style : main->styles().styleNames()) {
         SCOPED_TRACE(style.toStdString());
         // As the style chooser applies it.

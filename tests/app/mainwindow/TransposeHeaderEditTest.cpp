@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "songtext/SongCommands.h"
 
@@ -21,14 +22,14 @@ TEST_F(SongWindowTest, AHeaderEditDuringTranspositionKeepsTheSongMarked) {
         std::function<QString(const MainWindow &)> shown;
         QString expected;
     } cases[] = {
-        {"Title", [](MainWindow &m) { typeInto(m.ui().titleEdit, "Amazing Too"); },
-         [](const MainWindow &m) { return m.ui().titleEdit->text(); }, "Amazing Too"},
-        {"Author", [](MainWindow &m) { typeInto(m.ui().authorEdit, "J. Newton"); },
-         [](const MainWindow &m) { return m.ui().authorEdit->text(); }, "J. Newton"},
-        {"Tempo", [](MainWindow &m) { typeInto(m.ui().bpmEdit, "72"); },
-         [](const MainWindow &m) { return m.ui().bpmEdit->text(); }, "72"},
-        {"Capo", [](MainWindow &m) { QTest::keyClick(m.ui().capoBox, Qt::Key_Down); },
-         [](const MainWindow &m) { return m.ui().capoBox->currentText(); }, "Capo 1"},
+        {"Title", [](MainWindow &m) { typeInto(widgetsOf(m).titleEdit, "Amazing Too"); },
+         [](const MainWindow &m) { return widgetsOf(m).titleEdit->text(); }, "Amazing Too"},
+        {"Author", [](MainWindow &m) { typeInto(widgetsOf(m).authorEdit, "J. Newton"); },
+         [](const MainWindow &m) { return widgetsOf(m).authorEdit->text(); }, "J. Newton"},
+        {"Tempo", [](MainWindow &m) { typeInto(widgetsOf(m).bpmEdit, "72"); },
+         [](const MainWindow &m) { return widgetsOf(m).bpmEdit->text(); }, "72"},
+        {"Capo", [](MainWindow &m) { QTest::keyClick(widgetsOf(m).capoBox, Qt::Key_Down); },
+         [](const MainWindow &m) { return widgetsOf(m).capoBox->currentText(); }, "Capo 1"},
     };
     // With no step, and with steps that cancel out: both give the text back.
     for (const int steps : {0, 2}) {
@@ -41,23 +42,23 @@ TEST_F(SongWindowTest, AHeaderEditDuringTranspositionKeepsTheSongMarked) {
             openSong(*main, path);
             ASSERT_EQ(mark(*main), "");
 
-            main->ui().transposeButton->click();
-            ASSERT_EQ(main->ui().transposeButton->text(), "Done");
+            widgetsOf(*main).transposeButton->click();
+            ASSERT_EQ(widgetsOf(*main).transposeButton->text(), "Done");
             c.edit(*main);
             for (int i = 0; i < steps; ++i)
-                (i % 2 ? main->ui().downButton : main->ui().upButton)->click();
-            main->ui().transposeButton->click();
-            ASSERT_EQ(main->ui().transposeButton->text(), "Transpose");
+                (i % 2 ? widgetsOf(*main).downButton : widgetsOf(*main).upButton)->click();
+            widgetsOf(*main).transposeButton->click();
+            ASSERT_EQ(widgetsOf(*main).transposeButton->text(), "Transpose");
 
             EXPECT_EQ(c.shown(*main), c.expected);
             EXPECT_EQ(editorLines(*main), QStringList{"[G]Amazing [D]grace"});
-            EXPECT_EQ(main->ui().keyEdit->text(), "G");
+            EXPECT_EQ(widgetsOf(*main).keyEdit->text(), "G");
             EXPECT_EQ(mark(*main), "File has been modified");
 
             // New asks before the edit is lost; Cancel keeps it.
             dialogs.messages.clear();
             dialogs.answers.assign({ModalResult::Cancel});
-            main->ui().newButton->click();
+            widgetsOf(*main).newButton->click();
             ASSERT_EQ(dialogs.messages.size(), 1u) << "New asked nothing";
             EXPECT_EQ(dialogs.messages[0].text, SongCommands::NewSongQuestion);
             EXPECT_EQ(c.shown(*main), c.expected);
@@ -74,10 +75,10 @@ TEST_F(SongWindowTest, AHeaderEditDuringTranspositionKeepsTheSongMarked) {
 TEST_F(SongWindowTest, AHeaderFieldTypedBackDuringTranspositionLeavesNoMark) {
     auto main = songMain();
     openSong(*main, songFile("amazing.dbt", "{t:Amazing}\r\n{k:G}\r\n{cdb:Chord.dat|6str}\r\n[G]Amazing\r\n"));
-    main->ui().transposeButton->click();
-    typeInto(main->ui().titleEdit, "Other");
-    typeInto(main->ui().titleEdit, "Amazing");
-    main->ui().transposeButton->click();
+    widgetsOf(*main).transposeButton->click();
+    typeInto(widgetsOf(*main).titleEdit, "Other");
+    typeInto(widgetsOf(*main).titleEdit, "Amazing");
+    widgetsOf(*main).transposeButton->click();
     EXPECT_EQ(mark(*main), "");
-    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
+    EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
 }

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/SongActions.h"
 
 #include "songtext/TranspositionMode.h"
@@ -36,65 +37,65 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
     openSong(*main, songFile("amazing.dbt",
                              songBytes("G", "{c:Intro: G C}\r\n[G]Amazing [D7/F#]grace\r\n\r\n")));
     ASSERT_EQ(editorLines(*main), (QStringList{"{c:Intro: G C}", "[G]Amazing [D7/F#]grace", ""}));
-    EXPECT_FALSE(main->ui().upButton->isEnabled());
-    EXPECT_FALSE(main->ui().downButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).upButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).downButton->isEnabled());
     const QHash<QString, bool> before = tag100States(*main);
     ASSERT_FALSE(before.value("btnReload", true)) << "nothing to reload after an Open";
     ASSERT_TRUE(before.value("btnOpen"));
 
-    main->ui().transposeButton->click();
+    widgetsOf(*main).transposeButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(main->ui().transposeButton->text(), "Done");
-    EXPECT_TRUE(main->ui().songEditor->isReadOnly());
-    EXPECT_TRUE(main->ui().upButton->isEnabled());
-    EXPECT_TRUE(main->ui().downButton->isEnabled());
+    EXPECT_EQ(widgetsOf(*main).transposeButton->text(), "Done");
+    EXPECT_TRUE(widgetsOf(*main).songEditor->isReadOnly());
+    EXPECT_TRUE(widgetsOf(*main).upButton->isEnabled());
+    EXPECT_TRUE(widgetsOf(*main).downButton->isEnabled());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_FALSE(tag100States(*main).value(it.key())) << it.key().toStdString();
-    EXPECT_FALSE(main->ui().formatButton->isEnabled());
-    EXPECT_FALSE(main->ui().formatAction->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).formatButton->isEnabled());
+    EXPECT_FALSE(widgetsOf(*main).formatAction->isEnabled());
     // No other song can be brought in under the transposer.
-    for (QAction *a : {main->ui().openAction, main->ui().newAction, main->ui().openChordProAction,
-                       main->ui().openProAction, main->ui().saveAction, main->ui().saveAsAction})
+    for (QAction *a : {widgetsOf(*main).openAction, widgetsOf(*main).newAction, widgetsOf(*main).openChordProAction,
+                       widgetsOf(*main).openProAction, widgetsOf(*main).saveAction, widgetsOf(*main).saveAsAction})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", ""}));
     EXPECT_EQ(main->songs().transposition().keyNames().size(), 12);
 
-    main->ui().upButton->click();
+    widgetsOf(*main).upButton->click();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", ""}));
-    EXPECT_EQ(main->ui().keyEdit->text(), "G#");
+    EXPECT_EQ(widgetsOf(*main).keyEdit->text(), "G#");
     EXPECT_EQ(mark(*main), "File has been modified");
     // A step is no edit of the user's: undoing it would leave the editor
     // and the key out of step with the transposer.
-    for (QToolButton *b : {main->ui().undoButton, main->ui().redoButton})
+    for (QToolButton *b : {widgetsOf(*main).undoButton, widgetsOf(*main).redoButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    main->ui().undoAction->trigger();
+    widgetsOf(*main).undoAction->trigger();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", ""}));
 
     for (int i = 0; i < 11; ++i)
-        main->ui().upButton->click();
+        widgetsOf(*main).upButton->click();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", ""}));
-    EXPECT_EQ(main->ui().keyEdit->text(), "G");
-    main->ui().downButton->click();
+    EXPECT_EQ(widgetsOf(*main).keyEdit->text(), "G");
+    widgetsOf(*main).downButton->click();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [F#] [B]}", "[F#]Amazing [C#7/F]grace", ""}));
-    EXPECT_EQ(main->ui().keyEdit->text(), "F#");
-    main->ui().upButton->click();
+    EXPECT_EQ(widgetsOf(*main).keyEdit->text(), "F#");
+    widgetsOf(*main).upButton->click();
 
-    main->ui().transposeButton->click();
+    widgetsOf(*main).transposeButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: G C}", "[G]Amazing [D7/F#]grace", ""}));
-    EXPECT_EQ(main->ui().transposeButton->text(), "Transpose");
-    EXPECT_EQ(main->ui().transposeButton->toolTip(), "Click to transpose");
-    EXPECT_FALSE(main->ui().songEditor->isReadOnly());
+    EXPECT_EQ(widgetsOf(*main).transposeButton->text(), "Transpose");
+    EXPECT_EQ(widgetsOf(*main).transposeButton->toolTip(), "Click to transpose");
+    EXPECT_FALSE(widgetsOf(*main).songEditor->isReadOnly());
     EXPECT_EQ(tag100States(*main), before);
-    EXPECT_TRUE(main->ui().formatButton->isEnabled());
-    EXPECT_TRUE(main->ui().formatAction->isEnabled());
-    for (QAction *a : {main->ui().openAction, main->ui().newAction, main->ui().openChordProAction,
-                       main->ui().openProAction, main->ui().saveAction, main->ui().saveAsAction})
+    EXPECT_TRUE(widgetsOf(*main).formatButton->isEnabled());
+    EXPECT_TRUE(widgetsOf(*main).formatAction->isEnabled());
+    for (QAction *a : {widgetsOf(*main).openAction, widgetsOf(*main).newAction, widgetsOf(*main).openChordProAction,
+                       widgetsOf(*main).openProAction, widgetsOf(*main).saveAction, widgetsOf(*main).saveAsAction})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    for (QToolButton *b : {main->ui().upButton, main->ui().downButton, main->ui().undoButton, main->ui().redoButton})
+    for (QToolButton *b : {widgetsOf(*main).upButton, widgetsOf(*main).downButton, widgetsOf(*main).undoButton, widgetsOf(*main).redoButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(main->songs().transposition().bracketedLines().isEmpty());
-    EXPECT_TRUE(main->menusEnabled);
+    EXPECT_TRUE(main->menusEnabled());
 }
 
 TEST_F(SongWindowTest, TranspositionSpellsAsTheSettingSays) {
@@ -120,16 +121,16 @@ TEST_F(SongWindowTest, TranspositionSpellsAsTheSettingSays) {
         SCOPED_TRACE(c.position);
         auto main = songMain(c.position);
         openSong(*main, songFile("amazing.dbt", songBytes(c.key, "[G]Amazing [D7/F#]grace\r\n")));
-        main->ui().transposeButton->click();
+        widgetsOf(*main).transposeButton->click();
         EXPECT_EQ(editorLines(*main), QStringList{c.atStart});
-        EXPECT_EQ(main->ui().keyEdit->text(), c.keyAtStart);
-        main->ui().upButton->click();
+        EXPECT_EQ(widgetsOf(*main).keyEdit->text(), c.keyAtStart);
+        widgetsOf(*main).upButton->click();
         EXPECT_EQ(editorLines(*main), QStringList{c.up});
-        EXPECT_EQ(main->ui().keyEdit->text(), c.keyUp);
-        main->ui().downButton->click();
-        main->ui().downButton->click();
+        EXPECT_EQ(widgetsOf(*main).keyEdit->text(), c.keyUp);
+        widgetsOf(*main).downButton->click();
+        widgetsOf(*main).downButton->click();
         EXPECT_EQ(editorLines(*main), QStringList{c.down});
-        EXPECT_EQ(main->ui().keyEdit->text(), c.keyDown);
+        EXPECT_EQ(widgetsOf(*main).keyEdit->text(), c.keyDown);
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     }
 }
@@ -145,7 +146,7 @@ TEST_F(SongWindowTest, TranspositionRefusesWithoutASongAndInTheFormattedView) {
         {"formatted view",
          [&](MainWindow &m) {
              openSong(m, songFile("amazing.dbt", songBytes("G", "[G]Amazing [D7/F#]grace\r\n")));
-             m.ui().formatButton->click();
+             widgetsOf(m).formatButton->click();
          },
          TranspositionMode::MsgFormatted},
     };
@@ -155,14 +156,14 @@ TEST_F(SongWindowTest, TranspositionRefusesWithoutASongAndInTheFormattedView) {
         const QStringList before = editorLines(*main);
         const QHash<QString, bool> states = tag100States(*main);
         dialogs.messages.clear();
-        main->ui().transposeButton->click();
+        widgetsOf(*main).transposeButton->click();
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.messages[0].text, c.message);
         EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Custom);
         EXPECT_EQ(dialogs.messages[0].pos, main->dialogPos());
-        EXPECT_EQ(main->ui().transposeButton->text(), "Transpose");
-        EXPECT_FALSE(main->ui().upButton->isEnabled());
-        EXPECT_FALSE(main->ui().songEditor->isReadOnly());
+        EXPECT_EQ(widgetsOf(*main).transposeButton->text(), "Transpose");
+        EXPECT_FALSE(widgetsOf(*main).upButton->isEnabled());
+        EXPECT_FALSE(widgetsOf(*main).songEditor->isReadOnly());
         EXPECT_EQ(tag100States(*main), states);
         EXPECT_EQ(editorLines(*main), before);
     }
@@ -184,8 +185,8 @@ TEST_F(SongWindowTest, LeavingTheSongDuringTranspositionEndsTheModeFirst) {
         auto main = songMain();
         const QString path = songFile("amazing.dbt", songBytes("G", "{c:Intro: G C}\r\n[G]Amazing grace\r\n"));
         openSong(*main, path);
-        main->ui().transposeButton->click();
-        main->ui().upButton->click();
+        widgetsOf(*main).transposeButton->click();
+        widgetsOf(*main).upButton->click();
         dialogs.answers.assign({platform::ModalResult::Yes});
         c.act(*main);
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
@@ -194,11 +195,11 @@ TEST_F(SongWindowTest, LeavingTheSongDuringTranspositionEndsTheModeFirst) {
         EXPECT_TRUE(TestEnv::readFile(path).endsWith("\r\n{k:G#}\r\n{b:}\r\n{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n"
                                                      "{c:Intro: G# C#}\r\n[G#]Amazing grace\r\n"))
             << TestEnv::readFile(path).toStdString();
-        EXPECT_EQ(main->ui().transposeButton->text(), "Transpose");
-        EXPECT_FALSE(main->ui().songEditor->isReadOnly());
-        EXPECT_TRUE(main->ui().openButton->isEnabled());
-        EXPECT_TRUE(main->ui().openAction->isEnabled());
-        EXPECT_EQ(main->ui().titleEdit->text(), c.titleAfter);
+        EXPECT_EQ(widgetsOf(*main).transposeButton->text(), "Transpose");
+        EXPECT_FALSE(widgetsOf(*main).songEditor->isReadOnly());
+        EXPECT_TRUE(widgetsOf(*main).openButton->isEnabled());
+        EXPECT_TRUE(widgetsOf(*main).openAction->isEnabled());
+        EXPECT_EQ(widgetsOf(*main).titleEdit->text(), c.titleAfter);
     }
 }
 
@@ -217,22 +218,22 @@ TEST_F(SongWindowTest, UpAndDownStayUnderTheMouseWhenTheModeChanges) {
     for (const int points : {0, 16}) {
         SCOPED_TRACE(points);
         if (points) {
-            QFont f = main->ui().transposeButton->font();
+            QFont f = widgetsOf(*main).transposeButton->font();
             f.setPointSize(points);
-            main->ui().transposeButton->setFont(f);
+            widgetsOf(*main).transposeButton->setFont(f);
             settle();
         }
-        const int width = main->ui().transposeButton->width();
-        const QPoint up = main->ui().upButton->mapTo(main.get(), QPoint());
-        const QPoint down = main->ui().downButton->mapTo(main.get(), QPoint());
-        EXPECT_GE(width, main->ui().transposeButton->sizeHint().width());
+        const int width = widgetsOf(*main).transposeButton->width();
+        const QPoint up = widgetsOf(*main).upButton->mapTo(main.get(), QPoint());
+        const QPoint down = widgetsOf(*main).downButton->mapTo(main.get(), QPoint());
+        EXPECT_GE(width, widgetsOf(*main).transposeButton->sizeHint().width());
         for (const char *caption : {"Done", "Transpose"}) {
-            main->ui().transposeButton->click();
+            widgetsOf(*main).transposeButton->click();
             settle();
-            ASSERT_EQ(main->ui().transposeButton->text(), caption);
-            EXPECT_EQ(main->ui().transposeButton->width(), width) << caption;
-            EXPECT_EQ(main->ui().upButton->mapTo(main.get(), QPoint()), up) << caption;
-            EXPECT_EQ(main->ui().downButton->mapTo(main.get(), QPoint()), down) << caption;
+            ASSERT_EQ(widgetsOf(*main).transposeButton->text(), caption);
+            EXPECT_EQ(widgetsOf(*main).transposeButton->width(), width) << caption;
+            EXPECT_EQ(widgetsOf(*main).upButton->mapTo(main.get(), QPoint()), up) << caption;
+            EXPECT_EQ(widgetsOf(*main).downButton->mapTo(main.get(), QPoint()), down) << caption;
         }
     }
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -260,17 +261,17 @@ TEST_F(SongWindowTest, TranspositionWithNoNetStepGivesTheSongBack) {
                 openSong(*main, songFile("back.dbt", songBytes(s.key, s.body)));
                 if (typed)
                     typeAtEnd(*main, "x");
-                const QString text = main->ui().songEditor->toPlainText();
+                const QString text = widgetsOf(*main).songEditor->toPlainText();
                 const QString markBefore = mark(*main);
-                main->ui().transposeButton->click();
+                widgetsOf(*main).transposeButton->click();
                 for (const bool up : walk)
-                    (up ? main->ui().upButton : main->ui().downButton)->click();
-                main->ui().transposeButton->click();
+                    (up ? widgetsOf(*main).upButton : widgetsOf(*main).downButton)->click();
+                widgetsOf(*main).transposeButton->click();
                 EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-                EXPECT_EQ(main->ui().songEditor->toPlainText(), text);
-                EXPECT_EQ(main->ui().keyEdit->text(), QString(s.key));
+                EXPECT_EQ(widgetsOf(*main).songEditor->toPlainText(), text);
+                EXPECT_EQ(widgetsOf(*main).keyEdit->text(), QString(s.key));
                 EXPECT_EQ(mark(*main), markBefore);
-                EXPECT_EQ(main->ui().songEditor->document()->isModified(), typed);
+                EXPECT_EQ(widgetsOf(*main).songEditor->document()->isModified(), typed);
             }
         }
     }
@@ -294,11 +295,11 @@ TEST_F(SongWindowTest, AStepMovesTheChordsAndLeavesLabelsAndBlankLines) {
         auto main = songMain(c.position);
         openSong(*main, songFile("step.dbt", songBytes(c.key, "{c:Intro}\r\n{c:Outro E}\r\n" + c.line +
                                                                   "\r\n{cl:E}\r\n\r\n\r\n")));
-        main->ui().transposeButton->click();
-        main->ui().upButton->click();
-        main->ui().transposeButton->click();
+        widgetsOf(*main).transposeButton->click();
+        widgetsOf(*main).upButton->click();
+        widgetsOf(*main).transposeButton->click();
         EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro}", "{c:Outro F}", c.up, "{cl:F}", "", ""}));
-        EXPECT_EQ(main->ui().keyEdit->text(), c.keyUp);
+        EXPECT_EQ(widgetsOf(*main).keyEdit->text(), c.keyUp);
         EXPECT_EQ(mark(*main), "File has been modified");
     }
 }
@@ -331,31 +332,31 @@ TEST_F(SongWindowTest, TranspositionRoundTripGivesEverySongBackByteForByte) {
             QFile::copy(file, path);
             dialogs.fileAnswers.push_back(path);
             if (isImport)
-                main->ui().openChordProAction->trigger();
+                widgetsOf(*main).openChordProAction->trigger();
             else
-                main->ui().openButton->click();
+                widgetsOf(*main).openButton->click();
             dialogs.messages.clear();
             if (editorLines(*main).isEmpty())
                 continue;
             QByteArray savedBefore;
             if (!isImport) {
-                main->ui().saveButton->click();
+                widgetsOf(*main).saveButton->click();
                 savedBefore = TestEnv::readFile(path);
             }
-            const QString text = main->ui().songEditor->toPlainText();
-            const QString key = main->ui().keyEdit->text();
+            const QString text = widgetsOf(*main).songEditor->toPlainText();
+            const QString key = widgetsOf(*main).keyEdit->text();
             const QString markBefore = mark(*main);
             for (const bool upFirst : {true, false}) {
-                main->ui().transposeButton->click();
-                (upFirst ? main->ui().upButton : main->ui().downButton)->click();
-                (upFirst ? main->ui().downButton : main->ui().upButton)->click();
-                main->ui().transposeButton->click();
-                ASSERT_EQ(main->ui().songEditor->toPlainText(), text);
-                EXPECT_EQ(main->ui().keyEdit->text(), key);
+                widgetsOf(*main).transposeButton->click();
+                (upFirst ? widgetsOf(*main).upButton : widgetsOf(*main).downButton)->click();
+                (upFirst ? widgetsOf(*main).downButton : widgetsOf(*main).upButton)->click();
+                widgetsOf(*main).transposeButton->click();
+                ASSERT_EQ(widgetsOf(*main).songEditor->toPlainText(), text);
+                EXPECT_EQ(widgetsOf(*main).keyEdit->text(), key);
                 EXPECT_EQ(mark(*main), markBefore);
             }
             if (!isImport) {
-                main->ui().saveButton->click();
+                widgetsOf(*main).saveButton->click();
                 EXPECT_EQ(TestEnv::readFile(path), savedBefore);
             }
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();

@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/SongWindowFixture.h"
 
@@ -66,14 +67,14 @@ TEST_F(SongWindowTest, ASongChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         openSong(*b, path);
 
         typeAtEnd(*a, "\nA's line");
-        a->ui().saveButton->click();
+        widgetsOf(*a).saveButton->click();
         typeAtEnd(*b, "\nB's line");
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
         dialogs.answers.assign({c.answer});
         if (c.answer == ModalResult::Yes)
             dialogs.fileAnswers.push_back(c.saveAsName.isEmpty() ? QString() : songDir + "/" + c.saveAsName);
-        b->ui().saveButton->click();
+        widgetsOf(*b).saveButton->click();
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
         const platform::MessageRequest &q = dialogs.messages[0];
@@ -91,7 +92,7 @@ TEST_F(SongWindowTest, ASongChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
             ASSERT_EQ(dialogs.fileRequests.size(), 1u);
             EXPECT_EQ(dialogs.fileRequests[0].title, "Save Tavrel Files");
             EXPECT_TRUE(TestEnv::readFile(songDir + "/Mine too.dbt").contains("B's line"));
-            EXPECT_EQ(b->ui().songPanels[2]->text(), "Mine too");
+            EXPECT_EQ(widgetsOf(*b).songPanels[2]->text(), "Mine too");
         }
         EXPECT_EQ(mark(*b), c.stillModified ? "File has been modified" : "");
 
@@ -99,7 +100,7 @@ TEST_F(SongWindowTest, ASongChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         if (c.answer == ModalResult::No) {
             dialogs.messages.clear();
             typeAtEnd(*b, "\nmore");
-            b->ui().saveButton->click();
+            widgetsOf(*b).saveButton->click();
             EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
             EXPECT_TRUE(TestEnv::readFile(path).endsWith("B's line\r\nmore\r\n"));
         }
@@ -137,7 +138,7 @@ TEST_F(SongWindowTest, SaveNoticesEveryKindOfChangeOnDisk) {
         c.change(path);
         dialogs.messages.clear();
         dialogs.answers.assign({ModalResult::Cancel});
-        main->ui().saveButton->click();
+        widgetsOf(*main).saveButton->click();
         EXPECT_EQ(dialogs.messages.size(), c.asks ? 1u : 0u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(TestEnv::readFile(path).endsWith("mine\r\n"), !c.asks);
     }
@@ -152,7 +153,7 @@ TEST_F(SongWindowTest, ClosingAsksBeforeOverwritingAnotherCopysSave) {
     openSong(*a, path);
     openSong(*b, path);
     typeAtEnd(*a, "\nA's line");
-    a->ui().saveButton->click();
+    widgetsOf(*a).saveButton->click();
     typeAtEnd(*b, "\nB's line");
     dialogs.messages.clear();
     dialogs.answers.assign({ModalResult::Yes, ModalResult::Cancel});
@@ -168,11 +169,11 @@ TEST_F(SongWindowTest, ClosingAsksBeforeOverwritingAnotherCopysSave) {
 TEST_F(PreviewTest, APageChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
     MainWindow &a = window();
     auto b = app::Program::makeMainWindow(dialogs);
-    b->ui().tabs->setCurrentIndex(1);
+    widgetsOf(*b).tabs->setCurrentIndex(1);
     const QString path = lyricDir + "/Shared.rtf";
     page({"shared page"});
     dialogs.fileAnswers.push_back(path);
-    a.ui().previewSaveAsButton->click();
+    widgetsOf(a).previewSaveAsButton->click();
     const QByteArray shared = TestEnv::readFile(path);
     ASSERT_TRUE(shared.contains("shared page"));
 
@@ -191,25 +192,25 @@ TEST_F(PreviewTest, APageChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         dialogs.messages.clear();
         TestEnv::writeFile(path, shared);
         dialogs.fileAnswers.push_back(path);
-        b->ui().previewOpenButton->click();
+        widgetsOf(*b).previewOpenButton->click();
         dialogs.fileAnswers.push_back(path);
-        a.ui().previewOpenButton->click();
+        widgetsOf(a).previewOpenButton->click();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 
         // A saves its edit; B, which read the file before, saves another.
-        a.ui().previewEditor->moveCursor(QTextCursor::End);
-        a.ui().previewEditor->insertPlainText(" A");
-        a.ui().previewSaveButton->click();
+        widgetsOf(a).previewEditor->moveCursor(QTextCursor::End);
+        widgetsOf(a).previewEditor->insertPlainText(" A");
+        widgetsOf(a).previewSaveButton->click();
         ASSERT_TRUE(TestEnv::readFile(path).contains(" A"));
-        b->ui().previewEditor->moveCursor(QTextCursor::End);
-        b->ui().previewEditor->insertPlainText(" B");
+        widgetsOf(*b).previewEditor->moveCursor(QTextCursor::End);
+        widgetsOf(*b).previewEditor->insertPlainText(" B");
         pump();
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
         dialogs.answers.assign({c.answer});
         if (!c.saveAsName.isEmpty())
             dialogs.fileAnswers.push_back(lyricDir + "/" + c.saveAsName);
-        b->ui().saveAction->trigger();
+        widgetsOf(*b).saveAction->trigger();
 
         ASSERT_EQ(dialogs.messages.size(), 1u) << "B overwrote A's page unasked";
         const platform::MessageRequest &q = dialogs.messages[0];

@@ -1,4 +1,5 @@
 #include "app/mainwindow/SongWindowFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include <functional>
 
@@ -28,7 +29,7 @@ TEST_F(SongWindowTest, ASongWithoutATitleTakesItsFileNameInTheCaption) {
         {"import without a title", "plain.cho", "[G]words\r\n",
          [this](MainWindow &m, const QString &p) {
              dialogs.fileAnswers.push_back(p);
-             m.ui().openChordProAction->trigger();
+             widgetsOf(m).openChordProAction->trigger();
          },
          "Tavrel - plain"},
         {"a title names the song", "titled.dbt", "{t:Far Away}\r\n[G]words\r\n",
@@ -52,11 +53,11 @@ TEST_F(SongWindowTest, TheSaveQuestionNamesASongThatHasNoFileYet) {
         std::function<void(MainWindow &)> prepare;
         QString named;
     } cases[] = {
-        {"new song, no title", [](MainWindow &m) { m.ui().newButton->click(); }, "\"Untitled\""},
+        {"new song, no title", [](MainWindow &m) { widgetsOf(m).newButton->click(); }, "\"Untitled\""},
         {"new song with a title",
          [](MainWindow &m) {
-             m.ui().newButton->click();
-             m.ui().titleEdit->setText("My Tune");
+             widgetsOf(m).newButton->click();
+             widgetsOf(m).titleEdit->setText("My Tune");
          },
          "\"My Tune\""},
         {"opened song", [this](MainWindow &m) { openSong(m, songFile("mine.dbt", "[G]x\r\n")); },
@@ -71,7 +72,7 @@ TEST_F(SongWindowTest, TheSaveQuestionNamesASongThatHasNoFileYet) {
         dialogs.fileRequests.clear();
         dialogs.answers.assign({ModalResult::Cancel});
         dialogs.fileAnswers.push_back(pro);
-        main->ui().openProAction->trigger();
+        widgetsOf(*main).openProAction->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n" + c.named + "\r\nfrom the Editor tab?");
         EXPECT_TRUE(dialogs.fileRequests.empty()) << "Cancel stops the import";

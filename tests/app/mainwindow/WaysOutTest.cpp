@@ -4,6 +4,7 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/palettes/ChordNamePalette.h"
 #include "app/palettes/ChordVariationsTool.h"
 #include "app/palettes/TagPalette.h"
@@ -43,8 +44,8 @@ TEST_F(AppTest, EveryWayOutKeepsThePalettesAndEveryWindowsPlace) {
     const Way ways[] = {
         {"File > Exit",
          [&](app::Program &p) {
-             p.mainWindow()->mainCommands->exitApplication = [&] { ++exits; };
-             p.mainWindow()->ui().exitAction->trigger();
+             p.mainWindow()->commands().exitApplication = [&] { ++exits; };
+             widgetsOf(*p.mainWindow()).exitAction->trigger();
              EXPECT_EQ(exits, 1);
          }},
         {"the close box", [](app::Program &p) { EXPECT_TRUE(p.mainWindow()->close()); }},
@@ -80,7 +81,7 @@ TEST_F(AppTest, EveryWayOutKeepsThePalettesAndEveryWindowsPlace) {
             expected.emplace_back(m.section, "Left", QString::number(m.window->geometry().x()));
             expected.emplace_back(m.section, "Top", QString::number(m.window->geometry().y()));
         }
-        platform::IniFile &file = *program.mainWindow()->settingsStore->iniFile();
+        platform::IniFile &file = *program.mainWindow()->settingsStore().iniFile();
         const int before = file.commits();
         way.leave(program);
         settle();
@@ -107,7 +108,7 @@ TEST_F(AppTest, TheSessionEndingAsksBeforeTheSongIsLost) {
     program.createWindows();
     ASSERT_NE(program.mainWindow(), nullptr);
     program.showMain();
-    QPlainTextEdit *editor = program.mainWindow()->ui().songEditor;
+    QPlainTextEdit *editor = widgetsOf(*program.mainWindow()).songEditor;
     editor->setFocus();
     QTest::keyClicks(editor, "[G]unsaved line");
     settle();

@@ -1,4 +1,6 @@
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/MainSongEditor.h"
 
 #include "app/palettes/ChordVariationsBlock.h"
@@ -31,8 +33,8 @@ protected:
                       "0:X,3,2,0,1,0<C>11\r\n3:3,2,0,0,0,3<G>11\r\n2:X,0,2,2,1,0<Am>11\r\n"
                       "2:X,0,2,0,1,0<Am7>11\r\n5:X,3,2,0,1,0<Cadd>02\r\n");
         make();
-        vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
-        auto *song = new app::MainSongEditor(*main);
+        vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
+        auto *song = &main->songEditor();
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         vars->show();
@@ -51,12 +53,12 @@ protected:
         return -1;
     }
     void check(const QString &name) { vars->ui().chordList->item(row(name))->setCheckState(Qt::Checked); }
-    QStringList lines() { return app::MainSongHost::linesOf(main->ui().songEditor); }
+    QStringList lines() { return app::MainSongHost::linesOf(widgetsOf(*main).songEditor); }
     void setSong(const QString &text, int caret) {
-        main->ui().songEditor->setPlainText(text);
-        QTextCursor c = main->ui().songEditor->textCursor();
+        widgetsOf(*main).songEditor->setPlainText(text);
+        QTextCursor c = widgetsOf(*main).songEditor->textCursor();
         c.setPosition(caret);
-        main->ui().songEditor->setTextCursor(c);
+        widgetsOf(*main).songEditor->setTextCursor(c);
     }
 };
 
@@ -125,8 +127,8 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
     check("C");
     check("G");
     vars->ui().addButton->click();
-    EXPECT_EQ(main->ui().songEditor->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
-    EXPECT_EQ(main->ui().songEditor->textCursor().position(), main->ui().songEditor->toPlainText().size());
+    EXPECT_EQ(widgetsOf(*main).songEditor->toPlainText(), "[C]Line one\n{scv}\ncv:G 3 2 0 0 0 3\ncv:C X 3 2 0 1 0\n{ecv}\n");
+    EXPECT_EQ(widgetsOf(*main).songEditor->textCursor().position(), widgetsOf(*main).songEditor->toPlainText().size());
     // The block goes in through the editor, never through the clipboard.
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own clip");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -137,7 +139,7 @@ TEST_F(ChordVariationsToolTest, AddingWritesOneBlockWithEntriesInReverseListOrde
     vars->ui().deselectButton->click();
     check("Am");
     vars->ui().addButton->click();
-    EXPECT_EQ(main->ui().songEditor->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
+    EXPECT_EQ(widgetsOf(*main).songEditor->toPlainText(), "Top\n{scv}\ncv:Am X 0 2 2 1 0\n{ecv}\n");
 
     // Only the tool's own lines go: "{scv}", "{ecv}" and lines starting with
     // "cv:", stray ones included. The user's lines that merely mention "cv:"
@@ -162,11 +164,11 @@ TEST_F(ChordVariationsToolTest, WithoutAnEarlierBlockTheBlockGoesAfterTheCaretsL
     vars->ui().deselectButton->click();
     check("C");
 
-    main->ui().songEditor->setPlainText("keep SELECT keep");
-    QTextCursor c = main->ui().songEditor->textCursor();
+    widgetsOf(*main).songEditor->setPlainText("keep SELECT keep");
+    QTextCursor c = widgetsOf(*main).songEditor->textCursor();
     c.setPosition(5);
     c.setPosition(11, QTextCursor::KeepAnchor);
-    main->ui().songEditor->setTextCursor(c);
+    widgetsOf(*main).songEditor->setTextCursor(c);
     vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"keep SELECT keep", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
 }
@@ -228,19 +230,19 @@ TEST_F(ChordVariationsToolTest, NameAndTabSearchesSelectTheFirstLineByPrefix) {
 
 TEST_F(ChordVariationsToolTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksTheSongModified) {
     setSong("Words\n{scv}\ncv:G 1\n{ecv}", 5);
-    main->ui().songEditor->document()->setModified(false);
-    ASSERT_NE(main->songUndo, nullptr);
-    main->songUndo->clear();
+    widgetsOf(*main).songEditor->document()->setModified(false);
+    ASSERT_NE(main->commands().songUndo(), nullptr);
+    main->commands().songUndo()->clear();
     check("C");
     vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
-    EXPECT_TRUE(main->ui().songEditor->document()->isModified());
+    EXPECT_TRUE(widgetsOf(*main).songEditor->document()->isModified());
     // Taking the old block out and putting the new one in is one step.
-    ASSERT_TRUE(main->songUndo->canUndo());
-    main->songUndo->undo();
+    ASSERT_TRUE(main->commands().songUndo()->canUndo());
+    main->commands().songUndo()->undo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:G 1", "{ecv}"}));
-    EXPECT_FALSE(main->songUndo->canUndo());
-    main->songUndo->redo();
+    EXPECT_FALSE(main->commands().songUndo()->canUndo());
+    main->commands().songUndo()->redo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
 }
 
@@ -252,14 +254,14 @@ namespace {
 // changes nothing, and the variation block already there stays whole.
 TEST_F(ChordVariationsToolTest, AddingLeavesASongBeingTransposedAlone) {
     setSong("{c:Intro: G C}\n[G]la\n{scv}\ncv:G 3 2 0 0 0 3\n{ecv}", 0);
-    main->ui().keyEdit->setText("G");
-    main->ui().transposeButton->click();
-    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
-    const QString transposing = main->ui().songEditor->toPlainText();
+    widgetsOf(*main).keyEdit->setText("G");
+    widgetsOf(*main).transposeButton->click();
+    ASSERT_TRUE(widgetsOf(*main).songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    const QString transposing = widgetsOf(*main).songEditor->toPlainText();
     check("Am");
     vars->ui().addButton->click();
-    EXPECT_EQ(main->ui().songEditor->toPlainText(), transposing);
-    main->ui().transposeButton->click();
+    EXPECT_EQ(widgetsOf(*main).songEditor->toPlainText(), transposing);
+    widgetsOf(*main).transposeButton->click();
     EXPECT_EQ(lines(), QStringList({"{c:Intro: G C}", "[G]la", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}"}));
 }
 

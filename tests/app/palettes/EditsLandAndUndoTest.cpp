@@ -1,4 +1,6 @@
 #include "app/palettes/PalettesFixture.h"
+#include "support/MainWindowWidgets.h"
+#include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/SongActions.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
@@ -45,12 +47,12 @@ protected:
         app::Program::joinProcess(*main, chords.get());
         main->show();
         joinPalettes();
-        vars = std::make_unique<app::ChordVariationsTool>(*main->settingsStore, dialogs);
+        vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         vars->show();
         tags->show();
-        main->ui().tabs->setCurrentIndex(0);
+        widgetsOf(*main).tabs->setCurrentIndex(0);
         dialogs.messages.clear();
     }
     void TearDown() override {
@@ -135,13 +137,13 @@ TEST_F(EditsTest, OneUndoTakesBackEachEditAlsoAfterAProcess) {
         {"Edit > Delete of a line",
          [&] {
              load(song, 0, 22);
-             main->ui().deleteAction->trigger();
+             widgetsOf(*main).deleteAction->trigger();
          }},
         {"Delete button on a word",
          [&] {
              load(song, 4, 10);
-             main->ui().deleteButton->setEnabled(true);
-             main->ui().deleteButton->click();
+             widgetsOf(*main).deleteButton->setEnabled(true);
+             widgetsOf(*main).deleteButton->click();
          }},
         {"chord variations block",
          [&] {
@@ -161,7 +163,7 @@ TEST_F(EditsTest, OneUndoTakesBackEachEditAlsoAfterAProcess) {
     for (const auto &e : edits) {
         for (const bool process : {false, true}) {
             SCOPED_TRACE(std::string(e.what) + (process ? ", then Process" : ""));
-            main->ui().tabs->setCurrentIndex(0);
+            widgetsOf(*main).tabs->setCurrentIndex(0);
             dialogs.messages.clear();
             e.edit();
             const QString edited = songText();
@@ -169,19 +171,19 @@ TEST_F(EditsTest, OneUndoTakesBackEachEditAlsoAfterAProcess) {
             if (process) {
                 // The page of the run before counts as saved.
                 main->previewFile().setModified(false);
-                main->ui().processButton->click();
+                widgetsOf(*main).processButton->click();
                 pump();
                 ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-                ASSERT_EQ(main->ui().tabs->currentIndex(), 1);
+                ASSERT_EQ(widgetsOf(*main).tabs->currentIndex(), 1);
                 EXPECT_EQ(str(songText()), str(edited));  // Process reads the song, it does not change it
-                main->ui().tabs->setCurrentIndex(0);
+                widgetsOf(*main).tabs->setCurrentIndex(0);
             }
-            EXPECT_TRUE(main->songUndo->canUndo());
-            EXPECT_TRUE(main->ui().undoButton->isEnabled());
-            main->ui().undoButton->click();
+            EXPECT_TRUE(main->commands().songUndo()->canUndo());
+            EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
+            widgetsOf(*main).undoButton->click();
             EXPECT_EQ(str(songText()), str(song));
             // And Redo brings the edit back.
-            main->ui().redoAction->trigger();
+            widgetsOf(*main).redoAction->trigger();
             EXPECT_EQ(str(songText()), str(edited));
         }
     }
@@ -220,7 +222,7 @@ TEST_F(EditsTest, TheChordVariationsBlockKeepsTheSelectionAndNeverSplitsAWord) {
         EXPECT_TRUE(songText().left(after.position()).endsWith("{ecv}") ||
                     songText().left(after.position()).endsWith("{ecv}\n"));
         // One Undo gives the song back as it was.
-        main->ui().undoButton->click();
+        widgetsOf(*main).undoButton->click();
         EXPECT_EQ(str(songText()), str(c.text));
     }
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -258,7 +260,7 @@ TEST_F(EditsTest, TagTemplatesGoOnALineOfTheirOwnAtTheNearestLineBoundary) {
                 insertTag(QString::fromLatin1(c.item));
             EXPECT_EQ(str(marked()), c.after);
             // One Undo takes the whole template back.
-            main->ui().undoButton->click();
+            widgetsOf(*main).undoButton->click();
             EXPECT_EQ(str(songText()), str(QString(before).remove('|')));
         }
     }
@@ -287,7 +289,7 @@ TEST_F(EditsTest, DropsAreKnownByTheirDataAsWellAsBySource) {
     QCoreApplication::sendEvent(viewport, &letGo);
     EXPECT_TRUE(letGo.isAccepted());
     EXPECT_EQ(str(songText()), "la [Am]la");
-    main->ui().undoButton->click();
+    widgetsOf(*main).undoButton->click();
     EXPECT_EQ(str(songText()), "la la");
 
     // A tag list pressed last: a drag that names the chord list is refused.

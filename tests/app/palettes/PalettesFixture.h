@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/chordlibrary/ChordsFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/MainSongEditor.h"
 
 #include "app/palettes/ChordNamePalette.h"
@@ -25,9 +26,9 @@ protected:
     // Joins the palettes and the drop side to the main window and the
     // library as the program joins them.
     void joinPalettes() {
-        names = std::make_unique<app::ChordNamePalette>(*main->settingsStore, dialogs);
-        tags = std::make_unique<app::TagPalette>(*main->settingsStore, dialogs);
-        song = new app::MainSongEditor(*main);
+        names = std::make_unique<app::ChordNamePalette>(main->settingsStore(), dialogs);
+        tags = std::make_unique<app::TagPalette>(main->settingsStore(), dialogs);
+        song = &main->songEditor();
         names->setSongEditor(song);
         tags->setSongEditor(song);
         names->setLibrary(chords.get());
@@ -43,7 +44,7 @@ protected:
         ChordLibraryWindowTest::TearDown();
     }
 
-    QPlainTextEdit &editor() { return *main->ui().songEditor; }
+    QPlainTextEdit &editor() { return *widgetsOf(*main).songEditor; }
     int caret() { return editor().textCursor().position(); }
 
     // The song editor's text, the caret at `at` (selecting to `selectTo`).

@@ -1,4 +1,5 @@
 #include "app/palettes/PalettesFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/SongActions.h"
 
 #include "app/mainwindow/MainSongHost.h"
@@ -37,7 +38,7 @@ protected:
         make();
         app::Program::joinProcess(*main, chords.get());
         joinPalettes();
-        main->ui().tabs->setCurrentIndex(0);
+        widgetsOf(*main).tabs->setCurrentIndex(0);
         dialogs.messages.clear();
     }
     QString text() { return editor().toPlainText(); }
@@ -96,7 +97,7 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
     setText("", 0);
     chooseTag("Bridge Block");
     tags->ui().insertButton->click();
-    EXPECT_EQ(app::MainSongHost::linesOf(main->ui().songEditor), QStringList({"{sob}", "", "{eob}"}));
+    EXPECT_EQ(app::MainSongHost::linesOf(widgetsOf(*main).songEditor), QStringList({"{sob}", "", "{eob}"}));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -155,7 +156,7 @@ TEST_F(PalettesTest, InsertingWithoutAChordNameIsRefusedAtThePaletteCorner) {
 
 TEST_F(PalettesTest, ThePreviewTabTakesNothingButGettingTheSongsChordsStillWorks) {
     setText("[G]Far a[C]way\n[Am]home", 0);
-    main->ui().tabs->setCurrentIndex(1);
+    widgetsOf(*main).tabs->setCurrentIndex(1);
     chooseTag("Verse");
     tags->ui().insertButton->click();
     Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem());
@@ -313,7 +314,7 @@ TEST_F(PalettesTest, DroppingPutsTheDraggedItemInAtTheDropPoint) {
     chooseTag("Verse Block");
     ASSERT_TRUE(drop->dragOver(tags->ui().tagList, pointAt(11)));
     drop->drop(tags->ui().tagList, pointAt(11));
-    EXPECT_EQ(app::MainSongHost::linesOf(main->ui().songEditor),
+    EXPECT_EQ(app::MainSongHost::linesOf(widgetsOf(*main).songEditor),
               QStringList({"first line", "{sov}", "", "{eov}", "last"}));
     EXPECT_EQ(editor().textCursor().blockNumber(), 2);
 
@@ -367,7 +368,7 @@ TEST_F(PalettesTest, TheStayOnTopSettingReachesBothPalettesAndKeepsThemWorking) 
     names->show();
     for (const char *value : {"1", "0"}) {
         SCOPED_TRACE(value);
-        main->settingsStore->setValue("TagsChords", "OnTop", value);
+        main->settingsStore().setValue("TagsChords", "OnTop", value);
         main->showPalettes();
         const bool on = QString(value) == "1";
         EXPECT_EQ(tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
@@ -434,7 +435,7 @@ TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(text().isEmpty());
         EXPECT_EQ(QApplication::activeWindow(), main.get());
-        EXPECT_EQ(QApplication::focusWidget(), main->ui().songEditor);
+        EXPECT_EQ(QApplication::focusWidget(), widgetsOf(*main).songEditor);
     }
 }
 
@@ -444,10 +445,10 @@ TEST_F(PalettesTest, AfterAnInsertTheSongEditorHasTheKeysAndItsWindowIsActive) {
 // palette offers goes into it, by button, double click or drop, and Done
 // gives back the song with only the transposition's changes.
 TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
-    main->ui().keyEdit->setText("G");
+    widgetsOf(*main).keyEdit->setText("G");
     setText("{c:Intro: G C}\n[G]Amazing [C]grace", 0);
-    main->ui().transposeButton->click();
-    ASSERT_TRUE(main->ui().songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
+    widgetsOf(*main).transposeButton->click();
+    ASSERT_TRUE(widgetsOf(*main).songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
     const QString transposing = text();
     struct Case {
         const char *what;
@@ -478,9 +479,9 @@ TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
         c.gesture();
         EXPECT_EQ(text(), transposing);
     }
-    main->ui().upButton->click();
-    main->ui().transposeButton->click();
-    EXPECT_FALSE(main->ui().songEditor->isReadOnly());
+    widgetsOf(*main).upButton->click();
+    widgetsOf(*main).transposeButton->click();
+    EXPECT_FALSE(widgetsOf(*main).songEditor->isReadOnly());
     EXPECT_EQ(text(), "{c:Intro: G# C#}\n[G#]Amazing [C#]grace") << text().toStdString();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

@@ -4,6 +4,7 @@
 #include "app/mainwindow/PrintActions.h"
 #include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/print/PrintPreviewWindow.h"
 #include "platform/Error.h"
@@ -62,14 +63,14 @@ protected:
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         main->printing().setPrintService(pdf.get());
-        preview = std::make_unique<app::PrintPreviewWindow>(*main->settingsStore, dialogs);
+        preview = std::make_unique<app::PrintPreviewWindow>(main->settingsStore(), dialogs);
         main->printing().setPreviewWindow(preview.get());
         main->previewFile().setName("Amazing Grace");
     }
 
     // Each text on a page of its own, in the Preview document.
     void fillPreview(const QStringList &pages) {
-        QTextDocument *doc = main->ui().previewEditor->document();
+        QTextDocument *doc = widgetsOf(*main).previewEditor->document();
         doc->clear();
         QFont font("DejaVu Sans");
         font.setPointSize(12);
@@ -87,7 +88,7 @@ protected:
         doc->clearUndoRedoStacks();
         doc->setModified(false);
     }
-    void showTab(int index) { main->ui().tabs->setCurrentIndex(index); }
+    void showTab(int index) { widgetsOf(*main).tabs->setCurrentIndex(index); }
 
     QToolButton *previewButton(const char *name) const {
         auto *b = preview->findChild<QToolButton *>(QLatin1String(name));
@@ -114,8 +115,8 @@ TEST_F(PrintPreviewWindowTest, CommandsRefuseOnTheEditorTabOrWithAnEmptyPreview)
         std::function<void(app::MainWindow &)> run;
         QString message; // empty: the command goes ahead
     };
-    auto click = [](QToolButton *app::MainWindow::Ui::*b) { return [b](app::MainWindow &m) { (m.ui().*b)->click(); }; };
-    auto trigger = [](QAction *app::MainWindow::Ui::*a) { return [a](app::MainWindow &m) { (m.ui().*a)->trigger(); }; };
+    auto click = [](QToolButton *app::MainWindow::Ui::*b) { return [b](app::MainWindow &m) { (widgetsOf(m).*b)->click(); }; };
+    auto trigger = [](QAction *app::MainWindow::Ui::*a) { return [a](app::MainWindow &m) { (widgetsOf(m).*a)->trigger(); }; };
     const Case cases[] = {
         {"Print button, Editor tab", 0, true, click(&app::MainWindow::Ui::printButton), kNothingToPrint},
         {"Print menu, Editor tab", 0, true, trigger(&app::MainWindow::Ui::printAction), kNothingToPrint},
@@ -133,7 +134,7 @@ TEST_F(PrintPreviewWindowTest, CommandsRefuseOnTheEditorTabOrWithAnEmptyPreview)
         if (c.content)
             fillPreview({"Verse one", "Verse two"});
         else
-            main->ui().previewEditor->document()->clear();
+            widgetsOf(*main).previewEditor->document()->clear();
         showTab(c.tab);
         preview->hide();
         dialogs.messages.clear();
@@ -159,7 +160,7 @@ TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
     fillPreview({"Amazing grace how sweet", "Through many dangers toils", "When we've been there"});
     showTab(1);
     pdf->answers.push_back(choice(PrintChoice::Range::All));
-    main->ui().printButton->click();
+    widgetsOf(*main).printButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(pdf->requests.size(), 1u);
     EXPECT_EQ(pdf->requests[0].minPage, 1);
@@ -185,13 +186,13 @@ TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
 
     // Print Preview reads [RVEPrint] (Left 0 is 5 mm at the sides) and the
     // screen margins; the next Print, from the menu, prints pages 2 to 3 with them.
-    main->ui().printPreviewAction->trigger();
-    const QTextFrameFormat screen = main->ui().previewEditor->document()->rootFrame()->frameFormat();
+    widgetsOf(*main).printPreviewAction->trigger();
+    const QTextFrameFormat screen = widgetsOf(*main).previewEditor->document()->rootFrame()->frameFormat();
     EXPECT_EQ(QList<qreal>({screen.topMargin(), screen.bottomMargin(), screen.leftMargin(), screen.rightMargin()}),
               QList<qreal>({6, 7, 8, 9}));
-    EXPECT_FALSE(main->ui().previewEditor->document()->isModified());
+    EXPECT_FALSE(widgetsOf(*main).previewEditor->document()->isModified());
     pdf->answers.push_back(choice(PrintChoice::Range::Pages, 2, 3));
-    main->ui().printAction->trigger();
+    widgetsOf(*main).printAction->trigger();
     const PdfDoc again = test::readPdf(pdfPath);
     ASSERT_EQ(again.pages(), 2);
     EXPECT_TRUE(again.pageText(1).contains("Amazing Grace - 2 of 3")) << again.pageText(1).toStdString();
@@ -202,14 +203,14 @@ TEST_F(PrintPreviewWindowTest, PrintWritesThePagesWithTheirFooterAsTavrel) {
 
     // Cancel prints nothing.
     QFile::remove(pdfPath);
-    main->ui().printButton->click();
+    widgetsOf(*main).printButton->click();
     EXPECT_FALSE(QFile::exists(pdfPath));
     EXPECT_EQ(pdf->requests.size(), 3u);
 }
 
 TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsItsPlace) {
     fillPreview({"One", "Two", "Three"});
-    main->ui().printPreviewButton->click();
+    widgetsOf(*main).printPreviewButton->click();
     settle();
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), "Print Preview");
@@ -261,12 +262,12 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
     previewButton("btnClose")->click();
     settle();
     EXPECT_FALSE(preview->isVisible());
-    settings::SettingsStore &ini = *main->settingsStore;
+    settings::SettingsStore &ini = main->settingsStore();
     EXPECT_EQ(QStringList({ini.value("PrintPreview", "Left"), ini.value("PrintPreview", "Top"),
                            ini.value("PrintPreview", "Width"), ini.value("PrintPreview", "Height")}),
               QStringList({"140", "95", "760", "560"}));
     ini.setValue("PrintPreview", "Width", "700");
-    main->ui().printPreviewAction->trigger();
+    widgetsOf(*main).printPreviewAction->trigger();
     settle();
     EXPECT_EQ(preview->geometry().topLeft(), QPoint(140, 95));
     EXPECT_EQ(preview->size(), QSize(700, 560));
@@ -276,7 +277,7 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
 
 TEST_F(PrintPreviewWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAPictureOfItsOwn) {
     fillPreview({"One", "Two"});
-    main->ui().printPreviewButton->click();
+    widgetsOf(*main).printPreviewButton->click();
     settle();
     ASSERT_TRUE(preview->isVisible());
 
@@ -297,15 +298,15 @@ TEST_F(PrintPreviewWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAP
     QTest::keyClick(zoom->lineEdit(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(preview->isVisible());
-    EXPECT_EQ(main->settingsStore->value("PrintPreview", "Left"), "150");
-    EXPECT_EQ(main->settingsStore->value("PrintPreview", "Top"), "96");
+    EXPECT_EQ(main->settingsStore().value("PrintPreview", "Left"), "150");
+    EXPECT_EQ(main->settingsStore().value("PrintPreview", "Top"), "96");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePrintingToAFile) {
     fillPreview({"Alpha", "Bravo", "Charlie", "Delta", "Echo"});
     showTab(1);
-    main->ui().twoColumnPrintAction->trigger();
+    widgetsOf(*main).twoColumnPrintAction->trigger();
     settle();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_TRUE(preview->isVisible());
@@ -337,7 +338,7 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
     EXPECT_TRUE(out.pageText(2).contains("Amazing Grace - Pg No: 2 of 3")) << out.pageText(2).toStdString();
 
     // Print Preview goes back to one column and its Print asks again, over the preview too.
-    main->ui().printPreviewButton->click();
+    widgetsOf(*main).printPreviewButton->click();
     EXPECT_FALSE(preview->twoColumns());
     EXPECT_EQ(counter(), "1 of 5");
     previewButton("btnPrint")->click();
@@ -347,14 +348,14 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
 
 TEST_F(PrintPreviewWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
     fillPreview({"One"});
-    main->settingsStore->setValue("RVE", "Left", "wide");
-    main->ui().printPreviewButton->click();
+    main->settingsStore().setValue("RVE", "Left", "wide");
+    widgetsOf(*main).printPreviewButton->click();
     EXPECT_EQ(messageTexts(), QStringList({"'wide' is not a valid integer value"}));
     EXPECT_FALSE(preview->isVisible());
-    const QTextFrameFormat screen = main->ui().previewEditor->document()->rootFrame()->frameFormat();
+    const QTextFrameFormat screen = widgetsOf(*main).previewEditor->document()->rootFrame()->frameFormat();
     EXPECT_EQ(screen.topMargin(), 6);
     EXPECT_EQ(screen.bottomMargin(), 7);
-    EXPECT_FALSE(main->ui().previewEditor->document()->isModified());
+    EXPECT_FALSE(widgetsOf(*main).previewEditor->document()->isModified());
 }
 
 }  // namespace
@@ -364,14 +365,14 @@ namespace {
 TEST_F(PrintPreviewWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
     QTextDocument sheet;
     QTextCursor(&sheet).insertText("Amazing grace how sweet the sound");
-    main->settingsStore->setValue("WordSheets", "Header", "Sunday Songs");
+    main->settingsStore().setValue("WordSheets", "Header", "Sunday Songs");
 
     // A header size that is no number stops before the preview changes.
-    main->settingsStore->setValue("WSFont", "FontSize", "12pt");
+    main->settingsStore().setValue("WSFont", "FontSize", "12pt");
     EXPECT_THROW(main->printing().previewWordSheet(sheet), Error);
     EXPECT_FALSE(preview->isVisible());
 
-    main->settingsStore->setValue("WSFont", "FontSize", "14");
+    main->settingsStore().setValue("WSFont", "FontSize", "14");
     main->printing().previewWordSheet(sheet);
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->twoColumns());
@@ -406,13 +407,13 @@ TEST_F(AppTest, TheProgramsPreviewWindowIsTheOneItsCommandsShow) {
     program.createWindows();
     ASSERT_TRUE(program.mainWindow() && program.printPreview());
     program.mainWindow()->printing().setPrintService(&pdf);
-    QTextCursor cursor(program.mainWindow()->ui().previewEditor->document());
+    QTextCursor cursor(widgetsOf(*program.mainWindow()).previewEditor->document());
     cursor.insertText("First");
     QTextBlockFormat pageBreak;
     pageBreak.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.insertBlock(pageBreak);
     cursor.insertText("Second");
-    program.mainWindow()->ui().printPreviewAction->trigger();
+    widgetsOf(*program.mainWindow()).printPreviewAction->trigger();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_TRUE(program.printPreview()->isVisible());
     EXPECT_EQ(program.printPreview()->size(), QSize(800, 600));

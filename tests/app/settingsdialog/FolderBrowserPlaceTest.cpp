@@ -18,7 +18,7 @@ TEST_F(AppTest, TheFolderBrowserIsCentredOnTheScreen) {
     writeSettings(kPlainSettings + "[Settings]\r\nLeft=10\r\nTop=10\r\n");
     auto main = makeMain();
     platform::QtDialogs real;
-    app::SettingsDialog settings(*main->settingsStore, real);
+    app::SettingsDialog settings(main->settingsStore(), real);
     settings.show();
     settle();
     const bool seen = whileModal([&] { settings.ui().browseEditorOpen->click(); }, [&](QWidget *browser) {

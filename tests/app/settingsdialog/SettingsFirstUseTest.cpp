@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/settingsdialog/SettingsFixture.h"
 
 #include "app/settingsdialog/FontChoices.h"
@@ -209,7 +210,7 @@ TEST_F(AppTest, StartUpLeavesTheSettingsPagesForTheirFirstShowFromTheMainWindow)
     EXPECT_TRUE(live.sorted);
     EXPECT_TRUE(live.saveOnProcess);
 
-    program.mainWindow()->ui().settingsButton->click();
+    widgetsOf(*program.mainWindow()).settingsButton->click();
     settle();
     ASSERT_TRUE(program.settingsDialog()->isVisible());
     EXPECT_EQ(program.settingsDialog()->ui().tabs->currentIndex(), 0);

@@ -1,4 +1,5 @@
 #include "app/AppFixture.h"
+#include "support/MainWindowWidgets.h"
 #include "app/Program.h"
 #include "app/settingsdialog/SettingsFixture.h"
 
@@ -45,7 +46,7 @@ protected:
     }
     // The dialog edits Process's order and applies to the main window.
     void join() {
-        dlg = std::make_unique<app::SettingsDialog>(*main->settingsStore, dialogs, main->process().pageOrder());
+        dlg = std::make_unique<app::SettingsDialog>(main->settingsStore(), dialogs, main->process().pageOrder());
         app::Program::joinSettings(*dlg, main.get(), nullptr, nullptr);
     }
     void TearDown() override {
@@ -60,14 +61,14 @@ protected:
         return out;
     }
     QString stored(const QString &s, const QString &k) const {
-        return main->settingsStore->iniFile()->readString(s, k, "<missing>");
+        return main->settingsStore().iniFile()->readString(s, k, "<missing>");
     }
 };
 
 TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
     open();
-    main->ui().songEditor->setPlainText("[G]Amazing grace");
-    main->ui().songEditor->document()->setModified(false);
+    widgetsOf(*main).songEditor->setPlainText("[G]Amazing grace");
+    widgetsOf(*main).songEditor->document()->setModified(false);
     dlg->show();
     dlg->ui().chordLyricsFont->setCurrentText("DejaVu Sans Mono");
     dlg->ui().editorSize->setCurrentText("16");
@@ -75,28 +76,28 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
 
     dlg->ui().applyButton->click();
     EXPECT_TRUE(dlg->isVisible());
-    const QFont f = main->ui().songEditor->font();
+    const QFont f = widgetsOf(*main).songEditor->font();
     EXPECT_EQ(f.family(), "DejaVu Sans Mono");
     EXPECT_EQ(f.pointSize(), 16);
     EXPECT_TRUE(f.bold());
-    EXPECT_FALSE(main->suppressModified);
-    EXPECT_FALSE(main->ui().songEditor->document()->isModified());
+    EXPECT_FALSE(main->suppressModified());
+    EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
 
     // A size list without a choice stores the empty text; the size stays, no error.
     dlg->ui().editorSize->setCurrentIndex(-1);
     dlg->ui().editorBold->setChecked(false);
     dlg->ui().okButton->click();
     EXPECT_EQ(stored("Editor", "FontSize"), "");
-    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
-    EXPECT_FALSE(main->ui().songEditor->font().bold());
-    EXPECT_FALSE(main->suppressModified);
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 16);
+    EXPECT_FALSE(widgetsOf(*main).songEditor->font().bold());
+    EXPECT_FALSE(main->suppressModified());
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(dlg->isVisible());
 }
 
 TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     open();
-    app::TagPalette tags(*main->settingsStore, dialogs);
+    app::TagPalette tags(main->settingsStore(), dialogs);
     app::Program::joinSettings(*dlg, nullptr, &tags, nullptr);
     dlg->ensurePages();  // controls used before any show
     dlg->ui().stayOnTop->setChecked(true);
@@ -110,16 +111,16 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
 
 TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMissing) {
     open();
-    const int before = main->settingsStore->iniFile()->commits();
+    const int before = main->settingsStore().iniFile()->commits();
     dlg->completeTabSection();
-    EXPECT_EQ(main->settingsStore->iniFile()->commits() - before, 1);
-    const QStringList keys = main->settingsStore->iniFile()->readSection("Tab");
+    EXPECT_EQ(main->settingsStore().iniFile()->commits() - before, 1);
+    const QStringList keys = main->settingsStore().iniFile()->readSection("Tab");
     EXPECT_EQ(keys, (QStringList{"FontName", "FontSize", "FontBold", "FontItalics", "FontUnderline", "Position",
                                  "Tab", "Back"}));
     EXPECT_EQ(stored("Tab", "FontName"), "Bitstream Vera Sans Mono");
     EXPECT_EQ(stored("Tab", "FontSize"), "12");
     // A section that has its font name is the user's: it is left alone.
-    main->settingsStore->setValue("Tab", "FontSize", "20");
+    main->settingsStore().setValue("Tab", "FontSize", "20");
     const QByteArray bytes = settingsBytes();
     dlg->completeTabSection();
     EXPECT_EQ(settingsBytes(), bytes);
@@ -127,27 +128,27 @@ TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMiss
 
 TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     open();
-    app::TagPalette tags(*main->settingsStore, dialogs);
+    app::TagPalette tags(main->settingsStore(), dialogs);
     app::Program::joinSettings(*dlg, nullptr, &tags, nullptr);
     dlg->show();
-    main->ui().songEditor->setFont(QFont("DejaVu Sans", 11));
-    const int before = main->settingsStore->iniFile()->commits();
+    widgetsOf(*main).songEditor->setFont(QFont("DejaVu Sans", 11));
+    const int before = main->settingsStore().iniFile()->commits();
     dlg->ui().stayOnTop->setChecked(true);
     dlg->ui().editorSize->setCurrentText("16");
     dlg->ui().okButton->click();
-    EXPECT_EQ(main->settingsStore->iniFile()->commits() - before, 1);
+    EXPECT_EQ(main->settingsStore().iniFile()->commits() - before, 1);
     EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
     EXPECT_EQ(stored("Editor", "FontSize"), "16");
     EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
+    EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 16);
     EXPECT_FALSE(dlg->isVisible());
 
     // The same store over a file that can be read but not written.
     const QString unwritable = QString(250, u's') + ".ini";
     const QByteArray bytes = settingsBytes();
     TestEnv::writeFile(dataFolder() + unwritable, bytes);
-    main->settingsStore->setSettingsFileName(unwritable);
-    main->settingsStore->openSettingsFile();
+    main->settingsStore().setSettingsFileName(unwritable);
+    main->settingsStore().openSettingsFile();
     dlg->show();
     dlg->ui().stayOnTop->setChecked(false);
     dlg->ui().editorSize->setCurrentText("9");
@@ -160,10 +161,10 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_TRUE(dialogs.messages[0].text.contains("Unable to write")) << dialogs.messages[0].text.toStdString();
         EXPECT_EQ(TestEnv::readFile(dataFolder() + unwritable), bytes);
-        EXPECT_EQ(main->settingsStore->iniFile()->commits(), 0);
+        EXPECT_EQ(main->settingsStore().iniFile()->commits(), 0);
         EXPECT_EQ(stored("Editor", "FontSize"), "16");
         EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_EQ(main->ui().songEditor->font().pointSize(), 16);
+        EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 16);
         EXPECT_TRUE(dlg->isVisible());
     }
 }
@@ -194,21 +195,21 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
     EXPECT_TRUE(settled.startsWith(order)) << settled.left(200).toStdString();
 
     const ino_t inode = inodeOf(settingsPath());
-    const int commits = main->settingsStore->iniFile()->commits();
+    const int commits = main->settingsStore().iniFile()->commits();
     dlg->show();
     dlg->ui().applyButton->click();
     dlg->ui().okButton->click();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(settingsBytes(), settled);
     EXPECT_EQ(inodeOf(settingsPath()), inode);
-    EXPECT_EQ(main->settingsStore->iniFile()->commits(), commits);
+    EXPECT_EQ(main->settingsStore().iniFile()->commits(), commits);
 
     // The same settings in a file that cannot be written: OK closes the dialog
     // without a word, and a real change still reports the failure.
     const QString unwritable = QString(250, u's') + ".ini";
     TestEnv::writeFile(dataFolder() + unwritable, settled);
-    main->settingsStore->setSettingsFileName(unwritable);
-    main->settingsStore->openSettingsFile();
+    main->settingsStore().setSettingsFileName(unwritable);
+    main->settingsStore().openSettingsFile();
     dlg->show();
     dlg->ui().okButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -265,7 +266,7 @@ TEST_F(SettingsWithMainTest, OrderGesturesReachProcessAtOnceAndOnlyOkStoresThem)
     dlg->ui().okButton->click();
     EXPECT_EQ(stored("Order", "4"), "Blank Line");
     EXPECT_EQ(stored("Chords", "Sorted"), "1");
-    EXPECT_EQ(main->settingsStore->iniFile()->readSection("Order").size(), live.order.size());
+    EXPECT_EQ(main->settingsStore().iniFile()->readSection("Order").size(), live.order.size());
 }
 
 TEST_F(SettingsWithMainTest, DraggingAnEntryCarriesItAlongTheList) {
@@ -634,7 +635,7 @@ TEST_F(AppTest, TheProgramJoinsTheDialogsLiveBoxesToTheirReaders) {
     EXPECT_TRUE(c.blankLines);
     EXPECT_TRUE(c.songCcli);
     EXPECT_FALSE(c.verse);
-    EXPECT_EQ(program.mainWindow()->settingsStore->value("AllowWS", "Chorus"), "1");
+    EXPECT_EQ(program.mainWindow()->settingsStore().value("AllowWS", "Chorus"), "1");
 
     // The order list is the one Process builds from.
     program.settingsDialog()->ui().orderList->setCurrentRow(1);

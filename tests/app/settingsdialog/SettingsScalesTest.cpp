@@ -20,7 +20,7 @@ protected:
 
     void join() {
         make();
-        dlg = std::make_unique<app::SettingsDialog>(*main->settingsStore, dialogs);
+        dlg = std::make_unique<app::SettingsDialog>(main->settingsStore(), dialogs);
         app::Program::joinSpelling(*main, chords.get(), dlg.get());
     }
     void TearDown() override {
@@ -52,7 +52,7 @@ TEST_F(SettingsScalesTest, StoredPositionReadsByTheRadioGroupRule) {
                           {"2", 2, Spelling::Sharp}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        main->settingsStore->setValue("Transpose", "Position", c.stored);
+        main->settingsStore().setValue("Transpose", "Position", c.stored);
         dlg->applyTransposeSpelling();
         EXPECT_EQ(chords->ui().spellingGroup->checkedId(), c.index);
         EXPECT_EQ(spelling(), c.spelling);

@@ -1,4 +1,5 @@
 #include "app/mainwindow/PreviewFixture.h"
+#include "support/MainWindowWidgets.h"
 
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/StyleManager.h"
@@ -276,14 +277,14 @@ TEST_F(StyleContrastTest, EveryShippedStyleKeepsTextReadable) {
         settle();
 
         // The page: paper under every style, the lyrics dark on it.
-        const QImage page = shot(m.ui().previewEditor->viewport(), m.ui().previewEditor->viewport()->rect());
+        const QImage page = shot(widgetsOf(m).previewEditor->viewport(), widgetsOf(m).previewEditor->viewport()->rect());
         EXPECT_EQ(QColor(commonest(page)), QColor(Qt::white));
-        for (QTextBlock b = m.ui().previewEditor->document()->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock b = widgetsOf(m).previewEditor->document()->begin(); b.isValid(); b = b.next()) {
             if (!b.text().startsWith("Amazing") && !b.text().startsWith("That saved"))
                 continue;
-            const QRect line = m.ui().previewEditor->cursorRect(QTextCursor(b));
-            const QRect area(0, line.top(), m.ui().previewEditor->viewport()->width(), line.height());
-            const QImage lyric = shot(m.ui().previewEditor->viewport(), area);
+            const QRect line = widgetsOf(m).previewEditor->cursorRect(QTextCursor(b));
+            const QRect area(0, line.top(), widgetsOf(m).previewEditor->viewport()->width(), line.height());
+            const QImage lyric = shot(widgetsOf(m).previewEditor->viewport(), area);
             const QRgb ground = commonest(lyric);
             double best = 1.0;
             for (int y = 0; y < lyric.height(); ++y)
@@ -295,17 +296,17 @@ TEST_F(StyleContrastTest, EveryShippedStyleKeepsTextReadable) {
         ContrastWalk walk;
         walk.walk(&m);
 
-        app::SettingsDialog settingsWindow(*m.settingsStore, dialogs);
+        app::SettingsDialog settingsWindow(m.settingsStore(), dialogs);
         settingsWindow.show();
         settle();
         walk.walk(&settingsWindow);
         settingsWindow.hide();
 
         app::PdfPrintService pdf(TestEnv::home() + "/unused.pdf", 100);
-        app::PrintPreviewWindow preview(*m.settingsStore, dialogs);
+        app::PrintPreviewWindow preview(m.settingsStore(), dialogs);
         m.printing().setPrintService(&pdf);
         m.printing().setPreviewWindow(&preview);
-        m.ui().printPreviewButton->click();
+        widgetsOf(m).printPreviewButton->click();
         settle();
         ASSERT_TRUE(preview.isVisible());
         walk.walk(&preview);

@@ -4,6 +4,7 @@
 #include "app/sheets/SetListWindow.h"
 #include "app/mainwindow/MainPreviewPage.h"
 #include "app/mainwindow/MainWindow.h"
+#include "support/MainWindowWidgets.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "settings/SettingsStore.h"
 #include "sheet/RichDoc.h"
@@ -42,8 +43,8 @@ protected:
         writeSettings(test::kPlainSettings);
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        lyrics = std::make_unique<app::SetListWindow>(*main->settingsStore, dialogs);
-        lyrics->setPreviewPage(new app::MainPreviewPage(*main));
+        lyrics = std::make_unique<app::SetListWindow>(main->settingsStore(), dialogs);
+        lyrics->setPreviewPage(&main->previewPage());
         app::Program::joinSetList(*main, *lyrics);
         lyrics->show();
     }
@@ -105,14 +106,14 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     EXPECT_EQ(preview(), (QStringList{"Charlie one", "Charlie two", "|Alpha one", "Alpha two", "|Bravo one",
                                       "Bravo two"}));
     EXPECT_EQ(changes, 1);  // only the first sheet, which starts the document
-    EXPECT_EQ(main->ui().tabs->currentIndex(), 1);
+    EXPECT_EQ(widgetsOf(*main).tabs->currentIndex(), 1);
     EXPECT_FALSE(lyrics->isVisible());
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(lyrics->songs().paths().isEmpty());
     EXPECT_FALSE(lyrics->createButton()->isEnabled());
-    EXPECT_EQ(main->ui().previewPanels[2]->text(), "Set List");
+    EXPECT_EQ(widgetsOf(*main).previewPanels[2]->text(), "Set List");
     EXPECT_TRUE(main->previewFile().fileName().isEmpty());
-    EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: " + QString::number(main->previewDoc().lineCount()));
+    EXPECT_EQ(widgetsOf(*main).previewPanels[0]->text(), "Lines in file: " + QString::number(main->previewDoc().lineCount()));
     EXPECT_GE(main->previewDoc().lineCount(), 6);
 }
 
@@ -149,7 +150,7 @@ TEST_F(SetListWindowTest, AnUnreadableSheetIsSkippedAndReported) {
     EXPECT_GT(dialogs.messages[0].text.size(), QString("B.rtf: ").size());
     EXPECT_EQ(preview(), (QStringList{"Alpha one", "Alpha two", "|Charlie"}));
     EXPECT_TRUE(lyrics->songList()->updatesEnabled());
-    EXPECT_TRUE(main->ui().previewEditor->updatesEnabled());
+    EXPECT_TRUE(widgetsOf(*main).previewEditor->updatesEnabled());
 }
 
 TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
@@ -166,7 +167,7 @@ TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
 }
 
 TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
-    const QString docsLyrics = main->settingsStore->documentsFolder() + "Lyrics";
+    const QString docsLyrics = main->settingsStore().documentsFolder() + "Lyrics";
     EXPECT_EQ(lyrics->startFolder(), docsLyrics);
     add({});  // the first Add of the run cancelled
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsLyrics);
@@ -205,19 +206,19 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     // Closing with no names and no set list leaves the Preview's name alone.
     main->previewFile().setName("Kept");
     lyrics->close();
-    EXPECT_EQ(main->settingsStore->value("Lyrics", "OpenDir"), sheetDir);
-    EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
+    EXPECT_EQ(main->settingsStore().value("Lyrics", "OpenDir"), sheetDir);
+    EXPECT_EQ(widgetsOf(*main).previewPanels[2]->text(), "Kept");
 
     // Closing with names listed but no set list made leaves the Preview's
     // name and status bar as they were: Save still goes to the same file.
     lyrics->show();
     add({a});
     main->previewFile().setFileName("/songs/sunday.rtf");
-    main->ui().previewPanels[0]->setText("Lines in file: 42");
+    widgetsOf(*main).previewPanels[0]->setText("Lines in file: 42");
     lyrics->close();
     EXPECT_EQ(main->previewFile().fileName(), "/songs/sunday.rtf");
-    EXPECT_EQ(main->ui().previewPanels[2]->text(), "Kept");
-    EXPECT_EQ(main->ui().previewPanels[0]->text(), "Lines in file: 42");
+    EXPECT_EQ(widgetsOf(*main).previewPanels[2]->text(), "Kept");
+    EXPECT_EQ(widgetsOf(*main).previewPanels[0]->text(), "Lines in file: 42");
     EXPECT_EQ(dialogs.fileRequests.back().directory, sheetDir);
 }
 
@@ -242,7 +243,7 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     EXPECT_TRUE(lyrics->isVisible());
     lyrics->close();
     EXPECT_EQ(main->previewFile().fileName(), "/songs/page.rtf");
-    EXPECT_EQ(main->ui().previewPanels[2]->text(), "page.rtf");
+    EXPECT_EQ(widgetsOf(*main).previewPanels[2]->text(), "page.rtf");
 
     // The button follows the list: on with a sheet, still on after a
     // cancelled Add, off again once the list is emptied.
@@ -310,7 +311,7 @@ TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) 
     EXPECT_EQ(shown(), (QStringList{"A", "B"}));
     EXPECT_EQ(lyrics->songs().paths().size(), 2);
     EXPECT_TRUE(lyrics->songList()->updatesEnabled());
-    EXPECT_TRUE(main->ui().previewEditor->updatesEnabled());
+    EXPECT_TRUE(widgetsOf(*main).previewEditor->updatesEnabled());
     EXPECT_TRUE(lyrics->createButton()->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QObject::disconnect(failing);
@@ -318,7 +319,7 @@ TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) 
     // what is left over the page's file.
     lyrics->close();
     EXPECT_TRUE(main->previewFile().fileName().isEmpty());
-    EXPECT_NE(main->ui().previewPanels[2]->text(), "page");
+    EXPECT_NE(widgetsOf(*main).previewPanels[2]->text(), "page");
 }
 
 TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetListReplacesIt) {
@@ -368,7 +369,7 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
             EXPECT_EQ(shown(), QStringList{"A"});
             EXPECT_TRUE(lyrics->isVisible());
             lyrics->close();
-            EXPECT_EQ(main->ui().previewPanels[2]->text(), "page");
+            EXPECT_EQ(widgetsOf(*main).previewPanels[2]->text(), "page");
         }
     }
 }
@@ -405,14 +406,14 @@ TEST_F(SetListWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFi
     EXPECT_EQ(dialogs.fileRequests.back().title, "Add Songs");
 
     lyrics->createButton()->click();
-    ASSERT_EQ(main->ui().previewPanels[2]->text(), "Set List");
+    ASSERT_EQ(widgetsOf(*main).previewPanels[2]->text(), "Set List");
     ASSERT_TRUE(main->previewFile().fileName().isEmpty());
     QTextCursor(main->previewDoc().document()).insertText("edited ");
     ASSERT_TRUE(main->previewFile().isModified());
     dialogs.messages.clear();
     dialogs.answers.push_back(platform::ModalResult::Cancel);
-    main->ui().tabs->setCurrentIndex(1);
-    main->ui().previewNewButton->click();
+    widgetsOf(*main).tabs->setCurrentIndex(1);
+    widgetsOf(*main).previewNewButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"Set List\"\r\nfrom the Preview tab?");
 }
@@ -423,7 +424,7 @@ TEST_F(SetListWindowTest, ASetListPrintsEverySheetAsItsFreshPrint) {
     // The shipped settings: a sheet as a user first sees it.
     writeSettings(TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
     sheet::RichDoc fresh;
-    test::buildSheet(fresh, *main->settingsStore, test::wideSong(13));
+    test::buildSheet(fresh, main->settingsStore(), test::wideSong(13));
     const test::PdfDoc one = test::printed(*fresh.document(), sheetDir + "/fresh.pdf");
     ASSERT_GE(one.pages(), 4);
     sheet::RtfPage page;

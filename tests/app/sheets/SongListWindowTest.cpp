@@ -29,7 +29,7 @@ using SongListWindowTest = test::AppTest;
 TEST_F(SongListWindowTest, TabWalksEachWindowInTheOrderItsControlsStand) {
     writeSettings(test::kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     struct Case {
         const char *what;
         std::function<app::SongListWindow *()> make;
@@ -55,7 +55,7 @@ TEST_F(SongListWindowTest, TabWalksEachWindowInTheOrderItsControlsStand) {
 TEST_F(SongListWindowTest, ClearListAsksOnlyWhenTheListHoldsSongs) {
     writeSettings(test::kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = *main->settingsStore;
+    app::SettingsBinding &ini = main->settingsStore();
     const QString dir = test::TestEnv::home() + "/picked";
     const struct {
         const char *what;
@@ -65,7 +65,7 @@ TEST_F(SongListWindowTest, ClearListAsksOnlyWhenTheListHoldsSongs) {
         {"set list",
          [&] {
              auto *w = new app::SetListWindow(ini, dialogs);
-             w->setPreviewPage(new app::MainPreviewPage(*main));
+             w->setPreviewPage(&main->previewPage());
              return w;
          },
          dir + "/Sheet.rtf"},

@@ -47,7 +47,7 @@ protected:
                       "[WordSheets]\r\nHeader=Sunday Songs\r\n");
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        words = std::make_unique<app::WordSheetsWindow>(*main->settingsStore, dialogs);
+        words = std::make_unique<app::WordSheetsWindow>(main->settingsStore(), dialogs);
         words->setPrintPreview(&main->printing());
         words->show();
     }
@@ -128,12 +128,12 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
         rest += kAmazingCell;
 
     for (const char *side : {"Top", "Bottom", "Left", "Right"})
-        main->settingsStore->setValue("RVEPrint", side, "10");
+        main->settingsStore().setValue("RVEPrint", side, "10");
     for (const auto &[key, value] : {std::pair{"Left", "120"}, {"Top", "80"}, {"Width", "900"}, {"Height", "640"}})
-        main->settingsStore->setValue("PrintPreview", key, value);
+        main->settingsStore().setValue("PrintPreview", key, value);
     app::PdfPrintService pdf(TestEnv::home() + "/job.pdf", 300);
     main->printing().setPrintService(&pdf);
-    app::PrintPreviewWindow preview(*main->settingsStore, dialogs);
+    app::PrintPreviewWindow preview(main->settingsStore(), dialogs);
     main->printing().setPreviewWindow(&preview);
     const struct {
         const char *what;
@@ -194,7 +194,7 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
 // checked; a song with them keeps them.
 TEST_F(WordSheetsWindowTest, EmptyHeaderFieldsLeaveNoLinesOnTheSheet) {
     for (const char *box : {"CCLI Song#", "Copyright", "Author", "Blank Lines"})
-        main->settingsStore->setValue("AllowWS", box, "1");
+        main->settingsStore().setValue("AllowWS", box, "1");
     add({song("words-empty-header.dbt", "Empty.dbt"), song("words-verse-chorus-tab.dbt", "Full.dbt")});
     const QString txt = songDir + "/out.txt";
     dialogs.fileAnswers.push_back(txt);
@@ -211,7 +211,7 @@ TEST_F(WordSheetsWindowTest, EmptyHeaderFieldsLeaveNoLinesOnTheSheet) {
 
 TEST_F(WordSheetsWindowTest, ABadFontSizeEndsTheCommandAndLeavesTheWindowAtRest) {
     add({song("words-verse-chorus-tab.dbt", "A.dbt"), song("words-verse-chorus-tab.dbt", "B.dbt")});
-    main->settingsStore->setValue("WSFont", "FontSize", "ten");
+    main->settingsStore().setValue("WSFont", "FontSize", "ten");
     dialogs.fileAnswers.push_back(songDir + "/never.txt");
     words->saveTextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -288,7 +288,7 @@ TEST_F(WordSheetsWindowTest, ListEditingKeepsOnePathPerNameAndAsksFirst) {
 }
 
 TEST_F(WordSheetsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroughMovesAndDeletes) {
-    main->settingsStore->setValue("AllowWS", "Title", "0");
+    main->settingsStore().setValue("AllowWS", "Title", "0");
     const QString one = TestEnv::writeFile(songDir + "/Grace.dbt", "{t:Grace}\r\n{ll:words of the first}\r\n");
     const QString two =
         TestEnv::writeFile(TestEnv::home() + "/old/Grace.dbt", "{t:Grace}\r\n{ll:words of the second}\r\n");
@@ -330,21 +330,21 @@ TEST_F(WordSheetsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroug
 }
 
 TEST_F(WordSheetsWindowTest, TheFolderOfTheLastAddIsRemembered) {
-    const QString docsWords = main->settingsStore->documentsFolder() + "Words";
+    const QString docsWords = main->settingsStore().documentsFolder() + "Words";
     EXPECT_EQ(words->startFolder(), docsWords);  // no key yet: the default folder
     add({});  // cancelled before any confirmed dialog
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsWords);
     EXPECT_EQ(words->openFolder(), docsWords);
     words->close();
     // The default folder was no choice of the user's: nothing stored.
-    EXPECT_EQ(main->settingsStore->value("Words", "OpenDir"), "0");
+    EXPECT_EQ(main->settingsStore().value("Words", "OpenDir"), "0");
 
     words->show();
     add({song("words-verse-chorus-tab.dbt", "A.dbt")});
     add({});  // a cancel keeps the folder of the last confirmed choice
     EXPECT_EQ(words->openFolder(), songDir);
     words->close();
-    EXPECT_EQ(main->settingsStore->value("Words", "OpenDir"), songDir);
+    EXPECT_EQ(main->settingsStore().value("Words", "OpenDir"), songDir);
     words->show();
     add({});
     EXPECT_EQ(dialogs.fileRequests.back().directory, songDir);
@@ -354,13 +354,13 @@ TEST_F(WordSheetsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
     if (!test::havepoppler())
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
     for (const char *side : {"Top", "Bottom", "Left", "Right"})
-        main->settingsStore->setValue("RVEPrint", side, "10");
+        main->settingsStore().setValue("RVEPrint", side, "10");
     for (const auto &[key, value] : {std::pair{"Left", "120"}, {"Top", "80"}, {"Width", "900"}, {"Height", "640"}})
-        main->settingsStore->setValue("PrintPreview", key, value);
+        main->settingsStore().setValue("PrintPreview", key, value);
     const QString pdfPath = TestEnv::home() + "/job.pdf";
     app::PdfPrintService pdf(pdfPath, 300);
     main->printing().setPrintService(&pdf);
-    app::PrintPreviewWindow preview(*main->settingsStore, dialogs);
+    app::PrintPreviewWindow preview(main->settingsStore(), dialogs);
     main->printing().setPreviewWindow(&preview);
 
     add({song("words-verse-chorus-tab.dbt", "A.dbt")});
@@ -407,7 +407,7 @@ TEST_F(WordSheetsWindowTest, SaveDialogsOfferTheirOwnKindInTheWordSheetsFolderUn
         ASSERT_EQ(filters.size(), 3);
         EXPECT_EQ(filters[0], c.firstFilter);
         EXPECT_TRUE(filters.contains("Word Sheet File (all) (*.*)"));
-        EXPECT_EQ(r.directory, main->settingsStore->documentsFolder() + "WordSheets");
+        EXPECT_EQ(r.directory, main->settingsStore().documentsFolder() + "WordSheets");
         EXPECT_TRUE(QFileInfo(r.directory).isDir());
     }
 }
