@@ -272,8 +272,9 @@ TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
         widgetsOf(m).processButton->click();
         const int asked = QString(c.saveOnProcess) == "1" ? 1 : 0;
         ASSERT_EQ(int(dialogs.messages.size()), asked) << messageTexts().join('|').toStdString();
-        if (asked)
+        if (asked) {
             EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to\r\n")) << dialogs.messages[0].text.toStdString();
+        }
         dialogs.answers.clear();
         EXPECT_EQ(widgetsOf(m).tabs->currentIndex(), c.built ? 1 : 0);
         EXPECT_EQ(previewTexts().value(0), c.built ? "Second" : "First");

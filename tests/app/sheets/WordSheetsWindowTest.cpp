@@ -158,8 +158,9 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
         EXPECT_EQ(sheet::WordsFormat::PlainLines(words->sheetDocument()).join('\n').toStdString(),
                   rest.join('\n').toStdString());
         EXPECT_EQ(words->progressLabel()->text(), "Progress:");
-        if (!o.file.isEmpty())
+        if (!o.file.isEmpty()) {
             ASSERT_TRUE(QFile::exists(o.file));
+        }
         if (o.file.endsWith(".txt")) {
             EXPECT_EQ(platform::LineFile::load(o.file), rest);
         } else if (o.file.endsWith(".rtf")) {
