@@ -105,9 +105,16 @@ inline void runUnderWindowManager(const QString &filter, int count) {
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
         const QString self = QCoreApplication::applicationFilePath();
-        run.start(xvfb, {"-a", "-s", "-screen 0 1600x1000x24", "sh", "-c",
-                         "\"$1\" >/dev/null 2>&1 & wm=$!; sleep 1; \"$2\" --gtest_filter=\"$3\"; "
-                         "rc=$?; kill $wm; exit $rc",
+        // Two drivers started at once by a parallel ctest would both find the
+        // first free display and race for it: each searches from its own
+        // number. The tests start once openbox manages the screen, however
+        // long a loaded machine takes to start it, not after a fixed pause.
+        const QString firstDisplay = QString::number(100 + QCoreApplication::applicationPid() % 2000 * 2);
+        run.start(xvfb, {"-a", "-n", firstDisplay, "-s", "-screen 0 1600x1000x24", "sh", "-c",
+                         "\"$1\" >/dev/null 2>&1 & wm=$!; "
+                         "for i in $(seq 200); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null "
+                         "| grep -q 'window id' && break; sleep 0.05; done; "
+                         "\"$2\" --gtest_filter=\"$3\"; rc=$?; kill $wm; exit $rc",
                          "sh", openbox, self, filter});
         ASSERT_TRUE(run.waitForFinished(240000));
         const QString out = QString::fromLocal8Bit(run.readAll());
