@@ -181,7 +181,7 @@ public:
     // buttons do not follow the undo queue meanwhile.
     bool updating() const { return m_updating; }
     // Either flag for a scope, put back as it was on every way out.
-    [[nodiscard]] FlagScope suppressModifiedScope() { return FlagScope(m_suppressModified, true); }
+    [[nodiscard]] FlagScope suppressModifiedScope(bool on = true) { return FlagScope(m_suppressModified, on); }
     [[nodiscard]] FlagScope updatingScope() { return FlagScope(m_updating, true); }
     // The clipboard commands follow the selection and the clipboard
     // (updateMenus()) only while the menus are enabled; dirty once the song

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <algorithm>
 #include <QTextDocument>
 #include <QToolButton>
@@ -227,8 +226,7 @@ void SongActions::showFormattedView() {
 void SongActions::toggleFormat() {
     clearFocus();
     // The conversion keeps the song's modified state as it was.
-    m_main.setSuppressModified(!m_songTab.songEditor->document()->isModified());
-    const auto done = qScopeGuard([this] { m_main.setSuppressModified(false); });
+    const FlagScope keepMark = m_main.suppressModifiedScope(!m_songTab.songEditor->document()->isModified());
     if (m_host.previewTabActive()) {
         message(songtext::SongCommands::NotOnThisTab);
         return;
