@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
@@ -88,10 +89,10 @@ MainCommands::MainCommands(MainWindow &main, const MainWindowUi &ui)
         if (!m_songUndo)
             return;
         m_songUndo->clear();
-        // The queue reports changes only, and the one it reported while the
-        // program rewrote the text did not reach the buttons.
-        songUndoStateChanged(m_songUndo, m_songUndo->canUndo());
-        songRedoStateChanged(m_songUndo, m_songUndo->canRedo());
+        // The queue reports changes only, and the ones it reported while the
+        // program rewrote the text did not reach the controls; the history
+        // is final now, whether or not the rewrite is still going on.
+        showEditState();
     });
 
     wire();
@@ -107,6 +108,11 @@ void MainWindow::loadRecentFiles() {
 void MainWindow::deleteCommands() {
     delete m_commands;
     m_commands = nullptr;
+}
+
+void MainWindow::showEditState() {
+    if (m_commands)
+        m_commands->showEditState();
 }
 
 // ---- the commands ----------------------------------------------------------------
@@ -153,30 +159,17 @@ void MainCommands::wire() {
         for (QObject *o : command.sources)
             bind(o, command.handler);
 
-    // The menus offer Redo only with something to redo: the song's, or on the
-    // Preview tab the page's. Asked as a menu opens, since the buttons' state
-    // events skip the program's own rewrites of the text.
-    auto offerRedo = [this, &m] {
-        const bool songRedo = m_songUndo && m_songUndo->canRedo();
-        const bool onPreview = m_ui.tabs->currentIndex() == 1;
-        m_ui.redoAction->setEnabled(onPreview ? m_ui.previewEditor->document()->isRedoAvailable() : songRedo);
-        m_ui.songRedoItem->setEnabled(songRedo);
-        // Undo likewise offers the page's on the Preview tab; the Editor tab
-        // gets back what it had, or what the song's editor gained since.
-        QAction *undo = m_ui.undoAction;
-        if (onPreview) {
-            if (!m_undoShowsPage)
-                m_songUndoOffered = undo->isEnabled();
-            m_undoShowsPage = true;
-            undo->setEnabled(m_ui.previewEditor->document()->isUndoAvailable());
-        } else if (m_undoShowsPage) {
-            m_undoShowsPage = false;
-            undo->setEnabled(m_songUndoOffered || m_ui.songEditor->document()->isUndoAvailable());
-        }
-    };
-    if (auto *edit = m.findChild<QMenu *>(QStringLiteral("Edit1")))
-        connect(edit, &QMenu::aboutToShow, this, offerRedo);
-    connect(m_ui.songEditorMenu, &QMenu::aboutToShow, this, offerRedo);
+    // The menus are brought up to date as they open as well: what they offer
+    // is never older than the moment the user looks.
+    for (QMenu *menu : {m.findChild<QMenu *>(QStringLiteral("Edit1")), m_ui.songEditorMenu, m_ui.previewEditorMenu})
+        if (menu)
+            connect(menu, &QMenu::aboutToShow, this, &MainCommands::showEditState);
+    connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainCommands::showEditState);
+    QTextDocument *page = m_ui.previewEditor->document();
+    connect(page, &QTextDocument::undoAvailable, this, &MainCommands::showEditState);
+    connect(page, &QTextDocument::redoAvailable, this, &MainCommands::showEditState);
+    connect(m_ui.previewEditor, &QTextEdit::selectionChanged, this, &MainCommands::showEditState);
+    showEditState();
 
     bind(m_ui.findAction, &MainCommands::find);
     bind(m_ui.findButton, &MainCommands::find);
@@ -309,7 +302,7 @@ void MainCommands::undo() {
         m_ui.previewEditor->undo();
         return;
     }
-    if (!m_songUndo->canUndo())
+    if (!songCanUndo())
         return;
     m_ui.songEditor->setUpdatesEnabled(false);
     m_songUndo->undo();
@@ -319,7 +312,7 @@ void MainCommands::undo() {
 void MainCommands::redo() {
     if (onPreviewTab()) {
         m_ui.previewEditor->redo();
-    } else if (m_songUndo->canRedo()) {
+    } else if (songCanRedo()) {
         m_ui.songEditor->setUpdatesEnabled(false);
         m_songUndo->redo();
         m_ui.songEditor->setUpdatesEnabled(true);
@@ -332,14 +325,59 @@ void MainCommands::songSelectionChanged() {
         m_main.updateMenus();
 }
 
-void MainCommands::songUndoStateChanged(QObject *, bool isEnabled) {
+// While the program rewrites the song the controls stay as they are: the
+// steps it passes through are not the user's. It clears the history when it
+// is done, and the controls follow then.
+void MainCommands::songUndoStateChanged(QObject *, bool) {
     if (!m_main.updating())
-        m_ui.undoButton->setEnabled(isEnabled);
+        showEditState();
 }
 
-void MainCommands::songRedoStateChanged(QObject *, bool isEnabled) {
+void MainCommands::songRedoStateChanged(QObject *, bool) {
     if (!m_main.updating())
-        m_ui.redoButton->setEnabled(isEnabled);
+        showEditState();
+}
+
+// A song locked for transposing takes no step back or forward: its steps
+// belong to the transposer.
+bool MainCommands::songCanUndo() const {
+    return m_songUndo && m_songUndo->canUndo() && !m_ui.songEditor->isReadOnly();
+}
+
+bool MainCommands::songCanRedo() const {
+    return m_songUndo && m_songUndo->canRedo() && !m_ui.songEditor->isReadOnly();
+}
+
+void MainCommands::showEditState() {
+    const bool songUndo = songCanUndo();
+    const bool songRedo = songCanRedo();
+    const QTextDocument *page = m_ui.previewEditor->document();
+    const bool pageUndo = page->isUndoAvailable();
+    const bool pageRedo = page->isRedoAvailable();
+    m_ui.undoButton->setEnabled(songUndo);
+    m_ui.redoButton->setEnabled(songRedo);
+    m_ui.songUndoItem->setEnabled(songUndo);
+    m_ui.songRedoItem->setEnabled(songRedo);
+    m_ui.previewUndoButton->setEnabled(pageUndo);
+    m_ui.previewRedoButton->setEnabled(pageRedo);
+    m_ui.previewUndoItem->setEnabled(pageUndo);
+    m_ui.previewRedoItem->setEnabled(pageRedo);
+
+    if (onPreviewTab()) {
+        const bool selection = m_ui.previewEditor->textCursor().hasSelection();
+        m_ui.undoAction->setEnabled(pageUndo);
+        m_ui.redoAction->setEnabled(pageRedo);
+        for (QAction *a : {m_ui.cutAction, m_ui.copyAction, m_ui.deleteAction})
+            a->setEnabled(selection);
+    } else {
+        m_ui.undoAction->setEnabled(songUndo);
+        m_ui.redoAction->setEnabled(songRedo);
+        // The song's pop-up items follow its selection once the song has
+        // changed (MainWindow::updateMenus); the menu offers the same.
+        m_ui.cutAction->setEnabled(m_ui.songCutItem->isEnabled());
+        m_ui.copyAction->setEnabled(m_ui.songCopyItem->isEnabled());
+        m_ui.deleteAction->setEnabled(m_ui.songDeleteItem->isEnabled());
+    }
 }
 
 // ---- find and replace -------------------------------------------------------------------

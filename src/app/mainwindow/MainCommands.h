@@ -97,6 +97,14 @@ public:
     void songUndoStateChanged(QObject *sender, bool isEnabled);
     void songRedoStateChanged(QObject *sender, bool isEnabled);
 
+    // Undo and Redo are offered exactly when they would change something:
+    // each tab's toolbar and pop-up menu for that tab's document, the Edit
+    // menu for the tab showing. The Edit menu's Cut, Copy and Delete offer
+    // what the pop-up menu of the tab showing offers.
+    void showEditState();
+    bool songCanUndo() const;
+    bool songCanRedo() const;
+
     void showSettings();
     void showChordLibrary();
     void showWordSheets();
@@ -137,9 +145,6 @@ private:
     ReplaceDialog *m_replaceDialog = nullptr;
     SongUndoQueue *m_songUndo = nullptr;
     RecentFilesMenu *m_recentFiles = nullptr;
-    // Edit > Undo as the Editor tab left it, while the menu shows the page's.
-    bool m_songUndoOffered = false;
-    bool m_undoShowsPage = false;
     int m_replaceStart = 0;
 };
 

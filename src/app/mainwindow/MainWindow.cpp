@@ -884,9 +884,11 @@ void MainWindow::updateMenus() {
     m_ui.cutButton->setEnabled(sel);
     m_ui.copyButton->setEnabled(sel);
     m_ui.deleteButton->setEnabled(sel);
-    for (QAction *a :
-         {m_ui.cutAction, m_ui.copyAction, m_ui.deleteAction, m_ui.songCutItem, m_ui.songCopyItem, m_ui.songDeleteItem})
+    for (QAction *a : {m_ui.songCutItem, m_ui.songCopyItem, m_ui.songDeleteItem})
         a->setEnabled(sel);
+    // The Edit menu is shared by both tabs and offers what the tab showing
+    // offers: the song's selection only while the Editor tab shows.
+    showEditState();
 }
 
 // ---- events ---------------------------------------------------------------------------

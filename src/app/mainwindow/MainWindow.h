@@ -237,6 +237,7 @@ private:
     // Kept with the commands, which own the list and the undo queue.
     void loadRecentFiles();
     void deleteCommands();
+    void showEditState();
     void reportWriteFailure(const QString &text);
 
     platform::Dialogs &m_dialogs;

@@ -138,7 +138,10 @@ void PreviewDocumentFile::discard() {
 
 void PreviewDocumentFile::open() {
     clearFocus();
-    if (!maybeSave())
+    // "No" is "don't save it": the page stays, with its mark and its history,
+    // until a file has been read whole in its place. A cancelled dialog or a
+    // file that cannot be read leaves the user's edits where they were.
+    if (!maybeSave(OnNo::Keep))
         return;
     platform::FileRequest request;
     request.title = OpenTitle;
@@ -255,7 +258,7 @@ bool PreviewDocumentFile::saveToChosenFile() {
     }
 }
 
-bool PreviewDocumentFile::maybeSave() {
+bool PreviewDocumentFile::maybeSave(OnNo onNo) {
     if (!m_modified)
         return true;
     const QString question = saveQuestion(m_name, !m_fileName.isEmpty());
@@ -270,7 +273,8 @@ bool PreviewDocumentFile::maybeSave() {
         return ran && saved;
     }
     case ModalResult::No:
-        discard();
+        if (onNo == OnNo::Discard)
+            discard();
         return true;
     default:
         return false;

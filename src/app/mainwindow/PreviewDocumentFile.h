@@ -63,10 +63,14 @@ public:
     bool saveToChosenFile();
     // Discards the document: empty, unnamed, not modified.
     void discard();
+    // What "No" in the save question does with the page: throw it away now
+    // (New, a page built in its place), or leave it to the caller, who
+    // replaces it only once something has been read to take its place.
+    enum class OnNo { Discard, Keep };
     // Asks about a modified document. False means the caller must stop: the
     // user cancelled, or chose Yes and the save did not happen (a failure is
     // reported here).
-    bool maybeSave();
+    bool maybeSave(OnNo onNo = OnNo::Discard);
 
     void markModified();
     void updateUndoButtons();

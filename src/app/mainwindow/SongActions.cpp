@@ -72,10 +72,8 @@ void MainWindow::songEditorChanged() {
             m_menusDirty = true;
         }
     }
-    if (!m_updating && m_ui.songEditor->document()->isUndoAvailable()) {
-        m_ui.undoButton->setEnabled(true);
-        m_ui.undoAction->setEnabled(true);
-    }
+    // Undo and Redo follow the song's own undo queue (MainCommands), which
+    // records this change too; the editor's built-in history is off.
 }
 
 void MainWindow::showSongModified(bool Value) { m_ui.songPanels[1]->setText(Value ? ModifiedMark : QString()); }

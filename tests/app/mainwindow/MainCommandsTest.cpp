@@ -189,21 +189,31 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     caretAt(3);
     EXPECT_EQ(enabled(pasteItems), 0);
 
-    // The Preview tab's selection does not move the shared menu items.
+    // The Edit menu acts on the tab showing and offers what it allows there:
+    // on the Preview tab the page's selection. The song's own controls keep
+    // following the song.
     select(0, 4);
     toPreview();
     widgetsOf(*main).previewEditor->setPlainText(QStringLiteral("abc"));
+    const std::vector<QObject *> songItems = {widgetsOf(*main).cutButton,   widgetsOf(*main).copyButton,
+                                              widgetsOf(*main).deleteButton, widgetsOf(*main).songCutItem,
+                                              widgetsOf(*main).songCopyItem, widgetsOf(*main).songDeleteItem};
+    const std::vector<QObject *> menuItems = {widgetsOf(*main).cutAction, widgetsOf(*main).copyAction,
+                                              widgetsOf(*main).deleteAction};
+    EXPECT_EQ(enabled(songItems), 6);
+    EXPECT_EQ(enabled(menuItems), 0) << "nothing is selected on the page";
     widgetsOf(*main).previewEditor->selectAll();
+    EXPECT_EQ(enabled(menuItems), 3);
+    EXPECT_EQ(enabled(songItems), 6);
+    toEditor();
     EXPECT_EQ(enabled(selectionItems), 9);
 
     // While enabling is off (transposing, building the page) nothing follows.
-    toEditor();
     main->setMenusEnabled(false);
     caretAt(1);
     EXPECT_EQ(enabled(selectionItems), 9);
-    // Undo, Redo and Select All are not this list's business.
-    for (QAction *a : {widgetsOf(*main).undoAction, widgetsOf(*main).redoAction, widgetsOf(*main).selectAllAction,
-                       widgetsOf(*main).songUndoItem, widgetsOf(*main).songSelectAllItem})
+    // Select All is not this list's business.
+    for (QAction *a : {widgetsOf(*main).selectAllAction, widgetsOf(*main).songSelectAllItem})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 

@@ -366,7 +366,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/a.b.RTF"), "a.b");
     EXPECT_EQ(PreviewDocumentFile::shownName("/x/notes.txt"), "notes.txt");
 
-    // The open dialog starts in the open folder; No, then cancelling it, leaves the page empty.
+    // The open dialog starts in the open folder; No, then cancelling it, leaves the page as it was.
     caretAt(0);
     widgetsOf(m).previewEditor->insertPlainText("x");
     pump();
@@ -380,8 +380,8 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     EXPECT_EQ(dialogs.fileRequests[0].title, "Open Lyric Files");
     EXPECT_EQ(dialogs.fileRequests[0].filter, "Lyric Files (*.rtf*)");
     EXPECT_EQ(dialogs.fileRequests[0].directory, lyricDir);
-    EXPECT_TRUE(doc().IsEmpty());
-    EXPECT_TRUE(m.previewFile().fileName().isEmpty());
+    EXPECT_TRUE(doc().document()->toPlainText().startsWith("x"));
+    EXPECT_EQ(m.previewFile().fileName(), lyricDir + "/My.Song.rtf");
 
     // Empty pages: nothing to save, whichever command.
     for (const QStringList &content : {QStringList{}, QStringList{""}}) {
@@ -398,6 +398,70 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     }
     page({"", "x"});
     EXPECT_FALSE(files().isEmpty());
+}
+
+// "No" in Open's save question means "don't save it", not "throw it away":
+// the edited page goes only when a file has been read whole in its place.
+// Until then it keeps its text, its mark, its name and its undo history.
+TEST_F(PreviewTest, NoBeforeOpenKeepsTheEditedPageUntilAFileReplacesIt) {
+    app::MainWindow &m = window();
+    const QString other = TestEnv::writeFile(lyricDir + "/Other.rtf", "{\\rtf1\\ansi Another page\\par}");
+    const QString notRtf = TestEnv::writeFile(lyricDir + "/Notes.rtf", "hello, world\r\n");
+    struct Case {
+        const char *what;
+        QString chosen;  // the open dialog's answer; empty: cancelled
+        bool replaced;
+        bool errorShown;
+    };
+    const Case cases[] = {
+        {"dialog cancelled", QString(), false, false},
+        {"not RTF", notRtf, false, true},
+        {"no such file", lyricDir + "/Gone.rtf", false, true},
+        {"a readable file", other, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m.previewFile().setModified(false);  // the page before counts as saved
+        dialogs.messages.clear();
+        process({"[G]Amazing [C]grace"});
+        const QString built = doc().document()->toPlainText();
+        caretAt(0);
+        widgetsOf(m).previewEditor->insertPlainText("typed ");
+        pump();
+        const QString edited = doc().document()->toPlainText();
+        ASSERT_EQ(edited, "typed " + built);
+        ASSERT_TRUE(m.previewFile().isModified());
+
+        dialogs.messages.clear();
+        dialogs.fileRequests.clear();
+        dialogs.answers.push_back(ModalResult::No);
+        dialogs.fileAnswers.push_back(c.chosen);
+        widgetsOf(m).previewOpenButton->click();
+        pump();
+
+        ASSERT_GE(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"Amazing Grace\"\r\nfrom the Preview tab?");
+        EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+        EXPECT_EQ(dialogs.messages.size(), c.errorShown ? 2u : 1u) << messageTexts().join('|').toStdString();
+        if (c.replaced) {
+            EXPECT_EQ(doc().document()->toPlainText(), "Another page");
+            EXPECT_EQ(m.previewFile().fileName(), other);
+            EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Other");
+            EXPECT_FALSE(m.previewFile().isModified());
+            EXPECT_FALSE(widgetsOf(m).previewUndoButton->isEnabled()) << "the file starts the history";
+            continue;
+        }
+        EXPECT_EQ(doc().document()->toPlainText(), edited);
+        EXPECT_TRUE(m.previewFile().isModified());
+        EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "File has been modified");
+        EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Amazing Grace");
+        EXPECT_TRUE(m.previewFile().fileName().isEmpty());
+        // The edit can still be taken back, to the page as it was built.
+        ASSERT_TRUE(widgetsOf(m).previewUndoButton->isEnabled());
+        widgetsOf(m).previewUndoButton->click();
+        pump();
+        EXPECT_EQ(doc().document()->toPlainText(), built);
+    }
 }
 
 }  // namespace tavrel::test
