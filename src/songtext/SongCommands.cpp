@@ -281,7 +281,10 @@ void SongCommands::openRecent(const QString &fileName)
 {
     if (refusedWhenFormatted())
         return;
-    if (!maybeSaveSong() || !m_host.previewCheckFileSave())
+    if (!maybeSaveSong())
+        return;
+    const SongHost::PageAnswer page = m_host.previewCheckFileSave();
+    if (page == SongHost::PageAnswer::Cancelled)
         return;
 
     const platform::FileStamp stamp = platform::FileStamp::of(fileName);
@@ -290,6 +293,8 @@ void SongCommands::openRecent(const QString &fileName)
     if (!load(fileName, file, song, [](const QStringList &lines) { return SongLoader::openRecent(lines); },
               /*offerRecentEditor=*/true))
         return;
+    if (page == SongHost::PageAnswer::Declined)
+        m_host.previewDiscard();
     applyLoaded(LoadedAs::Recent, fileName, stamp, file, song);
 }
 

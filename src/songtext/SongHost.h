@@ -77,11 +77,14 @@ public:
     virtual void addRecentFile(const QString &path) = 0;
     virtual void showRecentFilesEditor() = 0;
 
-    // The Preview document's own Save, Save As and save question; the save
-    // question returns false when the user cancelled or the save failed.
+    // The Preview document's own Save, Save As and save question. The
+    // question's No is "don't save it": the page is let go only once a song
+    // has been read to take its place (previewDiscard).
+    enum class PageAnswer { Cancelled, Kept, Declined };
     virtual void previewSave() = 0;
     virtual void previewSaveAs() = 0;
-    virtual bool previewCheckFileSave() = 0;
+    virtual PageAnswer previewCheckFileSave() = 0;
+    virtual void previewDiscard() = 0;
 };
 
 }  // namespace tavrel::songtext

@@ -36,6 +36,7 @@ public:
     int previewSaveAses = 0;
     bool previewAnswer = true;
     int previewChecks = 0;
+    int previewDiscards = 0;
 
     platform::Dialogs &dialogs() override { return dlg; }
     QWidget *dialogParent() override { return nullptr; }
@@ -82,11 +83,12 @@ public:
     void showRecentFilesEditor() override { ++recentEditorShown; }
     void previewSave() override { ++previewSaves; }
     void previewSaveAs() override { ++previewSaveAses; }
-    bool previewCheckFileSave() override
+    PageAnswer previewCheckFileSave() override
     {
         ++previewChecks;
-        return previewAnswer;
+        return previewAnswer ? PageAnswer::Kept : PageAnswer::Cancelled;
     }
+    void previewDiscard() override { ++previewDiscards; }
 
     // A song being edited: what every "nothing changed" check compares against.
     void editing()

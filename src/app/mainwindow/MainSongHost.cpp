@@ -169,8 +169,15 @@ void MainSongHost::previewSaveAs() {
     platform::runCommand(m_main.dialogs(), &m_main, [this] { m_main.previewFile().saveAs(); });
 }
 
-bool MainSongHost::previewCheckFileSave() {
-    return m_main.previewFile().maybeSave();
+songtext::SongHost::PageAnswer MainSongHost::previewCheckFileSave() {
+    app::PreviewDocumentFile &page = m_main.previewFile();
+    const bool asked = page.isModified();
+    if (!page.maybeSave(PreviewDocumentFile::OnNo::Keep))
+        return PageAnswer::Cancelled;
+    // Still modified after the question: the user said No.
+    return asked && page.isModified() ? PageAnswer::Declined : PageAnswer::Kept;
 }
+
+void MainSongHost::previewDiscard() { m_main.previewFile().discard(); }
 
 }  // namespace tavrel::app

@@ -77,7 +77,8 @@ public:
 
     void previewSave() override;
     void previewSaveAs() override;
-    bool previewCheckFileSave() override;
+    PageAnswer previewCheckFileSave() override;
+    void previewDiscard() override;
 
     // The editor's lines as the editor counts them: a last empty line is not
     // one, an empty editor has none.

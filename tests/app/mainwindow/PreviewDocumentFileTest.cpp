@@ -464,4 +464,55 @@ TEST_F(PreviewTest, NoBeforeOpenKeepsTheEditedPageUntilAFileReplacesIt) {
     }
 }
 
+// Opening a recent song asks about the page too. "No" there lets the song
+// replace what the page was made from; a song that cannot be opened replaces
+// nothing, so the page stays as the user left it.
+TEST_F(PreviewTest, NoBeforeARecentSongKeepsThePageUntilTheSongIsOpened) {
+    app::MainWindow &m = window();
+    const QString song = TestEnv::writeFile(lyricDir + "/Recent.dbt", "{t:Recent}\r\n[D]Down the [A]road\r\n");
+    struct Case {
+        const char *what;
+        QString path;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"a song that is gone", lyricDir + "/Gone.dbt", false},
+        {"a song that opens", song, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.messages.clear();
+        process({"[G]Amazing [C]grace"});
+        caretAt(0);
+        widgetsOf(m).previewEditor->insertPlainText("typed ");
+        pump();
+        const QString edited = doc().document()->toPlainText();
+        ASSERT_TRUE(m.previewFile().isModified());
+        widgetsOf(m).tabs->setCurrentIndex(0);
+        widgetsOf(m).songEditor->document()->setModified(false);
+        m.showSongModified(false);
+
+        dialogs.messages.clear();
+        dialogs.answers.push_back(ModalResult::No);      // the page's save question
+        dialogs.answers.push_back(ModalResult::Cancel);  // "no longer exists": leave the list
+        m.openRecentFile(c.path);
+        pump();
+
+        ASSERT_GE(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, "Save changes to\r\n\"Amazing Grace\"\r\nfrom the Preview tab?");
+        if (c.opened) {
+            EXPECT_EQ(dialogs.messages.size(), 1u) << messageTexts().join('|').toStdString();
+            EXPECT_TRUE(widgetsOf(m).songEditor->toPlainText().contains("[D]Down the [A]road"));
+            EXPECT_TRUE(doc().document()->toPlainText().isEmpty()) << "No lets the new song's page go";
+            EXPECT_FALSE(m.previewFile().isModified());
+            continue;
+        }
+        EXPECT_EQ(dialogs.messages.size(), 2u) << messageTexts().join('|').toStdString();
+        EXPECT_EQ(doc().document()->toPlainText(), edited);
+        EXPECT_TRUE(m.previewFile().isModified());
+        EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Amazing Grace");
+        m.previewFile().setModified(false);
+    }
+}
+
 }  // namespace tavrel::test
