@@ -1,6 +1,7 @@
 #include "WordsFormat.h"
 
 #include "RichDoc.h"
+#include "songtext/ChordBrackets.h"
 #include "songtext/Notation.h"
 
 #include <QSet>
@@ -229,7 +230,11 @@ WordSheetSong FilterSong(const QStringList &fileLines, const QString &listedName
                          const WordSheetChoices &choices) {
     WordSheetSong song;
     song.title = SongTitle(fileLines, listedName.left(100));
-    song.lines = fileLines;
+    // A chord-only line with its names in brackets is a chord-only line
+    // still: the directive pass takes it like any other.
+    song.lines.reserve(fileLines.size());
+    for (const QString &line : fileLines)
+        song.lines << songtext::ChordBrackets::BareChordLine(line);
     StripToWords(song.lines, choices);
     DeleteEmptyHeaderLines(song.lines);
     RewriteDirectives(song.lines);

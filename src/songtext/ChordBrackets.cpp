@@ -118,14 +118,17 @@ void ConvertChords(QStringList &lines, const LabelKind &kind) {
     }
 }
 
+void withoutBrackets(QString &line) {
+    // Two names the user bracketed side by side stay two names.
+    line.replace(QLatin1StringView("]["), QLatin1StringView(" "));
+    line.remove(u'[');
+    line.remove(u']');
+}
+
 void ConvertChordsBack(QStringList &lines, const LabelKind &kind) {
     for (QString &line : lines) {
-        if (labelStart(line, kind) < 0)
-            continue;
-        // Two names the user bracketed side by side stay two names.
-        line.replace(QLatin1StringView("]["), QLatin1StringView(" "));
-        line.remove(u'[');
-        line.remove(u']');
+        if (labelStart(line, kind) >= 0)
+            withoutBrackets(line);
     }
 }
 
@@ -186,6 +189,14 @@ QString ChordBrackets::GetIntro(const QString &line) {
         i = j;
     }
     return out;
+}
+
+QString ChordBrackets::BareChordLine(const QString &line) {
+    if (!line.contains(u'[') || labelStart(line, kChordOnly) < 0)
+        return line;
+    QString bare = line;
+    withoutBrackets(bare);
+    return bare;
 }
 
 void ChordBrackets::BracketChords(QStringList &lines, QStringList &bracketList) {

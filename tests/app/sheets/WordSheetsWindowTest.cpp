@@ -186,6 +186,17 @@ TEST_F(WordSheetsWindowTest, SongsAreAlwaysSeparatedByAnEmptyLine) {
     main->printing().setPreviewWindow(nullptr);
 }
 
+// A chord-only line holds no words, however its chords are written.
+TEST_F(WordSheetsWindowTest, ChordLinesLeaveNothingOnTheSheet) {
+    add({TestEnv::writeFile(songDir + "/Bar.dbt",
+                            "{t:Bar}\r\n{cl:[C] [F] [G]}\r\n{ll:words}\r\n{cl:C F}\r\n{cl:[D][E]}\r\n[Am]more\r\n")});
+    const QString txt = songDir + "/out.txt";
+    dialogs.fileAnswers.push_back(txt);
+    words->saveTextButton()->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(platform::LineFile::load(txt), (QStringList{"Bar", "words", "more"}));
+}
+
 TEST_F(WordSheetsWindowTest, ASongWithNothingLeftWarnsAndKeepsItsTitle) {
     add({song("words-header-only.dbt", "Header.dbt"), song("words-verse-chorus-tab.dbt", "Song.dbt")});
     const QString txt = songDir + "/out.txt";
