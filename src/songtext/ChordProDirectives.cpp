@@ -4,8 +4,8 @@
 #include "songtext/TagTable.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace tavrel::songtext {
@@ -458,6 +458,9 @@ private:
     // end. Otherwise i, and the lines stay (its start is left out below).
     qsizetype foreignBlockEnd(const QStringList &lines, qsizetype i)
     {
+        // What stands in our own file is the user's.
+        if (m_source != ChordProDirectives::Source::ChordPro)
+            return i;
         const std::optional<Directive> d = parseDirective(lines.at(i));
         if (!d || !d->name.startsWith(QLatin1StringView("start_of_")))
             return i;
@@ -511,9 +514,9 @@ private:
             return;
         }
         QString line = fileLine;
-        const bool hadMarkup = line.contains(u'<');
         if (!withoutMarkup(line))
             return;
+        const bool hadMarkup = line.size() != fileLine.size();
         const std::optional<Directive> d = parseDirective(line);
         if (!d) {
             out.append(line);
@@ -590,7 +593,7 @@ private:
             return;
         case Kind::Comment:
             // A comment that held nothing but markup has nothing left to say.
-            if (hadMarkup && !ours && trimmedView(d->rest).isEmpty())
+            if (hadMarkup && trimmedView(d->rest).isEmpty())
                 return;
             out.append(comment(line, *d));
             return;

@@ -175,13 +175,13 @@ TEST(ChordProDirectives, OwnSongFileKeepsItsSpellingsAndUnknownDirectives)
     // the song's own, which as "{t:" would give way to the topmost one.
     const QStringList in{"{t:Far}", "{c:Coda}", "{c: Play softly}", "{mine}", "{comment:  spaced }",
                          "{artist: X}", "{title: New}", "{soc: Chorus 1}", "#1 in my heart", "{sov}: Coda",
-                         "{c:Intro riff}", "<b>as typed</b>"};
+                         "{c:Intro riff}", "<b>as typed</b>", "{start_of_abc}", "X: 1", "{end_of_abc}"};
     QStringList lines = in;
     const QList<DroppedDirective> dropped = ChordProDirectives::map(lines, ChordProDirectives::Source::SongFile);
     EXPECT_EQ(lines, (QStringList{"{st:X}", "{t:Far}", "{c:Coda}", "{comment:Play softly}", "{mine}",
                                   "{comment:  spaced }", "{title: New}", "{soc} 1", "#1 in my heart", "{sov}: Coda",
-                                  "{c:Intro riff}", "<b>as typed</b>"}));
-    EXPECT_TRUE(dropped.isEmpty());
+                                  "{c:Intro riff}", "<b>as typed</b>", "X: 1"}));
+    EXPECT_EQ(dropped, (QList<DroppedDirective>{{"start_of_abc", 1}, {"end_of_abc", 1}}));
 }
 
 }  // namespace
