@@ -7,6 +7,7 @@
 #include "sheet/ChordPairs.h"
 #include "sheet/PageChords.h"
 #include "sheet/RecentResults.h"
+#include "songtext/ChordBrackets.h"
 #include "songtext/Notation.h"
 
 #include <QBuffer>
@@ -346,7 +347,9 @@ void PageBuilder::addBodyLine() {
     if (bodyLines.isEmpty())
         return;
     const bool HideExtraChords = read(section::ExCrds, settings::keys::exCrds::On) != QLatin1String("0");
-    QString line = bodyLines.takeFirst();
+    // A chord-only line is one line of chords however its names are
+    // written: brackets typed into it make it no chord-and-lyric pair.
+    QString line = songtext::ChordBrackets::BareChordLine(bodyLines.takeFirst());
     std::optional<songtext::SplitChordLine> labelChords;
     if (line.contains(u'[')) {
         songtext::SplitChordLine split = songtext::SplitChords(line);

@@ -1,6 +1,7 @@
 #include "WordsFormat.h"
 
 #include "RichDoc.h"
+#include "songtext/ChordBrackets.h"
 #include "songtext/Notation.h"
 
 #include <QSet>
@@ -229,7 +230,11 @@ WordSheetSong FilterSong(const QStringList &fileLines, const QString &listedName
                          const WordSheetChoices &choices) {
     WordSheetSong song;
     song.title = SongTitle(fileLines, listedName.left(100));
-    song.lines = fileLines;
+    // A chord-only line with its names in brackets is a chord-only line
+    // still: the directive pass takes it like any other.
+    song.lines.reserve(fileLines.size());
+    for (const QString &line : fileLines)
+        song.lines << songtext::ChordBrackets::BareChordLine(line);
     StripToWords(song.lines, choices);
     DeleteEmptyHeaderLines(song.lines);
     RewriteDirectives(song.lines);
@@ -303,16 +308,18 @@ void MakeCells(RichDoc &doc, const WordSheetStyles &styles, const WordSheetSong 
     const int lyricStyle = doc.addTextStyle(lyric);
     const int titleStyle = withTitle ? titleStyleFor(doc, styles, fontSize) : -1;
 
-    QTextTable *table = doc.AddTable({QStringList{song.lines.join(QLatin1Char('\n'))}}, lyricStyle, 0);
+    // A song ends with an empty line, so that the next one never follows
+    // its last words directly: Qt sets two tables edge to edge on paper, and
+    // the plain text knows nothing of cells.
+    // A title with no words under it is parted from the next song as well.
+    QStringList lines = song.lines;
+    if ((!lines.isEmpty() && !lines.last().isEmpty()) || (lines.isEmpty() && withTitle))
+        lines << QString();
+    QTextTable *table = doc.AddTable({QStringList{lines.join(QLatin1Char('\n'))}}, lyricStyle, 0);
     if (!withTitle || !table)
         return;
     RichDoc::ProgramEdit edit(doc);
     QTextCursor c = table->cellAt(0, 0).firstCursorPosition();
-    if (song.lines.isEmpty()) {
-        c.setBlockCharFormat(doc.charFormat(titleStyle));
-        c.insertText(song.title, doc.charFormat(titleStyle));
-        return;
-    }
     // The title becomes the cell's first paragraph; the lyric lines move down.
     c.insertBlock(doc.blockFormat(0), doc.charFormat(lyricStyle));
     c.movePosition(QTextCursor::PreviousBlock);
@@ -327,6 +334,9 @@ QStringList PlainLines(const RichDoc &doc) {
     for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
         if (QTextCursor(b).currentTable())
             out << b.text();
+    // What parts the last song from a next one parts it from nothing.
+    while (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
     return out;
 }
 

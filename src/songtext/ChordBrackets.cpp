@@ -118,14 +118,17 @@ void ConvertChords(QStringList &lines, const LabelKind &kind) {
     }
 }
 
+void withoutBrackets(QString &line) {
+    // Two names the user bracketed side by side stay two names.
+    line.replace(QLatin1StringView("]["), QLatin1StringView(" "));
+    line.remove(u'[');
+    line.remove(u']');
+}
+
 void ConvertChordsBack(QStringList &lines, const LabelKind &kind) {
     for (QString &line : lines) {
-        if (labelStart(line, kind) < 0)
-            continue;
-        // Two names the user bracketed side by side stay two names.
-        line.replace(QLatin1StringView("]["), QLatin1StringView(" "));
-        line.remove(u'[');
-        line.remove(u']');
+        if (labelStart(line, kind) >= 0)
+            withoutBrackets(line);
     }
 }
 
@@ -188,6 +191,14 @@ QString ChordBrackets::GetIntro(const QString &line) {
     return out;
 }
 
+QString ChordBrackets::BareChordLine(const QString &line) {
+    if (!line.contains(u'[') || labelStart(line, kChordOnly) < 0)
+        return line;
+    QString bare = line;
+    withoutBrackets(bare);
+    return bare;
+}
+
 void ChordBrackets::BracketChords(QStringList &lines, QStringList &bracketList) {
     FixCL(lines, bracketList);
     FixKWords(lines, bracketList, kIntro);
@@ -209,30 +220,24 @@ void ChordBrackets::UnBracketChords(QStringList &lines, QStringList &bracketList
 
 QStringList ChordBrackets::GrabChords(const QStringList &lines) {
     QStringList entries;
-    auto trimmedRight = [](QStringView v) {
-        qsizetype e = v.size();
-        while (e > 0 && isBlank(v[e - 1]))
-            --e;
-        return v.left(e);
-    };
     for (const QString &line : lines) {
-        QStringView s(line);
-        bool hadClose = false;
-        do {
-            hadClose = s.contains(u']');
-            // 1-based positions, 0 when absent, as the names are counted.
-            const qsizetype a = s.indexOf(u'[') + 1;
-            const qsizetype b = s.indexOf(u']') + 1;
-            const qsizetype count = b - a - 1;
-            entries.append(count > 0 ? trimmedRight(s.mid(a, count)).toString() : QString());
-            // Drop through the character after "]": when it is the "[" of the
-            // next name, that name then starts at the front and reads the same.
-            s = s.mid(std::min(b + 1, s.size()));
-            while (!s.isEmpty() && isBlank(s.front()))
-                s = s.mid(1);
-            while (!s.isEmpty() && isBlank(s.back()))
-                s.chop(1);
-        } while (hadClose);
+        // Each name runs from a "[" to the next "]". Names written back to
+        // back ("[C][Dm7][Em]") are as many chords as names set apart.
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype open = line.indexOf(u'[', from);
+            if (open < 0)
+                break;
+            const qsizetype close = line.indexOf(u']', open + 1);
+            if (close < 0)
+                break;  // an unclosed name is no chord
+            qsizetype end = close;
+            while (end > open + 1 && isBlank(line[end - 1]))
+                --end;
+            entries.append(line.mid(open + 1, end - open - 1));
+            from = close + 1;
+        }
+        entries.append(QString());
     }
     return entries;
 }

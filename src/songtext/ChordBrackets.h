@@ -21,6 +21,10 @@ public:
     // One line with every word in brackets (a word holding one already stays
     // as it is); runs of spaces stay as they are.
     static QString GetIntro(const QString &line);
+    // A chord-only line written with its names in brackets
+    // ("{cl:[C] [F] [G]}") in the bare form of the notation ("{cl:C F G}");
+    // any other line as it is.
+    static QString BareChordLine(const QString &line);
     // Every bracketed name, line by line and left to right, with one empty
     // entry after the names of each line.
     static QStringList GrabChords(const QStringList &lines);

@@ -4,6 +4,8 @@
 #include "songtext/TagTable.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace tavrel::songtext {
@@ -95,6 +97,46 @@ std::optional<QString> sectionLabel(QStringView text)
     return std::nullopt;
 }
 
+// The words after "Intro" or "Outro" in a label are the intro's chords to
+// this program: they get diagrams and move with the transposer. Only a label
+// whose every word reads as a chord or a repeat mark may say so; "Intro riff"
+// or "Outro, slowly" is no list of chords.
+bool namesOnlyChords(QStringView rest)
+{
+    static const QRegularExpression chord(QStringLiteral(
+        "^[A-G][#b]?(maj|min|m|M|dim|aug|sus|add|alt|no|[0-9#b+()\\-])*(/[A-G][#b]?)?$"));
+    const auto tokens = tagGroup(NonChordTokens);
+    for (QStringView word : rest.split(u' ', Qt::SkipEmptyParts)) {
+        while (!word.isEmpty() && (word.front() == u':' || word.front() == u'(' || word.front() == u'['))
+            word = word.sliced(1);
+        while (!word.isEmpty() && (word.back() == u':' || word.back() == u')' || word.back() == u']' ||
+                                   word.back() == u','))
+            word.chop(1);
+        if (word.isEmpty() || chord.match(word.toString()).hasMatch())
+            continue;
+        if (word == QLatin1StringView("N.C.") || word == QLatin1StringView("NC"))
+            continue;
+        bool mark = std::any_of(tokens.begin(), tokens.end(),
+                                [&](const char *token) { return QLatin1StringView(token).contains(word); });
+        // Dashes and the like stand between the label and its chords.
+        mark = mark || std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (!mark)
+            return false;
+    }
+    return true;
+}
+
+// A section label ("Intro riff") as a line of the notation: a label, or a
+// comment when its words would be taken for the intro's or outro's chords.
+QString sectionLine(const QString &section)
+{
+    const bool chordsFollow = section.startsWith(QLatin1StringView("Intro")) ||
+                              section.startsWith(QLatin1StringView("Outro"));
+    if (chordsFollow && !namesOnlyChords(QStringView(section).sliced(5)))
+        return notation::Comment + section + u'}';
+    return notation::Label + section + u'}';
+}
+
 // A label as a line of the notation: a section label when it starts with a
 // section word, a comment otherwise (a "{c:" line with any other word would
 // be taken for lyrics).
@@ -104,31 +146,66 @@ QString labelLine(QStringView text)
     if (label.isEmpty())
         return QString();
     if (const auto section = sectionLabel(label))
-        return notation::Label + *section + u'}';
+        return sectionLine(*section);
     return notation::Comment + label.toString() + u'}';
 }
 
-// The label of a block start: label="..." (or '...') when the argument is
-// written as attributes, otherwise the whole argument. "\n" in a label asks
-// for a line break, which a label line here cannot hold.
-QString blockLabel(QStringView rest, bool grid)
+// Length of the attribute name in "name=value" at the start of `text`, or 0.
+qsizetype attributeNameLength(QStringView text)
 {
-    QStringView arg = trimmedView(rest);
+    if (text.isEmpty() || !(text[0].isLetter() || text[0] == u'_'))
+        return 0;
+    qsizetype i = 1;
+    while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_' || text[i] == u'-'))
+        ++i;
+    return i < text.size() && text[i] == u'=' ? i : 0;
+}
+
+// What a block start says besides its kind: a label, and the attributes the
+// notation has no place for.
+struct BlockArgument {
     QString label;
-    const qsizetype at = arg.indexOf(QLatin1StringView("label="), 0, Qt::CaseInsensitive);
-    if (at >= 0 && (at == 0 || isBlank(arg[at - 1]))) {
-        QStringView value = arg.sliced(at + 6);
-        if (!value.isEmpty() && (value[0] == u'"' || value[0] == u'\'')) {
-            const qsizetype end = value.indexOf(value[0], 1);
-            label = (end < 0 ? value.sliced(1) : value.sliced(1, end - 1)).toString();
-        } else {
-            qsizetype end = 0;
-            while (end < value.size() && !isBlank(value[end]))
-                ++end;
-            label = value.first(end).toString();
+    QStringList attributes;  // names, lower case, in the order written
+};
+
+// The argument of a block start. Written as attributes
+// ('label="Verse 1" align=right'), only the label is kept; otherwise the
+// whole argument is the label. "\n" in a label asks for a line break, which
+// a heading here cannot hold.
+BlockArgument blockArgument(QStringView rest, bool grid)
+{
+    BlockArgument out;
+    QStringView arg = trimmedView(rest);
+    if (attributeNameLength(arg) > 0) {
+        while (!arg.isEmpty()) {
+            const qsizetype n = attributeNameLength(arg);
+            if (n == 0) {
+                // A stray word among the attributes says nothing.
+                qsizetype end = 0;
+                while (end < arg.size() && !isBlank(arg[end]))
+                    ++end;
+                arg = trimmedView(arg.sliced(end));
+                continue;
+            }
+            const QString name = arg.first(n).toString().toLower();
+            const QStringView value = arg.sliced(n + 1);
+            QStringView text;
+            qsizetype used = 0;
+            if (!value.isEmpty() && (value[0] == u'"' || value[0] == u'\'')) {
+                const qsizetype end = value.indexOf(value[0], 1);
+                text = end < 0 ? value.sliced(1) : value.sliced(1, end - 1);
+                used = end < 0 ? value.size() : end + 1;
+            } else {
+                while (used < value.size() && !isBlank(value[used]))
+                    ++used;
+                text = value.first(used);
+            }
+            if (name == QLatin1StringView("label"))
+                out.label = text.toString();
+            else
+                out.attributes << name;
+            arg = trimmedView(value.sliced(used));
         }
-    } else if (arg.contains(QLatin1StringView("=\"")) || arg.contains(QLatin1StringView("='"))) {
-        return QString();  // attributes without a label (shape="4x4", ...)
     } else {
         if (grid) {
             // A grid's legacy argument opens with its shape ("4x4",
@@ -143,24 +220,75 @@ QString blockLabel(QStringView rest, bool grid)
             if (isShape)
                 arg = trimmedView(arg.sliced(end));
         }
-        label = arg.toString();
+        out.label = arg.toString();
     }
-    label.replace(QLatin1StringView("\\n"), QLatin1StringView(" "));
-    return label;
+    out.label.replace(QLatin1StringView("\\n"), QLatin1StringView(" "));
+    return out;
 }
 
-// True when a block's label only repeats what the block start already shows
-// ("{soc: Chorus}"): a label line would print the word a second time.
-bool namesItsBlock(const QString &label, const char *marker)
+// The word a block start shows as its heading.
+QLatin1StringView blockWord(QLatin1StringView marker)
 {
-    static const QHash<QString, QString> words = {
-        {QStringLiteral("soc"), QStringLiteral("chorus")}, {QStringLiteral("sov"), QStringLiteral("verse")},
-        {QStringLiteral("sob"), QStringLiteral("bridge")}, {QStringLiteral("sot"), QStringLiteral("tab")},
-    };
-    QStringView text = trimmedView(label);
-    if (text.endsWith(u':'))
-        text.chop(1);
-    return text.compare(words.value(QLatin1StringView(marker)), Qt::CaseInsensitive) == 0;
+    if (marker == QLatin1StringView("soc"))
+        return QLatin1StringView("Chorus");
+    if (marker == QLatin1StringView("sov"))
+        return QLatin1StringView("Verse");
+    if (marker == QLatin1StringView("sob"))
+        return QLatin1StringView("Bridge");
+    return QLatin1StringView("Tab");
+}
+
+// A block start and its label as lines of the notation. The label stands on
+// the start's own line, after the marker, where the page shows it after the
+// block's heading: a label that begins with the heading's word gives only the
+// rest ("Verse 1" on a verse: "{sov} 1", shown as "Verse 1"), any other
+// follows a colon ("Coda": "{sov}: Coda", shown as "Verse: Coda"). So a
+// labelled block has one heading, and no word of its label is taken for a
+// chord. A label that only repeats the heading ("{soc: Chorus}") adds nothing.
+QStringList blockStartLines(QLatin1StringView target, const QString &label)
+{
+    const QString marker = u'{' + target + u'}';
+    const QStringView text = trimmedView(label);
+    const QLatin1StringView word = blockWord(target);
+    QStringView bare = text;
+    if (bare.endsWith(u':'))
+        bare.chop(1);
+    if (text.isEmpty() || bare.compare(word, Qt::CaseInsensitive) == 0)
+        return {marker};
+    // Chords in a label go over a heading line of their own.
+    if (text.contains(u'['))
+        return {marker, labelLine(text)};
+    if (text.size() > word.size() && text.first(word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+        !text[word.size()].isLetter())
+        return {marker + text.sliced(word.size()).toString()};
+    return {marker + QStringLiteral(": ") + text.toString()};
+}
+
+// A block start of our own notation with text after it ("{sov} 1"): the
+// line stands as it is.
+bool isOwnBlockStartWithText(const QString &line, const QString &name)
+{
+    const QStringView text = trimmedView(line);
+    const QString marker = u'{' + name + u'}';
+    return text.size() > marker.size() && text.startsWith(marker);
+}
+
+// The blocks of another program's notation, which the page cannot show:
+// their lines go with them.
+bool isForeignNotation(QStringView name)
+{
+    if (const qsizetype dash = name.indexOf(u'-'); dash >= 0)
+        name = name.first(dash);
+    return name == QLatin1StringView("abc") || name == QLatin1StringView("ly") || name == QLatin1StringView("svg");
+}
+
+// Markup tags of lyrics and comments ("<b>", "<span ...>", "<img .../>").
+const QRegularExpression &markupTag()
+{
+    static const QRegularExpression tag(
+        QStringLiteral("<(/?)(b|big|i|s|small|span|strike|sub|sup|tt|u|img)(\\s[^<>]*)?/?>"),
+        QRegularExpression::CaseInsensitiveOption);
+    return tag;
 }
 
 // A value as ChordPro may quote it: {title: "My Song"}.
@@ -282,13 +410,19 @@ class Mapper {
 public:
     explicit Mapper(ChordProDirectives::Source source) : m_source(source) {}
 
-    // Appends what the line becomes to `out`.
-    void map(const QString &line, QStringList &out)
+    // Appends what the lines become to `out`.
+    void map(const QStringList &lines, QStringList &out)
     {
-        const qsizetype before = out.size();
-        mapLine(line, out, 0);
-        for (qsizetype i = before; i < out.size() && !m_songStarted; ++i)
-            m_songStarted = !trimmedView(out.at(i)).isEmpty();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (const qsizetype end = foreignBlockEnd(lines, i); end > i) {
+                i = end;
+                continue;
+            }
+            const qsizetype before = out.size();
+            mapLine(lines.at(i), out, 0);
+            for (qsizetype j = before; j < out.size() && !m_songStarted; ++j)
+                m_songStarted = !trimmedView(out.at(j)).isEmpty();
+        }
     }
 
     // After the last line: the authors become the author field when the
@@ -319,14 +453,70 @@ public:
     }
 
 private:
-    void mapLine(const QString &line, QStringList &out, int depth)
+    // A block of another program's notation opening at line i ("{start_of_abc}")
+    // goes whole, markers and lines, when its end follows: the index of that
+    // end. Otherwise i, and the lines stay (its start is left out below).
+    qsizetype foreignBlockEnd(const QStringList &lines, qsizetype i)
+    {
+        // What stands in our own file is the user's.
+        if (m_source != ChordProDirectives::Source::ChordPro)
+            return i;
+        const std::optional<Directive> d = parseDirective(lines.at(i));
+        if (!d || !d->name.startsWith(QLatin1StringView("start_of_")))
+            return i;
+        const QStringView kind = QStringView(d->name).sliced(9);
+        if (!isForeignNotation(kind))
+            return i;
+        QStringView base = kind;
+        if (const qsizetype dash = base.indexOf(u'-'); dash >= 0)
+            base = base.first(dash);
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            const std::optional<Directive> e = parseDirective(lines.at(j));
+            if (!e || !e->name.startsWith(QLatin1StringView("end_of_")))
+                continue;
+            QStringView endKind = QStringView(e->name).sliced(7);
+            if (const qsizetype dash = endKind.indexOf(u'-'); dash >= 0)
+                endKind = endKind.first(dash);
+            if (endKind != base)
+                continue;
+            drop(d->name, DroppedDirective::Kind::Directive, int(j - i - 1));
+            drop(e->name);
+            m_songStarted = true;
+            return j;
+        }
+        return i;
+    }
+
+    // Takes the markup tags out of a line of a ChordPro file, naming each.
+    // False when nothing but markup was on the line: it goes.
+    bool withoutMarkup(QString &line)
+    {
+        if (m_source != ChordProDirectives::Source::ChordPro || m_inTab || !line.contains(u'<'))
+            return true;
+        QRegularExpressionMatchIterator it = markupTag().globalMatch(line);
+        if (!it.hasNext())
+            return true;
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.capturedView(1).isEmpty())  // an opening tag names its element
+                drop(u'<' + m.captured(2).toLower() + u'>', DroppedDirective::Kind::Markup);
+        }
+        line.remove(markupTag());
+        return !trimmedView(line).isEmpty();
+    }
+
+    void mapLine(const QString &fileLine, QStringList &out, int depth)
     {
         // A line the format marks as a comment is the file writer's note to
         // self: no ChordPro program prints it, so neither does the page here.
-        if (m_source == ChordProDirectives::Source::ChordPro && line.startsWith(u'#')) {
+        if (m_source == ChordProDirectives::Source::ChordPro && fileLine.startsWith(u'#')) {
             drop(QStringLiteral("#"));
             return;
         }
+        QString line = fileLine;
+        if (!withoutMarkup(line))
+            return;
+        const bool hadMarkup = line.size() != fileLine.size();
         const std::optional<Directive> d = parseDirective(line);
         if (!d) {
             out.append(line);
@@ -385,22 +575,32 @@ private:
         }
         case Kind::BlockStart:
         case Kind::GridStart: {
-            out.append(u'{' + QLatin1StringView(rule->target) + u'}');
-            const QString label = blockLabel(d->rest, rule->kind == Kind::GridStart);
-            if (!namesItsBlock(label, rule->target)) {
-                if (const QString labelText = labelLine(label); !labelText.isEmpty())
-                    out.append(labelText);
+            const QLatin1StringView target(rule->target);
+            m_inTab = target == QLatin1StringView("sot");
+            if (isOwnBlockStartWithText(line, d->name) && d->name == target) {
+                out.append(line);
+                return;
             }
+            const BlockArgument arg = blockArgument(d->rest, rule->kind == Kind::GridStart);
+            dropAttributes(arg);
+            out.append(blockStartLines(target, arg.label));
             return;
         }
         case Kind::BlockEnd:
+            if (QLatin1StringView(rule->target) == QLatin1StringView("eot"))
+                m_inTab = false;
             out.append(u'{' + QLatin1StringView(rule->target) + u'}');
             return;
         case Kind::Comment:
+            // A comment that held nothing but markup has nothing left to say.
+            if (hadMarkup && trimmedView(d->rest).isEmpty())
+                return;
             out.append(comment(line, *d));
             return;
         case Kind::ChorusHere: {
-            const QString label = blockLabel(d->rest, false).trimmed();
+            const BlockArgument arg = blockArgument(d->rest, false);
+            dropAttributes(arg);
+            const QString label = arg.label.trimmed();
             if (label.isEmpty())
                 out.append(labelLine(u"Chorus"));
             else
@@ -409,7 +609,9 @@ private:
         }
         case Kind::OtherStart: {
             drop(d->name);
-            QString label = blockLabel(d->rest, false);
+            const BlockArgument arg = blockArgument(d->rest, false);
+            dropAttributes(arg);
+            QString label = arg.label;
             if (label.trimmed().isEmpty()) {
                 // "{start_of_intro}" still says where the intro begins.
                 QString kind = d->name.mid(QLatin1StringView("start_of_").size());
@@ -475,7 +677,8 @@ private:
     {
         const QStringView text = trimmedView(d.rest);
         if (const auto section = sectionLabel(text))
-            return notation::Label + *section + u'}';
+            return m_source == ChordProDirectives::Source::ChordPro ? sectionLine(*section)
+                                                                    : notation::Label + *section + u'}';
         const QStringView kept = trimmedView(line);
         // The page break this program writes, and the two the page builder
         // also breaks on.
@@ -507,19 +710,27 @@ private:
         return caption.isEmpty() ? text.toString() : caption + QStringLiteral(": ") + text.toString();
     }
 
-    void drop(const QString &name)
+    void drop(const QString &name, DroppedDirective::Kind kind = DroppedDirective::Kind::Directive, int lines = 0)
     {
         for (DroppedDirective &d : m_dropped) {
-            if (d.name == name) {
+            if (d.name == name && d.kind == kind) {
                 ++d.count;
+                d.lines += lines;
                 return;
             }
         }
-        m_dropped.append(DroppedDirective{name, 1});
+        m_dropped.append(DroppedDirective{name, 1, kind, lines});
+    }
+
+    void dropAttributes(const BlockArgument &arg)
+    {
+        for (const QString &name : arg.attributes)
+            drop(name, DroppedDirective::Kind::Attribute);
     }
 
     ChordProDirectives::Source m_source;
     QList<DroppedDirective> m_dropped;
+    bool m_inTab = false;  // inside a tab block or grid: lines are as typed
     bool m_laterSong = false;  // past a "{new_song}": the file holds more than one song
     bool m_songStarted = false;  // a line or directive of the first song has been met
     bool m_subtitleGiven = false;
@@ -534,8 +745,7 @@ QList<DroppedDirective> ChordProDirectives::map(QStringList &lines, Source sourc
     Mapper mapper(source);
     QStringList out;
     out.reserve(lines.size());
-    for (const QString &line : std::as_const(lines))
-        mapper.map(line, out);
+    mapper.map(lines, out);
     mapper.finish(out);
     lines = std::move(out);
     return mapper.dropped();
@@ -543,17 +753,37 @@ QList<DroppedDirective> ChordProDirectives::map(QStringList &lines, Source sourc
 
 QString ChordProDirectives::droppedMessage(const QList<DroppedDirective> &dropped)
 {
-    if (dropped.isEmpty())
-        return QString();
-    QStringList items;
+    QStringList directives, attributes, markup;
     for (const DroppedDirective &d : dropped) {
-        if (d.name == u'#')
-            items << QStringLiteral("\"#\" comment lines %1\u00D7").arg(d.count);
-        else
-            items << QStringLiteral("{%1} %2\u00D7").arg(d.name).arg(d.count);
+        const QString times = QStringLiteral(" %1\u00D7").arg(d.count);
+        switch (d.kind) {
+        case DroppedDirective::Kind::Directive:
+            if (d.name == u'#')
+                directives << QStringLiteral("\"#\" comment lines") + times;
+            else if (d.lines > 0)
+                directives << u'{' + d.name + u'}' + times + QStringLiteral(" with %1 line%2").arg(d.lines).arg(d.lines == 1 ? "" : "s");
+            else
+                directives << u'{' + d.name + u'}' + times;
+            break;
+        case DroppedDirective::Kind::Attribute:
+            attributes << d.name + times;
+            break;
+        case DroppedDirective::Kind::Markup:
+            markup << d.name + times;
+            break;
+        }
     }
-    return QStringLiteral("These directives have no place in a song here and were left out:\r\n") +
-           items.join(QStringLiteral(", "));
+    QStringList parts;
+    if (!directives.isEmpty())
+        parts << QStringLiteral("These directives have no place in a song here and were left out:\r\n") +
+                     directives.join(QStringLiteral(", "));
+    if (!attributes.isEmpty())
+        parts << QStringLiteral("These layout attributes have no place in a song here and were left out:\r\n") +
+                     attributes.join(QStringLiteral(", "));
+    if (!markup.isEmpty())
+        parts << QStringLiteral("This markup has no place in a song here and was left out:\r\n") +
+                     markup.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace tavrel::songtext

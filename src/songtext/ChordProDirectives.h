@@ -6,11 +6,15 @@
 
 namespace tavrel::songtext {
 
-// A directive a load left out because the notation has no place for it, and
-// how many lines of the file held it.
+// What a load left out because the notation has no place for it, and how
+// many times the file held it: a directive, an attribute of a block start
+// ("align=right") or a markup tag ("<img .../>").
 struct DroppedDirective {
+    enum class Kind { Directive, Attribute, Markup };
     QString name;  // lower case, as in "define" or "x_audio"; "#" for the format's comment lines
     int count = 0;
+    Kind kind = Kind::Directive;
+    int lines = 0;  // lines of a block (ABC, Lilypond, SVG) left out with it
     bool operator==(const DroppedDirective &) const = default;
 };
 
@@ -34,9 +38,12 @@ public:
 
     // Rewrites every directive line (a line whose first sign after any blanks
     // is "{") into the notation's own form, or removes it. A block start
-    // with a label ("{start_of_verse: Verse 1}") becomes the block start
-    // followed by a label line. Returns the directives left out, in the order
-    // they were first met.
+    // with a label ("{start_of_verse: Verse 1}") carries it on its own line
+    // ("{sov} 1"), so the page shows one heading, "Verse 1". A block of
+    // another program's notation (ABC, Lilypond, SVG) goes with its lines.
+    // From a ChordPro file, layout attributes of block starts and markup
+    // tags are left out as well. Returns what was left out, in the order it
+    // was first met.
     static QList<DroppedDirective> map(QStringList &lines, Source source);
 
     // The message naming what a load left out; empty when nothing was.

@@ -159,3 +159,28 @@ TEST_F(ReadmeNotationTest, TheReadmeSaysWhatALabelBeforeAChorusBlockPrints) {
     });
     EXPECT_TRUE(told) << "the README does not say what {c:Chorus:} and {soc} print together";
 }
+
+// Words after a block's start go into its label, as the README says, and a
+// song keeps them through a save and an Open.
+TEST_F(ReadmeNotationTest, WordsAfterABlockStartGoIntoItsLabel) {
+    MainWindow &m = window();
+    const QStringList page =
+        openAndProcess(m, "labels.dbt", {"{sov} 2", "[G]la", "{eov}", "{soc}: Last time", "[C]lo", "{eoc}"});
+    EXPECT_TRUE(page.contains("Verse 2")) << page.join(" | ").toStdString();
+    EXPECT_TRUE(page.contains("Chorus: Last time")) << page.join(" | ").toStdString();
+    EXPECT_FALSE(page.contains("Verse")) << page.join(" | ").toStdString();
+    EXPECT_EQ(app::MainSongHost::linesOf(widgetsOf(m).songEditor),
+              (QStringList{"{sov} 2", "[G]la", "{eov}", "{soc}: Last time", "[C]lo", "{eoc}"}));
+    // The formatted view shows the labels and gives the lines back.
+    widgetsOf(m).tabs->setCurrentIndex(0);
+    widgetsOf(m).formatButton->click();
+    const QStringList formatted = app::MainSongHost::linesOf(widgetsOf(m).songEditor);
+    EXPECT_TRUE(formatted.contains("Start of Verse 2")) << formatted.join(" | ").toStdString();
+    widgetsOf(m).formatButton->click();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(app::MainSongHost::linesOf(widgetsOf(m).songEditor),
+              (QStringList{"{sov} 2", "[G]la", "{eov}", "{soc}: Last time", "[C]lo", "{eoc}"}));
+    const QString section = writingSongsSection();
+    EXPECT_TRUE(section.contains("`{sov} 2` prints \"Verse 2\"")) << "the README does not tell it";
+    EXPECT_TRUE(section.contains("`{soc}: Last time` prints \"Chorus: Last time\""));
+}

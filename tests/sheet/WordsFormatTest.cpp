@@ -210,8 +210,9 @@ TEST(WordsFormat, EachSongIsOneBorderlessCellWithTitleAndLyricStyles) {
     WF::MakeCells(doc, styles, {"No Title Shown", L({"Second song"}), false}, "DejaVu Serif", 12, false);
     WF::MakeCells(doc, styles, {"Empty", {}, true}, "DejaVu Sans", 10, true);
 
-    EXPECT_EQ(cells(doc), (QList<QStringList>{L({"Amazing Grace", "Amazing grace", "how sweet"}),
-                                               L({"Second song"}), L({"Empty"})}));
+    // Each song's words end with an empty line, which parts them from the next.
+    EXPECT_EQ(cells(doc), (QList<QStringList>{L({"Amazing Grace", "Amazing grace", "how sweet", ""}),
+                                               L({"Second song", ""}), L({"Empty", ""})}));
     // One lyric style per song, each in the song's font.
     ASSERT_EQ(doc.textStyleCount(), before + 3);
     EXPECT_EQ(doc.textStyle(before).fontName, "DejaVu Sans");
@@ -224,7 +225,15 @@ TEST(WordsFormat, EachSongIsOneBorderlessCellWithTitleAndLyricStyles) {
     EXPECT_EQ(styleAt(doc, int(text.indexOf("Second song"))), before + 1);
     EXPECT_EQ(styleAt(doc, int(text.indexOf("Empty"))), styles.title7 + 3);
 
-    EXPECT_EQ(WF::PlainLines(doc), L({"Amazing Grace", "Amazing grace", "how sweet", "Second song", "Empty"}));
+    EXPECT_EQ(WF::PlainLines(doc), L({"Amazing Grace", "Amazing grace", "how sweet", "", "Second song", "", "Empty"}));
+
+    // Words that end with an empty line already get no second one, and the
+    // sheet's text ends with the last song's words.
+    RichDoc more;
+    WF::MakeCells(more, styles, {"A", L({"one", ""}), false}, "DejaVu Sans", 10, false);
+    WF::MakeCells(more, styles, {"B", L({"two"}), false}, "DejaVu Sans", 10, false);
+    EXPECT_EQ(cells(more), (QList<QStringList>{L({"one", ""}), L({"two", ""})}));
+    EXPECT_EQ(WF::PlainLines(more), L({"one", "", "two"}));
 }
 
 TEST(WordsFormat, SizesWithoutADesignStyleGetABoldTitleOfTheirSize) {

@@ -121,6 +121,12 @@ TEST(GrabChords, NamesLineByLineWithAnEmptyEntryAfterEach)
         {{"[G]Far a[C]way [G]home"}, {"G", "C", "G", ""}},
         {{"no", "chords", "here"}, {"", "", ""}},
         {{"[G][C]word"}, {"G", "C", ""}},
+        // Back to back, every name of the run counts, wherever it stands.
+        {{"[C][Dm7][Em][F]"}, {"C", "Dm7", "Em", "F", ""}},
+        {{"la [Bm7][F#m7][G#m7][Amaj7] la"}, {"Bm7", "F#m7", "G#m7", "Amaj7", ""}},
+        {{"end [A][B] [C][D][E][F]"}, {"A", "B", "C", "D", "E", "F", ""}},
+        {{"{cl:[C][F][G]}"}, {"C", "F", "G", ""}},
+        {{"a]b[C]c"}, {"C", ""}},
         {{"[D/F#]x [N.C.]"}, {"D/F#", "N.C.", ""}},
         {{"[G  ]x"}, {"G", ""}},
         {{"{c:Intro: [G] [C]}", "{cl: [D]}"}, {"G", "C", "", "D", ""}},

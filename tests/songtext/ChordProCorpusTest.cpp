@@ -41,20 +41,23 @@ const Case corpus[] = {
      .lines = {"{soc}", "[D]Light the [A]way", "{eoc}", "{comment:Softly}", "{c:Verse 2}"}},
     {.file = "titles-is-not-title.chopro", .title = "My Song", .author = "Nobody", .bodyLines = 2,
      .lines = {"[C]Words for my [G]song", "[F]More words for [C]it"}, .dropped = "titles:1 columns:1"},
-    {.file = "block-labels-colon.chopro", .title = "Labelled Blocks", .bodyLines = 18,
-     .lines = {"{sov}", "{c:Verse 1}", "{eov}", "{soc}", "[C]Chorus [G]line", "{eoc}", "{sob}", "[Em]Bridge [D]line",
+    // A block's label stands on its start's line: one heading, and the
+    // words of a label ("Intro riff") are never taken for chords.
+    {.file = "block-labels-colon.chopro", .title = "Labelled Blocks", .bodyLines = 15,
+     .lines = {"{sov} 1", "{eov}", "{soc}", "[C]Chorus [G]line", "{eoc}", "{sob}", "[Em]Bridge [D]line",
                "{eob}",
-               "{sot}", "{c:Intro riff}", "e|--3--2--0--|", "{eot}", "{sov}", "{c:Verse 2}",
+               "{sot}: Intro riff", "e|--3--2--0--|", "{eot}", "{sov} 2",
                "[G]Second verse [C]line", "{eov}"}},
-    {.file = "block-labels-attributes.chopro", .title = "Attribute Labels", .bodyLines = 16,
-     .lines = {"{sov}", "{c:Verse 1}", "{soc}", "{c:Chorus 2}", "{eoc}", "{sov}", "{comment:Coda}",
-               "[B7]Last [E]line", "{sov}", "{c:Verse 3 All}", "{eov}"}},
+    {.file = "block-labels-attributes.chopro", .title = "Attribute Labels", .bodyLines = 12,
+     .lines = {"{sov} 1", "{soc} 2", "{eoc}", "{sov}: Coda",
+               "[B7]Last [E]line", "{sov} 3 All", "{eov}"}},
     {.file = "grid-long.chopro", .title = "Rising Grid", .bodyLines = 5,
      .lines = {"{sot}", "|| Am . . . | C . . . | D . . . | F . . . |", "{eot}",
                "[Am]There is a [C]house in [D]New Or[F]leans"}},
-    {.file = "grid-short-shape.chopro", .title = "Grid Shapes", .bodyLines = 12,
-     .lines = {"{sot}", "{c:Intro}", "{eot}", "{sot}", "{comment:Solo}", "| Em . . . | C . . . |", "{eot}",
-               "{sot}", "| G . | D . | C . | G . |", "{eot}"}},
+    {.file = "grid-short-shape.chopro", .title = "Grid Shapes", .bodyLines = 10,
+     .lines = {"{sot}: Intro", "{eot}", "{sot}: Solo", "| Em . . . | C . . . |", "{eot}",
+               "{sot}", "| G . | D . | C . | G . |", "{eot}"},
+     .dropped = "shape=:1"},
     {.file = "tab-blocks.chopro", .title = "Tab Study", .bodyLines = 9,
      .lines = {"{sot}", "E|-----0-----|", "G|-2-------2-|", "{eot}", "[C]Sing a [G]line", "{sot}",
                "e|--0h2--3p0--|", "{eot}"}},
@@ -101,13 +104,20 @@ const Case corpus[] = {
      .dropped = "x_audio:1 x_chordsketch_layout:1 x_foo:1 x_upper:1"},
     {.file = "unknown-names.chopro", .title = "Strange Directives", .bodyLines = 1,
      .lines = {"[A]Still [E]here"}, .dropped = "foo:1 songbook_page:1 whatever:1 :2"},
-    {.file = "delegate-abc.chopro", .title = "With ABC", .bodyLines = 4,
-     .lines = {"{ll:X:1}", "{ll:K:G}", "|:GABc dedB|dedB dedB:|", "[G]Sung [D]after"},
-     .dropped = "start_of_abc:1 end_of_abc:1"},
-    {.file = "delegate-ly-svg-textblock.chopro", .title = "Other Delegates", .bodyLines = 4,
-     .lines = {"{ll:\\relative c' { c d e f }}", "{ll:<svg width=\"10\" height=\"10\"></svg>}",
-               "{ll:A block of plain text}", "[C]Lyrics [G]follow"},
-     .dropped = "start_of_ly:1 end_of_ly:1 start_of_svg:1 end_of_svg:1 start_of_textblock:1 end_of_textblock:1"},
+    // Another program's notation goes with its block; a text block's words stay.
+    {.file = "delegate-abc.chopro", .title = "With ABC", .bodyLines = 1, .lines = {"[G]Sung [D]after"},
+     .dropped = "start_of_abc:1+3 end_of_abc:1"},
+    {.file = "abc-with-chords.chopro", .title = "Tune with ABC", .bodyLines = 1, .lines = {"[G]Sing the [D]tune"},
+     .dropped = "start_of_abc:1+4 end_of_abc:1"},
+    {.file = "delegate-ly-svg-textblock.chopro", .title = "Other Delegates", .bodyLines = 2,
+     .lines = {"{ll:A block of plain text}", "[C]Lyrics [G]follow"},
+     .dropped = "start_of_ly:1+1 end_of_ly:1 start_of_svg:1+1 end_of_svg:1 start_of_textblock:1 end_of_textblock:1"},
+    {.file = "textblock-attributes.chopro", .title = "Right Aligned", .bodyLines = 4,
+     .lines = {"{ll:Words set to the right}", "{comment:Note}", "{ll:A centred note}", "[G]Sing [C]on"},
+     .dropped = "start_of_textblock:2 align=:2 flush=:1 end_of_textblock:2"},
+    {.file = "markup.chopro", .title = "Marked Up", .bodyLines = 4,
+     .lines = {"{comment:Softly}", "[G]Some bold and slanted [C]words", "{comment:Intro riff}", "{c:Outro: G D G}"},
+     .dropped = "<img>:2 <span>:1 <b>:2 <i>:1"},
     {.file = "custom-sections.chopro", .title = "Custom Sections", .bodyLines = 8,
      .lines = {"{c:Intro}", "[G]Intro [C]line", "{c:Pre-Chorus}", "[Am]Pre [D]chorus", "{comment:Coda}",
                "[G]Coda [D]line", "{comment:Solo}", "[Em]Solo [C]line"},
@@ -148,9 +158,9 @@ const Case corpus[] = {
     {.file = "lyrics-only.chopro", .bodyLines = 3,
      .lines = {"[G]No directives [C]at all", "{ll:Just words on this line}", "[D]And chords [G]here"}},
     {.file = "full-worship-song.chopro", .title = "Morning Psalm", .author = "Writers: A. One, B. Two", .key = "E",
-     .capo = "Capo 4", .bodyLines = 25,
-     .lines = {"{sov}", "{c:Verse 1}", "[C#m]I will lift my [A]voice", "{eov}", "{soc}", "[B]Lord of [C#m]all",
-               "{eoc}", "{sov}", "{c:Verse 2}", "{eov}", "{sob}", "[A]Forever [B]and forever",
+     .capo = "Capo 4", .bodyLines = 23,
+     .lines = {"{sov} 1", "[C#m]I will lift my [A]voice", "{eov}", "{soc}", "[B]Lord of [C#m]all",
+               "{eoc}", "{sov} 2", "{eov}", "{sob}", "[A]Forever [B]and forever",
                "{eob}", "{c:Chorus}", "{comment: End on E}"},
      .dropped = "artist:1 time:1 columns:1 define:1 column_break:1"},
     {.file = "own-notation-inside.chopro", .title = "Own Notation", .bodyLines = 10,
@@ -160,24 +170,36 @@ const Case corpus[] = {
      .lines = {"[G]Original [D]key"}},
 };
 
-// A line as the notation writes a directive: block markers, section labels,
-// the page break, comments, lyric-only and chord-only lines.
+// A line as the notation writes a directive: block markers (a start with
+// its label after it), section labels, the page break, comments, lyric-only
+// and chord-only lines.
 bool isNotationDirective(const QString &line)
 {
     static const QRegularExpression forms(QStringLiteral(
-        "^(\\{(soc|eoc|sov|eov|sob|eob|sot|eot|solb|eolb|scv|ecv)\\}"
+        "^(\\{(soc|sov|sob|sot)\\}[^{}\\[]+"
+        "|\\{(soc|eoc|sov|eov|sob|eob|sot|eot|solb|eolb|scv|ecv)\\}"
         "|\\{c:(Verse|Chorus|Bridge|Intro|Outro|Refrain|Pre-Chorus)[^}]*\\}"
         "|\\{c:;line\\}"
         "|\\{(comment|cl|ll):.*\\})$"));
     return forms.match(line).hasMatch();
 }
 
+// "name:count", an attribute as "name=:count", with "+lines" for a block
+// that went with its lines.
 QString droppedText(const QList<DroppedDirective> &dropped)
 {
     QStringList parts;
     for (const DroppedDirective &d : dropped)
-        parts << d.name + u':' + QString::number(d.count);
+        parts << d.name + (d.kind == DroppedDirective::Kind::Attribute ? "=" : "") + u':' +
+                     QString::number(d.count) + (d.lines > 0 ? '+' + QString::number(d.lines) : QString());
     return parts.join(u' ');
+}
+
+// A line as it stands without markup tags.
+QString withoutMarkup(QString line)
+{
+    static const QRegularExpression tag(QStringLiteral("</?(b|i|span|img)\\b[^<>]*>"));
+    return line.remove(tag);
 }
 
 TEST(ChordProCorpus, EveryFileImportsWhole)
@@ -208,10 +230,16 @@ TEST(ChordProCorpus, EveryFileImportsWhole)
         }
 
         // Every line of the file that is not a directive is in the body, in
-        // its order, as it stands or as a lyric-only line.
+        // its order, as it stands or as a lyric-only line, without markup;
+        // only another program's notation goes with its block.
         at = 0;
-        for (const QString &line : file) {
-            if (line.isEmpty() || line.trimmed().startsWith(u'{'))
+        bool foreign = false;
+        for (QString line : file) {
+            static const QRegularExpression foreignStart(QStringLiteral("^\\{start_of_(abc|ly|svg)\\b"));
+            static const QRegularExpression foreignEnd(QStringLiteral("^\\{end_of_(abc|ly|svg)\\b"));
+            foreign = (foreign || foreignStart.match(line).hasMatch()) && !foreignEnd.match(line).hasMatch();
+            line = withoutMarkup(line);
+            if (foreign || line.trimmed().isEmpty() || line.trimmed().startsWith(u'{'))
                 continue;
             const qsizetype asIs = song.body.indexOf(line, at);
             const qsizetype wrapped = song.body.indexOf(QStringLiteral("{ll:") + line + u'}', at);

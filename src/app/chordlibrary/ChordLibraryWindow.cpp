@@ -388,6 +388,15 @@ void ChordLibraryWindow::refreshFromSettings() {
     command([this] { drawSelected(); });
 }
 
+void ChordLibraryWindow::setCapoItem(const QString &item) {
+    if (item == m_capoItem)
+        return;
+    m_capoItem = item;
+    // A hidden window draws with the capo of the moment when it is shown.
+    if (isVisible())
+        command([this] { drawSelected(); });
+}
+
 void ChordLibraryWindow::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
     command([this] { settingsStore().saveComboBox(keys::section::Notes, keys::notes::Duration, m_ui.noteDelayCombo); });

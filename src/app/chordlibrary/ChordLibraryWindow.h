@@ -151,9 +151,9 @@ public:
     QStringList songChordLines();
     QStringList songChordNameList();
     // The song's capo item ("Capo 2"), which the diagrams and the strum
-    // sound with.
+    // sound with. The diagram on show follows a new one at once.
     const QString &capoItem() const { return m_capoItem; }
-    void setCapoItem(const QString &item) { m_capoItem = item; }
+    void setCapoItem(const QString &item);
     // "Database: Chord": the header's text for the database the song's page
     // draws its diagrams from.
     QString databaseLabel() const;

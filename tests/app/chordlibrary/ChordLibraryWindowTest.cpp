@@ -111,6 +111,37 @@ TEST_F(ChordLibraryWindowTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
+// The diagram on show follows the song's capo at once, as the sound does:
+// no other chord needs to be clicked for the bar to come or go.
+TEST_F(ChordLibraryWindowTest, TheShownDiagramFollowsTheSongsCapo) {
+    writeDatabase("6str", "Small.dat", kSmall);
+    setting("Instrument", "6strDB", "Small.dat");
+    ChordLibraryWindow &w = make();
+    w.show();
+    pump();
+    click(2);
+    ASSERT_EQ(w.ui().nameEdit->text(), "C");
+    const QRect at = ChordDiagram::ImageGeometry("6str", DiagramTarget::Window);
+    auto shown = [&] { return w.ui().diagramPanel->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(at); };
+    auto drawing = [](const QString &capo) {
+        QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+        ChordDiagram().NotesForImg(img, "6str", sortedSmall().at(2), capo);
+        return img;
+    };
+    for (const char *capo : {"Capo 2", "Capo 5", "Capo 0"}) {
+        SCOPED_TRACE(capo);
+        widgetsOf(*main).capoBox->setCurrentText(capo);
+        pump();
+        EXPECT_EQ(w.library().chosenLine(), 2);
+        EXPECT_EQ(w.diagram().DrawCapo, QString(capo).mid(5).toInt());
+        EXPECT_EQ(w.diagramImage(), drawing(capo));
+        EXPECT_EQ(shown(), drawing(capo));
+        EXPECT_EQ(w.diagramImage().pixel(20, 22), QString(capo) == "Capo 0" ? qRgb(0, 0, 0) : qRgb(0, 0, 255));
+    }
+    EXPECT_EQ(w.ui().nameEdit->text(), "C");
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
 // A window not shown yet reads the chosen chord at once and draws its
 // picture when it is asked for: the picture is the chord as it was chosen,
 // capo and family included; shown, the window draws it again with the capo

@@ -180,6 +180,65 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
     }
 }
 
+// A chord-only line written with brackets ("{cl:[C] [F] [G]}") is a chord
+// line like "{cl:C F G}": on the page it is one line of chords in the chord
+// style, with no directive under it, and it moves with the transposer.
+TEST_F(ProcessTest, ABracketedChordLinePrintsAsAChordLine) {
+    app::MainWindow &m = window();
+    auto items = [&] {
+        QList<sheet::DocItem> texts;
+        for (const sheet::DocItem &it : m.previewDoc().items())
+            if (!it.isPicture)
+                texts << it;
+        return texts;
+    };
+    auto chordStyleOf = [&](const QString &text) {
+        for (const sheet::DocItem &it : items())
+            if (it.text == text)
+                return m.previewDoc().textStyle(it.styleNo);
+        ADD_FAILURE() << "no paragraph " << text.toStdString();
+        return sheet::TextStyle{};
+    };
+    const struct {
+        const char *line;
+        const char *printed;
+    } cases[] = {
+        {"{cl:[C] [F] [G]}", "C F G"},
+        {"{cl:[C][F]  [G]}", "C F  G"},
+        {"{cl:C F G}", "C F G"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        song({c.line, "[Am]la"});
+        widgetsOf(m).processButton->click();
+        pump();
+        ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+        QStringList page;
+        for (const sheet::DocItem &it : items())
+            page << it.text;
+        EXPECT_TRUE(page.contains(c.printed)) << page.join('|').toStdString();
+        for (const QString &p : page)
+            EXPECT_FALSE(p.contains("cl:") || p.contains('{') || p.contains('[')) << p.toStdString();
+        // The same look as the chord line over "la".
+        EXPECT_TRUE(chordStyleOf(c.printed).sameLook(chordStyleOf("Am")));
+        EXPECT_EQ(chords->songChordNames().join(' '), "Am C F G");
+    }
+
+    song({"{cl:[C] [F] [G]}", "[Am]la"});
+    widgetsOf(m).transposeButton->click();
+    widgetsOf(m).upButton->click();
+    widgetsOf(m).upButton->click();
+    widgetsOf(m).transposeButton->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
+    widgetsOf(m).processButton->click();
+    pump();
+    QStringList page;
+    for (const sheet::DocItem &it : items())
+        page << it.text;
+    EXPECT_TRUE(page.contains("D G A")) << page.join('|').toStdString();
+    EXPECT_TRUE(page.contains("Bm")) << page.join('|').toStdString();
+}
+
 TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
     app::MainWindow &m = window();
     song({"[G]one [C]two [D]three"});

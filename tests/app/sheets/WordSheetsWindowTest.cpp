@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QFile>
@@ -86,7 +87,7 @@ TEST_F(WordSheetsWindowTest, SavesTheSheetAsTextAndAsRtfInListOrder) {
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_FALSE(dialogs.fileRequests.empty());
     EXPECT_EQ(dialogs.fileRequests.back().defaultName, "WordSheet.txt");
-    EXPECT_EQ(platform::LineFile::load(txt), kAmazingCell + kAmazingCell);
+    EXPECT_EQ(platform::LineFile::load(txt), kAmazingCell + QStringList{""} + kAmazingCell);
     EXPECT_EQ(words->songList()->currentRow(), 0);
     EXPECT_EQ(words->progressLabel()->text(), "Progress:");
     EXPECT_EQ(words->progressBar()->value(), 0);
@@ -100,7 +101,100 @@ TEST_F(WordSheetsWindowTest, SavesTheSheetAsTextAndAsRtfInListOrder) {
     sheet::RichDoc back;
     sheet::RtfReader::loadFile(back, rtf);
     // Each song in a table cell of its own; building twice did not pile up.
-    EXPECT_EQ(sheet::WordsFormat::PlainLines(back), kAmazingCell + kAmazingCell);
+    EXPECT_EQ(sheet::WordsFormat::PlainLines(back), kAmazingCell + QStringList{""} + kAmazingCell);
+}
+
+// Songs whose words end without an empty line still stand apart: an empty
+// line at least between one song and the next, in the text file, in the RTF
+// and on paper.
+TEST_F(WordSheetsWindowTest, SongsAreAlwaysSeparatedByAnEmptyLine) {
+    // The fixture's last words are "I once was lost": no empty line follows.
+    add({song("words-verse-chorus-tab.dbt", "One.dbt"), song("words-verse-chorus-tab.dbt", "Two.dbt"),
+         song("words-verse-chorus-tab.dbt", "Three.dbt")});
+    const QStringList separated = kAmazingCell + QStringList{""} + kAmazingCell + QStringList{""} + kAmazingCell;
+
+    const QString txt = songDir + "/out.txt";
+    dialogs.fileAnswers.push_back(txt);
+    words->saveTextButton()->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(platform::LineFile::load(txt).join('\n').toStdString(), separated.join('\n').toStdString());
+
+    // The RTF as another program reads it: paragraph by paragraph, the
+    // tables' cells included.
+    const QString rtf = songDir + "/out.rtf";
+    dialogs.fileAnswers.push_back(rtf);
+    words->saveRtfButton()->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    sheet::RichDoc back;
+    sheet::RtfReader::loadFile(back, rtf);
+    QStringList paragraphs;
+    for (QTextBlock b = back.document()->begin(); b.isValid(); b = b.next())
+        paragraphs << b.text();
+    const QString text = paragraphs.join('\n');
+    const QString end = "I once was lost";
+    qsizetype at = text.indexOf(end);
+    for (int song = 0; song < 2; ++song) {
+        ASSERT_GE(at, 0);
+        const qsizetype next = text.indexOf("Amazing Grace", at);
+        ASSERT_GT(next, at);
+        EXPECT_TRUE(text.mid(at + end.size(), next - at - end.size()).contains("\n\n"))
+            << text.mid(at, next - at + 13).toStdString();
+        at = text.indexOf(end, next);
+    }
+
+    if (!test::havepoppler())
+        GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
+    for (const char *side : {"Top", "Bottom", "Left", "Right"})
+        main->settingsStore().setValue("RVEPrint", side, "10");
+    const QString pdfPath = TestEnv::home() + "/job.pdf";
+    app::PdfPrintService pdf(pdfPath, 300);
+    main->printing().setPrintService(&pdf);
+    app::PrintPreviewWindow preview(main->settingsStore(), dialogs);
+    main->printing().setPreviewWindow(&preview);
+    words->printButton()->click();
+    auto *print = preview.findChild<QToolButton *>("btnPrint");
+    ASSERT_NE(print, nullptr);
+    pdf.answers.push_back(app::PrintChoice{});
+    print->click();
+    const test::PdfDoc out = test::readPdf(pdfPath);
+    // Within a song one line follows the next at the line distance; from a
+    // song's last line to the next song's title there is at least one more.
+    std::vector<double> lost;
+    for (const test::PdfWord &w : out.words)
+        if (w.page == 1 && w.text == "lost")
+            lost.push_back(w.yMin);
+    ASSERT_EQ(lost.size(), 3u);
+    std::vector<double> titles;  // "Grace" of the title; the lyric has "grace"
+    for (const test::PdfWord &w : out.words)
+        if (w.page == 1 && w.text == "Grace")
+            titles.push_back(w.yMin);
+    ASSERT_EQ(titles.size(), 3u);
+    std::sort(titles.begin(), titles.end());
+    std::sort(lost.begin(), lost.end());
+    double step = 1e9;  // the smallest distance from one line to the next
+    std::vector<double> ys;
+    for (const test::PdfWord &w : out.words)
+        if (w.page == 1)
+            ys.push_back(w.yMin);
+    std::sort(ys.begin(), ys.end());
+    for (size_t i = 1; i < ys.size(); ++i)
+        if (ys[i] - ys[i - 1] > 1)
+            step = std::min(step, ys[i] - ys[i - 1]);
+    for (int song = 0; song < 2; ++song)
+        EXPECT_GE(titles[size_t(song) + 1] - lost[size_t(song)], 1.9 * step) << "song " << song + 1;
+    main->printing().setPrintService(nullptr);
+    main->printing().setPreviewWindow(nullptr);
+}
+
+// A chord-only line holds no words, however its chords are written.
+TEST_F(WordSheetsWindowTest, ChordLinesLeaveNothingOnTheSheet) {
+    add({TestEnv::writeFile(songDir + "/Bar.dbt",
+                            "{t:Bar}\r\n{cl:[C] [F] [G]}\r\n{ll:words}\r\n{cl:C F}\r\n{cl:[D][E]}\r\n[Am]more\r\n")});
+    const QString txt = songDir + "/out.txt";
+    dialogs.fileAnswers.push_back(txt);
+    words->saveTextButton()->click();
+    ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(platform::LineFile::load(txt), (QStringList{"Bar", "words", "more"}));
 }
 
 TEST_F(WordSheetsWindowTest, ASongWithNothingLeftWarnsAndKeepsItsTitle) {
@@ -111,7 +205,7 @@ TEST_F(WordSheetsWindowTest, ASongWithNothingLeftWarnsAndKeepsItsTitle) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "The song \"Only Header\" has only one line in it.\rOnly the title will print");
     EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(words.get()));
-    EXPECT_EQ(platform::LineFile::load(txt), QStringList{"Only Header"} + kAmazingCell);
+    EXPECT_EQ(platform::LineFile::load(txt), (QStringList{"Only Header", ""} + kAmazingCell));
 }
 
 // One song moved away does not stop the sheet: every output skips it, names
@@ -125,7 +219,7 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
     ASSERT_TRUE(QFile::remove(paths[16]));
     QStringList rest;
     for (int i = 0; i < 31; ++i)
-        rest += kAmazingCell;
+        rest += (i ? QStringList{""} : QStringList{}) + kAmazingCell;
 
     for (const char *side : {"Top", "Bottom", "Left", "Right"})
         main->settingsStore().setValue("RVEPrint", side, "10");
@@ -203,7 +297,7 @@ TEST_F(WordSheetsWindowTest, EmptyHeaderFieldsLeaveNoLinesOnTheSheet) {
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_TRUE(QFile::exists(txt));
     EXPECT_EQ(platform::LineFile::load(txt).join('\n').toStdString(),
-              QStringList({"No Numbers", "Only words here", "", "and a second line", "Amazing Grace", "John Newton",
+              QStringList({"No Numbers", "Only words here", "", "and a second line", "", "Amazing Grace", "John Newton",
                            "Public Domain", "CCLI Song: 22025", "Amazing grace how sweet the sound", "",
                            "That saved a wretch like me", "Chorus", "I once was lost"})
                   .join('\n')
@@ -317,17 +411,17 @@ TEST_F(WordSheetsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroug
     select(2);
     words->moveUpButton()->click();
     words->moveUpButton()->click();
-    EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), "amen", wordsOf(firstPath)}));
+    EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), "", "amen", "", wordsOf(firstPath)}));
     select(2);
     words->moveUpButton()->click();
-    EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), wordsOf(firstPath), "amen"}));
+    EXPECT_EQ(saved(), (QStringList{wordsOf(secondPath), "", wordsOf(firstPath), "", "amen"}));
     select(0);
     dialogs.answers.push_back(platform::ModalResult::OK);
     words->deleteButton()->click();
     dialogs.messages.clear();
     EXPECT_EQ(words->songs().paths(), (QStringList{firstPath, amen}));
     EXPECT_EQ(shown(), (QStringList{"Grace", "Amen"}));  // no clash left
-    EXPECT_EQ(saved(), (QStringList{wordsOf(firstPath), "amen"}));
+    EXPECT_EQ(saved(), (QStringList{wordsOf(firstPath), "", "amen"}));
 }
 
 TEST_F(WordSheetsWindowTest, TheFolderOfTheLastAddIsRemembered) {
