@@ -26,6 +26,7 @@ public:
         int first = 0;
         int count = 1;
         bool open = false;
+        friend bool operator==(const Group &, const Group &) = default;
     };
     static QList<Group> Groups(const QStringList &lines, bool formatted);
 
