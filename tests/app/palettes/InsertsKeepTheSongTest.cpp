@@ -115,18 +115,28 @@ QString pairLine(Rng &r, int wordCount, Coverage &seen) {
     return line;
 }
 
-Song makeSong(Rng &r, Coverage &seen) {
+// A song of random parts; `everyKind` makes one of each, in random order.
+Song makeSong(Rng &r, Coverage &seen, bool everyKind) {
     Song s;
-    const int parts = 5 + r.below(4);
-    for (int p = 0; p < parts; ++p) {
-        switch (r.below(10)) {
+    QList<int> kinds;
+    if (everyKind) {
+        kinds = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        for (qsizetype i = kinds.size() - 1; i > 0; --i)
+            std::swap(kinds[i], kinds[r.below(int(i) + 1)]);
+    } else {
+        for (int p = 5 + r.below(4); p > 0; --p)
+            kinds << r.below(10);
+    }
+    for (const int kind : kinds) {
+        switch (kind) {
         case 0:
         case 1:
             s.add(pairLine(r, 3 + r.below(4), seen), 2);
             break;
         case 2:
-            // Wider than the editor: it wraps on screen, not in the text.
-            s.add(pairLine(r, 26, seen), 2);
+            // Wider than the editor (400 pixels): it wraps on screen, not in
+            // the text.
+            s.add(pairLine(r, 18, seen), 2);
             ++seen.wide;
             break;
         case 3: {
@@ -407,10 +417,10 @@ TEST_F(InsertsKeepTheSong, EveryInsertAtEveryCaretAndSelectionInBothViews) {
     commands.append({"chord name", Command::ChordName, -1, {}, {}, false});
     commands.append({"Add To Editor", Command::Variations, -1, {}, {}, false});
 
-    const int songCount = 6;
+    const int songCount = 7;
     Coverage seen;
     for (int n = 0; n < songCount; ++n) {
-        const Song song = makeSong(r, seen);
+        const Song song = makeSong(r, seen, n == 0);
         const QStringList shownLines = view.FormatFile(song.lines);
         formattedSong = view;
         ASSERT_EQ(show(view.UnFormatFile(shownLines)), show(song.lines)) << "the song itself comes back";
