@@ -115,6 +115,65 @@ bool startsWithAny(const QString &line, std::initializer_list<QLatin1StringView>
     return false;
 }
 
+// Where each character of a text starts: a chord never lands between a
+// letter and its accent, nor between the halves of a surrogate pair. The
+// text's end is the last entry.
+QList<qsizetype> characterStarts(const QString &text) {
+    QList<qsizetype> starts;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype b = 0; b >= 0; b = graphemes.toNextBoundary())
+        starts.append(b);
+    if (starts.isEmpty() || starts.last() != text.size())
+        starts.append(text.size());
+    return starts;
+}
+
+// The start nearest to x. Widths grow with every character: the first start
+// at or past x, or the one before it when that is nearer (on a tie, the
+// character a name's first letter stands over).
+qsizetype nearestStart(const QString &text, const QList<qsizetype> &starts, double x, const TextWidth &width) {
+    qsizetype lo = 0, hi = starts.size() - 1;
+    if (width(text.left(starts[hi])) < x)
+        return starts[hi];
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (width(text.left(starts[mid])) < x)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo > 0 && x - width(text.left(starts[lo - 1])) <= width(text.left(starts[lo])) - x)
+        --lo;
+    return starts[lo];
+}
+
+// The index of an inline line just before its lyric character `position`,
+// after any chord written in front of that character. A "[" never closed is
+// lyric, as the view splits it.
+qsizetype inlineIndexOf(const QString &line, int position) {
+    int lyric = 0;
+    qsizetype open = -1;
+    int lyricAtOpen = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (open < 0) {
+            if (c == u'[') {
+                open = i;
+                lyricAtOpen = lyric;
+            } else {
+                if (lyric == position)
+                    return i;
+                ++lyric;
+            }
+        } else if (c == u']') {
+            open = -1;
+        }
+    }
+    if (open >= 0 && position - lyricAtOpen < line.size() - open)
+        return open + (position - lyricAtOpen);
+    return line.size();
+}
+
 }  // namespace
 
 FormattedView::FormattedView(TextWidth width) { setTextWidth(std::move(width)); }
@@ -244,48 +303,134 @@ QString FormattedView::Convert(const QString &chordLine, const QString &lyricLin
             l.append(QString(qsizetype(std::clamp(wanted, 0.0, cap)), u' '));
         }
     }
-    // A name never lands inside a character: not between a letter and its
-    // accent, nor between the halves of a surrogate pair.
-    QList<qsizetype> starts;
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, l);
-    for (qsizetype b = 0; b >= 0; b = graphemes.toNextBoundary())
-        starts.append(b);
-    if (starts.isEmpty() || starts.last() != l.size())
-        starts.append(l.size());
-
+    const QList<qsizetype> starts = characterStarts(l);
     QList<qsizetype> at;
     at.reserve(names.size());
-    for (const Name &name : std::as_const(names)) {
-        const double x = width(c.left(name.column));
-        // Widths grow with every character: the first start at or past x, or
-        // the one before it when that is nearer (on a tie, the character the
-        // name's first letter stands over).
-        qsizetype lo = 0, hi = starts.size() - 1;
-        if (width(l.left(starts[hi])) < x) {
-            lo = hi;
-        } else {
-            while (lo < hi) {
-                const qsizetype mid = lo + (hi - lo) / 2;
-                if (width(l.left(starts[mid])) < x)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            if (lo > 0 && x - width(l.left(starts[lo - 1])) <= width(l.left(starts[lo])) - x)
-                --lo;
-        }
-        at.append(starts[lo]);
-    }
+    for (const Name &name : std::as_const(names))
+        at.append(nearestStart(l, starts, width(c.left(name.column)), width));
     // From right to left, so no insertion moves a place still to come.
     for (qsizetype n = names.size() - 1; n >= 0; --n)
         l.insert(at[n], u'[' + names[n].text.toString() + u']');
     return trimmedRight(l);
 }
 
+QList<FormattedView::Piece> FormattedView::Pieces(const QStringList &formattedLines) {
+    QList<Piece> out;
+    const qsizetype n = formattedLines.size();
+    out.reserve(n);
+    QLatin1StringView blockEnd;
+    qsizetype i = 0;
+    while (i < n) {
+        const QString d = directiveOf(formattedLines[i]);
+        Piece p{i, 1, PieceKind::Plain};
+        if (!blockEnd.isEmpty()) {
+            p.kind = d.startsWith(blockEnd) ? PieceKind::BlockEnd : PieceKind::BlockLine;
+            if (p.kind == PieceKind::BlockEnd)
+                blockEnd = {};
+        } else if (startsWithAny(d, {QLatin1StringView("Chorus"), QLatin1StringView("Verse"),
+                                     QLatin1StringView("Bridge"), QLatin1StringView("Intro"),
+                                     QLatin1StringView("Refrain"), QLatin1StringView("Pre-Chorus"),
+                                     QLatin1StringView("Outro"), QLatin1StringView(";line"),
+                                     QLatin1StringView("np")})) {
+            p.kind = PieceKind::Label;
+        } else if (blockEnd = rawBlockEnd(d); !blockEnd.isEmpty()) {
+            p.kind = PieceKind::BlockStart;
+        } else if (d.startsWith(QLatin1StringView("comment:")) || d.startsWith(QLatin1StringView("ll:")) ||
+                   d.contains(QLatin1StringView("cl:"))) {
+            p.kind = PieceKind::Directive;
+        } else if (d.isEmpty() || d.startsWith(u'{') || d.startsWith(u'|')) {
+            p.kind = PieceKind::Plain;
+        } else {
+            p.kind = PieceKind::Pair;
+            p.count = i + 1 < n ? 2 : 1;
+        }
+        out.append(p);
+        i += p.count;
+    }
+    return out;
+}
+
+std::optional<QString> FormattedView::SourceOf(const QString &shown) const {
+    const auto it = m_viewSources.constFind(shown);
+    if (it == m_viewSources.constEnd() || it->isEmpty())
+        return std::nullopt;
+    return it->first();
+}
+
+int FormattedView::SyllableUnder(const QString &chordLine, int column, const QString &lyricLine) const {
+    const double x = m_width(chordLine.left(std::max(0, column)));
+    return int(nearestStart(lyricLine, characterStarts(lyricLine), x, m_width));
+}
+
+std::optional<FormattedView::ChordAdded> FormattedView::AddChord(const QStringList &pair, int position,
+                                                                 const QString &name) {
+    if (pair.isEmpty() || pair.size() > 2 || name.isEmpty() || name.contains(u']') || name.contains(u'['))
+        return std::nullopt;
+    const QString chordLine = pair[0];
+    const QString lyricLine = pair.value(1);
+    // The pair as an inline line with its label ("**", "##") still on, and
+    // how its song line wraps that: the song's own line where the last Format
+    // made the pair, otherwise what UnFormat rebuilds from the columns.
+    QString shown;
+    QString opening, closing;
+    qsizetype labelLength = 0;
+    const std::optional<QString> source = SourceOf(pair.join(u'\n'));
+    if (source) {
+        shown = labelOf(*source);
+        if (shown != *source) {
+            const std::pair<QLatin1StringView, QLatin1StringView> wraps[] = {
+                {notation::LyricLine, QLatin1StringView("##")}, {notation::Comment, QLatin1StringView("**")}};
+            for (const auto &[directive, label] : wraps) {
+                if (source->startsWith(directive) && shown == label + directiveBody(*source, directive.size())) {
+                    opening = directive;
+                    closing = source->endsWith(u'}') ? QStringLiteral("}") : QString();
+                    labelLength = label.size();
+                }
+            }
+            // Any other directive shown with chords over it would lose its
+            // braces when rebuilt; it takes no chord here.
+            if (opening.isEmpty())
+                return std::nullopt;
+        }
+    } else {
+        shown = Convert(chordLine, lyricLine, m_width);
+        for (const auto &[directive, label] : {std::pair{notation::Comment, QLatin1StringView("**")},
+                                               std::pair{notation::LyricLine, QLatin1StringView("##")}}) {
+            if (lyricLine.startsWith(label) && shown.startsWith(label)) {
+                opening = directive;
+                closing = QStringLiteral("}");
+                labelLength = label.size();
+            }
+        }
+    }
+    // A chord stands over the words, not over the label.
+    position = std::max(position, int(labelLength));
+    QString added = shown;
+    const qsizetype at = inlineIndexOf(added, position);
+    added.insert(at, u'[' + name + u']');
+    const SplitChordLine split = SplitChords(added);
+    // The new name is the one that follows every chord written before it.
+    const qsizetype index = SplitChords(QStringView(added).left(at)).chords.size();
+    // Placed name by name as Format places them, so the new name's end is
+    // known on the way.
+    QString newChordLine;
+    PlaceChords(split.lyric, newChordLine, split.chords.mid(0, index + 1), m_width);
+    const int nameEnd = int(newChordLine.size());
+    PlaceChords(split.lyric, newChordLine, split.chords.mid(index + 1), m_width);
+    const QStringList result{newChordLine, split.lyric};
+    const QList<Piece> read = Pieces(result);
+    if (read.size() != 1 || read[0].kind != PieceKind::Pair || read[0].count != 2)
+        return std::nullopt;
+    const QString songLine = opening.isEmpty() ? added : opening + added.mid(labelLength) + closing;
+    QStringList &sources = m_viewSources[result.join(u'\n')];
+    if (!sources.contains(songLine))
+        sources.append(songLine);
+    return ChordAdded{result, nameEnd};
+}
+
 QStringList FormattedView::UnFormatFile(const QStringList &formattedLines) {
     QStringList out;
     out.reserve(formattedLines.size());
-    const qsizetype n = formattedLines.size();
     // The columns of the view cannot say where a chord pushed aside by its
     // neighbour stood, nor a proportional font where any chord stood; so a
     // line or pair still as the last Format showed it gets the song's own
@@ -293,53 +438,52 @@ QStringList FormattedView::UnFormatFile(const QStringList &formattedLines) {
     // Reload shows the last Format's text again, so the record is kept for
     // another UnFormat; each call takes its lines from a copy.
     QHash<QString, QStringList> sources = m_viewSources;
-    auto emit = [&](qsizetype first, qsizetype count, QString rebuilt) {
-        const auto it = sources.find(formattedLines.mid(first, count).join(u'\n'));
-        if (it != sources.end() && !it->isEmpty())
-            out.append(it->takeFirst());
-        else
-            out.append(std::move(rebuilt));
-    };
-    QLatin1StringView blockEnd;
-    qsizetype i = 0;
-    while (i < n) {
-        const QString &line = formattedLines[i];
-        const QString d = directiveOf(line);
-        if (!blockEnd.isEmpty()) {
-            if (d.startsWith(blockEnd)) {
-                emit(i, 1, d);
-                blockEnd = {};
-            } else {
-                emit(i, 1, line);
-            }
-            ++i;
-        } else if (startsWithAny(d, {QLatin1StringView("Chorus"), QLatin1StringView("Verse"),
-                                     QLatin1StringView("Bridge"), QLatin1StringView("Intro"),
-                                     QLatin1StringView("Refrain"), QLatin1StringView("Pre-Chorus"),
-                                     QLatin1StringView("Outro"), QLatin1StringView(";line"),
-                                     QLatin1StringView("np")})) {
-            emit(i++, 1, notation::Label + d + u'}');
-        } else if (blockEnd = rawBlockEnd(d); !blockEnd.isEmpty()) {
-            emit(i++, 1, d);
-        } else if (d.startsWith(QLatin1StringView("comment:")) ||
-                   d.startsWith(QLatin1StringView("ll:")) ||
-                   d.contains(QLatin1StringView("cl:"))) {
-            emit(i++, 1, u'{' + d + u'}');
-        } else if (d.isEmpty() || d.startsWith(u'{') || d.startsWith(u'|')) {
-            emit(i++, 1, d);
+    // The song's own line when there is one; the rebuild from the columns
+    // is made only where there is none.
+    auto emit = [&](const Piece &p, auto &&rebuild) {
+        const auto it = sources.constFind(formattedLines.mid(p.first, p.count).join(u'\n'));
+        if (it == sources.constEnd() || it->isEmpty()) {
+            out.append(rebuild());
+        } else if (it->count(it->first()) == it->size()) {
+            // Made from one song line only: a copy of it pasted or typed
+            // elsewhere is that line too.
+            out.append(it->first());
         } else {
-            // A chord line; the line below it is its lyric, taken as it is,
-            // unless it shows a comment or a lyric-only line with chords in it:
-            // that comes back as what it was, not as a lyric starting "**".
-            const qsizetype count = i + 1 < n ? 2 : 1;
-            const QString lyric = count == 2 ? formattedLines[i + 1] : QString();
-            QString rebuilt = Convert(line, lyric, m_width);
-            if (lyric.startsWith(QLatin1StringView("**")) && rebuilt.startsWith(QLatin1StringView("**")))
-                rebuilt = notation::Comment + rebuilt.mid(2) + u'}';
-            else if (lyric.startsWith(QLatin1StringView("##")) && rebuilt.startsWith(QLatin1StringView("##")))
-                rebuilt = notation::LyricLine + rebuilt.mid(2) + u'}';
-            emit(i, count, std::move(rebuilt));
-            i += count;
+            out.append(sources[it.key()].takeFirst());
+        }
+    };
+    for (const Piece &p : Pieces(formattedLines)) {
+        const QString &line = formattedLines[p.first];
+        switch (p.kind) {
+        case PieceKind::BlockLine:
+            emit(p, [&] { return line; });
+            break;
+        case PieceKind::Label:
+            emit(p, [&] { return notation::Label + directiveOf(line) + u'}'; });
+            break;
+        case PieceKind::BlockStart:
+        case PieceKind::BlockEnd:
+        case PieceKind::Plain:
+            emit(p, [&] { return directiveOf(line); });
+            break;
+        case PieceKind::Directive:
+            emit(p, [&] { return u'{' + directiveOf(line) + u'}'; });
+            break;
+        case PieceKind::Pair:
+            emit(p, [&] {
+                // A chord line; the line below it is its lyric, taken as it
+                // is, unless it shows a comment or a lyric-only line with
+                // chords in it: that comes back as what it was, not as a
+                // lyric starting "**".
+                const QString lyric = p.count == 2 ? formattedLines[p.first + 1] : QString();
+                QString rebuilt = Convert(line, lyric, m_width);
+                if (lyric.startsWith(QLatin1StringView("**")) && rebuilt.startsWith(QLatin1StringView("**")))
+                    rebuilt = notation::Comment + rebuilt.mid(2) + u'}';
+                else if (lyric.startsWith(QLatin1StringView("##")) && rebuilt.startsWith(QLatin1StringView("##")))
+                    rebuilt = notation::LyricLine + rebuilt.mid(2) + u'}';
+                return rebuilt;
+            });
+            break;
         }
     }
     return out;

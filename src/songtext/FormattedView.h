@@ -3,8 +3,10 @@
 #include "songtext/ChordPlacement.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tavrel::songtext {
 
@@ -31,6 +33,37 @@ public:
     // edited one is rebuilt, each chord in front of the character under which
     // its name starts.
     QStringList UnFormatFile(const QStringList &formattedLines);
+
+    // How UnFormat reads the formatted view: each piece of lines gives one
+    // song line. A chord line takes the line under it as its lyric (a last
+    // chord line has none); the lines of a tab, lyric or chord-variation
+    // block stand as they are, up to the block's end or the text's.
+    enum class PieceKind { Label, Directive, Plain, Pair, BlockStart, BlockLine, BlockEnd };
+    struct Piece {
+        qsizetype first = 0;
+        qsizetype count = 1;
+        PieceKind kind = PieceKind::Plain;
+    };
+    static QList<Piece> Pieces(const QStringList &formattedLines);
+
+    // The lyric character a caret at `column` of a chord line stands over:
+    // the one whose start is nearest, measured in the view's font; the
+    // lyric's length past its end.
+    int SyllableUnder(const QString &chordLine, int column, const QString &lyricLine) const;
+
+    // The chord `name` added to a chord line and its lyric line (`pair`; a
+    // last chord line may come alone) before the lyric's character
+    // `position`, after any chord already there. Gives the pair as the view
+    // shows it then, and the column where the new name ends on its chord
+    // line; UnFormat gives the pair's song line back with exactly that chord
+    // added. Nothing when the pair cannot take a chord (a label or other
+    // directive the view shows with chords in it, or a name that would read
+    // as something else than a chord line).
+    struct ChordAdded {
+        QStringList pair;
+        int nameEnd = 0;
+    };
+    std::optional<ChordAdded> AddChord(const QStringList &pair, int position, const QString &name);
 
     // Directives to their readable labels and back, line by line. Only the
     // braces of a directive go; a "}" of the song's text stays.
@@ -61,6 +94,8 @@ public:
 
 private:
     void Pullchords(const QString &line);
+    // The song line the last Format made `shown` from, when it made one.
+    std::optional<QString> SourceOf(const QString &shown) const;
 
     TextWidth m_width;
     // Formatted-view text of a line or pair -> the song lines it was made

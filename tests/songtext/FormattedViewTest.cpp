@@ -536,3 +536,73 @@ TEST(FormatTextRealFont, ProportionalFontSetsNamesNearestTheirSyllables)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormatTextView, ACopyOfAPairGivesItsSongLineToo)
+{
+    // The view cannot show where the pushed-aside chord stood; the song line
+    // on record can, for the pair and for a copy of it pasted above.
+    FormattedView ft(unitWidth);
+    const QStringList formatted = ft.FormatFile({"[G][C]word", "{ll:x}"});
+    ASSERT_EQ(formatted, (QStringList{"G C", "word", "##x"}));
+    EXPECT_EQ(ft.UnFormatFile({"G C", "word", "G C", "word", "##x"}),
+              (QStringList{"[G][C]word", "[G][C]word", "{ll:x}"}));
+}
+
+TEST(FormatTextView, AChordAddedToAPairComesBackWithOnlyThatChord)
+{
+    struct Case {
+        const char *line;
+        int position;
+        const char *back;
+    };
+    const Case cases[] = {
+        // The pushed-aside C stays where the song had it.
+        {"[G][C]word", 2, "[G][C]wo[Am]rd"},
+        {"[G]Far a[C]way", 4, "[G]Far [Am]a[C]way"},
+        // After a chord already standing at that syllable.
+        {"[G]Far a[C]way", 5, "[G]Far a[C][Am]way"},
+        {"[G]Hi", 2, "[G]Hi[Am]"},
+        // Over the words of a comment or lyric-only line, never its label.
+        {"{comment:Solo [Em]vamp}", 0, "{comment:[Am]Solo [Em]vamp}"},
+        {"{ll:[G]la [C]la}", 5, "{ll:[G]la [C][Am]la}"},
+    };
+    for (const TextWidth &width : {TextWidth(unitWidth), TextWidth(proportionalWidth)}) {
+        for (const Case &c : cases) {
+            FormattedView ft(width);
+            const QStringList pair = ft.FormatFile({QString::fromUtf8(c.line)});
+            ASSERT_EQ(pair.size(), 2) << c.line;
+            const auto added = ft.AddChord(pair, c.position, "Am");
+            ASSERT_TRUE(added) << c.line;
+            EXPECT_EQ(added->pair[1], pair[1]) << c.line;
+            EXPECT_TRUE(added->pair[0].left(added->nameEnd).endsWith("Am")) << c.line;
+            EXPECT_EQ(ft.UnFormatFile(added->pair), QStringList{QString::fromUtf8(c.back)}) << c.line;
+        }
+    }
+    // A pair edited in the view: the chord joins what UnFormat makes of it.
+    FormattedView ft(unitWidth);
+    const auto edited = ft.AddChord({"G    C", "Far away"}, 4, "Am");
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->pair, (QStringList{"G   Am C", "Far away"}));
+    EXPECT_EQ(edited->nameEnd, 6);
+    EXPECT_EQ(ft.UnFormatFile(edited->pair), QStringList{"[G]Far [Am]a[C]way"});
+}
+
+TEST(FormatTextView, APairThatCannotTakeAChordIsLeftAlone)
+{
+    FormattedView ft(unitWidth);
+    // A label shown with chords over it would lose its braces when rebuilt.
+    const QStringList label = ft.FormatFile({"{c:Verse: [G]x}"});
+    ASSERT_EQ(label.size(), 2);
+    EXPECT_FALSE(ft.AddChord(label, 7, "Am"));
+    const QStringList pair = ft.FormatFile({"w[G]ord"});
+    // A name that would start the chord line as a label, or holds a
+    // bracket, is no chord.
+    EXPECT_FALSE(ft.AddChord(pair, 0, "Chorus"));
+    EXPECT_FALSE(ft.AddChord(pair, 1, "A]m"));
+    EXPECT_FALSE(ft.AddChord(pair, 1, ""));
+    EXPECT_EQ(ft.UnFormatFile(pair), QStringList{"w[G]ord"});
+}
+
+}  // namespace

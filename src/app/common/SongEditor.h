@@ -4,6 +4,10 @@
 
 class QPlainTextEdit;
 
+namespace tavrel::songtext {
+class FormattedView;
+}
+
 namespace tavrel::app {
 
 // The song being edited, as the palettes use it: they put their text at its
@@ -20,6 +24,9 @@ public:
     virtual bool takesPaletteText() const = 0;
     // Chords stand above the words (Format) rather than in brackets.
     virtual bool isFormatted() const = 0;
+    // The conversion between the two views, which lays out a chord line
+    // again when a chord is put over a syllable.
+    virtual songtext::FormattedView *formattedView() const = 0;
     // The song's chords put in the chord library's list, as Process does.
     virtual void listSongChords() = 0;
     // Where messages about the song stand.

@@ -15,6 +15,8 @@ bool MainSongEditor::takesPaletteText() const { return m_main.songTakesPaletteTe
 
 bool MainSongEditor::isFormatted() const { return m_main.songs().isFormatted(); }
 
+songtext::FormattedView *MainSongEditor::formattedView() const { return &m_main.songs().formattedView(); }
+
 void MainSongEditor::listSongChords() { m_main.process().listChords(); }
 
 QPoint MainSongEditor::messagePlace() const { return m_main.dialogPos(); }

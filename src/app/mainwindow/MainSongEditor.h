@@ -19,6 +19,7 @@ public:
     QPlainTextEdit *textEdit() const override;
     bool takesPaletteText() const override;
     bool isFormatted() const override;
+    songtext::FormattedView *formattedView() const override;
     void listSongChords() override;
     QPoint messagePlace() const override;
 

@@ -5,6 +5,7 @@
 #include "app/mainwindow/MenuBar.h"
 #include "app/mainwindow/PreviewEditor.h"
 #include "app/mainwindow/RecentFilesMenu.h"
+#include "app/mainwindow/SongTextEdit.h"
 #include "app/mainwindow/SongUndoQueue.h"
 #include "app/mainwindow/EditorFont.h"
 #include "app/common/ToolWindow.h"
@@ -436,7 +437,8 @@ void MainWindow::buildEditorTab() {
     row->addStretch(1);
     outer->addWidget(m_ui.songToolbar);
 
-    m_ui.songEditor = new QPlainTextEdit(m_ui.editorTab);
+    // The song's commands tell it which view it shows.
+    m_ui.songEditor = new SongTextEdit(m_ui.editorTab);
     m_ui.songEditor->setObjectName(QStringLiteral("MainRE"));
     QFont f(QStringLiteral("Bitstream Vera Sans Mono"));
     f.setPointSize(10);

@@ -5,6 +5,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
+#include "app/mainwindow/SongTextEdit.h"
 #include "platform/Error.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -109,6 +110,9 @@ SongActions::SongActions(MainWindow &main, const MainTabs &tabs, const SongTabWi
     : QObject(&main), m_main(main), m_songTab(songTab), m_menus(menus), m_host(main, tabs, songTab, this),
       m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
+    // Lines pasted into the song go where the view it shows lets them.
+    if (auto *text = qobject_cast<SongTextEdit *>(m_songTab.songEditor))
+        text->setFormattedQuery([this] { return m_formatted; });
 
     m_formatIcon = m_songTab.formatButton->icon();
     m_unformatIcon = unformatIcon(m_formatIcon);

@@ -4,6 +4,7 @@
 #include "app/palettes/PaletteList.h"
 #include "app/palettes/TagTemplates.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
+#include "app/common/EditorInsertion.h"
 #include "app/common/SongEditor.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -199,7 +200,7 @@ void ChordNamePalette::insertChordName() {
             return;
         }
         const QString name = m_ui.chordList->item(row)->text();
-        song->textEdit()->textCursor().insertText(TagTemplates::chordNameText(name, song->isFormatted()));
+        EditorInsertion::putChordName(song->textEdit(), song->formattedView(), song->isFormatted(), name);
         if (!name.isEmpty())
             TagTemplates::focusEditor(song->textEdit());
     });

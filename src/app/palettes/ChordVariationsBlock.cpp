@@ -1,5 +1,7 @@
 #include "app/palettes/ChordVariationsBlock.h"
 
+#include "app/common/EditorInsertion.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -59,24 +61,9 @@ bool isBlockLine(const QString &line) {
     return line == Start || line == End || line.startsWith(QLatin1String("cv:"));
 }
 
-void insertAt(QPlainTextEdit *editor, const QStringList &block) {
-    // The block takes lines of its own and nothing of the user's text: a
-    // selection stays where it is, and a line the caret stands in stays
-    // whole, the block going in after it.
-    QTextCursor c = editor->textCursor();
-    c.clearSelection();
-    QString text;
-    if (c.atBlockStart()) {
-        // Each block line ends with its own break, so the line the caret
-        // begins follows the block.
-        for (const QString &line : block)
-            text += line + QLatin1Char('\n');
-    } else {
-        c.movePosition(QTextCursor::EndOfBlock);
-        text = QLatin1Char('\n') + block.join(QLatin1Char('\n'));
-    }
-    c.insertText(text);
-    editor->setTextCursor(c);
+void insertAt(QPlainTextEdit *editor, bool formatted, const QStringList &block) {
+    // The block takes lines of its own and nothing of the user's text.
+    EditorInsertion::putBlock(editor, formatted, block);
 }
 
 bool removeFrom(QPlainTextEdit *editor) {

@@ -32,9 +32,10 @@ bool isBlockLine(const QString &line);
 
 // Puts the block's lines in on lines of their own through the editor's text
 // cursor: above the line when the caret stands at its start, otherwise after
-// the caret's line, which stays whole. A selection is kept as text (the
-// block goes by the caret's end of it); the caret ends after the block.
-void insertAt(QPlainTextEdit *editor, const QStringList &block);
+// the caret's line, which stays whole; in the formatted view the same for the
+// caret's chord/lyric pair. A selection is kept as text (the block goes by
+// the caret's end of it); the caret ends after the block.
+void insertAt(QPlainTextEdit *editor, bool formatted, const QStringList &block);
 
 // Deletes every block line of the editor, bottom to top, as ordinary edits;
 // the caret ends where the topmost deleted line began. False: none found, the

@@ -246,7 +246,7 @@ void ChordVariationsTool::insertBlock() {
     if (!song)
         return;
     // Straight through the editor's cursor: the user's clipboard is theirs.
-    ChordVariationsBlock::insertAt(song->textEdit(), m_block);
+    ChordVariationsBlock::insertAt(song->textEdit(), song->isFormatted(), m_block);
     song->textEdit()->ensureCursorVisible();
 }
 

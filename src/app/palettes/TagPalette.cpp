@@ -4,6 +4,7 @@
 #include "app/palettes/PaletteList.h"
 #include "app/palettes/TagTemplates.h"
 #include "app/palettes/ChordNamePalette.h"
+#include "app/common/EditorInsertion.h"
 #include "app/common/SongEditor.h"
 #include "platform/CommandGuard.h"
 
@@ -61,17 +62,15 @@ TagPalette::TagPalette(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget
         resize(names->width(), height());
 }
 
-void TagPalette::putTemplate(bool formatted, bool forFormatted, QPlainTextEdit *editor, const QString &text, int back) {
-    if (formatted != forFormatted)
-        return;
+void TagPalette::putTemplate(bool formatted, QPlainTextEdit *editor, const TagTemplate &t) {
     // Every template is a directive that stands on a line of its own; put
-    // inside a lyric line it would print as part of the lyric. The formatted
-    // view keeps a chord line paired with the lyric under it, so there the
-    // template goes in where the caret is.
+    // inside a lyric line it would print as part of the lyric, and between a
+    // chord line and its lyric it would part them.
     if (formatted)
-        TagTemplates::insertAndStepBack(editor, text, back);
+        EditorInsertion::putTemplate(editor, true, t.formatted, t.formattedBack, t.wraps);
     else
-        TagTemplates::insertOnLineOfItsOwn(editor, text, back);
+        EditorInsertion::putTemplate(editor, false, t.plain, t.plainBack, t.wraps);
+    TagTemplates::focusEditor(editor);
 }
 
 void TagPalette::insertTag() {
@@ -84,12 +83,7 @@ void TagPalette::insertTag() {
         const int row = ChordNamePalette::selectedRow(m_ui.tagList);
         if (row < 0)
             return;
-        const TagTemplate &t = TagTemplates::tagTemplates().at(size_t(row));
-        const bool formatted = song->isFormatted();
-        if (formatted)
-            putTemplate(formatted, true, song->textEdit(), t.formatted, t.formattedBack);
-        else
-            putTemplate(formatted, false, song->textEdit(), t.plain, t.plainBack);
+        putTemplate(song->isFormatted(), song->textEdit(), TagTemplates::tagTemplates().at(size_t(row)));
     });
 }
 

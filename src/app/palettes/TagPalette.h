@@ -10,6 +10,7 @@ namespace tavrel::app {
 
 class SongEditor;
 class ChordNamePalette;
+struct TagTemplate;
 
 // The tag palette: section labels, block pairs and the other templates of the
 // song notation, put into the song at the caret. Place read on every show;
@@ -36,9 +37,9 @@ public:
     const Ui &ui() const { return m_ui; }
 
     void insertTag();
-    // Puts `text` in when the editor's view (`formatted`) is the one the
-    // template is for (`forFormatted`), then steps the caret `back` positions back.
-    static void putTemplate(bool formatted, bool forFormatted, QPlainTextEdit *editor, const QString &text, int back);
+    // Puts the template in for the editor's view (`formatted`) and gives the
+    // editor the keys.
+    static void putTemplate(bool formatted, QPlainTextEdit *editor, const TagTemplate &t);
     void noteTagListPressed();
     void closePalette();
     void focusTagList();

@@ -1,8 +1,6 @@
 #include "app/palettes/TagTemplates.h"
 
 #include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <algorithm>
 
 namespace tavrel::app::TagTemplates {
@@ -12,12 +10,12 @@ const std::array<TagTemplate, 16> &tagTemplates() {
         {"Intro", "{c:Intro:}", 1, "Intro:", 0},
         {"Outro", "{c:Outro:}", 1, "Outro:", 0},
         {"Verse", "{c:Verse:}", 0, "Verse:", 0},
-        {"Verse Block", "{sov}\r\n\r\n{eov}", 6, "Start of Verse\r\n\r\nEnd of Verse", 13},
+        {"Verse Block", "{sov}\r\n\r\n{eov}", 6, "Start of Verse\r\n\r\nEnd of Verse", 13, true},
         {"Chorus", "{c:Chorus:}", 0, "Chorus:", 0},
-        {"Chorus Block", "{soc}\r\n\r\n{eoc}", 6, "Start of Chorus\r\n\r\nEnd of Chorus", 14},
+        {"Chorus Block", "{soc}\r\n\r\n{eoc}", 6, "Start of Chorus\r\n\r\nEnd of Chorus", 14, true},
         {"Pre-Chorus", "{c:Pre-Chorus:}", 0, "Pre-Chorus:", 0},
         {"Bridge", "{c:Bridge:}", 0, "Bridge:", 0},
-        {"Bridge Block", "{sob}\r\n\r\n{eob}", 6, "Start of Bridge\r\n\r\nEnd of Bridge", 14},
+        {"Bridge Block", "{sob}\r\n\r\n{eob}", 6, "Start of Bridge\r\n\r\nEnd of Bridge", 14, true},
         {"Tab Block", "{sot}\r\n\r\n{eot}", 6, "{sot}\r\n\r\n{eot}", 6},
         {"Refrain", "{c:Refrain:}", 0, "Refrain:", 0},
         {"Comment", "{comment:}", 1, "**", 0},
@@ -42,53 +40,6 @@ void focusEditor(QPlainTextEdit *editor) {
     editor->window()->raise();
     editor->window()->activateWindow();
     editor->setFocus(Qt::OtherFocusReason);
-}
-
-void insertAndStepBack(QPlainTextEdit *editor, const QString &text, int back) {
-    // The editor's document keeps one separator per line break; a CR LF
-    // handed to it as is would make two lines.
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QTextCursor c = editor->textCursor();
-    c.insertText(plain);
-    editor->setTextCursor(c);
-    focusEditor(editor);
-    c.setPosition(std::max(0, c.position() - back));
-    editor->setTextCursor(c);
-}
-
-void insertOnLineOfItsOwn(QPlainTextEdit *editor, const QString &text, int back) {
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QTextCursor c = editor->textCursor();
-    c.beginEditBlock();
-    c.removeSelectedText();
-    const QTextBlock line = c.block();
-    const int length = line.length() - 1;
-    QString before;
-    QString after;
-    if (length > 0) {
-        // A tie goes before the line: the template then heads what follows.
-        if (2 * c.positionInBlock() <= length) {
-            c.setPosition(line.position());
-            after = QStringLiteral("\n");
-        } else {
-            c.setPosition(line.position() + length);
-            before = QStringLiteral("\n");
-        }
-    }
-    c.insertText(before + plain);
-    const int end = c.position();
-    c.insertText(after);
-    c.endEditBlock();
-    editor->setTextCursor(c);
-    focusEditor(editor);
-    c.setPosition(std::max(0, end - back));
-    editor->setTextCursor(c);
-}
-
-QString chordNameText(const QString &name, bool formatted) {
-    return formatted ? name : QLatin1Char('[') + name + QLatin1Char(']');
 }
 
 QStringList sortedUnique(const QStringList &names) {

@@ -17,6 +17,9 @@ struct TagTemplate {
     int plainBack = 0;
     QString formatted;
     int formattedBack = 0;
+    // A block the user may ask for around selected lines: its first line
+    // goes before them and its last after them.
+    bool wraps = false;
 };
 
 // Text work of the tag and chord-name palettes, kept apart from the windows.
@@ -28,21 +31,6 @@ QStringList tagItems();
 // Makes the editor's window the active one and gives the editor the keyboard
 // focus, so that the user types straight on after an insert from a palette.
 void focusEditor(QPlainTextEdit *editor);
-
-// Replaces the editor's selection (or inserts at the caret) with `text`, then
-// moves the caret `back` positions towards the start of the document. A line
-// break counts as one position, which is what lands block templates on their
-// empty middle line. Line breaks may be written as CR LF.
-void insertAndStepBack(QPlainTextEdit *editor, const QString &text, int back);
-
-// Like insertAndStepBack, for a template the song notation keeps on a line
-// of its own: when the caret (once the selection is gone) stands inside a
-// line, the template goes in at that line's nearer end, before it or after
-// it, and the line stays whole. One edit of the editor.
-void insertOnLineOfItsOwn(QPlainTextEdit *editor, const QString &text, int back);
-
-// What the chord-name palette puts in for `name`.
-QString chordNameText(const QString &name, bool formatted);
 
 // Sorted in the user's locale, letter case significant, exact repeats dropped.
 QStringList sortedUnique(const QStringList &names);

@@ -283,7 +283,8 @@ TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     caretAt(11);
     widgetsOf(*main).pasteAction->trigger();
     const QString pasted = songText();
-    EXPECT_EQ(pasted, "first line\npasted\nblock\nof linessecond line\n");
+    // Lines pasted take lines of their own: the line at the caret stays whole.
+    EXPECT_EQ(pasted, "first line\npasted\nblock\nof lines\nsecond line\n");
     widgetsOf(*main).undoButton->click();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
     widgetsOf(*main).redoButton->click();

@@ -1,4 +1,4 @@
-#include "app/palettes/PalettesFixture.h"
+#include "app/palettes/EditsFixture.h"
 #include "support/MainWindowWidgets.h"
 #include "app/mainwindow/MainCommands.h"
 #include "app/mainwindow/SongActions.h"
@@ -30,95 +30,8 @@ using namespace tavrel::test;
 
 namespace {
 
-std::string str(const QString &s) { return s.toStdString(); }
-std::string str(const QStringList &l) { return l.join('\n').toStdString(); }
-
-// The song editor with everything that puts text into it: the tag palette
-// (button and drop), the chord-variations tool, the Edit menu, and Process,
-// joined as the program joins them.
-class EditsTest : public PalettesFixture {
-protected:
-    std::unique_ptr<app::ChordVariationsTool> vars;
-
-    void SetUp() override {
-        ChordLibraryWindowTest::SetUp();
-        writeDatabase("6str", "Chord.dat", "0:X,3,2,0,1,0<C>11\r\n3:3,2,0,0,0,3<G>11\r\n2:X,0,2,2,1,0<Am>11\r\n");
-        make();
-        app::Program::joinProcess(*main, chords.get());
-        main->show();
-        joinPalettes();
-        vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
-        vars->setSongEditor(song);
-        vars->setLibrary(chords.get());
-        vars->show();
-        tags->show();
-        widgetsOf(*main).tabs->setCurrentIndex(0);
-        dialogs.messages.clear();
-    }
-    void TearDown() override {
-        vars.reset();
-        PalettesFixture::TearDown();
-    }
-
-    QString songText() { return app::SongUndoQueue::editorText(&editor()); }
-
-    // What a song load leaves: the text, the caret (and a selection), and a
-    // history that starts here.
-    void load(const QString &text, int at, int selectTo = -1) {
-        setText(text, at, selectTo);
-        // As a load does: the song's history starts afresh.
-        Q_EMIT main->songs().songHistoryCleared();
-    }
-    // "|" marks the caret.
-    void loadMarked(const QString &marked) { load(QString(marked).remove('|'), int(marked.indexOf('|'))); }
-    QString marked() {
-        QString t = songText();
-        return t.insert(caret(), '|');
-    }
-
-    void checkChord(const QString &name) {
-        for (int i = 0; i < vars->ui().chordList->count(); ++i) {
-            QListWidgetItem *item = vars->ui().chordList->item(i);
-            item->setCheckState(item->text().contains('<' + name + '>') ? Qt::Checked : Qt::Unchecked);
-        }
-    }
-
-    QListWidgetItem *tagItem(const QString &item) {
-        const auto found = tags->ui().tagList->findItems(item, Qt::MatchExactly);
-        EXPECT_EQ(found.size(), 1) << item.toStdString();
-        return found.value(0);
-    }
-
-    // The user presses on a template in the palette and drags it onto the
-    // song editor, letting go over the character at `position`.
-    void dropTag(const QString &item, int position) {
-        QListWidget *list = tags->ui().tagList;
-        QListWidgetItem *it = tagItem(item);
-        ASSERT_NE(it, nullptr);
-        list->scrollToItem(it);
-        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
-        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(it).center());
-        ASSERT_EQ(list->currentItem(), it);
-        std::unique_ptr<QMimeData> mime(list->model()->mimeData({list->indexFromItem(it)}));
-        ASSERT_TRUE(mime);
-        QWidget *viewport = editor().viewport();
-        const QPoint at = pointAt(position);
-        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDragMoveEvent move(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &move);
-        ASSERT_TRUE(move.isAccepted());
-        QDropEvent letGo(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &letGo);
-        EXPECT_TRUE(letGo.isAccepted());
-    }
-
-    void insertTag(const QString &item) {
-        tags->ui().tagList->setCurrentItem(tagItem(item));
-        tags->ui().insertButton->click();
-    }
-};
+// The song editor with everything that puts text into it.
+class EditsTest : public EditsFixture {};
 
 // Process reads the song and leaves its history alone; Delete is an edit like
 // typing. Each of these edits is taken back by one Undo, byte for byte, with

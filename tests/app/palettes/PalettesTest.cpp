@@ -101,15 +101,15 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(PalettesTest, TagInsertionReplacesTheSelectionAndNeedsATemplate) {
+TEST_F(PalettesTest, TagInsertionKeepsTheSelectionAndNeedsATemplate) {
     setText("{c:Verse:}\nla la", 0, 10);
     chooseTag("Chorus");
     Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem());
-    EXPECT_EQ(text(), "{c:Chorus:}\nla la");
-    // What is left of a lyric line keeps the label off it.
+    EXPECT_EQ(text(), "{c:Chorus:}\n{c:Verse:}\nla la");
+    // The selected words stay; the label goes above their line.
     setText("one two three", 4, 7);
     Q_EMIT tags->ui().tagList->itemDoubleClicked(tags->ui().tagList->currentItem());
-    EXPECT_EQ(text(), "{c:Chorus:}\none  three");
+    EXPECT_EQ(text(), "{c:Chorus:}\none two three");
 
     setText("abc", 1);
     tags->ui().tagList->setCurrentRow(-1);
@@ -121,15 +121,22 @@ TEST_F(PalettesTest, TagInsertionReplacesTheSelectionAndNeedsATemplate) {
 
 TEST_F(PalettesTest, ChordNamesGoInBracketedOnlyInTheUnformattedView) {
     setChordList({"Am", "", "G"}, 0);
+    // A selected word stays; the chord goes in front of it.
     setText("la la", 3, 5);
     names->ui().insertButton->click();
-    EXPECT_EQ(text(), "la [Am]");
+    EXPECT_EQ(text(), "la [Am]la");
     EXPECT_EQ(caret(), 7);
 
+    // The bare name, on the chord line over the syllable at the caret.
     main->songs().showFormattedView();
-    setText("la la", 0, 2);
+    setText("Em\nla la", 6);
     Q_EMIT names->ui().chordList->itemDoubleClicked(names->ui().chordList->currentItem());
-    EXPECT_EQ(text(), "Am la");
+    const QStringList shown = text().split('\n');
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], "la la");
+    EXPECT_TRUE(shown[0].startsWith("Em ")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(" Am")) << shown[0].toStdString();
+    EXPECT_EQ(caret(), shown[0].size());
 
     // An empty name still puts in its brackets.
     main->songs().showUnformattedView();
