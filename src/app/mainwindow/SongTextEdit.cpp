@@ -9,11 +9,15 @@ namespace tavrel::app {
 SongTextEdit::SongTextEdit(QWidget *parent) : QPlainTextEdit(parent) {}
 
 void SongTextEdit::insertFromMimeData(const QMimeData *source) {
-    if (isReadOnly() || !source || !source->hasText() || !EditorInsertion::isSeveralLines(source->text())) {
+    const bool formatted = m_formatted && m_formatted();
+    // Over a selection in the plain view there is no pair to part: the user
+    // asked for the selected text to give way, as in any editor.
+    if (isReadOnly() || !source || !source->hasText() || !EditorInsertion::isSeveralLines(source->text()) ||
+        (!formatted && textCursor().hasSelection())) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    EditorInsertion::putLines(this, m_formatted && m_formatted(), source->text());
+    EditorInsertion::putLines(this, formatted, source->text());
     ensureCursorVisible();
 }
 

@@ -7,7 +7,8 @@ namespace tavrel::app {
 
 // The song editor's text box. Text of several lines, pasted or dropped, goes
 // in on lines of its own, where it parts no chord line from its lyric and no
-// line of the song from itself; a single line goes in at the caret as typed.
+// line of the song from itself; a single line goes in at the caret as typed,
+// and in the plain view a paste over a selection replaces it.
 class SongTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -384,6 +384,12 @@ protected:
                 const auto [b, e] = groupOf(songLine(caret.line));
                 ok = insertedAtOneOf(base, block, out, {b, e + 1}, -1);
             }
+        } else if (cmd.kind == Command::Paste && selection && !formatted) {
+            // Over a selection in the plain view a paste is a paste: the
+            // selected text, and nothing else, gives way to the clipboard's.
+            QString text = song.lines.join(u'\n');
+            text.replace(from, to - from, cmd.songLines.join(u'\n'));
+            ok = out == text.split(u'\n');
         } else if (!selection) {
             const int s = songLine(caret.line);
             const auto [b, e] = groupOf(s);
