@@ -850,7 +850,11 @@ void ChordLibraryWindow::searchTab() {
     const QString text = m_ui.tabEdit->text();
     switch (CheckTabText(text)) {
     case TabCheck::TooShort: return;
-    case TabCheck::NoComma: dialogs().messageAt(kTabComma, platform::MsgType::Custom, platform::mbOK, anchor()); return;
+    case TabCheck::NoComma:
+        // The user mends the refused text where it stands.
+        dialogs().messageAt(kTabComma, platform::MsgType::Custom, platform::mbOK, anchor(), this);
+        giveKeyboardBack(m_ui.tabEdit);
+        return;
     case TabCheck::Ok: break;
     }
     const SearchResult r = TabSearch(m_lib.database().chordLines(), text);
