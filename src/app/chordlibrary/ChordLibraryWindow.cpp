@@ -162,6 +162,10 @@ void ChordLibraryWindow::buildControls() {
     m_ui.missingChordsEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_ui.missingChordsEdit->setFixedSize(118, 64);
     left->addWidget(caption(this, QStringLiteral("Add These Chords:"), m_ui.missingChordsEdit));
+    m_ui.missingFromLabel = new QLabel(this);
+    m_ui.missingFromLabel->setObjectName(QStringLiteral("MissingFrom"));
+    m_ui.missingFromLabel->setFixedWidth(118);
+    left->addWidget(m_ui.missingFromLabel);
     left->addWidget(m_ui.missingChordsEdit);
     top->addLayout(left);
 
@@ -962,8 +966,15 @@ QStringList ChordLibraryWindow::songChordNames() const { return m_lib.songChordN
 void ChordLibraryWindow::setSongChordNames(const QStringList &names) { m_lib.setSongChordNames(names); }
 QStringList ChordLibraryWindow::missingChords() const { return m_lib.missingChords(); }
 void ChordLibraryWindow::setMissingChords(const QStringList &names) {
-    m_lib.setMissingChords(names);
+    m_lib.setSongMissingChords(names);
     m_ui.missingChordsEdit->setPlainText(m_lib.missingChords().join(QLatin1Char('\n')));
+    // The list names its database, as the add dialog names the one it adds
+    // to: after a database was created the two differ.
+    const QString to = m_lib.missingItem().isEmpty()
+                           ? QString()
+                           : QStringLiteral("to \"%1\" (%2)").arg(DatabaseName(m_lib.missingItem()), m_lib.missingFamily());
+    m_ui.missingFromLabel->setToolTip(to);
+    m_ui.missingFromLabel->setText(m_ui.missingFromLabel->fontMetrics().elidedText(to, Qt::ElideMiddle, 118));
 }
 
 void ChordLibraryWindow::dropAddedFromMissing(const QString &sixStringName, const QString &fourStringName) {
