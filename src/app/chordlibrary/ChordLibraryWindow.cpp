@@ -69,8 +69,8 @@ const QString kSelectChord = QStringLiteral("You must select a chord");
 const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this chord?");
 const QString kTabComma = QStringLiteral("Sorry, you need to separate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
 
-// Room around the largest picture (88 x 82 at 1, 4).
-constexpr int kPanelSide = 90;
+// Room around the largest picture (100 x 82 at 1, 4).
+constexpr int kPanelSide = 102;
 
 QStringList memoLines(const QPlainTextEdit *memo) {
     const QString text = memo->toPlainText();
