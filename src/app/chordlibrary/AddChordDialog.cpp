@@ -119,7 +119,7 @@ AddChordDialog::AddChordDialog(const Instrument &instrument, SettingsBinding &in
             giveKeyboardBack(back);
     });
     connect(m_ui.resetButton, &QPushButton::clicked, this, [this] { command([this] { reset(); }); });
-    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { command([this] { playOpenStrings(); }); });
+    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { commandAt(m_ui.playButton, [this] { playOpenStrings(); }); });
 }
 
 ChordLibraryWindow &AddChordDialog::library() const { return LibraryOf(m_library); }

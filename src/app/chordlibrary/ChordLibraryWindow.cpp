@@ -303,8 +303,17 @@ void ChordLibraryWindow::buildControls() {
             Qt::QueuedConnection);
     connect(m_ui.noteDelayCombo, &ChordsCloseUpCombo::closedUp, this, [this] { command([this] { saveNoteDelay(); }); },
             Qt::QueuedConnection);
-    connect(m_ui.nameSearchButton, &QPushButton::clicked, this, [this] { command([this] { searchName(); }); });
-    connect(m_ui.tabSearchButton, &QPushButton::clicked, this, [this] { command([this] { searchTab(); }); });
+    // Whatever a search had to say (a chord it found that cannot be drawn,
+    // a failure), the user goes on at the box the search was typed into.
+    const auto search = [this](QLineEdit *box, void (ChordLibraryWindow::*run)()) {
+        const qsizetype told = m_toldUnreadable.size();
+        if (commandAt(box, [this, run] { (this->*run)(); }) && m_toldUnreadable.size() != told)
+            giveKeyboardBack(box);
+    };
+    connect(m_ui.nameSearchButton, &QPushButton::clicked, this,
+            [this, search] { search(m_ui.nameEdit, &ChordLibraryWindow::searchName); });
+    connect(m_ui.tabSearchButton, &QPushButton::clicked, this,
+            [this, search] { search(m_ui.tabEdit, &ChordLibraryWindow::searchTab); });
     // The add dialog is the one of the loaded database's family, so it adds
     // to the database on show whatever the family list has been set to.
     connect(m_ui.newChordButton, &QPushButton::clicked, this, [this] {

@@ -109,8 +109,8 @@ void CreateDatabaseDialog::buildControls() {
             b->setProperty("Tag", tag);
             m_ui.stepButtons << b;
             right->addWidget(b, 3, 2 * k + d);
-            connect(b, &QToolButton::clicked, this, [this, tag] {
-                command([this, tag] {
+            connect(b, &QToolButton::clicked, this, [this, b, tag] {
+                commandAt(b, [this, tag] {
                     takeFocus();
                     stepString(tag);
                 });
@@ -162,10 +162,12 @@ void CreateDatabaseDialog::buildControls() {
     right->addWidget(m_ui.createButton, 10, 6, 1, 6);
     root->addLayout(right);
 
-    connect(m_ui.familyGroup, &QButtonGroup::idClicked, this, [this] { command([this] { switchFamily(); }); });
+    connect(m_ui.familyGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { commandAt(m_ui.familyGroup->button(id), [this] { switchFamily(); }); });
     // Re-reads the file also when the same tuning is chosen again.
-    connect(m_ui.tuningCombo, &QComboBox::activated, this, [this] { command([this] { applyChosenTuning(); }); });
-    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { command([this] { playTuning(); }); });
+    connect(m_ui.tuningCombo, &QComboBox::activated, this,
+            [this] { commandAt(m_ui.tuningCombo, [this] { applyChosenTuning(); }); });
+    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { commandAt(m_ui.playButton, [this] { playTuning(); }); });
     // After a refusal or a failed write the dialog keeps everything entered
     // and has the keyboard again: at the refused box, else at Create.
     connect(m_ui.createButton, &QPushButton::clicked, this, [this] {

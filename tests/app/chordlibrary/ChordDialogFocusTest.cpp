@@ -7,9 +7,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <functional>
 
@@ -60,14 +64,16 @@ protected:
         return {QApplication::activeWindow(), QApplication::focusWidget()};
     }
 
-    // The refused box has the keyboard in its active window, its text selected.
-    void expectAt(QWidget *window, QLineEdit *box, const char *why) {
+    // `at` has the keyboard in its active window; a box with its text selected.
+    void expectAt(QWidget *window, QWidget *at, const char *why) {
         const Keyboard k = keyboard();
         EXPECT_EQ(k.window, window) << why << ": the keyboard is in "
                                     << (k.window ? k.window->objectName().toStdString() : "no window");
-        EXPECT_EQ(k.focus, box) << why << ": the focus is on "
-                                << (k.focus ? k.focus->objectName().toStdString() : "nothing");
-        EXPECT_EQ(box->selectedText(), box->text()) << why << ": the refused value is not selected";
+        EXPECT_EQ(k.focus, at) << why << ": the focus is on "
+                               << (k.focus ? k.focus->objectName().toStdString() : "nothing");
+        if (const auto *box = qobject_cast<QLineEdit *>(at)) {
+            EXPECT_EQ(box->selectedText(), box->text()) << why << ": the refused value is not selected";
+        }
     }
 
     QString onlyMessage(const char *why) const {
@@ -268,4 +274,111 @@ TEST_F(ChordDialogFocusTest, AFailedWriteKeepsTheDialogAndWhatWasTyped) {
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_FALSE(gchord->isVisible());
     EXPECT_TRUE(w.chordLines().contains("3:X,3,2,0,1,0<C>11")) << w.chordLines().join(" | ").toStdString();
+}
+
+// The messages that refuse no typed value: after each, the dialog still
+// open has the keyboard at the control the user acted on.
+TEST_F(ChordDialogFocusTest, OtherMessagesGiveTheKeyboardBackWhereTheUserActed) {
+    ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    const QString tuning = folder("6str") + "Test.note";
+
+    // New Chord: no sound output for Play Open String Notes.
+    bringUp(w.ui().newChordButton, gchord.get());
+    dev->probeFails = true;
+    gchord->ui().playButton->click();
+    EXPECT_TRUE(onlyMessage("no output").contains("no output here")) << dialogs.lastText().toStdString();
+    expectAt(gchord.get(), gchord->ui().playButton, "no output");
+    dev->probeFails = false;
+    gchord->close();
+
+    // Edit: the write fails; then a write that leaves the name without a
+    // preferred line, whose warning comes once the dialog has closed.
+    click(0);
+    bringUp(w.ui().editChordButton, edit.get());
+    ASSERT_TRUE(QFile::rename(tuning, tuning + ".away"));
+    dialogs.messages.clear();
+    edit->ui().okButton->click();
+    EXPECT_TRUE(onlyMessage("tuning moved away").contains("Test.note")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(edit->isVisible());
+    expectAt(edit.get(), edit->ui().okButton, "tuning moved away");
+    ASSERT_TRUE(QFile::rename(tuning + ".away", tuning));
+    dialogs.messages.clear();
+    edit->ui().preferredCheck->setChecked(false);
+    edit->ui().okButton->click();
+    EXPECT_TRUE(onlyMessage("no preferred line").contains("no preferred")) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(keyboard().window, &w);
+}
+
+// Create Chord Database: the tuning, the family and the files it writes.
+TEST_F(ChordDialogFocusTest, CreateDatabaseGivesTheKeyboardBackWhereTheUserActed) {
+    open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
+    // A tuning with a flat, which the note list does not name.
+    TestEnv::writeFile(folder("6str") + "Flat.note", "Bb2,A3,D4,G4,B4,E5\r\n");
+    bringUp(chords->ui().createDatabaseButton, create.get());
+    const int flat = create->ui().tuningCombo->findText("Flat.note");
+    ASSERT_GE(flat, 0);
+    create->ui().tuningCombo->setCurrentIndex(flat);
+    Q_EMIT create->ui().tuningCombo->activated(flat);
+    pump();
+    ASSERT_EQ(create->ui().tuningEdits.at(0)->text(), "Bb2");
+
+    QToolButton *down6 = create->ui().stepButtons.at(1);
+    dialogs.messages.clear();
+    down6->click();
+    EXPECT_FALSE(onlyMessage("a flat stepped down").isEmpty());
+    expectAt(create.get(), down6, "a flat stepped down");
+
+    create->ui().databaseNameEdit->setText("New");
+    create->ui().chordNameEdit->setText("D");
+    fill(create->ui().fretEdits, {"0", "0", "0", "2", "3", "2"});
+    dialogs.messages.clear();
+    create->ui().createButton->click();
+    EXPECT_TRUE(onlyMessage("a flat in the tuning").contains("Bb2")) << dialogs.lastText().toStdString();
+    expectAt(create.get(), create->ui().tuningEdits.at(0), "a flat in the tuning");
+
+    // A tuning file gone since the list was made.
+    const int standard = create->ui().tuningCombo->findText("Chord.note");
+    ASSERT_GE(standard, 0);
+    create->ui().tuningCombo->setCurrentIndex(standard);
+    ASSERT_TRUE(QFile::remove(folder("6str") + "Flat.note"));
+    create->ui().tuningCombo->setCurrentIndex(flat);
+    dialogs.messages.clear();
+    Q_EMIT create->ui().tuningCombo->activated(flat);
+    EXPECT_TRUE(onlyMessage("a tuning file gone").contains("Flat.note")) << dialogs.lastText().toStdString();
+    expectAt(create.get(), create->ui().tuningCombo, "a tuning file gone");
+    create->ui().tuningCombo->setCurrentIndex(standard);
+    Q_EMIT create->ui().tuningCombo->activated(standard);
+    pump();
+
+    // Something in the tuning file's place: nothing can be written.
+    QDir().mkpath(folder("6str") + "New.note");
+    dialogs.messages.clear();
+    create->ui().createButton->click();
+    EXPECT_TRUE(onlyMessage("a folder in the way").contains("New.note")) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(create->isVisible());
+    expectAt(create.get(), create->ui().createButton, "a folder in the way");
+    EXPECT_FALSE(QFile::exists(folder("6str") + "New.dat"));
+
+    // No four-string tuning to start from.
+    for (const QString &f : QDir(folder("4str")).entryList({"*.note"}))
+        ASSERT_TRUE(QFile::remove(folder("4str") + f));
+    QAbstractButton *four = create->ui().familyGroup->button(1);
+    dialogs.messages.clear();
+    four->click();
+    EXPECT_TRUE(onlyMessage("no four-string tuning").contains("no tuning file")) << dialogs.lastText().toStdString();
+    expectAt(create.get(), four, "no four-string tuning");
+}
+
+// The name search finds a chord whose line cannot be drawn: after the
+// warning the Chord Editor has the keyboard at the name box.
+TEST_F(ChordDialogFocusTest, TheNameSearchGivesTheKeyboardBackAtTheNameBox) {
+    ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n3:X,3,q,0,1,0<B>11\r\n");
+    dialogs.whileShown = nullptr;
+    w.activateWindow();
+    dialogs.messages.clear();
+    w.ui().nameEdit->setText("B");
+    w.ui().nameSearchButton->click();
+    EXPECT_TRUE(onlyMessage("an unreadable line").contains("cannot be drawn")) << dialogs.lastText().toStdString();
+    expectAt(&w, w.ui().nameEdit, "an unreadable line");
 }
