@@ -212,15 +212,14 @@ void ChordDiagram::Namepos(QImage &image) const {
     // and only then cut short at its end, so that it always reads from its
     // start and never runs off either edge.
     QFont font = nameFont();
-    // Names stand apart from their neighbours' by the diagrams' own width.
+    // Names may come nearer the edges than the values do: only the longest
+    // fill the picture, and a name is read as one word, not as a list.
     constexpr int kNameMargin = 2;
     const int room = image.width() - 2 * kNameMargin;
-    QString shown = Name;
-    while (QFontMetrics(font).horizontalAdvance(shown) > room && font.pixelSize() > kSmallestType)
+    while (QFontMetrics(font).horizontalAdvance(Name) > room && font.pixelSize() > kSmallestType)
         font.setPixelSize(font.pixelSize() - 1);
     const QFontMetrics fm(font);
-    if (fm.horizontalAdvance(shown) > room)
-        shown = fm.elidedText(Name, Qt::ElideRight, room);
+    const QString shown = fm.horizontalAdvance(Name) > room ? fm.elidedText(Name, Qt::ElideRight, room) : Name;
     const int width = fm.horizontalAdvance(shown);
     Canvas(image).text(std::max(kNameMargin, (image.width() - width - 3) / 2), 0, shown, font);
 }
@@ -256,7 +255,8 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
     int gap = 4;
     const auto measure = [&] {
         inks.clear();
-        // A muted string's cross takes a digit's place.
+        // A muted string's cross takes a digit's place; an odd width
+        // crosses its strokes in one column.
         for (const QString &f : fields) {
             inks << inkOf(font, f == QLatin1String("X") ? QStringLiteral("0") : f);
             if (f == QLatin1String("X"))
@@ -283,9 +283,8 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
     int x = std::max(0, (image.width() - total) / 2);
     for (int k = 0; k < fields.size(); ++k) {
         const QRect &ink = inks.at(k);
-        // An odd width crosses the strokes in one column.
         if (fields.at(k) == QLatin1String("X"))
-            drawCross(canvas, x, kTop + ink.top(), ink.width() | 1, ink.height());
+            drawCross(canvas, x, kTop + ink.top(), ink.width(), ink.height());
         else
             canvas.text(x - ink.left(), kTop, fields.at(k), font);
         x += ink.width() + gap;
