@@ -323,6 +323,14 @@ TEST_F(ChordDialogFocusTest, CreateDatabaseGivesTheKeyboardBackWhereTheUserActed
     pump();
     ASSERT_EQ(create->ui().tuningEdits.at(0)->text(), "Bb2");
 
+    // No sound output for Play Notes.
+    dev->probeFails = true;
+    dialogs.messages.clear();
+    create->ui().playButton->click();
+    EXPECT_TRUE(onlyMessage("no output").contains("no output here")) << dialogs.lastText().toStdString();
+    expectAt(create.get(), create->ui().playButton, "no output");
+    dev->probeFails = false;
+
     QToolButton *down6 = create->ui().stepButtons.at(1);
     dialogs.messages.clear();
     down6->click();
