@@ -119,6 +119,20 @@ void ChordDatabase::sortWithNames(QStringList &lines, QStringList &names) {
     names.swap(sortedNames);
 }
 
+void ChordDatabase::CheckValue(const QString &value) {
+    if (!value.isEmpty() && value != QLatin1String("X") && value != QLatin1String("0"))
+        fretNumber(value);
+}
+
+void ChordDatabase::CheckTuningNote(const QString &note) {
+    if (note.isEmpty() || NoteList::NoteListIndex(note) < 0)
+        throw Error(QStringLiteral("The tuning note \"%1\" is not a note name from E1 to G#7.").arg(note));
+    if (NoteList::NoteListIndex(NoteList::OctaveUp(note)) < 0)
+        throw Error(QStringLiteral("The tuning note \"%1\" is too high: an octave up it would pass G#7, "
+                                   "the highest note that can be played.")
+                        .arg(note));
+}
+
 FretCheck ChordDatabase::CheckFrets(const QStringList &values) {
     std::vector<int> frets;
     bool open = false;
@@ -357,15 +371,8 @@ bool ChordDatabase::CreateDatabase(const QString &crdsPath, const QStringList &v
     const FretCheck check = CheckFrets(values);
     if (!check.Passes)
         return false;
-    for (const QString &note : tuning) {
-        if (note.isEmpty() || NoteList::NoteListIndex(note) < 0)
-            throw Error(QStringLiteral("The tuning note \"%1\" is not a note name from E1 to G#7.").arg(note));
-        // The library plays and draws every string an octave up.
-        if (NoteList::NoteListIndex(NoteList::OctaveUp(note)) < 0)
-            throw Error(QStringLiteral("The tuning note \"%1\" is too high: an octave up it would pass G#7, "
-                                       "the highest note that can be played.")
-                            .arg(note));
-    }
+    for (const QString &note : tuning)
+        CheckTuningNote(note);
     for (const QString &path : {crdsPath, TuningPath(crdsPath)})
         if (QFileInfo::exists(path))
             throw Error(QStringLiteral("\"%1\" already exists.").arg(QDir::toNativeSeparators(path)));

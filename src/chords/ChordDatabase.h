@@ -52,6 +52,13 @@ public:
     // alone pass with HighFret 0. Throws when no string is played (every
     // value "X" or empty), or when one is not a fret from 1 to HighestFret.
     static FretCheck CheckFrets(const QStringList &values);
+    // One string's value as CheckFrets takes it ("X", "0", empty or a fret
+    // from 1 to HighestFret), refused with the same error; a dialog tells
+    // that way which of its boxes holds the value.
+    static void CheckValue(const QString &value);
+    // A tuning note a new database may have: a NoteList name that is still
+    // one an octave up, as the library plays and draws it. Throws.
+    static void CheckTuningNote(const QString &note);
 
     // Loads, sorts and reads the tuning; the database and tuning held so far
     // stay as they were unless everything succeeds. Throws tavrel::Error.

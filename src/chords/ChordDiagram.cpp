@@ -83,6 +83,8 @@ public:
         vline(x2 - 1, y1, y2);
     }
     void image(int x, int y, const QImage &img) { m_p.drawImage(x, y, img); }
+    // `width` black pixels from (x, y) to the right.
+    void dot(int x, int y, int width) { m_p.fillRect(x, y, width, 1, kBlack); }
     // Text with its cell's top-left at (x, y) on a white background.
     void text(int x, int y, const QString &s, const QFont &font) {
         if (s.isEmpty())
@@ -118,14 +120,15 @@ void grid(QImage &image, int right, bool capo) {
 }  // namespace
 
 QRect ChordDiagram::ImageGeometry(const QString &family, DiagramTarget target) {
-    // Each wide enough for two-digit fret numbers beside the grid in the
-    // labels' own type, clear of the outer string's dots, with room to spare
-    // at the edge.
+    // Each wide enough for six (or four) two-digit values under the grid in
+    // readable type with room between them, for two-digit fret numbers well
+    // clear of the outer string's dots, and for a margin at both sides, so
+    // that diagrams standing side by side on the page keep apart.
     if (family == QLatin1String("6str"))
-        return {target == DiagramTarget::Window ? 1 : 4, 4, 88, 82};
+        return {target == DiagramTarget::Window ? 1 : 4, 4, 100, 82};
     if (target == DiagramTarget::Window)
-        return {12, 4, 66, 82};
-    return {4, 4, 66, 82};
+        return {15, 4, 72, 82};
+    return {4, 4, 72, 82};
 }
 
 QImage ChordDiagram::CreateImage(const QString &family, DiagramTarget target) {
@@ -158,32 +161,82 @@ void ChordDiagram::DrawMuted(int x, int y, QImage &image) { Canvas(image).image(
 void ChordDiagram::DrawOpen(int x, int y, QImage &image) { Canvas(image).image(x, y, ringImage()); }
 void ChordDiagram::DrawFretted(int x, int y, QImage &image) { Canvas(image).image(x, y, dotImage()); }
 
+namespace {
+
+// Blank columns at each side of the labels under and above the grid: two
+// diagrams side by side on the page keep twice this between them, more than
+// lies between two values of one diagram.
+constexpr int kMargin = 4;
+// The smallest type the labels shrink to: digits and capitals 7 pixels tall.
+constexpr int kSmallestType = 9;
+// The fret numbers keep twice the room that lies between the dots of two
+// neighbouring strings (10 apart, 7 wide) from the outer string's dots.
+constexpr int kNumbersFromDots = 2 * (10 - 7);
+
+// The ink of a text drawn in a label's way, relative to the top-left of
+// its cell: what the eye sees, which the font's own boxes only approach.
+QRect inkOf(const QFont &font, const QString &text) {
+    const QFontMetrics fm(font);
+    constexpr int kPad = 4;
+    QImage scratch(fm.horizontalAdvance(text) + 2 * kPad + fm.height(), fm.height() + 2 * kPad, QImage::Format_RGB32);
+    scratch.fill(kWhite);
+    {
+        QPainter p(&scratch);
+        p.setFont(font);
+        p.setPen(kBlack);
+        p.drawText(kPad, kPad + fm.ascent(), text);
+    }
+    QRect ink;
+    for (int y = 0; y < scratch.height(); ++y)
+        for (int x = 0; x < scratch.width(); ++x)
+            if (scratch.pixel(x, y) == kBlack.rgb())
+                ink |= QRect(x - kPad, y - kPad, 1, 1);
+    return ink;
+}
+
+// A muted string's value: a cross of two straight strokes from corner to
+// corner, as tall as a digit. The bold "X" of small type draws its strokes
+// upright through the middle rows and reads as an "I" with bars.
+void drawCross(Canvas &canvas, int x, int top, int width, int height) {
+    for (int row = 0; row < height; ++row) {
+        const int left = height > 1 ? (row * (width - 1) + (height - 1) / 2) / (height - 1) : 0;
+        canvas.dot(x + left, top + row, 1);
+        canvas.dot(x + width - 1 - left, top + row, 1);
+    }
+}
+
+}  // namespace
+
 void ChordDiagram::Namepos(QImage &image) const {
-    const int width = QFontMetrics(nameFont()).horizontalAdvance(Name);
-    Canvas(image).text((image.width() - width - 3) / 2, 0, Name, nameFont());
+    // A name too wide for the picture in the label's type is drawn smaller,
+    // and only then cut short at its end, so that it always reads from its
+    // start and never runs off either edge.
+    QFont font = nameFont();
+    // Names may come nearer the edges than the values do: only the longest
+    // fill the picture, and a name is read as one word, not as a list.
+    constexpr int kNameMargin = 2;
+    const int room = image.width() - 2 * kNameMargin;
+    while (QFontMetrics(font).horizontalAdvance(Name) > room && font.pixelSize() > kSmallestType)
+        font.setPixelSize(font.pixelSize() - 1);
+    const QFontMetrics fm(font);
+    const QString shown = fm.horizontalAdvance(Name) > room ? fm.elidedText(Name, Qt::ElideRight, room) : Name;
+    const int width = fm.horizontalAdvance(shown);
+    Canvas(image).text(std::max(kNameMargin, (image.width() - width - 3) / 2), 0, shown, font);
 }
 
 void ChordDiagram::Fretpos(QImage &image, bool sixStrings) const {
     Canvas c(image);
     c.text(0, 17, DrawCapo == 0 ? QString() : QString::number(DrawCapo), numberFont());
-    // Four strings: one blank column after the 4th string's dots.
-    const int x = sixStrings ? 71 : 49;
-    const int afterGrid = (sixStrings ? 65 : 45) + 1;
+    // The outer string's dots end at its x + 3.
+    const int inkFrom = (sixStrings ? 64 : 44) + 4 + kNumbersFromDots;
     for (int i = 0; i < 4; ++i) {
-        // The room right of the grid holds one digit with ease. A number too
-        // wide for it, rather than losing its last digit at the picture's
-        // edge, is drawn a little smaller, then moved left up to the grid
-        // (the first one stays clear of a capo bar's end), and only then
-        // made smaller still.
+        // A number too wide for the room right of the grid (one that only a
+        // file can hold) is drawn smaller rather than closer to the dots.
         const QString number = QString::number(qint64(BaseFret) + DrawCapo + i);
         QFont font = numberFont();
-        const int leftmost = i == 0 && DrawCapo != 0 ? x : afterGrid;
-        const auto inkRight = [&] { return QFontMetrics(font).boundingRect(number).right(); };
-        while (x + inkRight() >= image.width() && font.pixelSize() > 9)
+        while (inkFrom + inkOf(font, number).width() > image.width() - 2 && font.pixelSize() > 7)
             font.setPixelSize(font.pixelSize() - 1);
-        while (leftmost + inkRight() >= image.width() && font.pixelSize() > 7)
-            font.setPixelSize(font.pixelSize() - 1);
-        c.text(std::max(leftmost, std::min(x, image.width() - 1 - inkRight())), 19 + 12 * i, number, font);
+        c.text(inkFrom - inkOf(font, number).left(), 19 + 12 * i, number, font);
     }
 }
 
@@ -193,42 +246,48 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
     QStringList fields;
     for (int k = 0; k < strings; ++k)
         fields.append(CommaField(EditTab, k));
-    const QString text = fields.join(QLatin1Char(' '));
-    const int width = QFontMetrics(numberFont()).horizontalAdvance(text);
-    // A margin at both sides: diagrams stand side by side on the page, and
-    // one's values must not run into the next one's.
-    constexpr int kMargin = 2;
+    // Each value is set by its ink, a fixed gap after the one before: the
+    // widest type that fits with a gap of four blank columns, else three;
+    // never smaller than readable type, however wide the values.
     const int room = image.width() - 2 * kMargin;
-    if (width <= room) {
-        Canvas(image).text((image.width() - width) / 2, 69, text, numberFont());
-        return;
-    }
-    // Two-digit frets on every string are wider than the picture, which
-    // keeps its size: the values get smaller type with a narrower space
-    // between them, and only at the smallest readable size do they move
-    // closer than that, until every one of them fits.
     QFont font = numberFont();
-    auto spread = [&fields](const QFontMetrics &fm, int gap) {
+    QList<QRect> inks;
+    int gap = 4;
+    const auto measure = [&] {
+        inks.clear();
+        // A muted string's cross takes a digit's place; an odd width
+        // crosses its strokes in one column.
+        for (const QString &f : fields) {
+            inks << inkOf(font, f == QLatin1String("X") ? QStringLiteral("0") : f);
+            if (f == QLatin1String("X"))
+                inks.last().setWidth(inks.last().width() | 1);
+        }
         int total = gap * (static_cast<int>(fields.size()) - 1);
-        for (const QString &f : fields)
-            total += fm.horizontalAdvance(f);
+        for (const QRect &r : inks)
+            total += r.width();
         return total;
     };
-    constexpr int kSmallest = 7;
-    int gap = 3;
-    for (int px = font.pixelSize(); px >= kSmallest; --px) {
+    int total = 0;
+    bool fits = false;
+    for (int px = font.pixelSize(); px >= kSmallestType && !fits; --px) {
         font.setPixelSize(px);
-        if (spread(QFontMetrics(font), gap) <= room)
-            break;
+        for (const int g : {4, 3}) {
+            gap = g;
+            total = measure();
+            if ((fits = total <= room))
+                break;
+        }
     }
-    for (; gap > 1 && spread(QFontMetrics(font), gap) > room; --gap) {
-    }
+    constexpr int kTop = 69;
     Canvas canvas(image);
-    const QFontMetrics fm(font);
-    int x = (image.width() - spread(fm, gap)) / 2;
-    for (const QString &f : fields) {
-        canvas.text(x, 69, f, font);
-        x += fm.horizontalAdvance(f) + gap;
+    int x = std::max(0, (image.width() - total) / 2);
+    for (int k = 0; k < fields.size(); ++k) {
+        const QRect &ink = inks.at(k);
+        if (fields.at(k) == QLatin1String("X"))
+            drawCross(canvas, x, kTop + ink.top(), ink.width(), ink.height());
+        else
+            canvas.text(x - ink.left(), kTop, fields.at(k), font);
+        x += ink.width() + gap;
     }
 }
 

@@ -88,6 +88,20 @@ QString BlankOnlyMessage(const QString &name, const QString &stored) {
         .arg(name, stored);
 }
 
+int HighestFretString(const QStringList &values) {
+    int at = -1;
+    int highest = 0;
+    for (int k = 0; k < values.size(); ++k) {
+        bool ok = false;
+        const int fret = values.at(k).toInt(&ok);
+        if (ok && fret > highest) {
+            highest = fret;
+            at = k;
+        }
+    }
+    return at;
+}
+
 QString NewChordLine(const QStringList &names, const QStringList &values, const QString &name) {
     const chords::FretCheck check = ChordDatabase::CheckFrets(values);
     const int variation = 1 + static_cast<int>(names.count(name));

@@ -41,6 +41,10 @@ QStringList TuningFields(const QString &firstLine, int strings);
 QString BlankOnlyTwin(const QStringList &names, const QString &name);
 QString BlankOnlyMessage(const QString &name, const QString &stored);
 
+// Which string holds the highest fret of `values` (the first such, from 0);
+// -1 when none is fretted. Where a refusal by the four-fret rule points.
+int HighestFretString(const QStringList &values);
+
 // The new line for an add: variation 1 + the lines already under exactly this
 // name, preferred when it is the first.
 QString NewChordLine(const QStringList &names, const QStringList &values, const QString &name);

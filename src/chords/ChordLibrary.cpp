@@ -91,10 +91,17 @@ void ChordLibrary::setSongChordNames(const QStringList &names) { m_songChords = 
 
 void ChordLibrary::setMissingChords(const QStringList &names) { m_missing = asLines(names); }
 
+void ChordLibrary::setSongMissingChords(const QStringList &names) {
+    setMissingChords(names);
+    m_missingFrom = songChosen() ? MissingFrom{m_song.family, songDiagramsItem()} : MissingFrom{m_family, m_fileName};
+}
+
 void ChordLibrary::dropFromMissing(const QString &sixStringName, const QString &fourStringName) {
+    const bool addedThere =
+        m_missingFrom.item.isEmpty() || (m_missingFrom.family == m_family && m_missingFrom.item == m_fileName);
     for (qsizetype i = m_missing.size() - 1; i >= 0; --i) {
         const QString &l = m_missing.at(i);
-        if (l.isEmpty() || l == sixStringName || l == fourStringName)
+        if (l.isEmpty() || (addedThere && (l == sixStringName || l == fourStringName)))
             m_missing.removeAt(i);
     }
 }

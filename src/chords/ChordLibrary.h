@@ -66,7 +66,17 @@ public:
     void setSongChordNames(const QStringList &names);
     const QStringList &missingChords() const { return m_missing; }
     void setMissingChords(const QStringList &names);
-    // Drops the empty entries and the chords just added from the missing ones.
+    // The song's chords that the database its page draws from lacks, as the
+    // page builder found them: that database (which the library need not be
+    // showing) is what the list is about from now on.
+    void setSongMissingChords(const QStringList &names);
+    // The family and file name ("Chord.dat") of the database the missing
+    // chords were found missing from; empty while no song named them.
+    const QString &missingFamily() const { return m_missingFrom.family; }
+    const QString &missingItem() const { return m_missingFrom.item; }
+    // Drops the empty entries from the missing ones, and the chords just
+    // added when they were added to the database the list is about: a chord
+    // added to another is still missing where the song looks for it.
     void dropFromMissing(const QString &sixStringName, const QString &fourStringName);
 
     // ---- the page's diagrams --------------------------------------------------------
@@ -95,6 +105,9 @@ private:
     ChordDatabase m_songDb;  // the song's, while the library shows another
     QStringList m_songChords;
     QStringList m_missing;
+    struct MissingFrom {
+        QString family, item;
+    } m_missingFrom;
     DiagramBatch m_page;
 };
 

@@ -274,6 +274,8 @@ T pop(std::deque<T> &q, T def) {
 
 ModalResult ScriptedDialogs::message(const MessageRequest &r) {
     messages.push_back(r);
+    if (whileShown)
+        whileShown(r);
     if (!answers.empty())
         return pop(answers, ModalResult::None);
     if (r.buttons & mbYes) return ModalResult::Yes;

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -123,6 +124,10 @@ public:
     std::deque<std::optional<QColor>> colorAnswers;
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<std::optional<QString>> textAnswers;
+    // Runs while a message is up, before it is answered: what the window
+    // system does meanwhile (the window manager handing the keyboard to
+    // another window when the box goes, say).
+    std::function<void(const MessageRequest &)> whileShown;
 
     ModalResult message(const MessageRequest &request) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;

@@ -61,10 +61,10 @@ QImage fretLabel(const QImage &img, int x, int i) { return img.copy(x, 19 + 12 *
 }  // namespace
 
 TEST(ChordDiagram, PictureSizesByFamilyAndTarget) {
-    EXPECT_EQ(ChordDiagram::ImageGeometry("6str", DiagramTarget::Window), QRect(1, 4, 88, 82));
-    EXPECT_EQ(ChordDiagram::ImageGeometry("6str", DiagramTarget::Page), QRect(4, 4, 88, 82));
-    EXPECT_EQ(ChordDiagram::ImageGeometry("4str", DiagramTarget::Window), QRect(12, 4, 66, 82));
-    EXPECT_EQ(ChordDiagram::ImageGeometry("4str", DiagramTarget::Page), QRect(4, 4, 66, 82));
+    EXPECT_EQ(ChordDiagram::ImageGeometry("6str", DiagramTarget::Window), QRect(1, 4, 100, 82));
+    EXPECT_EQ(ChordDiagram::ImageGeometry("6str", DiagramTarget::Page), QRect(4, 4, 100, 82));
+    EXPECT_EQ(ChordDiagram::ImageGeometry("4str", DiagramTarget::Window), QRect(15, 4, 72, 82));
+    EXPECT_EQ(ChordDiagram::ImageGeometry("4str", DiagramTarget::Page), QRect(4, 4, 72, 82));
 }
 
 TEST(ChordDiagram, GuitarGridAndSymbolsWithoutCapo) {
@@ -184,7 +184,7 @@ TEST(ChordDiagram, HighFretPlacesDotsInTheFourSpaces) {
 
 TEST(ChordDiagram, UkuleleGridWithAndWithoutCapo) {
     const QImage img = draw("4str", "3:0,0,0,3<C>11", "Capo 0");
-    EXPECT_EQ(img.size(), QSize(66, 82));
+    EXPECT_EQ(img.size(), QSize(72, 82));
     EXPECT_TRUE(symbolAt(img, 11, 15, kRing));
     EXPECT_TRUE(symbolAt(img, 21, 15, kRing));
     EXPECT_TRUE(symbolAt(img, 31, 15, kRing));
@@ -197,7 +197,7 @@ TEST(ChordDiagram, UkuleleGridWithAndWithoutCapo) {
     EXPECT_GT(blackCount(img, QRect(48, 19, 10, 12)), 0);  // fret number 1
 
     const QImage capo = draw("4str", "2:2,2,2,X<D>11", "Capo 3", DiagramTarget::Page);
-    EXPECT_EQ(capo.size(), QSize(66, 82));
+    EXPECT_EQ(capo.size(), QSize(72, 82));
     for (int x = 11; x <= 47; ++x)
         EXPECT_EQ(capo.pixel(x, 22), kBlue) << x;
     EXPECT_EQ(capo.pixel(48, 22), kWhite);
@@ -320,14 +320,14 @@ TEST(ChordDiagram, MatchesReferencePicture) {
         {"4str", "3:0,0,0,3<C>11", "Capo 0", DiagramTarget::Window},
         {"4str", "5:2,4,5,X<Bbmaj7>02", "Capo 5", DiagramTarget::Page},
     };
-    QImage strip(5 * 88, 82, QImage::Format_RGB32);
+    QImage strip(5 * 100, 82, QImage::Format_RGB32);
     strip.fill(Qt::gray);
     {
         QPainter p(&strip);
         int x = 0;
         for (const Item &it : items) {
             p.drawImage(x, 0, draw(it.family, it.line, it.capo, it.target));
-            x += 88;
+            x += 100;
         }
     }
     const QString ref = TestEnv::fixture("chords-diagrams.png");

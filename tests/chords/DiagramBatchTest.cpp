@@ -69,7 +69,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
         // With neither setting on, the queue is left alone; a batch empties it.
         EXPECT_EQ(q.waitingLines.isEmpty(), ran) << c.diagrams << c.vars;
         for (const QImage &img : pictures)
-            EXPECT_EQ(img.size(), QSize(88, 82));
+            EXPECT_EQ(img.size(), QSize(100, 82));
     }
     // Each picture is the diagram of its own line: the two G fingerings differ.
     settings.allow("1", "0");
@@ -107,7 +107,7 @@ TEST(DiagramBatch, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
     int calls = 0;
     q.InsertDiagrams = [&](const QImage &img) {
         ++calls;
-        EXPECT_EQ(img.size(), QSize(66, 82));
+        EXPECT_EQ(img.size(), QSize(72, 82));
         q.waitingLines.append("2:2,2,2,0<A>11");  // grows the queue while drawing
     };
     q.CreateImage("4str");

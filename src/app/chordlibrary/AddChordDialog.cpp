@@ -4,6 +4,7 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordEditRules.h"
+#include "chords/ChordLine.h"
 #include "chords/ChordLookup.h"
 #include "chords/MidiPlayer.h"
 #include "platform/CommandGuard.h"
@@ -109,17 +110,26 @@ AddChordDialog::AddChordDialog(const Instrument &instrument, SettingsBinding &in
     grid->addWidget(m_ui.playButton, 7, 0, 1, 6);
     grid->addWidget(m_ui.helpLabel, 8, 0, 1, 6, Qt::AlignRight);
 
-    connect(m_ui.addButton, &QPushButton::clicked, this, [this] { command([this] { addChord(); }); });
+    // After a refusal or a failed write the dialog keeps everything typed
+    // and has the keyboard again: at the refused box, else at Add.
+    connect(m_ui.addButton, &QPushButton::clicked, this, [this] {
+        QWidget *back = m_ui.addButton;
+        command([&] { back = addChord(); });
+        if (back)
+            giveKeyboardBack(back);
+    });
     connect(m_ui.resetButton, &QPushButton::clicked, this, [this] { command([this] { reset(); }); });
-    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { command([this] { playOpenStrings(); }); });
+    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { commandAt(m_ui.playButton, [this] { playOpenStrings(); }); });
 }
 
 ChordLibraryWindow &AddChordDialog::library() const { return LibraryOf(m_library); }
 
 void AddChordDialog::openUnder(ChordLibraryWindow &library, const ButtonEdges &button) {
-    m_library = &library;
-    if (isVisible())
+    // Open already, the dialog is for the library's database (a switch
+    // closes it): New Chord again brings it back with what was typed.
+    if (isVisible() && m_library != &library)
         hide();
+    m_library = &library;
     PopupAt(this, button);
 }
 
@@ -174,41 +184,46 @@ void AddChordDialog::reset() {
     clearFields();
 }
 
-void AddChordDialog::addChord() {
+QWidget *AddChordDialog::addChord() {
     takeFocus();
+    auto refuse = [this](const QString &text, QWidget *box) {
+        dialogs().messageAt(text, platform::MsgType::Custom, platform::mbOK, m_anchor, this);
+        return box;
+    };
     // A stray blank would store a second "A" that songs never use, or a
     // fret " 3" that no tab search finds.
     QStringList values;
     for (QLineEdit *e : m_ui.fretEdits)
         values << e->text().trimmed();
-    for (const QString &v : values)
-        if (v.isEmpty()) {
-            dialogs().messageAt(chords::ChordEditRules::MissingNotesMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
-            return;
-        }
+    for (int k = 0; k < values.size(); ++k)
+        if (values.at(k).isEmpty())
+            return refuse(chords::ChordEditRules::MissingNotesMessage, m_ui.fretEdits.at(k));
     const QString name = m_ui.nameEdit->text().trimmed();
-    if (name.isEmpty()) {
-        dialogs().messageAt(chords::ChordEditRules::NameTheChordMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
-        return;
-    }
+    if (name.isEmpty())
+        return refuse(chords::ChordEditRules::NameTheChordMessage, m_ui.nameEdit);
     ChordLibraryWindow &lib = library();
     ChordDatabase &db = lib.database();
     if (db.InstStr() != m_family)
         throw Error(QStringLiteral("The open chord database is not a %1 database.").arg(m_family));
-    if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(db.chordNames(), name); !twin.isEmpty()) {
-        dialogs().messageAt(chords::ChordEditRules::BlankOnlyMessage(name, twin), platform::MsgType::Custom, platform::mbOK,
-                            m_anchor);
-        return;
-    }
-    if (!ChordDatabase::CheckFrets(values).Passes) {
-        dialogs().messageAt(ChordDatabase::FourFretAddMessage, platform::MsgType::Custom, platform::mbOK, m_anchor);
-        return;
-    }
+    // Each refusal names the box that holds what is refused.
+    if (!command([&] { chords::ChordLine::CheckName(name); }))
+        return m_ui.nameEdit;
+    if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(db.chordNames(), name); !twin.isEmpty())
+        return refuse(chords::ChordEditRules::BlankOnlyMessage(name, twin), m_ui.nameEdit);
+    for (int k = 0; k < values.size(); ++k)
+        if (!command([&] { ChordDatabase::CheckValue(values.at(k)); }))
+            return m_ui.fretEdits.at(k);
+    chords::FretCheck check;
+    if (!command([&] { check = ChordDatabase::CheckFrets(values); }))
+        return m_ui.fretEdits.first();
+    if (!check.Passes)
+        return refuse(ChordDatabase::FourFretAddMessage,
+                      m_ui.fretEdits.value(chords::ChordEditRules::HighestFretString(values)));
     const QString line = chords::ChordEditRules::NewChordLine(db.chordNames(), values, name);
     bool added = false;
     lib.writeDatabase([&] { added = db.AddChord(values, name); });
     if (!added)
-        return;
+        return m_ui.addButton;
     lib.reloadDatabase();
     SelectWrittenLine(lib, line);
     m_lastAdded = name;
@@ -216,6 +231,7 @@ void AddChordDialog::addChord() {
     const QString other = m_partner ? m_partner->lastAddedName() : QString();
     lib.dropAddedFromMissing(six ? m_lastAdded : other, six ? other : m_lastAdded);
     close();
+    return nullptr;
 }
 
 void AddChordDialog::playOpenStrings() {
@@ -231,8 +247,10 @@ void AddChordDialog::playOpenStrings() {
 
 void AddChordDialog::showHelp() {
     const QWidget *centre = m_helpCentre ? m_helpCentre.data() : static_cast<const QWidget *>(m_library);
+    QWidget *was = focusWidget();
     dialogs().messageAt(chords::ChordEditRules::AddHelpText(static_cast<int>(m_ui.fretEdits.size())), platform::MsgType::Custom,
-                        platform::mbOK, platform::thirdOf(centre));
+                        platform::mbOK, platform::thirdOf(centre), this);
+    giveKeyboardBack(was);
 }
 
 }  // namespace tavrel::app

@@ -61,7 +61,9 @@ public:
     // Describes the library's database, refusing one of another family.
     void describeDatabase();
     void clearFields();
-    void addChord();
+    // Adds the chord and closes; else says why and names the box to give the
+    // keyboard back at (the refused one, or Add when the write failed).
+    QWidget *addChord();
     void reset();
     void playOpenStrings();
     void showHelp();

@@ -69,8 +69,8 @@ const QString kSelectChord = QStringLiteral("You must select a chord");
 const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this chord?");
 const QString kTabComma = QStringLiteral("Sorry, you need to separate\r\nThe tab with commas like this:\r\n0,0,2,2,2,0");
 
-// Room around the largest picture (88 x 82 at 1, 4).
-constexpr int kPanelSide = 90;
+// Room around the largest picture (100 x 82 at 1, 4).
+constexpr int kPanelSide = 102;
 
 QStringList memoLines(const QPlainTextEdit *memo) {
     const QString text = memo->toPlainText();
@@ -162,6 +162,10 @@ void ChordLibraryWindow::buildControls() {
     m_ui.missingChordsEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_ui.missingChordsEdit->setFixedSize(118, 64);
     left->addWidget(caption(this, QStringLiteral("Add These Chords:"), m_ui.missingChordsEdit));
+    m_ui.missingFromLabel = new QLabel(this);
+    m_ui.missingFromLabel->setObjectName(QStringLiteral("MissingFrom"));
+    m_ui.missingFromLabel->setFixedWidth(118);
+    left->addWidget(m_ui.missingFromLabel);
     left->addWidget(m_ui.missingChordsEdit);
     top->addLayout(left);
 
@@ -299,8 +303,17 @@ void ChordLibraryWindow::buildControls() {
             Qt::QueuedConnection);
     connect(m_ui.noteDelayCombo, &ChordsCloseUpCombo::closedUp, this, [this] { command([this] { saveNoteDelay(); }); },
             Qt::QueuedConnection);
-    connect(m_ui.nameSearchButton, &QPushButton::clicked, this, [this] { command([this] { searchName(); }); });
-    connect(m_ui.tabSearchButton, &QPushButton::clicked, this, [this] { command([this] { searchTab(); }); });
+    // Whatever a search had to say (a chord it found that cannot be drawn,
+    // a failure), the user goes on at the box the search was typed into.
+    const auto search = [this](QLineEdit *box, void (ChordLibraryWindow::*run)()) {
+        const qsizetype told = m_toldUnreadable.size();
+        if (commandAt(box, [this, run] { (this->*run)(); }) && m_toldUnreadable.size() != told)
+            giveKeyboardBack(box);
+    };
+    connect(m_ui.nameSearchButton, &QPushButton::clicked, this,
+            [this, search] { search(m_ui.nameEdit, &ChordLibraryWindow::searchName); });
+    connect(m_ui.tabSearchButton, &QPushButton::clicked, this,
+            [this, search] { search(m_ui.tabEdit, &ChordLibraryWindow::searchTab); });
     // The add dialog is the one of the loaded database's family, so it adds
     // to the database on show whatever the family list has been set to.
     connect(m_ui.newChordButton, &QPushButton::clicked, this, [this] {
@@ -859,7 +872,11 @@ void ChordLibraryWindow::searchTab() {
     const QString text = m_ui.tabEdit->text();
     switch (CheckTabText(text)) {
     case TabCheck::TooShort: return;
-    case TabCheck::NoComma: dialogs().messageAt(kTabComma, platform::MsgType::Custom, platform::mbOK, anchor()); return;
+    case TabCheck::NoComma:
+        // The user mends the refused text where it stands.
+        dialogs().messageAt(kTabComma, platform::MsgType::Custom, platform::mbOK, anchor(), this);
+        giveKeyboardBack(m_ui.tabEdit);
+        return;
     case TabCheck::Ok: break;
     }
     const SearchResult r = TabSearch(m_lib.database().chordLines(), text);
@@ -967,8 +984,15 @@ QStringList ChordLibraryWindow::songChordNames() const { return m_lib.songChordN
 void ChordLibraryWindow::setSongChordNames(const QStringList &names) { m_lib.setSongChordNames(names); }
 QStringList ChordLibraryWindow::missingChords() const { return m_lib.missingChords(); }
 void ChordLibraryWindow::setMissingChords(const QStringList &names) {
-    m_lib.setMissingChords(names);
+    m_lib.setSongMissingChords(names);
     m_ui.missingChordsEdit->setPlainText(m_lib.missingChords().join(QLatin1Char('\n')));
+    // The list names its database, as the add dialog names the one it adds
+    // to: after a database was created the two differ.
+    const QString to = m_lib.missingItem().isEmpty()
+                           ? QString()
+                           : QStringLiteral("to \"%1\" (%2)").arg(DatabaseName(m_lib.missingItem()), m_lib.missingFamily());
+    m_ui.missingFromLabel->setToolTip(to);
+    m_ui.missingFromLabel->setText(m_ui.missingFromLabel->fontMetrics().elidedText(to, Qt::ElideMiddle, 118));
 }
 
 void ChordLibraryWindow::dropAddedFromMissing(const QString &sixStringName, const QString &fourStringName) {

@@ -63,6 +63,9 @@ public:
         QLabel *diagramPanel = nullptr;
         // The song's chords missing from the database, editable by the user.
         QPlainTextEdit *missingChordsEdit = nullptr;
+        // Which database the missing chords are missing from: the song's,
+        // which need not be the one shown, and New Chord adds to that one.
+        QLabel *missingFromLabel = nullptr;
         QComboBox *familyCombo = nullptr;
         ChordsCloseUpCombo *databaseCombo = nullptr;
         QPushButton *newChordButton = nullptr;
@@ -137,6 +140,7 @@ public:
     void setSongChordNames(const QStringList &names);
     // The song's chords missing from the database.
     QStringList missingChords() const;
+    // The song's chords missing from the database its page draws from.
     void setMissingChords(const QStringList &names);
     // The database list's chosen item ("Chord.dat"), empty when none.
     QString chosenDatabaseItem() const;

@@ -6,6 +6,7 @@
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "chords/ChordDatabase.h"
 #include "chords/ChordEditRules.h"
+#include "chords/ChordLine.h"
 #include "chords/MidiPlayer.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -108,8 +109,8 @@ void CreateDatabaseDialog::buildControls() {
             b->setProperty("Tag", tag);
             m_ui.stepButtons << b;
             right->addWidget(b, 3, 2 * k + d);
-            connect(b, &QToolButton::clicked, this, [this, tag] {
-                command([this, tag] {
+            connect(b, &QToolButton::clicked, this, [this, b, tag] {
+                commandAt(b, [this, tag] {
                     takeFocus();
                     stepString(tag);
                 });
@@ -161,11 +162,20 @@ void CreateDatabaseDialog::buildControls() {
     right->addWidget(m_ui.createButton, 10, 6, 1, 6);
     root->addLayout(right);
 
-    connect(m_ui.familyGroup, &QButtonGroup::idClicked, this, [this] { command([this] { switchFamily(); }); });
+    connect(m_ui.familyGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { commandAt(m_ui.familyGroup->button(id), [this] { switchFamily(); }); });
     // Re-reads the file also when the same tuning is chosen again.
-    connect(m_ui.tuningCombo, &QComboBox::activated, this, [this] { command([this] { applyChosenTuning(); }); });
-    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { command([this] { playTuning(); }); });
-    connect(m_ui.createButton, &QPushButton::clicked, this, [this] { command([this] { createDatabase(); }); });
+    connect(m_ui.tuningCombo, &QComboBox::activated, this,
+            [this] { commandAt(m_ui.tuningCombo, [this] { applyChosenTuning(); }); });
+    connect(m_ui.playButton, &QPushButton::clicked, this, [this] { commandAt(m_ui.playButton, [this] { playTuning(); }); });
+    // After a refusal or a failed write the dialog keeps everything entered
+    // and has the keyboard again: at the refused box, else at Create.
+    connect(m_ui.createButton, &QPushButton::clicked, this, [this] {
+        QWidget *back = m_ui.createButton;
+        command([&] { back = createDatabase(); });
+        if (back)
+            giveKeyboardBack(back);
+    });
 }
 
 ChordLibraryWindow &CreateDatabaseDialog::library() const { return LibraryOf(m_library); }
@@ -184,11 +194,14 @@ QString CreateDatabaseDialog::familyFolder() const { return settingsStore().appD
 QList<QLineEdit *> CreateDatabaseDialog::tuningFields() const { return m_ui.tuningEdits.mid(6 - strings()); }
 
 void CreateDatabaseDialog::openUnder(ChordLibraryWindow &lib, const ButtonEdges &button) {
-    m_library = &lib;
     buildControls();
-    if (isVisible())
+    // Open already: Create Database again brings it back with what was
+    // entered, as it was.
+    if (isVisible() && m_library != &lib)
         hide();
-    adjustSize();
+    m_library = &lib;
+    if (!isVisible())
+        adjustSize();
     PopupAt(this, button);
 }
 
@@ -296,56 +309,73 @@ void CreateDatabaseDialog::playTuning() {
     lib.midi()->PlayString(notes);
 }
 
-void CreateDatabaseDialog::createDatabase() {
+QWidget *CreateDatabaseDialog::createDatabase() {
     buildControls();
     takeFocus();
-    auto say = [this](const QString &text) {
-        dialogs().messageCentred(text, platform::MsgType::Custom, platform::mbOK);
-    };
-    const QString dbName = chords::ChordEditRules::TypedDatabaseName(m_ui.databaseNameEdit->text());
-    const QString chordName = m_ui.chordNameEdit->text().trimmed();
-    if (dbName.isEmpty())
-        return say(chords::ChordEditRules::NameTheDatabaseMessage);
-    if (const QString problem = SongDatabases::DatabaseNameProblem(dbName, family()); !problem.isEmpty())
-        return say(problem);
-    if (chordName.isEmpty())
-        return say(chords::ChordEditRules::NameTheChordMessage);
-    QStringList values;
-    for (QLineEdit *e : m_ui.fretEdits.mid(0, strings()))
-        values << e->text().trimmed();
-    for (const QString &v : values)
-        if (v.isEmpty())
-            return say(chords::ChordEditRules::StringsNeedValueMessage);
-    if (!ChordDatabase::CheckFrets(values).Passes) {
+    auto refuse = [this](const QString &text, QWidget *box, const QString &caption = QString()) {
         platform::MessageRequest r;
-        r.text = ChordDatabase::FourFretCreateMessage;
+        r.text = text;
         r.type = platform::MsgType::Custom;
         r.buttons = platform::mbOK;
-        r.caption = chords::ChordEditRules::CreateCaption;
+        r.caption = caption;
+        r.asker = this;
         dialogs().message(r);
-        return;
-    }
+        return box;
+    };
+    QLineEdit *dbBox = m_ui.databaseNameEdit;
+    QLineEdit *chordBox = m_ui.chordNameEdit;
+    const QString dbName = chords::ChordEditRules::TypedDatabaseName(dbBox->text());
+    const QString chordName = chordBox->text().trimmed();
+    if (dbName.isEmpty())
+        return refuse(chords::ChordEditRules::NameTheDatabaseMessage, dbBox);
+    if (const QString problem = SongDatabases::DatabaseNameProblem(dbName, family()); !problem.isEmpty())
+        return refuse(problem, dbBox);
+    if (chordName.isEmpty())
+        return refuse(chords::ChordEditRules::NameTheChordMessage, chordBox);
+    // Each refusal names the box that holds what is refused.
+    if (!command([&] { chords::ChordLine::CheckName(chordName); }))
+        return chordBox;
+    const QList<QLineEdit *> tab = m_ui.fretEdits.mid(0, strings());
+    QStringList values;
+    for (QLineEdit *e : tab)
+        values << e->text().trimmed();
+    for (int k = 0; k < values.size(); ++k)
+        if (values.at(k).isEmpty())
+            return refuse(chords::ChordEditRules::StringsNeedValueMessage, tab.at(k));
+    for (int k = 0; k < values.size(); ++k)
+        if (!command([&] { ChordDatabase::CheckValue(values.at(k)); }))
+            return tab.at(k);
+    chords::FretCheck check;
+    if (!command([&] { check = ChordDatabase::CheckFrets(values); }))
+        return tab.first();
+    if (!check.Passes)
+        return refuse(ChordDatabase::FourFretCreateMessage, tab.value(chords::ChordEditRules::HighestFretString(values)),
+                      chords::ChordEditRules::CreateCaption);
     const QString folder = familyFolder();
     QStringList files;
     platform::listFiles(ChordDatabase::DatabasePattern, folder, files);
     const QString fileName = dbName + QStringLiteral(".dat");
     if (chords::ChordEditRules::DatabaseExists(files, fileName))
-        return say(chords::ChordEditRules::DuplicateDatabaseMessage);
+        return refuse(chords::ChordEditRules::DuplicateDatabaseMessage, dbBox);
     // A tuning left behind by a deleted database may still be another
     // database's starting point; it is not written over.
     QStringList tunings;
     platform::listFiles(QStringLiteral("*.note"), folder, tunings);
     if (chords::ChordEditRules::DatabaseExists(tunings, dbName + QStringLiteral(".note")))
-        return say(chords::ChordEditRules::DuplicateTuningMessage);
+        return refuse(chords::ChordEditRules::DuplicateTuningMessage, dbBox);
     QStringList tuning;
-    for (QLineEdit *e : tuningFields())
+    for (QLineEdit *e : tuningFields()) {
+        if (!command([&] { ChordDatabase::CheckTuningNote(e->text()); }))
+            return e;
         tuning << e->text();
+    }
     if (!ChordDatabase::CreateDatabase(folder + fileName, values, chordName, tuning))
-        return;
+        return m_ui.createButton;
     // The library reports its own failure to switch; the files are written
     // either way, so the dialog has nothing left to do.
     library().useNewDatabase(family(), dbName);
     close();
+    return nullptr;
 }
 
 }  // namespace tavrel::app

@@ -60,7 +60,10 @@ public:
     // Moves one string half a step: even steps up, odd ones down.
     void stepString(int step);
     void playTuning();
-    void createDatabase();
+    // Writes the database, switches the library to it and closes; else says
+    // why and names the box to give the keyboard back at (the refused one,
+    // or Create when the write failed).
+    QWidget *createDatabase();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -76,7 +76,14 @@ EditChordDialog::EditChordDialog(SettingsBinding &ini, platform::Dialogs &dialog
     grid->addWidget(m_ui.okButton, 5, 0, 1, 3);
     grid->addWidget(m_ui.cancelButton, 5, 3, 1, 3);
 
-    connect(m_ui.okButton, &QPushButton::clicked, this, [this] { command([this] { writeChord(); }); });
+    // After a refusal or a failed write the dialog keeps everything typed
+    // and has the keyboard again: at the refused box, else at OK.
+    connect(m_ui.okButton, &QPushButton::clicked, this, [this] {
+        QWidget *back = m_ui.okButton;
+        command([&] { back = writeChord(); });
+        if (back)
+            giveKeyboardBack(back);
+    });
     connect(m_ui.cancelButton, &QPushButton::clicked, this, [this] { command([this] { cancel(); }); });
 }
 
@@ -127,7 +134,7 @@ void EditChordDialog::cancel() {
     close();
 }
 
-void EditChordDialog::writeChord() {
+QWidget *EditChordDialog::writeChord() {
     takeFocus();
     m_refused = false;
     ChordLibraryWindow &lib = library();
@@ -144,26 +151,40 @@ void EditChordDialog::writeChord() {
     if (index < 0)
         throw Error(QStringLiteral("The chord being edited is no longer in the database."));
     auto say = [this](const QString &text) {
-        dialogs().messageAt(text, platform::MsgType::Custom, platform::mbOK, m_anchor);
+        dialogs().messageAt(text, platform::MsgType::Custom, platform::mbOK, m_anchor, this);
+    };
+    auto refuse = [&say](const QString &text, QWidget *box) {
+        say(text);
+        return box;
     };
     // A blank field would be written as a string that can be neither drawn
     // nor played, so the fields are refused as the add dialog refuses them.
     QStringList values;
     for (int k = 0; k < m_strings; ++k)
         values << m_ui.fretEdits.at(k)->text().trimmed();
-    if (values.contains(QString()))
-        return say(chords::ChordEditRules::EditMissingNotesMessage);
+    for (int k = 0; k < m_strings; ++k)
+        if (values.at(k).isEmpty())
+            return refuse(chords::ChordEditRules::EditMissingNotesMessage, m_ui.fretEdits.at(k));
     const QString name = m_ui.nameEdit->text().trimmed();
     if (name.isEmpty())
-        return say(chords::ChordEditRules::NameTheChordMessage);
+        return refuse(chords::ChordEditRules::NameTheChordMessage, m_ui.nameEdit);
+    // Each refusal names the box that holds what is refused.
+    if (!command([&] { ChordLine::CheckName(name); }))
+        return m_ui.nameEdit;
     QStringList others = db.chordNames();
     others.removeAt(index);
     if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(others, name); !twin.isEmpty())
-        return say(chords::ChordEditRules::BlankOnlyMessage(name, twin));
+        return refuse(chords::ChordEditRules::BlankOnlyMessage(name, twin), m_ui.nameEdit);
+    for (int k = 0; k < m_strings; ++k)
+        if (!command([&] { ChordDatabase::CheckValue(values.at(k)); }))
+            return m_ui.fretEdits.at(k);
+    if (!command([&] { ChordDatabase::CheckFrets(values); }))
+        return m_ui.fretEdits.first();
     const chords::ChordEditRules::EditResult r = chords::ChordEditRules::EditLines(lines, index, values, name, m_ui.preferredCheck->isChecked());
     if (!r.passes) {
         m_refused = true;
-        return say(ChordDatabase::FourFretEditMessage);
+        return refuse(ChordDatabase::FourFretEditMessage,
+                      m_ui.fretEdits.value(chords::ChordEditRules::HighestFretString(values)));
     }
     lib.writeDatabase([&] { db.WriteAndReload(r.lines); });
     m_written = r.line;
@@ -174,6 +195,7 @@ void EditChordDialog::writeChord() {
     // Only now is it true that the name has no preferred line.
     for (const QString &n : r.namesWithoutPreferred)
         say(chords::ChordEditRules::NoPreferredMessage(n));
+    return nullptr;
 }
 
 bool EditChordDialog::eventFilter(QObject *watched, QEvent *event) {

@@ -46,7 +46,9 @@ public:
     const Ui &ui() const { return m_ui; }
 
     void clearFrets();
-    void writeChord();
+    // Writes the line and closes; else says why and names the box to give the
+    // keyboard back at (the refused one, or OK when the write failed).
+    QWidget *writeChord();
     void cancel();
 
 protected:

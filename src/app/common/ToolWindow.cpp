@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -107,6 +108,20 @@ void ToolWindow::closeEvent(QCloseEvent *event) {
     if (m_place.writeOnClose)
         writePlace();
     QWidget::closeEvent(event);
+}
+
+void ToolWindow::giveKeyboardBack(QWidget *at) {
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    if (!at || !at->isVisible() || !at->isEnabled())
+        return;
+    // Focused before the window is active again, it is the one the
+    // activation gives the keyboard to.
+    at->setFocus(Qt::OtherFocusReason);
+    if (auto *box = qobject_cast<QLineEdit *>(at))
+        box->selectAll();
 }
 
 void ToolWindow::setEscapeButton(QAbstractButton *button) { m_escapeButton = button; }

@@ -57,6 +57,19 @@ protected:
     // Runs one of the window's commands: a failure is shown over this
     // window and the window goes on. False when the command failed.
     template <class F> bool command(F &&body) { return platform::runCommand(m_dialogs, this, std::forward<F>(body)); }
+    // After a message about what the user typed or asked: the window has the
+    // keyboard again at `at` (a box's text selected, so typing replaces it).
+    // The window manager hands the keyboard to another window of the program
+    // when a box closes, whichever window asked. Nothing for a hidden window.
+    void giveKeyboardBack(QWidget *at);
+    // A command the user started at `at` (a button, a list): once its
+    // failure is shown, the window has the keyboard again there.
+    template <class F> bool commandAt(QWidget *at, F &&body) {
+        const bool done = command(std::forward<F>(body));
+        if (!done)
+            giveKeyboardBack(at);
+        return done;
+    }
     // Every new widget asks to be polished at the next turn of the event
     // loop. A window that calls this is polished only when it is shown (or
     // measured), before its first layout and paint, and `onPolish` runs then:

@@ -467,7 +467,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(widgetsOf(*main).databaseLabel->text(), "Database: Ukulele");
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
-    EXPECT_EQ(w.diagramImage().size(), QSize(66, 82));
+    EXPECT_EQ(w.diagramImage().size(), QSize(72, 82));
 
     // A name with a dot of its own keeps it.
     ASSERT_TRUE(w.useSongDatabase("My.G", "6str"));
@@ -490,7 +490,7 @@ TEST_F(ChordLibraryWindowTest, SongDatabaseSwitchesFamilyAndIsRecordedOnlyOnceLo
     EXPECT_EQ(read("Instrument", "Instrument"), "4str");
     EXPECT_EQ(read("Instrument", "4strDB"), "Ukulele.dat");
     EXPECT_EQ(read("Instrument", "6strDB"), "My.G.dat");
-    EXPECT_EQ(w.diagramImage().size(), QSize(66, 82));
+    EXPECT_EQ(w.diagramImage().size(), QSize(72, 82));
 
     // Back to the six-string database for the next start.
     dialogs.messages.clear();
@@ -679,7 +679,7 @@ TEST_F(ChordLibraryWindowTest, PageDiagramsAndTheSongsChordLists) {
     // Preferred lines only, in the song's order; an unknown chord gives none.
     EXPECT_EQ(names, QStringList({"G", "A"}));
     ASSERT_EQ(page.size(), 2);
-    EXPECT_EQ(page[0].size(), QSize(88, 82));
+    EXPECT_EQ(page[0].size(), QSize(100, 82));
     QImage g = ChordDiagram::CreateImage("6str", DiagramTarget::Page);
     ChordDiagram().DrawPageLine(g, "6str", "3:3,2,0,0,0,3<G>11", "Capo 0");
     EXPECT_EQ(page[0], g);

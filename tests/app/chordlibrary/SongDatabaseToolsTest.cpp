@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainSongEditor.h"
 
 #include "app/Program.h"
+#include "app/chordlibrary/AddChordDialog.h"
 #include "app/chordlibrary/CreateDatabaseDialog.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/ProcessActions.h"
@@ -12,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,6 +109,60 @@ TEST_F(SongDatabaseToolsTest, AddTheseChordsListsWhatTheSongsDatabaseLacks) {
     EXPECT_EQ(chords->ui().missingChordsEdit->toPlainText(), "F");
     EXPECT_EQ(md5(folder("6str") + "Chord.dat"), guitar);
     EXPECT_EQ(md5(folder("4str") + "Uke.dat"), uke);
+}
+
+// The list and New Chord each name the database they mean, and a chord added
+// to the one shown is struck off the list only when that is the database
+// the list is about.
+TEST_F(SongDatabaseToolsTest, AddTheseChordsAndNewChordNameTheDatabaseEachMeans) {
+    app::AddChordDialog guitar(app::AddChordDialog::Guitar, main->settingsStore(), dialogs);
+    app::AddChordDialog ukulele(app::AddChordDialog::Ukulele, main->settingsStore(), dialogs);
+    app::Program::joinChordDialogs(*chords, &guitar, &ukulele, nullptr, create.get());
+    guitar.setPartner(&ukulele);
+    ukulele.setPartner(&guitar);
+    widgetsOf(*main).processButton->click();
+    pump();
+    ASSERT_EQ(chords->missingChords(), QStringList({"F"}));
+    const auto *to = chords->findChild<QLabel *>("MissingFrom");
+    ASSERT_NE(to, nullptr) << "the list does not say which database it is about";
+    EXPECT_TRUE(to->isVisible());
+    EXPECT_EQ(to->text(), "to \"Chord\" (6str)");
+
+    // The library shows the ukulele database made since: New Chord says so,
+    // and F added there is still missing where the song looks for it.
+    chords->ui().newChordButton->click();
+    pump();
+    ASSERT_TRUE(ukulele.isVisible());
+    EXPECT_EQ(ukulele.ui().databaseLabel->text(), "Database: Uke");
+    const QStringList uke = {"2", "0", "1", "0"};
+    for (int i = 0; i < 4; ++i)
+        ukulele.ui().fretEdits.at(i)->setText(uke.at(i));
+    ukulele.ui().nameEdit->setText("F");
+    ukulele.ui().addButton->click();
+    pump();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(platform::LineFile::load(folder("4str") + "Uke.dat").contains("2:2,0,1,0<F>11"));
+    EXPECT_EQ(chords->missingChords(), QStringList({"F"}));
+    EXPECT_EQ(chords->ui().missingChordsEdit->toPlainText(), "F");
+    EXPECT_EQ(to->text(), "to \"Chord\" (6str)");
+
+    // Back on the song's database, the same add strikes it off.
+    chords->ui().familyCombo->setCurrentText("6str");
+    Q_EMIT chords->ui().familyCombo->activated(chords->ui().familyCombo->currentIndex());
+    pump();
+    ASSERT_EQ(chords->library().path(), folder("6str") + "Chord.dat");
+    chords->ui().newChordButton->click();
+    pump();
+    ASSERT_TRUE(guitar.isVisible());
+    EXPECT_EQ(guitar.ui().databaseLabel->text(), "Database: Chord");
+    const QStringList f = {"1", "3", "3", "2", "1", "1"};
+    for (int i = 0; i < 6; ++i)
+        guitar.ui().fretEdits.at(i)->setText(f.at(i));
+    guitar.ui().nameEdit->setText("F");
+    guitar.ui().addButton->click();
+    pump();
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    EXPECT_TRUE(chords->missingChords().isEmpty()) << chords->missingChords().join(" | ").toStdString();
 }
 
 TEST_F(SongDatabaseToolsTest, ChordVariationsAndThePickListOfferTheSongsFingerings) {

@@ -210,7 +210,7 @@ TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     open(m, path, false);
     widgetsOf(m).processButton->click();
     const QList<QSize> guitar = pagePictureSizes(m);
-    ASSERT_EQ(guitar, QList<QSize>({QSize(88, 82), QSize(88, 82)}));
+    ASSERT_EQ(guitar, QList<QSize>({QSize(100, 82), QSize(100, 82)}));
 
     chords->ui().createDatabaseButton->click();
     QCoreApplication::processEvents();
