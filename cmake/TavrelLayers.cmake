@@ -16,6 +16,8 @@
 function(tavrel_add_layer target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;BELOW;PRIVATE")
   add_library(${target} STATIC ${arg_SOURCES})
+  # Its objects go into the shared library that links it alone.
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_link_libraries(${target} PUBLIC ${arg_BELOW} PRIVATE ${arg_PRIVATE})
   set_target_properties(${target} PROPERTIES TAVREL_BELOW "${arg_BELOW}" TAVREL_PRIVATE "${arg_PRIVATE}")
   set_property(GLOBAL APPEND PROPERTY TAVREL_LAYER_TARGETS ${target})
