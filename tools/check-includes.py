@@ -17,7 +17,9 @@ compiler:
   4. Below app, no header of QtWidgets or QtPrintSupport, except in the
      platform files that exist to be the program's seam to them.
 
-Includes are read in both forms, "app/..." and <app/...>.
+Includes are read in both forms, "app/..." and <app/...>, and so are Qt's:
+a quoted name that is no file of the tree, "QPushButton", is looked up on
+the include path as <QPushButton> is.
 
 The lists of tolerated loop units, widget files and family includes name
 what is still known to break a rule. Each entry must still be needed: one
@@ -78,8 +80,6 @@ WIDGET_SEAMS = {
     "platform/ScreenFit.cpp",
     # Runs a command and reports its failure over the window it came from.
     "platform/CommandGuard.h",
-    # The system colour names are read from the widget palette.
-    "platform/ColorNames.cpp",
 }
 
 # Units known to sit in an include loop. None are left: the windows are
@@ -231,16 +231,17 @@ def check(src, widget_headers, layers=LAYERS, seams=WIDGET_SEAMS,
             continue
         for kind, name in files[path]:
             if kind == "<":
-                if layers[folder] < layers["app"] and is_widget_header(name, widget_headers):
-                    widget_files.add(path)
-                    if path not in seams and path not in tolerated_widget_files:
-                        problems.append(f"{path}: includes the widget header <{name}> below app")
                 # <app/...> reaches our own file through the include path as
                 # surely as "app/..." does.
                 target = name if name in files else None
             else:
                 target = resolve(files, path, name)
             if target is None:
+                if layers[folder] < layers["app"] and is_widget_header(name, widget_headers):
+                    widget_files.add(path)
+                    if path not in seams and path not in tolerated_widget_files:
+                        spelled = f"<{name}>" if kind == "<" else f'"{name}"'
+                        problems.append(f"{path}: includes the widget header {spelled} below app")
                 continue
             other = folder_of(target)
             if other in layers and other != folder and layers[other] >= layers[folder]:

@@ -3,7 +3,7 @@
 #include "Error.h"
 #include "IniFile.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <array>
 
@@ -47,7 +47,7 @@ const std::array<Named, 52> kNames = {{
 QColor fromBgr(quint32 v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
 QColor systemColor(int n) {
-    const QPalette pal = qApp ? QApplication::palette() : QPalette();
+    const QPalette pal = qApp ? QGuiApplication::palette() : QPalette();
     switch (n) {
     case 1: case 5: case 24: return pal.color(QPalette::Base);
     case 2: case 13: case 29: case 27: return pal.color(QPalette::Highlight);

@@ -18,11 +18,11 @@ spec.loader.exec_module(checker)
 
 # A small tree that keeps every rule: each layer includes the ones below it,
 # a platform file includes its neighbour by bare name, the seam and the app
-# include widget headers, the rest only Qt's non-widget ones.
+# include widget headers (in both forms), the rest only Qt's non-widget ones.
 CLEAN = {
     "platform/File.h": [],
     "platform/File.cpp": ['"File.h"'],
-    "platform/Seam.cpp": ['"platform/File.h"', "<QWidget>"],
+    "platform/Seam.cpp": ['"platform/File.h"', "<QWidget>", '"QApplication"'],
     "settings/Store.h": ['"platform/File.h"'],
     "settings/Store.cpp": ['"settings/Store.h"', "<QString>"],
     "chords/Chord.h": ['"settings/Store.h"'],
@@ -31,7 +31,8 @@ CLEAN = {
     "sheet/Page.cpp": ['"sheet/Page.h"', "<QPainter>", "<QString>"],
     "sheet/Style.h": [],
     "app/Window.h": ['"sheet/Page.h"', "<QWidget>"],
-    "app/Window.cpp": ['"app/Window.h"', '"ui_Window.h"', "<QPrinter>", "<QtWidgets/QComboBox>"],
+    "app/Window.cpp": ['"app/Window.h"', '"ui_Window.h"', "<QPrinter>", "<QtWidgets/QComboBox>",
+                       '"QCheckBox"'],
     "app/Tool.h": [],
 }
 
@@ -130,6 +131,14 @@ class IncludeCheckerTest(unittest.TestCase):
              "chords/Chord.cpp: includes the widget header <QtWidgets> below app"),
             ("a platform file that is no seam", {"platform/File.cpp": ["<QApplication>"]},
              "platform/File.cpp: includes the widget header <QApplication> below app"),
+            # The compiler finds a quoted name that is no file of ours on the
+            # include path, Qt's included.
+            ("a quoted widget below app", {"sheet/Page.cpp": ['"QComboBox"']},
+             'sheet/Page.cpp: includes the widget header "QComboBox" below app'),
+            ("a quoted printer by module path", {"songtext/Song.cpp": ['"QtPrintSupport/QPrintDialog"']},
+             'songtext/Song.cpp: includes the widget header "QtPrintSupport/QPrintDialog" below app'),
+            ("a quoted widget in a platform file that is no seam", {"platform/File.h": ['"QWidget"']},
+             'platform/File.h: includes the widget header "QWidget" below app'),
             ("a loop through the sources only",
              {"sheet/A.h": [], "sheet/A.cpp": ['"sheet/A.h"', '"sheet/B.h"'],
               "sheet/B.h": [], "sheet/B.cpp": ['"sheet/B.h"', '"sheet/A.h"']},
@@ -167,6 +176,8 @@ class IncludeCheckerTest(unittest.TestCase):
             ("a tolerated loop unit in no loop", {}, {"app/Window"}, (),
              ["tolerated loop unit app/Window is in no loop any more: take it off the list"]),
             ("a tolerated widget file", {"sheet/Page.cpp": ["<QPrinter>"]}, (), {"sheet/Page.cpp"}, []),
+            ("a tolerated widget file by a quoted include", {"sheet/Page.cpp": ['"QPrinter"']}, (),
+             {"sheet/Page.cpp"}, []),
             ("a tolerated widget file without widgets", {}, (), {"sheet/Page.cpp"},
              ["tolerated widget file sheet/Page.cpp includes no widget header any more: take it off the list"]),
             ("a tolerated widget file that is gone", {}, (), {"sheet/Gone.cpp"},

@@ -4,11 +4,12 @@
 #   tools/calltrace/calltrace.sh <tree> [<build folder>]
 #
 # <tree> is a checkout of the program (this one, or an older commit's
-# worktree); the build folder defaults to <tree>/build/trace. Nothing in the
-# tree is edited: its own CMake build is configured with this folder's
-# calltrace.cmake injected after its project(). Prints the figures; the full
-# lists go to <build folder>/calltrace-run/. Exits non-zero, saying why, when
-# the road failed (a message box shown, no RTF written, no call recorded).
+# worktree); the build folder, in the tree or outside it, defaults to
+# <tree>/build/trace. Nothing in the tree is edited: its own CMake build is
+# configured with this folder's calltrace.cmake injected after its project().
+# Prints the figures; the full lists go to <build folder>/calltrace-run/.
+# Exits non-zero, saying why, when the road failed (a message box shown, no
+# RTF written, no call recorded).
 #
 # Method
 # - Build: the tree's own build, Debug (-O0 -g, so a call in the source is a
@@ -74,7 +75,7 @@ cmake --build "$build" -j 4 --target calltrace_road
 
 rm -rf "$run"
 mkdir -p "$run"
-python3 "$here/calltrace_report.py" map "$build/calltrace_road" "$tree" >"$run/map.tsv"
+python3 "$here/calltrace_report.py" map "$build/calltrace_road" "$tree" "$build" >"$run/map.tsv"
 "$build/calltrace_road" "$run/map.tsv" "$run/calls.tsv" "$run" || {
   echo "calltrace: the road failed on $tree; no figures" >&2
   exit 1

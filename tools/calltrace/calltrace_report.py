@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The call tracer's two offline steps (see calltrace.sh for the method).
 
-  calltrace_report.py map <executable> <tree>     > map.tsv
+  calltrace_report.py map <executable> <tree> [<build folder>]     > map.tsv
       Every function symbol of the executable with the source file that
       defines it (addr2line on the function's first address), relative to
       <tree> when it lies under it: "<hex address>\t<file>\t<symbol>".
+      Files under the build folder are the build's generated code (moc,
+      resources), wherever that folder is.
 
   calltrace_report.py figures <map.tsv> <calls.tsv> [<details folder>]
       The figures from what the driver recorded; with a details folder, also
@@ -16,8 +18,9 @@ import subprocess
 import sys
 
 
-def make_map(exe, tree):
+def make_map(exe, tree, build=None):
     tree = os.path.realpath(tree)
+    generated = (os.path.realpath(build) + "/",) if build else ()
     tracer = os.path.dirname(os.path.realpath(__file__))
     nm = subprocess.run(["nm", "--defined-only", exe], check=True, capture_output=True, text=True).stdout
     symbols = {}
@@ -40,7 +43,7 @@ def make_map(exe, tree):
             path = os.path.normpath(path)
             if path.startswith(tree + "/"):
                 path = path[len(tree) + 1:]
-            elif not path.startswith(("/usr/", tracer + "/")):
+            elif not path.startswith(("/usr/", tracer + "/") + generated):
                 elsewhere.add(path)
         # The symbol's own name for the runtime to find itself by, the
         # demangled one for people reading the figures.
@@ -113,8 +116,8 @@ def figures(map_path, calls_path, details=None):
 
 
 def main(argv):
-    if len(argv) == 4 and argv[1] == "map":
-        make_map(argv[2], argv[3])
+    if len(argv) in (4, 5) and argv[1] == "map":
+        make_map(argv[2], argv[3], argv[4] if len(argv) == 5 else None)
     elif len(argv) in (4, 5) and argv[1] == "figures":
         figures(argv[2], argv[3], argv[4] if len(argv) == 5 else None)
     else:
