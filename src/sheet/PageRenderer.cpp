@@ -5,6 +5,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
+#include "sheet/ScriptFallback.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -67,8 +68,26 @@ QFont headerFont(int pointSize) {
 
 // Text is placed by its top-left corner, like the footers always were.
 void drawTextAt(QPainter &painter, int x, int top, const QString &text) {
-    const QFontMetrics fm(painter.font(), painter.device());
-    painter.drawText(QPoint(x, top + fm.ascent()), text);
+    const QFont font(painter.font(), painter.device());
+    const QFontMetrics fm(font, painter.device());
+    const QList<QTextLayout::FormatRange> fallback = ScriptFallback::formats(font, text);
+    if (fallback.isEmpty()) {
+        painter.drawText(QPoint(x, top + fm.ascent()), text);
+        return;
+    }
+    // Letters the font lacks (a name in another script) in a face that has
+    // them, on the same baseline.
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option;
+    option.setTextDirection(painter.layoutDirection());
+    layout.setTextOption(option);
+    layout.setFormats(fallback);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    layout.draw(&painter, QPointF(x, top + fm.ascent() - line.ascent()));
 }
 
 // The document's name as the footer's text starts with it: a name in a
@@ -160,6 +179,7 @@ QTextDocument *PageRenderer::printCopy(const QTextDocument &document) {
     QTextDocument *copy = document.clone();
     // The sheet's own margins place the text; the document adds none.
     copy->setDocumentMargin(0);
+    ScriptFallback::watch(*copy);
     copy->setUndoRedoEnabled(true);
     copy->clearUndoRedoStacks();  // the copy as made is where undoing stops
     return copy;

@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "sheet/ChordPairs.h"
 #include "sheet/RichDoc.h"
+#include "sheet/ScriptFallback.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -92,6 +93,7 @@ private:
         constexpr double kRoom = 0.96;
         m_cut.reset(m_text->clone());
         m_cut->setDocumentMargin(0);
+        ScriptFallback::watch(*m_cut);  // measured in the faces the print uses
         const double width = widthMm / 25.4 * 96;
         tavrel::sheet::cutWidePairs(*m_cut, width, width * (1 - kRoom));
         m_text = m_cut.get();
