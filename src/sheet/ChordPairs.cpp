@@ -23,6 +23,8 @@ constexpr qreal kOnePage = 1e9;
 constexpr int kKeptTogetherBreak = 0x100000 + 5;
 // How far a cut moved a continuation line in from the paragraph's own indent.
 constexpr int kCutShift = 0x100000 + 6;
+// The chord line, all blanks, of a piece without chords.
+constexpr int kDroppedChordLine = 0x100000 + 8;
 
 // One unwrapped line of a paragraph, in document coordinates.
 struct Line {
@@ -162,16 +164,33 @@ QTextDocumentFragment takeRest(const QTextBlock &block, int index) {
     return rest;
 }
 
-// The format of a line's rest, starting `shift` in from the paragraph's indent.
+// The format of a line's rest, starting `shift` in from the paragraph's
+// margin. A first-line indent, as the layout does with it, is the first
+// line's alone: a rest goes on where a wrapped line would. (A chord line
+// another program saved from one of our rests carries its shift as such an
+// indent.)
 QTextBlockFormat continuation(QTextBlockFormat f, qreal shift) {
     f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
     f.clearProperty(kKeptTogetherBreak);
-    f.setTextIndent(f.textIndent() - f.doubleProperty(kCutShift) + shift);
+    f.setTextIndent(shift);
     f.setProperty(kCutShift, shift);
     return f;
 }
 
 bool blank(QStringView text) { return text.trimmed().isEmpty(); }
+
+// A piece of a cut pair whose chord line holds only blanks, with chords in
+// the pieces after it: its words go on with no empty chord line over them.
+// The chord line stays, hidden, so the pair keeps its shape for the pieces
+// after it, and a file can put its blanks back where the pieces are joined
+// again.
+void dropEmptyChordLine(QTextDocument &doc, QTextBlock chordBlock) {
+    QTextBlockFormat format = chordBlock.blockFormat();
+    format.setProperty(kDroppedChordLine, true);
+    QTextCursor(chordBlock).setBlockFormat(format);
+    chordBlock.setVisible(false);
+    doc.markContentsDirty(chordBlock.position(), chordBlock.length());
+}
 
 // Cuts the pair once when it is wider than the page; true when it did. The
 // pieces are made to fit `slack` inside the page's width.
@@ -231,6 +250,9 @@ bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBloc
         c.insertBlock(lyricFormat, lyricChars);
         c.insertFragment(lyricRest);
     }
+    if (lyric && chordsLeft && blank(QStringView(chord.text).left(cut->first)) &&
+        !blank(QStringView(lyric->text).left(cut->second)))
+        dropEmptyChordLine(doc, chordBlock);
     return true;
 }
 
@@ -249,6 +271,10 @@ bool keepsWithNext(const QTextBlock &block) {
 
 bool isCutRest(const QTextBlock &block) {
     return block.isValid() && block.blockFormat().hasProperty(kCutShift);
+}
+
+bool isDroppedChordLine(const QTextBlock &block) {
+    return block.isValid() && block.blockFormat().boolProperty(kDroppedChordLine);
 }
 
 void cutWidePairs(QTextDocument &doc, qreal width, qreal slack) {
@@ -478,9 +504,11 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     const QTextBlock lyric = lyricOf(b);
     if (!lyric.isValid())
         return;
-    const QRectF chordBox = layout->blockBoundingRect(b);
+    // Under a hidden chord line the words start the pair.
+    const QTextBlock head = isDroppedChordLine(b) ? lyric : b;
+    const QRectF chordBox = layout->blockBoundingRect(head);
     const QRectF lyricBox = layout->blockBoundingRect(lyric);
-    const QTextLayout *ct = b.layout();
+    const QTextLayout *ct = head.layout();
     const QTextLayout *lt = lyric.layout();
     if (!ct || !lt || ct->lineCount() == 0 || lt->lineCount() == 0)
         return;
@@ -492,13 +520,13 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     const qreal bottom = lyricBox.top() + lyricLine.y() + lyricLine.height();
     if (pageOf(top + 0.01, pageHeight) == pageOf(bottom - 0.01, pageHeight))
         return;
-    QTextBlockFormat f = b.blockFormat();
+    QTextBlockFormat f = head.blockFormat();
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         return;  // already at a page's top: taller than a page
     f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     f.setProperty(kKeptTogetherBreak, true);
-    editFrom(m_doc, b.position(), [&] {
-        QTextCursor(b).setBlockFormat(f);
+    editFrom(m_doc, head.position(), [&] {
+        QTextCursor(head).setBlockFormat(f);
         return true;
     });
 }

@@ -27,6 +27,12 @@ void markChordPair(const QTextBlock &chord);
 // A paragraph that goes on a line cut off the pair above it.
 bool isCutRest(const QTextBlock &block);
 
+// The chord line of a piece of a cut pair that holds no chord, before
+// pieces that do, is hidden: no empty line over the words. It keeps its
+// blanks, so a file can put them back where the pair is joined again. A
+// layout made again from the undone edits shows every paragraph again.
+bool isDroppedChordLine(const QTextBlock &block);
+
 // Cuts every pair wider than `width` as a print on pages that wide would,
 // into pieces that fit `slack` inside that width (room for a program that
 // measures text a little wider); a pair that fits is left whole. The

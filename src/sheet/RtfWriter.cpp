@@ -355,6 +355,10 @@ private:
                 continue;
             }
             const QTextBlock b = it.currentBlock();
+            // The chord line the cut hid over a piece between two others
+            // goes to the end of the chord line before it.
+            if (isDroppedChordLine(b) && isCutRest(b))
+                continue;
             paraProps(b, false, out);
             // Marks only our reader knows: other programs skip them.
             if (isChordLine(b))
@@ -362,8 +366,26 @@ private:
             if (isCutRest(b))
                 out += "{\\*\\tavrelrest}";
             writeBlockContent(b, out);
+            if (isChordLine(b))
+                appendText(out, blanksDroppedAfter(b), false);
             out += "\\par\n";
         }
+    }
+
+    // The blanks of the chord lines the cut hid over the pieces after this
+    // chord line's own: at its end they show nothing, and our reader,
+    // joining the pieces again, finds every chord after them where it stood.
+    // Other programs show those pieces with no empty line over them. (The
+    // first piece of a pair keeps its chord line in the file: our reader
+    // joins the pieces on it.)
+    static QString blanksDroppedAfter(const QTextBlock &chord) {
+        QString blanks;
+        QTextBlock b = chord.next();
+        if (b.isValid() && !isChordLine(b))
+            b = b.next();  // its lyric line
+        for (; isDroppedChordLine(b) && isCutRest(b); b = b.next().next())
+            blanks += b.text();
+        return blanks;
     }
 
     const RichDoc &m_doc;
