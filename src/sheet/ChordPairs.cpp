@@ -25,6 +25,8 @@ constexpr int kKeptTogetherBreak = 0x100000 + 5;
 constexpr int kCutShift = 0x100000 + 6;
 // The chord line, all blanks, of a piece without chords.
 constexpr int kDroppedChordLine = 0x100000 + 8;
+// The first line of a piece a cut made of a tab block.
+constexpr int kTabPieceStart = 0x100000 + 10;
 
 // One unwrapped line of a paragraph, in document coordinates.
 struct Line {
@@ -256,6 +258,71 @@ bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBloc
     return true;
 }
 
+// The lines of the piece of a tab block that starts at `first`.
+std::vector<QTextBlock> tabPiece(const QTextBlock &first) {
+    std::vector<QTextBlock> lines{first};
+    for (QTextBlock b = first.next(); isTabLine(b) && !startsTabPiece(b); b = b.next())
+        lines.push_back(b);
+    return lines;
+}
+
+// Cuts every line of a tab piece wider than the page at one column, the
+// same for all of them; true when it did. The rests, one per line, go on as
+// a piece of their own below. Where the lines share a bar line near the
+// page's edge, the cut follows it.
+bool splitTabPiece(QTextDocument &doc, const std::vector<QTextBlock> &lines, qreal slack) {
+    doc.documentLayout()->blockBoundingRect(lines.back());  // lays the lines out
+    const qreal width = doc.pageSize().width();
+    int cut = std::numeric_limits<int>::max();
+    for (const QTextBlock &b : lines) {
+        const Line line(b);
+        if (!line.valid())
+            return false;
+        if (line.right() > line.limit(width) + 0.5)
+            cut = std::min(cut, line.indexAtOrBefore(line.limit(width) - slack));
+    }
+    if (cut == std::numeric_limits<int>::max() || cut <= 0)
+        return false;  // it fits, or not even one character does
+    for (int j = cut; j > cut / 2; --j) {
+        bool bar = false;
+        for (const QTextBlock &b : lines) {
+            const QString text = b.text();
+            if (text.size() <= j)
+                continue;
+            bar = text.at(j - 1) == u'|';
+            if (!bar)
+                break;
+        }
+        if (bar) {
+            cut = j;
+            break;
+        }
+    }
+    struct Rest {
+        QTextBlockFormat format;
+        QTextCharFormat chars;
+        QTextDocumentFragment text;
+    };
+    std::vector<Rest> rests;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QTextBlock &b = lines[i];
+        Rest r{continuation(b.blockFormat(), 0), b.charFormat(), {}};
+        if (i == 0)
+            r.format.setProperty(kTabPieceStart, true);
+        else
+            r.format.clearProperty(kTabPieceStart);
+        r.text = takeRest(b, std::min(cut, b.length() - 1));
+        rests.push_back(std::move(r));
+    }
+    QTextCursor c(&doc);
+    c.setPosition(lines.back().position() + lines.back().length() - 1);
+    for (const Rest &r : rests) {
+        c.insertBlock(r.format, r.chars);
+        c.insertFragment(r.text);
+    }
+    return true;
+}
+
 // The page a y coordinate falls on, from 0.
 int pageOf(qreal y, qreal pageHeight) { return int(std::floor(y / pageHeight)); }
 
@@ -275,6 +342,24 @@ bool isCutRest(const QTextBlock &block) {
 
 bool isDroppedChordLine(const QTextBlock &block) {
     return block.isValid() && block.blockFormat().boolProperty(kDroppedChordLine);
+}
+
+bool isTabLine(const QTextBlock &block) {
+    return block.isValid() && block.blockFormat().boolProperty(kTabLineProperty);
+}
+
+bool startsTabPiece(const QTextBlock &block) {
+    return isTabLine(block) && (!isTabLine(block.previous()) || block.blockFormat().boolProperty(kTabPieceStart));
+}
+
+void markTabLine(const QTextBlock &line) {
+    if (!line.isValid())
+        return;
+    QTextBlockFormat f = line.blockFormat();
+    f.setProperty(kTabLineProperty, true);
+    f.setNonBreakableLines(true);
+    if (f != line.blockFormat())
+        QTextCursor(line).setBlockFormat(f);
 }
 
 void cutWidePairs(QTextDocument &doc, qreal width, qreal slack) {
@@ -467,10 +552,14 @@ void ChordPairKeeper::settle(int position, qreal y) {
         // after every edit before it.
         if (byY && layout->blockBoundingRect(b).top() >= y)
             return;
-        if (isChordLine(b))
+        if (isChordLine(b)) {
             settlePair(b);
-        else if (keepsWithNext(b))
+        } else if (startsTabPiece(b)) {
+            m_next = settleTabBlock(b).next();
+            continue;
+        } else if (keepsWithNext(b)) {
             keepWithNext(b);
+        }
         m_next = b.next();
     }
 }
@@ -531,6 +620,44 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     });
 }
 
+QTextBlock ChordPairKeeper::cutTabPiece(const QTextBlock &first) {
+    const std::vector<QTextBlock> lines = tabPiece(first);
+    editFrom(m_doc, first.position(), [&] { return splitTabPiece(m_doc, lines, m_slack); });
+    return lines.back();
+}
+
+QTextBlock ChordPairKeeper::settleTabBlock(const QTextBlock &first) {
+    QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
+    const qreal pageHeight = m_doc.pageSize().height();
+    QTextBlock piece = first;
+    QTextBlock last = first;
+    for (int guard = 0; guard < 10000; ++guard) {
+        last = cutTabPiece(piece);
+        // A piece that straddles a page's bottom starts the next page,
+        // unless it is taller than a page.
+        const qreal top = layout->blockBoundingRect(piece).top();
+        const QTextLayout *lt = last.layout();
+        if (lt && lt->lineCount() > 0) {
+            const QTextLine line = lt->lineAt(lt->lineCount() - 1);
+            const qreal bottom = layout->blockBoundingRect(last).top() + line.y() + line.height();
+            QTextBlockFormat f = piece.blockFormat();
+            if (pageOf(top + 0.01, pageHeight) != pageOf(bottom - 0.01, pageHeight) &&
+                !(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && bottom - top <= pageHeight) {
+                f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                f.setProperty(kKeptTogetherBreak, true);
+                editFrom(m_doc, piece.position(), [&] {
+                    QTextCursor(piece).setBlockFormat(f);
+                    return true;
+                });
+            }
+        }
+        if (!startsTabPiece(last.next()))
+            break;
+        piece = last.next();
+    }
+    return last;
+}
+
 void ChordPairKeeper::keepWithNext(const QTextBlock &label) {
     QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
     const qreal pageHeight = m_doc.pageSize().height();
@@ -550,6 +677,8 @@ void ChordPairKeeper::keepWithNext(const QTextBlock &label) {
         cutPair(last);
         if (lyricOf(last).isValid())
             last = lyricOf(last);
+    } else if (startsTabPiece(last)) {
+        last = cutTabPiece(last);  // the whole first piece of the block
     }
     const QTextLayout *ht = head.layout();
     const QRectF headBox = layout->blockBoundingRect(head);

@@ -292,6 +292,12 @@ void PageBuilder::markChordLine() {
     markChordPair(lyric.previous());
 }
 
+void PageBuilder::markTabLine() {
+    // The lines of a tab block are cut together, at one column.
+    const RichDoc::ProgramEdit quiet(m_doc);
+    sheet::markTabLine(m_doc.document()->lastBlock());
+}
+
 void PageBuilder::markKeepWithNext() {
     // A label never ends a page: it goes where what it names goes.
     const QTextBlock last = m_doc.document()->lastBlock();
@@ -347,6 +353,8 @@ void PageBuilder::addBodyLine() {
         return;
     const bool HideExtraChords = read(section::ExCrds, settings::keys::exCrds::On) != QLatin1String("0");
     QString line = bodyLines.takeFirst();
+    // A line of a tab block that is no directive: tablature, as typed.
+    const bool tablature = flags.InTab && !line.contains(u'{') && !line.contains(u'[') && !line.trimmed().isEmpty();
     std::optional<songtext::SplitChordLine> labelChords;
     if (line.contains(u'[')) {
         songtext::SplitChordLine split = songtext::SplitChords(line);
@@ -487,10 +495,13 @@ void PageBuilder::addBodyLine() {
         m_styles.ChangeLL(flags);
         line = removeFirst(removeFirst(line, notation::LyricLine), QStringLiteral("}"));
     }
-    if (add && labelChords)
+    if (add && labelChords) {
         labelWithChords(line, *labelChords);
-    else if (add)
+    } else if (add) {
         addCurrent(line);
+        if (tablature)
+            markTabLine();
+    }
     if (add && namesNext && !line.trimmed().isEmpty())
         markKeepWithNext();
 }

@@ -87,7 +87,7 @@ private:
             return;
         bool pairs = false;
         for (QTextBlock b = m_text->begin(); b.isValid() && !pairs; b = b.next())
-            pairs = isChordLine(b);
+            pairs = isChordLine(b) || isTabLine(b);
         if (!pairs)
             return;
         constexpr double kRoom = 0.96;
@@ -164,8 +164,10 @@ private:
         if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\pagebb";
         // Other programs keep a chord line on the page of its lyric line,
-        // and a label on the page of what it names.
-        if (!inTable && (isChordLine(b) || keepsWithNext(b)))
+        // a label on the page of what it names, and the lines of a piece of
+        // a tab block together.
+        const bool tabGoesOn = isTabLine(b) && isTabLine(b.next()) && !startsTabPiece(b.next());
+        if (!inTable && (isChordLine(b) || keepsWithNext(b) || tabGoesOn))
             out += "\\keepn";
         // A paragraph shown right to left starts at the page's right side,
         // where its "left" alignment puts it; RTF names the sides as they
@@ -363,6 +365,8 @@ private:
             // Marks only our reader knows: other programs skip them.
             if (isChordLine(b))
                 out += "{\\*\\tavrelchords}";
+            if (isTabLine(b))
+                out += "{\\*\\tavreltab}";
             if (isCutRest(b))
                 out += "{\\*\\tavrelrest}";
             writeBlockContent(b, out);

@@ -78,8 +78,9 @@ TEST(ScreenFit, AnInsidePlaceIsFittedWithTheFrameAroundIt) {
                 << inside.x() << "," << inside.y() << " " << inside.width() << "x" << inside.height();
             // A place that fits, frame and all, is kept as it is.
             const QRect asked(int(c.x), int(c.y), int(c.width), int(c.height));
-            if (screen.contains(asked.marginsAdded(frame)))
+            if (screen.contains(asked.marginsAdded(frame))) {
                 EXPECT_EQ(inside, asked);
+            }
         }
     }
 }

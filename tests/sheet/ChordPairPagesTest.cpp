@@ -185,8 +185,9 @@ TEST(ChordPairPages, ALabelStaysWithWhatItNames) {
             ASSERT_TRUE(label && first) << s;
             const bool leftColumn = label->xMin < pdf.pageWidth / 2;
             EXPECT_EQ(label->page, first->page) << "Verse " << s;
-            if (two)
+            if (two) {
                 EXPECT_EQ(leftColumn, first->xMin < pdf.pageWidth / 2) << "Verse " << s;
+            }
             EXPECT_LT(label->yMax, first->yMin + 1) << "Verse " << s;
             ++checked;
         }
