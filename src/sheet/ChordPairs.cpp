@@ -266,10 +266,12 @@ std::vector<QTextBlock> tabPiece(const QTextBlock &first) {
     return lines;
 }
 
-// Cuts every line of a tab piece wider than the page at one column, the
-// same for all of them; true when it did. The rests, one per line, go on as
-// a piece of their own below. Where the lines share a bar line near the
-// page's edge, the cut follows it.
+// Cuts every line of a tab piece wider than `slack` inside the page at one
+// column, the same for all of them; true when it did. (Unlike a pair, a
+// tab block that only just fits gains nothing by being kept whole, and
+// another program measuring a little wider would wrap its lines one by one.)
+// The rests, one per line, go on as a piece of their own below. Where the
+// lines share a bar line near the page's edge, the cut follows it.
 bool splitTabPiece(QTextDocument &doc, const std::vector<QTextBlock> &lines, qreal slack) {
     doc.documentLayout()->blockBoundingRect(lines.back());  // lays the lines out
     const qreal width = doc.pageSize().width();
@@ -278,8 +280,9 @@ bool splitTabPiece(QTextDocument &doc, const std::vector<QTextBlock> &lines, qre
         const Line line(b);
         if (!line.valid())
             return false;
-        if (line.right() > line.limit(width) + 0.5)
-            cut = std::min(cut, line.indexAtOrBefore(line.limit(width) - slack));
+        const qreal limit = line.limit(width) - slack;
+        if (line.right() > limit + 0.5)
+            cut = std::min(cut, line.indexAtOrBefore(limit));
     }
     if (cut == std::numeric_limits<int>::max() || cut <= 0)
         return false;  // it fits, or not even one character does
