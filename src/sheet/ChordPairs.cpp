@@ -23,6 +23,10 @@ constexpr qreal kOnePage = 1e9;
 constexpr int kKeptTogetherBreak = 0x100000 + 5;
 // How far a cut moved a continuation line in from the paragraph's own indent.
 constexpr int kCutShift = 0x100000 + 6;
+// The chord line, all blanks, of a piece without chords.
+constexpr int kDroppedChordLine = 0x100000 + 8;
+// The first line of a piece a cut made of a tab block.
+constexpr int kTabPieceStart = 0x100000 + 10;
 
 // One unwrapped line of a paragraph, in document coordinates.
 struct Line {
@@ -162,16 +166,33 @@ QTextDocumentFragment takeRest(const QTextBlock &block, int index) {
     return rest;
 }
 
-// The format of a line's rest, starting `shift` in from the paragraph's indent.
+// The format of a line's rest, starting `shift` in from the paragraph's
+// margin. A first-line indent, as the layout does with it, is the first
+// line's alone: a rest goes on where a wrapped line would. (A chord line
+// another program saved from one of our rests carries its shift as such an
+// indent.)
 QTextBlockFormat continuation(QTextBlockFormat f, qreal shift) {
     f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
     f.clearProperty(kKeptTogetherBreak);
-    f.setTextIndent(f.textIndent() - f.doubleProperty(kCutShift) + shift);
+    f.setTextIndent(shift);
     f.setProperty(kCutShift, shift);
     return f;
 }
 
 bool blank(QStringView text) { return text.trimmed().isEmpty(); }
+
+// A piece of a cut pair whose chord line holds only blanks, with chords in
+// the pieces after it: its words go on with no empty chord line over them.
+// The chord line stays, hidden, so the pair keeps its shape for the pieces
+// after it, and a file can put its blanks back where the pieces are joined
+// again.
+void dropEmptyChordLine(QTextDocument &doc, QTextBlock chordBlock) {
+    QTextBlockFormat format = chordBlock.blockFormat();
+    format.setProperty(kDroppedChordLine, true);
+    QTextCursor(chordBlock).setBlockFormat(format);
+    chordBlock.setVisible(false);
+    doc.markContentsDirty(chordBlock.position(), chordBlock.length());
+}
 
 // Cuts the pair once when it is wider than the page; true when it did. The
 // pieces are made to fit `slack` inside the page's width.
@@ -231,6 +252,77 @@ bool splitOnce(QTextDocument &doc, const QTextBlock &chordBlock, const QTextBloc
         c.insertBlock(lyricFormat, lyricChars);
         c.insertFragment(lyricRest);
     }
+    if (lyric && chordsLeft && blank(QStringView(chord.text).left(cut->first)) &&
+        !blank(QStringView(lyric->text).left(cut->second)))
+        dropEmptyChordLine(doc, chordBlock);
+    return true;
+}
+
+// The lines of the piece of a tab block that starts at `first`.
+std::vector<QTextBlock> tabPiece(const QTextBlock &first) {
+    std::vector<QTextBlock> lines{first};
+    for (QTextBlock b = first.next(); isTabLine(b) && !startsTabPiece(b); b = b.next())
+        lines.push_back(b);
+    return lines;
+}
+
+// Cuts every line of a tab piece wider than `slack` inside the page at one
+// column, the same for all of them; true when it did. (Unlike a pair, a
+// tab block that only just fits gains nothing by being kept whole, and
+// another program measuring a little wider would wrap its lines one by one.)
+// The rests, one per line, go on as a piece of their own below. Where the
+// lines share a bar line near the page's edge, the cut follows it.
+bool splitTabPiece(QTextDocument &doc, const std::vector<QTextBlock> &lines, qreal slack) {
+    doc.documentLayout()->blockBoundingRect(lines.back());  // lays the lines out
+    const qreal width = doc.pageSize().width();
+    int cut = std::numeric_limits<int>::max();
+    for (const QTextBlock &b : lines) {
+        const Line line(b);
+        if (!line.valid())
+            return false;
+        const qreal limit = line.limit(width) - slack;
+        if (line.right() > limit + 0.5)
+            cut = std::min(cut, line.indexAtOrBefore(limit));
+    }
+    if (cut == std::numeric_limits<int>::max() || cut <= 0)
+        return false;  // it fits, or not even one character does
+    for (int j = cut; j > cut / 2; --j) {
+        bool bar = false;
+        for (const QTextBlock &b : lines) {
+            const QString text = b.text();
+            if (text.size() <= j)
+                continue;
+            bar = text.at(j - 1) == u'|';
+            if (!bar)
+                break;
+        }
+        if (bar) {
+            cut = j;
+            break;
+        }
+    }
+    struct Rest {
+        QTextBlockFormat format;
+        QTextCharFormat chars;
+        QTextDocumentFragment text;
+    };
+    std::vector<Rest> rests;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QTextBlock &b = lines[i];
+        Rest r{continuation(b.blockFormat(), 0), b.charFormat(), {}};
+        if (i == 0)
+            r.format.setProperty(kTabPieceStart, true);
+        else
+            r.format.clearProperty(kTabPieceStart);
+        r.text = takeRest(b, std::min(cut, b.length() - 1));
+        rests.push_back(std::move(r));
+    }
+    QTextCursor c(&doc);
+    c.setPosition(lines.back().position() + lines.back().length() - 1);
+    for (const Rest &r : rests) {
+        c.insertBlock(r.format, r.chars);
+        c.insertFragment(r.text);
+    }
     return true;
 }
 
@@ -249,6 +341,28 @@ bool keepsWithNext(const QTextBlock &block) {
 
 bool isCutRest(const QTextBlock &block) {
     return block.isValid() && block.blockFormat().hasProperty(kCutShift);
+}
+
+bool isDroppedChordLine(const QTextBlock &block) {
+    return block.isValid() && block.blockFormat().boolProperty(kDroppedChordLine);
+}
+
+bool isTabLine(const QTextBlock &block) {
+    return block.isValid() && block.blockFormat().boolProperty(kTabLineProperty);
+}
+
+bool startsTabPiece(const QTextBlock &block) {
+    return isTabLine(block) && (!isTabLine(block.previous()) || block.blockFormat().boolProperty(kTabPieceStart));
+}
+
+void markTabLine(const QTextBlock &line) {
+    if (!line.isValid())
+        return;
+    QTextBlockFormat f = line.blockFormat();
+    f.setProperty(kTabLineProperty, true);
+    f.setNonBreakableLines(true);
+    if (f != line.blockFormat())
+        QTextCursor(line).setBlockFormat(f);
 }
 
 void cutWidePairs(QTextDocument &doc, qreal width, qreal slack) {
@@ -441,10 +555,14 @@ void ChordPairKeeper::settle(int position, qreal y) {
         // after every edit before it.
         if (byY && layout->blockBoundingRect(b).top() >= y)
             return;
-        if (isChordLine(b))
+        if (isChordLine(b)) {
             settlePair(b);
-        else if (keepsWithNext(b))
+        } else if (startsTabPiece(b)) {
+            m_next = settleTabBlock(b).next();
+            continue;
+        } else if (keepsWithNext(b)) {
             keepWithNext(b);
+        }
         m_next = b.next();
     }
 }
@@ -478,9 +596,11 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     const QTextBlock lyric = lyricOf(b);
     if (!lyric.isValid())
         return;
-    const QRectF chordBox = layout->blockBoundingRect(b);
+    // Under a hidden chord line the words start the pair.
+    const QTextBlock head = isDroppedChordLine(b) ? lyric : b;
+    const QRectF chordBox = layout->blockBoundingRect(head);
     const QRectF lyricBox = layout->blockBoundingRect(lyric);
-    const QTextLayout *ct = b.layout();
+    const QTextLayout *ct = head.layout();
     const QTextLayout *lt = lyric.layout();
     if (!ct || !lt || ct->lineCount() == 0 || lt->lineCount() == 0)
         return;
@@ -492,15 +612,53 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
     const qreal bottom = lyricBox.top() + lyricLine.y() + lyricLine.height();
     if (pageOf(top + 0.01, pageHeight) == pageOf(bottom - 0.01, pageHeight))
         return;
-    QTextBlockFormat f = b.blockFormat();
+    QTextBlockFormat f = head.blockFormat();
     if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         return;  // already at a page's top: taller than a page
     f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     f.setProperty(kKeptTogetherBreak, true);
-    editFrom(m_doc, b.position(), [&] {
-        QTextCursor(b).setBlockFormat(f);
+    editFrom(m_doc, head.position(), [&] {
+        QTextCursor(head).setBlockFormat(f);
         return true;
     });
+}
+
+QTextBlock ChordPairKeeper::cutTabPiece(const QTextBlock &first) {
+    const std::vector<QTextBlock> lines = tabPiece(first);
+    editFrom(m_doc, first.position(), [&] { return splitTabPiece(m_doc, lines, m_slack); });
+    return lines.back();
+}
+
+QTextBlock ChordPairKeeper::settleTabBlock(const QTextBlock &first) {
+    QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
+    const qreal pageHeight = m_doc.pageSize().height();
+    QTextBlock piece = first;
+    QTextBlock last = first;
+    for (int guard = 0; guard < 10000; ++guard) {
+        last = cutTabPiece(piece);
+        // A piece that straddles a page's bottom starts the next page,
+        // unless it is taller than a page.
+        const qreal top = layout->blockBoundingRect(piece).top();
+        const QTextLayout *lt = last.layout();
+        if (lt && lt->lineCount() > 0) {
+            const QTextLine line = lt->lineAt(lt->lineCount() - 1);
+            const qreal bottom = layout->blockBoundingRect(last).top() + line.y() + line.height();
+            QTextBlockFormat f = piece.blockFormat();
+            if (pageOf(top + 0.01, pageHeight) != pageOf(bottom - 0.01, pageHeight) &&
+                !(f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && bottom - top <= pageHeight) {
+                f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                f.setProperty(kKeptTogetherBreak, true);
+                editFrom(m_doc, piece.position(), [&] {
+                    QTextCursor(piece).setBlockFormat(f);
+                    return true;
+                });
+            }
+        }
+        if (!startsTabPiece(last.next()))
+            break;
+        piece = last.next();
+    }
+    return last;
 }
 
 void ChordPairKeeper::keepWithNext(const QTextBlock &label) {
@@ -522,6 +680,8 @@ void ChordPairKeeper::keepWithNext(const QTextBlock &label) {
         cutPair(last);
         if (lyricOf(last).isValid())
             last = lyricOf(last);
+    } else if (startsTabPiece(last)) {
+        last = cutTabPiece(last);  // the whole first piece of the block
     }
     const QTextLayout *ht = head.layout();
     const QRectF headBox = layout->blockBoundingRect(head);

@@ -15,8 +15,17 @@ constexpr int kChordLineProperty = 0x100000 + 4;  // QTextFormat::UserProperty +
 // a section label with the first line of its section.
 constexpr int kKeepWithNextProperty = 0x100000 + 7;
 
+// A line of tablature: the lines of a tab block that stand one under the
+// other are cut at the same column, as a block.
+constexpr int kTabLineProperty = 0x100000 + 9;
+
 bool isChordLine(const QTextBlock &block);
 bool keepsWithNext(const QTextBlock &block);
+bool isTabLine(const QTextBlock &block);
+// The first line of a tab block, or of a piece a cut made of one.
+bool startsTabPiece(const QTextBlock &block);
+// Marks `line` as a line of tablature; it never wraps on its own.
+void markTabLine(const QTextBlock &line);
 
 // Marks `chord` as the chord line over the paragraph after it. Neither line
 // wraps on its own: a pair is shown whole, and the print cuts one wider than
@@ -26,6 +35,12 @@ void markChordPair(const QTextBlock &chord);
 
 // A paragraph that goes on a line cut off the pair above it.
 bool isCutRest(const QTextBlock &block);
+
+// The chord line of a piece of a cut pair that holds no chord, before
+// pieces that do, is hidden: no empty line over the words. It keeps its
+// blanks, so a file can put them back where the pair is joined again. A
+// layout made again from the undone edits shows every paragraph again.
+bool isDroppedChordLine(const QTextBlock &block);
 
 // Cuts every pair wider than `width` as a print on pages that wide would,
 // into pieces that fit `slack` inside that width (room for a program that
@@ -40,7 +55,10 @@ void cutWidePairs(QTextDocument &doc, qreal width, qreal slack = 0);
 void rebuildChordPairs(QTextDocument &doc, const QTextBlock &from);
 
 // On every page, one column or two: a chord line and its lyric line never
-// wrap apart and never part across pages. A pair wider than the page is cut
+// wrap apart and never part across pages. The lines of a tab block wider
+// than the page are cut at the same column, all of them, and their rests go
+// on as a further block below, so each string reads on in its place; a
+// piece of a block starts the next page rather than straddle one's bottom. A pair wider than the page is cut
 // at the same place in both lines, between words where it can be, and goes on as a
 // further pair below, so every chord stays over its syllable; a pair that
 // would straddle a page's bottom starts the next page. A paragraph kept with
@@ -68,6 +86,11 @@ private:
     void settle(int position, qreal y);
     void settlePair(const QTextBlock &chord);
     void cutPair(const QTextBlock &chord);
+    // Cuts the piece of a tab block that starts at `first` when it is too
+    // wide; returns its last line.
+    QTextBlock cutTabPiece(const QTextBlock &first);
+    // Cuts and keeps on a page each piece of the block; returns its last line.
+    QTextBlock settleTabBlock(const QTextBlock &first);
     void keepWithNext(const QTextBlock &label);
 
     QTextDocument &m_doc;

@@ -293,6 +293,12 @@ void PageBuilder::markChordLine() {
     markChordPair(lyric.previous());
 }
 
+void PageBuilder::markTabLine() {
+    // The lines of a tab block are cut together, at one column.
+    const RichDoc::ProgramEdit quiet(m_doc);
+    sheet::markTabLine(m_doc.document()->lastBlock());
+}
+
 void PageBuilder::markKeepWithNext() {
     // A label never ends a page: it goes where what it names goes.
     const QTextBlock last = m_doc.document()->lastBlock();
@@ -350,6 +356,8 @@ void PageBuilder::addBodyLine() {
     // A chord-only line is one line of chords however its names are
     // written: brackets typed into it make it no chord-and-lyric pair.
     QString line = songtext::ChordBrackets::BareChordLine(bodyLines.takeFirst());
+    // A line of a tab block that is no directive: tablature, as typed.
+    const bool tablature = flags.InTab && !line.contains(u'{') && !line.contains(u'[') && !line.trimmed().isEmpty();
     std::optional<songtext::SplitChordLine> labelChords;
     if (line.contains(u'[')) {
         songtext::SplitChordLine split = songtext::SplitChords(line);
@@ -490,10 +498,13 @@ void PageBuilder::addBodyLine() {
         m_styles.ChangeLL(flags);
         line = removeFirst(removeFirst(line, notation::LyricLine), QStringLiteral("}"));
     }
-    if (add && labelChords)
+    if (add && labelChords) {
         labelWithChords(line, *labelChords);
-    else if (add)
+    } else if (add) {
         addCurrent(line);
+        if (tablature)
+            markTabLine();
+    }
     if (add && namesNext && !line.trimmed().isEmpty())
         markKeepWithNext();
 }

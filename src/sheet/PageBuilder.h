@@ -84,6 +84,7 @@ private:
     // Marks the last two paragraphs as a chord line and its lyric line.
     void markChordLine();
     void markKeepWithNext();
+    void markTabLine();
     // A page-break directive ends the page where it stands: the break waits
     // for the next paragraph the build adds, which starts the new page.
     void breakPageBeforeNext();

@@ -5,6 +5,7 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 #include "sheet/ChordPairs.h"
+#include "sheet/ScriptFallback.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPagedPaintDevice>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextFrame>
@@ -67,8 +69,26 @@ QFont headerFont(int pointSize) {
 
 // Text is placed by its top-left corner, like the footers always were.
 void drawTextAt(QPainter &painter, int x, int top, const QString &text) {
-    const QFontMetrics fm(painter.font(), painter.device());
-    painter.drawText(QPoint(x, top + fm.ascent()), text);
+    const QFont font(painter.font(), painter.device());
+    const QFontMetrics fm(font, painter.device());
+    const QList<QTextLayout::FormatRange> fallback = ScriptFallback::formats(font, text);
+    if (fallback.isEmpty()) {
+        painter.drawText(QPoint(x, top + fm.ascent()), text);
+        return;
+    }
+    // Letters the font lacks (a name in another script) in a face that has
+    // them, on the same baseline.
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option;
+    option.setTextDirection(painter.layoutDirection());
+    layout.setTextOption(option);
+    layout.setFormats(fallback);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    layout.draw(&painter, QPointF(x, top + fm.ascent() - line.ascent()));
 }
 
 // The document's name as the footer's text starts with it: a name in a
@@ -78,6 +98,34 @@ QString footerName(const QString &name) {
     if (name.isEmpty())
         return name;
     return QChar(0x2068) + name + QChar(0x2069);  // first strong isolate .. pop directional isolate
+}
+
+// The document measures indents and the space around paragraphs in screen
+// pixels, 96 to the inch, as its files do; laid out for a device, the copy
+// measures everything in the device's pixels. Fonts and pictures follow the
+// device on their own; the paragraphs' lengths are set in its pixels here,
+// or an indent would shrink on paper by the printer's resolution, and a
+// chord line indented alone would stand off the syllables below it.
+void setLengthsFor(QTextDocument &doc, const DeviceGeometry &device) {
+    const qreal x = device.dpiX / 96.0;
+    const qreal y = device.dpiY / 96.0;
+    if (qFuzzyCompare(x, 1.0) && qFuzzyCompare(y, 1.0))
+        return;
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0 && f.topMargin() == 0 &&
+            f.bottomMargin() == 0)
+            continue;
+        f.setLeftMargin(f.leftMargin() * x);
+        f.setRightMargin(f.rightMargin() * x);
+        f.setTextIndent(f.textIndent() * x);
+        f.setTopMargin(f.topMargin() * y);
+        f.setBottomMargin(f.bottomMargin() * y);
+        QTextCursor(b).setBlockFormat(f);
+    }
+    edit.endEditBlock();
 }
 
 int textWidth(const QPainter &painter, const QString &text) {
@@ -160,6 +208,7 @@ QTextDocument *PageRenderer::printCopy(const QTextDocument &document) {
     QTextDocument *copy = document.clone();
     // The sheet's own margins place the text; the document adds none.
     copy->setDocumentMargin(0);
+    ScriptFallback::watch(*copy);
     copy->setUndoRedoEnabled(true);
     copy->clearUndoRedoStacks();  // the copy as made is where undoing stops
     return copy;
@@ -171,6 +220,10 @@ void PageRenderer::undoPaperEdits() {
     for (int guard = m_document->availableUndoSteps(); guard > 0 && m_document->isUndoAvailable(); --guard)
         m_document->undo();
     m_document->clearUndoRedoStacks();
+    // Hiding a paragraph is no edit the history keeps.
+    for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next())
+        if (!b.isVisible())
+            b.setVisible(true);
 }
 
 PageRenderer::~PageRenderer() = default;
@@ -206,6 +259,9 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
     m_pairs.reset();
     if (m_laidOut)
         undoPaperEdits();
+    // The paragraphs' lengths are set for the device before anything is laid out.
+    m_document->setPageSize(QSizeF(0, 0));
+    setLengthsFor(*m_document, geometry);
     m_document->documentLayout()->setPaintDevice(device);
     // A finite page height makes the layout paginate: lines and pictures that
     // would cross a page's bottom move to the next page, and a paragraph that

@@ -1,6 +1,7 @@
 #include "RichDoc.h"
 #include "sheet/ChordPairs.h"
 #include "sheet/RecentResults.h"
+#include "sheet/ScriptFallback.h"
 
 #include "platform/Error.h"
 
@@ -77,6 +78,7 @@ RichDoc::RichDoc(QObject *parent) : QObject(parent), m_doc(new QTextDocument(thi
     m_caret.setKeepPositionOnInsert(true);
     addPredefinedStyles();
     connect(m_doc, &QTextDocument::contentsChange, this, &RichDoc::onContentsChange);
+    ScriptFallback::watch(*m_doc);
 }
 
 RichDoc::~RichDoc() = default;

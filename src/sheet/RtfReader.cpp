@@ -162,6 +162,7 @@ struct IrPara {
     bool keepWithNext = false;
     bool chordLine = false;  // our mark: the chord line over the next paragraph
     bool cutRest = false;    // our mark: goes on the line of its kind above it
+    bool tabLine = false;    // our mark: a line of a tab block
 };
 
 int clampInt(qint64 v, int lo, int hi) { return int(std::clamp<qint64>(v, lo, hi)); }
@@ -396,9 +397,10 @@ private:
             g.dest = Dest::Skip;
             return;
         }
-        if (w == "tavrelchords" || w == "tavrelrest") {
+        if (w == "tavrelchords" || w == "tavrelrest" || w == "tavreltab") {
             if (g.dest == Dest::Normal && m_side.empty())
-                (w == "tavrelchords" ? m_pendingChordLine : m_pendingCutRest) = true;
+                (w == "tavrelchords" ? m_pendingChordLine : w == "tavrelrest" ? m_pendingCutRest : m_pendingTabLine) =
+                    true;
             g.dest = Dest::Skip;
             return;
         }
@@ -678,7 +680,7 @@ private:
 
     static bool isDestination(std::string_view w, bool starred) {
         static const char *const ours[] = {
-            "tavrelpairs", "tavrelchords", "tavrelrest", "fonttbl", "colortbl", "pict", "shptxt",
+            "tavrelpairs", "tavrelchords", "tavrelrest", "tavreltab", "fonttbl", "colortbl", "pict", "shptxt",
             "footnote", "listtext", "pntext", "shpinst", "sn", "sv",
         };
         if (starred)
@@ -1044,7 +1046,8 @@ private:
         p.keepWithNext = pa.keepWithNext;
         p.chordLine = m_pendingChordLine && !p.inTable;
         p.cutRest = m_pendingCutRest && !p.inTable;
-        m_pendingChordLine = m_pendingCutRest = false;
+        p.tabLine = m_pendingTabLine && !p.inTable && !p.chordLine;
+        m_pendingChordLine = m_pendingCutRest = m_pendingTabLine = false;
         m_pendingPageBreak = false;
         const bool inTable = p.inTable;
         m_paras.push_back(std::move(p));
@@ -1093,6 +1096,7 @@ private:
     bool m_pendingPageBreak = false;
     bool m_pendingChordLine = false;
     bool m_pendingCutRest = false;
+    bool m_pendingTabLine = false;
     std::vector<std::vector<IrRun>> m_side;  // the holding paragraphs' runs, per open note or box
     std::vector<IrPara> m_sideParas;
     QString m_sidePrefix;
@@ -1132,6 +1136,8 @@ public:
         // pair came onto the page without its mark) are found again.
         for (int n : m_chordLines)
             markChordPair(m_doc.document()->findBlockByNumber(n));
+        for (int n : m_tabLines)
+            markTabLine(m_doc.document()->findBlockByNumber(n));
         const QTextBlock first = m_doc.document()->findBlockByNumber(firstBlock);
         if (first.isValid())
             rebuildChordPairs(*m_doc.document(), first);
@@ -1145,7 +1151,24 @@ private:
         std::vector<IrPara> out;
         out.reserve(paras.size());
         std::ptrdiff_t chord = -1, lyric = -1;
+        // The lines of the tab block read last; the rests of a cut follow
+        // it a line each, in the same order, piece after piece.
+        std::vector<std::ptrdiff_t> tab;
+        size_t tabRests = 0;
         for (IrPara &p : paras) {
+            if (p.tabLine && p.cutRest && !tab.empty()) {
+                std::vector<IrRun> &runs = out[size_t(tab[tabRests++ % tab.size()])].runs;
+                runs.insert(runs.end(), std::make_move_iterator(p.runs.begin()), std::make_move_iterator(p.runs.end()));
+                continue;
+            }
+            if (p.tabLine) {
+                if (tab.empty() || tab.back() != std::ptrdiff_t(out.size()) - 1)
+                    tab.clear();
+                tab.push_back(std::ptrdiff_t(out.size()));
+                tabRests = 0;
+            } else {
+                tab.clear();
+            }
             const std::ptrdiff_t into = p.chordLine ? chord : lyric;
             if (p.cutRest && into >= 0) {
                 std::vector<IrRun> &runs = out[size_t(into)].runs;
@@ -1168,7 +1191,7 @@ private:
 
     void startBlock(const IrPara &p) {
         QTextBlockFormat bf = m_doc.blockFormat(m_doc.findOrAddParaStyle(p.style), p.pageBreakBefore);
-        if (p.keepWithNext && !p.chordLine && !p.inTable)
+        if (p.keepWithNext && !p.chordLine && !p.tabLine && !p.inTable)
             bf.setProperty(kKeepWithNextProperty, true);
         const QTextCharFormat cf = m_doc.charFormat(m_doc.findOrAddTextStyle(p.markStyle));
         if (m_reuseBlock) {
@@ -1196,6 +1219,8 @@ private:
         startBlock(p);
         if (p.chordLine)
             m_chordLines.push_back(m_cursor.block().blockNumber());
+        if (p.tabLine)
+            m_tabLines.push_back(m_cursor.block().blockNumber());
         addRuns(p);
     }
 
@@ -1274,6 +1299,7 @@ private:
     QTextCursor m_cursor;
     bool m_reuseBlock = false;
     std::vector<int> m_chordLines;  // block numbers
+    std::vector<int> m_tabLines;
 };
 
 }  // namespace

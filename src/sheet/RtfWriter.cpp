@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "sheet/ChordPairs.h"
 #include "sheet/RichDoc.h"
+#include "sheet/ScriptFallback.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -86,12 +87,13 @@ private:
             return;
         bool pairs = false;
         for (QTextBlock b = m_text->begin(); b.isValid() && !pairs; b = b.next())
-            pairs = isChordLine(b);
+            pairs = isChordLine(b) || isTabLine(b);
         if (!pairs)
             return;
         constexpr double kRoom = 0.96;
         m_cut.reset(m_text->clone());
         m_cut->setDocumentMargin(0);
+        ScriptFallback::watch(*m_cut);  // measured in the faces the print uses
         const double width = widthMm / 25.4 * 96;
         tavrel::sheet::cutWidePairs(*m_cut, width, width * (1 - kRoom));
         m_text = m_cut.get();
@@ -162,8 +164,10 @@ private:
         if (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             out += "\\pagebb";
         // Other programs keep a chord line on the page of its lyric line,
-        // and a label on the page of what it names.
-        if (!inTable && (isChordLine(b) || keepsWithNext(b)))
+        // a label on the page of what it names, and the lines of a piece of
+        // a tab block together.
+        const bool tabGoesOn = isTabLine(b) && isTabLine(b.next()) && !startsTabPiece(b.next());
+        if (!inTable && (isChordLine(b) || keepsWithNext(b) || tabGoesOn))
             out += "\\keepn";
         // A paragraph shown right to left starts at the page's right side,
         // where its "left" alignment puts it; RTF names the sides as they
@@ -353,15 +357,39 @@ private:
                 continue;
             }
             const QTextBlock b = it.currentBlock();
+            // The chord line the cut hid over a piece between two others
+            // goes to the end of the chord line before it.
+            if (isDroppedChordLine(b) && isCutRest(b))
+                continue;
             paraProps(b, false, out);
             // Marks only our reader knows: other programs skip them.
             if (isChordLine(b))
                 out += "{\\*\\tavrelchords}";
+            if (isTabLine(b))
+                out += "{\\*\\tavreltab}";
             if (isCutRest(b))
                 out += "{\\*\\tavrelrest}";
             writeBlockContent(b, out);
+            if (isChordLine(b))
+                appendText(out, blanksDroppedAfter(b), false);
             out += "\\par\n";
         }
+    }
+
+    // The blanks of the chord lines the cut hid over the pieces after this
+    // chord line's own: at its end they show nothing, and our reader,
+    // joining the pieces again, finds every chord after them where it stood.
+    // Other programs show those pieces with no empty line over them. (The
+    // first piece of a pair keeps its chord line in the file: our reader
+    // joins the pieces on it.)
+    static QString blanksDroppedAfter(const QTextBlock &chord) {
+        QString blanks;
+        QTextBlock b = chord.next();
+        if (b.isValid() && !isChordLine(b))
+            b = b.next();  // its lyric line
+        for (; isDroppedChordLine(b) && isCutRest(b); b = b.next().next())
+            blanks += b.text();
+        return blanks;
     }
 
     const RichDoc &m_doc;

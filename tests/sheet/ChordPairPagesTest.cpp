@@ -240,6 +240,42 @@ TEST(ChordPairPages, TheFileCarriesPairsLabelsAndFontsForOtherPrograms) {
     EXPECT_TRUE(keepsWithNext(labelBack));
 }
 
+// A pair with chords only at its ends, saved on narrow paper, is written in
+// pieces: those between the ends have no chords and are written with no
+// chord line over them. Read by another program (our marks lost) the file
+// holds no empty line; read by us it gives back each pair as it was, every
+// chord on the same character.
+TEST(ChordPairPages, PiecesWithoutChordsAreSavedWithoutAChordLineAndJoinBack) {
+    auto ini = shippedSettings();
+    const QStringList song{
+        "[Am]Out beyond the breakwater the fishing fleet was riding on the swell and waiting for the turning "
+        "of the water and the wind to carry them back home again before the dark came down upon the [E7]bay",
+        "[F]And I stood at the corner and watched them coming one by one around the point [C]with all "
+        "their sails like candles burning in the last of the light as the evening fell on the [G]water",
+    };
+    RichDoc fresh;
+    buildSheet(fresh, *ini, song);
+    RtfPage narrow = a4();
+    narrow.paperMm = QSizeF(110, 297);
+    narrow.margins = {10, 15, 10, 15};
+    const QByteArray rtf = RtfWriter::toRtf(fresh, narrow);
+    auto texts = [](const RichDoc &doc) {
+        QStringList out;
+        for (QTextBlock b = doc.document()->begin(); b.isValid(); b = b.next())
+            out << b.text();
+        return out;
+    };
+    RichDoc theirs;
+    RtfReader::load(theirs, QString::fromLatin1(rtf).remove(QRegularExpression("\\{\\\\\\*\\\\tavrel[a-z]*\\}")).toLatin1());
+    const QStringList pieces = texts(theirs);
+    EXPECT_GE(pieces.size(), 10) << "the pairs were not cut: " << pieces.join(" | ").toStdString();
+    for (const QString &piece : pieces)
+        EXPECT_FALSE(piece.trimmed().isEmpty()) << pieces.join(" | ").toStdString();
+    RichDoc ours;
+    RtfReader::load(ours, rtf);
+    EXPECT_EQ(texts(ours), texts(fresh));
+}
+
 // LibreOffice, given our file of a long song, keeps every pair on one page
 // (a 300-line song), and chords over their syllables in a line wider than
 // the page; a sheet that went through LibreOffice and back prints its pairs

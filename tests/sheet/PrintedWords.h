@@ -129,6 +129,9 @@ struct PrintedSong {
     int wordsKept = 0;      // found whole, in order, inside the print area
     int chords = 0;         // chords that stand over a syllable
     int chordsInPlace = 0;  // found over it, within one character
+    // Lines of lyrics without chords, between lyrics with chords of the
+    // same song line, under an empty line: the chord line a cut left them.
+    int emptyChordLines = 0;
     QStringList faults;     // the first few things that went wrong
 
     void fault(const QString &what) {
@@ -140,6 +143,7 @@ struct PrintedSong {
         wordsKept += o.wordsKept;
         chords += o.chords;
         chordsInPlace += o.chordsInPlace;
+        emptyChordLines += o.emptyChordLines;
         for (const QString &f : o.faults)
             fault(f);
         return *this;
@@ -150,6 +154,29 @@ inline bool chordName(const QString &token) {
     static const QRegularExpression chord(
         QStringLiteral("^[A-G](#|b)?(m|maj|min|dim|aug|sus|add|\\d|\\+|-)*(/[A-G](#|b)?)?$"));
     return chord.match(token).hasMatch();
+}
+
+// Lines with nothing printed on them, between printed lines of a page or
+// column: in a song without empty lines, each is an empty chord line over a
+// piece of a pair. Named by the word below each.
+inline QStringList emptyLines(const PdfDoc &pdf, const PrintAreas &areas) {
+    QStringList out;
+    for (int page = 1; page <= pdf.pages(); ++page) {
+        for (int column = 0; column < int(areas.columns.size()); ++column) {
+            std::vector<const PdfWord *> words;
+            double height = 0;
+            for (const PdfWord &w : pdf.words)
+                if (w.page == page && areas.columnOf(w) == column) {
+                    words.push_back(&w);
+                    height = std::max(height, w.yMax - w.yMin);
+                }
+            std::sort(words.begin(), words.end(), [](const PdfWord *a, const PdfWord *b) { return a->yMin < b->yMin; });
+            for (size_t i = 1; i < words.size(); ++i)
+                if (words[i]->yMin - words[i - 1]->yMin > 1.5 * height)
+                    out << QStringLiteral("above \"%1\" (page %2)").arg(words[i]->text).arg(page);
+        }
+    }
+    return out;
 }
 
 // Reads the words of the pages from `firstPage` to `lastPage` as lines, in
@@ -262,6 +289,45 @@ inline PrintedSong checkPrint(const SongText &song, const PdfDoc &pdf, const Pri
             ++out.wordsKept;
         t = next;
     }
+    // A printed line of lyrics under an empty line, when the song line it
+    // belongs to has chords over words before it and after it.
+    std::vector<int> wordOfToken(tokens.size(), -1);
+    for (size_t i = 0; i < found.size(); ++i)
+        for (int k = found[i].first; k >= 0 && k < found[i].second; ++k)
+            wordOfToken[size_t(k)] = int(i);
+    double lineHeight = 0;
+    for (const PdfWord *w : all)
+        lineHeight = std::max(lineHeight, w->yMax - w->yMin);
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const int lineNo = tokens[k].second;
+        if (wordOfToken[k] < 0 || (k > 0 && tokens[k - 1].second == lineNo))
+            continue;  // not the first word of a printed line
+        const Line &l = lines[size_t(lineNo)];
+        const Line *prev = lineNo > 0 ? &lines[size_t(lineNo - 1)] : nullptr;
+        const double above = prev && prev->page == l.page && prev->column == l.column
+                                 ? prev->top
+                                 : areas.columns[size_t(l.column)].top() - lineHeight;
+        if (l.top - above <= 1.5 * lineHeight)
+            continue;
+        size_t last = k;
+        while (last + 1 < tokens.size() && tokens[last + 1].second == lineNo)
+            ++last;
+        const int first = wordOfToken[k];
+        const int end = wordOfToken[last];
+        const int songLine = song.wordLine[size_t(first)];
+        bool before = false, after = false;
+        for (const SongText::Chord &c : song.chords) {
+            if (c.line != songLine)
+                continue;
+            before |= c.word >= 0 && c.word < first;
+            after |= c.word < 0 || c.word > end;
+        }
+        if (before && after) {
+            ++out.emptyChordLines;
+            out.fault(QStringLiteral("an empty chord line over \"%1\" (page %2)").arg(song.words[first]).arg(l.page));
+        }
+    }
+
     // Chords: on the chord line directly above the syllable's line, within
     // one character of it.
     for (const SongText::Chord &c : song.chords) {

@@ -30,32 +30,6 @@ PrintAreas areasOf(const PdfDoc &pdf, PageRenderer::Columns columns) {
                                        kPrintMargins.bottom);
 }
 
-// Lines of a page or column with nothing printed on them: the songs here
-// have no empty line, so each is an empty chord line over a rest.
-int blankLines(const PdfDoc &pdf, PageRenderer::Columns columns) {
-    const bool two = columns == PageRenderer::Columns::Two;
-    int blanks = 0;
-    for (int page = 1; page <= pdf.pages(); ++page) {
-        for (bool right : {false, true}) {
-            if (right && !two)
-                continue;
-            std::vector<double> tops;
-            double height = 0;
-            for (const PdfWord &w : pdf.onPage(page)) {
-                if (two && (w.xMin > pdf.pageWidth / 2) != right)
-                    continue;
-                tops.push_back(w.yMin);
-                height = std::max(height, w.yMax - w.yMin);
-            }
-            std::sort(tops.begin(), tops.end());
-            for (size_t i = 1; i < tops.size(); ++i)
-                if (tops[i] - tops[i - 1] > 1.5 * height)
-                    ++blanks;
-        }
-    }
-    return blanks;
-}
-
 // Lyric lines that do not start at their column's margin (none of the
 // songs here indents a line): a rest must start where any wrapped line does.
 QStringList indentedLines(const PdfDoc &pdf, const PrintAreas &areas) {
@@ -87,10 +61,11 @@ std::string report(const PrintedSong &r) {
 
 }  // namespace
 
-// Long lines with chords only over their first words, and an everyday line
-// a little wider than a column: printed fresh and from our saved file, in one
-// column and in two, every word is on the paper whole, inside the print area
-// or its column, in order, and every chord over its syllable.
+// Long lines with chords only over their first words or at both ends, and an
+// everyday line a little wider than a column: printed fresh and from our
+// saved file, in one column and in two, every word is on the paper whole,
+// inside the print area or its column, in order, every chord over its
+// syllable, and no piece of a line without chords under an empty chord line.
 TEST(PrintedWords, EveryWordOfALongLineIsPrintedWholeInOrder) {
     const QStringList harbour{
         "[C]Down the [G]harbour road the carts went rolling past the chandlers and the sailmakers and the "
@@ -110,6 +85,14 @@ TEST(PrintedWords, EveryWordOfALongLineIsPrintedWholeInOrder) {
         "[G]I would not trade this little town for anywhere at all",
         "[D]So I walk back home [G]along the river when the evening falls",
     };
+    // Chords at both ends: the pieces between them have none.
+    const QStringList ends{
+        "[Am]Out beyond the breakwater the fishing fleet was riding on the swell and waiting for the turning "
+        "of the water and the wind to carry them back home again before the dark came down upon the "
+        "[E7]bay",
+        "[F]And I stood there at the corner of the shop and watched them coming one by one around the point "
+        "with all their sails like candles burning in the last of the [C]light and the [G]evening",
+    };
     struct Case {
         const char *what;
         const QStringList *song;
@@ -118,6 +101,8 @@ TEST(PrintedWords, EveryWordOfALongLineIsPrintedWholeInOrder) {
     const Case cases[] = {
         {"a long line in one column", &harbour, PageRenderer::Columns::One},
         {"a long line in two columns", &harbour, PageRenderer::Columns::Two},
+        {"long lines with chords at their ends in one column", &ends, PageRenderer::Columns::One},
+        {"long lines with chords at their ends in two columns", &ends, PageRenderer::Columns::Two},
         {"an everyday song in two columns", &morning, PageRenderer::Columns::Two},
         {"an everyday song in one column", &morning, PageRenderer::Columns::One},
     };
@@ -136,7 +121,8 @@ TEST(PrintedWords, EveryWordOfALongLineIsPrintedWholeInOrder) {
             const PrintedSong r = checkPrint(song, pdf, areasOf(pdf, c.columns), lyricFont(), charWidth());
             EXPECT_EQ(r.wordsKept, r.words) << report(r);
             EXPECT_EQ(r.chordsInPlace, r.chords) << report(r);
-            EXPECT_EQ(blankLines(pdf, c.columns), 0) << "a rest under an empty chord line";
+            EXPECT_EQ(emptyLines(pdf, areasOf(pdf, c.columns)).join("; ").toStdString(), "")
+                << "a rest under an empty chord line";
             EXPECT_EQ(indentedLines(pdf, areasOf(pdf, c.columns)).join("; ").toStdString(), "");
         }
     }
@@ -245,4 +231,51 @@ TEST(PrintedWords, ManyChordsAlongALineStayOverTheirSyllables) {
         checkPrint(SongText::of(song), pdf, areasOf(pdf, PageRenderer::Columns::One), lyricFont(), charWidth());
     EXPECT_EQ(r.wordsKept, r.words) << report(r);
     EXPECT_EQ(r.chordsInPlace, r.chords) << report(r);
+}
+
+// Our file gives the chord line of a rest a first-line indent, so its chords
+// stand over their syllables in any word processor; LibreOffice keeps the
+// indent and drops our marks. Reopened, in one column and in two (where the
+// rest is cut again), printed, and saved by us again: every chord stays
+// over its syllable, none is left at the end of a piece over nothing.
+TEST(PrintedWords, AChordLineIndentedInAnotherProgramsFileKeepsItsChordsOverTheirSyllables) {
+    const QStringList song{
+        "[G]j jaqojaril [Gsus4]vumiroqodilepufesukazipenosohorunanosefagumasagokebawuhiwedabetogodalejojemusoke "
+        "vozijifur z hiper [F]getodov siwum nakakuhah [F#m]vubekegaq kakiwip kudakaku kiwapus [F#m]zol begusepa",
+    };
+    RichDoc resaved;
+    RtfReader::loadFile(resaved, TestEnv::fixture("rtf-libreoffice/chord-rest-indent-resaved.rtf"));
+    bool indented = false;
+    for (QTextBlock b = resaved.document()->begin(); b.isValid(); b = b.next())
+        indented |= isChordLine(b) && b.blockFormat().textIndent() > 0;
+    ASSERT_TRUE(indented) << "the file holds no indented chord line";
+    RichDoc ours;
+    RtfReader::load(ours, RtfWriter::toRtf(resaved, a4()));
+    const QString dir = dirFor("indented-chord-line");
+    for (const RichDoc *doc : {&resaved, &ours}) {
+        SCOPED_TRACE(doc == &resaved ? "LibreOffice's file" : "saved again by us");
+        for (PageRenderer::Columns columns : {PageRenderer::Columns::One, PageRenderer::Columns::Two}) {
+            SCOPED_TRACE(columns == PageRenderer::Columns::One ? "one column" : "two columns");
+            const PdfDoc pdf = printed(*doc->document(), dir + "/song.pdf", columns);
+            const PrintedSong r =
+                checkPrint(SongText::of(song), pdf, areasOf(pdf, columns), lyricFont(), charWidth());
+            EXPECT_EQ(r.wordsKept, r.words) << report(r);
+            EXPECT_EQ(r.chordsInPlace, r.chords) << report(r);
+            // Closer than the check above asks: the chord that starts a
+            // rest in two columns starts where its syllable does, to within
+            // half a blank, as everywhere else on the page.
+            const PdfWord *word = nullptr;
+            for (const PdfWord &w : pdf.words)
+                if (w.text == "vubekegaq")
+                    word = &w;
+            ASSERT_NE(word, nullptr);
+            const PdfWord *chord = nullptr;
+            for (const PdfWord &w : pdf.words)
+                if (w.text == "F#m" && w.page == word->page && word->yMin - w.yMin > 0 && word->yMin - w.yMin < 20 &&
+                    (!chord || std::abs(w.xMin - word->xMin) < std::abs(chord->xMin - word->xMin)))
+                    chord = &w;
+            ASSERT_NE(chord, nullptr);
+            EXPECT_LT(std::abs(chord->xMin - word->xMin), 1.5) << chord->xMin << " over " << word->xMin;
+        }
+    }
 }

@@ -1,7 +1,8 @@
 // Generated songs on paper: whatever their lines, every lyric word is printed
-// whole, inside the print area (its column in two columns), in order, and
-// every chord within one character of its syllable, fresh, from our saved
-// file, in a set list and as LibreOffice lays our file out.
+// whole, inside the print area (its column in two columns), in order, every
+// chord within one character of its syllable, and no piece of a pair between
+// chords under an empty chord line: fresh, from our saved file, from the file as a word
+// processor saves it again, in a set list and as LibreOffice lays our file out.
 
 #include "app/AppFixture.h"
 #include "sheet/PairSheets.h"
@@ -17,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -41,9 +43,19 @@ public:
             out << line(Kind(n % kKinds));
         return out;
     }
+    // Songs of the same kinds of line, and lines with chords over their
+    // first and last words only, long enough that the pieces a cut leaves
+    // between them hold no chord.
+    QStringList songWithEnds(int lines) {
+        QStringList out;
+        for (int n = 0; n < lines; ++n)
+            out << line(Kind(n % (kKinds + 1)));
+        return out;
+    }
 
 private:
-    enum class Kind { ChordsAtStart, ChordsAll, NoChords, ChordsAtEnd, LongWord, WiderThanAColumn, Short, ChordsInMiddle };
+    enum class Kind { ChordsAtStart, ChordsAll, NoChords, ChordsAtEnd, LongWord, WiderThanAColumn, Short, ChordsInMiddle,
+                      ChordsAtBothEnds };
     static constexpr int kKinds = 8;
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
@@ -68,7 +80,7 @@ private:
     }
 
     QString line(Kind kind) {
-        const int length = kind == Kind::Short ? pick(10, 40) : pick(60, 400);
+        const int length = kind == Kind::Short ? pick(10, 40) : kind == Kind::ChordsAtBothEnds ? pick(250, 400) : pick(60, 400);
         QStringList words;
         int size = 0;
         while (size < length) {
@@ -97,6 +109,10 @@ private:
             break;
         case Kind::ChordsInMiddle:
             chorded[size_t(n / 2)] = true;
+            break;
+        case Kind::ChordsAtBothEnds:
+            chorded[0] = true;
+            chorded[size_t(n - 1)] = true;
             break;
         default:
             for (int i = 0; i < n; i += pick(2, 5))
@@ -141,19 +157,27 @@ QFont lyricFont(const QString &family) {
     return f;
 }
 
-// LibreOffice lays the files out as PDF files beside them, in one run.
-QStringList libreOfficePdfs(const QStringList &files) {
-    const QString out = QFileInfo(files.front()).absolutePath() + "/lo";
+// LibreOffice converts the files to `format` (PDF: lays them out; RTF:
+// saves them again) into a folder beside them, in one run.
+QStringList libreOffice(const QStringList &files, const QString &format) {
+    const QString out = QFileInfo(files.front()).absolutePath() + "/lo-" + format;
     QDir().mkpath(out);
     QProcess lo;
     lo.start(QStandardPaths::findExecutable("soffice"),
-             QStringList{"--headless", "--convert-to", "pdf", "--outdir", out} + files);
+             QStringList{"--headless", "--convert-to", format, "--outdir", out} + files);
     EXPECT_TRUE(lo.waitForFinished(600000)) << "LibreOffice did not finish";
     EXPECT_EQ(lo.exitCode(), 0) << lo.readAllStandardError().toStdString();
-    QStringList pdfs;
+    QStringList converted;
     for (const QString &file : files)
-        pdfs << out + "/" + QFileInfo(file).completeBaseName() + ".pdf";
-    return pdfs;
+        converted << out + "/" + QFileInfo(file).completeBaseName() + "." + format;
+    return converted;
+}
+
+// What a word processor keeps of our file when it saves it again: the text,
+// its look and the paragraphs' indents, not our marks. A chord line cut off
+// a pair keeps the first-line indent that sets it over its syllables.
+QByteArray withoutOurMarks(const QByteArray &rtf) {
+    return QString::fromLatin1(rtf).remove(QRegularExpression("\\{\\\\\\*\\\\tavrel[a-z]*\\}")).toLatin1();
 }
 
 class PrintedSongsProperty : public test::AppTest, public ::testing::WithParamInterface<const char *> {
@@ -201,18 +225,23 @@ TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChor
     const QString family = GetParam();
     // Five songs from each seed: every fault these prints showed while the
     // cut was mended lies in one of them (the last seed's in the set list).
+    // The songs of the last seed have lines with chords at both ends too.
     constexpr int kSongsPerSeed = 5;
-    const unsigned seeds[] = {20261213, 2, 3, 41};
+    const unsigned seeds[] = {20261213, 2, 3, 41, 7};
+    const unsigned withEnds = 7;
     const sheet::RtfPage a4 = test::a4();
 
     std::map<std::string, test::PrintedSong> figures;
-    auto check = [&](const std::string &mode, const test::SongText &song, const QTextDocument &doc, Columns columns,
-                     const QString &name) {
-        const test::PdfDoc pdf = test::printed(doc, dir + "/" + name + ".pdf", columns);
+    auto checkPdf = [&](const std::string &mode, const test::SongText &song, const test::PdfDoc &pdf, Columns columns,
+                        const QString &name) {
         test::PrintedSong r = test::checkPrint(song, pdf, areasOf(pdf, columns), lyricFont(family), test::charWidth(family));
         for (QString &f : r.faults)
             f = name + ": " + f;
         figures[mode] += r;
+    };
+    auto check = [&](const std::string &mode, const test::SongText &song, const QTextDocument &doc, Columns columns,
+                     const QString &name) {
+        checkPdf(mode, song, test::printed(doc, dir + "/" + name + ".pdf", columns), columns, name);
     };
 
     QStringList paths;
@@ -220,9 +249,10 @@ TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChor
     std::vector<test::SongText> songs;
     std::optional<SongGenerator> generate;
     for (int s = 1; s <= kSongsPerSeed * int(std::size(seeds)); ++s) {
+        const unsigned seed = seeds[(s - 1) / kSongsPerSeed];
         if ((s - 1) % kSongsPerSeed == 0)
-            generate.emplace(seeds[(s - 1) / kSongsPerSeed]);
-        const QStringList lines = generate->song(14);
+            generate.emplace(seed);
+        const QStringList lines = seed == withEnds ? generate->songWithEnds(14) : generate->song(14);
         allLines << lines;
         const test::SongText song = test::SongText::of(lines);
         sheet::RichDoc fresh;
@@ -233,23 +263,30 @@ TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChor
         sheet::RtfWriter::save(fresh, paths.back(), a4);
         sheet::RichDoc reopened;
         sheet::RtfReader::loadFile(reopened, paths.back());
+        sheet::RichDoc resaved;
+        sheet::RtfReader::load(resaved, withoutOurMarks(TestEnv::readFile(paths.back())));
         for (Columns columns : {Columns::One, Columns::Two}) {
             const std::string cols = columns == Columns::One ? "one column" : "two columns";
             check("fresh, " + cols, song, *fresh.document(), columns, name + "-fresh");
             check("reopened RTF, " + cols, song, *reopened.document(), columns, name + "-reopened");
+            check("re-saved without our marks, " + cols, song, *resaved.document(), columns, name + "-resaved");
         }
         songs.push_back(song);
     }
-    // Our files as LibreOffice lays them out.
+    // Our files as LibreOffice lays them out, and as it saves them again
+    // (with the indents of the chord lines cut off pairs), reopened.
     if (test::haveLibreOffice()) {
-        const QStringList pdfs = libreOfficePdfs(paths);
+        const QStringList pdfs = libreOffice(paths, "pdf");
+        const QStringList rtfs = libreOffice(paths, "rtf");
         for (int i = 0; i < pdfs.size(); ++i) {
-            const test::PdfDoc pdf = test::readPdf(pdfs[i]);
-            test::PrintedSong r =
-                test::checkPrint(songs[size_t(i)], pdf, areasOf(pdf, Columns::One), lyricFont(family), test::charWidth(family));
-            for (QString &f : r.faults)
-                f = QFileInfo(pdfs[i]).completeBaseName() + " in LibreOffice: " + f;
-            figures["LibreOffice, one column"] += r;
+            const QString name = QFileInfo(pdfs[i]).completeBaseName();
+            checkPdf("LibreOffice, one column", songs[size_t(i)], test::readPdf(pdfs[i]), Columns::One,
+                     name + " in LibreOffice");
+            sheet::RichDoc resaved;
+            sheet::RtfReader::loadFile(resaved, rtfs[i]);
+            for (Columns columns : {Columns::One, Columns::Two})
+                check(columns == Columns::One ? "LibreOffice re-saved, one column" : "LibreOffice re-saved, two columns",
+                      songs[size_t(i)], *resaved.document(), columns, name + "-libreoffice");
         }
     }
     // All the sheets in one set list, each on pages of its own.
@@ -268,6 +305,7 @@ TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChor
         EXPECT_GT(r.chords, 0);
         EXPECT_EQ(r.wordsKept, r.words) << r.faults.join("\n").toStdString();
         EXPECT_EQ(r.chordsInPlace, r.chords) << r.faults.join("\n").toStdString();
+        EXPECT_EQ(r.emptyChordLines, 0) << r.faults.join("\n").toStdString();
     }
 }
 
