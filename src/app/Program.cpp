@@ -157,6 +157,9 @@ void Program::repairSettings(const QString &settingsPath) {
                                      .arg(settingsPath, r.keptCopy),
                                  platform::MsgType::Warning, platform::mbOK);
         break;
+    case SettingsRepair::Outcome::Unreadable:
+        useSessionSettings(settingsPath, r.failure);
+        break;
     case SettingsRepair::Outcome::Failed:
         m_dialogs.messageCentred(QStringLiteral("The settings file %1 is empty or damaged, and could not be "
                                                 "replaced by the default settings: %2.")
@@ -166,17 +169,44 @@ void Program::repairSettings(const QString &settingsPath) {
     }
 }
 
+void Program::useSessionSettings(const QString &settingsPath, const QString &cause) {
+    // Run as a first start would, on the shipped settings, and keep the
+    // user's file as it is: every write of the run reaches the copy, so
+    // nothing fails and nothing more needs saying. The chord databases,
+    // styles and colours are still the user's own, and are kept.
+    auto session = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrel-session-XXXXXX"));
+    QString text = QStringLiteral("Tavrel cannot read its settings file %1: %2.").arg(settingsPath, cause);
+    const QString copy = session->path() + QStringLiteral("/Settings.ini");
+    if (session->isValid() && QFile::copy(shippedRoot() + QStringLiteral("/Settings.ini"), copy) &&
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        m_sessionSettings = std::move(session);
+        text += QStringLiteral("\n\nThis time it runs with its built-in settings. Changes to the settings and the "
+                               "places of the windows will not be kept when Tavrel closes.");
+    } else {
+        text += QStringLiteral("\n\nNo settings can be read or kept.");
+    }
+    std::fprintf(stderr, "tavrel: %s\n", qPrintable(text));
+    m_dialogs.messageCentred(text, platform::MsgType::Warning, platform::mbOK);
+}
+
 QString Program::dataFolder() const { return m_sessionData ? m_sessionData->path() + QLatin1Char('/') : QString(); }
+
+QString Program::settingsFile() const {
+    return m_sessionSettings ? m_sessionSettings->path() + QStringLiteral("/Settings.ini") : QString();
+}
 
 void Program::guard(const char *what, const std::function<void()> &body) {
     platform::runCommand(m_dialogs, nullptr, body);
     (void)what;
 }
 
-std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, const QString &dataFolder) {
+std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, const QString &dataFolder,
+                                                   const QString &settingsFile) {
     auto main = std::make_unique<MainWindow>(dialogs);
     if (!dataFolder.isEmpty())
         main->settingsStore().useDataFolder(dataFolder);
+    if (!settingsFile.isEmpty())
+        main->settingsStore().useSettingsFile(settingsFile);
     MainWindow::PartMakers make;
     make.songs = wireSongs;
     make.process = wireProcess;
@@ -194,7 +224,7 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, 
 }
 
 void Program::createWindows() {
-    guard("Main", [&] { m_main = makeMainWindow(m_dialogs, dataFolder()).release(); });
+    guard("Main", [&] { m_main = makeMainWindow(m_dialogs, dataFolder(), settingsFile()).release(); });
     if (!m_main)
         return;
     MainWindow &main = *m_main;

@@ -78,11 +78,16 @@ public:
 
     // A main window with its command parts made and its settings restored;
     // its data in `dataFolder` when given, else in the user's data folder.
+    // Its settings in `settingsFile` when given, else in the data folder's.
     static std::unique_ptr<MainWindow> makeMainWindow(platform::Dialogs &dialogs,
-                                                      const QString &dataFolder = QString());
+                                                      const QString &dataFolder = QString(),
+                                                      const QString &settingsFile = QString());
     // Where this run keeps its data when the user's data folder cannot be
     // used (a copy of the shipped data for the run), else empty.
     QString dataFolder() const;
+    // Where this run keeps its settings when the user's settings file cannot
+    // be read (a copy of the shipped settings for the run), else empty.
+    QString settingsFile() const;
 
     // The windows, or null when not made (or already gone).
     MainWindow *mainWindow() const { return m_main; }
@@ -142,10 +147,14 @@ private:
     // An empty or damaged settings file kept aside and replaced, one with
     // missing keys completed; the first said in a message.
     void repairSettings(const QString &settingsPath);
+    // The user's settings file cannot be read: says why, once, and runs on a
+    // copy of the shipped settings that ends with the run.
+    void useSessionSettings(const QString &settingsPath, const QString &cause);
 
     platform::Dialogs &m_dialogs;
     bool m_shutDown = false;
     std::unique_ptr<QTemporaryDir> m_sessionData;
+    std::unique_ptr<QTemporaryDir> m_sessionSettings;
     // Shared by Process and the settings dialog's order list.
     sheet::PageOrder m_pageOrder;
 

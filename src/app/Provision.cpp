@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavrel::app {
@@ -38,6 +42,33 @@ bool canWriteIn(const QString &folder) {
 QString notAFolder(const QFileInfo &info) {
     return info.isFile() ? QStringLiteral("%1 is a file, not a folder").arg(info.filePath())
                          : QStringLiteral("%1 is not a folder").arg(info.filePath());
+}
+
+// Why a settings file that is there cannot be read, in words; empty when it can.
+QString unreadableCause(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a folder, not a file");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is not an ordinary file");
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    const int error = errno;
+    if (error == EACCES || error == EPERM) {
+        if (st.st_uid != ::geteuid()) {
+            const QString owner = QFileInfo(path).owner();
+            return QStringLiteral("it belongs to the user %1, and its permissions do not let others read it")
+                .arg(owner.isEmpty() ? QString::number(st.st_uid) : owner);
+        }
+        return QStringLiteral("its permissions do not let it be read");
+    }
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QByteArray readAll(const QString &path) {
@@ -130,11 +161,16 @@ QString dataFolderProblem(const QString &dataFolder) {
 
 SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString &settingsPath, const QDateTime &now) {
     SettingsRepair r;
-    if (!QFileInfo(settingsPath).isFile())
+    const QFileInfo info(settingsPath);
+    if (!info.exists())
         return r;
     platform::IniFile user(settingsPath);
-    if (!user.readable())
+    if (!info.isFile() || !user.readable()) {
+        r.failure = unreadableCause(settingsPath);
+        if (!r.failure.isEmpty())
+            r.outcome = SettingsRepair::Outcome::Unreadable;
         return r;
+    }
     const platform::IniFile shipped(shippedSettings);
     const QStringList sections = shipped.readSections();
     bool damaged = false;
