@@ -4,14 +4,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include "platform/Error.h"
 #include "platform/IniFile.h"
 #include "platform/LineFile.h"
+#include "platform/TextCodec.h"
 #include "settings/SettingKeys.h"
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include <cerrno>
 #include <cstring>
@@ -159,37 +162,99 @@ QString dataFolderProblem(const QString &dataFolder) {
     return {};
 }
 
+namespace {
+
+// A file that holds a section, and no bytes that text never holds, is
+// settings, however short or garbled its lines; any other (empty, blank,
+// binary, notes without a section) is not.
+bool readsAsSettings(const QByteArray &bytes, const platform::IniFile &file) {
+    const QString text = platform::decodeText(bytes);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7f)
+            return false;
+    }
+    return !file.readSections().isEmpty();
+}
+
+bool isNumberedSection(const QString &section) {
+    return std::any_of(std::begin(settings::keys::numberedSections), std::end(settings::keys::numberedSections),
+                       [&](QLatin1StringView numbered) { return section.compare(numbered, Qt::CaseInsensitive) == 0; });
+}
+
+// What the user's file lacks of the shipped one, as "[Section] Key", written
+// into `user` (in memory while a batch is open).
+QStringList addMissing(const platform::IniFile &shipped, platform::IniFile &user) {
+    QStringList added;
+    for (const QString &section : shipped.readSections()) {
+        // A numbered list (the element order) is whole or not at all: one
+        // that is there is the user's, and the settings dialog completes it.
+        if (isNumberedSection(section) && user.sectionExists(section))
+            continue;
+        for (const QString &key : shipped.readSection(section)) {
+            if (user.valueExists(section, key))
+                continue;
+            user.writeString(section, key, shipped.readString(section, key, QString()));
+            added.append(QStringLiteral("[%1] %2").arg(section, key));
+        }
+    }
+    return added;
+}
+
+}  // namespace
+
 SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString &settingsPath, const QDateTime &now) {
     SettingsRepair r;
     const QFileInfo info(settingsPath);
     if (!info.exists())
         return r;
-    platform::IniFile user(settingsPath);
-    if (!info.isFile() || !user.readable()) {
-        r.failure = unreadableCause(settingsPath);
-        if (!r.failure.isEmpty())
-            r.outcome = SettingsRepair::Outcome::Unreadable;
-        return r;
-    }
     const platform::IniFile shipped(shippedSettings);
-    const QStringList sections = shipped.readSections();
-    bool damaged = false;
-    for (const QString &section : sections)
-        damaged = damaged || !user.sectionExists(section);
-    if (damaged) {
-        const QString kept = keptCopyName(settingsPath, now);
-        // The copy never replaces a file; the shipped one replaces the
-        // damaged one whole, or the damaged one stays.
-        if (!QFile::copy(settingsPath, kept)) {
-            // Another copy of the program starting at the same moment may
-            // have mended it already.
-            bool whole = true;
-            for (const QString &section : sections)
-                whole = whole && user.sectionExists(section);
-            if (whole)
+    for (int round = 0; round < 2; ++round) {
+        // The second round runs with the file locked against a second copy
+        // of the program mending it at the same moment, and looks again.
+        std::unique_ptr<QLockFile> lock;
+        if (round == 1) {
+            lock = std::make_unique<QLockFile>(settingsPath + QStringLiteral(".lock"));
+            lock->setStaleLockTime(30000);
+            // Without the lock (a folder that takes no new files) the repair
+            // is tried all the same.
+            lock->tryLock(10000);
+        }
+        platform::IniFile user(settingsPath);
+        if (!info.isFile() || !user.readable()) {
+            r.failure = unreadableCause(settingsPath);
+            if (!r.failure.isEmpty())
+                r.outcome = SettingsRepair::Outcome::Unreadable;
+            return r;
+        }
+        const QByteArray bytes = readAll(settingsPath);
+        if (readsAsSettings(bytes, user)) {
+            platform::IniBatch batch(user);
+            const QStringList added = addMissing(shipped, user);
+            if (added.isEmpty())
                 return r;
+            if (round == 0)
+                continue;
+            try {
+                batch.commit();
+            } catch (const Error &e) {
+                // A file the user keeps read-only: its missing keys read as before.
+                r.failure = e.message();
+                return r;
+            }
+            r.outcome = SettingsRepair::Outcome::Mended;
+            r.added = added;
+            return r;
+        }
+        if (round == 0)
+            continue;
+        // Kept beside itself, byte for byte; the shipped file then replaces
+        // it whole, or the damaged one stays.
+        const QString kept = keptCopyName(settingsPath, now);
+        const QString keepFailure = platform::LineFile::tryWriteWhole(kept, bytes);
+        if (!keepFailure.isEmpty()) {
             r.outcome = SettingsRepair::Outcome::Failed;
-            r.failure = QStringLiteral("a copy could not be kept as %1").arg(kept);
+            r.failure = QStringLiteral("a copy could not be kept as %1 (%2)").arg(kept, keepFailure);
             return r;
         }
         const QString failure = platform::LineFile::tryWriteWhole(settingsPath, readAll(shippedSettings));
@@ -203,33 +268,6 @@ SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString 
         r.keptCopy = kept;
         return r;
     }
-    platform::IniBatch batch(user);
-    for (const QString &section : sections) {
-        // A numbered list (the element order) is whole or not at all.
-        const auto isSection = [&](QLatin1StringView numbered) {
-            return section.compare(numbered, Qt::CaseInsensitive) == 0;
-        };
-        if (std::any_of(std::begin(settings::keys::numberedSections), std::end(settings::keys::numberedSections),
-                        isSection))
-            continue;
-        for (const QString &key : shipped.readSection(section)) {
-            if (user.valueExists(section, key))
-                continue;
-            user.writeString(section, key, shipped.readString(section, key, QString()));
-            r.added.append(QStringLiteral("[%1] %2").arg(section, key));
-        }
-    }
-    if (r.added.isEmpty())
-        return r;
-    try {
-        batch.commit();
-    } catch (const Error &e) {
-        // A file the user keeps read-only: its missing keys read as before.
-        r.added.clear();
-        r.failure = e.message();
-        return r;
-    }
-    r.outcome = SettingsRepair::Outcome::Mended;
     return r;
 }
 
