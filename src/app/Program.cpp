@@ -30,6 +30,7 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/TerminationSignals.h"
 #include "app/common/SettingsBinding.h"
 
 #include <QDebug>
@@ -37,6 +38,7 @@
 #include <QFileInfo>
 #include <QComboBox>
 #include <QPointer>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <type_traits>
@@ -448,6 +450,52 @@ template <class T> void destroy(T *&window) {
     window = nullptr;
 }
 }  // namespace
+
+namespace {
+// Qt answers the application's Quit (a session's end, a platform's request)
+// by closing every window in no set order, each closing storing as it goes.
+class DesktopQuit : public QObject {
+public:
+    DesktopQuit(QObject *parent, std::function<void()> end) : QObject(parent), m_end(std::move(end)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            m_end();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_end;
+};
+}  // namespace
+
+void Program::joinDesktop(QGuiApplication &app) {
+    if (!m_main)
+        return;
+    app.installEventFilter(new DesktopQuit(m_main, [this] { endForDesktop(); }));
+    auto *signals = new platform::TerminationSignals(m_main);
+    QObject::connect(signals, &platform::TerminationSignals::received, m_main, [this](int) { endForDesktop(); });
+#ifndef QT_NO_SESSIONMANAGER
+    // Logging out may end the program without another word.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, m_main, [this](QSessionManager &manager) {
+        // Unsaved work is asked about when the session lets us; a Cancel
+        // calls the logout off rather than losing the song.
+        const bool mayAsk = manager.allowsInteraction();
+        const bool keepGoing = storeForSessionEnd(mayAsk);
+        if (mayAsk)
+            manager.release();
+        if (!keepGoing)
+            manager.cancel();
+    });
+#endif
+}
+
+void Program::endForDesktop() {
+    if (m_main && !m_main->hasClosed())
+        m_main->writeOnClose();
+    QCoreApplication::exit(0);
+}
 
 bool Program::storeForSessionEnd(bool mayAsk) {
     if (!m_main || m_shutDown)

@@ -70,6 +70,16 @@ public:
     void showMain();
     // Writes of the program's end and the windows' destruction.
     void shutdown();
+    // The desktop's ways of ending the program: a logout (the session
+    // manager asks the program to save, then ends it through Qt's Quit),
+    // a shutdown or a closed session (SIGTERM, SIGHUP). Each keeps what
+    // File > Exit keeps, in one write, and nothing is asked at the end.
+    void joinDesktop(QGuiApplication &app);
+    // The desktop ends the program: the closing writes, unless a close has
+    // made them already, then the event loop ends. No window is closed
+    // (closing them one by one would store each as it goes) and nothing is
+    // asked: an unsaved song is never written without the user.
+    void endForDesktop();
     // The session is ending: what closing the main window stores is stored
     // now, as the program may not be asked again. When the session lets it
     // ask, unsaved work gets the close box's questions first; false when the

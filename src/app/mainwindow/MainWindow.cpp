@@ -909,6 +909,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         return;
     }
     writeOnClose();
+    m_hasClosed = true;
     event->accept();
     Q_EMIT closed();
 }
