@@ -732,9 +732,9 @@ bool MainWindow::songTakesPaletteText() const {
 }
 
 void MainWindow::reportWriteFailure(const QString &text) {
-    if (m_writeFailureReported)
+    // Told once a run, with the places the tool windows could not store.
+    if (!m_settingsStore->firstPlaceFailure())
         return;
-    m_writeFailureReported = true;
     try {
         m_dialogs.messageAt(text, platform::MsgType::Error, platform::mbOK, m_dialogPos);
     } catch (...) {

@@ -263,7 +263,6 @@ private:
     bool m_closingWritten = false;
     bool m_hasClosed = false;
     bool m_messagesAwaitFrame = false;
-    bool m_writeFailureReported = false;
     Windows m_windows;
     QPoint m_dialogPos;
     QString m_styleName;
