@@ -7,6 +7,7 @@
 #include "support/MainWindowWidgets.h"
 
 #include "app/Program.h"
+#include "app/print/PrintPreviewWindow.h"
 #include "app/Provision.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "platform/IniFile.h"
@@ -200,6 +201,44 @@ TEST_F(DamagedSettingsStartTest, SettingsCutShortOrMissingSectionsGainTheDefault
         app::Program(dialogs).provision();
         EXPECT_EQ(settingsBytes(), mended);
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+    }
+}
+
+// A size cut short in the file (a full disk left "Height=7") is no size the
+// user chose: no window can be made that small. The window opens at its own
+// size there, as one stored off the screen opens on it, not as a strip.
+TEST_F(DamagedSettingsStartTest, ASizeCutTooSmallOpensTheWindowAtItsOwnSize) {
+    const QByteArray shipped = shippedSettings();
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QSize main, preview;
+    } cases[] = {
+        {"the print preview's height", shipped.left(shipped.size() - 3), {1062, 645}, {900, 700}},
+        {"the print preview's width",
+         QByteArray(shipped).replace("[PrintPreview]\r\nLeft=100\r\nTop=60\r\nWidth=900",
+                                     "[PrintPreview]\r\nLeft=100\r\nTop=60\r\nWidth=9"),
+         {1062, 645}, {900, 700}},
+        {"the main window's height", QByteArray(shipped).replace("Height=645\r\n", "Height=6\r\n"), {1062, 645},
+         {900, 700}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.bytes, shipped);
+        writeSettings(c.bytes);
+        dialogs.messages.clear();
+        app::Program program(dialogs);
+        start(program);
+        EXPECT_EQ(program.mainWindow()->size(), c.main);
+        processedPage(program);
+        widgetsOf(*program.mainWindow()).printPreviewButton->click();
+        settle();
+        ASSERT_NE(program.printPreview(), nullptr);
+        EXPECT_TRUE(program.printPreview()->isVisible());
+        EXPECT_EQ(program.printPreview()->size(), c.preview);
+        EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+        program.printPreview()->close();
+        program.shutdown();
     }
 }
 
