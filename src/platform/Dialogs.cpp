@@ -68,6 +68,10 @@ public:
             centre();
             if (handle)
                 handle->installEventFilter(this);
+        } else if (watched == m_dialog && event->type() == QEvent::Resize && m_dialog->isVisible()) {
+            // A message box settles its width as it shows, after the show
+            // event: centred as it finally stands.
+            centre();
         } else if (watched == handle && handle && event->type() == QEvent::Expose && !m_framed) {
             m_framed = !handle->frameMargins().isNull();
             centre();
@@ -157,6 +161,7 @@ ModalResult QtDialogs::message(const MessageRequest &r) {
         QScreen *screen = box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
         if (screen)
             box.move(screen->availableGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
+        new CentredOnScreen(&box);
     }
     const int res = box.exec();
     for (const Map &m : map)
