@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <vector>
 #include <memory>
 
 #include <cerrno>
@@ -201,13 +204,109 @@ QStringList addMissing(const platform::IniFile &shipped, platform::IniFile &user
     return added;
 }
 
+// Every start looks at the settings file, and nearly always finds it whole:
+// that answer is had from its bytes in one pass, with no text decoded and
+// nothing indexed. Names are compared as the file object compares them (the
+// first section of a name counts, letter case aside); a file this pass is
+// not sure of (binary bytes, a byte-order mark, a name beyond ASCII, a
+// missing key) goes the whole way.
+
+QByteArray asciiLower(QByteArrayView name) {
+    QByteArray out(name.data(), name.size());
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return out;
+}
+
+// A key by its section, both lower-cased, as views into one buffer.
+struct KeyName {
+    QByteArrayView section;
+    QByteArrayView key;
+    friend bool operator<(const KeyName &a, const KeyName &b) {
+        const int s = a.section.compare(b.section);
+        return s != 0 ? s < 0 : a.key.compare(b.key) < 0;
+    }
+    friend bool operator==(const KeyName &a, const KeyName &b) { return a.section == b.section && a.key == b.key; }
+};
+
+// Every key of the file, in sorted order: a key of a section that is not
+// the first of its name is left out, as reads never see it. False for bytes
+// that text never holds.
+bool keyNames(const QByteArray &lowered, std::vector<KeyName> *out) {
+    std::vector<QByteArrayView> sections;
+    QByteArrayView section;
+    bool firstOfItsName = false;
+    const char *p = lowered.constData();
+    const char *const end = p + lowered.size();
+    while (p < end) {
+        const char *eol = p;
+        while (eol < end && *eol != '\r' && *eol != '\n') {
+            const unsigned char c = static_cast<unsigned char>(*eol);
+            if ((c < 0x20 && c != '\t') || c == 0x7f)
+                return false;
+            ++eol;
+        }
+        const QByteArrayView line = QByteArrayView(p, eol - p).trimmed();
+        p = eol < end && *eol == '\r' && eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
+        if (line.isEmpty() || line.front() == ';' || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            const qsizetype close = line.indexOf(']');
+            if (close < 0)
+                continue;
+            section = line.sliced(1, close - 1).trimmed();
+            firstOfItsName = std::find(sections.cbegin(), sections.cend(), section) == sections.cend();
+            sections.push_back(section);
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq >= 0 && firstOfItsName)
+            out->push_back({section, line.first(eq).trimmed()});
+    }
+    std::sort(out->begin(), out->end());
+    return true;
+}
+
+// The shipped file's keys, sorted; read once (two copies of the start may
+// ask at the same moment).
+const std::vector<KeyName> &shippedKeys(const QString &shippedSettings) {
+    struct Read {
+        QByteArray lowered;
+        std::vector<KeyName> keys;
+    };
+    static std::mutex guard;
+    static std::map<QString, Read> read;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = read.find(shippedSettings);
+    if (it == read.end()) {
+        it = read.emplace(shippedSettings, Read{asciiLower(readAll(shippedSettings)), {}}).first;
+        keyNames(it->second.lowered, &it->second.keys);
+    }
+    return it->second.keys;
+}
+
+bool plainlyWhole(const QByteArray &bytes, const std::vector<KeyName> &wanted) {
+    const QByteArray lowered = asciiLower(bytes);
+    std::vector<KeyName> present;
+    present.reserve(wanted.size() + 16);
+    if (!keyNames(lowered, &present))
+        return false;
+    return std::includes(present.cbegin(), present.cend(), wanted.cbegin(), wanted.cend());
+}
+
 }  // namespace
 
 SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString &settingsPath, const QDateTime &now) {
     SettingsRepair r;
+    {
+        QFile file(settingsPath);
+        if (!file.exists())
+            return r;
+        if (file.open(QIODevice::ReadOnly) && plainlyWhole(file.readAll(), shippedKeys(shippedSettings)))
+            return r;
+    }
     const QFileInfo info(settingsPath);
-    if (!info.exists())
-        return r;
     const platform::IniFile shipped(shippedSettings);
     for (int round = 0; round < 2; ++round) {
         // The second round runs with the file locked against a second copy

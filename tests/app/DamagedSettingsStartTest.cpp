@@ -285,3 +285,45 @@ TEST_F(DamagedSettingsStartTest, MissingKeysAreAddedAndEveryUserLineKeptByteForB
 }
 
 }  // namespace
+
+namespace {
+
+// Start-up decides from the file's bytes whether it is whole; the names count
+// as every read counts them.
+TEST_F(DamagedSettingsStartTest, KeysCountAsReadsSeeThem) {
+    const QByteArray shipped = shippedSettings();
+    QByteArray otherCase = shipped;
+    otherCase.replace("[Editor]\r\nFontSize=", "[EDITOR]\r\n  fontsize =");
+    QByteArray repeated = shipped;
+    // A key found only in a second section of a name is not read.
+    repeated.replace("[Editor]\r\nFontSize=10\r\n", "[Editor]\r\n");
+    repeated += "[Editor]\r\nFontSize=12\r\n";
+    QByteArray foreignValue = shipped;
+    foreignValue.replace("[SEOpen]\r\nOpenDir=Default", "[SEOpen]\r\nOpenDir=/home/Zo\xc3\xab/Songs");
+    ASSERT_NE(foreignValue, shipped);
+    using Outcome = app::SettingsRepair::Outcome;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        Outcome outcome;
+    } cases[] = {
+        {"names in another letter case, spaced", otherCase, Outcome::Sound},
+        {"a byte-order mark", "\xef\xbb\xbf" + shipped, Outcome::Sound},
+        {"a value beyond ASCII", foreignValue, Outcome::Sound},
+        {"a key only in a second section of its name", repeated, Outcome::Mended},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSettings(c.bytes);
+        const app::SettingsRepair r =
+            app::repairSettingsFile(app::shippedRoot() + "/Settings.ini", settingsPath(), QDateTime::currentDateTime());
+        EXPECT_EQ(r.outcome, c.outcome) << r.added.join(", ").toStdString();
+        if (c.outcome == Outcome::Sound)
+            EXPECT_EQ(settingsBytes(), c.bytes);
+        else
+            EXPECT_EQ(r.added, QStringList{"[Editor] FontSize"});
+        EXPECT_EQ(platform::IniFile(settingsPath()).readString("Editor", "FontSize", "-"), "10");
+    }
+}
+
+}  // namespace
