@@ -453,7 +453,8 @@ template <class T> void destroy(T *&window) {
 
 namespace {
 // Qt answers the application's Quit (a session's end, a platform's request)
-// by closing every window in no set order, each closing storing as it goes.
+// by closing every window in no set order, each closing storing as it goes:
+// the program takes the Quit and ends in its own order instead.
 class DesktopQuit : public QObject {
 public:
     DesktopQuit(QObject *parent, std::function<void()> end) : QObject(parent), m_end(std::move(end)) {}
