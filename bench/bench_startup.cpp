@@ -177,6 +177,22 @@ void BM_InProcess_TavrelStartup(benchmark::State &state) {
         state.SkipWithError(qPrintable(dialogs.messages.front().text));
 }
 
+// The start's checks of the data folder and the settings file alone, over a
+// user's data folder as a first start left it: what every later start pays
+// before the first window is made. A check that says anything is an error.
+void BM_InProcess_DataFolderAndSettingsChecks(benchmark::State &state) {
+    tavrel::platform::ScriptedDialogs dialogs;
+    // The first start, untimed.
+    tavrel::app::Program(dialogs).provision();
+    for (auto _ : state) {
+        tavrel::app::Program program(dialogs);
+        program.provision();
+        benchmark::DoNotOptimize(program.dataFolder());
+    }
+    if (!dialogs.messages.empty())
+        state.SkipWithError(qPrintable(dialogs.messages.front().text));
+}
+
 BENCHMARK(BM_Process_BareMainWindow)->Unit(benchmark::kMillisecond)->Iterations(tavrel::bench::count(10))->Repetitions(tavrel::bench::count(5))
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Process_TavrelStartup)->Unit(benchmark::kMillisecond)->Iterations(tavrel::bench::count(10))->Repetitions(tavrel::bench::count(5))
@@ -187,6 +203,8 @@ BENCHMARK(BM_Process_PlainWidgetsLikeOurs)->Unit(benchmark::kMillisecond)->Itera
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_InProcess_BareMainWindow)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(7))->ReportAggregatesOnly(true);
 BENCHMARK(BM_InProcess_TavrelStartup)->Unit(benchmark::kMillisecond)->Repetitions(tavrel::bench::count(7))->ReportAggregatesOnly(true);
+BENCHMARK(BM_InProcess_DataFolderAndSettingsChecks)->Unit(benchmark::kMicrosecond)->Repetitions(tavrel::bench::count(7))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -30,6 +30,7 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
+#include "platform/TerminationSignals.h"
 #include "app/common/SettingsBinding.h"
 
 #include <QDebug>
@@ -37,6 +38,7 @@
 #include <QFileInfo>
 #include <QComboBox>
 #include <QPointer>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <type_traits>
@@ -157,6 +159,9 @@ void Program::repairSettings(const QString &settingsPath) {
                                      .arg(settingsPath, r.keptCopy),
                                  platform::MsgType::Warning, platform::mbOK);
         break;
+    case SettingsRepair::Outcome::Unreadable:
+        useSessionSettings(settingsPath, r.failure);
+        break;
     case SettingsRepair::Outcome::Failed:
         m_dialogs.messageCentred(QStringLiteral("The settings file %1 is empty or damaged, and could not be "
                                                 "replaced by the default settings: %2.")
@@ -166,17 +171,44 @@ void Program::repairSettings(const QString &settingsPath) {
     }
 }
 
+void Program::useSessionSettings(const QString &settingsPath, const QString &cause) {
+    // Run as a first start would, on the shipped settings, and keep the
+    // user's file as it is: every write of the run reaches the copy, so
+    // nothing fails and nothing more needs saying. The chord databases,
+    // styles and colours are still the user's own, and are kept.
+    auto session = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavrel-session-XXXXXX"));
+    QString text = QStringLiteral("Tavrel cannot read its settings file %1: %2.").arg(settingsPath, cause);
+    const QString copy = session->path() + QStringLiteral("/Settings.ini");
+    if (session->isValid() && QFile::copy(shippedRoot() + QStringLiteral("/Settings.ini"), copy) &&
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        m_sessionSettings = std::move(session);
+        text += QStringLiteral("\n\nThis time it runs with its built-in settings. Changes to the settings and the "
+                               "places of the windows will not be kept when Tavrel closes.");
+    } else {
+        text += QStringLiteral("\n\nNo settings can be read or kept.");
+    }
+    std::fprintf(stderr, "tavrel: %s\n", qPrintable(text));
+    m_dialogs.messageCentred(text, platform::MsgType::Warning, platform::mbOK);
+}
+
 QString Program::dataFolder() const { return m_sessionData ? m_sessionData->path() + QLatin1Char('/') : QString(); }
+
+QString Program::settingsFile() const {
+    return m_sessionSettings ? m_sessionSettings->path() + QStringLiteral("/Settings.ini") : QString();
+}
 
 void Program::guard(const char *what, const std::function<void()> &body) {
     platform::runCommand(m_dialogs, nullptr, body);
     (void)what;
 }
 
-std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, const QString &dataFolder) {
+std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, const QString &dataFolder,
+                                                   const QString &settingsFile) {
     auto main = std::make_unique<MainWindow>(dialogs);
     if (!dataFolder.isEmpty())
         main->settingsStore().useDataFolder(dataFolder);
+    if (!settingsFile.isEmpty())
+        main->settingsStore().useSettingsFile(settingsFile);
     MainWindow::PartMakers make;
     make.songs = wireSongs;
     make.process = wireProcess;
@@ -194,7 +226,7 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, 
 }
 
 void Program::createWindows() {
-    guard("Main", [&] { m_main = makeMainWindow(m_dialogs, dataFolder()).release(); });
+    guard("Main", [&] { m_main = makeMainWindow(m_dialogs, dataFolder(), settingsFile()).release(); });
     if (!m_main)
         return;
     MainWindow &main = *m_main;
@@ -418,6 +450,53 @@ template <class T> void destroy(T *&window) {
     window = nullptr;
 }
 }  // namespace
+
+namespace {
+// Qt answers the application's Quit (a session's end, a platform's request)
+// by closing every window in no set order, each closing storing as it goes:
+// the program takes the Quit and ends in its own order instead.
+class DesktopQuit : public QObject {
+public:
+    DesktopQuit(QObject *parent, std::function<void()> end) : QObject(parent), m_end(std::move(end)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            m_end();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_end;
+};
+}  // namespace
+
+void Program::joinDesktop(QGuiApplication &app) {
+    if (!m_main)
+        return;
+    app.installEventFilter(new DesktopQuit(m_main, [this] { endForDesktop(); }));
+    auto *signals = new platform::TerminationSignals(m_main);
+    QObject::connect(signals, &platform::TerminationSignals::received, m_main, [this](int) { endForDesktop(); });
+#ifndef QT_NO_SESSIONMANAGER
+    // Logging out may end the program without another word.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, m_main, [this](QSessionManager &manager) {
+        // Unsaved work is asked about when the session lets us; a Cancel
+        // calls the logout off rather than losing the song.
+        const bool mayAsk = manager.allowsInteraction();
+        const bool keepGoing = storeForSessionEnd(mayAsk);
+        if (mayAsk)
+            manager.release();
+        if (!keepGoing)
+            manager.cancel();
+    });
+#endif
+}
+
+void Program::endForDesktop() {
+    if (m_main && !m_main->hasClosed())
+        m_main->writeOnClose();
+    QCoreApplication::exit(0);
+}
 
 bool Program::storeForSessionEnd(bool mayAsk) {
     if (!m_main || m_shutDown)

@@ -70,6 +70,16 @@ public:
     void showMain();
     // Writes of the program's end and the windows' destruction.
     void shutdown();
+    // The desktop's ways of ending the program: a logout (the session
+    // manager asks the program to save, then ends it through Qt's Quit),
+    // a shutdown or a closed session (SIGTERM, SIGHUP). Each keeps what
+    // File > Exit keeps, in one write, and nothing is asked at the end.
+    void joinDesktop(QGuiApplication &app);
+    // The desktop ends the program: the closing writes, unless a close has
+    // made them already, then the event loop ends. No window is closed
+    // (closing them one by one would store each as it goes) and nothing is
+    // asked: an unsaved song is never written without the user.
+    void endForDesktop();
     // The session is ending: what closing the main window stores is stored
     // now, as the program may not be asked again. When the session lets it
     // ask, unsaved work gets the close box's questions first; false when the
@@ -78,11 +88,16 @@ public:
 
     // A main window with its command parts made and its settings restored;
     // its data in `dataFolder` when given, else in the user's data folder.
+    // Its settings in `settingsFile` when given, else in the data folder's.
     static std::unique_ptr<MainWindow> makeMainWindow(platform::Dialogs &dialogs,
-                                                      const QString &dataFolder = QString());
+                                                      const QString &dataFolder = QString(),
+                                                      const QString &settingsFile = QString());
     // Where this run keeps its data when the user's data folder cannot be
     // used (a copy of the shipped data for the run), else empty.
     QString dataFolder() const;
+    // Where this run keeps its settings when the user's settings file cannot
+    // be read (a copy of the shipped settings for the run), else empty.
+    QString settingsFile() const;
 
     // The windows, or null when not made (or already gone).
     MainWindow *mainWindow() const { return m_main; }
@@ -142,10 +157,14 @@ private:
     // An empty or damaged settings file kept aside and replaced, one with
     // missing keys completed; the first said in a message.
     void repairSettings(const QString &settingsPath);
+    // The user's settings file cannot be read: says why, once, and runs on a
+    // copy of the shipped settings that ends with the run.
+    void useSessionSettings(const QString &settingsPath, const QString &cause);
 
     platform::Dialogs &m_dialogs;
     bool m_shutDown = false;
     std::unique_ptr<QTemporaryDir> m_sessionData;
+    std::unique_ptr<QTemporaryDir> m_sessionSettings;
     // Shared by Process and the settings dialog's order list.
     sheet::PageOrder m_pageOrder;
 

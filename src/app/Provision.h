@@ -30,6 +30,7 @@ struct SettingsRepair {
         Mended,    // keys it lacked were added with their shipped values
         Replaced,  // damaged: kept as `keptCopy`, the shipped file put in its place
         Failed,    // damaged, and could not be replaced (see `failure`)
+        Unreadable, // there, but cannot be read; `failure` says why
     };
     Outcome outcome = Outcome::Sound;
     QStringList added;  // "[Section] Key" of each key added
@@ -37,13 +38,15 @@ struct SettingsRepair {
     QString failure;
 };
 
-// A settings file that is empty or lacks a section of the shipped one (cut
-// short by a full disk, garbled by a sync tool) is kept beside itself as
+// A settings file that cannot be read as settings at all (empty, blank,
+// binary bytes, no section) is kept beside itself as
 // "Settings.ini.damaged-<date and time>" and the shipped file takes its
-// place. One that has every section but lacks keys gains those keys with
-// their shipped values, every line it had kept byte for byte; the element
-// order is a list and is completed by the settings dialog instead. A file
-// that is missing or cannot be read is left to the steps that handle those.
+// place. One that lacks keys or whole sections (cut short by a full disk)
+// gains them with their shipped values, every line it had kept byte for
+// byte; a numbered list that is there (the element order) is completed by
+// the settings dialog instead. A missing file is left to the step that
+// provides it; one that cannot be read is left as it is, with the cause in
+// words. Two copies of the program starting at once mend the file once.
 SettingsRepair repairSettingsFile(const QString &shippedSettings, const QString &settingsPath, const QDateTime &now);
 
 // Where the shipped files are kept inside the program.

@@ -2,7 +2,6 @@
 #include "platform/Dialogs.h"
 
 #include <QGuiApplication>
-#include <QSessionManager>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -33,20 +32,8 @@ int main(int argc, char **argv) {
         if (!main)
             return 1;
         program.quitWhenMainCloses(app);
-#ifndef QT_NO_SESSIONMANAGER
-        // Logging out may end the program without another word.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
-                         [&program](QSessionManager &manager) {
-                             // Unsaved work is asked about when the session lets us; a
-                             // Cancel calls the logout off rather than losing the song.
-                             const bool mayAsk = manager.allowsInteraction();
-                             const bool keepGoing = program.storeForSessionEnd(mayAsk);
-                             if (mayAsk)
-                                 manager.release();
-                             if (!keepGoing)
-                                 manager.cancel();
-                         });
-#endif
+        // Logging out and shutting down end the program as File > Exit does.
+        program.joinDesktop(app);
         program.showMain();
         if (const char *grab = std::getenv("TAVREL_SCREENSHOT")) {
             // A picture of the first screen, for documentation and checks

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 namespace tavrel::platform {
 
@@ -68,6 +69,10 @@ public:
             centre();
             if (handle)
                 handle->installEventFilter(this);
+        } else if (watched == m_dialog && event->type() == QEvent::Resize && m_dialog->isVisible()) {
+            // A message box settles its width as it shows, after the show
+            // event: centred as it finally stands.
+            centre();
         } else if (watched == handle && handle && event->type() == QEvent::Expose && !m_framed) {
             m_framed = !handle->frameMargins().isNull();
             centre();
@@ -89,7 +94,61 @@ private:
     bool m_framed = false;
 };
 
+// Waits for the window's next exposure with its frame known, then does
+// `then` once; gives up when the window is hidden first (a platform that
+// frames nothing never says).
+class OnExposed : public QObject {
+public:
+    OnExposed(QWidget *window, std::function<void(QWidget *)> then)
+        : QObject(window), m_window(window), m_then(std::move(then)) {
+        window->installEventFilter(this);
+        watchHandle();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window && event->type() == QEvent::Show)
+            watchHandle();
+        else if (watched == m_window && event->type() == QEvent::Hide)
+            deleteLater();
+        else if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed() &&
+                 !m_handle->frameMargins().isNull()) {
+            m_then(m_window);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void watchHandle() {
+        if (QWindow *handle = m_window->windowHandle(); handle && handle != m_handle) {
+            m_handle = handle;
+            handle->installEventFilter(this);
+        }
+    }
+
+    QWidget *m_window;
+    QWindow *m_handle = nullptr;
+    std::function<void(QWidget *)> m_then;
+};
+
 }  // namespace
+
+void activateWhenShown(QWidget *window) {
+    new OnExposed(window, [](QWidget *w) {
+        w->raise();
+        w->activateWindow();
+    });
+}
+
+void showFrameAt(QWidget *dialog, const QPoint &topLeft) {
+    dialog->move(topLeft);
+    if (!dialog->windowHandle() || dialog->windowHandle()->frameMargins().isNull())
+        new OnExposed(dialog, [topLeft](QWidget *d) {
+            if (d->frameGeometry().topLeft() != topLeft)
+                d->move(topLeft);
+        });
+    dialog->show();
+}
 
 QWidget *QtDialogs::askingWindow(QWidget *given) {
     if (given)
@@ -157,6 +216,7 @@ ModalResult QtDialogs::message(const MessageRequest &r) {
         QScreen *screen = box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
         if (screen)
             box.move(screen->availableGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
+        new CentredOnScreen(&box);
     }
     const int res = box.exec();
     for (const Map &m : map)

@@ -151,6 +151,15 @@ QString displayText(const QString &text);
 // its top-left corner.
 QPoint thirdOf(const QWidget *window);
 
+// The window is made the active one again once it is on the screen (its
+// first exposure after this call): a window shown right after a modal box
+// closed would otherwise lose the focus to the window the box belonged to.
+void activateWhenShown(QWidget *window);
+
+// Shows a dialog with its frame's top-left at `topLeft`: now, and again once
+// the window manager has framed it, whose frame is not known before.
+void showFrameAt(QWidget *dialog, const QPoint &topLeft);
+
 // A title bar with only a close box: no minimise or maximise buttons. The
 // window keeps its kind (dialog, tool window) and staying on top.
 void keepOnlyCloseBox(QWidget *window);

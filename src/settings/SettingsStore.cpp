@@ -37,7 +37,9 @@ QString SettingsStore::documentsFolder() const {
 
 QString SettingsStore::guitarFolder() const { return appDataFolder() + QStringLiteral("6str"); }
 QString SettingsStore::ukuleleFolder() const { return appDataFolder() + QStringLiteral("4str"); }
-QString SettingsStore::settingsFilePath() const { return appDataFolder() + m_settingsFileName; }
+QString SettingsStore::settingsFilePath() const {
+    return m_settingsFile.isEmpty() ? appDataFolder() + m_settingsFileName : m_settingsFile;
+}
 
 QString SettingsStore::value(const QString &s, const QString &n) const {
     return file().readString(s, n, QStringLiteral("0"));

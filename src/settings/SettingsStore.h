@@ -33,6 +33,9 @@ public:
     // For a run whose own data folder cannot be used: the data (settings,
     // chord databases, styles, colours) lives in `folder` instead.
     void useDataFolder(const QString &folder) { m_dataFolder = folder; }
+    // For a run whose settings file cannot be read: the settings live in
+    // `path` instead; the data folder stays the user's.
+    void useSettingsFile(const QString &path) { m_settingsFile = path; }
 
     // Folders, computed afresh on every call; paths use "/".
     QString appDataFolder() const;  // ends with "/"
@@ -64,6 +67,7 @@ private:
     QString m_settingsFileName = QStringLiteral("Your File");
     std::unique_ptr<platform::IniFile> m_config;
     QString m_dataFolder;  // in place of the application-data folder's, when set
+    QString m_settingsFile;  // in place of the data folder's settings file, when set
 };
 
 }  // namespace tavrel::settings

@@ -40,3 +40,33 @@ TEST_F(AppTest, TwoCopiesProvidingTheDataFolderAtOnceReportNoFalseFailures) {
             break;
     }
 }
+
+// Two copies started at once on a settings file that was left empty: one
+// keeps it aside and puts the defaults in its place, the other finds them
+// there; neither says the file could not be mended.
+TEST_F(AppTest, TwoCopiesStartingOnAnEmptySettingsFileMendItOnce) {
+    const QString data = TestEnv::dataHome() + "/Tavrelpad/";
+    const QString settings = data + "Settings.ini";
+    const QByteArray shipped = TestEnv::readFile(app::shippedRoot() + "/Settings.ini");
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QDir(data).removeRecursively();
+        TestEnv::writeFile(settings, QByteArray());
+        app::SettingsRepair first, second;
+        std::thread other([&] { second = app::repairSettingsFile(app::shippedRoot() + "/Settings.ini", settings, now); });
+        first = app::repairSettingsFile(app::shippedRoot() + "/Settings.ini", settings, now);
+        other.join();
+        using Outcome = app::SettingsRepair::Outcome;
+        const QList<Outcome> outcomes{first.outcome, second.outcome};
+        EXPECT_EQ(outcomes.count(Outcome::Replaced), 1) << first.failure.toStdString() << second.failure.toStdString();
+        EXPECT_EQ(outcomes.count(Outcome::Sound), 1) << first.failure.toStdString() << second.failure.toStdString();
+        EXPECT_EQ(TestEnv::readFile(settings), shipped);
+        const QStringList kept = QDir(data).entryList({"Settings.ini.damaged-*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(TestEnv::readFile(data + kept[0]), QByteArray());
+        EXPECT_EQ(QDir(data).entryList({"*.lock"}, QDir::Files | QDir::Hidden), QStringList());
+        if (HasFailure())
+            break;
+    }
+}

@@ -128,6 +128,20 @@ TEST(Dialogs, BoxesAndFileDialogsStandAboveTheWindowThatAsked) {
                                EXPECT_LE((box->frameGeometry().center() - centre).manhattanLength(), 16)
                                    << box->geometry().center().x() << "," << box->geometry().center().y();
                            }));
+    // A long start-up message is centred as it finally stands, not as it
+    // stood before the box settled its width.
+    ASSERT_TRUE(activate());
+    const QString startUp =
+        "Tavrel cannot read its settings file /home/somebody/.local/share/Tavrelpad/Settings.ini: it belongs to "
+        "the user root, and its permissions do not let others read it.\n\nThis time it runs with its built-in "
+        "settings. Changes to the settings and the places of the windows will not be kept when Tavrel closes.";
+    EXPECT_TRUE(whileModal([&] { real.messageCentred(startUp, MsgType::Warning, mbOK); },
+                           [&](QWidget *box) {
+                               const QPoint centre = onTop.screen()->availableGeometry().center();
+                               EXPECT_LE((box->frameGeometry().center() - centre).manhattanLength(), 4)
+                                   << box->frameGeometry().center().x() << "," << box->frameGeometry().center().y()
+                                   << " for " << centre.x() << "," << centre.y();
+                           }));
     EXPECT_TRUE(whileModal([&] { real.openFile(&onTop, FileRequest{"Open", QDir::tempPath(), "All (*)", {}, {}}); },
                            [&](QWidget *dlg) {
                                EXPECT_EQ(dlg->parentWidget(), &onTop);

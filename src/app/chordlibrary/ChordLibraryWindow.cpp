@@ -79,6 +79,8 @@ QStringList memoLines(const QPlainTextEdit *memo) {
 
 QFont tahoma() { return QFont(QStringLiteral("Tahoma"), 9); }
 
+constexpr QSize kDesignSize(358, 507);
+
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint) {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -117,7 +119,7 @@ ChordLibraryWindow::ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &
             Qt::QueuedConnection);
     };
     buildControls();
-    setFixedSize(358, 507);
+    setFixedSize(kDesignSize);
     loadSavedDatabase();
 }
 
@@ -161,6 +163,8 @@ void ChordLibraryWindow::buildControls() {
     m_ui.missingChordsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_ui.missingChordsEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_ui.missingChordsEdit->setFixedSize(118, 64);
+    // A chord name holds no tab: Tab moves on, as in the fields around it.
+    m_ui.missingChordsEdit->setTabChangesFocus(true);
     left->addWidget(caption(this, QStringLiteral("Add These Chords:"), m_ui.missingChordsEdit));
     m_ui.missingFromLabel = new QLabel(this);
     m_ui.missingFromLabel->setObjectName(QStringLiteral("MissingFrom"));
@@ -347,6 +351,25 @@ void ChordLibraryWindow::buildControls() {
     connect(m_ui.spellingGroup, &QButtonGroup::idClicked, this, [this] { command([this] { saveSpelling(); }); });
 }
 
+void ChordLibraryWindow::fitToStyle() {
+    m_fitPending = false;
+    if (QLayout *l = layout()) {
+        l->invalidate();
+        l->activate();
+        setFixedSize(kDesignSize.expandedTo(l->minimumSize()));
+    }
+}
+
+void ChordLibraryWindow::changeEvent(QEvent *event) {
+    ToolWindow::changeEvent(event);
+    // A style's bold type and wider padding must not cut a caption; the
+    // controls learn their new sizes after the window does.
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) && !m_fitPending) {
+        m_fitPending = true;
+        QMetaObject::invokeMethod(this, [this] { fitToStyle(); }, Qt::QueuedConnection);
+    }
+}
+
 void ChordLibraryWindow::applyFonts() {
     if (m_fontsApplied)
         return;
@@ -386,6 +409,9 @@ void ChordLibraryWindow::loadSavedDatabase() {
 }
 
 void ChordLibraryWindow::showEvent(QShowEvent *event) {
+    // Sized for the style it shows in before it is placed on the screen.
+    if (!event->spontaneous())
+        fitToStyle();
     ToolWindow::showEvent(event);
     if (!event->spontaneous())
         refreshFromSettings();

@@ -208,6 +208,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -265,6 +266,9 @@ private:
     QStringList m_toldUnreadable;  // database lines of this load the user was told of
     QFont m_smallFont;
     bool m_fontsApplied = false;
+    // The design size, or larger where a style's type and padding need it.
+    void fitToStyle();
+    bool m_fitPending = false;
     QString m_listFamily;  // family whose folder the database list shows
     bool m_diagramDrag = false;
     QPoint m_pressAt{-1, -1};

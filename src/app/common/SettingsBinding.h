@@ -20,8 +20,10 @@ class SettingsBinding : public settings::SettingsStore {
 public:
     using settings::SettingsStore::SettingsStore;
 
-    // A window's place that could not be stored is told once in a run; the
-    // window closes all the same. True the first time it is asked.
+    // What the program stores by itself (a window's place when it closes,
+    // the palettes and places at the end) and could not is told once in a
+    // run, whichever window tried first; the windows close all the same.
+    // True the first time it is asked.
     bool firstPlaceFailure() { return !std::exchange(m_placeFailureTold, true); }
 
     // "1" checks the box; anything else clears it.

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -128,6 +129,17 @@ void ToolWindow::setEscapeButton(QAbstractButton *button) { m_escapeButton = but
 
 void ToolWindow::keyPressEvent(QKeyEvent *event) {
     // Reached only when the control with the focus has no use for the key.
+    // A push button outside a dialog takes Space but lets Enter go by:
+    // here Enter presses the button that has the focus, as in a dialog.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        if (focused && focused->isEnabled() && focused->isVisible() && isAncestorOf(focused)) {
+            focused->click();
+            event->accept();
+            return;
+        }
+    }
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (m_escapeButton && m_escapeButton->isEnabled()) {
             m_escapeButton->click();

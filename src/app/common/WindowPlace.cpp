@@ -34,9 +34,17 @@ void WindowPlace::restore(QWidget *w) const {
     placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
     const int top = toInt(f.readString(m_section, place::Top, QStringLiteral("200")));
     placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
-    const int width = toInt(f.readString(m_section, place::Width, QString()));
+    // A size below the smallest the window can be made is none the user
+    // chose (a file cut short leaves "Height=7"): like a place off the
+    // screen, it is not taken, and the window keeps its own size there.
+    const QSize smallest = w->minimumSize().expandedTo(w->minimumSizeHint());
+    int width = toInt(f.readString(m_section, place::Width, QString()));
+    if (width < smallest.width())
+        width = w->width();
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), width, w->height());
-    const int height = toInt(f.readString(m_section, place::Height, QString()));
+    int height = toInt(f.readString(m_section, place::Height, QString()));
+    if (height < smallest.height())
+        height = w->height();
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), w->width(), height);
     platform::rememberStoredPlace(w, QPoint(left, top), QSize(width, height), true);
 }

@@ -1,5 +1,7 @@
 #include "app/mainwindow/MainSongHost.h"
 
+#include <QTimer>
+
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "platform/CommandGuard.h"
@@ -155,8 +157,17 @@ void MainSongHost::addRecentFile(const QString &path) {
 }
 
 void MainSongHost::showRecentFilesEditor() {
-    if (QWidget *editor = m_main.windows().recentFiles)
-        editor->show();
+    QWidget *editor = m_main.windows().recentFiles;
+    if (!editor)
+        return;
+    // The question's box has only just closed, and the window manager hands
+    // the focus back to the window that asked: the editor asks for it once
+    // it is on the screen, so the user is left in it.
+    if (!editor->isVisible())
+        platform::activateWhenShown(editor);
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
 }
 
 // A failed save of the Preview document is reported as its own command's

@@ -2,6 +2,7 @@
 #include "settings/SettingKeys.h"
 
 #include "app/mainwindow/ToolbarIcons.h"
+#include "app/mainwindow/ToolbarKeys.h"
 #include "app/mainwindow/MenuBar.h"
 #include "app/mainwindow/PreviewEditor.h"
 #include "app/mainwindow/RecentFilesMenu.h"
@@ -429,6 +430,10 @@ void MainWindow::buildEditorTab() {
         {&MainWindowUi::settingsButton, "btnSettings", Pic::Settings, "Settings", 100},
         {&MainWindowUi::wordSheetsButton, "btnWords", Pic::Words, "Word Sheets", 100},
     });
+    auto *keys = new ToolbarKeys(this);
+    for (QToolButton *b :
+         {m_ui.processButton, m_ui.reloadButton, m_ui.transposeButton, m_ui.upButton, m_ui.downButton})
+        keys->take(b);
     m_ui.openButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_ui.openButton->setMenu(m_ui.recentFilesPopup);
     for (QToolButton *b : {m_ui.reloadButton, m_ui.undoButton, m_ui.redoButton, m_ui.cutButton, m_ui.copyButton,
@@ -511,6 +516,9 @@ void MainWindow::buildPreviewTab() {
         {&MainWindowUi::previewSettingsButton, "btnLESettings", Pic::Settings, "Settings"},
         {&MainWindowUi::fakebookButton, "btnFakebook", Pic::Fakebook, "Fakebook creator"},
     });
+    auto *keys = new ToolbarKeys(this);
+    for (QToolButton *b : {m_ui.previewOpenButton, m_ui.previewNewButton, m_ui.refreshButton})
+        keys->take(b);
     for (QToolButton *b : {m_ui.previewUndoButton, m_ui.previewRedoButton, m_ui.previewCutButton,
                            m_ui.previewCopyButton, m_ui.previewDeleteButton})
         b->setEnabled(false);
@@ -726,9 +734,9 @@ bool MainWindow::songTakesPaletteText() const {
 }
 
 void MainWindow::reportWriteFailure(const QString &text) {
-    if (m_writeFailureReported)
+    // Told once a run, with the places the tool windows could not store.
+    if (!m_settingsStore->firstPlaceFailure())
         return;
-    m_writeFailureReported = true;
     try {
         m_dialogs.messageAt(text, platform::MsgType::Error, platform::mbOK, m_dialogPos);
     } catch (...) {
@@ -913,6 +921,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         return;
     }
     writeOnClose();
+    m_hasClosed = true;
     event->accept();
     Q_EMIT closed();
 }

@@ -95,6 +95,9 @@ public:
     // already did. Runs at most once (the destructor runs it silently if the
     // program did not).
     void writeOnExit();
+    // The user closed the window (its close question said yes); the closing
+    // writes are done.
+    bool hasClosed() const { return m_hasClosed; }
 
     void placeMessages();
     void showPalettes();
@@ -259,8 +262,8 @@ private:
     QWidget *m_client = nullptr;
     bool m_destroyed = false;
     bool m_closingWritten = false;
+    bool m_hasClosed = false;
     bool m_messagesAwaitFrame = false;
-    bool m_writeFailureReported = false;
     Windows m_windows;
     QPoint m_dialogPos;
     QString m_styleName;

@@ -58,8 +58,9 @@ void SearchDialog::setWholeWord(bool on) { m_wholeWordBox->setChecked(on); }
 void SearchDialog::showAt(const QPoint &topLeft) {
     // A palette that stays on top would otherwise cover the field typed in.
     platform::QtDialogs::standAboveWhileNeeded(this);
-    move(topLeft);
-    show();
+    // Its frame at the place, the first time too, before the window manager
+    // has told how large the frame is.
+    platform::showFrameAt(this, topLeft);
     raise();
     activateWindow();
     m_findEdit->setFocus();

@@ -160,14 +160,15 @@ void ChordNamePalette::fitHeight() {
     };
     int h = needed();
     if (picking) {
-        // The pick panel opens below the buttons: where the palette then
-        // reaches past the screen's bottom, its lists give up rows (the pick
-        // list first, down to a few rows each), and only then does the
-        // palette move up, so "Add To List" can always be reached.
+        // The pick panel opens below the buttons. Where the palette then
+        // reaches past the screen's bottom it moves up, whole; only a screen
+        // too short for all of it takes rows from its lists (the pick list
+        // first, down to a few rows each), so "Add To List" can always be
+        // reached.
         const QRect avail = screen()->availableGeometry();
         const QRect frame = frameGeometry();
         const int decoration = frame.height() - height();
-        const int room = avail.bottom() + 1 - frame.top() - decoration;
+        const int room = avail.height() - decoration;
         for (QListWidget *list : {m_ui.pickList, m_ui.chordList}) {
             if (h <= room)
                 break;
@@ -181,7 +182,7 @@ void ChordNamePalette::fitHeight() {
                 h = needed();
             }
         }
-        if (h > room)
+        if (frame.top() + decoration + h > avail.bottom() + 1)
             move(x(), qMax(avail.top(), avail.bottom() + 1 - decoration - h));
     }
     setFixedWidth(qMax(kClientWidth, m_ui.chordPanel->sizeHint().width()));

@@ -13,6 +13,8 @@ PrintPreviewWindow::PrintPreviewWindow(SettingsBinding &ini, platform::Dialogs &
     setObjectName(QStringLiteral("PreviewPrint"));
     // As the Exit button does.
     setClosesOnEscape(true);
+    // The size the shipped settings give it, kept when they give none it can take.
+    resize(900, 700);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

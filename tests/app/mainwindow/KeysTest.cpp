@@ -200,6 +200,39 @@ TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
     EXPECT_EQ(dlg.ui().stayOnTop->isChecked(), stored);
 }
 
+// Enter presses the button that has the focus: OK stores and closes, Apply
+// stores and stays, Cancel puts the stored values back and closes.
+TEST_F(KeysTest, EnterInTheSettingsPressesTheFocusedButton) {
+    app::SettingsDialog dlg(main->settingsStore(), dialogs);
+    const auto stored = [&] { return main->settingsStore().value("TagsChords", "OnTop"); };
+    const struct {
+        const char *what;
+        QPushButton *app::SettingsDialog::Ui::*button;
+        Qt::Key key;
+        bool open;     // the dialog is still open after it
+        bool written;  // the changed box reached the settings
+    } cases[] = {
+        {"Apply by Return", &app::SettingsDialog::Ui::applyButton, Qt::Key_Return, true, true},
+        {"Cancel by Enter", &app::SettingsDialog::Ui::cancelButton, Qt::Key_Enter, false, false},
+        {"OK by Return", &app::SettingsDialog::Ui::okButton, Qt::Key_Return, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        const QString before = stored();
+        dlg.ui().stayOnTop->setChecked(!dlg.ui().stayOnTop->isChecked());
+        QPushButton *button = dlg.ui().*c.button;
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg.isVisible(), c.open);
+        EXPECT_EQ(stored() != before, c.written) << before.toStdString() << " -> " << stored().toStdString();
+        dlg.hide();
+    }
+}
+
 TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
     widgetsOf(*main).tabs->setCurrentIndex(0);
     widgetsOf(*main).songEditor->setPlainText("Amazing grace how sweet the sound\nthat saved a wretch like me");

@@ -496,11 +496,22 @@ TEST_F(PalettesTest, NothingGoesIntoTheSongWhileItIsBeingTransposed) {
 namespace {
 
 // Opening the pick panel low on the screen keeps the whole palette, its
-// "Add To List" button included, on the screen.
+// "Add To List" button included, on the screen; while the screen has room
+// for the whole palette it moves up, and its lists keep every row.
 TEST_F(PalettesTest, ThePickPanelNeverPushesThePaletteOffTheScreen) {
     names->show();
     pump();
     const QRect avail = names->screen()->availableGeometry();
+    // The lists' heights opened high on the screen.
+    names->move(avail.left() + 40, avail.top() + 40);
+    pump();
+    names->ui().pickButton->click();
+    pump();
+    const int chordRows = names->ui().chordList->height();
+    const int pickRows = names->ui().pickList->height();
+    names->ui().addButton->click();
+    pump();
+    ASSERT_FALSE(names->ui().pickPanel->isVisible());
     // Low enough that the closed palette fits and the grown one would not.
     names->move(avail.left() + 40, avail.bottom() + 1 - names->frameGeometry().height() - 40);
     pump();
@@ -517,6 +528,9 @@ TEST_F(PalettesTest, ThePickPanelNeverPushesThePaletteOffTheScreen) {
     EXPECT_TRUE(avail.contains(add)) << add.top() << ".." << add.bottom();
     EXPECT_GE(names->ui().pickList->height(), 3 * names->ui().pickList->fontMetrics().height());
     EXPECT_GT(names->ui().pickList->count(), 0);
+    EXPECT_EQ(names->ui().chordList->height(), chordRows);
+    EXPECT_EQ(names->ui().pickList->height(), pickRows);
+    EXPECT_LT(grown.top(), closed.top());
 
     names->ui().addButton->click();
     pump();
