@@ -417,9 +417,91 @@ bool editFrom(QTextDocument &doc, int from, Edit &&edit) {
 
 }  // namespace
 
+namespace {
+
+// What the keeper brings back in at a time, in characters: a page or two.
+// Each edit lays out again what is in from its page to the end, so a part
+// much longer would cost every cut; much shorter, every part its own copy.
+constexpr int kPart = 1000;
+
+// A part ends between two paragraphs of the document's own flow, never
+// inside a table or frame.
+bool partCanStartAt(const QTextDocument &doc, const QTextBlock &block) {
+    return block.isValid() && block.previous().isValid() && inRootFrame(doc, block) &&
+           inRootFrame(doc, block.previous());
+}
+
+// The first paragraph of the part after the one that starts at `from`.
+QTextBlock nextPartStart(const QTextDocument &doc, const QTextBlock &from) {
+    int size = 0;
+    QTextBlock b = from;
+    while (b.isValid() && (size < kPart || !partCanStartAt(doc, b))) {
+        size += b.length();
+        b = b.next();
+    }
+    return b;
+}
+
+}  // namespace
+
 ChordPairKeeper::ChordPairKeeper(QTextDocument &doc, qreal slack) : m_doc(doc), m_next(doc.begin()), m_slack(slack) {
-    if (doc.pageSize().width() <= 0 || doc.pageSize().height() <= 0)
+    if (doc.pageSize().width() <= 0 || doc.pageSize().height() <= 0) {
         m_next = QTextBlock();  // no pages: nothing to keep together
+        return;
+    }
+    m_length = doc.characterCount();
+    takeAside();
+}
+
+ChordPairKeeper::~ChordPairKeeper() = default;
+
+void ChordPairKeeper::takeAside() {
+    const QTextBlock start = nextPartStart(m_doc, m_doc.begin());
+    if (!start.isValid())
+        return;  // short enough to lay out as it is
+    QTextCursor rest(&m_doc);
+    // One step, in which placing the cursor lays nothing out.
+    rest.beginEditBlock();
+    rest.setPosition(start.position() - 1);
+    rest.setPosition(m_doc.characterCount() - 1, QTextCursor::KeepAnchor);
+    // From the paragraph break before the first paragraph aside: each part
+    // goes back as the paragraphs it was, formats and all.
+    m_aside = std::make_unique<QTextDocument>();
+    m_aside->setUndoRedoEnabled(false);
+    QTextCursor(m_aside.get()).insertFragment(QTextDocumentFragment(rest));
+    m_asideNext = m_aside->begin().next();
+    m_asideOffset = start.position() - m_asideNext.position();
+    rest.removeSelectedText();
+    rest.endEditBlock();
+}
+
+bool ChordPairKeeper::bringBack() {
+    if (!m_asideNext.isValid())
+        return false;
+    const QTextBlock start = m_asideNext;
+    const QTextBlock after = nextPartStart(*m_aside, start);
+    QTextCursor part(m_aside.get());
+    part.setPosition(start.position() - 1);
+    part.setPosition(after.isValid() ? after.position() - 1 : m_aside->characterCount() - 1, QTextCursor::KeepAnchor);
+    QTextCursor end(&m_doc);
+    end.movePosition(QTextCursor::End);
+    end.insertFragment(QTextDocumentFragment(part));
+    m_asideNext = after;
+    if (!after.isValid())
+        m_aside.reset();
+    return true;
+}
+
+QTextBlock ChordPairKeeper::following(const QTextBlock &block) {
+    if (!block.next().isValid() && block == m_doc.lastBlock())
+        bringBack();
+    return block.next();
+}
+
+int ChordPairKeeper::reached() const {
+    if (m_asideNext.isValid())
+        return m_asideNext.position() + m_asideOffset;
+    return done() ? m_length : m_length - 1;
 }
 
 void ChordPairKeeper::settleAbove(qreal y) { settle(std::numeric_limits<int>::max(), y); }
@@ -433,10 +515,15 @@ void ChordPairKeeper::settleAll() {
 void ChordPairKeeper::settle(int position, qreal y) {
     QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
     const bool byY = std::isfinite(y);
-    while (m_next.isValid()) {
+    for (;;) {
+        if (!m_next.isValid()) {
+            // The end of what is in: the next part, if asked for.
+            if (!m_last.isValid() || (m_asideNext.isValid() && reached() >= position) || !bringBack())
+                return;
+            m_next = m_last.next();
+            continue;
+        }
         const QTextBlock b = m_next;
-        if (b.position() >= position)
-            return;
         // Asking where a paragraph stands lays the document out up to it,
         // after every edit before it.
         if (byY && layout->blockBoundingRect(b).top() >= y)
@@ -445,6 +532,7 @@ void ChordPairKeeper::settle(int position, qreal y) {
             settlePair(b);
         else if (keepsWithNext(b))
             keepWithNext(b);
+        m_last = b;
         m_next = b.next();
     }
 }
@@ -473,6 +561,7 @@ void ChordPairKeeper::cutPair(const QTextBlock &b) {
 void ChordPairKeeper::settlePair(const QTextBlock &b) {
     QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
     const qreal pageHeight = m_doc.pageSize().height();
+    following(b);
     cutPair(b);
     // A pair that straddles a page's bottom starts the next page.
     const QTextBlock lyric = lyricOf(b);
@@ -513,12 +602,13 @@ void ChordPairKeeper::keepWithNext(const QTextBlock &label) {
         head = label.previous();
     // What it keeps with: the next line that is not itself kept with the
     // next (labels in a row go together) and not empty, or the whole pair.
-    QTextBlock last = label.next();
+    QTextBlock last = following(label);
     while (last.isValid() && !isChordLine(last) && (keepsWithNext(last) || last.text().isEmpty()))
-        last = last.next();
+        last = following(last);
     if (!last.isValid())
         return;
     if (isChordLine(last)) {
+        following(last);
         cutPair(last);
         if (lyricOf(last).isValid())
             last = lyricOf(last);

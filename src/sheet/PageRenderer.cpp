@@ -152,7 +152,7 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::Setting
 }
 
 PageRenderer::PageRenderer(const QTextDocument &document, Options options)
-    : m_options(std::move(options)), m_document(printCopy(document)) {}
+    : m_options(std::move(options)), m_document(printCopy(document)), m_empty(document.isEmpty()) {}
 
 QTextDocument *PageRenderer::printCopy(const QTextDocument &document) {
     // Copying a long document costs about what laying it out does: it is
@@ -224,15 +224,13 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
 bool PageRenderer::layoutFurther(int characters) {
     if (!m_laidOut || m_complete)
         return true;
-    const int end = m_document->characterCount() - 1;
+    const int end = m_pairs->length() - 1;
     m_layoutFront = int(std::min<qint64>(end, qint64(m_layoutFront) + std::max(1, characters)));
     if (m_layoutFront >= end) {
         layoutPageCount(); // the rest, and the mark that it is done
         return true;
     }
-    // Asking where a paragraph stands lays the document out up to it.
     m_pairs->settleBefore(m_layoutFront);
-    m_document->documentLayout()->blockBoundingRect(m_document->findBlock(m_layoutFront));
     return false;
 }
 
@@ -268,7 +266,7 @@ void PageRenderer::placeSheetBands(const QPaintDevice *device, int &bodyBottom) 
     }
 }
 
-bool PageRenderer::documentEmpty() const { return m_document->isEmpty(); }
+bool PageRenderer::documentEmpty() const { return m_empty; }
 
 int PageRenderer::layoutPageCount() const {
     if (!m_laidOut || documentEmpty()) {

@@ -149,6 +149,7 @@ private:
     // The document as given, laid out for the paper and edited for it; the
     // undo history holds those edits.
     std::unique_ptr<QTextDocument> m_document;
+    bool m_empty = true; // the document as given holds nothing to print
     // Keeps chord lines with their lyric lines in m_document, as far as the
     // pages asked for so far.
     std::unique_ptr<ChordPairKeeper> m_pairs;

@@ -1,0 +1,190 @@
+// A long sheet on paper: the work of keeping its pairs together grows with
+// its length, not with the square of it, and a sheet laid out a part at a
+// time comes out whole.
+
+#include "sheet/PairSheets.h"
+#include "sheet/ChordPairs.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextObjectInterface>
+#include <QTextTable>
+
+using namespace tavrel;
+using namespace tavrel::sheet;
+using namespace tavrel::test;
+
+namespace {
+
+constexpr int kCounted = QTextFormat::UserObject + 11;
+
+// An object of no size that the layout asks for its size each time it lays
+// out the paragraph holding it: the count of those questions is the count of
+// times the paragraph was laid out.
+class LayoutCounter : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    int asked = 0;
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override {
+        ++asked;
+        return QSizeF(0, 1);
+    }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
+// A character format as the page shows it: which table or frame object it
+// belongs to is numbered per document.
+QTextCharFormat chars(QTextCharFormat f) {
+    f.clearProperty(QTextFormat::ObjectIndex);
+    return f;
+}
+
+struct LaidOut {
+    int labels = 0;     // paragraphs counted
+    int layouts = 0;    // times they were laid out, all together
+    int pages = 0;
+};
+
+// Processes a song of `verses` verses of wide pairs, keeps its pairs together
+// on A4 at 600 dpi (the print's pages), and counts how often the layout went
+// over each section label.
+LaidOut keepTogether(int verses) {
+    const auto ini = shippedSettings();
+    RichDoc built;
+    buildSheet(built, *ini, wideSong(verses));
+    std::unique_ptr<QTextDocument> doc(built.document()->clone());
+    doc->setDocumentMargin(0);
+    LaidOut out;
+    QTextCharFormat counted;
+    counted.setObjectType(kCounted);
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (!keepsWithNext(b))
+            continue;
+        QTextCursor end(b);
+        end.movePosition(QTextCursor::EndOfBlock);
+        end.insertText(QString(QChar::ObjectReplacementCharacter), counted);
+        ++out.labels;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    LayoutCounter counter;
+    doc->documentLayout()->registerHandler(kCounted, &counter);
+    doc->documentLayout()->setPaintDevice(&printer);
+    const QRect area = DeviceGeometry::of(printer).printArea(kPrintMargins);
+    doc->setPageSize(QSizeF(area.size()));
+    {
+        ChordPairKeeper keeper(*doc);
+        keeper.settleAll();
+        EXPECT_TRUE(keeper.done());
+    }
+    out.pages = doc->pageCount();
+    out.layouts = counter.asked;
+    return out;
+}
+
+TEST(LongSheetLayout, EachParagraphIsLaidOutAFewTimesHoweverLongTheSheet) {
+    const LaidOut shorter = keepTogether(40);
+    const LaidOut longer = keepTogether(160);
+    ASSERT_EQ(shorter.labels, 40);
+    ASSERT_EQ(longer.labels, 160);
+    // Every verse's wide pair was cut: four times the song, four times the pages.
+    EXPECT_GE(shorter.pages, 10);
+    EXPECT_NEAR(double(longer.pages) / shorter.pages, 4.0, 0.3);
+    const double perLabelShorter = double(shorter.layouts) / shorter.labels;
+    const double perLabelLonger = double(longer.layouts) / longer.labels;
+    // A paragraph is laid out again for the cuts and breaks on its own page
+    // and the one before it, not for every cut that comes after it.
+    EXPECT_LT(perLabelLonger, 30) << perLabelLonger;
+    EXPECT_LT(perLabelLonger, 1.25 * perLabelShorter) << perLabelShorter << " then " << perLabelLonger;
+}
+
+// A document whose pairs fit and that holds no page break, laid out on one
+// tall page: what the keeper held aside comes back paragraph for paragraph,
+// with its formats, its table and its picture.
+TEST(LongSheetLayout, ASheetLaidOutAPartAtATimeComesOutWhole) {
+    QTextDocument doc;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(11);
+    doc.setDefaultFont(font);
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("dot.png")), dot);
+    QTextCursor c(&doc);
+    for (int i = 0; i < 600; ++i) {
+        QTextBlockFormat block;
+        block.setAlignment(i % 3 == 0 ? Qt::AlignLeft : i % 3 == 1 ? Qt::AlignHCenter : Qt::AlignRight);
+        block.setLeftMargin(i % 5);
+        block.setProperty(QTextFormat::UserProperty + 40, i);
+        QTextCharFormat chars;
+        chars.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
+        chars.setForeground(QColor::fromHsv(i % 360, 200, 200));
+        if (i > 0)
+            c.insertBlock(block, chars);
+        else {
+            c.setBlockFormat(block);
+            c.setBlockCharFormat(chars);
+        }
+        if (i % 4 == 0) {
+            QTextCharFormat chord = chars;
+            chord.setFontItalic(true);
+            c.insertText(QStringLiteral("G  C  "), chord);
+        }
+        if (i % 4 == 1)
+            markChordPair(c.block().previous());
+        c.insertText(QStringLiteral("line %1 of the sheet ").arg(i), chars);
+        if (i % 50 == 7) {
+            QTextImageFormat image;
+            image.setName(QStringLiteral("dot.png"));
+            c.insertImage(image);
+        }
+        if (i % 100 == 20) {
+            QTextTable *table = c.insertTable(2, 2);
+            table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("cell %1").arg(i));
+            c.movePosition(QTextCursor::End);
+        }
+    }
+    ASSERT_GT(doc.characterCount(), 10000);  // many parts
+
+    // The print lays out a copy; that copy is what must come out.
+    const std::unique_ptr<QTextDocument> copy(doc.clone());
+    std::unique_ptr<QTextDocument> laid(doc.clone());
+    QImage device(10, 10, QImage::Format_RGB32);
+    laid->documentLayout()->setPaintDevice(&device);
+    laid->setPageSize(QSizeF(100000, 1e9));
+    ChordPairKeeper keeper(*laid);
+    keeper.settleAbove(1);
+    EXPECT_FALSE(keeper.done());
+    EXPECT_LT(laid->characterCount(), doc.characterCount());
+    keeper.settleAll();
+    ASSERT_TRUE(keeper.done());
+
+    ASSERT_EQ(laid->toPlainText(), copy->toPlainText());
+    ASSERT_EQ(laid->blockCount(), copy->blockCount());
+    for (QTextBlock a = copy->begin(), b = laid->begin(); a.isValid(); a = a.next(), b = b.next()) {
+        SCOPED_TRACE(a.text().toStdString());
+        EXPECT_EQ(b.blockFormat(), a.blockFormat());
+        EXPECT_EQ(chars(b.charFormat()), chars(a.charFormat()));
+        const QTextFrame *frameA = copy->frameAt(a.position());
+        const QTextFrame *frameB = laid->frameAt(b.position());
+        EXPECT_EQ(frameB == laid->rootFrame(), frameA == copy->rootFrame());
+        EXPECT_EQ(frameB->frameFormat(), frameA->frameFormat());
+        auto fa = a.begin(), fb = b.begin();
+        for (; !fa.atEnd() && !fb.atEnd(); ++fa, ++fb) {
+            EXPECT_EQ(fb.fragment().text(), fa.fragment().text());
+            EXPECT_EQ(chars(fb.fragment().charFormat()), chars(fa.fragment().charFormat()));
+        }
+        EXPECT_TRUE(fa.atEnd() && fb.atEnd());
+    }
+    EXPECT_EQ(laid->rootFrame()->childFrames().size(), copy->rootFrame()->childFrames().size());
+}
+
+}  // namespace
+
+#include "LongSheetLayoutTest.moc"
