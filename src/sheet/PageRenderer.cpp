@@ -175,21 +175,26 @@ void PageRenderer::undoPaperEdits() {
 
 PageRenderer::~PageRenderer() = default;
 
-void PageRenderer::layout(QPagedPaintDevice &printer) {
-    // Our coordinates start at the paper's corner, whatever the printer's
-    // own margins are.
+DeviceGeometry PageRenderer::paperOf(QPagedPaintDevice &printer) {
     QPageLayout full = printer.pageLayout();
     if (full.mode() != QPageLayout::FullPageMode) {
         full.setMode(QPageLayout::FullPageMode);
         printer.setPageLayout(full);
     }
-    layout(&printer, DeviceGeometry::of(printer));
+    return DeviceGeometry::of(printer);
+}
+
+void PageRenderer::layout(QPagedPaintDevice &printer) {
+    // Our coordinates start at the paper's corner, whatever the printer's
+    // own margins are.
+    const DeviceGeometry geometry = paperOf(printer);
+    layout(&printer, geometry);
 }
 
 void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) {
     // Laying a document out is the costly part of printing: the same device
     // set up the same way (a print dialog that changed nothing) keeps the pages.
-    if (m_laidOut && device == m_device && geometry == m_geometry)
+    if (laidOutFor(device, geometry))
         return;
     m_device = device;
     m_geometry = geometry;
@@ -233,6 +238,8 @@ bool PageRenderer::layoutFurther(int characters) {
     m_pairs->settleBefore(m_layoutFront);
     return false;
 }
+
+int PageRenderer::layoutLength() const { return m_pairs ? m_pairs->length() : 0; }
 
 int PageRenderer::pointsToDevice(qreal points) const {
     return static_cast<int>(std::lround(points * m_geometry.dpiY / 72.0));
