@@ -1,0 +1,100 @@
+#include "app/print/PrintProgress.h"
+
+#include "sheet/PageRenderer.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+namespace tavrel::app {
+
+const QString PrintProgress::kLayingOut = QStringLiteral("Laying out the pages...");
+const QString PrintProgress::kSendingPage = QStringLiteral("Printing page %1 of %2...");
+
+namespace {
+// Characters laid out between two looks at the windows: some tens of
+// milliseconds, so the dialog answers Cancel at once.
+constexpr int kLayoutStep = 10000;
+// A step that lasts this long lets the windows repaint, and then again as
+// often, until the dialog shows; a short one runs through undisturbed.
+constexpr int kEventsAfterMs = 250;
+constexpr int kEventsEveryMs = 50;
+}  // namespace
+
+PrintProgress::PrintProgress(QWidget *parent, const QString &label, int maximum) {
+    // Without a widget application (a test of the printing alone) there is
+    // nothing to show and nothing to repaint.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    m_dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, std::max(1, maximum), parent);
+    m_dialog->setObjectName(QStringLiteral("PrintProgress"));
+    m_dialog->setWindowTitle(QStringLiteral("Print"));
+    // No other command may start while this one is on its way.
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setMinimumDuration(kShowAfterMs);
+    m_dialog->setAutoReset(false);
+    m_dialog->setAutoClose(false);
+    m_dialog->setValue(0);  // the clock starts
+    m_sinceEvents.start();
+}
+
+PrintProgress::~PrintProgress() {
+    if (m_cursorSet)
+        QGuiApplication::restoreOverrideCursor();
+    delete m_dialog.data();
+}
+
+bool PrintProgress::advance(int value) {
+    if (!m_dialog)
+        return true;
+    const bool wasShown = m_dialog->isVisible();
+    const int before = m_dialog->value();
+    const int now = std::clamp(value, 1, m_dialog->maximum());
+    // Once shown, the dialog lets every event run as its bar moves: its
+    // Cancel can be clicked, and the other windows wait for it.
+    m_dialog->setValue(now);
+    if (wasShown && now == before) {
+        QCoreApplication::processEvents();
+    } else if (!wasShown && m_sinceEvents.elapsed() >= (m_eventsRun ? kEventsEveryMs : kEventsAfterMs)) {
+        // Not yet shown: the windows repaint; clicks and keys wait.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_sinceEvents.restart();
+        m_eventsRun = true;
+    }
+    if (m_dialog && m_dialog->isVisible() && !m_cursorSet) {
+        // The hourglass of the command gives way to one the Cancel button
+        // can be clicked under.
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        m_cursorSet = true;
+    }
+    return !cancelled();
+}
+
+bool PrintProgress::cancelled() const { return m_dialog && m_dialog->wasCanceled(); }
+
+std::function<bool(int, int)> PrintProgress::jobPages() {
+    return [this](int sent, int total) {
+        if (m_dialog) {
+            if (m_dialog->maximum() != total)
+                m_dialog->setMaximum(std::max(1, total));
+            m_dialog->setLabelText(kSendingPage.arg(sent).arg(total));
+        }
+        return advance(sent);
+    };
+}
+
+bool PrintProgress::layOut(sheet::PageRenderer &renderer, QWidget *parent) {
+    if (renderer.layoutComplete() || !renderer.isLaidOut())
+        return true;
+    PrintProgress progress(parent, kLayingOut, renderer.layoutLength());
+    while (!renderer.layoutFurther(kLayoutStep)) {
+        if (!progress.advance(renderer.layoutReached()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tavrel::app
