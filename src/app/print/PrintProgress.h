@@ -45,10 +45,16 @@ public:
     static bool layOut(sheet::PageRenderer &renderer, QWidget *parent);
 
 private:
-    QPointer<QProgressDialog> m_dialog;
+    void makeDialog();
+
+    QPointer<QWidget> m_parent;
+    QString m_label;
+    int m_maximum = 1;
+    int m_value = 0;
+    QPointer<QProgressDialog> m_dialog; // made once the step lasts
+    QElapsedTimer m_started;
     QElapsedTimer m_sinceEvents;
     bool m_cursorSet = false;
-    bool m_eventsRun = false;
 };
 
 }  // namespace tavrel::app
