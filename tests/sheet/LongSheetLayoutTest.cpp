@@ -14,6 +14,8 @@
 #include <QTextFrame>
 #include <QTextObjectInterface>
 #include <QTextTable>
+#include <QPageSize>
+#include <QSet>
 
 using namespace tavrel;
 using namespace tavrel::sheet;
@@ -183,6 +185,47 @@ TEST(LongSheetLayout, ASheetLaidOutAPartAtATimeComesOutWhole) {
         EXPECT_TRUE(fa.atEnd() && fb.atEnd());
     }
     EXPECT_EQ(laid->rootFrame()->childFrames().size(), copy->rootFrame()->childFrames().size());
+}
+
+// Laid out for other paper part-way through, a long sheet comes back whole:
+// what the first layout still held aside is there for the second.
+TEST(LongSheetLayout, OtherPaperPartWayThroughLaysOutTheWholeSheet) {
+    const auto ini = shippedSettings();
+    RichDoc built;
+    buildSheet(built, *ini, wideSong(60));
+    PageRenderer::Options options;
+    options.margins = kPrintMargins;
+    auto pagesOn = [&](QPageSize::PageSizeId paper, int resolution) {
+        app::PdfPrintService service(TestEnv::home() + QStringLiteral("/fresh.pdf"), resolution);
+        service.printer().setPageSize(QPageSize(paper));
+        PageRenderer fresh(*built.document(), options);
+        fresh.layout(service.printer());
+        return fresh.pageCount();
+    };
+    const int a4 = pagesOn(QPageSize::A4, 600);
+    const int a5 = pagesOn(QPageSize::A5, 300);
+    ASSERT_GT(a5, a4);
+
+    app::PdfPrintService service(TestEnv::home() + QStringLiteral("/relaid.pdf"), 600);
+    PageRenderer renderer(*built.document(), options);
+    renderer.layout(service.printer());
+    EXPECT_FALSE(renderer.layoutFurther(3000));
+    service.printer().setPageSize(QPageSize(QPageSize::A5));
+    service.printer().setResolution(300);
+    renderer.layout(service.printer());
+    EXPECT_EQ(renderer.pageCount(), a5);
+    service.printer().setPageSize(QPageSize(QPageSize::A4));
+    service.printer().setResolution(600);
+    renderer.layout(service.printer());
+    EXPECT_EQ(renderer.pageCount(), a4);
+    EXPECT_EQ(app::sendToPrinter(renderer, service.printer(), QStringLiteral("Tavrel"), 1, a4), a4);
+    // The end of every verse's wide pair and the verse itself are on paper.
+    QSet<QString> printed;
+    for (const PdfWord &w : readPdf(TestEnv::home() + QStringLiteral("/relaid.pdf")).words)
+        printed.insert(w.text);
+    for (int v = 1; v <= 60; ++v)
+        for (const QString &last : {QStringLiteral("v%1l3w30"), QStringLiteral("v%1l5w6")})
+            EXPECT_TRUE(printed.contains(last.arg(v))) << last.arg(v).toStdString();
 }
 
 }  // namespace
