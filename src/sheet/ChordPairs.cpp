@@ -450,15 +450,21 @@ ChordPairKeeper::ChordPairKeeper(QTextDocument &doc, qreal slack) : m_doc(doc), 
         return;
     }
     m_length = doc.characterCount();
-    takeAside();
 }
 
 ChordPairKeeper::~ChordPairKeeper() = default;
 
-void ChordPairKeeper::takeAside() {
-    const QTextBlock start = nextPartStart(m_doc, m_doc.begin());
+void ChordPairKeeper::takeAsideAfter(const QTextBlock &last) {
+    // A break now and then costs the layout little; the cuts of pairs wider
+    // than the page come many to a page, and from the first one on what lies
+    // ahead is held aside. The positions aside are counted as in the
+    // document now, which one cut has made a little longer than as given.
+    if (m_tookAside)
+        return;
+    m_tookAside = true;
+    const QTextBlock start = last.isValid() ? nextPartStart(m_doc, last.next()) : QTextBlock();
     if (!start.isValid())
-        return;  // short enough to lay out as it is
+        return;  // the rest is short enough to lay out as it is
     QTextCursor rest(&m_doc);
     // One step, in which placing the cursor lays nothing out.
     rest.beginEditBlock();
@@ -501,6 +507,8 @@ QTextBlock ChordPairKeeper::following(const QTextBlock &block) {
 int ChordPairKeeper::reached() const {
     if (m_asideNext.isValid())
         return m_asideNext.position() + m_asideOffset;
+    if (!m_tookAside && m_next.isValid())
+        return m_next.position();
     return done() ? m_length : m_length - 1;
 }
 
@@ -524,6 +532,8 @@ void ChordPairKeeper::settle(int position, qreal y) {
             continue;
         }
         const QTextBlock b = m_next;
+        if (!m_tookAside && b.position() >= position)
+            return;
         // Asking where a paragraph stands lays the document out up to it,
         // after every edit before it.
         if (byY && layout->blockBoundingRect(b).top() >= y)
@@ -552,9 +562,11 @@ void ChordPairKeeper::cutPair(const QTextBlock &b) {
                 changed |= setNoWrap(lyric);
             return changed;
         });
-        for (int guard = 0; guard < 1000; ++guard)
+        for (int guard = 0; guard < 1000; ++guard) {
             if (!editFrom(m_doc, b.position(), [&] { return splitOnce(m_doc, b, lyricOf(b), m_slack); }))
                 break;
+            takeAsideAfter(lyricOf(b).isValid() ? lyricOf(b) : b);
+        }
     }
 }
 

@@ -55,15 +55,16 @@ void rebuildChordPairs(QTextDocument &doc, const QTextBlock &from);
 //
 // Qt's layout takes up again, after every edit, all of the document it has
 // laid out past the edit, and part-way through a long one it does so for
-// a stretch beyond too. So the keeper holds what lies ahead of it aside and
-// brings it back a part at a time as it goes: an edit then costs the page it
-// is on, and a long document costs in proportion to its length.
+// a stretch beyond too. So once pairs need cutting the keeper holds what lies
+// ahead of it aside and brings it back a part at a time as it goes: an edit
+// then costs the page it is on, and a long document costs in proportion to
+// its length.
 class ChordPairKeeper {
 public:
     // The document must have its page size and paint device set and outlive
     // the keeper; it is edited (a print copy, not the user's document). Until
-    // the keeper is done it holds only the part settled so far and a little
-    // more. The pieces of a cut pair fit `slack` inside the page's width.
+    // the keeper is done it may hold only the part settled so far and a
+    // little more. The pieces of a cut pair fit `slack` inside the page's width.
     explicit ChordPairKeeper(QTextDocument &doc, qreal slack = 0);
     ~ChordPairKeeper();
     ChordPairKeeper(const ChordPairKeeper &) = delete;
@@ -86,8 +87,8 @@ private:
     void settlePair(const QTextBlock &chord);
     void cutPair(const QTextBlock &chord);
     void keepWithNext(const QTextBlock &label);
-    // Takes what lies beyond the document's first part aside.
-    void takeAside();
+    // Takes what lies a part beyond `last` aside, the first time only.
+    void takeAsideAfter(const QTextBlock &last);
     // Brings the next part back in; false when all of it is in.
     bool bringBack();
     // The paragraph after `block`, brought back in when it is still aside.
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<QTextDocument> m_aside;
     QTextBlock m_asideNext;
     int m_asideOffset = 0; // its positions to those of the document as given
+    bool m_tookAside = false;
 };
 
 }  // namespace tavrel::sheet

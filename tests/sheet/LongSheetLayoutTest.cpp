@@ -107,9 +107,10 @@ TEST(LongSheetLayout, EachParagraphIsLaidOutAFewTimesHoweverLongTheSheet) {
     EXPECT_LT(perLabelLonger, 1.25 * perLabelShorter) << perLabelShorter << " then " << perLabelLonger;
 }
 
-// A document whose pairs fit and that holds no page break, laid out on one
-// tall page: what the keeper held aside comes back paragraph for paragraph,
-// with its formats, its table and its picture.
+// A document whose first pair is wider than the page, and whose other pairs
+// fit, laid out on one tall page: from the cut on the keeper holds the rest
+// aside, and it comes back paragraph for paragraph, with its formats, its
+// table and its picture.
 TEST(LongSheetLayout, ASheetLaidOutAPartAtATimeComesOutWhole) {
     QTextDocument doc;
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -141,6 +142,8 @@ TEST(LongSheetLayout, ASheetLaidOutAPartAtATimeComesOutWhole) {
         if (i % 4 == 1)
             markChordPair(c.block().previous());
         c.insertText(QStringLiteral("line %1 of the sheet ").arg(i), chars);
+        if (i == 1)
+            c.insertText(QStringLiteral("wide ").repeated(6000), chars);
         if (i % 50 == 7) {
             QTextImageFormat image;
             image.setName(QStringLiteral("dot.png"));
@@ -157,6 +160,7 @@ TEST(LongSheetLayout, ASheetLaidOutAPartAtATimeComesOutWhole) {
     // The print lays out a copy; that copy is what must come out.
     const std::unique_ptr<QTextDocument> copy(doc.clone());
     std::unique_ptr<QTextDocument> laid(doc.clone());
+    laid->setDocumentMargin(0);  // as a print copy has it
     QImage device(10, 10, QImage::Format_RGB32);
     laid->documentLayout()->setPaintDevice(&device);
     laid->setPageSize(QSizeF(100000, 1e9));
@@ -167,16 +171,21 @@ TEST(LongSheetLayout, ASheetLaidOutAPartAtATimeComesOutWhole) {
     keeper.settleAll();
     ASSERT_TRUE(keeper.done());
 
-    ASSERT_EQ(laid->toPlainText(), copy->toPlainText());
-    ASSERT_EQ(laid->blockCount(), copy->blockCount());
-    for (QTextBlock a = copy->begin(), b = laid->begin(); a.isValid(); a = a.next(), b = b.next()) {
+    // The first pair, cut into pairs that fit; after it, the sheet as it was.
+    ASSERT_GT(laid->blockCount(), copy->blockCount());
+    EXPECT_EQ(laid->toPlainText().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+              copy->toPlainText().remove(QLatin1Char('\n')).remove(QLatin1Char(' ')));
+    for (QTextBlock a = copy->lastBlock(), b = laid->lastBlock(); a.blockNumber() >= 2; a = a.previous(), b = b.previous()) {
         SCOPED_TRACE(a.text().toStdString());
+        ASSERT_TRUE(b.isValid());
+        EXPECT_EQ(b.text(), a.text());
         EXPECT_EQ(b.blockFormat(), a.blockFormat());
         EXPECT_EQ(chars(b.charFormat()), chars(a.charFormat()));
         const QTextFrame *frameA = copy->frameAt(a.position());
         const QTextFrame *frameB = laid->frameAt(b.position());
         EXPECT_EQ(frameB == laid->rootFrame(), frameA == copy->rootFrame());
-        EXPECT_EQ(frameB->frameFormat(), frameA->frameFormat());
+        if (frameA != copy->rootFrame())  // a table's cell
+            EXPECT_EQ(frameB->frameFormat(), frameA->frameFormat());
         auto fa = a.begin(), fb = b.begin();
         for (; !fa.atEnd() && !fb.atEnd(); ++fa, ++fb) {
             EXPECT_EQ(fb.fragment().text(), fa.fragment().text());

@@ -35,13 +35,9 @@ const QString PrintPreviewPanel::kTwoColumnJobTitle = QStringLiteral("Word Sheet
 namespace {
 const QString kPageWidth = QStringLiteral("Page width");
 const QString kFullPage = QStringLiteral("Full page");
-// A document longer than this many characters shows its first page before
-// it is laid out to the end.
+// Characters laid out in one turn of the event loop: a few milliseconds'
+// work, so the window keeps painting while a long document is laid out.
 constexpr int kLayoutStep = 50000;
-// Characters laid out in one turn of the event loop: some tens of
-// milliseconds' work, so the window keeps painting while a long document is
-// laid out.
-constexpr int kBackgroundStep = 10000;
 
 // A page with an arrow from edge to edge: the page as wide as the view. The
 // styles have no such picture; their nearest looks like a toolbar's overflow.
@@ -183,7 +179,7 @@ void PrintPreviewPanel::showPages(std::shared_ptr<sheet::PageRenderer> pages) {
 }
 
 void PrintPreviewPanel::layoutStep() {
-    if (!m_countPending || !m_renderer || m_renderer->layoutFurther(kBackgroundStep))
+    if (!m_countPending || !m_renderer || m_renderer->layoutFurther(kLayoutStep))
         countKnown();
 }
 

@@ -16,8 +16,9 @@ const QString PrintProgress::kSendingPage = QStringLiteral("Printing page %1 of 
 
 namespace {
 // Characters laid out between two looks at the windows: some tens of
-// milliseconds, so the dialog answers Cancel at once.
-constexpr int kLayoutStep = 10000;
+// milliseconds on a plain sheet, a few more where many pairs are cut; few
+// enough steps that taking them costs the layout nothing.
+constexpr int kLayoutStep = 50000;
 // A step that lasts this long lets the windows repaint, and then again as
 // often, until the dialog shows; a short one runs through undisturbed.
 constexpr qint64 kEventsAfterMs = 250;
