@@ -531,9 +531,99 @@ bool editFrom(QTextDocument &doc, int from, Edit &&edit) {
 
 }  // namespace
 
+namespace {
+
+// What the keeper brings back in at a time, in characters: a page or two.
+// Each edit lays out again what is in from its page to the end, so a part
+// much longer would cost every cut; much shorter, every part its own copy.
+constexpr int kPart = 1000;
+
+// A part ends between two paragraphs of the document's own flow, never
+// inside a table or frame.
+bool partCanStartAt(const QTextDocument &doc, const QTextBlock &block) {
+    return block.isValid() && block.previous().isValid() && inRootFrame(doc, block) &&
+           inRootFrame(doc, block.previous());
+}
+
+// The first paragraph of the part after the one that starts at `from`.
+QTextBlock nextPartStart(const QTextDocument &doc, const QTextBlock &from) {
+    int size = 0;
+    QTextBlock b = from;
+    while (b.isValid() && (size < kPart || !partCanStartAt(doc, b))) {
+        size += b.length();
+        b = b.next();
+    }
+    return b;
+}
+
+}  // namespace
+
 ChordPairKeeper::ChordPairKeeper(QTextDocument &doc, qreal slack) : m_doc(doc), m_next(doc.begin()), m_slack(slack) {
-    if (doc.pageSize().width() <= 0 || doc.pageSize().height() <= 0)
+    if (doc.pageSize().width() <= 0 || doc.pageSize().height() <= 0) {
         m_next = QTextBlock();  // no pages: nothing to keep together
+        return;
+    }
+    m_length = doc.characterCount();
+}
+
+ChordPairKeeper::~ChordPairKeeper() = default;
+
+void ChordPairKeeper::takeAsideAfter(const QTextBlock &last) {
+    // A break now and then costs the layout little; the cuts of pairs wider
+    // than the page come many to a page, and from the first one on what lies
+    // ahead is held aside. The positions aside are counted as in the
+    // document now, which one cut has made a little longer than as given.
+    if (m_tookAside)
+        return;
+    m_tookAside = true;
+    const QTextBlock start = last.isValid() ? nextPartStart(m_doc, last.next()) : QTextBlock();
+    if (!start.isValid())
+        return;  // the rest is short enough to lay out as it is
+    QTextCursor rest(&m_doc);
+    // One step, in which placing the cursor lays nothing out.
+    rest.beginEditBlock();
+    rest.setPosition(start.position() - 1);
+    rest.setPosition(m_doc.characterCount() - 1, QTextCursor::KeepAnchor);
+    // From the paragraph break before the first paragraph aside: each part
+    // goes back as the paragraphs it was, formats and all.
+    m_aside = std::make_unique<QTextDocument>();
+    m_aside->setUndoRedoEnabled(false);
+    QTextCursor(m_aside.get()).insertFragment(QTextDocumentFragment(rest));
+    m_asideNext = m_aside->begin().next();
+    m_asideOffset = start.position() - m_asideNext.position();
+    rest.removeSelectedText();
+    rest.endEditBlock();
+}
+
+bool ChordPairKeeper::bringBack() {
+    if (!m_asideNext.isValid())
+        return false;
+    const QTextBlock start = m_asideNext;
+    const QTextBlock after = nextPartStart(*m_aside, start);
+    QTextCursor part(m_aside.get());
+    part.setPosition(start.position() - 1);
+    part.setPosition(after.isValid() ? after.position() - 1 : m_aside->characterCount() - 1, QTextCursor::KeepAnchor);
+    QTextCursor end(&m_doc);
+    end.movePosition(QTextCursor::End);
+    end.insertFragment(QTextDocumentFragment(part));
+    m_asideNext = after;
+    if (!after.isValid())
+        m_aside.reset();
+    return true;
+}
+
+QTextBlock ChordPairKeeper::following(const QTextBlock &block) {
+    if (!block.next().isValid() && block == m_doc.lastBlock())
+        bringBack();
+    return block.next();
+}
+
+int ChordPairKeeper::reached() const {
+    if (m_asideNext.isValid())
+        return m_asideNext.position() + m_asideOffset;
+    if (!m_tookAside && m_next.isValid())
+        return m_next.position();
+    return done() ? m_length : m_length - 1;
 }
 
 void ChordPairKeeper::settleAbove(qreal y) { settle(std::numeric_limits<int>::max(), y); }
@@ -547,9 +637,16 @@ void ChordPairKeeper::settleAll() {
 void ChordPairKeeper::settle(int position, qreal y) {
     QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
     const bool byY = std::isfinite(y);
-    while (m_next.isValid()) {
+    for (;;) {
+        if (!m_next.isValid()) {
+            // The end of what is in: the next part, if asked for.
+            if (!m_last.isValid() || (m_asideNext.isValid() && reached() >= position) || !bringBack())
+                return;
+            m_next = m_last.next();
+            continue;
+        }
         const QTextBlock b = m_next;
-        if (b.position() >= position)
+        if (!m_tookAside && b.position() >= position)
             return;
         // Asking where a paragraph stands lays the document out up to it,
         // after every edit before it.
@@ -558,11 +655,13 @@ void ChordPairKeeper::settle(int position, qreal y) {
         if (isChordLine(b)) {
             settlePair(b);
         } else if (startsTabPiece(b)) {
-            m_next = settleTabBlock(b).next();
+            m_last = settleTabBlock(b);
+            m_next = m_last.next();
             continue;
         } else if (keepsWithNext(b)) {
             keepWithNext(b);
         }
+        m_last = b;
         m_next = b.next();
     }
 }
@@ -582,15 +681,18 @@ void ChordPairKeeper::cutPair(const QTextBlock &b) {
                 changed |= setNoWrap(lyric);
             return changed;
         });
-        for (int guard = 0; guard < 1000; ++guard)
+        for (int guard = 0; guard < 1000; ++guard) {
             if (!editFrom(m_doc, b.position(), [&] { return splitOnce(m_doc, b, lyricOf(b), m_slack); }))
                 break;
+            takeAsideAfter(lyricOf(b).isValid() ? lyricOf(b) : b);
+        }
     }
 }
 
 void ChordPairKeeper::settlePair(const QTextBlock &b) {
     QAbstractTextDocumentLayout *layout = m_doc.documentLayout();
     const qreal pageHeight = m_doc.pageSize().height();
+    following(b);
     cutPair(b);
     // A pair that straddles a page's bottom starts the next page.
     const QTextBlock lyric = lyricOf(b);
@@ -624,6 +726,10 @@ void ChordPairKeeper::settlePair(const QTextBlock &b) {
 }
 
 QTextBlock ChordPairKeeper::cutTabPiece(const QTextBlock &first) {
+    // Every line of the block must be in before its lines are cut at one
+    // column: the part held aside may begin inside it.
+    for (QTextBlock b = first; isTabLine(b); b = following(b)) {
+    }
     const std::vector<QTextBlock> lines = tabPiece(first);
     editFrom(m_doc, first.position(), [&] { return splitTabPiece(m_doc, lines, m_slack); });
     return lines.back();
@@ -671,12 +777,13 @@ void ChordPairKeeper::keepWithNext(const QTextBlock &label) {
         head = label.previous();
     // What it keeps with: the next line that is not itself kept with the
     // next (labels in a row go together) and not empty, or the whole pair.
-    QTextBlock last = label.next();
+    QTextBlock last = following(label);
     while (last.isValid() && !isChordLine(last) && (keepsWithNext(last) || last.text().isEmpty()))
-        last = last.next();
+        last = following(last);
     if (!last.isValid())
         return;
     if (isChordLine(last)) {
+        following(last);
         cutPair(last);
         if (lyricOf(last).isValid())
             last = lyricOf(last);

@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QtGlobal>
+#include <memory>
 
 class QTextDocument;
 
@@ -69,18 +70,35 @@ void rebuildChordPairs(QTextDocument &doc, const QTextBlock &from);
 // document shows its first page without waiting for the rest. Each pair is
 // settled once the layout has reached it; a break or a cut only pushes what
 // follows it down, so the part already settled stays as it is.
+//
+// Qt's layout takes up again, after every edit, all of the document it has
+// laid out past the edit, and part-way through a long one it does so for
+// a stretch beyond too. So once pairs need cutting the keeper holds what lies
+// ahead of it aside and brings it back a part at a time as it goes: an edit
+// then costs the page it is on, and a long document costs in proportion to
+// its length.
 class ChordPairKeeper {
 public:
     // The document must have its page size and paint device set and outlive
-    // the keeper; it is edited (a print copy, not the user's document).
-    // The pieces of a cut pair fit `slack` inside the page's width.
+    // the keeper; it is edited (a print copy, not the user's document). Until
+    // the keeper is done it may hold only the part settled so far and a
+    // little more. The pieces of a cut pair fit `slack` inside the page's width.
     explicit ChordPairKeeper(QTextDocument &doc, qreal slack = 0);
+    ~ChordPairKeeper();
+    ChordPairKeeper(const ChordPairKeeper &) = delete;
+    ChordPairKeeper &operator=(const ChordPairKeeper &) = delete;
+
     // Settles every pair that starts above y (document coordinates).
     void settleAbove(qreal y);
-    // Settles every pair that starts before the character position.
+    // Settles every pair that starts before about the character position,
+    // counted in the document as it was given.
     void settleBefore(int position);
     void settleAll();
-    bool done() const { return !m_next.isValid(); }
+    bool done() const { return !m_next.isValid() && !m_asideNext.isValid(); }
+    // How far into the document as it was given the keeper has got, and its
+    // length, in characters.
+    int reached() const;
+    int length() const { return m_length; }
 
 private:
     void settle(int position, qreal y);
@@ -92,10 +110,23 @@ private:
     // Cuts and keeps on a page each piece of the block; returns its last line.
     QTextBlock settleTabBlock(const QTextBlock &first);
     void keepWithNext(const QTextBlock &label);
+    // Takes what lies a part beyond `last` aside, the first time only.
+    void takeAsideAfter(const QTextBlock &last);
+    // Brings the next part back in; false when all of it is in.
+    bool bringBack();
+    // The paragraph after `block`, brought back in when it is still aside.
+    QTextBlock following(const QTextBlock &block);
 
     QTextDocument &m_doc;
     QTextBlock m_next; // the first paragraph not yet looked at
+    QTextBlock m_last; // the last one looked at
     qreal m_slack = 0;
+    int m_length = 0;
+    // The document as given, for what is not yet brought back, from m_asideNext on.
+    std::unique_ptr<QTextDocument> m_aside;
+    QTextBlock m_asideNext;
+    int m_asideOffset = 0; // its positions to those of the document as given
+    bool m_tookAside = false;
 };
 
 }  // namespace tavrel::sheet

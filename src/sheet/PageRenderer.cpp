@@ -200,7 +200,7 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::Setting
 }
 
 PageRenderer::PageRenderer(const QTextDocument &document, Options options)
-    : m_options(std::move(options)), m_document(printCopy(document)) {}
+    : m_options(std::move(options)), m_document(printCopy(document)), m_empty(document.isEmpty()) {}
 
 QTextDocument *PageRenderer::printCopy(const QTextDocument &document) {
     // Copying a long document costs about what laying it out does: it is
@@ -228,21 +228,26 @@ void PageRenderer::undoPaperEdits() {
 
 PageRenderer::~PageRenderer() = default;
 
-void PageRenderer::layout(QPagedPaintDevice &printer) {
-    // Our coordinates start at the paper's corner, whatever the printer's
-    // own margins are.
+DeviceGeometry PageRenderer::paperOf(QPagedPaintDevice &printer) {
     QPageLayout full = printer.pageLayout();
     if (full.mode() != QPageLayout::FullPageMode) {
         full.setMode(QPageLayout::FullPageMode);
         printer.setPageLayout(full);
     }
-    layout(&printer, DeviceGeometry::of(printer));
+    return DeviceGeometry::of(printer);
+}
+
+void PageRenderer::layout(QPagedPaintDevice &printer) {
+    // Our coordinates start at the paper's corner, whatever the printer's
+    // own margins are.
+    const DeviceGeometry geometry = paperOf(printer);
+    layout(&printer, geometry);
 }
 
 void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) {
     // Laying a document out is the costly part of printing: the same device
     // set up the same way (a print dialog that changed nothing) keeps the pages.
-    if (m_laidOut && device == m_device && geometry == m_geometry)
+    if (laidOutFor(device, geometry))
         return;
     m_device = device;
     m_geometry = geometry;
@@ -280,17 +285,17 @@ void PageRenderer::layout(QPaintDevice *device, const DeviceGeometry &geometry) 
 bool PageRenderer::layoutFurther(int characters) {
     if (!m_laidOut || m_complete)
         return true;
-    const int end = m_document->characterCount() - 1;
+    const int end = m_pairs->length() - 1;
     m_layoutFront = int(std::min<qint64>(end, qint64(m_layoutFront) + std::max(1, characters)));
     if (m_layoutFront >= end) {
         layoutPageCount(); // the rest, and the mark that it is done
         return true;
     }
-    // Asking where a paragraph stands lays the document out up to it.
     m_pairs->settleBefore(m_layoutFront);
-    m_document->documentLayout()->blockBoundingRect(m_document->findBlock(m_layoutFront));
     return false;
 }
+
+int PageRenderer::layoutLength() const { return m_pairs ? m_pairs->length() : 0; }
 
 int PageRenderer::pointsToDevice(qreal points) const {
     return static_cast<int>(std::lround(points * m_geometry.dpiY / 72.0));
@@ -324,7 +329,7 @@ void PageRenderer::placeSheetBands(const QPaintDevice *device, int &bodyBottom) 
     }
 }
 
-bool PageRenderer::documentEmpty() const { return m_document->isEmpty(); }
+bool PageRenderer::documentEmpty() const { return m_empty; }
 
 int PageRenderer::layoutPageCount() const {
     if (!m_laidOut || documentEmpty()) {

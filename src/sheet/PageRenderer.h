@@ -71,6 +71,7 @@ public:
         bool header = false;  // a centred, bold title above the print area
         QString headerText;
         int headerPointSize = 0; // zero or less: the font's own size
+        bool operator==(const Options &) const = default;
     };
 
     static MarginsMm twoColumnMargins() { return {5, 10, 5, 10}; }
@@ -91,17 +92,28 @@ public:
     PageRenderer(const PageRenderer &) = delete;
     PageRenderer &operator=(const PageRenderer &) = delete;
 
+    // The paper of this printer (or other paged device) as it is set up now,
+    // in coordinates that start at the paper's corner whatever the printer's
+    // own margins are (the device is switched to full-page mode for that).
+    static DeviceGeometry paperOf(QPagedPaintDevice &printer);
     // Lays the document out for this printer (or other paged device) as it
     // is set up now.
     void layout(QPagedPaintDevice &printer);
     // The device gives the font metrics; the geometry where the pages go.
     void layout(QPaintDevice *device, const DeviceGeometry &geometry);
     bool isLaidOut() const { return m_laidOut; }
+    // Laid out for this device and paper: a layout for them again changes nothing.
+    bool laidOutFor(const QPaintDevice *device, const DeviceGeometry &geometry) const {
+        return m_laidOut && device == m_device && geometry == m_geometry;
+    }
     // The layout runs as far as it is asked to: a page painted lays out the
     // pages up to it, the page count all of them. A long document can be laid
     // out a step at a time: each call goes about `characters` further.
     // Returns true once the whole document is laid out.
     bool layoutFurther(int characters);
+    // How far layoutFurther() has gone, of how far it goes, in characters.
+    int layoutReached() const { return m_layoutFront; }
+    int layoutLength() const;
     // The whole document is laid out: the page count costs nothing more.
     bool layoutComplete() const { return m_laidOut && m_complete; }
     const DeviceGeometry &geometry() const { return m_geometry; }
@@ -149,6 +161,7 @@ private:
     // The document as given, laid out for the paper and edited for it; the
     // undo history holds those edits.
     std::unique_ptr<QTextDocument> m_document;
+    bool m_empty = true; // the document as given holds nothing to print
     // Keeps chord lines with their lyric lines in m_document, as far as the
     // pages asked for so far.
     std::unique_ptr<ChordPairKeeper> m_pairs;

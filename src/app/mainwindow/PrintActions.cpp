@@ -149,8 +149,9 @@ void PrintActions::previewOneColumn() {
     bool show = false;
     {
         auto apply = qScopeGuard([&] { applyScreenMargins(m_main.previewDoc(), screen); });
-        show = commands().previewOneColumn(*m_previewTab.previewEditor->document(), documentName(), screen, messagePos(),
-                                           *window.panel());
+        show = commands().previewOneColumn(
+            *m_previewTab.previewEditor->document(), documentName(), screen, messagePos(), *window.panel(),
+            [this](const app::ScreenMargins &read) { applyScreenMargins(m_main.previewDoc(), read); });
     }
     if (!show)
         return;

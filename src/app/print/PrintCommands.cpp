@@ -2,6 +2,7 @@
 #include "settings/SettingKeys.h"
 
 #include "app/print/PrintPreviewPanel.h"
+#include "app/print/PrintProgress.h"
 #include "app/print/PrintService.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFields.h"
@@ -79,20 +80,23 @@ bool PrintCommands::print(bool editorTabShowing, const QTextDocument &document,
 
 int PrintCommands::printDocument(const QTextDocument &document, const QString &documentName, QWidget *parent) {
     QPrinter &printer = m_service.printer();
-    sheet::PageRenderer renderer(document, sheet::PageRenderer::oneColumn(m_ini, m_printMargins, documentName));
+    const sheet::PageRenderer::Options options = sheet::PageRenderer::oneColumn(m_ini, m_printMargins, documentName);
+    std::shared_ptr<sheet::PageRenderer> pages;
     {
         BusyCursor busy;
-        renderer.layout(printer);
+        pages = m_layouts.pagesFor(document, options, printer);
+        if (!PrintProgress::layOut(*pages, parent))
+            return 0;
     }
     // An empty document would only make an empty job.
-    if (renderer.pageCount() == 0)
+    if (pages->pageCount() == 0)
         return 0;
 
     PrintDialogRequest request;
     request.minPage = 1;
-    request.maxPage = renderer.pageCount();
+    request.maxPage = pages->pageCount();
     request.fromPage = 1;
-    request.toPage = renderer.pageCount();
+    request.toPage = pages->pageCount();
     const std::optional<PrintChoice> choice = m_service.runPrintDialog(parent, request);
     if (!choice)
         return 0;
@@ -100,29 +104,41 @@ int PrintCommands::printDocument(const QTextDocument &document, const QString &d
     // The dialog may have chosen another printer or paper.
     {
         BusyCursor busy;
-        renderer.layout(printer);
+        pages = m_layouts.pagesFor(document, options, printer);
+        if (!PrintProgress::layOut(*pages, parent))
+            return 0;
     }
+    int from = 1, to = pages->pageCount();
     switch (choice->range) {
     case PrintChoice::Range::Selection:
         return 0;
     case PrintChoice::Range::Pages:
-        return sendToPrinter(renderer, printer, kJobTitle, choice->fromPage, choice->toPage, choice->copies,
-                             choice->collate);
+        from = choice->fromPage;
+        to = choice->toPage;
+        break;
     case PrintChoice::Range::All:
         break;
     }
-    return sendToPrinter(renderer, printer, kJobTitle, 1, renderer.pageCount(), choice->copies, choice->collate);
+    BusyCursor busy;
+    PrintProgress progress(parent, PrintProgress::kSendingPage.arg(0).arg(pages->pageCount()), pages->pageCount());
+    return sendToPrinter(*pages, printer, kJobTitle, from, to, choice->copies, choice->collate, progress.jobPages());
 }
 
 bool PrintCommands::previewOneColumn(const QTextDocument &document, const QString &documentName,
-                                     ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel) {
+                                     ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel,
+                                     const std::function<void(const ScreenMargins &)> &applyScreen) {
     readMargins(screen);
+    // The document as it will stay is the one laid out: its pages are kept
+    // for the next print while it does not change.
+    if (applyScreen)
+        applyScreen(screen);
     if (isPreviewEmpty(document)) {
         m_dialogs.messageAt(kNothingToPreview, platform::MsgType::Custom, platform::mbOK, messagePos);
         return false;
     }
     BusyCursor busy;
-    panel.showDocument(document, sheet::PageRenderer::oneColumn(m_ini, m_printMargins, documentName));
+    panel.showPages(m_layouts.pagesFor(document, sheet::PageRenderer::oneColumn(m_ini, m_printMargins, documentName),
+                                       m_service.printer()));
     return true;
 }
 
@@ -133,14 +149,15 @@ bool PrintCommands::previewTwoColumns(bool editorTabShowing, const QTextDocument
         return false;
     }
     BusyCursor busy;
-    panel.showDocument(document, sheet::PageRenderer::twoColumnsWithFooter(m_ini, documentName));
+    panel.showPages(m_layouts.pagesFor(document, sheet::PageRenderer::twoColumnsWithFooter(m_ini, documentName),
+                                       m_service.printer()));
     return true;
 }
 
 void PrintCommands::previewWordSheet(const QTextDocument &wordSheet, PrintPreviewPanel &panel) {
     const sheet::PageRenderer::Options options = sheet::PageRenderer::twoColumnsWithHeader(m_ini);
     BusyCursor busy;
-    panel.showDocument(wordSheet, options);
+    panel.showPages(m_layouts.pagesFor(wordSheet, options, m_service.printer()));
 }
 
 }  // namespace tavrel::app

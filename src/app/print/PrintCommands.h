@@ -1,9 +1,12 @@
 #pragma once
 
+#include "sheet/PageLayouts.h"
 #include "sheet/PageRenderer.h"
 
 #include <QPoint>
 #include <QString>
+
+#include <functional>
 
 class QTextDocument;
 class QWidget;
@@ -31,7 +34,8 @@ struct ScreenMargins {
 // The main window's print commands for the Preview document: margins, Print,
 // Print Preview and the two-column prints. The window passes what it knows
 // (which tab shows, the document, its name from the status bar, where its
-// messages go); the commands keep the print margins between calls.
+// messages go); the commands keep the print margins between calls, and the
+// pages they laid out for as long as the document stays as it was.
 class PrintCommands {
 public:
     PrintCommands(settings::SettingsStore &ini, platform::Dialogs &dialogs, PrintService &printService);
@@ -51,17 +55,21 @@ public:
     // document, otherwise printDocument. Returns true when it printed.
     bool print(bool editorTabShowing, const QTextDocument &document, const QString &documentName,
                QPoint messagePos, QWidget *parent);
-    // Print dialog, then a fresh layout for the chosen printer and the job
+    // Print dialog, then the layout for the chosen printer and the job
     // "Tavrel". The dialog offers the pages of a layout made for it, and the
-    // chosen range is held to the pages the fresh layout has. Returns the
-    // paper pages sent (0 when cancelled or nothing to print).
+    // chosen range is held to the pages the layout for the chosen printer
+    // has. A layout or a job that takes long shows its progress, and Cancel
+    // there stops it. Returns the paper pages sent (0 when cancelled or
+    // nothing to print).
     int printDocument(const QTextDocument &document, const QString &documentName, QWidget *parent);
 
-    // Print Preview: margins from the settings (into `screen` as well), then
-    // the one-column preview in the panel. Returns true when the window
-    // holding the panel should now be shown.
+    // Print Preview: margins from the settings (into `screen` as well, and
+    // handed to `applyScreen` before anything is laid out), then the
+    // one-column preview in the panel. Returns true when the window holding
+    // the panel should now be shown.
     bool previewOneColumn(const QTextDocument &document, const QString &documentName,
-                          ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel);
+                          ScreenMargins &screen, QPoint messagePos, PrintPreviewPanel &panel,
+                          const std::function<void(const ScreenMargins &)> &applyScreen = {});
 
     // Print two column: the Preview document in two columns with the optional
     // footer. Returns true when the preview window should be shown.
@@ -72,11 +80,16 @@ public:
     // throws before anything changes in the panel.
     void previewWordSheet(const QTextDocument &wordSheet, PrintPreviewPanel &panel);
 
+    // Layouts begun from the start of a document; the commands reuse the
+    // pages of a document that has not changed.
+    int layoutsBegun() const { return m_layouts.layoutsBegun(); }
+
 private:
     settings::SettingsStore &m_ini;
     platform::Dialogs &m_dialogs;
     PrintService &m_service;
     sheet::MarginsMm m_printMargins; // 20 mm on every side until the settings are read
+    sheet::PageLayouts m_layouts;
 };
 
 // The Preview document's empty test: nothing but one empty paragraph.

@@ -1,5 +1,6 @@
 #include "app/print/PrintPreviewPanel.h"
 
+#include "app/print/PrintProgress.h"
 #include "app/print/PrintService.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
@@ -152,15 +153,20 @@ void PrintPreviewPanel::showCounter(int page, int count) {
 }
 
 void PrintPreviewPanel::showDocument(const QTextDocument &document, const sheet::PageRenderer::Options &options) {
-    auto renderer = std::make_unique<sheet::PageRenderer>(document, options);
+    auto renderer = std::make_shared<sheet::PageRenderer>(document, options);
     renderer->layout(m_service.printer());
+    showPages(std::move(renderer));
+}
+
+void PrintPreviewPanel::showPages(std::shared_ptr<sheet::PageRenderer> pages) {
     m_layoutTimer->stop();
-    m_renderer = std::move(renderer);
-    m_twoColumns = options.columns == sheet::PageRenderer::Columns::Two;
+    m_renderer = std::move(pages);
+    m_twoColumns = m_renderer->options().columns == sheet::PageRenderer::Columns::Two;
     m_currentPage = 1;
     // Counting the pages of a long document means laying all of it out; its
     // first page need not wait for that, nor for any layout past it.
-    m_countPending = document.characterCount() > kLayoutStep || !m_renderer->layoutFurther(kLayoutStep);
+    m_countPending = !m_renderer->layoutComplete() &&
+                     (m_renderer->layoutLength() > kLayoutStep || !m_renderer->layoutFurther(kLayoutStep));
     m_pageCount = m_countPending ? 0 : m_renderer->displayCount();
     m_preview->setRenderer(m_renderer.get());
     m_preview->setCurrentPage(1);
@@ -177,9 +183,17 @@ void PrintPreviewPanel::layoutStep() {
         countKnown();
 }
 
-void PrintPreviewPanel::finishLayout() {
-    if (m_countPending)
-        countKnown();
+bool PrintPreviewPanel::finishLayout() {
+    if (!m_countPending)
+        return true;
+    m_layoutTimer->stop();
+    if (m_renderer && !PrintProgress::layOut(*m_renderer, window())) {
+        // Cancelled: the rest goes on in the background as before.
+        m_layoutTimer->start();
+        return false;
+    }
+    countKnown();
+    return true;
 }
 
 void PrintPreviewPanel::countKnown() {
@@ -201,7 +215,8 @@ int PrintPreviewPanel::pageCount() {
 }
 
 void PrintPreviewPanel::print() {
-    finishLayout();
+    if (!finishLayout())
+        return;
     if (m_twoColumns)
         printTwoColumns();
     else
@@ -209,9 +224,8 @@ void PrintPreviewPanel::print() {
 }
 
 int PrintPreviewPanel::printTwoColumns() {
-    if (!m_renderer || !m_twoColumns)
+    if (!m_renderer || !m_twoColumns || !finishLayout())
         return 0;
-    finishLayout();
     const int remembered = m_currentPage;
     QPrinter &printer = m_service.printer();
     int from = 1, to = m_renderer->pageCount(), copies = 1;
@@ -232,7 +246,12 @@ int PrintPreviewPanel::printTwoColumns() {
     m_renderer->layout(printer);
     int sent = 0;
     try {
-        sent = sendToPrinter(*m_renderer, printer, kTwoColumnJobTitle, from, to, copies, collate);
+        if (PrintProgress::layOut(*m_renderer, window())) {
+            PrintProgress progress(window(), PrintProgress::kSendingPage.arg(0).arg(m_renderer->pageCount()),
+                                   m_renderer->pageCount());
+            sent = sendToPrinter(*m_renderer, printer, kTwoColumnJobTitle, from, to, copies, collate,
+                                 progress.jobPages());
+        }
     } catch (...) {
         m_currentPage = remembered;
         throw;
@@ -240,7 +259,15 @@ int PrintPreviewPanel::printTwoColumns() {
     m_currentPage = remembered;
     // The pages shown follow the new layout, painted again as they come into view.
     m_preview->updatePreview();
-    if (m_renderer->displayCount() != m_pageCount) {
+    if (!m_renderer->layoutComplete()) {
+        // Cancelled while laying out for other paper: that goes on in the
+        // background, as for a long document just shown.
+        m_countPending = true;
+        m_currentPage = 1;
+        m_preview->setCurrentPage(1);
+        m_counter->setText(QStringLiteral("1 of ..."));
+        m_layoutTimer->start();
+    } else if (m_renderer->displayCount() != m_pageCount) {
         m_pageCount = m_renderer->displayCount();
         m_currentPage = std::min(m_currentPage, m_pageCount);
         m_preview->setCurrentPage(m_currentPage);
@@ -331,7 +358,8 @@ void PrintPreviewPanel::goToSheet(int sheet) {
 
 void PrintPreviewPanel::showFirstPage() {
     setFocus();
-    finishLayout();
+    if (!finishLayout())
+        return;
     if (m_twoColumns)
         goToSheet(1);
     else
@@ -340,7 +368,8 @@ void PrintPreviewPanel::showFirstPage() {
 
 void PrintPreviewPanel::showPreviousPage() {
     setFocus();
-    finishLayout();
+    if (!finishLayout())
+        return;
     if (m_twoColumns) {
         if (m_currentPage > 1)
             goToSheet(m_currentPage - 1);
@@ -351,7 +380,8 @@ void PrintPreviewPanel::showPreviousPage() {
 
 void PrintPreviewPanel::showNextPage() {
     setFocus();
-    finishLayout();
+    if (!finishLayout())
+        return;
     if (m_twoColumns) {
         if (m_currentPage < m_pageCount)
             goToSheet(m_currentPage + 1);
@@ -362,7 +392,8 @@ void PrintPreviewPanel::showNextPage() {
 
 void PrintPreviewPanel::showLastPage() {
     setFocus();
-    finishLayout();
+    if (!finishLayout())
+        return;
     if (m_twoColumns)
         goToSheet(m_pageCount);
     else

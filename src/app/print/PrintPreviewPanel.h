@@ -43,17 +43,24 @@ public:
     // at once and is laid out in the following turns of the event loop; the
     // page count fills in when that is done.
     void showDocument(const QTextDocument &document, const sheet::PageRenderer::Options &options);
+    // Shows pages laid out for the current printer already, as far as they
+    // are; they may be shared with the print commands, which keep them while
+    // their document stays as it was. The options' column count sets the mode.
+    void showPages(std::shared_ptr<sheet::PageRenderer> pages);
     // The layout of a long document is still under way: the count is not known.
     bool pageCountPending() const { return m_countPending; }
     // Completes that layout now; nothing that needs the count acts before it.
-    void finishLayout();
+    // A layout that takes long shows its progress; false when the user
+    // cancelled it, and the count is still not known.
+    bool finishLayout();
 
     // Two-column mode is on.
     bool twoColumns() const { return m_twoColumns; }
     // Current page or sheet, from 1.
     int currentPage() const { return m_currentPage; }
     // Pages or sheets of the layout shown; at least 1 once something was shown.
-    // Asking while the layout is under way completes it.
+    // Asking while the layout is under way completes it (0 when that was
+    // cancelled).
     int pageCount();
     QString counterText() const;
     const sheet::PageRenderer *renderer() const { return m_renderer.get(); }
@@ -106,7 +113,7 @@ private:
 
     PrintService &m_service;
     platform::Dialogs &m_dialogs;
-    std::unique_ptr<sheet::PageRenderer> m_renderer;
+    std::shared_ptr<sheet::PageRenderer> m_renderer;
     bool m_twoColumns = false;
     int m_currentPage = 0;
     int m_pageCount = 0;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -88,7 +89,7 @@ std::optional<PrintChoice> PdfPrintService::runPrintDialog(QWidget *parent, cons
 }
 
 int sendToPrinter(const sheet::PageRenderer &renderer, QPrinter &printer, const QString &title, int fromPage,
-                  int toPage, int copies, bool collate) {
+                  int toPage, int copies, bool collate, const PrintJobProgress &progress) {
     const int count = renderer.pageCount();
     const int first = std::max(1, fromPage);
     const int last = std::min(count, toPage);
@@ -111,17 +112,23 @@ int sendToPrinter(const sheet::PageRenderer &renderer, QPrinter &printer, const 
     QPainter painter;
     if (!painter.begin(&printer))
         throw Error(QStringLiteral("The printer could not start the job \"%1\".").arg(title));
+    const int total = (last - first + 1) * passes;
     int sent = 0;
+    bool stopped = false;
     // A long job keeps the windows painting (the busy cursor shows it is
     // working); what the user types or clicks waits until it is done.
     QElapsedTimer sincePaint;
     sincePaint.start();
     auto emitPage = [&](int page) {
+        if (stopped)
+            return;
         if (sent > 0)
             printer.newPage();
         renderer.paintPage(painter, page);
         ++sent;
-        if (sincePaint.elapsed() >= 100) {
+        if (progress) {
+            stopped = !progress(sent, total);
+        } else if (sincePaint.elapsed() >= 100) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sincePaint.restart();
         }
@@ -134,6 +141,15 @@ int sendToPrinter(const sheet::PageRenderer &renderer, QPrinter &printer, const 
         for (int p = first; p <= last; ++p)
             for (int c = 0; c < passes; ++c)
                 emitPage(p);
+    }
+    if (stopped) {
+        // A printer that can take the job back does; a file half written is
+        // removed, so no part of the job is left to pass for all of it.
+        printer.abort();
+        painter.end();
+        if (!printer.outputFileName().isEmpty())
+            QFile::remove(printer.outputFileName());
+        return 0;
     }
     painter.end();
     return sent;

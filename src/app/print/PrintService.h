@@ -95,12 +95,17 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 };
 
+// Told the paper pages sent so far and how many there will be, after each
+// one; returns false to stop the job.
+using PrintJobProgress = std::function<bool(int sent, int total)>;
+
 // Sends pages fromPage..toPage (clamped to the laid-out pages) of a laid-out
 // renderer to the printer as one job with this title. Copies the printer
 // cannot make itself are made here: collated runs 1..n, 1..n; uncollated
 // 1, 1, 2, 2. Nothing to send starts no job at all. Returns the number of
-// paper pages sent.
+// paper pages sent; 0 when `progress` stopped the job, which is then
+// abandoned: a job printed into a file leaves no file.
 int sendToPrinter(const sheet::PageRenderer &renderer, QPrinter &printer, const QString &title, int fromPage,
-                  int toPage, int copies = 1, bool collate = true);
+                  int toPage, int copies = 1, bool collate = true, const PrintJobProgress &progress = {});
 
 }  // namespace tavrel::app

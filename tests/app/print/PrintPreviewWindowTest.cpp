@@ -11,6 +11,7 @@
 #include "settings/SettingsStore.h"
 #include "app/print/PrintPreviewPanel.h"
 #include "app/print/PrintService.h"
+#include "sheet/ChordPairs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +25,11 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 #include <QStyle>
@@ -89,6 +95,51 @@ protected:
         doc->setModified(false);
     }
     void showTab(int index) { widgetsOf(*main).tabs->setCurrentIndex(index); }
+
+    // A sheet of `verses` verses as Process makes them: a label kept with
+    // its verse, short chord/lyric pairs and one pair three times as wide as
+    // the page, which the print cuts into pairs that fit.
+    void fillLongSheet(int verses) {
+        QTextDocument *doc = widgetsOf(*main).previewEditor->document();
+        doc->clear();
+        QFont font("DejaVu Sans");
+        font.setPointSize(12);
+        doc->setDefaultFont(font);
+        QTextCharFormat chords;
+        chords.setFontWeight(QFont::Bold);
+        QTextCharFormat words;
+        QTextBlockFormat label;
+        label.setProperty(sheet::kKeepWithNextProperty, true);
+        QTextCursor c(doc);
+        c.beginEditBlock();  // one edit: the editor lays it out once
+        auto pair = [&](int verse, int line, int count) {
+            QString top, bottom;
+            for (int w = 1; w <= count; ++w) {
+                const QString word = QStringLiteral("v%1l%2w%3 ").arg(verse).arg(line).arg(w);
+                top += (w % 3 == 1 ? QStringLiteral("G") : QString()).leftJustified(int(word.size()));
+                bottom += word;
+            }
+            c.insertBlock(QTextBlockFormat(), chords);
+            c.insertText(top, chords);
+            c.insertBlock(QTextBlockFormat(), words);
+            c.insertText(bottom, words);
+            sheet::markChordPair(c.block().previous());
+        };
+        for (int v = 1; v <= verses; ++v) {
+            if (v > 1)
+                c.insertBlock(label, words);
+            else
+                c.setBlockFormat(label);
+            c.insertText(QStringLiteral("Verse %1:").arg(v), words);
+            for (int l = 1; l <= 4; ++l)
+                pair(v, l, l == 2 ? 36 : 5);
+        }
+        c.endEditBlock();
+        settle();  // the page takes its styles as typed text does
+        // As Process or Open leave a page: unmodified, with no history.
+        doc->clearUndoRedoStacks();
+        doc->setModified(false);
+    }
 
     QToolButton *previewButton(const char *name) const {
         auto *b = preview->findChild<QToolButton *>(QLatin1String(name));
@@ -344,6 +395,142 @@ TEST_F(PrintPreviewWindowTest, TwoColumnsShowSheetsAndAskOverThePreviewBeforePri
     previewButton("btnPrint")->click();
     ASSERT_EQ(pdf->requests.size(), 2u);
     EXPECT_EQ(pdf->parents[1], static_cast<QWidget *>(preview.get()));
+}
+
+// Print, Print Preview and Print two column of a sheet that has not changed
+// take the pages laid out already; a change, or other paper, lays it out anew.
+TEST_F(PrintPreviewWindowTest, AnUnchangedSheetIsLaidOutOnceForPreviewAndPrint) {
+    fillPreview({"Amazing grace how sweet", "Through many dangers toils", "When we've been there"});
+    showTab(1);
+    settle();  // the page takes its styles as typed text does
+    app::PrintCommands &commands = main->printing().commands();
+    widgetsOf(*main).printPreviewButton->click();
+    settle();
+    const sheet::PageRenderer *shown = preview->panel()->renderer();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(counter(), "1 of 3");
+    widgetsOf(*main).printPreviewAction->trigger();
+    settle();
+    EXPECT_EQ(preview->panel()->renderer(), shown) << "the same sheet was laid out again";
+    EXPECT_EQ(counter(), "1 of 3");
+
+    // Print takes the preview's pages, and prints them all.
+    pdf->answers.push_back(choice(PrintChoice::Range::All));
+    widgetsOf(*main).printButton->click();
+    ASSERT_EQ(pdf->requests.size(), 1u);
+    EXPECT_EQ(pdf->requests[0].maxPage, 3);
+    EXPECT_EQ(test::readPdf(pdfPath).pages(), 3);
+    EXPECT_EQ(commands.layoutsBegun(), 1);
+
+    // Two columns are other pages, laid out once too.
+    widgetsOf(*main).twoColumnPrintAction->trigger();
+    const sheet::PageRenderer *sheets = preview->panel()->renderer();
+    widgetsOf(*main).twoColumnPrintAction->trigger();
+    EXPECT_EQ(preview->panel()->renderer(), sheets);
+    EXPECT_EQ(counter(), "1 of 2");
+    widgetsOf(*main).printPreviewButton->click();
+    EXPECT_EQ(preview->panel()->renderer(), shown);
+    EXPECT_EQ(commands.layoutsBegun(), 2);
+
+    // An edit of the sheet is printed: its pages are laid out again.
+    QTextCursor end(widgetsOf(*main).previewEditor->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(" again");
+    settle();
+    widgetsOf(*main).printPreviewButton->click();
+    EXPECT_NE(preview->panel()->renderer(), shown);
+    EXPECT_EQ(commands.layoutsBegun(), 3);
+    pdf->answers.push_back(choice(PrintChoice::Range::All));
+    widgetsOf(*main).printAction->trigger();
+    EXPECT_TRUE(test::readPdf(pdfPath).pageText(3).contains("been there again"))
+        << test::readPdf(pdfPath).pageText(3).toStdString();
+    EXPECT_EQ(commands.layoutsBegun(), 3);
+
+    // Other paper chosen in the print dialog: the job follows it.
+    pdf->onDialog = [](QPrinter &printer) { printer.setPageSize(QPageSize(QPageSize::A5)); };
+    pdf->answers.push_back(choice(PrintChoice::Range::All));
+    widgetsOf(*main).printAction->trigger();
+    EXPECT_EQ(commands.layoutsBegun(), 4);
+    const PdfDoc a5 = test::readPdf(pdfPath);
+    EXPECT_NEAR(a5.pageWidth, 148 * kPointsPerMm, 2.0);
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
+}
+
+// A print that takes long shows its progress, and Cancel there stops it with
+// nothing printed, whether it is laying the sheet out or sending pages; the
+// next print goes on from the layout so far.
+TEST_F(PrintPreviewWindowTest, ALongPrintShowsItsProgressAndCancelStopsIt) {
+    fillLongSheet(700);
+    showTab(1);
+    // Watches the windows as the user would, and clicks Cancel in the
+    // progress dialog once it shows `cancelAt`.
+    struct Watch {
+        QString cancelAt;
+        QStringList seen;  // the texts the dialog showed, in their first words
+        QTimer timer;
+        Watch() {
+            timer.setInterval(20);
+            QObject::connect(&timer, &QTimer::timeout, [this] {
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    auto *dialog = qobject_cast<QProgressDialog *>(w);
+                    if (!dialog || !dialog->isVisible())
+                        continue;
+                    EXPECT_TRUE(dialog->isModal());
+                    const QString what = dialog->labelText().section(' ', 0, 1);
+                    if (seen.isEmpty() || seen.back() != what)
+                        seen << what;
+                    if (!cancelAt.isEmpty() && dialog->labelText().startsWith(cancelAt))
+                        if (auto *cancel = dialog->findChild<QPushButton *>())
+                            cancel->click();
+                }
+            });
+            timer.start();
+        }
+    } watch;
+    app::PrintCommands &commands = main->printing().commands();
+
+    // The preview shows its first page at once; going to the last waits for
+    // the layout, and Cancel leaves it on the first page, the count to come.
+    widgetsOf(*main).printPreviewButton->click();
+    ASSERT_TRUE(preview->panel()->pageCountPending());
+    EXPECT_EQ(counter(), "1 of ...");
+    watch.cancelAt = "Laying out";
+    previewButton("btnLast")->click();
+    EXPECT_EQ(watch.seen, QStringList({"Laying out"}));
+    EXPECT_TRUE(preview->panel()->pageCountPending());
+    EXPECT_EQ(counter(), "1 of ...");
+    EXPECT_EQ(preview->currentPage(), 1);
+
+    // Print, cancelled while laying out: no print dialog, nothing printed.
+    watch.seen.clear();
+    widgetsOf(*main).printButton->click();
+    EXPECT_EQ(watch.seen, QStringList({"Laying out"}));
+    EXPECT_TRUE(pdf->requests.empty());
+    EXPECT_FALSE(QFile::exists(pdfPath));
+
+    // Cancelled while sending the pages: the half-written file is gone.
+    watch.seen.clear();
+    watch.cancelAt = "Printing page";
+    PrintChoice many = choice(PrintChoice::Range::All);
+    many.copies = 30;
+    pdf->answers.push_back(many);
+    widgetsOf(*main).printButton->click();
+    ASSERT_EQ(pdf->requests.size(), 1u);
+    const int pages = pdf->requests[0].maxPage;
+    EXPECT_GT(pages, 100);
+    EXPECT_TRUE(watch.seen.contains("Printing page")) << watch.seen.join(", ").toStdString();
+    EXPECT_FALSE(QFile::exists(pdfPath));
+
+    // Uncancelled: every page, from the one layout begun by the preview.
+    watch.cancelAt.clear();
+    pdf->answers.push_back(choice(PrintChoice::Range::All));
+    widgetsOf(*main).printButton->click();
+    EXPECT_EQ(test::readPdf(pdfPath).pages(), pages);
+    EXPECT_EQ(commands.layoutsBegun(), 1);
+    for (int turn = 0; turn < 100 && preview->panel()->pageCountPending(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(counter(), QString("1 of %1").arg(pages));
+    EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(PrintPreviewWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
