@@ -201,7 +201,12 @@ TEST_F(PrintedTabBlocks, EveryLineWholeAndEveryBlockCutAtTheSameColumns) {
     std::vector<QStringList> songs;
     for (int width = 20; width <= 120; width += 10) {
         std::vector<QStringList> blocks;
-        QStringList song{QStringLiteral("{c:Verse 1:}"), QStringLiteral("[G]Over the hills and [C]far away")};
+        // A pair wider than the page first: from its cut on, the print holds
+        // the rest of the sheet aside and brings it back a part at a time, so
+        // blocks also meet the edge of a part.
+        QStringList song{QStringLiteral("{c:Verse 1:}"), QStringLiteral("[G]Over the hills and [C]far away"),
+                         QStringLiteral("[D]and over the [G]hills and over the [C]hills again, and far [D]away, so "
+                                        "far away, far [G]away from [C]home and far from [D]all the [G]rest")};
         for (int n = 0; n < 3; ++n) {
             blocks.push_back(tabBlock(width + n, rng));
             song << QStringLiteral("{sot}") << blocks.back() << QStringLiteral("{eot}");
