@@ -639,10 +639,11 @@ void ChordPairKeeper::settle(int position, qreal y) {
     const bool byY = std::isfinite(y);
     for (;;) {
         if (!m_next.isValid()) {
-            // The end of what is in: the next part, if asked for.
-            if (!m_last.isValid() || (m_asideNext.isValid() && reached() >= position) || !bringBack())
+            // Everything in was looked at: the next part, if asked for.
+            const QTextBlock lastIn = m_doc.lastBlock();
+            if ((m_asideNext.isValid() && reached() >= position) || !bringBack())
                 return;
-            m_next = m_last.next();
+            m_next = lastIn.next();
             continue;
         }
         const QTextBlock b = m_next;
@@ -655,13 +656,11 @@ void ChordPairKeeper::settle(int position, qreal y) {
         if (isChordLine(b)) {
             settlePair(b);
         } else if (startsTabPiece(b)) {
-            m_last = settleTabBlock(b);
-            m_next = m_last.next();
+            m_next = settleTabBlock(b).next();
             continue;
         } else if (keepsWithNext(b)) {
             keepWithNext(b);
         }
-        m_last = b;
         m_next = b.next();
     }
 }

@@ -95,12 +95,12 @@ public:
     void settleBefore(int position);
     void settleAll();
     bool done() const { return !m_next.isValid() && !m_asideNext.isValid(); }
-    // How far into the document as it was given the keeper has got, and its
-    // length, in characters.
-    int reached() const;
+    // The length of the document as it was given, in characters.
     int length() const { return m_length; }
 
 private:
+    // About how far into the document as it was given the keeper has got.
+    int reached() const;
     void settle(int position, qreal y);
     void settlePair(const QTextBlock &chord);
     void cutPair(const QTextBlock &chord);
@@ -119,13 +119,12 @@ private:
 
     QTextDocument &m_doc;
     QTextBlock m_next; // the first paragraph not yet looked at
-    QTextBlock m_last; // the last one looked at
     qreal m_slack = 0;
     int m_length = 0;
     // The document as given, for what is not yet brought back, from m_asideNext on.
     std::unique_ptr<QTextDocument> m_aside;
     QTextBlock m_asideNext;
-    int m_asideOffset = 0; // its positions to those of the document as given
+    int m_asideOffset = 0; // its positions to those of the document when set aside
     bool m_tookAside = false;
 };
 

@@ -159,7 +159,8 @@ private:
 
     Options m_options;
     // The document as given, laid out for the paper and edited for it; the
-    // undo history holds those edits.
+    // undo history holds those edits, and the taking aside of what the
+    // keeper has not brought back yet.
     std::unique_ptr<QTextDocument> m_document;
     bool m_empty = true; // the document as given holds nothing to print
     // Keeps chord lines with their lyric lines in m_document, as far as the
