@@ -19,11 +19,10 @@
 #include "app/Program.h"
 #include "app/mainwindow/MainWindow.h"
 #include "platform/Dialogs.h"
-#include "songtext/SongFile.h"
-#include "songtext/SongHeader.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -114,12 +113,17 @@ int main(int argc, char **argv) {
 
     const QString song = home + QStringLiteral("/songs/Lantern on the Ridge.dbt");
     const QString rtf = home + QStringLiteral("/songs/Lantern on the Ridge.rtf");
-    songtext::SongHeader header;
-    header.title = QStringLiteral("Lantern on the Ridge");
-    header.author = QStringLiteral("Mara Quill");
-    header.key = QStringLiteral("G");
-    songtext::SongFile::write(song, header, QStringLiteral("Chord.dat"), QStringLiteral("6str"),
-                              QString::fromUtf8(kBody).split(QLatin1Char('\n')));
+    // Written as bytes, not through the program's song writer, so that the
+    // road starts from the same file on every tree it is measured on.
+    {
+        QFile file(song);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail("the song could not be written", song);
+        file.write("{t:Lantern on the Ridge}\r\n{st:Mara Quill}\r\n{cr:}\r\n{ccli:}\r\n{k:G}\r\n{b:}\r\n"
+                   "{ca:Capo 0}\r\n{cdb:Chord.dat|6str}\r\n");
+        file.write(QByteArray(kBody).replace("\n", "\r\n"));
+        file.write("\r\n");
+    }
 
     app::Program program(dialogs);
     program.provision();
@@ -194,6 +198,30 @@ int main(int argc, char **argv) {
     std::printf("calltrace_road: %lld calls recorded, RTF %lld bytes\n", calls,
                 static_cast<long long>(written.size()));
     std::fflush(stdout);
+
+    // Off the record: the song saved under a new name, and the settings file
+    // as the program's end leaves it, for comparing trees byte for byte.
+    auto *songSaveAs = widget<QToolButton>(main, "btnSaveAs");
+    if (!songSaveAs)
+        return fail("no song Save As button");
+    tabs->setCurrentIndex(0);
+    settle();
+    dialogs.fileAnswers.push_back(work + QStringLiteral("/saved.dbt"));
+    songSaveAs->click();
+    settle();
+    if (!dialogs.messages.empty() || !QFile::exists(work + QStringLiteral("/saved.dbt")))
+        return fail("the song was not saved");
+    QFile::remove(work + QStringLiteral("/saved.rtf"));
+    QFile::copy(rtf, work + QStringLiteral("/saved.rtf"));
     program.shutdown();
+    const QString ini = program.settingsFile().isEmpty() ? QString() : program.settingsFile();
+    QFile::remove(work + QStringLiteral("/Settings.ini"));
+    if (ini.isEmpty()) {
+        QDirIterator found(home, {QStringLiteral("Settings.ini")}, QDir::Files, QDirIterator::Subdirectories);
+        if (found.hasNext())
+            QFile::copy(found.next(), work + QStringLiteral("/Settings.ini"));
+    } else {
+        QFile::copy(ini, work + QStringLiteral("/Settings.ini"));
+    }
     return 0;
 }
