@@ -14,8 +14,9 @@ namespace tavrel::settings {
 // How one setting's value is spelled in the file. `read` gives the value of
 // a stored text; for a text its readers have never taken, some kinds give
 // the setting's fallback, some none, some throw, each as its readers always
-// have. `write` gives the text stored for a value. The file a user already has was written with
-// these texts, so each kind keeps them exactly, letter case included.
+// have. `write` gives the text stored for a value. The file a user already
+// has was written with these texts, so each kind keeps them exactly, letter
+// case included.
 template <typename T>
 struct SettingFormat {
     T (*read)(const QString &text, const T &fallback);
@@ -24,6 +25,7 @@ struct SettingFormat {
 
 namespace format {
 
+// The conversions behind the kinds below.
 bool readOneIsOn(const QString &text, const bool &fallback);
 bool readAllButZeroIsOn(const QString &text, const bool &fallback);
 bool readYesIsOn(const QString &text, const bool &fallback);
