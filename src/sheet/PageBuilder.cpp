@@ -27,6 +27,24 @@ namespace notation = songtext::notation;
 namespace section = settings::keys::section;
 namespace allowLS = settings::keys::allowLS;
 namespace tagColors = settings::keys::tagColors;
+namespace format = settings::format;
+using settings::Setting;
+
+namespace {
+
+// The page takes every text of a switch but "0" as on, the settings dialog's
+// check boxes only "1"; what each has always done.
+Setting<bool> onSheet(const QString &key) { return Setting<bool>(section::AllowLS, key, false, format::AllButZeroIsOn); }
+const Setting<bool> kShortLabels(section::AllowLS, allowLS::HideStartOf, false, format::AllButZeroIsOn);
+const Setting<bool> kChordsUsedCaptionShown(section::AllowLS, allowLS::ChordsUsedText, false, format::OneIsOn);
+const Setting<bool> kTitleInCapitals(section::Title, settings::keys::title::AllCaps, false, format::OneIsOn);
+const Setting<bool> kExtraChordsHidden(section::ExCrds, settings::keys::exCrds::On, false, format::AllButZeroIsOn);
+const Setting<QString> kMemberNumber(section::CCLIMem, settings::keys::headerText::Text, QStringLiteral("0"),
+                                     format::Text);
+const Setting<QString> kUserLine(section::UserDefine, settings::keys::headerText::Text, QStringLiteral("0"),
+                                 format::Text);
+
+}  // namespace
 
 const QString PageBuilder::kSolidLine = QStringLiteral("Solid Line");
 const QString PageBuilder::kBlankLine = QStringLiteral("Blank Line");
@@ -59,12 +77,8 @@ QString removeFirst(const QString &text, const QString &what) {
 PageBuilder::PageBuilder(RichDoc &doc, const settings::SettingsStore &settings)
     : m_doc(doc), m_settings(settings), m_styles(doc, settings) {}
 
-QString PageBuilder::read(const QString &section, const QString &key) const {
-    return m_settings.value(section, key);
-}
-
 bool PageBuilder::allowed(const QString &key) const {
-    return read(section::AllowLS, key) != QLatin1String("0");
+    return onSheet(key).get(m_settings);
 }
 
 QString PageBuilder::ReplaceFirst(const QString &text, const QString &oldText, const QString &newText) {
@@ -78,7 +92,7 @@ QString PageBuilder::ReplaceFirst(const QString &text, const QString &oldText, c
 
 QString PageBuilder::HideStartOf(const QString &aStr, const QString &Tag, const QString &RStr,
                                  const QString &RStr2) const {
-    const bool longLabels = read(section::AllowLS, allowLS::HideStartOf) == QLatin1String("0");
+    const bool longLabels = !kShortLabels.get(m_settings);
     return ReplaceFirst(aStr, Tag, longLabels ? RStr : RStr2);
 }
 
@@ -211,7 +225,7 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
         return allowed(key) && !text.isEmpty();
     };
     if (name == QLatin1String("Title")) {
-        const bool caps = read(section::Title, settings::keys::title::AllCaps) == QLatin1String("1");
+        const bool caps = kTitleInCapitals.get(m_settings);
         headerElement(section::Title, caps ? upperAZ(h.title) : h.title, true);
     } else if (name == QLatin1String("Author")) {
         headerElement(section::Author, h.author, shownText(allowLS::Author, h.author));
@@ -228,11 +242,11 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
         headerElement(section::CCLISong, QStringLiteral("CCLI Song #: ") + h.ccli,
                       shownText(allowLS::CCLISong, h.ccli));
     } else if (name == QLatin1String("CCLI Member#")) {
-        const QString member = read(section::CCLIMem, settings::keys::headerText::Text);
+        const QString member = kMemberNumber.get(m_settings);
         headerElement(section::CCLIMem, QStringLiteral("CCLI Member #: ") + member,
                       shownText(allowLS::CCLIMem, member));
     } else if (name == QLatin1String("User Define")) {
-        const QString text = read(section::UserDefine, settings::keys::headerText::Text);
+        const QString text = kUserLine.get(m_settings);
         headerElement(section::UserDefine, text, shownText(allowLS::UserDefine, text));
     } else if (name == QLatin1String("Copyright")) {
         headerElement(section::Copyright, h.copyright, shownText(allowLS::Copyright, h.copyright));
@@ -258,14 +272,15 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
         // Without a database of the song's family there are no diagrams for
         // the caption to stand over.
         const bool noDatabase = chordLibrary && !chordLibrary->pageDatabase();
-        if (!noDatabase && read(section::AllowLS, allowLS::ChordsUsedText) == QLatin1String("1")) {
+        if (!noDatabase && kChordsUsedCaptionShown.get(m_settings)) {
             m_doc.AddNL(kChordsUsedCaption, kChordsUsedText, kNormalPara);
             markKeepWithNext();  // the caption goes where its diagrams go
         }
         m_doc.AddNL(QString(), kNormalText, kNormalPara);
         if (chordLibrary)
-            chordLibrary->insertPageDiagrams(read(section::AllowLS, allowLS::ChordDiagrams),
-                                             read(section::AllowLS, allowLS::ChordVars), ExtraChordList, capoItem,
+            chordLibrary->insertPageDiagrams(settings::shared::PageChordDiagrams.get(m_settings),
+                                             settings::shared::PageChordVariations.get(m_settings), ExtraChordList,
+                                             capoItem,
                                              [this](const QImage &image) { InsertDiagrams(image); });
     }
 }
@@ -352,7 +367,7 @@ void PageBuilder::placeWaitingBreak() {
 void PageBuilder::addBodyLine() {
     if (bodyLines.isEmpty())
         return;
-    const bool HideExtraChords = read(section::ExCrds, settings::keys::exCrds::On) != QLatin1String("0");
+    const bool HideExtraChords = kExtraChordsHidden.get(m_settings);
     // A chord-only line is one line of chords however its names are
     // written: brackets typed into it make it no chord-and-lyric pair.
     QString line = songtext::ChordBrackets::BareChordLine(bodyLines.takeFirst());

@@ -74,7 +74,6 @@ public:
     BlockFlags flags;
 
 private:
-    QString read(const QString &section, const QString &key) const;
     bool allowed(const QString &key) const;
     void addCurrent(const QString &text);
     void headerElement(const QString &tag, const QString &text, bool shown);

@@ -10,6 +10,9 @@ namespace keys = settings::keys;
 
 namespace {
 const QString kOrder = keys::section::Order;
+const settings::Setting<bool> kChordsSorted(keys::section::Chords, keys::chords::Sorted, false,
+                                            settings::format::OneIsOn);
+const settings::Setting<bool> kSaveOnProcess(keys::section::Send, keys::send::Save, false, settings::format::OneIsOn);
 
 platform::IniFile &configOf(const settings::SettingsStore &ini) {
     platform::IniFile *file = ini.iniFile();
@@ -68,8 +71,8 @@ void PageOrder::load(settings::SettingsStore &ini) {
     order = stored(ini);
     // The switches are read before the completed order is written back: a
     // settings file that can't be written must not leave them off for the run.
-    sorted = ini.value(keys::section::Chords, keys::chords::Sorted) == QLatin1String("1");
-    saveOnProcess = ini.value(keys::section::Send, keys::send::Save) == QLatin1String("1");
+    sorted = kChordsSorted.get(ini);
+    saveOnProcess = kSaveOnProcess.get(ini);
     // A file that can't be read has been reported as such when it was
     // opened; it would refuse the write, and saying so again tells nothing new.
     if (AddToOrderList() && configOf(ini).readable())

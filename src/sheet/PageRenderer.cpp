@@ -24,6 +24,21 @@
 namespace tavrel::sheet {
 
 namespace keys = settings::keys;
+namespace format = settings::format;
+
+namespace {
+
+// [AllowLS] NoFoot, in spite of its name, puts the footer on. The one-column
+// page takes every text but "0" as on, the two-column one (and the settings
+// dialog) only "1"; each keeps its own rule.
+const settings::Setting<bool> kFooterOnOneColumn(keys::section::AllowLS, keys::allowLS::NoFoot, false,
+                                                 format::AllButZeroIsOn);
+const settings::Setting<bool> kFooterOnTwoColumns(keys::section::AllowLS, keys::allowLS::NoFoot, false,
+                                                  format::OneIsOn);
+const settings::Setting<QString> kWordSheetHeader(keys::section::WordSheets, keys::wordSheets::Header,
+                                                  QStringLiteral("0"), format::Text);
+
+}  // namespace
 
 namespace {
 
@@ -172,7 +187,7 @@ PageRenderer::Options PageRenderer::oneColumn(const settings::SettingsStore &ini
     Options o;
     o.columns = Columns::One;
     o.margins = margins;
-    o.footer = ini.value(keys::section::AllowLS, keys::allowLS::NoFoot) != QLatin1String("0");
+    o.footer = kFooterOnOneColumn.get(ini);
     o.documentName = documentName;
     return o;
 }
@@ -182,7 +197,7 @@ PageRenderer::Options PageRenderer::twoColumnsWithFooter(const settings::Setting
     Options o;
     o.columns = Columns::Two;
     o.margins = twoColumnMargins();
-    o.footer = ini.value(keys::section::AllowLS, keys::allowLS::NoFoot) == QLatin1String("1");
+    o.footer = kFooterOnTwoColumns.get(ini);
     o.documentName = documentName;
     return o;
 }
@@ -192,10 +207,8 @@ PageRenderer::Options PageRenderer::twoColumnsWithHeader(const settings::Setting
     o.columns = Columns::Two;
     o.margins = twoColumnMargins();
     o.header = true;
-    o.headerText = ini.value(keys::section::WordSheets, keys::wordSheets::Header);
-    // Up to 500 points; 0 or less keeps the font's own size.
-    o.headerPointSize =
-        platform::toIntIn(ini.value(keys::section::WSFont, keys::font::Size), 0, 500);
+    o.headerText = kWordSheetHeader.get(ini);
+    o.headerPointSize = settings::shared::WordSheetFontSize.get(ini);
     return o;
 }
 

@@ -54,8 +54,19 @@ namespace {
 
 namespace keys = settings::keys;
 
-// A family's database is stored under the family's name with "DB" after it.
-QString databaseKey(const QString &family) { return family + keys::instrument::DatabaseSuffix; }
+// What only the chord library reads and writes: how a played chord sounds
+// ([Notes] Kind), the delay it shows ([Duration] Value), and the delay
+// written as the library closes ([Notes] Duration).
+const QString kNotesSection = QStringLiteral("Notes");
+const QString kNotesKind = QStringLiteral("Kind");
+const QString kNotesDuration = QStringLiteral("Duration");
+const QString kDurationSection = QStringLiteral("Duration");
+const QString kDurationValue = QStringLiteral("Value");
+
+// The chosen family; a family's database is under the family's name and "DB".
+const settings::Setting<QString> kChosenFamily(keys::section::Instrument, keys::instrument::Instrument,
+                                               QStringLiteral("0"), settings::format::Text);
+QString databaseKey(const QString &family) { return family + QLatin1String("DB"); }
 const QString kNothingChosen = QStringLiteral("0");
 
 const QStringList kNoteDelays = {"6",  "8",  "10", "12", "14", "16", "18", "20", "22", "24",
@@ -387,7 +398,7 @@ void ChordLibraryWindow::loadSavedDatabase() {
     // empty, so the user can choose another.
     command([this] {
         // A missing key reads "0": nothing was ever chosen, which is no error.
-        const QString family = settingsStore().value(keys::section::Instrument, keys::instrument::Instrument);
+        const QString family = kChosenFamily.get(settingsStore());
         if (family == kNothingChosen)
             return;
         if (ChordDatabase::StringCount(family) == 0)
@@ -420,8 +431,8 @@ void ChordLibraryWindow::showEvent(QShowEvent *event) {
 void ChordLibraryWindow::refreshFromSettings() {
     command([this] {
         settingsStore().loadRadioGroup(keys::section::Transpose, keys::transpose::Position, m_ui.spellingGroup);
-        settingsStore().loadRadioGroup(keys::section::Notes, keys::notes::Kind, m_ui.soundGroup);
-        settingsStore().loadComboBox(keys::section::Duration, keys::duration::Value, m_ui.noteDelayCombo);
+        settingsStore().loadRadioGroup(kNotesSection, kNotesKind, m_ui.soundGroup);
+        settingsStore().loadComboBox(kDurationSection, kDurationValue, m_ui.noteDelayCombo);
     });
     // The capo may have changed while the window was hidden.
     command([this] { drawSelected(); });
@@ -438,7 +449,7 @@ void ChordLibraryWindow::setCapoItem(const QString &item) {
 
 void ChordLibraryWindow::closeEvent(QCloseEvent *event) {
     ToolWindow::closeEvent(event);
-    command([this] { settingsStore().saveComboBox(keys::section::Notes, keys::notes::Duration, m_ui.noteDelayCombo); });
+    command([this] { settingsStore().saveComboBox(kNotesSection, kNotesDuration, m_ui.noteDelayCombo); });
     if (QWidget *edit = m_chordDialogs.edit; edit && edit->isVisible())
         edit->close();
 }
@@ -514,7 +525,7 @@ void ChordLibraryWindow::switchTo(const QString &family, const QString &fileName
     closeChordDialogs();
     m_lib.load(family, fileName);
     if (record) {
-        settingsStore().setValue(keys::section::Instrument, keys::instrument::Instrument, family);
+        kChosenFamily.set(settingsStore(), family);
         settingsStore().setValue(keys::section::Instrument, databaseKey(family), fileName);
     }
     showLoaded();
@@ -664,7 +675,7 @@ QStringList ChordLibraryWindow::songChordNameList() {
 QString ChordLibraryWindow::songDatabaseItem() const { return m_lib.songChosen() ? m_lib.songItem() : chosenDatabaseItem(); }
 
 QString ChordLibraryWindow::songFamily() const {
-    return m_lib.songChosen() ? m_lib.songFamily() : settingsStore().value(keys::section::Instrument, keys::instrument::Instrument);
+    return m_lib.songChosen() ? m_lib.songFamily() : kChosenFamily.get(settingsStore());
 }
 
 void ChordLibraryWindow::standInFor(const QString &missing, const QString &family) {
@@ -987,7 +998,7 @@ void ChordLibraryWindow::playChord() {
 }
 
 void ChordLibraryWindow::saveSound() {
-    settingsStore().setInteger(keys::section::Notes, keys::notes::Kind, m_ui.soundGroup->checkedId());
+    settingsStore().setInteger(kNotesSection, kNotesKind, m_ui.soundGroup->checkedId());
 }
 
 void ChordLibraryWindow::saveSpelling() {
@@ -1002,7 +1013,7 @@ void ChordLibraryWindow::readSpelling() {
     settingsStore().loadRadioGroup(keys::section::Transpose, keys::transpose::Position, m_ui.spellingGroup);
 }
 
-void ChordLibraryWindow::saveNoteDelay() { settingsStore().saveComboBox(keys::section::Duration, keys::duration::Value, m_ui.noteDelayCombo); }
+void ChordLibraryWindow::saveNoteDelay() { settingsStore().saveComboBox(kDurationSection, kDurationValue, m_ui.noteDelayCombo); }
 
 // ---- shared lists --------------------------------------------------------------------------
 
@@ -1027,8 +1038,8 @@ void ChordLibraryWindow::dropAddedFromMissing(const QString &sixStringName, cons
 }
 
 void ChordLibraryWindow::insertPageDiagrams(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert) {
-    m_lib.insertPageDiagrams(settingsStore().value(keys::section::AllowLS, keys::allowLS::ChordDiagrams),
-                             settingsStore().value(keys::section::AllowLS, keys::allowLS::ChordVars), extraChordList,
+    m_lib.insertPageDiagrams(settings::shared::PageChordDiagrams.get(settingsStore()),
+                             settings::shared::PageChordVariations.get(settingsStore()), extraChordList,
                              capoItem(), insert);
 }
 

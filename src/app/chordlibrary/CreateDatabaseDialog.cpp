@@ -1,5 +1,4 @@
 #include "app/chordlibrary/CreateDatabaseDialog.h"
-#include "settings/SettingKeys.h"
 
 #include "app/common/CapitalFirst.h"
 #include "app/chordlibrary/SongDatabases.h"
@@ -36,8 +35,9 @@ namespace tavrel::app {
 using chords::ChordDatabase;
 
 namespace {
-const QString kKindSection = settings::keys::section::InstrumentKind;
-const QString kKind = settings::keys::instrumentKind::Kind;
+// The family the dialog offers first, which only this dialog reads and writes.
+const QString kKindSection = QStringLiteral("6strOr4str");
+const QString kKind = QStringLiteral("Kind");
 const QStringList kStandard = {"E3", "A3", "D4", "G4", "B4", "E5"};
 const QStringList kStringNames = {"6th", "5th", "4th", "3rd", "2nd", "1st"};
 const QStringList kTabNames = {"One", "Two", "Three", "Four", "Five", "Six"};

@@ -1,6 +1,7 @@
 #include "app/common/SettingsBinding.h"
 
 #include "platform/IniFile.h"
+#include "settings/Setting.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -9,12 +10,15 @@
 
 namespace tavrel::app {
 
+namespace format = settings::format;
+using settings::Setting;
+
 void SettingsBinding::loadCheckBox(const QString &section, const QString &key, QCheckBox *box) const {
-    box->setChecked(value(section, key) == QLatin1String("1"));
+    box->setChecked(Setting<bool>(section, key, false, format::OneIsOn).get(*this));
 }
 
 void SettingsBinding::saveCheckBox(const QCheckBox *box, const QString &section, const QString &key) {
-    setValue(section, key, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Setting<bool>(section, key, false, format::OneIsOn).set(*this, box->isChecked());
 }
 
 void SettingsBinding::setRadioIndex(QButtonGroup *group, int index) {
@@ -34,7 +38,7 @@ void SettingsBinding::setRadioIndex(QButtonGroup *group, int index) {
 }
 
 void SettingsBinding::loadRadioGroup(const QString &s, const QString &n, QButtonGroup *group) const {
-    int v = file().readInteger(s, n, 0);
+    int v = Setting<int>(s, n, 0, format::NumberOr).get(*this);
     if (v == -1)
         v = 1;
     setRadioIndex(group, v);

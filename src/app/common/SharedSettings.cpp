@@ -1,20 +1,37 @@
 #include "app/common/SharedSettings.h"
 
 #include "platform/IniFile.h"
-#include "platform/TextFields.h"
+#include "settings/Setting.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsStore.h"
 
 namespace tavrel::app {
 
 namespace keys = settings::keys;
+namespace format = settings::format;
+using settings::Setting;
+
+namespace {
+
+// A number as the settings dialog and the chord library write it; no number
+// reads as 0 (normal).
+const Setting<int> kTransposePosition(keys::section::Transpose, keys::transpose::Position, 0, format::NumberOr);
+// The missing key reads as the "0" every missing key reads as.
+const Setting<std::optional<bool>> kStayOnTop(keys::section::TagsChords, keys::tagsChords::OnTop, false,
+                                              format::OneOrZero);
+const Setting<QString> kEditorFontFamily(keys::section::ChordLyrics, keys::font::Name, QStringLiteral("0"),
+                                         format::Text);
+const Setting<int> kEditorFontSize(keys::section::Editor, keys::font::Size, 0, format::NumberOr);
+const Setting<bool> kEditorFontBold(keys::section::CrdLL, keys::font::Bold, false, format::OneIsOn);
+
+}  // namespace
 
 SharedSettings::SharedSettings(const settings::SettingsStore &store, QObject *parent)
     : QObject(parent), m_store(store) {}
 
 songtext::Spelling SharedSettings::transposeSpelling() const {
     const platform::IniFile *file = m_store.iniFile();
-    int index = file ? file->readInteger(keys::section::Transpose, keys::transpose::Position, 0) : 0;
+    int index = file ? kTransposePosition.get(m_store) : 0;
     if (index == -1)
         index = 1;
     index = qBound(0, index, 2);
@@ -28,26 +45,22 @@ QString SharedSettings::transposePosition() const {
 }
 
 std::optional<bool> SharedSettings::stayOnTop() const {
-    const QString onTop = m_store.value(keys::section::TagsChords, keys::tagsChords::OnTop);
-    if (onTop != QLatin1String("0") && onTop != QLatin1String("1"))
-        return std::nullopt;
-    return onTop == QLatin1String("1");
+    return kStayOnTop.get(m_store);
 }
 
 EditorFontChoice SharedSettings::editorFontIn(const settings::SettingsStore &store) {
     EditorFontChoice choice;
-    choice.family = store.value(keys::section::ChordLyrics, keys::font::Name);
-    if (!platform::parseInteger(store.value(keys::section::Editor, keys::font::Size), &choice.size))
-        choice.size = 0;
-    choice.bold = store.value(keys::section::CrdLL, keys::font::Bold) == QLatin1String("1");
+    choice.family = kEditorFontFamily.get(store);
+    choice.size = kEditorFontSize.get(store);
+    choice.bold = kEditorFontBold.get(store);
     return choice;
 }
 
 bool SharedSettings::editorFontStored() const {
     const platform::IniFile *f = m_store.iniFile();
-    return f && (f->valueExists(keys::section::ChordLyrics, keys::font::Name) ||
-                 f->valueExists(keys::section::Editor, keys::font::Size) ||
-                 f->valueExists(keys::section::CrdLL, keys::font::Bold));
+    return f && (f->valueExists(kEditorFontFamily.section(), kEditorFontFamily.key()) ||
+                 f->valueExists(kEditorFontSize.section(), kEditorFontSize.key()) ||
+                 f->valueExists(kEditorFontBold.section(), kEditorFontBold.key()));
 }
 
 void SharedSettings::announceTransposeSpelling() { Q_EMIT transposeSpellingChanged(transposeSpelling()); }

@@ -3,7 +3,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/ScreenFit.h"
-#include "platform/TextFields.h"
+#include "settings/Setting.h"
 #include "settings/SettingsStore.h"
 
 #include <QWidget>
@@ -11,11 +11,28 @@
 namespace tavrel::app {
 
 namespace place = settings::keys::place;
+namespace format = settings::format;
 
 using platform::IniFile;
-using platform::toInt;
+using settings::Setting;
 
 namespace {
+
+// A position the file lacks reads as `fallback`; a size the file must hold
+// (a missing one is no number).
+Setting<int> positionAt(const QString &section, QLatin1StringView key, int fallback) {
+    return Setting<int>(section, key, fallback, format::Number);
+}
+Setting<int> sizeAt(const QString &section, QLatin1StringView key) {
+    return Setting<int>(section, key, format::Number);
+}
+// The same place as numbers or none, for comparing with where the window stands.
+Setting<std::optional<int>> positionIfAny(const QString &section, QLatin1StringView key, int fallback) {
+    return Setting<std::optional<int>>(section, key, fallback, format::NumberIfAny);
+}
+Setting<std::optional<int>> sizeIfAny(const QString &section, QLatin1StringView key) {
+    return Setting<std::optional<int>>(section, key, format::NumberIfAny);
+}
 
 // A place read from the file, kept on screen whatever its numbers. The
 // numbers are the window's inside, as they were stored.
@@ -29,20 +46,19 @@ WindowPlace::WindowPlace(settings::SettingsStore &settings, QString section)
     : m_settings(settings), m_section(std::move(section)) {}
 
 void WindowPlace::restore(QWidget *w) const {
-    IniFile &f = m_settings.file();
-    const int left = toInt(f.readString(m_section, place::Left, QStringLiteral("200")));
+    const int left = positionAt(m_section, place::Left, 200).get(m_settings);
     placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
-    const int top = toInt(f.readString(m_section, place::Top, QStringLiteral("200")));
+    const int top = positionAt(m_section, place::Top, 200).get(m_settings);
     placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
     // A size below the smallest the window can be made is none the user
     // chose (a file cut short leaves "Height=7"): like a place off the
     // screen, it is not taken, and the window keeps its own size there.
     const QSize smallest = w->minimumSize().expandedTo(w->minimumSizeHint());
-    int width = toInt(f.readString(m_section, place::Width, QString()));
+    int width = sizeAt(m_section, place::Width).get(m_settings);
     if (width < smallest.width())
         width = w->width();
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), width, w->height());
-    int height = toInt(f.readString(m_section, place::Height, QString()));
+    int height = sizeAt(m_section, place::Height).get(m_settings);
     if (height < smallest.height())
         height = w->height();
     placeOnScreen(w, w->geometry().x(), w->geometry().y(), w->width(), height);
@@ -50,51 +66,55 @@ void WindowPlace::restore(QWidget *w) const {
 }
 
 void WindowPlace::restorePosition(QWidget *w) const {
-    IniFile &f = m_settings.file();
-    const int left = toInt(f.readString(m_section, place::Left, QStringLiteral("100")));
+    const int left = positionAt(m_section, place::Left, 100).get(m_settings);
     placeOnScreen(w, left, w->geometry().y(), w->width(), w->height());
-    const int top = toInt(f.readString(m_section, place::Top, QStringLiteral("100")));
+    const int top = positionAt(m_section, place::Top, 100).get(m_settings);
     placeOnScreen(w, w->geometry().x(), top, w->width(), w->height());
     platform::rememberStoredPlace(w, QPoint(left, top), w->size(), false);
 }
 
-bool WindowPlace::standsWhereStored(const QWidget *w, bool withSize, const QString &defaultPos) const {
+bool WindowPlace::standsWhereStored(const QWidget *w, bool withSize, int defaultPos) const {
     // Still where the program put it from this place (it may have grown or
     // shrunk since, and be fitted differently now).
     if (platform::standsWherePlaced(w))
         return true;
-    IniFile &f = m_settings.file();
-    int left = 0, top = 0, width = w->width(), height = w->height();
-    if (!platform::parseInteger(f.readString(m_section, place::Left, defaultPos), &left) ||
-        !platform::parseInteger(f.readString(m_section, place::Top, defaultPos), &top))
+    const std::optional<int> left = positionIfAny(m_section, place::Left, defaultPos).get(m_settings);
+    const std::optional<int> top = positionIfAny(m_section, place::Top, defaultPos).get(m_settings);
+    if (!left || !top)
         return false;
-    if (withSize && (!platform::parseInteger(f.readString(m_section, place::Width, QString()), &width) ||
-                     !platform::parseInteger(f.readString(m_section, place::Height, QString()), &height)))
-        return false;
+    int width = w->width(), height = w->height();
+    if (withSize) {
+        const std::optional<int> storedWidth = sizeIfAny(m_section, place::Width).get(m_settings);
+        const std::optional<int> storedHeight = sizeIfAny(m_section, place::Height).get(m_settings);
+        if (!storedWidth || !storedHeight)
+            return false;
+        width = *storedWidth;
+        height = *storedHeight;
+    }
     const QRect now = w->geometry();
-    const QRect stored = platform::placeInsideOnScreen(w, left, top, width, height);
+    const QRect stored = platform::placeInsideOnScreen(w, *left, *top, width, height);
     return platform::samePlace(stored, now, withSize);
 }
 
 void WindowPlace::store(const QWidget *w) const {
-    if (standsWhereStored(w, true, QStringLiteral("200")))
+    if (standsWhereStored(w, true, 200))
         return;
     IniFile &f = m_settings.file();
     platform::IniBatch batch(f);
-    f.writeInteger(m_section, place::Left, w->geometry().x());
-    f.writeInteger(m_section, place::Top, w->geometry().y());
-    f.writeInteger(m_section, place::Width, w->width());
-    f.writeInteger(m_section, place::Height, w->height());
+    positionAt(m_section, place::Left, 200).set(m_settings, w->geometry().x());
+    positionAt(m_section, place::Top, 200).set(m_settings, w->geometry().y());
+    sizeAt(m_section, place::Width).set(m_settings, w->width());
+    sizeAt(m_section, place::Height).set(m_settings, w->height());
     batch.commit();
 }
 
 void WindowPlace::storePosition(const QWidget *w) const {
-    if (standsWhereStored(w, false, QStringLiteral("100")))
+    if (standsWhereStored(w, false, 100))
         return;
     IniFile &f = m_settings.file();
     platform::IniBatch batch(f);
-    f.writeInteger(m_section, place::Left, w->geometry().x());
-    f.writeInteger(m_section, place::Top, w->geometry().y());
+    positionAt(m_section, place::Left, 100).set(m_settings, w->geometry().x());
+    positionAt(m_section, place::Top, 100).set(m_settings, w->geometry().y());
     batch.commit();
 }
 

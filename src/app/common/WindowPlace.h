@@ -32,7 +32,7 @@ public:
 private:
     // Whether the window stands where the place, read as restore and
     // restorePosition read it, puts it now.
-    bool standsWhereStored(const QWidget *window, bool withSize, const QString &defaultPos) const;
+    bool standsWhereStored(const QWidget *window, bool withSize, int defaultPos) const;
 
     settings::SettingsStore &m_settings;
     QString m_section;

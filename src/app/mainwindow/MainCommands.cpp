@@ -541,19 +541,16 @@ void MainCommands::toggleWordWrap() {
     QPlainTextEdit *re = m_ui.songEditor;
     const bool wrap = re->lineWrapMode() == QPlainTextEdit::NoWrap;
     m_ui.wordWrapAction->setChecked(wrap);
-    QString value;
     if (wrap) {
         re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         re->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        value = QStringLiteral("yes");
     } else {
         re->setLineWrapMode(QPlainTextEdit::NoWrap);
         re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        value = QStringLiteral("no");
     }
-    m_main.settingsStore().setValue(settings::keys::section::WordWrap, settings::keys::wordWrap::Wrap, value);
+    settings::shared::WordWrap.set(m_main.settingsStore(), wrap);
     m_main.refreshSongEditorFont();
 }
 

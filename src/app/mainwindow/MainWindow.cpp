@@ -1,4 +1,5 @@
 #include "app/mainwindow/MainWindow.h"
+#include "settings/Setting.h"
 #include "settings/SettingKeys.h"
 
 #include "app/mainwindow/ToolbarIcons.h"
@@ -56,7 +57,15 @@ namespace tavrel::app {
 namespace {
 
 namespace keys = settings::keys;
+namespace format = settings::format;
 using Pic = ToolbarIcons::Pic;
+
+// The main window's place; only this window reads it.
+const QLatin1StringView kMainSection("Main");
+// Whether each palette was open at the last exit: only "Yes" opens it again.
+const settings::Setting<bool> kTagsShown(keys::section::TagNames, QStringLiteral("Show"), false, format::YesIsOn);
+const settings::Setting<bool> kChordNamesShown(keys::section::CrdNames, QStringLiteral("Show"), false,
+                                               format::YesIsOn);
 
 QToolButton *toolButton(QWidget *parent, QLayout *layout, const char *name, Pic pic, const QString &hint,
                         int tag = 0, const QString &caption = QString()) {
@@ -197,7 +206,7 @@ MainWindow::~MainWindow() {
         // the event loop): write what can be written, quietly.
         m_destroyed = true;
         try {
-            WindowPlace(*m_settingsStore, keys::section::Main).store(this);
+            WindowPlace(*m_settingsStore, kMainSection).store(this);
         } catch (...) {
         }
     }
@@ -569,12 +578,11 @@ void MainWindow::restoreOnCreate() {
         loadStyles();
     });
     step([&] {
-        m_styleName = m_settingsStore->value(keys::section::Style, keys::style::Name);
         // No name stored (or a file that can't be read): the built-in look,
         // not a search for a style called "0".
-        if (!m_settingsStore->iniFile() ||
-            !m_settingsStore->iniFile()->valueExists(keys::section::Style, keys::style::Name))
-            m_styleName = StyleManager::kBuiltIn;
+        m_styleName = settings::Setting<QString>(keys::section::Style, keys::style::Name, StyleManager::kBuiltIn,
+                                                 format::Text)
+                          .get(*m_settingsStore);
         try {
             m_styles.setStyle(m_styleName);
         } catch (...) {
@@ -605,18 +613,15 @@ void MainWindow::restoreOnCreate() {
 
 void MainWindow::restoreGeometry() {
     try {
-        WindowPlace(*m_settingsStore, keys::section::Main).restore(this);
+        WindowPlace(*m_settingsStore, kMainSection).restore(this);
     } catch (const Error &) {
         // A hand-edited or damaged [Main]: take what is usable and the design
         // size for the rest, rather than a window of whatever size it had.
         platform::IniFile *f = m_settingsStore->iniFile();
         if (!f)
             throw;
-        auto num = [f](QLatin1StringView key, int def) {
-            int v = 0;
-            return platform::parseInteger(f->readString(keys::section::Main, key, QString()), &v)
-                       ? v
-                       : def;
+        auto num = [this](QLatin1StringView key, int def) {
+            return settings::Setting<int>(kMainSection, key, def, format::NumberOr).get(*m_settingsStore);
         };
         setGeometry(platform::placeInsideOnScreen(this, num(keys::place::Left, 200), num(keys::place::Top, 200),
                                                   num(keys::place::Width, kDesignWidth),
@@ -625,13 +630,13 @@ void MainWindow::restoreGeometry() {
 }
 
 void MainWindow::applyWordWrap() {
-    const QString wrap = m_settingsStore->value(keys::section::WordWrap, keys::wordWrap::Wrap);
-    if (wrap == QLatin1String("no")) {
+    const std::optional<bool> wrap = settings::shared::WordWrap.get(*m_settingsStore);
+    if (wrap == false) {
         m_ui.wordWrapAction->setChecked(false);
         m_ui.songEditor->setLineWrapMode(QPlainTextEdit::NoWrap);
         m_ui.songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_ui.songEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    } else if (wrap == QLatin1String("yes")) {
+    } else if (wrap == true) {
         m_ui.wordWrapAction->setChecked(true);
         m_ui.songEditor->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         m_ui.songEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -702,12 +707,11 @@ void MainWindow::showPalettes() {
         setStayOnTop(tags, *onTop);
         setStayOnTop(chordNames, *onTop);
     }
-    if (tags && m_settingsStore->value(keys::section::TagNames, keys::palette::Show) == QLatin1String("Yes")) {
+    if (tags && kTagsShown.get(*m_settingsStore)) {
         WindowPlace(*m_settingsStore, keys::section::TagNames).restorePosition(tags);
         tags->show();
     }
-    if (chordNames &&
-        m_settingsStore->value(keys::section::CrdNames, keys::palette::Show) == QLatin1String("Yes")) {
+    if (chordNames && kChordNamesShown.get(*m_settingsStore)) {
         WindowPlace(*m_settingsStore, keys::section::CrdNames).restorePosition(chordNames);
         chordNames->show();
     }
@@ -756,7 +760,6 @@ void MainWindow::writeOnClose() {
                 failure = platform::errorText(std::current_exception());
         }
     };
-    const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
     // Gathered in memory and written to the file once.
     std::optional<platform::IniBatch> batch;
     if (platform::IniFile *file = m_settingsStore->iniFile())
@@ -767,18 +770,18 @@ void MainWindow::writeOnClose() {
     QWidget *settings = m_windows.settings;
     write([&] {
         if (tags && tags->isVisible()) {
-            m_settingsStore->setValue(keys::section::TagNames, keys::palette::Show, yes);
+            kTagsShown.set(*m_settingsStore, true);
             WindowPlace(*m_settingsStore, keys::section::TagNames).storePosition(tags);
         } else {
-            m_settingsStore->setValue(keys::section::TagNames, keys::palette::Show, no);
+            kTagsShown.set(*m_settingsStore, false);
         }
     });
     write([&] {
         if (chordNames && chordNames->isVisible()) {
-            m_settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, yes);
+            kChordNamesShown.set(*m_settingsStore, true);
             WindowPlace(*m_settingsStore, keys::section::CrdNames).storePosition(chordNames);
         } else {
-            m_settingsStore->setValue(keys::section::CrdNames, keys::palette::Show, no);
+            kChordNamesShown.set(*m_settingsStore, false);
         }
     });
     write([&] {
@@ -796,7 +799,7 @@ void MainWindow::writeOnClose() {
         if (auto *window = qobject_cast<ToolWindow *>(other))
             write([&] { window->storePlaceAsClosing(); });
     }
-    write([&] { WindowPlace(*m_settingsStore, keys::section::Main).store(this); });
+    write([&] { WindowPlace(*m_settingsStore, kMainSection).store(this); });
     write([&] {
         if (batch)
             batch->commit();
@@ -814,7 +817,7 @@ void MainWindow::writeOnExit() {
     if (!m_closingWritten)
         writeOnClose();
     try {
-        WindowPlace(*m_settingsStore, keys::section::Main).store(this);
+        WindowPlace(*m_settingsStore, kMainSection).store(this);
     } catch (const std::exception &) {
         reportWriteFailure(platform::errorText(std::current_exception()));
     }

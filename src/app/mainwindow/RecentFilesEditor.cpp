@@ -1,5 +1,4 @@
 #include "app/mainwindow/RecentFilesEditor.h"
-#include "settings/SettingKeys.h"
 
 #include "app/common/SettingsBinding.h"
 #include "app/mainwindow/RecentFilesSort.h"
@@ -17,13 +16,16 @@
 namespace tavrel::app {
 namespace {
 
+// Its place, which only this window reads and writes.
+const QString kPlaceSection = QStringLiteral("RegEdit");
+
 // Shown exactly as users have always seen it, trailing spaces included.
 const QString kAskSure = QStringLiteral("Are you sure?   ");
 
 }  // namespace
 
 RecentFilesEditor::RecentFilesEditor(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{settings::keys::section::RegEdit, true, false, true, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Edit MRU List"), SavedPlace{kPlaceSection, true, false, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("EditReg"));
     setWindowFlag(Qt::Tool);
     setClosesOnEscape(true);

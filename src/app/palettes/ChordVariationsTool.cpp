@@ -30,6 +30,8 @@ namespace tavrel::app {
 
 
 namespace {
+// Its place, which only this window reads and writes.
+const QString kPlaceSection = QStringLiteral("ChordVars");
 const QString kNameHint = QStringLiteral("Chord Name");
 const QString kTabHint = QStringLiteral("TAB");
 
@@ -46,7 +48,7 @@ public:
 }  // namespace
 
 ChordVariationsTool::ChordVariationsTool(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Chord Variations"), SavedPlace{settings::keys::section::ChordVars, false, true, true, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Chord Variations"), SavedPlace{kPlaceSection, false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("ChordVars"));
     setWindowFlag(Qt::Dialog);
     setWindowFlag(Qt::WindowStaysOnTopHint);

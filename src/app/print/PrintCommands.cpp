@@ -54,10 +54,13 @@ void PrintCommands::readMargins(ScreenMargins &screen) {
     constexpr int kMaxMargin = 100;
     namespace margin = settings::keys::margin;
     auto screenValue = [this](QLatin1StringView side) {
-        return platform::toIntIn(m_ini.value(settings::keys::section::RVE, side), 0, kMaxMargin);
+        return settings::Setting<int>(settings::keys::section::RVE, side, 0, settings::format::NumberIn<0, kMaxMargin>)
+            .get(m_ini);
     };
     auto printValue = [this](QLatin1StringView side) {
-        return platform::toIntIn(m_ini.value(settings::keys::section::RVEPrint, side), 0, kMaxMargin);
+        return settings::Setting<int>(settings::keys::section::RVEPrint, side, 0,
+                                      settings::format::NumberIn<0, kMaxMargin>)
+            .get(m_ini);
     };
     screen.top = screenValue(margin::Top);
     m_printMargins.top = printValue(margin::Top);

@@ -1,5 +1,4 @@
 #include "app/print/PrintPreviewWindow.h"
-#include "settings/SettingKeys.h"
 
 #include "app/print/PrintPreviewPanel.h"
 
@@ -7,9 +6,14 @@
 
 namespace tavrel::app {
 
+namespace {
+// Its place, which only this window reads and writes.
+const QString kPlaceSection = QStringLiteral("PrintPreview");
+}  // namespace
+
 
 PrintPreviewWindow::PrintPreviewWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Print Preview"), SavedPlace{settings::keys::section::PrintPreview, false, true, true, true}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Print Preview"), SavedPlace{kPlaceSection, false, true, true, true}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("PreviewPrint"));
     // As the Exit button does.
     setClosesOnEscape(true);

@@ -42,6 +42,16 @@ namespace keys = settings::keys;
 namespace section = settings::keys::section;
 namespace font = settings::keys::font;
 
+// What only the settings dialog reads and writes.
+namespace own {
+constexpr QLatin1StringView WordSheetsSaveSection("WSSave");
+constexpr QLatin1StringView WarningsSection("Warnings");
+constexpr QLatin1StringView WarningsOnOff("OnOff");
+// The dialog has always added a missing underline key spelled so; the page
+// finds it all the same, names ignoring letter case.
+constexpr QLatin1StringView UnderlineAsWritten("FontUnderLine");
+}  // namespace own
+
 const QString kOne = QStringLiteral("1");
 
 QStringList steps(int from, int to, int by) {
@@ -146,7 +156,7 @@ const FolderRow kFolders[] = {
      "Preview default open directory:"},
     {&SettingsDialog::Ui::previewSaveFolder, &SettingsDialog::Ui::browsePreviewSave, section::LESave, keys::folder::Save, "Lyrics",
      "Preview default save directory:"},
-    {&SettingsDialog::Ui::wordSheetsSaveFolder, &SettingsDialog::Ui::browseWordSheetsSave, section::WSSave, keys::folder::Save,
+    {&SettingsDialog::Ui::wordSheetsSaveFolder, &SettingsDialog::Ui::browseWordSheetsSave, own::WordSheetsSaveSection, keys::folder::Save,
      "WordSheets", "Word Sheets default save directory:"},
 };
 
@@ -612,7 +622,7 @@ void SettingsDialog::buildPages() {
 }
 
 void SettingsDialog::buildSchema() {
-    const QString fontBold = font::Bold, fontItalics = font::Italics, fontUnderLine = font::UnderlineAsDialogWrites;
+    const QString fontBold = font::Bold, fontItalics = font::Italics, fontUnderLine = own::UnderlineAsWritten;
     auto styleChecks = [&](const QString &sec, QCheckBox *b, QCheckBox *i, QCheckBox *u) {
         m_checks.push_back({b, {sec, fontBold}});
         m_checks.push_back({i, {sec, fontItalics}});
@@ -634,7 +644,7 @@ void SettingsDialog::buildSchema() {
     styleChecks(section::Chords, m_ui.chordBold, m_ui.chordItalics, m_ui.chordUnderline);
     m_checks.push_back({m_ui.sortChords, {section::Chords, keys::chords::Sorted}});
     styleChecks(section::Lyrics, m_ui.lyricsBold, m_ui.lyricsItalics, m_ui.lyricsUnderline);
-    m_radios.push_back({m_ui.chordWarnings, {section::Warnings, keys::warnings::OnOff}});
+    m_radios.push_back({m_ui.chordWarnings, {own::WarningsSection, own::WarningsOnOff}});
     m_checks.push_back({m_ui.editorBold, {section::CrdLL, font::Bold}});
     const QString allowLS = section::AllowLS;
     const QList<std::pair<QCheckBox *, QLatin1StringView>> ls{
@@ -754,16 +764,22 @@ void SettingsDialog::storeRadio(QButtonGroup *group, const QString &section, con
     settingsStore().setInteger(section, key, group->checkedId());
 }
 
+namespace {
+
+// A colour text that is neither a name nor a number loads as the default.
+settings::Setting<platform::TColor> colorSetting(const QString &section, const QString &key) {
+    return settings::Setting<platform::TColor>(section, key, platform::StringToColor(SettingsDialog::DefaultColorText),
+                                               settings::format::ColorOr);
+}
+
+}  // namespace
+
 void SettingsDialog::loadColor(ColorSwatch *swatch, const QString &section, const QString &key) {
-    // A colour text that is neither a name nor a number loads as the default.
-    platform::TColor c = 0;
-    if (!platform::tryStringToColor(settingsStore().iniFile()->readString(section, key, DefaultColorText), &c))
-        c = platform::StringToColor(DefaultColorText);
-    swatch->setBrushColor(c);
+    swatch->setBrushColor(colorSetting(section, key).get(settingsStore()));
 }
 
 void SettingsDialog::storeColor(ColorSwatch *swatch, const QString &section, const QString &key) {
-    settingsStore().setValue(section, key, platform::ColorToString(swatch->brushColor()));
+    colorSetting(section, key).set(settingsStore(), swatch->brushColor());
 }
 
 sheet::PageOrder &SettingsDialog::pageOrder() { return *m_order; }

@@ -20,6 +20,9 @@ namespace tavrel::app {
 
 
 namespace {
+
+// Its place, which only this window reads and writes.
+const QString kPlaceSection = QStringLiteral("StylesSelect");
 // The combo box tells of its list closing only through hidePopup, which a
 // pick from the list calls before the pick becomes the current item: the
 // close-up is told once the pick has landed.
@@ -41,7 +44,7 @@ public:
 }  // namespace
 
 StyleChooser::StyleChooser(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent)
-    : ToolWindow(QStringLiteral("Select Interface Style"), SavedPlace{settings::keys::section::StylesSelect, false, true, true, false}, ini, dialogs, parent) {
+    : ToolWindow(QStringLiteral("Select Interface Style"), SavedPlace{kPlaceSection, false, true, true, false}, ini, dialogs, parent) {
     setObjectName(QStringLiteral("StyleSelect"));
     setWindowFlag(Qt::Tool);
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -29,7 +29,8 @@ namespace tavrel::app {
 
 namespace {
 
-const QString kSection = settings::keys::section::Words;
+// Its place and the folder its list opens from, which only this window reads and writes.
+const QString kSection = QStringLiteral("Words");
 const QString kRtfFilter = QStringLiteral("Word Sheet File (rtf) (*.rtf)");
 const QString kTxtFilter = QStringLiteral("Word Sheet File (txt) (*.txt)");
 const QString kAllFilter = QStringLiteral("Word Sheet File (all) (*.*)");
@@ -96,7 +97,8 @@ WordSheetsWindow::~WordSheetsWindow() = default;
 sheet::WordSheetChoices WordSheetsWindow::choicesFromSettings(const settings::SettingsStore &ini) {
     namespace allowWS = settings::keys::allowWS;
     auto on = [&ini](QLatin1StringView key) {
-        return ini.value(settings::keys::section::AllowWS, key) == QLatin1String("1");
+        return settings::Setting<bool>(settings::keys::section::AllowWS, key, false, settings::format::OneIsOn)
+            .get(ini);
     };
     sheet::WordSheetChoices c;
     c.verse = on(allowWS::Verse);
@@ -211,15 +213,6 @@ int WordSheetsWindow::addEverySong() {
     return added;
 }
 
-namespace {
-
-int fontSizeSetting(const SettingsBinding &ini) {
-    // Up to 500 points: the sheet and its RTF compute with it.
-    return platform::toIntIn(ini.value(settings::keys::section::WSFont, settings::keys::font::Size), 0, 500);
-}
-
-}  // namespace
-
 bool WordSheetsWindow::addToSheet(int row) {
     if (row < 0 || row >= songs().count())
         throw listIndexError(row, QStringLiteral("EListError"));
@@ -233,7 +226,7 @@ bool WordSheetsWindow::addToSheet(int row) {
     }
     const sheet::WordSheetSong song = sheet::WordsFormat::FilterSong(lines, item.name.left(100), ReadChoices());
     // A bad font size stops the build before any word about the song.
-    const int size = fontSizeSetting(settingsStore());
+    const int size = settings::shared::WordSheetFontSize.get(settingsStore());
     if (song.nothingLeft)
         dialogs().messageAt(sheet::WordsFormat::TransExcept(song.title), platform::MsgType::Custom, platform::mbOK,
                             messagePos(), this);
