@@ -6,18 +6,19 @@
 
 namespace tavrel::app {
 
-MainSongEditor::MainSongEditor(MainWindow &main, const SongTabWidgets &songTab)
-    : QObject(&main), m_main(main), m_songTab(songTab) {}
+MainSongEditor::MainSongEditor(MainWindow &main, const SongTabWidgets &songTab, SongActions &songs,
+                               ProcessActions &process)
+    : QObject(&main), m_main(main), m_songTab(songTab), m_songs(songs), m_process(process) {}
 
 QPlainTextEdit *MainSongEditor::textEdit() const { return m_songTab.songEditor; }
 
 bool MainSongEditor::takesPaletteText() const { return m_main.songTakesPaletteText(); }
 
-bool MainSongEditor::isFormatted() const { return m_main.songs().isFormatted(); }
+bool MainSongEditor::isFormatted() const { return m_songs.isFormatted(); }
 
-songtext::FormattedView *MainSongEditor::formattedView() const { return &m_main.songs().formattedView(); }
+songtext::FormattedView *MainSongEditor::formattedView() const { return &m_songs.formattedView(); }
 
-void MainSongEditor::listSongChords() { m_main.process().listChords(); }
+void MainSongEditor::listSongChords() { m_process.listChords(); }
 
 QPoint MainSongEditor::messagePlace() const { return m_main.dialogPos(); }
 

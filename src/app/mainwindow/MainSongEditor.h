@@ -8,13 +8,16 @@
 namespace tavrel::app {
 
 class MainWindow;
+class ProcessActions;
+class SongActions;
 
 // The main window's song editor as the palettes see it.
 class MainSongEditor : public QObject, public SongEditor {
     Q_OBJECT
 public:
-    // Lives as long as main.
-    MainSongEditor(MainWindow &main, const SongTabWidgets &songTab);
+    // Lives as long as main. The song's view is the one `songs` shows; its
+    // chords are listed as Process lists them.
+    MainSongEditor(MainWindow &main, const SongTabWidgets &songTab, SongActions &songs, ProcessActions &process);
 
     QPlainTextEdit *textEdit() const override;
     bool takesPaletteText() const override;
@@ -26,6 +29,8 @@ public:
 private:
     MainWindow &m_main;
     const SongTabWidgets &m_songTab;
+    SongActions &m_songs;
+    ProcessActions &m_process;
 };
 
 }  // namespace tavrel::app

@@ -9,6 +9,8 @@
 namespace tavrel::app {
 
 class MainWindow;
+class PrintActions;
+class SettingsBinding;
 
 // The Preview document as a file: New, Open, Save and Save As of RTF lyric
 // sheets, its modified mark and name in the Preview status bar, the question
@@ -22,7 +24,10 @@ public:
     static inline const QString Filter = QStringLiteral("Lyric Files (*.rtf*)");
     static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
 
-    PreviewDocumentFile(MainWindow &main, const PreviewTabWidgets &previewTab);
+    // Its files are written on the page the printing's printer and margins
+    // give.
+    PreviewDocumentFile(MainWindow &main, SettingsBinding &settings, PrintActions &printing,
+                        const PreviewTabWidgets &previewTab);
 
     // The name the status bar shows for a file: no folder, no ".rtf".
     static QString shownName(const QString &fileName);
@@ -100,6 +105,8 @@ private:
     void writeDocument(const QString &path);
 
     MainWindow &m_main;
+    SettingsBinding &m_settings;
+    PrintActions &m_printing;
     const PreviewTabWidgets &m_previewTab;
     int m_quiet = 0;
     QString m_name;

@@ -18,6 +18,7 @@ namespace tavrel::app {
 
 class MainWindow;
 class PrintService;
+class SettingsBinding;
 class PrintPreviewWindow;
 
 // The main window's printing: Print, Print Preview and Print two column
@@ -27,8 +28,8 @@ class PrintPreviewWindow;
 class PrintActions : public QObject, public WordSheetPreview {
     Q_OBJECT
 public:
-    PrintActions(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
-                 const MainMenuActions &menus);
+    PrintActions(MainWindow &main, SettingsBinding &settings, const MainTabs &tabs,
+                 const PreviewTabWidgets &previewTab, const MainMenuActions &menus);
     ~PrintActions() override;
 
     // The printer and its dialog: the system's, made when first needed,
@@ -72,6 +73,7 @@ private:
     PrintPreviewWindow &requirePreview();
 
     MainWindow &m_main;
+    SettingsBinding &m_settings;
     const MainTabs &m_tabs;
     const PreviewTabWidgets &m_previewTab;
     const MainMenuActions &m_menus;
@@ -86,8 +88,5 @@ private:
 // edit of the page (see RichDoc::setScreenMargins).
 app::ScreenMargins screenMarginsOf(const sheet::RichDoc &document);
 void applyScreenMargins(sheet::RichDoc &document, const app::ScreenMargins &margins);
-
-// Builds the print commands into the main window.
-PrintActions *wirePrinting(MainWindow &main, const MainWindowUi &ui);
 
 }  // namespace tavrel::app
