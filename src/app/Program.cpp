@@ -31,6 +31,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/TerminationSignals.h"
+#include "sheet/RtfWriter.h"
 #include "app/common/SettingsBinding.h"
 
 #include <QDebug>
@@ -221,14 +222,15 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, 
         // Each part is made after the siblings it is handed.
         MainParts made;
         made.printing = new PrintActions(m, settings, ui, ui, ui);
-        made.previewFile = new PreviewDocumentFile(m, settings, *made.printing, ui);
+        made.previewFile =
+            new PreviewDocumentFile(m, settings, [printing = made.printing] { return printing->printedPage(); }, ui);
         made.printing->setDocumentName([file = made.previewFile] { return file->name(); });
         made.songs = new SongActions(m, settings, *made.previewFile, ui, ui, ui);
         made.process = new ProcessActions(m, settings, *made.songs, *made.previewFile, *made.printing, ui, ui, ui);
         made.previewTools =
             new PreviewTools(m, settings, *made.previewFile, made.process->builder().styles(), ui, ui, ui);
         made.commands = new MainCommands(m, ui, settings, *made.songs);
-        made.songEditor = new MainSongEditor(m, ui, *made.songs, *made.process);
+        made.songEditor = new MainSongEditor(m, ui, *made.songs, [process = made.process] { process->listChords(); });
         made.previewPage = new MainPreviewPage(m, *made.previewFile, ui, ui);
         if (parts)
             *parts = made;

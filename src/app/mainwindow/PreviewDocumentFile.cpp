@@ -1,14 +1,12 @@
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "settings/SettingKeys.h"
 
-#include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PreviewEditor.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
 #include "app/common/SettingsBinding.h"
-#include "app/print/PrintService.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
@@ -17,7 +15,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPrinter>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -27,9 +24,11 @@ namespace tavrel::app {
 using platform::ModalResult;
 using platform::MsgType;
 
-PreviewDocumentFile::PreviewDocumentFile(MainWindow &main, SettingsBinding &settings, PrintActions &printing,
+PreviewDocumentFile::PreviewDocumentFile(MainWindow &main, SettingsBinding &settings,
+                                         std::function<sheet::RtfPage()> printedPage,
                                          const PreviewTabWidgets &previewTab)
-    : QObject(&main), m_main(main), m_settings(settings), m_printing(printing), m_previewTab(previewTab) {
+    : QObject(&main), m_main(main), m_settings(settings), m_printedPage(std::move(printedPage)),
+      m_previewTab(previewTab) {
     setObjectName(QStringLiteral("PreviewFiles"));
     QTextDocument *doc = m_main.previewDoc().document();
     // The document's own modified flag goes on with any edit, typed, undone or
@@ -221,9 +220,7 @@ bool PreviewDocumentFile::saveToFile() {
 void PreviewDocumentFile::writeDocument(const QString &path) {
     // The file names the page our print uses, so a word processor opening it
     // lays out the same page.
-    sheet::RtfPage page;
-    page.paperMm = m_printing.service().printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
-    page.margins = m_printing.commands().printMargins();
+    const sheet::RtfPage page = m_printedPage();
     // Written first: a failed write leaves the document marked modified.
     sheet::RtfWriter::save(m_main.previewDoc(), path, page);
     m_stamp = platform::FileStamp::of(path);

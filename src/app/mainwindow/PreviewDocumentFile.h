@@ -5,11 +5,15 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+
+namespace tavrel::sheet {
+struct RtfPage;
+}
 
 namespace tavrel::app {
 
 class MainWindow;
-class PrintActions;
 class SettingsBinding;
 
 // The Preview document as a file: New, Open, Save and Save As of RTF lyric
@@ -24,9 +28,9 @@ public:
     static inline const QString Filter = QStringLiteral("Lyric Files (*.rtf*)");
     static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
 
-    // Its files are written on the page the printing's printer and margins
-    // give.
-    PreviewDocumentFile(MainWindow &main, SettingsBinding &settings, PrintActions &printing,
+    // Its files name the page the print uses, as `printedPage` gives it
+    // when a file is written.
+    PreviewDocumentFile(MainWindow &main, SettingsBinding &settings, std::function<sheet::RtfPage()> printedPage,
                         const PreviewTabWidgets &previewTab);
 
     // The name the status bar shows for a file: no folder, no ".rtf".
@@ -106,7 +110,7 @@ private:
 
     MainWindow &m_main;
     SettingsBinding &m_settings;
-    PrintActions &m_printing;
+    std::function<sheet::RtfPage()> m_printedPage;
     const PreviewTabWidgets &m_previewTab;
     int m_quiet = 0;
     QString m_name;

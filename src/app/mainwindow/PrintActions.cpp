@@ -9,9 +9,11 @@
 #include "platform/Error.h"
 #include "app/common/SettingsBinding.h"
 #include "sheet/RichDoc.h"
+#include "sheet/RtfWriter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPrinter>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -76,6 +78,13 @@ app::PrintCommands &PrintActions::commands() {
     if (!m_commands)
         m_commands = std::make_unique<app::PrintCommands>(m_settings, m_main.dialogs(), service());
     return *m_commands;
+}
+
+sheet::RtfPage PrintActions::printedPage() {
+    sheet::RtfPage page;
+    page.paperMm = service().printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
+    page.margins = commands().printMargins();
+    return page;
 }
 
 PrintPreviewWindow *PrintActions::previewWindow() {

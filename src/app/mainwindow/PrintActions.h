@@ -13,6 +13,7 @@ class QTextDocument;
 
 namespace tavrel::sheet {
 class RichDoc;
+struct RtfPage;
 }
 namespace tavrel::app {
 
@@ -44,6 +45,8 @@ public:
     void setPreviewWindow(PrintPreviewWindow *window);
 
     app::PrintCommands &commands();
+    // The page the print uses: the printer's paper and the print margins.
+    sheet::RtfPage printedPage();
 
     // The name the Preview document goes by, the print job's title; the
     // program hands it over from the Preview document file.
