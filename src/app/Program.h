@@ -134,11 +134,6 @@ public:
 
     // The windows, or null when not made (or already gone).
     MainWindow *mainWindow() const { return m_main; }
-    // The main window's parts; all null without a main window.
-    const MainParts &mainParts() const { return m_parts; }
-    // The settings every window reads and writes; null before
-    // createWindows().
-    SettingsBinding *settingsStore() const { return m_settingsStore.get(); }
     // The main window as the desktop sees it: the frame that is shown and
     // pictured, or null.
     QWidget *mainFrame() const;

@@ -715,11 +715,7 @@ void MainWindow::showPalettes() {
 
 void MainWindow::applySettingsEditorFont() {
     // A font change is no edit of the song.
-    struct Quiet {
-        bool &flag;
-        explicit Quiet(bool &f) : flag(f) { flag = true; }
-        ~Quiet() { flag = false; }
-    } quiet(m_suppressModified);
+    const FlagScope quiet = suppressModifiedScope();
     applyEditorFont(m_ui.songEditor, *m_settingsStore, UnnamedFamily::Apply);
 }
 
