@@ -11,6 +11,7 @@
 #include "chords/ChordDatabase.h"
 #include "platform/Dialogs.h"
 #include "platform/LineFile.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QPushButton>
 #include <memory>
@@ -128,7 +129,7 @@ int main(int argc, char **argv) {
         f.folder = data + QStringLiteral("6str/");
         f.shipped = platform::LineFile::load(f.folder + QStringLiteral("Chord.dat"));
         f.main = app::Program::makeMainWindow(f.dialogs);
-        f.chords = std::make_unique<app::ChordLibraryWindow>(f.main->settingsStore(), f.dialogs);
+        f.chords = std::make_unique<app::ChordLibraryWindow>(settingsOf(*f.main), f.dialogs);
         app::Program::joinChordLibrary(*f.main, *f.chords);
         f.chords->show();
         f.dialogs.messages.clear();

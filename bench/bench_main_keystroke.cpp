@@ -31,9 +31,9 @@ struct Window {
         main = tavrel::app::Program::makeMainWindow(dialogs);
         main->show();
         widgetsOf(*main).songEditor->setPlainText(tavrel::bench::longSong(10000));
-        main->commands().songUndo()->clear();
-        main->commands().songUndo()->setActive(following);
-        main->setMenusDirty(following);
+        commandsOf(*main).songUndo()->clear();
+        commandsOf(*main).songUndo()->setActive(following);
+        dirty.reset(new tavrel::app::FlagScope(main->menusDirtyScope(following)));
         QTextCursor c = widgetsOf(*main).songEditor->textCursor();
         c.setPosition(widgetsOf(*main).songEditor->document()->characterCount() / 2);
         widgetsOf(*main).songEditor->setTextCursor(c);
@@ -44,6 +44,8 @@ struct Window {
 
     tavrel::platform::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> main;
+    // Whether the menus follow the selection, for the window's life.
+    std::unique_ptr<tavrel::app::FlagScope> dirty;
     bool typed = false;
 };
 
@@ -57,7 +59,7 @@ void BM_MainWindowKeystroke(benchmark::State &state) {
     Window w(true);
     for (auto _ : state)
         w.keystroke();
-    if (w.main->commands().songUndo()->count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
+    if (commandsOf(*w.main).songUndo()->count() != std::min<benchmark::IterationCount>(state.iterations() + 1, 30))
         state.SkipWithError("the queue did not record the keystrokes");
     if (!w.dialogs.messages.empty())
         state.SkipWithError("the window reported an error");

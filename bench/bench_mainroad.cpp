@@ -281,7 +281,7 @@ void BM_Tavrel_OpenProcessPrint(benchmark::State &state) {
         // Every iteration starts where the user's next song would: the page
         // the last one processed and printed has nothing left to save, so
         // Process does not stop to ask about it.
-        main.previewFile().setModified(false);
+        previewFileOf(main).setModified(false);
         state.ResumeTiming();
         QString failed = runRoad(main, r.dialogs, *r.pdf, g_paths.song, &times);
         state.PauseTiming();
@@ -396,7 +396,7 @@ int childRoad(int argc, char **argv) {
         std::_Exit(3);
     program.showMain();
     settle();
-    main->printing().setPrintService(&pdf);
+    printingOf(*main).setPrintService(&pdf);
     const QString failed = runRoad(*main, dialogs, pdf, song);
     if (!failed.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(failed));
@@ -481,7 +481,7 @@ int main(int argc, char **argv) {
     }
     running.program->showMain();
     settle();
-    running.program->mainWindow()->printing().setPrintService(running.pdf.get());
+    printingOf(*running.program->mainWindow()).setPrintService(running.pdf.get());
     if (!running.dialogs.messages.empty()) {
         std::fprintf(stderr, "start-up showed: %s\n", qPrintable(running.dialogs.messages.back().text));
         return 1;

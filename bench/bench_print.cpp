@@ -74,12 +74,12 @@ constexpr int kBuiltPages = 5;
 const QTextDocument &documentOf(int pages) {
     if (!g->built) {
         g->built = std::make_unique<sheet::RichDoc>();
-        sheet::PageBuilder builder(*g->built, g->main->settingsStore());
+        sheet::PageBuilder builder(*g->built, settingsOf(*g->main));
         songtext::SongHeader header;
         header.capo.clear();  // no capo item chosen
         header.title = QStringLiteral("Long Road");
         builder.build(bench::longSong(kBuiltPages * kLinesPerPage).split(u'\n'), header,
-                      g->main->process().pageOrder().order);
+                      processOf(*g->main).pageOrder().order);
     }
     auto &doc = g->pages[pages];
     if (!doc) {
@@ -106,7 +106,7 @@ void BM_PrintToPdf(benchmark::State &state) {
     for (auto _ : state) {
         // Commands of their own: the pages they keep from the last print
         // would spare this one its layout.
-        app::PrintCommands commands(g->main->settingsStore(), g->dialogs, service);
+        app::PrintCommands commands(settingsOf(*g->main), g->dialogs, service);
         service.answers.push_back(app::PrintChoice{});
         sent = commands.printDocument(doc, QStringLiteral("Long Road"), nullptr);
         if (sent <= 0 || !g->dialogs.messages.empty())
@@ -141,7 +141,7 @@ void BM_PrintPreviewFirstPage(benchmark::State &state, int wholeCount) {
     for (auto _ : state) {
         // Commands of their own: the pages they keep from the last preview
         // would spare this one its layout.
-        app::PrintCommands commands(g->main->settingsStore(), g->dialogs, service);
+        app::PrintCommands commands(settingsOf(*g->main), g->dialogs, service);
         commands.previewOneColumn(doc, QStringLiteral("Long Road"), screen, QPoint(), panel);
         benchmark::DoNotOptimize(panel.preview()->viewport()->grab());
         const bool painted = panel.preview()->pagesPainted() >= 1;
@@ -207,7 +207,7 @@ QString processWide(const QStringList &song) {
     ui.titleEdit->setText(QStringLiteral("Wide Road"));
     app::MainSongHost::putLines(ui.songEditor, song);
     // The last iteration's page has nothing left to save.
-    main.previewFile().setModified(false);
+    previewFileOf(main).setModified(false);
     g->dialogs.messages.clear();
     ui.processButton->click();
     settleEvents();
@@ -328,10 +328,10 @@ int main(int argc, char **argv) {
         f.pdf = home + "/print.pdf";
         f.widePdf = home + "/wide.pdf";
         f.wideService = std::make_unique<app::PdfPrintService>(f.widePdf);
-        f.main->printing().setPrintService(f.wideService.get());
-        f.preview = std::make_unique<app::PrintPreviewWindow>(f.main->settingsStore(), f.dialogs);
-        f.main->printing().setPreviewWindow(f.preview.get());
-        f.main->previewFile().setName(QStringLiteral("Wide Road"));
+        printingOf(*f.main).setPrintService(f.wideService.get());
+        f.preview = std::make_unique<app::PrintPreviewWindow>(settingsOf(*f.main), f.dialogs);
+        printingOf(*f.main).setPreviewWindow(f.preview.get());
+        previewFileOf(*f.main).setName(QStringLiteral("Wide Road"));
         f.main->show();
     });
 }

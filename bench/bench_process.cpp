@@ -63,7 +63,7 @@ struct Program {
 Program *program = nullptr;
 
 void load(int lines) {
-    program->main->songs().showUnformattedView();
+    songsOf(*program->main).showUnformattedView();
     app::MainSongHost::putLines(widgetsOf(*program->main).songEditor, makeSong(lines));
     widgetsOf(*program->main).titleEdit->setText(QStringLiteral("Bench"));
 }
@@ -75,9 +75,9 @@ void BM_Process(benchmark::State &state) {
         // The page the last iteration made is not one to save: Process would
         // otherwise stop to ask about it.
         state.PauseTiming();
-        m.previewFile().setModified(false);
+        previewFileOf(m).setModified(false);
         state.ResumeTiming();
-        m.process().processSong();
+        processOf(m).processSong();
     }
     if (!program->dialogs.messages.empty()) {
         state.SkipWithError(program->dialogs.messages.back().text.toStdString().c_str());
@@ -94,11 +94,11 @@ void BM_Process(benchmark::State &state) {
 void BM_PageBuild(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     sheet::RichDoc doc;
-    sheet::PageBuilder builder(doc, program->main->settingsStore());
+    sheet::PageBuilder builder(doc, settingsOf(*program->main));
     songtext::SongHeader header;
     header.capo.clear();  // no capo item chosen
     header.title = QStringLiteral("Bench");
-    const QStringList order = program->main->process().pageOrder().order;
+    const QStringList order = processOf(*program->main).pageOrder().order;
     for (auto _ : state)
         builder.build(song, header, order);
 }
@@ -129,9 +129,9 @@ int main(int argc, char **argv) {
     }
     Program p;
     p.main = app::Program::makeMainWindow(p.dialogs);
-    p.chords = std::make_unique<app::ChordLibraryWindow>(p.main->settingsStore(), p.dialogs);
+    p.chords = std::make_unique<app::ChordLibraryWindow>(settingsOf(*p.main), p.dialogs);
     app::Program::joinChordLibrary(*p.main, *p.chords);
-    app::Program::joinProcess(*p.main, p.chords.get());
+    app::Program::joinProcess(processOf(*p.main), p.chords.get());
     p.main->show();
     p.dialogs.messages.clear();
     program = &p;

@@ -12,6 +12,7 @@
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QPushButton>
 #include <QTextDocument>
@@ -58,7 +59,7 @@ void BM_CreateSetList(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         // The set list an earlier iteration made is an unsaved page; this one replaces it unasked.
-        main.previewFile().setModified(false);
+        previewFileOf(main).setModified(false);
         lyrics.show();
         g_dialogs->filesAnswers.push_back(files);
         lyrics.addButton()->click();

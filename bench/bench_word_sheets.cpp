@@ -14,6 +14,7 @@
 #include "settings/SettingsStore.h"
 #include "sheet/RichDoc.h"
 #include "sheet/WordsFormat.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QPushButton>
 #include <QTextDocument>
@@ -96,7 +97,7 @@ int main(int argc, char **argv) {
     return bench::runBenchmarksInProgram(argc, argv, [](const bench::RunningProgram &program) {
         g_dir = program.home;
         g_dialogs = &program.dialogs;
-        settings::SettingsStore &ini = bench::g_program->mainWindow()->settingsStore();
+        settings::SettingsStore &ini = app::settingsOf(*bench::g_program->mainWindow());
         ini.setValue(keys::section::WSFont, keys::font::Name, QStringLiteral("DejaVu Sans"));
         ini.setValue(keys::section::WSFont, keys::font::Size, QStringLiteral("10"));
         ini.setValue(keys::section::AllowWS, keys::allowWS::Title, QStringLiteral("1"));

@@ -31,6 +31,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/TerminationSignals.h"
+#include "sheet/RtfWriter.h"
 #include "app/common/SettingsBinding.h"
 
 #include <QDebug>
@@ -202,43 +203,75 @@ void Program::guard(const char *what, const std::function<void()> &body) {
     (void)what;
 }
 
+std::unique_ptr<SettingsBinding> Program::makeSettingsStore(const QString &dataFolder, const QString &settingsFile) {
+    auto store = std::make_unique<SettingsBinding>();
+    store->setObjectName(QStringLiteral("IniS1"));
+    store->setProgramName(QStringLiteral("Tavrelpad"));
+    store->setSettingsFileName(QStringLiteral("Settings.ini"));
+    if (!dataFolder.isEmpty())
+        store->useDataFolder(dataFolder);
+    if (!settingsFile.isEmpty())
+        store->useSettingsFile(settingsFile);
+    return store;
+}
+
+std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, SettingsBinding &settings,
+                                                   MainParts *parts) {
+    auto main = std::make_unique<MainWindow>(dialogs, settings);
+    main->assemble([&settings, parts](MainWindow &m, const MainWindowUi &ui) {
+        // Each part is made after the siblings it is handed.
+        MainParts made;
+        made.printing = new PrintActions(m, settings, ui, ui, ui);
+        made.previewFile =
+            new PreviewDocumentFile(m, settings, [printing = made.printing] { return printing->printedPage(); }, ui);
+        made.printing->setDocumentName([file = made.previewFile] { return file->name(); });
+        made.songs = new SongActions(m, settings, *made.previewFile, ui, ui, ui);
+        made.process = new ProcessActions(m, settings, *made.songs, *made.previewFile, *made.printing, ui, ui, ui);
+        made.previewTools =
+            new PreviewTools(m, settings, *made.previewFile, made.process->builder().styles(), ui, ui, ui);
+        made.commands = new MainCommands(m, ui, settings, *made.songs);
+        made.songEditor = new MainSongEditor(m, ui, *made.songs, [process = made.process] { process->listChords(); });
+        made.previewPage = new MainPreviewPage(m, *made.previewFile, ui, ui);
+        if (parts)
+            *parts = made;
+        MainWindow::PartHooks hooks;
+        hooks.closeQuestion = [songs = made.songs, file = made.previewFile] {
+            return songs->maybeSaveSong() && file->maybeSave();
+        };
+        hooks.restore = [commands = made.commands] { commands->loadRecentFiles(); };
+        hooks.release = [commands = made.commands] { delete commands; };
+        QObject::connect(&m, &MainWindow::menusUpdated, made.commands, &MainCommands::showEditState);
+        return hooks;
+    });
+    return main;
+}
+
 std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, const QString &dataFolder,
                                                    const QString &settingsFile) {
-    auto main = std::make_unique<MainWindow>(dialogs);
-    if (!dataFolder.isEmpty())
-        main->settingsStore().useDataFolder(dataFolder);
-    if (!settingsFile.isEmpty())
-        main->settingsStore().useSettingsFile(settingsFile);
-    MainWindow::PartMakers make;
-    make.songs = wireSongs;
-    make.process = wireProcess;
-    make.printing = [](MainWindow &m, const MainWindowUi &ui) {
-        PrintActions *printing = wirePrinting(m, ui);
-        printing->setDocumentName([&m] { return m.previewFile().name(); });
-        return printing;
-    };
-    make.preview = [](MainWindow &m, const MainWindowUi &ui) { return &wirePreview(m, ui)->files(); };
-    make.commands = [](MainWindow &m, const MainWindowUi &ui) { return new MainCommands(m, ui); };
-    make.songEditor = [](MainWindow &m, const MainWindowUi &ui) { return new MainSongEditor(m, ui); };
-    make.previewPage = [](MainWindow &m, const MainWindowUi &ui) { return new MainPreviewPage(m, ui, ui); };
-    main->assemble(make);
+    std::unique_ptr<SettingsBinding> store = makeSettingsStore(dataFolder, settingsFile);
+    std::unique_ptr<MainWindow> main = makeMainWindow(dialogs, *store);
+    // The window's last child, so it goes after every part that reads it.
+    store.release()->setParent(main.get());
     return main;
 }
 
 void Program::createWindows() {
-    guard("Main", [&] { m_main = makeMainWindow(m_dialogs, dataFolder(), settingsFile()).release(); });
-    if (!m_main)
+    m_settingsStore = makeSettingsStore(dataFolder(), settingsFile());
+    SettingsBinding &ini = *m_settingsStore;
+    guard("Main", [&] { m_main = makeMainWindow(m_dialogs, ini, &m_parts).release(); });
+    if (!m_main) {
+        m_parts = MainParts();
         return;
+    }
     MainWindow &main = *m_main;
-    SettingsBinding &ini = main.settingsStore();
     // What the palettes see of the song; lives as long as the main window.
-    MainSongEditor &song = main.songEditor();
-    main.process().usePageOrder(m_pageOrder);
+    MainSongEditor &song = *m_parts.songEditor;
+    m_parts.process->usePageOrder(m_pageOrder);
     guard("Chords", [&] {
         m_chords = new ChordLibraryWindow(ini, m_dialogs);
         joinChordLibrary(main, *m_chords);
-        joinSongDatabase(main, m_chords);
-        joinProcess(main, m_chords);
+        joinSongDatabase(main, *m_parts.songs, m_chords);
+        joinProcess(*m_parts.process, m_chords);
     });
     guard("DBCreate", [&] { m_createDatabase = new CreateDatabaseDialog(ini, m_dialogs); });
     guard("EditChords", [&] { m_editChord = new EditChordDialog(ini, m_dialogs); });
@@ -246,9 +279,9 @@ void Program::createWindows() {
         m_settings = new SettingsDialog(ini, m_dialogs, m_pageOrder);
         // The dialog loads the order as it is made; Process then need not.
         if (m_settings->hasLoadedPageOrder())
-            main.process().setPageOrderLoaded();
-        QObject::connect(m_settings, &SettingsDialog::pageOrderLoaded, &main,
-                         [&main] { main.process().setPageOrderLoaded(); });
+            m_parts.process->setPageOrderLoaded();
+        QObject::connect(m_settings, &SettingsDialog::pageOrderLoaded, m_parts.process,
+                         &ProcessActions::setPageOrderLoaded);
     });
     guard("CrdNames", [&] {
         m_chordNames = new ChordNamePalette(ini, m_dialogs);
@@ -270,7 +303,7 @@ void Program::createWindows() {
     });
     guard("PreviewPrint", [&] {
         m_preview = new PrintPreviewWindow(ini, m_dialogs);
-        main.printing().setPreviewWindow(m_preview);
+        m_parts.printing->setPreviewWindow(m_preview);
     });
     guard("GChord", [&] { m_guitarChord = new AddChordDialog(AddChordDialog::Guitar, ini, m_dialogs); });
     guard("UChord", [&] { m_ukuleleChord = new AddChordDialog(AddChordDialog::Ukulele, ini, m_dialogs); });
@@ -281,11 +314,11 @@ void Program::createWindows() {
     });
     guard("EditReg", [&] {
         m_recentFiles = new RecentFilesEditor(ini, m_dialogs);
-        m_recentFiles->setRecentFiles(main.commands().recentFiles(), &main);
+        m_recentFiles->setRecentFiles(m_parts.commands->recentFiles(), &main);
     });
     guard("Words", [&] {
         m_wordSheets = new WordSheetsWindow(ini, m_dialogs);
-        m_wordSheets->setPrintPreview(&main.printing());
+        m_wordSheets->setPrintPreview(m_parts.printing);
         // The settings dialog's word-sheet boxes act before OK stores them.
         m_wordSheets->ReadChoices = [this, &ini] {
             return m_settings ? m_settings->wordSheetChoices() : WordSheetsWindow::choicesFromSettings(ini);
@@ -294,8 +327,8 @@ void Program::createWindows() {
     guard("Lyrics", [&] {
         m_setList = new SetListWindow(ini, m_dialogs);
         // What the set list sees of the Preview tab; lives as long as the main window.
-        m_setList->setPreviewPage(&main.previewPage());
-        joinSetList(main, *m_setList);
+        m_setList->setPreviewPage(m_parts.previewPage);
+        joinSetList(*m_parts.previewFile, *m_setList);
     });
     guard("handOver", [&] { handOver(); });
 }
@@ -327,34 +360,34 @@ void Program::handOver() {
         m_ukuleleChord->setPartner(m_guitarChord);
         m_ukuleleChord->setHelpCentredOn(&main);
     }
-    joinSpelling(main, m_chords, m_settings);
+    joinSpelling(main, *m_parts.songs, m_chords, m_settings);
     if (m_settings)
         joinSettings(*m_settings, &main, m_tags, m_chordNames);
 }
 
-void Program::joinProcess(MainWindow &main, ChordLibraryWindow *library) {
-    main.process().setChordLibrary(library);
+void Program::joinProcess(ProcessActions &process, ChordLibraryWindow *library) {
+    process.setChordLibrary(library);
     if (library)
-        QObject::connect(&main.process(), &ProcessActions::pageBuilt, library, &ChordLibraryWindow::chooseFirstChord);
+        QObject::connect(&process, &ProcessActions::pageBuilt, library, &ChordLibraryWindow::chooseFirstChord);
 }
 
-void Program::joinSongDatabase(MainWindow &main, ChordLibraryWindow *library) {
+void Program::joinSongDatabase(MainWindow &main, SongActions &songs, ChordLibraryWindow *library) {
     if (!library)
         return;
     // A song opened with Open switches the library to the database it names;
     // a saved song names the database the library has chosen.
-    QObject::connect(&main.songs(), &SongActions::songDatabaseChosen, library,
+    QObject::connect(&songs, &SongActions::songDatabaseChosen, library,
                      [library, &main](const QString &db, const QString &instrument) {
                          library->setSongMessagePlace(main.dialogPos());
                          library->useSongDatabase(db, instrument);
                      });
     QPointer<ChordLibraryWindow> held(library);
-    main.songs().askChordLibrary({[held] { return held ? held->songDatabaseItem() : QString(); },
+    songs.askChordLibrary({[held] { return held ? held->songDatabaseItem() : QString(); },
                                   [held] { return held ? held->songFamily() : QString(); }});
 }
 
-void Program::joinSetList(MainWindow &main, SetListWindow &setList) {
-    QObject::connect(&setList, &SetListWindow::previewPageStarted, &main.previewFile(),
+void Program::joinSetList(PreviewDocumentFile &previewFile, SetListWindow &setList) {
+    QObject::connect(&setList, &SetListWindow::previewPageStarted, &previewFile,
                      &PreviewDocumentFile::markModified);
 }
 
@@ -397,8 +430,9 @@ void Program::joinChordLibrary(MainWindow &main, ChordLibraryWindow &library) {
     QObject::connect(&library, &ChordLibraryWindow::databaseLabelChanged, &main, &MainWindow::showDatabaseLabel);
 }
 
-void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings) {
-    const auto spell = [&main](songtext::Spelling spelling) { main.songs().chordTransposer().setSpelling(spelling); };
+void Program::joinSpelling(MainWindow &main, SongActions &songs, ChordLibraryWindow *library,
+                           SettingsDialog *settings) {
+    const auto spell = [&songs](songtext::Spelling spelling) { songs.chordTransposer().setSpelling(spelling); };
     // The main window as context: the connections end with it.
     if (library)
         QObject::connect(library, &ChordLibraryWindow::spellingChosen, &main, spell);
@@ -527,6 +561,7 @@ void Program::shutdown() {
     destroy(m_editChord);
     destroy(m_createDatabase);
     destroy(m_chords);
+    m_parts = MainParts();
     destroy(m_main);
 }
 

@@ -21,6 +21,15 @@ class CreateDatabaseDialog;
 class EditChordDialog;
 class AddChordDialog;
 class MainWindow;
+class MainCommands;
+class MainPreviewPage;
+class MainSongEditor;
+class PreviewDocumentFile;
+class PreviewTools;
+class PrintActions;
+class ProcessActions;
+class SettingsBinding;
+class SongActions;
 class PrintPreviewWindow;
 class RecentFilesEditor;
 class SetListWindow;
@@ -86,9 +95,33 @@ public:
     // user cancels, so the session's end is called off.
     bool storeForSessionEnd(bool mayAsk = false);
 
-    // A main window with its command parts made and its settings restored;
-    // its data in `dataFolder` when given, else in the user's data folder.
-    // Its settings in `settingsFile` when given, else in the data folder's.
+    // The settings store of the program: its data in `dataFolder` when
+    // given, else in the user's data folder; its settings in `settingsFile`
+    // when given, else in the data folder's.
+    static std::unique_ptr<SettingsBinding> makeSettingsStore(const QString &dataFolder = QString(),
+                                                              const QString &settingsFile = QString());
+    // The parts the main window's commands live in, made beside the window
+    // and joined to each other as they are made. Each is a child of the
+    // window and goes with it.
+    struct MainParts {
+        PrintActions *printing = nullptr;
+        PreviewDocumentFile *previewFile = nullptr;
+        SongActions *songs = nullptr;
+        ProcessActions *process = nullptr;
+        PreviewTools *previewTools = nullptr;
+        MainCommands *commands = nullptr;
+        // What the palettes see of the song editor, and the set list of the
+        // Preview tab.
+        MainSongEditor *songEditor = nullptr;
+        MainPreviewPage *previewPage = nullptr;
+    };
+    // A main window with its command parts made and its settings restored,
+    // reading and writing `settings`, which must outlive it. The parts are
+    // handed back in `parts` when asked for.
+    static std::unique_ptr<MainWindow> makeMainWindow(platform::Dialogs &dialogs, SettingsBinding &settings,
+                                                      MainParts *parts = nullptr);
+    // The same with a settings store of its own (makeSettingsStore()), which
+    // goes with the window.
     static std::unique_ptr<MainWindow> makeMainWindow(platform::Dialogs &dialogs,
                                                       const QString &dataFolder = QString(),
                                                       const QString &settingsFile = QString());
@@ -126,13 +159,14 @@ public:
     // group follows what the dialog stored. Either window may be missing.
     // Process takes its diagrams from the chord library and tells it the
     // song's chords; a new page starts the library's list at its first chord.
-    static void joinProcess(MainWindow &main, ChordLibraryWindow *library);
+    static void joinProcess(ProcessActions &process, ChordLibraryWindow *library);
     // The song's database goes to the chord library on Open, and Save records
     // the database and family the library holds for the song.
-    static void joinSongDatabase(MainWindow &main, ChordLibraryWindow *library);
+    static void joinSongDatabase(MainWindow &main, SongActions &songs, ChordLibraryWindow *library);
     // A set list's new page counts as the Preview document's change.
-    static void joinSetList(MainWindow &main, SetListWindow &setList);
-    static void joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings);
+    static void joinSetList(PreviewDocumentFile &previewFile, SetListWindow &setList);
+    static void joinSpelling(MainWindow &main, SongActions &songs, ChordLibraryWindow *library,
+                             SettingsDialog *settings);
     // What the chord library takes from the main window: the song's capo,
     // whether the Preview tab shows (a diagram may then be dragged onto it),
     // and the header label it names the song's database in.
@@ -163,6 +197,9 @@ private:
 
     platform::Dialogs &m_dialogs;
     bool m_shutDown = false;
+    // Made before the windows and gone after them: every window keeps it.
+    std::unique_ptr<SettingsBinding> m_settingsStore;
+    MainParts m_parts;
     std::unique_ptr<QTemporaryDir> m_sessionData;
     std::unique_ptr<QTemporaryDir> m_sessionSettings;
     // Shared by Process and the settings dialog's order list.

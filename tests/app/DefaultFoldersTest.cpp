@@ -48,13 +48,13 @@ class DefaultFoldersWindow : public ChordLibraryWindowTest {};
 TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStart) {
     make();
     app::MainWindow &m = *main;
-    app::Program::joinProcess(m, chords.get());
+    app::Program::joinProcess(processOf(m), chords.get());
     m.show();
     for (const char *section : {"SEOpen", "LEOpen"})
         setting(section, "OpenDir", "Default");
     for (const char *section : {"SESave", "LESave"})
         setting(section, "SaveDir", "Default");
-    const QString docs = m.settingsStore().documentsFolder();
+    const QString docs = settingsOf(m).documentsFolder();
 
     widgetsOf(m).titleEdit->setText("Amazing Grace");
     app::MainSongHost::putLines(widgetsOf(m).songEditor, {"[G]Amazing [C]grace"});
@@ -80,7 +80,7 @@ TEST_F(DefaultFoldersWindow, EveryFileDialogStartsInAnExistingFolderOnAFirstStar
             widgetsOf(m).processButton->click();  // gives the page its name from the title
             pump();
         }
-        m.previewFile().setModified(false);  // no save question before the dialog
+        previewFileOf(m).setModified(false);  // no save question before the dialog
         widgetsOf(m).tabs->setCurrentIndex(c.tab);
         pump();
         dialogs.fileRequests.clear();

@@ -42,7 +42,7 @@ TEST_F(ProgramHandsPartsTest, EachWindowWorksOnTheMainWindowsParts) {
     program.createWindows();
     app::MainWindow *main = program.mainWindow();
     ASSERT_NE(main, nullptr);
-    main->printing().setPrintService(&pdf);
+    printingOf(*main).setPrintService(&pdf);
     program.showMain();
     test::settle();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -59,8 +59,8 @@ TEST_F(ProgramHandsPartsTest, EachWindowWorksOnTheMainWindowsParts) {
     {
         SCOPED_TRACE("recent-files editor");
         main->move(90, 60);
-        main->commands().recentFiles()->addItem("/s/Keep.dbt");
-        main->commands().recentFiles()->addItem("/s/Gone.dbt");
+        commandsOf(*main).recentFiles()->addItem("/s/Keep.dbt");
+        commandsOf(*main).recentFiles()->addItem("/s/Gone.dbt");
         app::RecentFilesEditor &recent = *program.recentFilesEditor();
         recent.show();
         EXPECT_EQ(recent.paths(), QStringList({"/s/Gone.dbt", "/s/Keep.dbt"}));
@@ -71,7 +71,7 @@ TEST_F(ProgramHandsPartsTest, EachWindowWorksOnTheMainWindowsParts) {
         // The question stands over the main window, not the editor.
         const QRect g = main->frameGeometry();
         EXPECT_EQ(dialogs.messages[0].pos, QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
-        EXPECT_EQ(main->commands().recentFiles()->items(), QStringList({"/s/Keep.dbt"}));
+        EXPECT_EQ(commandsOf(*main).recentFiles()->items(), QStringList({"/s/Keep.dbt"}));
         dialogs.messages.clear();
     }
     {
@@ -87,8 +87,8 @@ TEST_F(ProgramHandsPartsTest, EachWindowWorksOnTheMainWindowsParts) {
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         EXPECT_EQ(widgetsOf(*main).tabs->currentIndex(), 1);
         EXPECT_EQ(main->previewDoc().document()->toPlainText(), "Alpha");
-        EXPECT_TRUE(main->previewFile().isModified());
-        EXPECT_EQ(main->previewFile().name(), app::SetListWindow::SetListName);
+        EXPECT_TRUE(previewFileOf(*main).isModified());
+        EXPECT_EQ(previewFileOf(*main).name(), app::SetListWindow::SetListName);
     }
     {
         SCOPED_TRACE("word sheets");
@@ -102,7 +102,7 @@ TEST_F(ProgramHandsPartsTest, EachWindowWorksOnTheMainWindowsParts) {
         EXPECT_TRUE(program.printPreview()->isVisible());
         EXPECT_TRUE(program.printPreview()->twoColumns());
     }
-    main->printing().setPrintService(nullptr);
+    printingOf(*main).setPrintService(nullptr);
     program.shutdown();
 }
 

@@ -49,7 +49,7 @@ TEST(ReadOnlySettingsChild, UseMoveAndExit) {
         settle();
         m.move(m.pos() + QPoint(20, 10));
         settle();
-        m.commands().exitApplication = [] {};
+        commandsOf(m).exitApplication = [] {};
         widgetsOf(m).exitAction->trigger();
         program.shutdown();
     }

@@ -70,7 +70,7 @@ protected:
     QStringList openAndProcess(MainWindow &m, const QString &name, const QStringList &lines) {
         const QString path = TestEnv::writeFile(TestEnv::home() + "/" + name, (lines.join("\r\n") + "\r\n").toUtf8());
         widgetsOf(m).tabs->setCurrentIndex(0);
-        m.previewFile().setModified(false);
+        previewFileOf(m).setModified(false);
         dialogs.answers.assign({platform::ModalResult::No});
         dialogs.fileAnswers.push_back(path);
         widgetsOf(m).openButton->click();

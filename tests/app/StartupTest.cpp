@@ -17,6 +17,7 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/Error.h"
 #include "settings/SettingsStore.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -162,7 +163,7 @@ TEST_F(AppTest, ProgramCreatesTheFifteenWindowsInOrder) {
 TEST_F(AppTest, ToolWindowsReadAndWriteTheirPlacesWhenTheyShould) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = main->settingsStore();
+    app::SettingsBinding &ini = settingsOf(*main);
     struct Case {
         std::function<app::ToolWindow *()> make;
         const char *section;

@@ -90,7 +90,7 @@ RunReport startAndUse(const QString &settingsPath) {
         r.databaseLabel = widgetsOf(m).databaseLabel->text();
         // The page just made is unsaved: Exit asks about it, and No lets it go.
         said.answers.assign({platform::ModalResult::No});
-        m.commands().exitApplication = [] {};
+        commandsOf(m).exitApplication = [] {};
         widgetsOf(m).exitAction->trigger();
         program.shutdown();
     }

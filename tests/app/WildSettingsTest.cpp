@@ -122,7 +122,7 @@ TEST_F(AppTest, SettingsFullOfWildNumbersNeitherStopStartNorProcess) {
             dialogs.fileAnswers.push_back(rtf);
             widgetsOf(*program.mainWindow()).previewSaveAsButton->click();
             EXPECT_TRUE(TestEnv::readFile(rtf).startsWith("{\\rtf1")) << messageTexts().join(" | ").toStdString();
-            EXPECT_FALSE(program.mainWindow()->previewFile().isModified());
+            EXPECT_FALSE(previewFileOf(*program.mainWindow()).isModified());
             EXPECT_TRUE(program.mainWindow()->close());
             program.shutdown();
         }

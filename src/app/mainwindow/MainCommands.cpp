@@ -11,7 +11,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
-#include "settings/SettingsStore.h"
+#include "app/common/SettingsBinding.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -48,8 +48,9 @@ QString MainCommands::finishedSearching(const QString &what) {
     return QStringLiteral("Tavrel has finished searching for \" ") + what + QStringLiteral(" \" in the file.");
 }
 
-MainCommands::MainCommands(MainWindow &main, const MainWindowUi &ui)
-    : QObject(&main), m_main(main), m_ui(ui), m_opener(&platform::desktopUrlOpener()) {
+MainCommands::MainCommands(MainWindow &main, const MainWindowUi &ui, SettingsBinding &settings, SongActions &songs)
+    : QObject(&main), m_main(main), m_ui(ui), m_settings(settings), m_songs(songs),
+      m_opener(&platform::desktopUrlOpener()) {
     setObjectName(QStringLiteral("MainCommands"));
     // Leaving the event loop directly: quit() would first send every window a
     // close event, and with it the save question Exit is meant to skip.
@@ -81,11 +82,11 @@ MainCommands::MainCommands(MainWindow &main, const MainWindowUi &ui)
 
     // Every song opened joins the list, and every load starts the undo
     // history afresh.
-    connect(&main.songs(), &SongActions::songFileUsed, this, [this](const QString &path) {
+    connect(&songs, &SongActions::songFileUsed, this, [this](const QString &path) {
         if (m_recentFiles)
             m_recentFiles->addItem(path);
     });
-    connect(&main.songs(), &SongActions::songHistoryCleared, this, [this] {
+    connect(&songs, &SongActions::songHistoryCleared, this, [this] {
         if (!m_songUndo)
             return;
         m_songUndo->clear();
@@ -96,23 +97,6 @@ MainCommands::MainCommands(MainWindow &main, const MainWindowUi &ui)
     });
 
     wire();
-}
-
-// ---- members of MainWindow kept with its commands ------------------------------
-
-void MainWindow::loadRecentFiles() {
-    if (m_commands)
-        m_commands->recentFiles()->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU"));
-}
-
-void MainWindow::deleteCommands() {
-    delete m_commands;
-    m_commands = nullptr;
-}
-
-void MainWindow::showEditState() {
-    if (m_commands)
-        m_commands->showEditState();
 }
 
 // ---- the commands ----------------------------------------------------------------
@@ -550,7 +534,7 @@ void MainCommands::toggleWordWrap() {
         re->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         re->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    settings::shared::WordWrap.set(m_main.settingsStore(), wrap);
+    settings::shared::WordWrap.set(m_settings, wrap);
     m_main.refreshSongEditorFont();
 }
 
@@ -591,9 +575,9 @@ void MainCommands::openAddress(const QUrl &url) {
         tell(noViewerFor(url), platform::MsgType::Warning);
 }
 
-void MainCommands::showHelpContents() { openHelp(m_main.settingsStore().appDataFolder() + HelpFile); }
+void MainCommands::showHelpContents() { openHelp(m_settings.appDataFolder() + HelpFile); }
 
-void MainCommands::showQuickStart() { openHelp(m_main.settingsStore().documentsFolder() + QuickStartFile); }
+void MainCommands::showQuickStart() { openHelp(m_settings.documentsFolder() + QuickStartFile); }
 
 void MainCommands::showHowTo() { openAddress(QUrl(HowToAddress)); }
 
@@ -603,6 +587,15 @@ void MainCommands::writeToContact() { openAddress(QUrl(ContactAddress)); }
 
 // ---- recent files -----------------------------------------------------------------------
 
-void MainCommands::openRecent(QObject *, const QString &fileName) { m_main.openRecentFile(fileName); }
+void MainCommands::openRecent(QObject *, const QString &fileName) { openRecentFile(fileName); }
+
+void MainCommands::openRecentFile(const QString &path) {
+    platform::runCommand(m_main.dialogs(), &m_main, [&] { m_songs.openRecent(path); });
+}
+
+void MainCommands::loadRecentFiles() {
+    if (m_recentFiles)
+        m_recentFiles->setRegistryPath(QStringLiteral("\\Software\\Kestmoor\\MRU"));
+}
 
 }  // namespace tavrel::app

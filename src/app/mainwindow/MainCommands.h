@@ -20,6 +20,8 @@ namespace tavrel::app {
 
 class MainWindow;
 class FindDialog;
+class SettingsBinding;
+class SongActions;
 class ReplaceDialog;
 class SongUndoQueue;
 class RecentFilesMenu;
@@ -55,7 +57,9 @@ public:
     static QString helpFileMissing(const QString &path);
     static QString noViewerFor(const QUrl &url);
 
-    MainCommands(MainWindow &main, const MainWindowUi &ui);
+    // Built after the song's commands, `songs`, whose songs join the
+    // recent-files list and whose loads empty the undo queue.
+    MainCommands(MainWindow &main, const MainWindowUi &ui, SettingsBinding &settings, SongActions &songs);
     // Takes the undo queue and the recent-files list with it; the main
     // window deletes the commands before its editor and buttons go.
     ~MainCommands() override;
@@ -123,6 +127,12 @@ public:
     void showUpgrade();
 
     void openRecent(QObject *sender, const QString &fileName);
+    // Opens a song picked from the recent-files list (full path); a failure
+    // is shown and the program goes on.
+    void openRecentFile(const QString &path);
+    // Reads the recent-files list, as the window restores itself from the
+    // settings.
+    void loadRecentFiles();
 
 private:
     void wire();
@@ -140,6 +150,8 @@ private:
 
     MainWindow &m_main;
     const MainWindowUi &m_ui;
+    SettingsBinding &m_settings;
+    SongActions &m_songs;
     platform::UrlOpener *m_opener;
     FindDialog *m_findDialog = nullptr;
     ReplaceDialog *m_replaceDialog = nullptr;

@@ -8,13 +8,15 @@
 namespace tavrel::app {
 
 class MainWindow;
+class PreviewDocumentFile;
 
 // The main window's Preview tab as the set list sees it.
 class MainPreviewPage : public QObject, public PreviewPage {
     Q_OBJECT
 public:
     // Lives as long as main.
-    MainPreviewPage(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab);
+    MainPreviewPage(MainWindow &main, PreviewDocumentFile &previewFile, const MainTabs &tabs,
+                    const PreviewTabWidgets &previewTab);
 
     sheet::RichDoc &document() const override;
     void bringToFront() override;
@@ -25,6 +27,7 @@ public:
 
 private:
     MainWindow &m_main;
+    PreviewDocumentFile &m_previewFile;
     const MainTabs &m_tabs;
     const PreviewTabWidgets &m_previewTab;
 };

@@ -6,7 +6,7 @@
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "settings/SettingsStore.h"
+#include "app/common/SettingsBinding.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -36,12 +36,6 @@ QStringList MainSongHost::linesOf(const QPlainTextEdit *editor) {
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-int MainSongHost::lineCountOf(const QPlainTextEdit *editor) {
-    const QTextDocument *doc = editor->document();
-    const int blocks = doc->blockCount();
-    return doc->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
 }
 
 void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
@@ -117,9 +111,7 @@ void MainSongHost::setUnformattedView() {
 void MainSongHost::setReloadEnabled(bool enabled) { m_songTab.reloadButton->setEnabled(enabled); }
 
 void MainSongHost::updateMenus() {
-    m_main.setMenusDirty(true);
-    m_main.setMenusEnabled(true);
-    m_main.updateMenus();
+    m_main.menusFollowSong();
 }
 
 void MainSongHost::clearUndo() {
@@ -128,11 +120,11 @@ void MainSongHost::clearUndo() {
 }
 
 QString MainSongHost::readSetting(const QString &section, const QString &name) const {
-    return m_main.settingsStore().value(section, name);
+    return m_settings.value(section, name);
 }
 
 QString MainSongHost::readFolder(const QString &section, const QString &name) const {
-    return m_main.settingsStore().folder(section, name, QStringLiteral("Words"));
+    return m_settings.folder(section, name, QStringLiteral("Words"));
 }
 
 QString MainSongHost::libraryDatabaseItem() const {
@@ -173,15 +165,15 @@ void MainSongHost::showRecentFilesEditor() {
 // A failed save of the Preview document is reported as its own command's
 // failure, not as the song command's that asked for it.
 void MainSongHost::previewSave() {
-    platform::runCommand(m_main.dialogs(), &m_main, [this] { m_main.previewFile().save(); });
+    platform::runCommand(m_main.dialogs(), &m_main, [this] { m_previewFile.save(); });
 }
 
 void MainSongHost::previewSaveAs() {
-    platform::runCommand(m_main.dialogs(), &m_main, [this] { m_main.previewFile().saveAs(); });
+    platform::runCommand(m_main.dialogs(), &m_main, [this] { m_previewFile.saveAs(); });
 }
 
 songtext::SongHost::PageAnswer MainSongHost::previewCheckFileSave() {
-    app::PreviewDocumentFile &page = m_main.previewFile();
+    app::PreviewDocumentFile &page = m_previewFile;
     const bool asked = page.isModified();
     if (!page.maybeSave(PreviewDocumentFile::OnNo::Keep))
         return PageAnswer::Cancelled;
@@ -189,6 +181,6 @@ songtext::SongHost::PageAnswer MainSongHost::previewCheckFileSave() {
     return asked && page.isModified() ? PageAnswer::Declined : PageAnswer::Kept;
 }
 
-void MainSongHost::previewDiscard() { m_main.previewFile().discard(); }
+void MainSongHost::previewDiscard() { m_previewFile.discard(); }
 
 }  // namespace tavrel::app

@@ -13,6 +13,8 @@ class QPlainTextEdit;
 namespace tavrel::app {
 
 class MainWindow;
+class PreviewDocumentFile;
+class SettingsBinding;
 
 // The song commands' view of the main window: header fields, the song
 // editor, status bar panels, the view state and the hooks through which the
@@ -38,8 +40,10 @@ public:
 
     // Without an owner the host reads and writes the window only: the view
     // counts as unformatted and nobody is told about the song.
-    MainSongHost(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab, Owner *owner = nullptr)
-        : m_main(main), m_tabs(tabs), m_songTab(songTab), m_owner(owner) {}
+    MainSongHost(MainWindow &main, SettingsBinding &settings, PreviewDocumentFile &previewFile, const MainTabs &tabs,
+                 const SongTabWidgets &songTab, Owner *owner = nullptr)
+        : m_main(main), m_settings(settings), m_previewFile(previewFile), m_tabs(tabs), m_songTab(songTab),
+          m_owner(owner) {}
 
     platform::Dialogs &dialogs() override;
     QWidget *dialogParent() override;
@@ -83,7 +87,6 @@ public:
     // The editor's lines as the editor counts them: a last empty line is not
     // one, an empty editor has none.
     static QStringList linesOf(const QPlainTextEdit *editor);
-    static int lineCountOf(const QPlainTextEdit *editor);
     // Puts lines into the editor so that linesOf gives them back exactly (a
     // last empty line included) and scrolls to the start. Raises no flag of
     // its own: the editor's change event runs as for any change.
@@ -91,6 +94,8 @@ public:
 
 private:
     MainWindow &m_main;
+    SettingsBinding &m_settings;
+    PreviewDocumentFile &m_previewFile;
     const MainTabs &m_tabs;
     const SongTabWidgets &m_songTab;
     Owner *m_owner;

@@ -6,9 +6,7 @@
 #include "app/mainwindow/ToolbarKeys.h"
 #include "app/mainwindow/MenuBar.h"
 #include "app/mainwindow/PreviewEditor.h"
-#include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/SongTextEdit.h"
-#include "app/mainwindow/SongUndoQueue.h"
 #include "app/mainwindow/EditorFont.h"
 #include "app/common/ToolWindow.h"
 #include "app/common/WindowPlace.h"
@@ -23,6 +21,8 @@
 #include "songtext/SongCommands.h"
 
 #include <QAction>
+#include <QTextDocument>
+#include <utility>
 #include <optional>
 #include <QApplication>
 #include <QButtonGroup>
@@ -149,18 +149,14 @@ QLabel *statusPanel(QStatusBar *bar, const char *name, int width, const QString 
 
 // ---- construction ---------------------------------------------------------------
 
-MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindow(parent), m_dialogs(dialogs) {
+MainWindow::MainWindow(platform::Dialogs &dialogs, SettingsBinding &settings, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_settingsStore(&settings) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(songtext::SongCommands::Caption);
     // The design asks for 834 x 678 including the frame; what matters here is
     // that the tab control's 816 pixels always fit in the client area.
     setMinimumSize(818, 560);
     resize(kDesignWidth, kDesignHeight);
-
-    m_settingsStore = new SettingsBinding(this);
-    m_settingsStore->setObjectName(QStringLiteral("IniS1"));
-    m_settingsStore->setProgramName(QStringLiteral("Tavrelpad"));
-    m_settingsStore->setSettingsFileName(QStringLiteral("Settings.ini"));
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("MainClient"));
@@ -180,17 +176,13 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, QWidget *parent) : QMainWindo
     buildMenus();
     buildEditorTab();
     buildPreviewTab();
+    // Before the parts' own: the tab's editor has the focus by the time they
+    // follow the tab.
+    connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
 }
 
-void MainWindow::assemble(const PartMakers &make) {
-    m_songs = make.songs(*this, m_ui);
-    m_process = make.process(*this, m_ui);
-    m_printing = make.printing(*this, m_ui);
-    m_previewFile = make.preview(*this, m_ui);
-    connect(m_ui.tabs, &QTabWidget::currentChanged, this, &MainWindow::focusTabEditor);
-    m_commands = make.commands(*this, m_ui);
-    m_songEditor = make.songEditor(*this, m_ui);
-    m_previewPage = make.previewPage(*this, m_ui);
+void MainWindow::assemble(const std::function<PartHooks(MainWindow &, const MainWindowUi &)> &makeParts) {
+    m_parts = makeParts(*this, m_ui);
     connect(m_ui.capoBox, &QComboBox::currentTextChanged, this, &MainWindow::capoItemChanged);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this,
             [this](int index) { Q_EMIT previewShowingChanged(index == 1); });
@@ -212,7 +204,12 @@ MainWindow::~MainWindow() {
     }
     // Before the editor and the buttons go: the commands' undo queue, if it
     // outlived its editor, would report the loss to buttons already gone.
-    deleteCommands();
+    releaseParts();
+}
+
+void MainWindow::releaseParts() {
+    if (const std::function<void()> release = std::exchange(m_parts.release, nullptr))
+        release();
 }
 
 void MainWindow::buildMenus() {
@@ -572,7 +569,10 @@ void MainWindow::restoreOnCreate() {
     step([&] { placeMessages(); });
     step([&] { m_settingsStore->openSettingsFile(); });
     step([&] { restoreGeometry(); });
-    step([&] { loadRecentFiles(); });
+    step([&] {
+        if (m_parts.restore)
+            m_parts.restore();
+    });
     step([&] {
         m_stylesFolder = m_settingsStore->appDataFolder() + QStringLiteral("Styles/");
         loadStyles();
@@ -719,12 +719,64 @@ void MainWindow::showPalettes() {
 
 void MainWindow::applySettingsEditorFont() {
     // A font change is no edit of the song.
-    struct Quiet {
-        bool &flag;
-        explicit Quiet(bool &f) : flag(f) { flag = true; }
-        ~Quiet() { flag = false; }
-    } quiet(m_suppressModified);
+    const FlagScope quiet = suppressModifiedScope();
     applyEditorFont(m_ui.songEditor, *m_settingsStore, UnnamedFamily::Apply);
+}
+
+// ---- the song -------------------------------------------------------------------
+
+namespace {
+
+const QString kLinesSuffix = QStringLiteral(": Lines");
+
+// The editor's lines as the editor counts them: a last empty line is not one.
+int lineCountOf(const QPlainTextEdit *editor) {
+    const QTextDocument *doc = editor->document();
+    const int blocks = doc->blockCount();
+    return doc->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
+}
+
+}  // namespace
+
+void MainWindow::songEditorChanged() {
+    const int lines = lineCountOf(m_ui.songEditor);
+    m_ui.songPanels[0]->setText(QString::number(lines) + kLinesSuffix);
+    if (lines > 0) {
+        // Only the mark is touched when nothing changes, so the document's
+        // own modification signal does not fire on every keystroke.
+        if (m_suppressModified) {
+            if (m_ui.songEditor->document()->isModified())
+                m_ui.songEditor->document()->setModified(false);
+            showSongModified(false);
+        } else {
+            if (!m_ui.songEditor->document()->isModified())
+                m_ui.songEditor->document()->setModified(true);
+            showSongModified(true);
+            m_menusDirty = true;
+        }
+    }
+    // Undo and Redo follow the song's own undo queue (MainCommands), which
+    // records this change too; the editor's built-in history is off.
+}
+
+void MainWindow::showSongModified(bool Value) { m_ui.songPanels[1]->setText(Value ? ModifiedMark : QString()); }
+
+// The close question asks about the song first: its Cancel ends the question
+// before the Preview document is asked about.
+bool MainWindow::maybeClose() {
+    QString failure;
+    try {
+        return !m_parts.closeQuestion || m_parts.closeQuestion();
+    } catch (const tavrel::Error &e) {
+        failure = e.message();
+    } catch (...) {
+        failure = platform::errorText(std::current_exception());
+    }
+    try {
+        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, m_dialogPos);
+    } catch (...) {
+    }
+    return false;
 }
 
 QString MainWindow::capoItem() const { return m_ui.capoBox->currentText(); }
@@ -901,7 +953,13 @@ void MainWindow::updateMenus() {
         a->setEnabled(sel);
     // The Edit menu is shared by both tabs and offers what the tab showing
     // offers: the song's selection only while the Editor tab shows.
-    showEditState();
+    Q_EMIT menusUpdated();
+}
+
+void MainWindow::menusFollowSong() {
+    m_menusDirty = true;
+    m_menusEnabled = true;
+    updateMenus();
 }
 
 // ---- events ---------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/mainwindow/StyleManager.h"
-#include "app/common/SettingsBinding.h"
 #include "app/mainwindow/FlagScope.h"
 #include "app/mainwindow/MainWindowUi.h"
 
@@ -22,23 +21,14 @@ class RichDoc;
 }
 
 namespace tavrel::app {
-class MainCommands;
-class MainSongEditor;
-class MainPreviewPage;
-}  // namespace tavrel::app
 
-namespace tavrel::app {
-
-class PrintActions;
-class SongActions;
-class ProcessActions;
-class PreviewDocumentFile;
+class SettingsBinding;
 
 // The main window: the song header, the Editor and Preview tabs, the menus.
-// Its commands are wired by the parts of the program that own them, each
-// handed the widgets it wires when the window makes it; this class is the
-// frame, its life cycle, the song editor's bookkeeping and the few
-// operations everyone calls.
+// Its commands are wired by the parts of the program that own them, made
+// beside the window and handed the widgets they wire and the siblings they
+// work with; this class is the frame, its life cycle, the song editor's
+// bookkeeping and the few operations everyone calls.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -50,28 +40,26 @@ public:
     static constexpr int kDesignHeight = 645;
     static constexpr int kTabWidth = 816;
 
-    // Builds the frame only; assemble() completes the window.
-    explicit MainWindow(platform::Dialogs &dialogs, QWidget *parent = nullptr);
+    // Builds the frame only; assemble() completes the window. The settings
+    // store is the program's and outlives the window.
+    MainWindow(platform::Dialogs &dialogs, SettingsBinding &settings, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The parts that own the window's commands, made in this order (each
-    // may reach the ones before it through the window), each handed the
-    // window's widgets to take the slices it wires. The program knows them;
-    // the window only holds them.
-    struct PartMakers {
-        std::function<SongActions *(MainWindow &, const MainWindowUi &)> songs;
-        std::function<ProcessActions *(MainWindow &, const MainWindowUi &)> process;
-        std::function<PrintActions *(MainWindow &, const MainWindowUi &)> printing;
-        // The Preview tools; hands back the Preview document file they keep.
-        std::function<PreviewDocumentFile *(MainWindow &, const MainWindowUi &)> preview;
-        std::function<MainCommands *(MainWindow &, const MainWindowUi &)> commands;
-        // What the palettes see of the song editor, and the set list of the
-        // Preview tab.
-        std::function<MainSongEditor *(MainWindow &, const MainWindowUi &)> songEditor;
-        std::function<MainPreviewPage *(MainWindow &, const MainWindowUi &)> previewPage;
+    // What the frame asks of the parts made beside it; any may be empty.
+    struct PartHooks {
+        // The close question's answer: the song's save question, then the
+        // Preview document's; false keeps the window open.
+        std::function<bool()> closeQuestion;
+        // The parts' own step of the window's restore from the settings,
+        // taken where the recent-files list always was read.
+        std::function<void()> restore;
+        // What must go before the window's widgets (the undo queue would
+        // report the loss of its editor to buttons already gone).
+        std::function<void()> release;
     };
-    // Makes the parts, then restores the window from the settings.
-    void assemble(const PartMakers &make);
+    // The program makes the parts, handing each the window's widgets to take
+    // the slices it wires; then the window restores itself from the settings.
+    void assemble(const std::function<PartHooks(MainWindow &, const MainWindowUi &)> &makeParts);
     // The window's widgets, for the parts it hands them to as it makes them;
     // tests reach them through widgetsOf().
     using Ui = MainWindowUi;
@@ -112,20 +100,6 @@ public:
     void songEditorChanged();
     // The modified mark in the Editor tab's status bar.
     void showSongModified(bool Value);
-    // Opens a song picked from the recent-files list (full path).
-    void openRecentFile(const QString &path);
-    // Open, Save, Format, transposition and the rest of the song's commands.
-    SongActions &songs() const { return *m_songs; }
-    // Process and Refresh: the printable page of the song on the Preview tab.
-    ProcessActions &process() const { return *m_process; }
-    // Print, Print Preview, Print two column, and the printer they use.
-    PrintActions &printing() const { return *m_printing; }
-    // The Preview document as a file: its name, Save and Save As.
-    PreviewDocumentFile &previewFile() const { return *m_previewFile; }
-    // The song editor as the palettes see it.
-    MainSongEditor &songEditor() const { return *m_songEditor; }
-    // The Preview tab as the set list sees it.
-    MainPreviewPage &previewPage() const { return *m_previewPage; }
 
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.
@@ -159,12 +133,6 @@ public:
     // that names no font is applied as it stands, unlike at start-up).
     void applySettingsEditorFont();
 
-    // The settings file the window and its parts read and write.
-    SettingsBinding &settingsStore() const { return *m_settingsStore; }
-    // Edit, search, the other windows, help and Exit, with the song's undo
-    // queue, the recent-files list and the search dialogs they use.
-    MainCommands &commands() const { return *m_commands; }
-
     // Whether the palettes may put text into the song: its tab is showing and
     // it is not read-only (a song being transposed takes nothing; Done puts
     // its chord lines back by what they hold).
@@ -179,20 +147,22 @@ public:
     // Set while the program changes the song (a load, a conversion, a font):
     // its changes mark nothing modified.
     bool suppressModified() const { return m_suppressModified; }
-    void setSuppressModified(bool on) { m_suppressModified = on; }
     // Set while the program rewrites the song's text: the Undo and Redo
     // buttons do not follow the undo queue meanwhile.
     bool updating() const { return m_updating; }
-    // Either flag for a scope, put back as it was on every way out.
-    [[nodiscard]] FlagScope suppressModifiedScope(bool on = true) { return FlagScope(m_suppressModified, on); }
-    [[nodiscard]] FlagScope updatingScope() { return FlagScope(m_updating, true); }
     // The clipboard commands follow the selection and the clipboard
     // (updateMenus()) only while the menus are enabled; dirty once the song
     // has changed, so a selection change updates them.
     bool menusEnabled() const { return m_menusEnabled; }
-    void setMenusEnabled(bool on) { m_menusEnabled = on; }
     bool menusDirty() const { return m_menusDirty; }
-    void setMenusDirty(bool on) { m_menusDirty = on; }
+    // Each flag for a scope, put back as it was on every way out.
+    [[nodiscard]] FlagScope suppressModifiedScope(bool on = true) { return FlagScope(m_suppressModified, on); }
+    [[nodiscard]] FlagScope updatingScope() { return FlagScope(m_updating, true); }
+    [[nodiscard]] FlagScope menusEnabledScope(bool on) { return FlagScope(m_menusEnabled, on); }
+    [[nodiscard]] FlagScope menusDirtyScope(bool on) { return FlagScope(m_menusDirty, on); }
+    // A song came into the editor: the menus follow it from now on, its
+    // selection changes update them, and they show it now.
+    void menusFollowSong();
 
     // Where message boxes of the main window's commands stand: a third into
     // the window, as placeMessages() last found it.
@@ -205,6 +175,8 @@ public:
     // For tests and benchmarks, which drive the window's widgets as a user
     // does; defined with them, never in the program.
     friend const MainWindowUi &widgetsOf(const MainWindow &main);
+    // The settings store the window was handed, for the same tests.
+    friend SettingsBinding &settingsOf(const MainWindow &main);
 
 Q_SIGNALS:
     // The close question said yes and the closing writes are done.
@@ -212,6 +184,9 @@ Q_SIGNALS:
     // The song header's capo item changed; the Preview tab was shown or left.
     void capoItemChanged(const QString &item);
     void previewShowingChanged(bool showing);
+    // The menus were brought up to date with the selection and the
+    // clipboard: the Edit menu follows the tab showing.
+    void menusUpdated();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -237,26 +212,17 @@ private:
     void keepPaperLook();
     void restoreGeometry();
     template <class F> void step(F &&body);
-    // Kept with the commands, which own the list and the undo queue.
-    void loadRecentFiles();
-    void deleteCommands();
-    void showEditState();
+    void releaseParts();
     void reportWriteFailure(const QString &text);
 
     platform::Dialogs &m_dialogs;
     StyleManager m_styles;
     SettingsBinding *m_settingsStore = nullptr;
-    MainCommands *m_commands = nullptr;
+    PartHooks m_parts;
     bool m_suppressModified = false;
     bool m_updating = false;
     bool m_menusEnabled = false;
     bool m_menusDirty = false;
-    SongActions *m_songs = nullptr;
-    ProcessActions *m_process = nullptr;
-    PrintActions *m_printing = nullptr;
-    PreviewDocumentFile *m_previewFile = nullptr;
-    MainSongEditor *m_songEditor = nullptr;
-    MainPreviewPage *m_previewPage = nullptr;
     Ui m_ui;
     sheet::RichDoc *m_previewDoc = nullptr;
     QWidget *m_client = nullptr;

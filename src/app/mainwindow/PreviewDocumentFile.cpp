@@ -1,14 +1,12 @@
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "settings/SettingKeys.h"
 
-#include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PreviewEditor.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "settings/SettingsStore.h"
-#include "app/print/PrintService.h"
+#include "app/common/SettingsBinding.h"
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
@@ -17,7 +15,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPrinter>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -27,8 +24,11 @@ namespace tavrel::app {
 using platform::ModalResult;
 using platform::MsgType;
 
-PreviewDocumentFile::PreviewDocumentFile(MainWindow &main, const PreviewTabWidgets &previewTab)
-    : QObject(&main), m_main(main), m_previewTab(previewTab) {
+PreviewDocumentFile::PreviewDocumentFile(MainWindow &main, SettingsBinding &settings,
+                                         std::function<sheet::RtfPage()> printedPage,
+                                         const PreviewTabWidgets &previewTab)
+    : QObject(&main), m_main(main), m_settings(settings), m_printedPage(std::move(printedPage)),
+      m_previewTab(previewTab) {
     setObjectName(QStringLiteral("PreviewFiles"));
     QTextDocument *doc = m_main.previewDoc().document();
     // The document's own modified flag goes on with any edit, typed, undone or
@@ -57,7 +57,7 @@ QString PreviewDocumentFile::saveQuestion(const QString &name, bool hasFile) {
 }
 
 QString PreviewDocumentFile::setting(const QString &section, const QString &key) const {
-    return m_main.settingsStore().value(section, key);
+    return m_settings.value(section, key);
 }
 
 void PreviewDocumentFile::clearFocus() {
@@ -146,7 +146,7 @@ void PreviewDocumentFile::open() {
     platform::FileRequest request;
     request.title = OpenTitle;
     request.directory =
-        m_main.settingsStore().folder(settings::keys::section::LEOpen, settings::keys::folder::Open, QStringLiteral("Lyrics"));
+        m_settings.folder(settings::keys::section::LEOpen, settings::keys::folder::Open, QStringLiteral("Lyrics"));
     request.filter = Filter;
     const QString path = m_main.dialogs().openFile(&m_main, request);
     if (path.isEmpty())
@@ -220,9 +220,7 @@ bool PreviewDocumentFile::saveToFile() {
 void PreviewDocumentFile::writeDocument(const QString &path) {
     // The file names the page our print uses, so a word processor opening it
     // lays out the same page.
-    sheet::RtfPage page;
-    page.paperMm = m_main.printing().service().printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
-    page.margins = m_main.printing().commands().printMargins();
+    const sheet::RtfPage page = m_printedPage();
     // Written first: a failed write leaves the document marked modified.
     sheet::RtfWriter::save(m_main.previewDoc(), path, page);
     m_stamp = platform::FileStamp::of(path);
@@ -232,7 +230,7 @@ void PreviewDocumentFile::writeDocument(const QString &path) {
 
 bool PreviewDocumentFile::saveToChosenFile() {
     QString folder =
-        m_main.settingsStore().folder(settings::keys::section::LESave, settings::keys::folder::Save, QStringLiteral("Lyrics"));
+        m_settings.folder(settings::keys::section::LESave, settings::keys::folder::Save, QStringLiteral("Lyrics"));
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     platform::FileRequest request;

@@ -5,10 +5,16 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+
+namespace tavrel::sheet {
+struct RtfPage;
+}
 
 namespace tavrel::app {
 
 class MainWindow;
+class SettingsBinding;
 
 // The Preview document as a file: New, Open, Save and Save As of RTF lyric
 // sheets, its modified mark and name in the Preview status bar, the question
@@ -22,7 +28,10 @@ public:
     static inline const QString Filter = QStringLiteral("Lyric Files (*.rtf*)");
     static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
 
-    PreviewDocumentFile(MainWindow &main, const PreviewTabWidgets &previewTab);
+    // Its files name the page the print uses, as `printedPage` gives it
+    // when a file is written.
+    PreviewDocumentFile(MainWindow &main, SettingsBinding &settings, std::function<sheet::RtfPage()> printedPage,
+                        const PreviewTabWidgets &previewTab);
 
     // The name the status bar shows for a file: no folder, no ".rtf".
     static QString shownName(const QString &fileName);
@@ -100,6 +109,8 @@ private:
     void writeDocument(const QString &path);
 
     MainWindow &m_main;
+    SettingsBinding &m_settings;
+    std::function<sheet::RtfPage()> m_printedPage;
     const PreviewTabWidgets &m_previewTab;
     int m_quiet = 0;
     QString m_name;

@@ -1,13 +1,12 @@
 #include "app/mainwindow/PreviewTools.h"
 
 #include "app/mainwindow/PreviewDocumentFile.h"
-#include "app/mainwindow/ProcessActions.h"
 #include "app/chordlibrary/ChordLibraryWindow.h"
 #include "app/mainwindow/MainWindow.h"
 #include "platform/CommandGuard.h"
 #include "platform/CustomColorFile.h"
 #include "platform/Dialogs.h"
-#include "settings/SettingsStore.h"
+#include "app/common/SettingsBinding.h"
 #include "sheet/PageStyles.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -36,7 +35,6 @@ using sheet::ParaAlign;
 using sheet::ParaStyle;
 using sheet::TextStyle;
 
-PreviewTools *wirePreview(MainWindow &main, const MainWindowUi &ui) { return new PreviewTools(main, ui, ui, ui); }
 
 namespace {
 
@@ -81,11 +79,12 @@ private:
 
 }  // namespace
 
-PreviewTools::PreviewTools(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
+PreviewTools::PreviewTools(MainWindow &main, SettingsBinding &settings, PreviewDocumentFile &documentFile,
+                           sheet::PageStyles &pageStyles, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
                            const MainMenuActions &menus)
-    : QObject(&main), m_main(main), m_tabs(tabs), m_previewTab(previewTab), m_menus(menus) {
+    : QObject(&main), m_main(main), m_settings(settings), m_pageStyles(pageStyles), m_tabs(tabs),
+      m_previewTab(previewTab), m_menus(menus), m_files(&documentFile) {
     setObjectName(QStringLiteral("PreviewWiring"));
-    m_files = new PreviewDocumentFile(main, previewTab);
 
     // Hints, caption and tags as the tools are known by.
     m_previewTab.previewSaveButton->setToolTip(QStringLiteral("Save current file"));
@@ -233,7 +232,7 @@ void PreviewTools::chooseTextColor() { colorClick(false); }
 void PreviewTools::chooseBackColor() { colorClick(true); }
 
 void PreviewTools::colorClick(bool back) {
-    const QString file = m_main.settingsStore().appDataFolder() + ColorsFile;
+    const QString file = m_settings.appDataFolder() + ColorsFile;
     const QList<QColor> stored = platform::CustomColorFile::load(file);
     QList<QColor> custom = stored;
     // The dialog shows an empty slot white, as it does on its own.
@@ -249,7 +248,7 @@ void PreviewTools::colorClick(bool back) {
     if (chosen && chosen->isValid()) {
         m_dialogColor = *chosen;
         QTextCursor c = m_previewTab.previewEditor->textCursor();
-        m_main.process().builder().styles().ChangeTextColor(c, platform::fromQColor(*chosen), PendingFontColor,
+        m_pageStyles.ChangeTextColor(c, platform::fromQColor(*chosen), PendingFontColor,
                                                             PendingBackColor);
         m_previewTab.previewEditor->setTextCursor(c);
         m_previewTab.previewEditor->setFocus();

@@ -12,10 +12,15 @@
 
 class QImage;
 
+namespace tavrel::sheet {
+class PageStyles;
+}
+
 namespace tavrel::app {
 
 class MainWindow;
 class PreviewDocumentFile;
+class SettingsBinding;
 
 // The Preview tab's editing tools: bold, italic, underline, alignment, font,
 // text and background colour, grow and shrink, page breaks, chord diagrams
@@ -37,7 +42,10 @@ public:
     // Repeated Shrink stops here.
     static constexpr int kSmallestSize = 1;
 
-    PreviewTools(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
+    // The colour tools change the page's text through `pageStyles`, the
+    // styles Process builds the page with; the file buttons run `documentFile`.
+    PreviewTools(MainWindow &main, SettingsBinding &settings, PreviewDocumentFile &documentFile,
+                 sheet::PageStyles &pageStyles, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
                  const MainMenuActions &menus);
 
     PreviewDocumentFile &files() const { return *m_files; }
@@ -84,6 +92,8 @@ private:
     void clearFocus();
 
     MainWindow &m_main;
+    SettingsBinding &m_settings;
+    sheet::PageStyles &m_pageStyles;
     const MainTabs &m_tabs;
     const PreviewTabWidgets &m_previewTab;
     const MainMenuActions &m_menus;
@@ -93,7 +103,5 @@ private:
     platform::TColor m_dialogFontColor = sheet::kWindowTextColor;
     QColor m_dialogColor = Qt::black;  // the colour dialog keeps its last colour
 };
-
-PreviewTools *wirePreview(MainWindow &main, const MainWindowUi &ui);
 
 }  // namespace tavrel::app

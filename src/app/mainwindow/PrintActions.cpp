@@ -7,11 +7,13 @@
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "platform/Error.h"
-#include "settings/SettingsStore.h"
+#include "app/common/SettingsBinding.h"
 #include "sheet/RichDoc.h"
+#include "sheet/RtfWriter.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QPrinter>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -30,11 +32,9 @@ void applyScreenMargins(sheet::RichDoc &document, const app::ScreenMargins &marg
     document.setScreenMargins(QMarginsF(margins.left, margins.top, margins.right, margins.bottom));
 }
 
-PrintActions *wirePrinting(MainWindow &main, const MainWindowUi &ui) { return new PrintActions(main, ui, ui, ui); }
-
-PrintActions::PrintActions(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
-                           const MainMenuActions &menus)
-    : QObject(&main), m_main(main), m_tabs(tabs), m_previewTab(previewTab), m_menus(menus) {
+PrintActions::PrintActions(MainWindow &main, SettingsBinding &settings, const MainTabs &tabs,
+                           const PreviewTabWidgets &previewTab, const MainMenuActions &menus)
+    : QObject(&main), m_main(main), m_settings(settings), m_tabs(tabs), m_previewTab(previewTab), m_menus(menus) {
     setObjectName(QStringLiteral("PrintWiring"));
     auto bind = [this](auto *control, auto signal, void (PrintActions::*handler)()) {
         connect(control, signal, this, [this, handler] { command([this, handler] { (this->*handler)(); }); });
@@ -76,8 +76,15 @@ void PrintActions::setPrintService(app::PrintService *service) {
 
 app::PrintCommands &PrintActions::commands() {
     if (!m_commands)
-        m_commands = std::make_unique<app::PrintCommands>(m_main.settingsStore(), m_main.dialogs(), service());
+        m_commands = std::make_unique<app::PrintCommands>(m_settings, m_main.dialogs(), service());
     return *m_commands;
+}
+
+sheet::RtfPage PrintActions::printedPage() {
+    sheet::RtfPage page;
+    page.paperMm = service().printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
+    page.margins = commands().printMargins();
+    return page;
 }
 
 PrintPreviewWindow *PrintActions::previewWindow() {

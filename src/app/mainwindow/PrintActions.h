@@ -13,11 +13,13 @@ class QTextDocument;
 
 namespace tavrel::sheet {
 class RichDoc;
+struct RtfPage;
 }
 namespace tavrel::app {
 
 class MainWindow;
 class PrintService;
+class SettingsBinding;
 class PrintPreviewWindow;
 
 // The main window's printing: Print, Print Preview and Print two column
@@ -27,8 +29,8 @@ class PrintPreviewWindow;
 class PrintActions : public QObject, public WordSheetPreview {
     Q_OBJECT
 public:
-    PrintActions(MainWindow &main, const MainTabs &tabs, const PreviewTabWidgets &previewTab,
-                 const MainMenuActions &menus);
+    PrintActions(MainWindow &main, SettingsBinding &settings, const MainTabs &tabs,
+                 const PreviewTabWidgets &previewTab, const MainMenuActions &menus);
     ~PrintActions() override;
 
     // The printer and its dialog: the system's, made when first needed,
@@ -43,6 +45,8 @@ public:
     void setPreviewWindow(PrintPreviewWindow *window);
 
     app::PrintCommands &commands();
+    // The page the print uses: the printer's paper and the print margins.
+    sheet::RtfPage printedPage();
 
     // The name the Preview document goes by, the print job's title; the
     // program hands it over from the Preview document file.
@@ -72,6 +76,7 @@ private:
     PrintPreviewWindow &requirePreview();
 
     MainWindow &m_main;
+    SettingsBinding &m_settings;
     const MainTabs &m_tabs;
     const PreviewTabWidgets &m_previewTab;
     const MainMenuActions &m_menus;
@@ -86,8 +91,5 @@ private:
 // edit of the page (see RichDoc::setScreenMargins).
 app::ScreenMargins screenMarginsOf(const sheet::RichDoc &document);
 void applyScreenMargins(sheet::RichDoc &document, const app::ScreenMargins &margins);
-
-// Builds the print commands into the main window.
-PrintActions *wirePrinting(MainWindow &main, const MainWindowUi &ui);
 
 }  // namespace tavrel::app

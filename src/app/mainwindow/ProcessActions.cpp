@@ -8,7 +8,8 @@
 #include "app/mainwindow/SongActions.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "settings/SettingsStore.h"
+#include "app/common/SettingsBinding.h"
+#include "app/mainwindow/FlagScope.h"
 #include "sheet/PageChords.h"
 #include "sheet/RichDoc.h"
 
@@ -62,12 +63,12 @@ private:
 
 using platform::MsgType;
 
-ProcessActions *wireProcess(MainWindow &main, const MainWindowUi &ui) { return new ProcessActions(main, ui, ui, ui); }
-
-ProcessActions::ProcessActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab,
-                               const PreviewTabWidgets &previewTab)
-    : QObject(&main), m_main(main), m_tabs(tabs), m_songTab(songTab), m_previewTab(previewTab),
-      m_builder(main.previewDoc(), main.settingsStore()) {
+ProcessActions::ProcessActions(MainWindow &main, SettingsBinding &settings, SongActions &songs,
+                               PreviewDocumentFile &previewFile, PrintActions &printing, const MainTabs &tabs,
+                               const SongTabWidgets &songTab, const PreviewTabWidgets &previewTab)
+    : QObject(&main), m_main(main), m_settings(settings), m_songs(songs), m_previewFile(previewFile),
+      m_printing(printing), m_tabs(tabs), m_songTab(songTab), m_previewTab(previewTab),
+      m_builder(main.previewDoc(), settings) {
     setObjectName(QStringLiteral("ProcessWiring"));
 
     auto on = [this](QToolButton *button, void (ProcessActions::*slot)()) {
@@ -87,7 +88,7 @@ QString ProcessActions::capo() const {
 
 sheet::PageOrder &ProcessActions::pageOrder() {
     if (!m_orderLoaded) {
-        m_order->load(m_main.settingsStore());
+        m_order->load(m_settings);
         m_orderLoaded = true;
     }
     return *m_order;
@@ -108,16 +109,16 @@ void ProcessActions::clearFocus() {
         focus->clearFocus();
 }
 
-songtext::SongHeader ProcessActions::header() const { return MainSongHost(m_main, m_tabs, m_songTab).header(); }
+songtext::SongHeader ProcessActions::header() const { return MainSongHost(m_main, m_settings, m_previewFile, m_tabs, m_songTab).header(); }
 
 bool ProcessActions::previewSaveAllowed() {
-    return !pageOrder().saveOnProcess || m_main.previewFile().maybeSave();
+    return !pageOrder().saveOnProcess || m_previewFile.maybeSave();
 }
 
 void ProcessActions::processSong() {
     const QStringList lines = MainSongHost::linesOf(m_songTab.songEditor);
     clearFocus();
-    if (m_main.songs().isFormatted()) {
+    if (m_songs.isFormatted()) {
         message(MsgFormatted);
         return;
     }
@@ -137,22 +138,17 @@ void ProcessActions::processSong() {
     m_songTab.reloadButton->setEnabled(false);
     {
         // Whatever fails below, the song editor marks changes again and the
-        // menus follow the window again.
-        const auto restore = qScopeGuard([this] {
-            m_main.setSuppressModified(false);
-            m_main.setMenusDirty(true);
-            m_main.setMenusEnabled(true);
-        });
-        m_main.setMenusDirty(false);
-        m_main.setMenusEnabled(false);
-        m_main.setSuppressModified(true);
+        // menus follow the window again, as they did before.
+        const FlagScope menusClean = m_main.menusDirtyScope(false);
+        const FlagScope menusOff = m_main.menusEnabledScope(false);
+        const FlagScope notModified = m_main.suppressModifiedScope();
         // Process reads the song and never changes it: the song's history
         // stays, so an edit made before it can still be taken back.
         buildPage(song);
     }
 
     m_tabs.tabs->setCurrentIndex(1);
-    m_main.previewFile().showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.previewDoc().lineCount());
+    m_previewFile.showNewPage(song.title.isEmpty() ? DefaultName : song.title, m_main.previewDoc().lineCount());
     m_previewTab.previewEditor->moveCursor(QTextCursor::Start);
     m_previewTab.previewEditor->setFocus();
     Q_EMIT pageBuilt();
@@ -172,9 +168,9 @@ void ProcessActions::refresh() {
 void ProcessActions::buildPage(const songtext::SongHeader &song) {
     // However far the build gets, no formatted text is left behind for
     // Reload to mistake for the whole of the song.
-    m_main.songs().forgetReloadLines();
+    m_songs.forgetReloadLines();
     listChords();
-    m_main.printing().readMargins();
+    m_printing.readMargins();
     {
         LongBuild busy(m_previewTab.previewEditor);
         m_builder.stillWorking = [&busy] { busy.stillWorking(); };
@@ -186,7 +182,7 @@ void ProcessActions::buildPage(const songtext::SongHeader &song) {
     }
     // A new page counts as modified, and the Preview's undo buttons follow
     // its history, which starts empty.
-    m_main.previewFile().markModified();
+    m_previewFile.markModified();
 }
 
 void ProcessActions::listChords() {

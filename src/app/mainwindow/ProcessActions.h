@@ -13,6 +13,10 @@ namespace tavrel::app {
 
 class MainWindow;
 class ChordLibraryWindow;
+class PreviewDocumentFile;
+class PrintActions;
+class SettingsBinding;
+class SongActions;
 
 // Process (Editor tab) and Refresh (Preview tab): the song in the editor
 // becomes the printable page in the Preview document. The page itself is
@@ -28,7 +32,11 @@ public:
     static inline const QString LinesPrefix = QStringLiteral("Lines in file: ");
     static inline const QString DefaultName = QStringLiteral("Default");
 
-    ProcessActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab,
+    // Process reads the song's view from `songs`, asks `previewFile` before
+    // the page replaces the Preview document and takes the print margins
+    // from `printing`.
+    ProcessActions(MainWindow &main, SettingsBinding &settings, SongActions &songs, PreviewDocumentFile &previewFile,
+                   PrintActions &printing, const MainTabs &tabs, const SongTabWidgets &songTab,
                    const PreviewTabWidgets &previewTab);
 
     void processSong();
@@ -74,6 +82,10 @@ private:
     bool previewSaveAllowed();
 
     MainWindow &m_main;
+    SettingsBinding &m_settings;
+    SongActions &m_songs;
+    PreviewDocumentFile &m_previewFile;
+    PrintActions &m_printing;
     const MainTabs &m_tabs;
     const SongTabWidgets &m_songTab;
     const PreviewTabWidgets &m_previewTab;
@@ -85,7 +97,5 @@ private:
     QStringList m_unsortedChords;
     QStringList m_sortedChords;
 };
-
-ProcessActions *wireProcess(MainWindow &main, const MainWindowUi &ui);
 
 }  // namespace tavrel::app

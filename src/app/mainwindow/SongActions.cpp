@@ -4,12 +4,10 @@
 #include <algorithm>
 
 #include "app/mainwindow/MainWindow.h"
-#include "app/mainwindow/PreviewDocumentFile.h"
 #include "app/mainwindow/SongTextEdit.h"
-#include "platform/Error.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
-#include "settings/SettingsStore.h"
+#include "app/common/SettingsBinding.h"
 #include "songtext/ChordPlacement.h"
 #include "songtext/SongLoader.h"
 
@@ -33,7 +31,6 @@ using songtext::TranspositionMode;
 
 namespace {
 
-const QString kLinesSuffix = QStringLiteral(": Lines");
 const QString kDatabasePrefix = QStringLiteral("Database: ");
 
 // The Format button shows which way it will convert: the plain picture
@@ -54,60 +51,12 @@ QIcon unformatIcon(const QIcon &format) {
 
 }  // namespace
 
-// ---- the editor's change event (members of MainWindow kept with the song) ----------
-
-void MainWindow::songEditorChanged() {
-    const int lines = MainSongHost::lineCountOf(m_ui.songEditor);
-    m_ui.songPanels[0]->setText(QString::number(lines) + kLinesSuffix);
-    if (lines > 0) {
-        // Only the mark is touched when nothing changes, so the document's
-        // own modification signal does not fire on every keystroke.
-        if (m_suppressModified) {
-            if (m_ui.songEditor->document()->isModified())
-                m_ui.songEditor->document()->setModified(false);
-            showSongModified(false);
-        } else {
-            if (!m_ui.songEditor->document()->isModified())
-                m_ui.songEditor->document()->setModified(true);
-            showSongModified(true);
-            m_menusDirty = true;
-        }
-    }
-    // Undo and Redo follow the song's own undo queue (MainCommands), which
-    // records this change too; the editor's built-in history is off.
-}
-
-void MainWindow::showSongModified(bool Value) { m_ui.songPanels[1]->setText(Value ? ModifiedMark : QString()); }
-
-void MainWindow::openRecentFile(const QString &path) {
-    platform::runCommand(m_dialogs, this, [&] { m_songs->openRecent(path); });
-}
-
-// The close question asks about the song first: its Cancel ends the question
-// before the Preview document is asked about.
-bool MainWindow::maybeClose() {
-    QString failure;
-    try {
-        return (!m_songs || m_songs->maybeSaveSong()) && (!m_previewFile || m_previewFile->maybeSave());
-    } catch (const tavrel::Error &e) {
-        failure = e.message();
-    } catch (...) {
-        failure = platform::errorText(std::current_exception());
-    }
-    try {
-        m_dialogs.messageAt(failure, platform::MsgType::Error, platform::mbOK, m_dialogPos);
-    } catch (...) {
-    }
-    return false;
-}
-
 // ---- wiring ----------------------------------------------------------------------
 
-SongActions *wireSongs(MainWindow &main, const MainWindowUi &ui) { return new SongActions(main, ui, ui, ui); }
-
-SongActions::SongActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab,
-                         const MainMenuActions &menus)
-    : QObject(&main), m_main(main), m_songTab(songTab), m_menus(menus), m_host(main, tabs, songTab, this),
+SongActions::SongActions(MainWindow &main, SettingsBinding &settings, PreviewDocumentFile &previewFile,
+                         const MainTabs &tabs, const SongTabWidgets &songTab, const MainMenuActions &menus)
+    : QObject(&main), m_main(main), m_settings(settings), m_songTab(songTab), m_menus(menus),
+      m_host(main, settings, previewFile, tabs, songTab, this),
       m_commands(m_host), m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
     // Lines pasted into the song go where the view it shows lets them.
@@ -340,7 +289,7 @@ void SongActions::startTransposition() {
     const QStringList original = song.lines;
     m_modifiedBeforeTransposition = m_host.editorModified();
     m_headerBeforeTransposition = m_host.header();
-    const QString position = m_main.settingsStore().shared().transposePosition();
+    const QString position = m_settings.shared().transposePosition();
     const QString refusal = m_transposition.start(song, m_formatted, position);
     if (!refusal.isEmpty()) {
         message(refusal);
@@ -349,7 +298,7 @@ void SongActions::startTransposition() {
     m_fileButtonStates = std::move(before);
     m_songTab.songEditor->setReadOnly(true);
     DisableFileButtons();
-    m_main.setMenusEnabled(false);
+    m_menusOffWhileTransposing.reset(new FlagScope(m_main.menusEnabledScope(false)));
     if (song.lines != original)
         replaceEditorText(song.lines);
     // Bracketing the bare chords is the mode's own doing, not a change to the song.
@@ -390,7 +339,7 @@ void SongActions::endTransposition() {
         b->setEnabled(false);
     m_songTab.songEditor->setReadOnly(false);
     m_host.clearUndo();
-    m_main.setMenusEnabled(true);
+    m_menusOffWhileTransposing.reset();
 }
 
 void SongActions::transposeStep(bool up) {

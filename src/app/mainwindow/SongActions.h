@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainwindow/MainWindowUi.h"
+#include "app/mainwindow/FlagScope.h"
 #include "app/mainwindow/MainSongHost.h"
 #include "songtext/ChordTransposer.h"
 #include "songtext/FormattedView.h"
@@ -11,6 +12,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QStringList>
+#include <memory>
 
 class QAction;
 class QWidget;
@@ -18,6 +20,8 @@ class QWidget;
 namespace tavrel::app {
 
 class MainWindow;
+class PreviewDocumentFile;
+class SettingsBinding;
 
 // The song's commands on the main window: Open, New, Save, Save As, the
 // imports, the formatted view and the transposition mode, each behind its
@@ -34,7 +38,10 @@ public:
     static constexpr int TagUnformatted = 50;
     static constexpr int TagFormatted = 51;
 
-    SongActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab, const MainMenuActions &menus);
+    // The song's commands ask about the Preview document through
+    // `previewFile` before they replace what it shows.
+    SongActions(MainWindow &main, SettingsBinding &settings, PreviewDocumentFile &previewFile, const MainTabs &tabs,
+                const SongTabWidgets &songTab, const MainMenuActions &menus);
 
     songtext::SongCommands &commands() { return m_commands; }
     songtext::FormattedView &formattedView() { return m_view; }
@@ -114,6 +121,7 @@ private:
     QList<QAction *> songMenuItems() const;
 
     MainWindow &m_main;
+    SettingsBinding &m_settings;
     const SongTabWidgets &m_songTab;
     const MainMenuActions &m_menus;
     MainSongHost m_host;
@@ -137,11 +145,10 @@ private:
     // object name, for Done to give back.
     QHash<QString, bool> m_fileButtonStates;
     LibraryAnswers m_library;
+    // The menus stay off while the transposition mode is on.
+    std::unique_ptr<FlagScope> m_menusOffWhileTransposing;
     // What Save names until the chord library answers.
     QString m_songDatabase = QStringLiteral("Chord");
 };
-
-// Builds the song's commands into the main window.
-SongActions *wireSongs(MainWindow &main, const MainWindowUi &ui);
 
 }  // namespace tavrel::app

@@ -666,7 +666,7 @@ TEST_F(ChordDialogsTest, EveryDatabaseTheDialogMakesIsFoundAgainBySongsSavedWith
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
     // Wired as the program wires them: Open switches the library, Save names
     // the database the library holds for the song.
-    app::Program::joinSongDatabase(*main, &w);
+    app::Program::joinSongDatabase(*main, songsOf(*main), &w);
     const QString songs = TestEnv::home() + "/songs/";
     QDir().mkpath(songs);
 
@@ -1059,7 +1059,7 @@ TEST_F(ChordDialogsTest, AddAndCreateTrimNamesAndValuesAndRefuseNamesThatDifferO
 // database name up to its first ".".
 TEST_F(ChordDialogsTest, TheDatabaseListOffersOnlyWhatASongCanNameAndFindAgain) {
     ChordLibraryWindow &w = open("6str", "Test.dat", "2:X,0,2,2,2,0<A>11\r\n");
-    app::Program::joinSongDatabase(*main, &w);
+    app::Program::joinSongDatabase(*main, songsOf(*main), &w);
     for (const char *name : {"Upper.DAT", "Bar|Line.dat", "Brace}.dat", "My.G.dat", "Open D.dat"})
         writeDatabase("6str", name, "3:X,3,2,0,1,0<C>11\r\n");
     ASSERT_TRUE(w.useSongDatabase("Test", "6str"));

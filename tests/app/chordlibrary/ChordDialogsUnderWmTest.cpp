@@ -1,5 +1,6 @@
 #include "app/chordlibrary/ChordsFixture.h"
 #include "app/common/UnderWindowManager.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -57,7 +58,7 @@ protected:
         setting("Instrument", "Instrument", "6str");
         setting("Instrument", "6strDB", "Test.dat");
         main = makeMain();
-        app::SettingsBinding &ini = main->settingsStore();
+        app::SettingsBinding &ini = settingsOf(*main);
         chords = std::make_unique<app::ChordLibraryWindow>(ini, real);
         gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, real);
         edit = std::make_unique<app::EditChordDialog>(ini, real);

@@ -753,7 +753,7 @@ TEST_F(ChordLibraryWindowTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
 
 TEST_F(ChordLibraryWindowTest, SwitchingDatabasesClosesTheDialogsThatWriteToIt) {
     ChordLibraryWindow &w = make();
-    app::SettingsBinding &ini = main->settingsStore();
+    app::SettingsBinding &ini = settingsOf(*main);
     auto gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
     auto uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
     auto edit = std::make_unique<app::EditChordDialog>(ini, dialogs);

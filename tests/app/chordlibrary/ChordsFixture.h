@@ -11,6 +11,7 @@
 #include "chords/MidiFakeDevice.h"
 #include "platform/LineFile.h"
 #include "settings/SettingsStore.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -61,13 +62,13 @@ protected:
     }
 
     QString read(const QString &section, const QString &key) const {
-        return main->settingsStore().value(section, key);
+        return settingsOf(*main).value(section, key);
     }
 
     app::ChordLibraryWindow &make() {
         if (!main)
             main = makeMain();
-        chords = std::make_unique<app::ChordLibraryWindow>(main->settingsStore(), dialogs);
+        chords = std::make_unique<app::ChordLibraryWindow>(settingsOf(*main), dialogs);
         app::Program::joinChordLibrary(*main, *chords);
         auto device = std::make_unique<chords::test::FakeMidiDevice>();
         dev = device.get();
@@ -126,7 +127,7 @@ protected:
 
     // Without `withEdit` the library has no edit dialog to open.
     void joinDialogs(app::ChordLibraryWindow &w, bool withEdit = true) {
-        app::SettingsBinding &ini = main->settingsStore();
+        app::SettingsBinding &ini = settingsOf(*main);
         gchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Guitar, ini, dialogs);
         uchord = std::make_unique<app::AddChordDialog>(app::AddChordDialog::Ukulele, ini, dialogs);
         if (withEdit)

@@ -44,14 +44,14 @@ protected:
         setting("Instrument", "Instrument", "6str");
         setting("Instrument", "6strDB", "Chord.dat");
         make();
-        app::Program::joinProcess(*main, chords.get());
-        create = std::make_unique<app::CreateDatabaseDialog>(main->settingsStore(), dialogs);
+        app::Program::joinProcess(processOf(*main), chords.get());
+        create = std::make_unique<app::CreateDatabaseDialog>(settingsOf(*main), dialogs);
         app::Program::joinChordDialogs(*chords, nullptr, nullptr, nullptr, create.get());
-        vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
-        auto *song = &main->songEditor();
+        vars = std::make_unique<app::ChordVariationsTool>(settingsOf(*main), dialogs);
+        auto *song = &songEditorOf(*main);
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
-        names = std::make_unique<app::ChordNamePalette>(main->settingsStore(), dialogs);
+        names = std::make_unique<app::ChordNamePalette>(settingsOf(*main), dialogs);
         names->setSongEditor(song);
         names->setLibrary(chords.get());
         main->show();
@@ -115,8 +115,8 @@ TEST_F(SongDatabaseToolsTest, AddTheseChordsListsWhatTheSongsDatabaseLacks) {
 // to the one shown is struck off the list only when that is the database
 // the list is about.
 TEST_F(SongDatabaseToolsTest, AddTheseChordsAndNewChordNameTheDatabaseEachMeans) {
-    app::AddChordDialog guitar(app::AddChordDialog::Guitar, main->settingsStore(), dialogs);
-    app::AddChordDialog ukulele(app::AddChordDialog::Ukulele, main->settingsStore(), dialogs);
+    app::AddChordDialog guitar(app::AddChordDialog::Guitar, settingsOf(*main), dialogs);
+    app::AddChordDialog ukulele(app::AddChordDialog::Ukulele, settingsOf(*main), dialogs);
     app::Program::joinChordDialogs(*chords, &guitar, &ukulele, nullptr, create.get());
     guitar.setPartner(&ukulele);
     ukulele.setPartner(&guitar);

@@ -24,7 +24,7 @@ TEST_F(ChordLibraryWindowTest, ProcessLeavesAnUnreadableDiagramOffAndSaysWhichLi
     writeDatabase("6str", "Bad.dat", "3:X,3,2,0,1,0<C>11\r\n2:X,0,,2,2,0<Em>11\r\n3:3,2,0,0,0,3<G>11\r\n");
     setting("Instrument", "6strDB", "Bad.dat");
     make();
-    app::Program::joinProcess(*main, chords.get());
+    app::Program::joinProcess(processOf(*main), chords.get());
     main->show();
     pump();
     const QByteArray before = TestEnv::readFile(folder("6str") + "Bad.dat");
@@ -32,7 +32,7 @@ TEST_F(ChordLibraryWindowTest, ProcessLeavesAnUnreadableDiagramOffAndSaysWhichLi
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         dialogs.messages.clear();
-        main->previewFile().setModified(false);  // the page before counts as saved
+        previewFileOf(*main).setModified(false);  // the page before counts as saved
         widgetsOf(*main).processButton->click();
         pump();
         if (run == 0) {

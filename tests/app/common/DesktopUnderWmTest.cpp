@@ -57,7 +57,7 @@ TEST_F(DesktopUnderWm, ThePrintDialogStandsAboveAPaletteKeptOnTop) {
     auto main = makeMain();
     main->show();
     waitFramed(main.get());
-    app::TagPalette tags(main->settingsStore(), dialogs);
+    app::TagPalette tags(settingsOf(*main), dialogs);
     app::setStayOnTop(&tags, true);
     tags.move(main->geometry().center() - QPoint(tags.width() / 2, tags.height() / 2));
     tags.show();
@@ -120,8 +120,8 @@ TEST_F(DesktopUnderWm, FindAndReplaceOpenWhereTheyOpenEveryLaterTime) {
         QAction *action;
         QWidget *dialog;
     } cases[] = {
-        {"find", widgetsOf(*main).findAction, main->commands().findDialog()},
-        {"replace", widgetsOf(*main).replaceAction, main->commands().replaceDialog()},
+        {"find", widgetsOf(*main).findAction, commandsOf(*main).findDialog()},
+        {"replace", widgetsOf(*main).replaceAction, commandsOf(*main).replaceDialog()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,7 +194,7 @@ TEST_F(DesktopUnderWm, TheRecentFilesEditorIsActiveAfterTheQuestion) {
             ok->click();
     });
     answer.start();
-    program.mainWindow()->openRecentFile(TestEnv::home() + "/gone.dbt");
+    commandsOf(*program.mainWindow()).openRecentFile(TestEnv::home() + "/gone.dbt");
     answer.stop();
     ASSERT_TRUE(asked);
     waitFramed(editor);

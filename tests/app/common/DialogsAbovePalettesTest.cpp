@@ -166,13 +166,13 @@ TEST_F(DialogsAbovePalettes, FindAndReplaceStandAboveThem) {
         showPaletteOnTop(program->tagPalette(), paletteShowing);
         widgetsOf(main()).findAction->trigger();
         settle();
-        ASSERT_TRUE(main().commands().findDialog()->isVisible());
-        EXPECT_EQ(staysOnTop(main().commands().findDialog()), paletteShowing);
-        main().commands().findDialog()->close();
+        ASSERT_TRUE(commandsOf(main()).findDialog()->isVisible());
+        EXPECT_EQ(staysOnTop(commandsOf(main()).findDialog()), paletteShowing);
+        commandsOf(main()).findDialog()->close();
         widgetsOf(main()).replaceAction->trigger();
         settle();
-        ASSERT_TRUE(main().commands().replaceDialog()->isVisible());
-        EXPECT_EQ(staysOnTop(main().commands().replaceDialog()), paletteShowing);
-        main().commands().replaceDialog()->close();
+        ASSERT_TRUE(commandsOf(main()).replaceDialog()->isVisible());
+        EXPECT_EQ(staysOnTop(commandsOf(main()).replaceDialog()), paletteShowing);
+        commandsOf(main()).replaceDialog()->close();
     }
 }

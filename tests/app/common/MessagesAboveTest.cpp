@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "support/WhileModal.h"
 #include "settings/SettingsStore.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@ using namespace tavrel::test;
 TEST_F(AppTest, ToolWindowsAskAboveThemselves) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = main->settingsStore();
+    app::SettingsBinding &ini = settingsOf(*main);
     platform::QtDialogs real;
     struct Case {
         const char *name;

@@ -19,6 +19,7 @@
 #include "app/sheets/WordSheetsWindow.h"
 #include "platform/IniFile.h"
 #include "settings/SettingsStore.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -71,8 +72,8 @@ protected:
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
         startBytes = settingsBytes();
         TestEnv::writeFile(dataFolder() + unwritable, startBytes);
-        main->settingsStore().setSettingsFileName(unwritable);
-        main->settingsStore().openSettingsFile();
+        settingsOf(*main).setSettingsFileName(unwritable);
+        settingsOf(*main).openSettingsFile();
     }
 
     void TearDown() override {
@@ -80,7 +81,7 @@ protected:
         AppTest::TearDown();
     }
 
-    app::SettingsBinding &ini() { return main->settingsStore(); }
+    app::SettingsBinding &ini() { return settingsOf(*main); }
     QByteArray fileNow() const { return TestEnv::readFile(dataFolder() + unwritable); }
 
     static void waitShown(QWidget *w) {
@@ -200,8 +201,8 @@ protected:
         EXPECT_EQ(fileNow(), startBytes);
 
         // Over the file that can be written, where each was left.
-        main->settingsStore().setSettingsFileName("Settings.ini");
-        main->settingsStore().openSettingsFile();
+        settingsOf(*main).setSettingsFileName("Settings.ini");
+        settingsOf(*main).openSettingsFile();
         for (const Window &w : windows()) {
             SCOPED_TRACE(w.section);
             std::unique_ptr<app::ToolWindow> window(w.make());

@@ -54,7 +54,7 @@ protected:
 TEST_F(UnderWm, ToolWindowsComeBackWhereTheyWereLeft) {
     writeSettings(kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = main->settingsStore();
+    app::SettingsBinding &ini = settingsOf(*main);
     struct Case {
         const char *section;
         std::function<app::ToolWindow *()> make;
@@ -96,7 +96,7 @@ TEST_F(UnderWm, RestoredWindowsFitWithTheirFrames) {
                   QByteArray::number(screen.bottom()) +
                   "\r\n[PrintPreview]\r\nLeft=20000\r\nTop=20000\r\nWidth=20000\r\nHeight=20000\r\n");
     auto main = makeMain();
-    app::SettingsBinding &ini = main->settingsStore();
+    app::SettingsBinding &ini = settingsOf(*main);
     main->show();
     waitFramed(main.get());
     EXPECT_TRUE(screen.contains(main->frameGeometry()))
@@ -150,7 +150,7 @@ TEST_F(UnderWm, QuestionsOpenAboveTheWindowThatAsked) {
     main->show();
     waitFramed(main.get());
     platform::QtDialogs real;
-    app::ChordNamePalette names(main->settingsStore(), real);
+    app::ChordNamePalette names(settingsOf(*main), real);
     app::setStayOnTop(&names, true);
     names.ui().chordList->addItems({"C", "G"});
     names.show();

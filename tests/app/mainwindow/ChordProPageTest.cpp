@@ -33,7 +33,7 @@ protected:
     // File > Open Chord Pro File, then Process, as the user does them.
     Imported importAndProcess(const QString &fixture) {
         widgetsOf(*main).tabs->setCurrentIndex(0);
-        main->previewFile().setModified(false);
+        previewFileOf(*main).setModified(false);
         dialogs.messages.clear();
         dialogs.fileAnswers.push_back(TestEnv::fixture("chordpro/" + fixture));
         widgetsOf(*main).openChordProAction->trigger();
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ChordProPageTest, WhatTheImportLeavesOutNeverReachesThePage) {
     make();
-    app::Program::joinProcess(*main, chords.get());
+    app::Program::joinProcess(processOf(*main), chords.get());
     main->show();
     const QString times = QString::fromUtf8("\u00D7");
     const struct Case {

@@ -35,7 +35,7 @@ protected:
     // What a song load leaves: the text, an empty history, the caret at the top.
     void load(const QString &text) {
         widgetsOf(*main).songEditor->setPlainText(text);
-        main->commands().songUndo()->clear();
+        commandsOf(*main).songUndo()->clear();
     }
     QString songText() const { return app::SongUndoQueue::editorText(widgetsOf(*main).songEditor); }
 

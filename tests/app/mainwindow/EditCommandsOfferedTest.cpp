@@ -183,15 +183,15 @@ TEST_F(PreviewTest, EditControlsOfferExactlyWhatTheCommandsWouldDo) {
             return page ? ui.previewEditor->toPlainText() : app::SongUndoQueue::editorText(ui.songEditor);
         };
         const QString before = text();
-        m.commands().undo();
+        commandsOf(m).undo();
         EXPECT_EQ(text() != before, s.expected.undo) << "what Undo does";
         if (text() != before)
-            m.commands().redo();
+            commandsOf(m).redo();
         EXPECT_EQ(text(), before);
-        m.commands().redo();
+        commandsOf(m).redo();
         EXPECT_EQ(text() != before, s.expected.redo) << "what Redo does";
         if (text() != before)
-            m.commands().undo();
+            commandsOf(m).undo();
         EXPECT_EQ(text(), before);
         pump();
     }

@@ -91,21 +91,21 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
     // The caret in the middle, nothing selected: the search starts at the top.
     caretAt(40);
     widgetsOf(*main).findAction->trigger();
-    ASSERT_TRUE(main->commands().findDialog()->isVisible());
-    EXPECT_EQ(main->commands().findDialog()->pos(), dlgPos());
-    EXPECT_TRUE(main->commands().findDialog()->searchesDown());
-    EXPECT_FALSE(main->commands().findDialog()->matchCase());
-    EXPECT_FALSE(main->commands().findDialog()->wholeWord());
-    main->commands().findDialog()->findEdit()->setText(QStringLiteral("grace"));
-    main->commands().findDialog()->findNextButton()->click();
+    ASSERT_TRUE(commandsOf(*main).findDialog()->isVisible());
+    EXPECT_EQ(commandsOf(*main).findDialog()->pos(), dlgPos());
+    EXPECT_TRUE(commandsOf(*main).findDialog()->searchesDown());
+    EXPECT_FALSE(commandsOf(*main).findDialog()->matchCase());
+    EXPECT_FALSE(commandsOf(*main).findDialog()->wholeWord());
+    commandsOf(*main).findDialog()->findEdit()->setText(QStringLiteral("grace"));
+    commandsOf(*main).findDialog()->findNextButton()->click();
     EXPECT_EQ(selStart(), 8);
     EXPECT_EQ(selectedText(), "grace");
-    EXPECT_FALSE(main->commands().findDialog()->isVisible());  // found: the dialog closes
+    EXPECT_FALSE(commandsOf(*main).findDialog()->isVisible());  // found: the dialog closes
     EXPECT_EQ(main->focusWidget(), widgetsOf(*main).songEditor);
 
     // Find Next (F3) goes on after the selection, with the dialog closed;
     // the direction shown makes no difference.
-    main->commands().findDialog()->upButton()->setChecked(true);
+    commandsOf(*main).findDialog()->upButton()->setChecked(true);
     const qsizetype expected[] = {kSong.indexOf("Grace"), kSong.indexOf("graceful"), kSong.indexOf("GRACE")};
     for (qsizetype at : expected) {
         widgetsOf(*main).findNextAction->trigger();
@@ -113,12 +113,12 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
         EXPECT_EQ(selectedText().toLower(), "grace");
     }
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_FALSE(main->commands().findDialog()->isVisible());
+    EXPECT_FALSE(commandsOf(*main).findDialog()->isVisible());
     EXPECT_EQ(widgetsOf(*main).findNextAction->shortcut(), QKeySequence(Qt::Key_F3));
 
     // After the last one: the message, at the find dialog's corner, and the
     // last match stays selected, so the next Find Next says it again.
-    main->commands().findDialog()->move(333, 144);
+    commandsOf(*main).findDialog()->move(333, 144);
     for (int round = 0; round < 2; ++round) {
         dialogs.messages.clear();
         widgetsOf(*main).findNextAction->trigger();
@@ -129,7 +129,7 @@ TEST_F(CommandsTest, FindStartsAfterTheSelectionOrAtTheTopAndWalksWithFindNext) 
         EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(QPoint(333, 144)));
         EXPECT_EQ(selStart(), expected[2]);
     }
-    EXPECT_FALSE(main->commands().findDialog()->isVisible());
+    EXPECT_FALSE(commandsOf(*main).findDialog()->isVisible());
 }
 
 TEST_F(CommandsTest, FindNextBeforeAnySearchFindsNothingAndOpensNoDialog) {
@@ -137,7 +137,7 @@ TEST_F(CommandsTest, FindNextBeforeAnySearchFindsNothingAndOpensNoDialog) {
     widgetsOf(*main).findNextAction->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \"  \" in the file.");
-    EXPECT_FALSE(main->commands().findDialog()->isVisible());
+    EXPECT_FALSE(commandsOf(*main).findDialog()->isVisible());
     EXPECT_EQ(songText(), kSong);
 }
 
@@ -153,10 +153,10 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
         SCOPED_TRACE(testing::Message() << "case " << c.matchCase << " word " << c.wholeWord);
         caretAt(0);
         widgetsOf(*main).findButton->click();
-        main->commands().findDialog()->setFindText(QStringLiteral("GRACE"));
-        main->commands().findDialog()->setMatchCase(c.matchCase);
-        main->commands().findDialog()->setWholeWord(c.wholeWord);
-        main->commands().findDialog()->findNextButton()->click();
+        commandsOf(*main).findDialog()->setFindText(QStringLiteral("GRACE"));
+        commandsOf(*main).findDialog()->setMatchCase(c.matchCase);
+        commandsOf(*main).findDialog()->setWholeWord(c.wholeWord);
+        commandsOf(*main).findDialog()->findNextButton()->click();
         EXPECT_EQ(selStart(), c.at);
         EXPECT_EQ(selectedText().size(), 5);
     }
@@ -165,52 +165,52 @@ TEST_F(CommandsTest, FindDialogHonoursWholeWordAndMatchCaseAndTheReplaceDialogIg
     load(kSong);
     // The replace dialog's search ignores both boxes.
     widgetsOf(*main).replaceAction->trigger();
-    ASSERT_TRUE(main->commands().replaceDialog()->isVisible());
-    EXPECT_EQ(main->commands().replaceDialog()->pos(), dlgPos());
-    main->commands().replaceDialog()->setFindText(QStringLiteral("GRACE"));
-    main->commands().replaceDialog()->setMatchCase(true);
-    main->commands().replaceDialog()->setWholeWord(true);
+    ASSERT_TRUE(commandsOf(*main).replaceDialog()->isVisible());
+    EXPECT_EQ(commandsOf(*main).replaceDialog()->pos(), dlgPos());
+    commandsOf(*main).replaceDialog()->setFindText(QStringLiteral("GRACE"));
+    commandsOf(*main).replaceDialog()->setMatchCase(true);
+    commandsOf(*main).replaceDialog()->setWholeWord(true);
     select(kSong.indexOf("Grace"), 5);
-    main->commands().replaceDialog()->findNextButton()->click();
+    commandsOf(*main).replaceDialog()->findNextButton()->click();
     EXPECT_EQ(selStart(), kSong.indexOf("graceful"));
-    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());  // it stays open
+    EXPECT_TRUE(commandsOf(*main).replaceDialog()->isVisible());  // it stays open
     // Nothing more: the message at the main window's place, dialog still up.
     select(kSong.size() - 1, 1);
-    main->commands().replaceDialog()->findNextButton()->click();
+    commandsOf(*main).replaceDialog()->findNextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Tavrel has finished searching for \" GRACE \" in the file.");
     EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
-    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());
+    EXPECT_TRUE(commandsOf(*main).replaceDialog()->isVisible());
 }
 
 TEST_F(CommandsTest, ReplaceWithoutSelectionChangesTheFirstOccurrenceInTheWholeSong) {
     load(kSong);
     caretAt(60);
     widgetsOf(*main).replaceButton->click();
-    ASSERT_TRUE(main->commands().replaceDialog()->isVisible());
-    EXPECT_EQ(main->commands().replaceStart(), 60);
-    EXPECT_FALSE(main->commands().replaceDialog()->matchCase());
-    EXPECT_FALSE(main->commands().replaceDialog()->wholeWord());
-    main->commands().replaceDialog()->setFindText(QStringLiteral("GRACE"));
-    main->commands().replaceDialog()->setReplaceText(QStringLiteral("mercy"));
-    main->commands().replaceDialog()->replaceButton()->click();
+    ASSERT_TRUE(commandsOf(*main).replaceDialog()->isVisible());
+    EXPECT_EQ(commandsOf(*main).replaceStart(), 60);
+    EXPECT_FALSE(commandsOf(*main).replaceDialog()->matchCase());
+    EXPECT_FALSE(commandsOf(*main).replaceDialog()->wholeWord());
+    commandsOf(*main).replaceDialog()->setFindText(QStringLiteral("GRACE"));
+    commandsOf(*main).replaceDialog()->setReplaceText(QStringLiteral("mercy"));
+    commandsOf(*main).replaceDialog()->replaceButton()->click();
     QString expected = kSong;
     expected.replace(8, 5, QStringLiteral("mercy"));
     EXPECT_EQ(songText(), expected);
-    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());  // a single replace keeps it open
+    EXPECT_TRUE(commandsOf(*main).replaceDialog()->isVisible());  // a single replace keeps it open
 
     // Match case: the first exact occurrence, wherever it stands.
-    main->commands().replaceDialog()->setMatchCase(true);
-    main->commands().replaceDialog()->replaceButton()->click();
+    commandsOf(*main).replaceDialog()->setMatchCase(true);
+    commandsOf(*main).replaceDialog()->replaceButton()->click();
     expected.replace(expected.lastIndexOf("GRACE"), 5, QStringLiteral("mercy"));
     EXPECT_EQ(songText(), expected);
 
     // Replace All without a selection: the whole song, then the dialog closes.
-    main->commands().replaceDialog()->setMatchCase(false);
-    main->commands().replaceDialog()->replaceAllButton()->click();
+    commandsOf(*main).replaceDialog()->setMatchCase(false);
+    commandsOf(*main).replaceDialog()->replaceAllButton()->click();
     expected.replace(QStringLiteral("grace"), QStringLiteral("mercy"), Qt::CaseInsensitive);
     EXPECT_EQ(songText(), expected);
-    EXPECT_FALSE(main->commands().replaceDialog()->isVisible());
+    EXPECT_FALSE(commandsOf(*main).replaceDialog()->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
 
     // Each replace is one undo step.
@@ -226,39 +226,39 @@ TEST_F(CommandsTest, ReplaceInASelectionStaysInsideItAndReselectsFromWhereItStar
     load(song);
     select(9, 8);  // the second line
     widgetsOf(*main).replaceAction->trigger();
-    EXPECT_EQ(main->commands().replaceStart(), 9);
-    main->commands().replaceDialog()->setFindText(QStringLiteral("LA"));
-    main->commands().replaceDialog()->setReplaceText(QStringLiteral("hey"));
-    main->commands().replaceDialog()->replaceAllButton()->click();
+    EXPECT_EQ(commandsOf(*main).replaceStart(), 9);
+    commandsOf(*main).replaceDialog()->setFindText(QStringLiteral("LA"));
+    commandsOf(*main).replaceDialog()->setReplaceText(QStringLiteral("hey"));
+    commandsOf(*main).replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), "la la la\nhey hey hey\nla la la");
     EXPECT_EQ(selStart(), 9);
     EXPECT_EQ(selectedText(), "hey hey hey");
-    EXPECT_FALSE(main->commands().replaceDialog()->isVisible());
+    EXPECT_FALSE(commandsOf(*main).replaceDialog()->isVisible());
 
     // A single replace in a selection changes its first occurrence only.
     select(0, 8);
     widgetsOf(*main).replaceAction->trigger();
-    main->commands().replaceDialog()->setReplaceText(QStringLiteral("do"));
-    main->commands().replaceDialog()->replaceButton()->click();
+    commandsOf(*main).replaceDialog()->setReplaceText(QStringLiteral("do"));
+    commandsOf(*main).replaceDialog()->replaceButton()->click();
     EXPECT_EQ(songText(), "do la la\nhey hey hey\nla la la");
     EXPECT_EQ(selectedText(), "do la la");
-    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());
+    EXPECT_TRUE(commandsOf(*main).replaceDialog()->isVisible());
 }
 
 TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
     load(QStringLiteral("one two three four five six seven"));
     widgetsOf(*main).songEditor->moveCursor(QTextCursor::End);
     widgetsOf(*main).replaceAction->trigger();
-    EXPECT_EQ(main->commands().replaceStart(), 33);
+    EXPECT_EQ(commandsOf(*main).replaceStart(), 33);
     // While the dialog is up the user cuts the song down and selects in it.
     load(QStringLiteral("two two"));
     select(0, 7);
-    main->commands().replaceDialog()->setFindText(QStringLiteral("two"));
-    main->commands().replaceDialog()->setReplaceText(QStringLiteral("2"));
-    main->commands().replaceDialog()->replaceAllButton()->click();
+    commandsOf(*main).replaceDialog()->setFindText(QStringLiteral("two"));
+    commandsOf(*main).replaceDialog()->setReplaceText(QStringLiteral("2"));
+    commandsOf(*main).replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), "2 2");
     // The start is brought back inside the text, and so is the selection.
-    EXPECT_EQ(main->commands().replaceStart(), 3);
+    EXPECT_EQ(commandsOf(*main).replaceStart(), 3);
     const QTextCursor c = widgetsOf(*main).songEditor->textCursor();
     EXPECT_EQ(c.selectionStart(), 3);
     EXPECT_EQ(c.selectionEnd(), 3);
@@ -268,19 +268,19 @@ TEST_F(CommandsTest, ReplaceKeepsTheSavedStartInsideASongThatShrank) {
 TEST_F(CommandsTest, ReplaceWithAnEmptySearchTextIsRefused) {
     load(kSong);
     widgetsOf(*main).replaceAction->trigger();
-    main->commands().replaceDialog()->setReplaceText(QStringLiteral("X"));
+    commandsOf(*main).replaceDialog()->setReplaceText(QStringLiteral("X"));
     for (bool all : {true, false}) {
         dialogs.messages.clear();
         // The buttons wait for a search text; the command refuses as well.
         EXPECT_FALSE(
-            (all ? main->commands().replaceDialog()->replaceAllButton() : main->commands().replaceDialog()->replaceButton())->isEnabled());
-        Q_EMIT main->commands().replaceDialog()->replaceRequested(all);
+            (all ? commandsOf(*main).replaceDialog()->replaceAllButton() : commandsOf(*main).replaceDialog()->replaceButton())->isEnabled());
+        Q_EMIT commandsOf(*main).replaceDialog()->replaceRequested(all);
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, app::MainCommands::NoSearchText);
         EXPECT_EQ(dialogs.messages[0].pos, std::optional<QPoint>(dlgPos()));
         EXPECT_EQ(songText(), kSong);
     }
-    EXPECT_TRUE(main->commands().replaceDialog()->isVisible());
+    EXPECT_TRUE(commandsOf(*main).replaceDialog()->isVisible());
 }
 
 // The two dialogs share their common widgets but lay them out differently:
@@ -319,23 +319,23 @@ TEST_F(CommandsTest, ReplaceLeavesASongBeingTransposedAlone) {
     load("{c:Intro: G C}\n[G]Amazing [C]grace");
     widgetsOf(*main).keyEdit->setText("G");
     widgetsOf(*main).replaceButton->click();
-    ASSERT_TRUE(main->commands().replaceDialog()->isVisible());
+    ASSERT_TRUE(commandsOf(*main).replaceDialog()->isVisible());
     widgetsOf(*main).transposeButton->click();
     ASSERT_TRUE(widgetsOf(*main).songEditor->isReadOnly()) << messageTexts().join(" | ").toStdString();
     const QString transposing = songText();
-    main->commands().replaceDialog()->setFindText(QStringLiteral("grace"));
-    main->commands().replaceDialog()->setReplaceText(QStringLiteral("mercy"));
-    main->commands().replaceDialog()->findNextButton()->click();
+    commandsOf(*main).replaceDialog()->setFindText(QStringLiteral("grace"));
+    commandsOf(*main).replaceDialog()->setReplaceText(QStringLiteral("mercy"));
+    commandsOf(*main).replaceDialog()->findNextButton()->click();
     EXPECT_EQ(selectedText(), "grace");
-    main->commands().replaceDialog()->replaceButton()->click();
+    commandsOf(*main).replaceDialog()->replaceButton()->click();
     EXPECT_EQ(songText(), transposing);
-    main->commands().replaceDialog()->replaceAllButton()->click();
+    commandsOf(*main).replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), transposing);
 
     widgetsOf(*main).transposeButton->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]grace");
     widgetsOf(*main).replaceButton->click();
-    main->commands().replaceDialog()->replaceAllButton()->click();
+    commandsOf(*main).replaceDialog()->replaceAllButton()->click();
     EXPECT_EQ(songText(), "{c:Intro: G C}\n[G]Amazing [C]mercy");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }

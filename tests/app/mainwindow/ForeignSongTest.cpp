@@ -30,8 +30,8 @@ protected:
     app::MainWindow &window() {
         make();
         // Joined as the program joins them.
-        app::Program::joinSongDatabase(*main, chords.get());
-        app::Program::joinProcess(*main, chords.get());
+        app::Program::joinSongDatabase(*main, songsOf(*main), chords.get());
+        app::Program::joinProcess(processOf(*main), chords.get());
         main->resize(900, 1000);
         main->show();
         return *main;
@@ -46,10 +46,10 @@ protected:
     void open(app::MainWindow &m, const QString &path, bool recent) {
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
-        m.previewFile().setModified(false);
+        previewFileOf(m).setModified(false);
         widgetsOf(m).tabs->setCurrentIndex(0);
         if (recent) {
-            m.openRecentFile(path);
+            commandsOf(m).openRecentFile(path);
         } else {
             dialogs.fileAnswers.push_back(path);
             widgetsOf(m).openButton->click();
@@ -204,7 +204,7 @@ namespace tavrel::test {
 TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     writeDatabase("6str", "Open.dat", "3:0,0,0,2,3,2<D>11\r\n2:0,0,2,2,2,0<A>11\r\n", "D3,A3,D4,G4,B4,D5\r\n");
     app::MainWindow &m = window();
-    app::CreateDatabaseDialog create(m.settingsStore(), dialogs);
+    app::CreateDatabaseDialog create(settingsOf(m), dialogs);
     app::Program::joinChordDialogs(*chords, nullptr, nullptr, nullptr, &create);
     const QString path = songFile("open.dbt", "{t:Open}\r\n{cdb:Open.dat|6str}\r\n[D]Far a[A]way\r\n");
     open(m, path, false);
@@ -231,7 +231,7 @@ TEST_F(ForeignSongTest, CreatingADatabaseIsNoChoiceForTheOpenSong) {
     m.showSongModified(true);
     widgetsOf(m).saveButton->click();
     EXPECT_TRUE(TestEnv::readFile(path).contains("\r\n{cdb:Open.dat|6str}\r\n")) << TestEnv::readFile(path).toStdString();
-    m.previewFile().setModified(false);
+    previewFileOf(m).setModified(false);
     widgetsOf(m).processButton->click();
     EXPECT_EQ(pagePictureSizes(m), guitar);
 

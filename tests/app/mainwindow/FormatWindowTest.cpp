@@ -25,7 +25,7 @@ const QByteArray kSong = "{t:Format Me}\r\n{k:G}\r\n{cdb:Chord.dat|6str}\r\n"
                          "{eoc}\r\n";
 
 void expectView(const MainWindow &m, bool formatted) {
-    EXPECT_EQ(m.songs().isFormatted(), formatted);
+    EXPECT_EQ(songsOf(m).isFormatted(), formatted);
     EXPECT_EQ(widgetsOf(m).formatButton->property("Tag").toInt(), formatted ? 51 : 50);
     EXPECT_EQ(widgetsOf(m).formatButton->toolTip(), formatted ? "UnFormat file" : "Format file");
     EXPECT_EQ(widgetsOf(m).formatAction->isEnabled(), !formatted);
@@ -48,7 +48,7 @@ TEST_F(SongWindowTest, FormatSetsChordsOverTheirSyllablesAndUnFormatGivesTheSong
     EXPECT_EQ(editorLines(*main), (QStringList{"Verse 1:", "G    C   G", "Far away home", "G C      Cmaj7 G",
                                                "word and more", "##plain words", "Start of Chorus", "D",
                                                "Sing", "End of Chorus"}));
-    EXPECT_EQ(main->songs().reloadLines(), editorLines(*main));
+    EXPECT_EQ(songsOf(*main).reloadLines(), editorLines(*main));
     EXPECT_FALSE(widgetsOf(*main).reloadButton->isEnabled());
     EXPECT_EQ(mark(*main), "");
     EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());

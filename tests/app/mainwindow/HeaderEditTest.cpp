@@ -86,7 +86,7 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
     const QString other = songFile("other.dbt", "{t:Other}\r\n[D]other song\r\n");
     const QString pro = songFile("other.cho", "{title: Other}\r\n[D]other song\r\n");
     int exits = 0;
-    main->commands().exitApplication = [&] { ++exits; };
+    commandsOf(*main).exitApplication = [&] { ++exits; };
 
     const struct {
         const char *way;
@@ -106,7 +106,7 @@ TEST_F(SongWindowTest, EveryWayOutAsksBeforeAHeaderChangeIsLost) {
              dialogs.fileAnswers.push_back(pro);
              widgetsOf(m).openProAction->trigger();
          }},
-        {"recent file", "", [&](MainWindow &m) { m.openRecentFile(other); }},
+        {"recent file", "", [&](MainWindow &m) { commandsOf(m).openRecentFile(other); }},
         {"close", "", [](MainWindow &m) { EXPECT_FALSE(m.maybeClose()); }},
         {"Exit", "", [](MainWindow &m) { widgetsOf(m).exitAction->trigger(); }},
     };

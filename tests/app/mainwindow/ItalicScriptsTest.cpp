@@ -64,9 +64,9 @@ protected:
 // one column and in two.
 TEST_F(ItalicScriptsTest, ArabicInItalicStylesReadsOnScreenAndOnPaper) {
     app::MainWindow &m = ready();
-    m.settingsStore().setValue("AllowLS", "NoFoot", "1");
-    preview = std::make_unique<app::PrintPreviewWindow>(m.settingsStore(), dialogs);
-    m.printing().setPreviewWindow(preview.get());
+    settingsOf(m).setValue("AllowLS", "NoFoot", "1");
+    preview = std::make_unique<app::PrintPreviewWindow>(settingsOf(m), dialogs);
+    printingOf(m).setPreviewWindow(preview.get());
     process({"{c:Verse 1: " + kLabel + "}", "[Am]Over the [C]hills", "{comment:" + kComment + "}"}, kTitle);
     ASSERT_EQ(widgetsOf(m).previewPanels[2]->text(), kTitle);
 

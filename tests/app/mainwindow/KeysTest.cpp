@@ -124,7 +124,7 @@ TEST_F(KeysTest, AltWithALetterTypesNothingIntoTheSongsHeaderFieldsEither) {
 }
 
 TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
-    app::SettingsBinding &ini = main->settingsStore();
+    app::SettingsBinding &ini = settingsOf(*main);
     struct Case {
         const char *what;
         std::function<std::unique_ptr<QWidget>()> make;
@@ -139,7 +139,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"recent-files editor",
          [&] {
              auto w = std::make_unique<app::RecentFilesEditor>(ini, dialogs);
-             w->setRecentFiles(main->commands().recentFiles(), main.get());
+             w->setRecentFiles(commandsOf(*main).recentFiles(), main.get());
              return w;
          }},
         {"style chooser",
@@ -155,13 +155,13 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
         {"word sheets",
          [&] {
              auto w = std::make_unique<app::WordSheetsWindow>(ini, dialogs);
-             w->setPrintPreview(&main->printing());
+             w->setPrintPreview(&printingOf(*main));
              return w;
          }},
         {"set list",
          [&] {
              auto w = std::make_unique<app::SetListWindow>(ini, dialogs);
-             w->setPreviewPage(&main->previewPage());
+             w->setPreviewPage(&previewPageOf(*main));
              return w;
          }},
     };
@@ -188,7 +188,7 @@ TEST_F(KeysTest, EscapeClosesEveryDialogAsItsCancelOrCloseDoes) {
 }
 
 TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
-    app::SettingsDialog dlg(main->settingsStore(), dialogs);
+    app::SettingsDialog dlg(settingsOf(*main), dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -203,8 +203,8 @@ TEST_F(KeysTest, EscapeInTheSettingsPutsTheStoredValuesBackAsCancelDoes) {
 // Enter presses the button that has the focus: OK stores and closes, Apply
 // stores and stays, Cancel puts the stored values back and closes.
 TEST_F(KeysTest, EnterInTheSettingsPressesTheFocusedButton) {
-    app::SettingsDialog dlg(main->settingsStore(), dialogs);
-    const auto stored = [&] { return main->settingsStore().value("TagsChords", "OnTop"); };
+    app::SettingsDialog dlg(settingsOf(*main), dialogs);
+    const auto stored = [&] { return settingsOf(*main).value("TagsChords", "OnTop"); };
     const struct {
         const char *what;
         QPushButton *app::SettingsDialog::Ui::*button;
@@ -249,24 +249,24 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
         {"Find Next in the find dialog",
          [&] {
              widgetsOf(*main).findButton->click();
-             main->commands().findDialog()->setFindText("sweet");
-             main->commands().findDialog()->findNextButton()->click();
+             commandsOf(*main).findDialog()->setFindText("sweet");
+             commandsOf(*main).findDialog()->findNextButton()->click();
          }},
         {"Find Next from the menu", [&] { widgetsOf(*main).findNextAction->trigger(); }},
         {"Find Next in the replace dialog",
          [&] {
              widgetsOf(*main).replaceButton->click();
-             main->commands().replaceDialog()->setFindText("wretch");
-             main->commands().replaceDialog()->findNextButton()->click();
+             commandsOf(*main).replaceDialog()->setFindText("wretch");
+             commandsOf(*main).replaceDialog()->findNextButton()->click();
          }},
         {"Replace", [&] {
-             main->commands().replaceDialog()->setReplaceText("soul");
-             main->commands().replaceDialog()->replaceButton()->click();
+             commandsOf(*main).replaceDialog()->setReplaceText("soul");
+             commandsOf(*main).replaceDialog()->replaceButton()->click();
          }},
         {"Replace All", [&] {
-             main->commands().replaceDialog()->setFindText("a");
-             main->commands().replaceDialog()->setReplaceText("a");
-             main->commands().replaceDialog()->replaceAllButton()->click();
+             commandsOf(*main).replaceDialog()->setFindText("a");
+             commandsOf(*main).replaceDialog()->setReplaceText("a");
+             commandsOf(*main).replaceDialog()->replaceAllButton()->click();
          }},
     };
     for (const Step &s : steps) {
@@ -283,7 +283,7 @@ TEST_F(KeysTest, AfterFindAndReplaceTheSongEditorHasTheFocus) {
 }
 
 TEST_F(KeysTest, WindowsWithOnlyACloseBoxOfferNoMinimiseOrMaximise) {
-    app::WordSheetsWindow words(main->settingsStore(), dialogs);
+    app::WordSheetsWindow words(settingsOf(*main), dialogs);
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
     auto onlyClose = [](const QWidget *w) {
@@ -350,7 +350,7 @@ TEST_F(KeysTest, EveryMenuItemHasAMnemonicOfItsOwnAndALetterDrivesTheOpenMenu) {
 TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
     app::FindDialog find(main.get());
     app::ReplaceDialog replace(main.get());
-    app::StyleChooser styles(main->settingsStore(), dialogs);
+    app::StyleChooser styles(settingsOf(*main), dialogs);
     styles.setStyles(&main->styles());
     for (QWidget *w : std::initializer_list<QWidget *>{&find, &replace, &styles}) {
         SCOPED_TRACE(w->objectName().toStdString());
@@ -371,7 +371,7 @@ TEST_F(KeysTest, FixedSizeDialogsCannotBeResizedOrMaximised) {
 }
 
 TEST_F(KeysTest, ColourSwatchesTakeTheFocusByTabAndOpenTheColourDialogByKey) {
-    app::SettingsDialog dlg(main->settingsStore(), dialogs);
+    app::SettingsDialog dlg(settingsOf(*main), dialogs);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));

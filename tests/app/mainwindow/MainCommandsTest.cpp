@@ -86,15 +86,15 @@ TEST_F(CommandsTest, CommandsRefuseOnTheWrongTabOrWithNothingToSearch) {
             EXPECT_EQ(m.pos, std::optional<QPoint>(dlgPos()));
         // Refused means refused: no tab switch, no dialog, the song as it was.
         EXPECT_EQ(widgetsOf(*main).tabs->currentIndex(), c.tab);
-        EXPECT_FALSE(main->commands().findDialog()->isVisible());
-        EXPECT_FALSE(main->commands().replaceDialog()->isVisible());
+        EXPECT_FALSE(commandsOf(*main).findDialog()->isVisible());
+        EXPECT_FALSE(commandsOf(*main).replaceDialog()->isVisible());
     }
 }
 
 TEST_F(CommandsTest, EditCommandsActOnTheEditorOfTheShownTab) {
     QClipboard *clip = QGuiApplication::clipboard();
     load(QStringLiteral("one two three"));
-    main->setMenusDirty(true);  // as a loaded song leaves it
+    const app::FlagScope dirty = main->menusDirtyScope(true);  // as a loaded song leaves it
     widgetsOf(*main).previewEditor->setPlainText(QStringLiteral("preview words"));
 
     // Editor tab: the song editor.
@@ -167,14 +167,15 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
 
     // Fresh from start: a selection enables nothing, the song has not changed
     // (text the program puts in without a modified mark is no change).
-    main->setSuppressModified(true);
-    widgetsOf(*main).songEditor->setPlainText(QStringLiteral("some words"));
-    main->setSuppressModified(false);
+    {
+        const app::FlagScope quiet = main->suppressModifiedScope();
+        widgetsOf(*main).songEditor->setPlainText(QStringLiteral("some words"));
+    }
     select(0, 4);
     EXPECT_EQ(enabled(selectionItems), 0);
 
     // Once the song is loaded or edited, the selection counts.
-    main->setMenusDirty(true);
+    const app::FlagScope dirty = main->menusDirtyScope(true);
     select(0, 5);
     EXPECT_EQ(enabled(selectionItems), 9);
     EXPECT_EQ(enabled(pasteItems), 0);
@@ -209,7 +210,7 @@ TEST_F(CommandsTest, ClipboardCommandsFollowTheSongEditorOnceTheSongChanged) {
     EXPECT_EQ(enabled(selectionItems), 9);
 
     // While enabling is off (transposing, building the page) nothing follows.
-    main->setMenusEnabled(false);
+    const app::FlagScope menusOff = main->menusEnabledScope(false);
     caretAt(1);
     EXPECT_EQ(enabled(selectionItems), 9);
     // Select All is not this list's business.
@@ -260,12 +261,12 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
     // While the program rewrites the song, the buttons stay as they are.
     {
         const app::FlagScope rewriting = main->updatingScope();
-        main->commands().songUndo()->clear();
+        commandsOf(*main).songUndo()->clear();
         EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
     }
 
     // Delete is an edit like typing: one Undo takes it back.
-    main->setMenusDirty(true);  // as the song's first change leaves it
+    const app::FlagScope dirty = main->menusDirtyScope(true);  // as the song's first change leaves it
     type(QStringLiteral("xy"));
     EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
     select(0, 3);
@@ -278,7 +279,7 @@ TEST_F(CommandsTest, UndoAndRedoInTheWindowKeepThirtyStatesAndFollowTheButtons) 
 
 TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     load(QStringLiteral("first line\nsecond line\n"));
-    main->setMenusDirty(true);
+    const app::FlagScope dirty = main->menusDirtyScope(true);
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted\nblock\nof lines"));
     caretAt(11);
     widgetsOf(*main).pasteAction->trigger();
@@ -291,10 +292,10 @@ TEST_F(CommandsTest, EditsMadeInOneGoAreOneUndoStep) {
     EXPECT_EQ(songText(), pasted);
 
     // A key that changes nothing records nothing.
-    const int depth = main->commands().songUndo()->count();
+    const int depth = commandsOf(*main).songUndo()->count();
     key(Qt::Key_Left, QString());
     key(Qt::Key_Shift, QString());
-    EXPECT_EQ(main->commands().songUndo()->count(), depth);
+    EXPECT_EQ(commandsOf(*main).songUndo()->count(), depth);
     widgetsOf(*main).undoAction->trigger();
     EXPECT_EQ(songText(), "first line\nsecond line\n");
 }
@@ -370,9 +371,9 @@ public:
 
 TEST_F(CommandsTest, HelpAndLinksGoThroughTheOpenerAndSayWhenNothingCanShowThem) {
     RecordingOpener opener;
-    main->commands().setUrlOpener(opener);
-    const QString data = main->settingsStore().appDataFolder();
-    const QString docs = main->settingsStore().documentsFolder();
+    commandsOf(*main).setUrlOpener(opener);
+    const QString data = settingsOf(*main).appDataFolder();
+    const QString docs = settingsOf(*main).documentsFolder();
     const QString help = data + "Help/tavrelpad.chm", guide = docs + "QuickStart.pdf";
     struct Case {
         const char *what;

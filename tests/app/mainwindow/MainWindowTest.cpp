@@ -35,7 +35,7 @@ struct Palettes {
     std::unique_ptr<app::TagPalette> tags;
     std::unique_ptr<app::ChordNamePalette> crdNames;
     Palettes(app::MainWindow &m, platform::Dialogs &d)
-        : main(m), ini(m.settingsStore()), dialogs(d), tags(new app::TagPalette(ini, d)),
+        : main(m), ini(settingsOf(m)), dialogs(d), tags(new app::TagPalette(ini, d)),
           crdNames(new app::ChordNamePalette(ini, d)) {
         app::MainWindow::Windows windows;
         windows.tags = tags.get();
@@ -334,7 +334,7 @@ TEST_F(AppTest, ClosingWritesPalettesAndGeometry) {
     QObject::connect(main.get(), &MainWindow::closed, [&] { closed = true; });
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(closed);
-    settings::SettingsStore &s = main->settingsStore();
+    settings::SettingsStore &s = settingsOf(*main);
     EXPECT_EQ(s.value("TagNames", "Show"), "Yes");
     EXPECT_EQ(s.value("TagNames", "Left"), "420");
     EXPECT_EQ(s.value("TagNames", "Top"), "430");
@@ -372,7 +372,7 @@ TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
         widgetsOf(*main).songEditor->insertPlainText("[G]Amazing grace");
         main->previewDoc().AddNL("A page", 0, 0);
         settle();
-        ASSERT_TRUE(main->previewFile().isModified());
+        ASSERT_TRUE(previewFileOf(*main).isModified());
         const QByteArray before = settingsBytes();
         dialogs.messages.clear();
         auto answer = [&](Outcome o) {

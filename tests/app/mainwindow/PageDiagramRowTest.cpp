@@ -92,7 +92,7 @@ TEST_F(PageDiagramRowTest, NeighbouringDiagramsKeepTheirValuesApart) {
         setting("Instrument", "Instrument", c.family);
         setting("Instrument", QString(c.family) + "DB", "Tall.dat");
         make();
-        app::Program::joinProcess(*main, chords.get());
+        app::Program::joinProcess(processOf(*main), chords.get());
         main->show();
         widgetsOf(*main).titleEdit->setText("High Up");
         app::MainSongHost::putLines(widgetsOf(*main).songEditor, {"[D]one [E]two [F]three"});

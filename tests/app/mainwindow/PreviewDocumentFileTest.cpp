@@ -91,15 +91,15 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     dialogs.fileAnswers.push_back(first);
     widgetsOf(m).previewSaveAsButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-    EXPECT_EQ(m.previewFile().fileName(), first);
+    EXPECT_EQ(previewFileOf(m).fileName(), first);
     EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Round.Trip");
     EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "");
-    EXPECT_FALSE(m.previewFile().isModified());
+    EXPECT_FALSE(previewFileOf(m).isModified());
 
     widgetsOf(m).previewNewButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << "not modified: no question";
     EXPECT_TRUE(doc().IsEmpty());
-    EXPECT_TRUE(m.previewFile().fileName().isEmpty());
+    EXPECT_TRUE(previewFileOf(m).fileName().isEmpty());
     for (QLabel *panel : widgetsOf(m).previewPanels)
         EXPECT_EQ(panel->text(), "");
     EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20) << "the page keeps its margins";
@@ -108,11 +108,11 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     widgetsOf(m).previewOpenButton->click();
     ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
     EXPECT_EQ(describe(doc()), before);
-    EXPECT_EQ(m.previewFile().fileName(), first);
+    EXPECT_EQ(previewFileOf(m).fileName(), first);
     EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Round.Trip");
     EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "");
     EXPECT_EQ(widgetsOf(m).previewPanels[0]->text(), "Lines in file: " + QString::number(doc().lineCount()));
-    EXPECT_FALSE(m.previewFile().isModified());
+    EXPECT_FALSE(previewFileOf(m).isModified());
     EXPECT_FALSE(widgetsOf(m).previewUndoButton->isEnabled()) << "the file starts the document's history";
     EXPECT_EQ(m.previewDoc().document()->rootFrame()->frameFormat().leftMargin(), 20);
 
@@ -149,7 +149,7 @@ TEST_F(PreviewTest, SavedPageCarriesThePrintedPaperAndMargins) {
         app::PdfPrintService pdf(TestEnv::home() + "/unused.pdf");
         pdf.printer().setPageSize(QPageSize(c.paper));
         pdf.printer().setPageOrientation(c.orientation);
-        m.printing().setPrintService(&pdf);
+        printingOf(m).setPrintService(&pdf);
         setting("RVEPrint", "Left", c.left);
         setting("RVEPrint", "Right", c.right);
         setting("RVEPrint", "Top", c.top);
@@ -160,7 +160,7 @@ TEST_F(PreviewTest, SavedPageCarriesThePrintedPaperAndMargins) {
         widgetsOf(m).previewSaveAsButton->click();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
         EXPECT_TRUE(TestEnv::readFile(path).contains(c.expected)) << c.expected.toStdString();
-        m.printing().setPrintService(nullptr);
+        printingOf(m).setPrintService(nullptr);
     }
 }
 
@@ -196,12 +196,12 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
             path = lyricDir + "/no such folder/Mine.rtf";
         QFile::remove(lyricDir + "/Mine.rtf");
         QFile::remove(lyricDir + "/chosen.rtf");
-        m.previewFile().setFileName(path);
-        m.previewFile().setName(c.named == Unnamed ? "Amazing Grace" : "Mine");
+        previewFileOf(m).setFileName(path);
+        previewFileOf(m).setName(c.named == Unnamed ? "Amazing Grace" : "Mine");
         caretAt(7);
         widgetsOf(m).previewEditor->insertPlainText("!");  // the user's edit
         pump();
-        ASSERT_TRUE(m.previewFile().isModified());
+        ASSERT_TRUE(previewFileOf(m).isModified());
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
         dialogs.answers.push_back(c.answer);
@@ -234,13 +234,13 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
         }
         if (c.goesOn) {
             EXPECT_TRUE(doc().IsEmpty());
-            EXPECT_TRUE(m.previewFile().fileName().isEmpty());
-            EXPECT_FALSE(m.previewFile().isModified());
+            EXPECT_TRUE(previewFileOf(m).fileName().isEmpty());
+            EXPECT_FALSE(previewFileOf(m).isModified());
         } else {
             EXPECT_EQ(paragraphs(), QStringList{"keep me!"});
-            EXPECT_TRUE(m.previewFile().isModified());
+            EXPECT_TRUE(previewFileOf(m).isModified());
             EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "File has been modified");
-            EXPECT_EQ(m.previewFile().fileName(), path) << "a failed or cancelled save keeps the name it had";
+            EXPECT_EQ(previewFileOf(m).fileName(), path) << "a failed or cancelled save keeps the name it had";
         }
     }
 
@@ -283,7 +283,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
         SCOPED_TRACE(c.what);
         dialogs.fileAnswers.push_back(good);
         widgetsOf(m).previewOpenButton->click();
-        ASSERT_EQ(m.previewFile().fileName(), good);
+        ASSERT_EQ(previewFileOf(m).fileName(), good);
         ASSERT_EQ(doc().document()->toPlainText(), "good page\nsecond line");
         const QStringList panelsBefore{widgetsOf(m).previewPanels[0]->text(), widgetsOf(m).previewPanels[1]->text(),
                                        widgetsOf(m).previewPanels[2]->text()};
@@ -299,11 +299,11 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
         EXPECT_EQ(dialogs.messages[0].type, MsgType::Error);
         EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
         EXPECT_EQ(doc().document()->toPlainText(), "good page\nsecond line");
-        EXPECT_EQ(m.previewFile().fileName(), good);
+        EXPECT_EQ(previewFileOf(m).fileName(), good);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(widgetsOf(m).previewPanels[i]->text(), panelsBefore[i]) << "panel " << i;
         EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Good");
-        EXPECT_FALSE(m.previewFile().isModified());
+        EXPECT_FALSE(previewFileOf(m).isModified());
 
         // An edit and a Save go to the page's own file.
         QTextCursor edit(doc().document());
@@ -326,7 +326,7 @@ TEST_F(PreviewTest, AFailedOpenLeavesThePageAsItWas) {
 TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     app::MainWindow &m = window();
     process({"[G]Amazing grace"});
-    ASSERT_TRUE(m.previewFile().isModified());
+    ASSERT_TRUE(previewFileOf(m).isModified());
 
     // The proposal is the page's name in the save folder; cancelling saves nothing, twice.
     for (int i = 0; i < 2; ++i) {
@@ -340,8 +340,8 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         EXPECT_EQ(r.directory, lyricDir);
         EXPECT_EQ(r.defaultName, lyricDir + "/Amazing Grace.rtf");
         EXPECT_TRUE(QDir(lyricDir).entryList(QDir::Files).isEmpty());
-        EXPECT_TRUE(m.previewFile().fileName().isEmpty());
-        EXPECT_TRUE(m.previewFile().isModified());
+        EXPECT_TRUE(previewFileOf(m).fileName().isEmpty());
+        EXPECT_TRUE(previewFileOf(m).isModified());
     }
 
     // A title is proposed as a name inside the save folder, whatever it holds.
@@ -349,7 +349,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
         {"AC/DC", "AC_DC.rtf"}, {"../x", ".._x.rtf"}, {"a\\b", "a_b.rtf"},
     };
     for (const auto &t : titles) {
-        m.previewFile().setModified(false);  // the page before counts as saved
+        previewFileOf(m).setModified(false);  // the page before counts as saved
         process({"[G]Amazing grace"}, t.title);
         dialogs.fileRequests.clear();
         widgetsOf(m).previewSaveAsButton->click();
@@ -381,7 +381,7 @@ TEST_F(PreviewTest, DialogsNamesAndTheEmptyTest) {
     EXPECT_EQ(dialogs.fileRequests[0].filter, "Lyric Files (*.rtf*)");
     EXPECT_EQ(dialogs.fileRequests[0].directory, lyricDir);
     EXPECT_TRUE(doc().document()->toPlainText().startsWith("x"));
-    EXPECT_EQ(m.previewFile().fileName(), lyricDir + "/My.Song.rtf");
+    EXPECT_EQ(previewFileOf(m).fileName(), lyricDir + "/My.Song.rtf");
 
     // Empty pages: nothing to save, whichever command.
     for (const QStringList &content : {QStringList{}, QStringList{""}}) {
@@ -421,7 +421,7 @@ TEST_F(PreviewTest, NoBeforeOpenKeepsTheEditedPageUntilAFileReplacesIt) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        m.previewFile().setModified(false);  // the page before counts as saved
+        previewFileOf(m).setModified(false);  // the page before counts as saved
         dialogs.messages.clear();
         process({"[G]Amazing [C]grace"});
         const QString built = doc().document()->toPlainText();
@@ -430,7 +430,7 @@ TEST_F(PreviewTest, NoBeforeOpenKeepsTheEditedPageUntilAFileReplacesIt) {
         pump();
         const QString edited = doc().document()->toPlainText();
         ASSERT_EQ(edited, "typed " + built);
-        ASSERT_TRUE(m.previewFile().isModified());
+        ASSERT_TRUE(previewFileOf(m).isModified());
 
         dialogs.messages.clear();
         dialogs.fileRequests.clear();
@@ -445,17 +445,17 @@ TEST_F(PreviewTest, NoBeforeOpenKeepsTheEditedPageUntilAFileReplacesIt) {
         EXPECT_EQ(dialogs.messages.size(), c.errorShown ? 2u : 1u) << messageTexts().join('|').toStdString();
         if (c.replaced) {
             EXPECT_EQ(doc().document()->toPlainText(), "Another page");
-            EXPECT_EQ(m.previewFile().fileName(), other);
+            EXPECT_EQ(previewFileOf(m).fileName(), other);
             EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Other");
-            EXPECT_FALSE(m.previewFile().isModified());
+            EXPECT_FALSE(previewFileOf(m).isModified());
             EXPECT_FALSE(widgetsOf(m).previewUndoButton->isEnabled()) << "the file starts the history";
             continue;
         }
         EXPECT_EQ(doc().document()->toPlainText(), edited);
-        EXPECT_TRUE(m.previewFile().isModified());
+        EXPECT_TRUE(previewFileOf(m).isModified());
         EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "File has been modified");
         EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Amazing Grace");
-        EXPECT_TRUE(m.previewFile().fileName().isEmpty());
+        EXPECT_TRUE(previewFileOf(m).fileName().isEmpty());
         // The edit can still be taken back, to the page as it was built.
         ASSERT_TRUE(widgetsOf(m).previewUndoButton->isEnabled());
         widgetsOf(m).previewUndoButton->click();
@@ -487,7 +487,7 @@ TEST_F(PreviewTest, NoBeforeARecentSongKeepsThePageUntilTheSongIsOpened) {
         widgetsOf(m).previewEditor->insertPlainText("typed ");
         pump();
         const QString edited = doc().document()->toPlainText();
-        ASSERT_TRUE(m.previewFile().isModified());
+        ASSERT_TRUE(previewFileOf(m).isModified());
         widgetsOf(m).tabs->setCurrentIndex(0);
         widgetsOf(m).songEditor->document()->setModified(false);
         m.showSongModified(false);
@@ -495,7 +495,7 @@ TEST_F(PreviewTest, NoBeforeARecentSongKeepsThePageUntilTheSongIsOpened) {
         dialogs.messages.clear();
         dialogs.answers.push_back(ModalResult::No);      // the page's save question
         dialogs.answers.push_back(ModalResult::Cancel);  // "no longer exists": leave the list
-        m.openRecentFile(c.path);
+        commandsOf(m).openRecentFile(c.path);
         pump();
 
         ASSERT_GE(dialogs.messages.size(), 1u);
@@ -504,14 +504,14 @@ TEST_F(PreviewTest, NoBeforeARecentSongKeepsThePageUntilTheSongIsOpened) {
             EXPECT_EQ(dialogs.messages.size(), 1u) << messageTexts().join('|').toStdString();
             EXPECT_TRUE(widgetsOf(m).songEditor->toPlainText().contains("[D]Down the [A]road"));
             EXPECT_TRUE(doc().document()->toPlainText().isEmpty()) << "No lets the new song's page go";
-            EXPECT_FALSE(m.previewFile().isModified());
+            EXPECT_FALSE(previewFileOf(m).isModified());
             continue;
         }
         EXPECT_EQ(dialogs.messages.size(), 2u) << messageTexts().join('|').toStdString();
         EXPECT_EQ(doc().document()->toPlainText(), edited);
-        EXPECT_TRUE(m.previewFile().isModified());
+        EXPECT_TRUE(previewFileOf(m).isModified());
         EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), "Amazing Grace");
-        m.previewFile().setModified(false);
+        previewFileOf(m).setModified(false);
     }
 }
 

@@ -41,7 +41,7 @@ protected:
 
     app::MainWindow &window() {
         make();
-        app::Program::joinProcess(*main, chords.get());
+        app::Program::joinProcess(processOf(*main), chords.get());
         main->show();
         widgetsOf(*main).tabs->setCurrentIndex(1);
         pump();
@@ -74,7 +74,7 @@ protected:
             doc().AddNL(p, styleNo, 0);
         pump();
         files().setModified(false);
-        main->previewFile().setModified(false);
+        previewFileOf(*main).setModified(false);
     }
 
     // Selects `length` characters from `from` in the Preview editor.
@@ -123,7 +123,7 @@ protected:
 
     app::MainWindow &ready() {
         app::MainWindow &m = window();
-        m.printing().setPrintService(pdf.get());
+        printingOf(m).setPrintService(pdf.get());
         return m;
     }
 };

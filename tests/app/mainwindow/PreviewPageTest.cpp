@@ -36,8 +36,8 @@ protected:
     // Printing, with the print preview window joined.
     app::MainWindow &ready() {
         app::MainWindow &m = PreviewPrintTest::ready();
-        preview = std::make_unique<app::PrintPreviewWindow>(m.settingsStore(), dialogs);
-        m.printing().setPreviewWindow(preview.get());
+        preview = std::make_unique<app::PrintPreviewWindow>(settingsOf(m), dialogs);
+        printingOf(m).setPreviewWindow(preview.get());
         return m;
     }
 
@@ -51,7 +51,7 @@ protected:
         widgetsOf(*main).previewOpenButton->click();
         pump();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
-        ASSERT_EQ(main->previewFile().fileName(), path);
+        ASSERT_EQ(previewFileOf(*main).fileName(), path);
     }
     void printPreviewAndExit() {
         widgetsOf(*main).printPreviewButton->click();
@@ -98,7 +98,7 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
     // change in the settings or at a fresh start.
     setScreenMargins("6", "7", "8", "9");
     setting("Send", "Save", "1");  // Process asks to save a modified page
-    m.process().pageOrder().load(m.settingsStore());
+    processOf(m).pageOrder().load(settingsOf(m));
 
     struct Then {
         const char *what;
@@ -119,7 +119,7 @@ TEST_F(PreviewPageTest, PrintPreviewLeavesAnOpenedSheetAsItWas) {
         printPreviewAndExit();
         EXPECT_EQ(screenMargins(), QList<qreal>({6, 7, 8, 9})) << "shown with the screen's margins";
         EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "");
-        EXPECT_FALSE(m.previewFile().isModified());
+        EXPECT_FALSE(previewFileOf(m).isModified());
         EXPECT_FALSE(m.previewDoc().document()->isModified());
         EXPECT_FALSE(widgetsOf(m).previewUndoButton->isEnabled());
         EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
@@ -169,8 +169,8 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
         sheets << lyricDir + "/" + name + ".rtf";
         saveAs(sheets.last());
     }
-    app::SetListWindow lyrics(m.settingsStore(), dialogs);
-    lyrics.setPreviewPage(&m.previewPage());
+    app::SetListWindow lyrics(settingsOf(m), dialogs);
+    lyrics.setPreviewPage(&previewPageOf(m));
 
     struct Build {
         const char *what;
@@ -185,10 +185,10 @@ TEST_F(PreviewPageTest, AWholePageBuildLeavesNothingToUndo) {
              widgetsOf(m).previewOpenButton->click();
              pump();
              dialogs.messages.clear();
-             ASSERT_EQ(m.previewFile().fileName(), sheets[0]);
+             ASSERT_EQ(previewFileOf(m).fileName(), sheets[0]);
          }, 2},
         {"Create Set List", [&] {
-             m.previewFile().setModified(false);
+             previewFileOf(m).setModified(false);
              lyrics.show();
              dialogs.filesAnswers.push_back(sheets);
              lyrics.addButton()->click();

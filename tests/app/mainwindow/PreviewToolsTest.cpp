@@ -104,7 +104,7 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
         EXPECT_EQ(styleNoAt(10), made);
         EXPECT_EQ(styleNoAt(0), base) << "outside the selection";
         EXPECT_TRUE(styleAt(0).sameLook(baseLook));
-        EXPECT_TRUE(m.previewFile().isModified());
+        EXPECT_TRUE(previewFileOf(m).isModified());
 
         const int count = doc().textStyleCount();
         select(6, 5);
@@ -160,7 +160,7 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     widgetsOf(m).backColorButton->click();
     EXPECT_EQ(styleNoAt(0), 0);
     EXPECT_EQ(doc().textStyleCount(), count);
-    EXPECT_FALSE(m.previewFile().isModified());
+    EXPECT_FALSE(previewFileOf(m).isModified());
     EXPECT_FALSE(tools().PendingFontColor);
     EXPECT_FALSE(tools().PendingBackColor);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -262,7 +262,7 @@ TEST_F(PreviewTest, PageBreaksAtTheCaretOnlyOnThePreviewTab) {
     EXPECT_TRUE(doc().pageBreakBeforeItem(1));
     EXPECT_FALSE(doc().pageBreakBeforeItem(0));
     EXPECT_FALSE(doc().pageBreakBeforeItem(2));
-    EXPECT_TRUE(m.previewFile().isModified());
+    EXPECT_TRUE(previewFileOf(m).isModified());
     EXPECT_TRUE(widgetsOf(m).previewUndoButton->isEnabled());
 
     caretAt(12);  // the start of "second": no split
@@ -363,7 +363,7 @@ TEST_F(PreviewTest, TypedAndPastedTextGetsAStyleFromTheTable) {
     ASSERT_LT(pasted, doc().textStyleCount());
     EXPECT_EQ(doc().textStyle(pasted).color, platform::fromQColor(kRed));
     EXPECT_EQ(doc().textStyleCount(), count + 1);
-    EXPECT_TRUE(m.previewFile().isModified());
+    EXPECT_TRUE(previewFileOf(m).isModified());
 }
 
 TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
@@ -412,7 +412,7 @@ TEST_F(PreviewTest, ADiagramDroppedFromTheLibraryBecomesAJpegAtTheDropPoint) {
     EXPECT_EQ(items[2].pictureSize, diagram.size());
 
     // An ordinary edit: modified, and undone by Undo.
-    EXPECT_TRUE(m.previewFile().isModified());
+    EXPECT_TRUE(previewFileOf(m).isModified());
     EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "File has been modified");
     EXPECT_TRUE(widgetsOf(m).previewUndoButton->isEnabled());
     widgetsOf(m).previewUndoButton->click();

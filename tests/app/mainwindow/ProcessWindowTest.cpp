@@ -33,7 +33,7 @@ class ProcessTest : public ChordLibraryWindowTest {
 protected:
     app::MainWindow &window() {
         make();
-        app::Program::joinProcess(*main, chords.get());
+        app::Program::joinProcess(processOf(*main), chords.get());
         main->show();
         return *main;
     }
@@ -46,7 +46,7 @@ protected:
         main->showSongModified(false);
         // The page of an earlier song counts as saved: its save question is
         // the Preview tools' to test.
-        main->previewFile().setModified(false);
+        previewFileOf(*main).setModified(false);
         dialogs.messages.clear();
     }
 
@@ -80,9 +80,9 @@ TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
         SCOPED_TRACE(c.what);
         song(c.lines);
         if (c.formatted)
-            m.songs().showFormattedView();
+            songsOf(m).showFormattedView();
         else
-            m.songs().showUnformattedView();
+            songsOf(m).showUnformattedView();
         widgetsOf(m).tabs->setCurrentIndex(0);
         (c.refresh ? widgetsOf(m).refreshButton : widgetsOf(m).processButton)->click();
         ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -110,7 +110,7 @@ TEST_F(ProcessTest, ProcessLeavesTheSongsLabelsAsWritten) {
     EXPECT_EQ(app::MainSongHost::linesOf(widgetsOf(m).songEditor), lines);
     EXPECT_FALSE(widgetsOf(m).songEditor->document()->isModified());
     for (const char *chord : {"Am", "Em", "G", "C"})
-        EXPECT_TRUE(m.process().unsortedChords().contains(chord)) << chord << " " << m.process().unsortedChords().join(',').toStdString();
+        EXPECT_TRUE(processOf(m).unsortedChords().contains(chord)) << chord << " " << processOf(m).unsortedChords().join(',').toStdString();
 }
 
 TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
@@ -129,10 +129,10 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
             expectedLines.last() += " x";
             pump();
             ASSERT_TRUE(widgetsOf(m).songEditor->document()->isModified());
-            ASSERT_TRUE(m.commands().songUndo()->canUndo());
+            ASSERT_TRUE(commandsOf(m).songUndo()->canUndo());
         }
         widgetsOf(m).tabs->setCurrentIndex(0);
-        const int historyBefore = m.commands().songUndo()->position();
+        const int historyBefore = commandsOf(m).songUndo()->position();
         widgetsOf(m).processButton->click();
         pump();
         EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -146,8 +146,8 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_GE(m.previewDoc().lineCount(), page.size());
         EXPECT_EQ(widgetsOf(m).previewPanels[1]->text(), "File has been modified");
         EXPECT_EQ(widgetsOf(m).previewPanels[2]->text(), modified ? "Default" : "Amazing Grace");
-        EXPECT_TRUE(m.previewFile().isModified());
-        EXPECT_TRUE(m.previewFile().fileName().isEmpty());
+        EXPECT_TRUE(previewFileOf(m).isModified());
+        EXPECT_TRUE(previewFileOf(m).fileName().isEmpty());
         EXPECT_FALSE(m.previewDoc().document()->isUndoAvailable());
         EXPECT_EQ(widgetsOf(m).previewEditor->textCursor().position(), 0);
         // The page keeps the screen margins of the settings ([RVE], 20 pixels).
@@ -159,16 +159,16 @@ TEST_F(ProcessTest, ProcessShowsThePageAndTheSongsChords) {
         EXPECT_FALSE(m.suppressModified());
         EXPECT_TRUE(m.menusDirty());
         EXPECT_TRUE(m.menusEnabled());
-        EXPECT_TRUE(m.songs().reloadLines().isEmpty());
+        EXPECT_TRUE(songsOf(m).reloadLines().isEmpty());
         EXPECT_FALSE(widgetsOf(m).reloadButton->isEnabled());
         // The song itself is as it was, modified or not, and so is its
         // history: the user's edit can still be undone.
         EXPECT_EQ(app::MainSongHost::linesOf(widgetsOf(m).songEditor), expectedLines);
         EXPECT_EQ(widgetsOf(m).songEditor->document()->isModified(), modified);
         EXPECT_EQ(widgetsOf(m).songPanels[1]->text(), modified ? "File has been modified" : "");
-        EXPECT_EQ(m.commands().songUndo()->position(), historyBefore);
+        EXPECT_EQ(commandsOf(m).songUndo()->position(), historyBefore);
         if (modified) {
-            EXPECT_TRUE(m.commands().songUndo()->canUndo());
+            EXPECT_TRUE(commandsOf(m).songUndo()->canUndo());
             EXPECT_TRUE(widgetsOf(m).undoButton->isEnabled());
         }
 
@@ -259,7 +259,7 @@ TEST_F(ProcessTest, TheDiagramsOfTheSongStandInOneParagraph) {
 
     // The next song's page and lists hold only its own chords.
     setting("Chords", "Sorted", "0");
-    m.process().pageOrder().load(m.settingsStore());
+    processOf(m).pageOrder().load(settingsOf(m));
     song({"[Am]x [Zz]y [Am]z"});
     widgetsOf(m).processButton->click();
     pictures = 0;
@@ -313,20 +313,20 @@ TEST_F(ProcessTest, SaveQuestionComesFirstAndItsCancelChangesNothing) {
         SCOPED_TRACE(c.what);
         // A first page, built without a question; a new page counts as modified.
         setting("Send", "Save", "0");
-        m.process().pageOrder().load(m.settingsStore());
+        processOf(m).pageOrder().load(settingsOf(m));
         song({"[G]la"}, "First");
         widgetsOf(m).processButton->click();
         ASSERT_EQ(previewTexts().value(0), "First");
-        ASSERT_TRUE(m.previewFile().isModified());
-        const bool firstModified = m.previewFile().isModified();
+        ASSERT_TRUE(previewFileOf(m).isModified());
+        const bool firstModified = previewFileOf(m).isModified();
 
         setting("Send", "Save", c.saveOnProcess);
-        m.process().pageOrder().load(m.settingsStore());
+        processOf(m).pageOrder().load(settingsOf(m));
         dialogs.messages.clear();
         dialogs.answers.push_back(c.answer);
         song({"[C]lo"}, "Second");
         // The first page still has its unsaved changes.
-        m.previewFile().setModified(firstModified);
+        previewFileOf(m).setModified(firstModified);
         widgetsOf(m).tabs->setCurrentIndex(0);
         widgetsOf(m).processButton->click();
         const int asked = QString(c.saveOnProcess) == "1" ? 1 : 0;
@@ -351,7 +351,7 @@ TEST_F(ProcessTest, AFailedBuildLeavesNoFlagSetAndNoUpdatesHeld) {
     EXPECT_FALSE(m.suppressModified());
     EXPECT_TRUE(m.menusEnabled());
     EXPECT_TRUE(widgetsOf(m).previewEditor->updatesEnabled());
-    EXPECT_TRUE(m.songs().reloadLines().isEmpty());
+    EXPECT_TRUE(songsOf(m).reloadLines().isEmpty());
     // What was built before the failure stays.
     EXPECT_TRUE(previewTexts().contains("la")) << previewTexts().join('|').toStdString();
     EXPECT_FALSE(previewTexts().contains("more"));
@@ -434,9 +434,9 @@ TEST_F(ProcessTest, EveryNewPageDrawsItsTitle) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         setting("Send", "Save", c.saveOnProcess);
-        m.process().pageOrder().load(m.settingsStore());
+        processOf(m).pageOrder().load(settingsOf(m));
         song({"[G]la", "{soc}", "[D]x", "{eoc}"}, c.what);
-        m.previewFile().setModified(c.pageModified);
+        previewFileOf(m).setModified(c.pageModified);
         if (c.pageModified)
             dialogs.answers.push_back(platform::ModalResult::No);
         widgetsOf(m).tabs->setCurrentIndex(0);

@@ -5,6 +5,7 @@
 #include "app/mainwindow/RecentFilesMenu.h"
 #include "app/mainwindow/RecentFilesEditor.h"
 #include "settings/SettingsStore.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -28,8 +29,8 @@ protected:
     std::unique_ptr<app::RecentFilesEditor> reg;
 
     void openEditor() {
-        reg = std::make_unique<app::RecentFilesEditor>(main->settingsStore(), dialogs);
-        reg->setRecentFiles(main->commands().recentFiles(), main.get());
+        reg = std::make_unique<app::RecentFilesEditor>(settingsOf(*main), dialogs);
+        reg->setRecentFiles(commandsOf(*main).recentFiles(), main.get());
         reg->show();
     }
     void TearDown() override {
@@ -55,7 +56,7 @@ TEST_F(RecentFilesEditorTest, ShowingListsTheRecentFilesByNameWithTheirPathsInTh
     main = songMain();
     for (const QString &p : {QString("/c/b/Zeta.dbt"), QString("/c/a/alpha.dbt"), QString("/d/Mid.dbt"),
                              QString("/e/Mid.dbt")})
-        main->commands().recentFiles()->addItem(p);
+        commandsOf(*main).recentFiles()->addItem(p);
     openEditor();
     EXPECT_EQ(items(reg->ui().nameList), QStringList({"Mid.dbt", "Mid.dbt", "Zeta.dbt", "alpha.dbt"}));
     const QStringList paths = reg->paths();
@@ -73,8 +74,8 @@ TEST_F(RecentFilesEditorTest, ShowingListsTheRecentFilesByNameWithTheirPathsInTh
 TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryForGood) {
     main = songMain();
     main->move(90, 60);
-    main->commands().recentFiles()->addItem("/s/Keep.dbt");
-    main->commands().recentFiles()->addItem("/s/Gone.dbt");
+    commandsOf(*main).recentFiles()->addItem("/s/Keep.dbt");
+    commandsOf(*main).recentFiles()->addItem("/s/Gone.dbt");
     openEditor();
     reg->ui().nameList->setCurrentRow(int(items(reg->ui().nameList).indexOf("Gone.dbt")));
 
@@ -86,12 +87,12 @@ TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryF
     EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOKCancel);
     const QRect g = main->frameGeometry();
     EXPECT_EQ(dialogs.messages[0].pos, QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
-    EXPECT_EQ(main->commands().recentFiles()->items().size(), 2);
+    EXPECT_EQ(commandsOf(*main).recentFiles()->items().size(), 2);
     EXPECT_TRUE(reg->isVisible());
 
     dialogs.answers = {ModalResult::OK};
     reg->ui().deleteButton->click();
-    EXPECT_EQ(main->commands().recentFiles()->items(), QStringList({"/s/Keep.dbt"}));
+    EXPECT_EQ(commandsOf(*main).recentFiles()->items(), QStringList({"/s/Keep.dbt"}));
     EXPECT_FALSE(reg->isVisible());
     reg->show();
     EXPECT_EQ(items(reg->ui().nameList), QStringList({"Keep.dbt"}));
@@ -100,19 +101,19 @@ TEST_F(RecentFilesEditorTest, DeleteAsksAtTheMainWindowsThirdAndRemovesTheEntryF
     reg.reset();
     main.reset();
     main = makeMain();
-    EXPECT_EQ(main->commands().recentFiles()->items(), QStringList({"/s/Keep.dbt"}));
+    EXPECT_EQ(commandsOf(*main).recentFiles()->items(), QStringList({"/s/Keep.dbt"}));
 }
 
 TEST_F(RecentFilesEditorTest, DeleteWithNothingChosenAsksNothingAndRemovesNothing) {
     main = songMain();
-    main->commands().recentFiles()->addItem("/s/One.dbt");
+    commandsOf(*main).recentFiles()->addItem("/s/One.dbt");
     openEditor();
     reg->ui().nameList->setCurrentRow(-1);
     reg->ui().nameList->clearSelection();
     dialogs.answers = {ModalResult::OK};
     reg->ui().deleteButton->click();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(main->commands().recentFiles()->items(), QStringList({"/s/One.dbt"}));
+    EXPECT_EQ(commandsOf(*main).recentFiles()->items(), QStringList({"/s/One.dbt"}));
     EXPECT_TRUE(reg->isVisible());
 }
 
@@ -123,7 +124,7 @@ TEST_F(RecentFilesEditorTest, PlaceIsReadWhenCreatedAndWrittenOnClose) {
     EXPECT_EQ(reg->geometry().topLeft(), QPoint(210, 170));
     reg->setGeometry(QRect(QPoint(250, 190), reg->size()));
     reg->close();
-    EXPECT_EQ(main->settingsStore().value("RegEdit", "Left"), "250");
+    EXPECT_EQ(settingsOf(*main).value("RegEdit", "Left"), "250");
     // A later show keeps wherever the window was left.
     reg->setGeometry(QRect(QPoint(260, 200), reg->size()));
     reg->show();

@@ -113,7 +113,7 @@ TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
     // folders shows twice, and names that differ in case are two songs.
     EXPECT_EQ(captions(widgetsOf(*main).recentMenu),
               QStringList({"Four.dbt", "Three.dbt", "song.dbt", "Song.dbt", "Two.dbt", "One.dbt"}));
-    EXPECT_EQ(main->commands().recentFiles()->items().last(), songDir + "/b/One.dbt");
+    EXPECT_EQ(commandsOf(*main).recentFiles()->items().last(), songDir + "/b/One.dbt");
 
     widgetsOf(*main).recentMenu->actions()[3]->trigger();
     EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Title of Song.dbt");
@@ -128,12 +128,12 @@ TEST_F(RecentFilesTest, RecentMenuKeepsSixSongsAndTellsNamesApartByLetterCase) {
 
     // A song that is gone is reported by the open and stays in the list.
     ASSERT_TRUE(QFile::remove(songDir + "/Two.dbt"));
-    const QStringList before = main->commands().recentFiles()->items();
+    const QStringList before = commandsOf(*main).recentFiles()->items();
     dialogs.answers.assign({ModalResult::Cancel});
     widgetsOf(*main).recentMenu->actions()[captions(widgetsOf(*main).recentMenu).indexOf("Two.dbt")]->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, songtext::SongCommands::FileNoLongerExists);
-    EXPECT_EQ(main->commands().recentFiles()->items(), before);
+    EXPECT_EQ(commandsOf(*main).recentFiles()->items(), before);
     EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Title of b/One.dbt");
 }
 
@@ -141,12 +141,12 @@ TEST_F(RecentFilesTest, OpeningASongEmptiesTheUndoHistory) {
     auto main = songMain();
     widgetsOf(*main).songEditor->setFocus();
     typeAtEnd(*main, "typed before");
-    ASSERT_TRUE(main->commands().songUndo()->canUndo());
+    ASSERT_TRUE(commandsOf(*main).songUndo()->canUndo());
     ASSERT_TRUE(widgetsOf(*main).undoButton->isEnabled());
     dialogs.answers.assign({ModalResult::No});  // not saving what was typed
     openSong(*main, songFile("Fresh.dbt", song("Fresh")));
     EXPECT_EQ(widgetsOf(*main).titleEdit->text(), "Fresh");
-    EXPECT_FALSE(main->commands().songUndo()->canUndo());
+    EXPECT_FALSE(commandsOf(*main).songUndo()->canUndo());
     EXPECT_FALSE(widgetsOf(*main).undoButton->isEnabled());
     EXPECT_FALSE(widgetsOf(*main).redoButton->isEnabled());
     widgetsOf(*main).undoAction->trigger();

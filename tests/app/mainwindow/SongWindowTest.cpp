@@ -28,7 +28,7 @@ const QByteArray kSongRoundTrip = "song-round-trip.dbt";
 TEST_F(SongWindowTest, OpenFillsTheHeaderEditorPanelsAndLabel) {
     auto main = songMain();
     QStringList recent;
-    QObject::connect(&main->songs(), &app::SongActions::songFileUsed, [&](const QString &p) { recent << p; });
+    QObject::connect(&songsOf(*main), &app::SongActions::songFileUsed, [&](const QString &p) { recent << p; });
     const QString path = songCopy(kSongRoundTrip);
     openSong(*main, path);
 
@@ -124,9 +124,10 @@ TEST_F(SongWindowTest, LineCountFollowsTheEditor) {
     EXPECT_EQ(mark(*main), "File has been modified");
     widgetsOf(*main).songEditor->setPlainText("");
     EXPECT_EQ(mark(*main), "File has been modified");
-    main->setSuppressModified(true);
-    widgetsOf(*main).songEditor->setPlainText("by program");
-    main->setSuppressModified(false);
+    {
+        const app::FlagScope quiet = main->suppressModifiedScope();
+        widgetsOf(*main).songEditor->setPlainText("by program");
+    }
     EXPECT_EQ(mark(*main), "");
     EXPECT_FALSE(widgetsOf(*main).songEditor->document()->isModified());
 }
@@ -163,7 +164,7 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         {"import in the formatted view", [](MainWindow &m) { widgetsOf(m).formatButton->click(); },
          [](MainWindow &m) { widgetsOf(m).openProAction->trigger(); }, SongCommands::ChangeFormatButton},
         {"recent open in the formatted view", [](MainWindow &m) { widgetsOf(m).formatButton->click(); },
-         [&](MainWindow &m) { m.openRecentFile(path); }, SongCommands::ChangeFormatButton},
+         [&](MainWindow &m) { commandsOf(m).openRecentFile(path); }, SongCommands::ChangeFormatButton},
         {"save in the formatted view", [](MainWindow &m) { widgetsOf(m).formatButton->click(); },
          [](MainWindow &m) { widgetsOf(m).saveButton->click(); }, SongCommands::MustBeUnformatted},
         {"save as in the formatted view", [](MainWindow &m) { widgetsOf(m).formatButton->click(); },
@@ -189,7 +190,7 @@ TEST_F(SongWindowTest, RefusalsLeaveTheSongAlone) {
         EXPECT_EQ(TestEnv::readFile(path), original);
         EXPECT_FALSE(main->suppressModified());
         // Back to a plain Editor tab for the next case, discarding the edit.
-        if (main->songs().isFormatted())
+        if (songsOf(*main).isFormatted())
             widgetsOf(*main).formatButton->click();
         widgetsOf(*main).tabs->setCurrentIndex(0);
         dialogs.fileAnswers.clear();
@@ -232,7 +233,7 @@ TEST_F(SongWindowTest, CancelledQuestionsAndDialogsKeepTheModifiedSong) {
              dialogs.fileAnswers.push_back(other);
              widgetsOf(m).openChordProAction->trigger(); }},
         {"recent open, save question cancelled", {ModalResult::Cancel},
-         [&](MainWindow &m) { m.openRecentFile(other); }},
+         [&](MainWindow &m) { commandsOf(m).openRecentFile(other); }},
         {"close, save question cancelled", {ModalResult::Cancel},
          [](MainWindow &m) { EXPECT_FALSE(m.maybeClose()); }},
     };
@@ -263,7 +264,7 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     widgetsOf(*main).formatButton->click();
     widgetsOf(*main).formatButton->click();
     widgetsOf(*main).formatButton->click();  // formatted, then New puts the view back
-    ASSERT_TRUE(main->songs().isFormatted());
+    ASSERT_TRUE(songsOf(*main).isFormatted());
     // New from the formatted view: the song is unmodified, so nothing is asked.
     widgetsOf(*main).newButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -274,7 +275,7 @@ TEST_F(SongWindowTest, NewEmptiesTheSongAndSaveAsNamesIt) {
     EXPECT_EQ(widgetsOf(*main).capoBox->currentText(), "Capo 0");
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(widgetsOf(*main).songPanels[i]->text(), "") << i;
-    EXPECT_FALSE(main->songs().isFormatted());
+    EXPECT_FALSE(songsOf(*main).isFormatted());
     EXPECT_EQ(widgetsOf(*main).formatButton->property("Tag").toInt(), 50);
     EXPECT_EQ(widgetsOf(*main).formatButton->toolTip(), "Format file");
     EXPECT_TRUE(widgetsOf(*main).formatAction->isEnabled());
@@ -393,9 +394,9 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
 TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     auto main = songMain();
     QList<QPair<QString, QString>> chosen;
-    QObject::connect(&main->songs(), &app::SongActions::songDatabaseChosen,
+    QObject::connect(&songsOf(*main), &app::SongActions::songDatabaseChosen,
                      [&](const QString &db, const QString &ins) { chosen.append({db, ins}); });
-    main->songs().askChordLibrary({[] { return QStringLiteral("Library.dat"); }, {}});
+    songsOf(*main).askChordLibrary({[] { return QStringLiteral("Library.dat"); }, {}});
     // Stands in for the recent-files list's editor.
     QWidget recentEditor;
     app::MainWindow::Windows windows = main->windows();
@@ -410,7 +411,7 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
 
     // The recent-file open hands the song's database to the library as Open does.
     const QString recent = songFile("recent.dbt", "{t:Recent}\r\n{ca:3}\r\n{cdb:Mine.dat|6str}\r\n[Am]words\r\n");
-    main->openRecentFile(recent);
+    commandsOf(*main).openRecentFile(recent);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen[1], (QPair<QString, QString>{"Mine", "6str"}));
@@ -430,14 +431,14 @@ TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     // A recent song that is gone: OK shows the list's editor, the song stays.
     const QStringList before = editorLines(*main);
     dialogs.answers.assign({ModalResult::OK});
-    main->openRecentFile(songDir + "/gone.dbt");
+    commandsOf(*main).openRecentFile(songDir + "/gone.dbt");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, SongCommands::FileNoLongerExists);
     EXPECT_EQ(editorLines(*main), before);
     EXPECT_TRUE(recentEditor.isVisible());
     recentEditor.hide();
     dialogs.answers.assign({ModalResult::Cancel});
-    main->openRecentFile(songDir + "/gone.dbt");
+    commandsOf(*main).openRecentFile(songDir + "/gone.dbt");
     EXPECT_FALSE(recentEditor.isVisible());
 }
 
@@ -488,7 +489,7 @@ TEST_F(SongWindowTest, ExitAsksBeforeAModifiedSongIsLost) {
     const QString path = songCopy(kSongRoundTrip);
     const QByteArray original = TestEnv::readFile(path);
     int exits = 0;
-    main->commands().exitApplication = [&] { ++exits; };
+    commandsOf(*main).exitApplication = [&] { ++exits; };
 
     widgetsOf(*main).exitAction->trigger();
     EXPECT_EQ(exits, 1) << "an empty, unmodified song ends the run at once";

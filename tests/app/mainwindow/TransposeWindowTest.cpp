@@ -58,7 +58,7 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
                        widgetsOf(*main).openProAction, widgetsOf(*main).saveAction, widgetsOf(*main).saveAsAction})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G] [C]}", "[G]Amazing [D7/F#]grace", ""}));
-    EXPECT_EQ(main->songs().transposition().keyNames().size(), 12);
+    EXPECT_EQ(songsOf(*main).transposition().keyNames().size(), 12);
 
     widgetsOf(*main).upButton->click();
     EXPECT_EQ(editorLines(*main), (QStringList{"{c:Intro: [G#] [C#]}", "[G#]Amazing [Eb7/G]grace", ""}));
@@ -94,7 +94,7 @@ TEST_F(SongWindowTest, TranspositionModeLocksTheSongAndDoneRestoresEachButton) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     for (QToolButton *b : {widgetsOf(*main).upButton, widgetsOf(*main).downButton, widgetsOf(*main).undoButton, widgetsOf(*main).redoButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(main->songs().transposition().bracketedLines().isEmpty());
+    EXPECT_TRUE(songsOf(*main).transposition().bracketedLines().isEmpty());
     EXPECT_TRUE(main->menusEnabled());
 }
 
@@ -177,7 +177,7 @@ TEST_F(SongWindowTest, LeavingTheSongDuringTranspositionEndsTheModeFirst) {
         QString titleAfter;
     } cases[] = {
         {"close", [](MainWindow &m) { EXPECT_TRUE(m.maybeClose()); }, "Amazing"},
-        {"recent open", [&](MainWindow &m) { m.openRecentFile(other); }, "Other"},
+        {"recent open", [&](MainWindow &m) { commandsOf(m).openRecentFile(other); }, "Other"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

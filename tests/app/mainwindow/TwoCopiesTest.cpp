@@ -223,12 +223,12 @@ TEST_F(PreviewTest, APageChangedOnDiskByAnotherCopyIsNotOverwrittenUnasked) {
         EXPECT_EQ(onDisk.contains("shared page A"), !c.oursInFile);
         if (!c.saveAsName.isEmpty()) {
             EXPECT_TRUE(TestEnv::readFile(lyricDir + "/" + c.saveAsName).contains("shared page B"));
-            EXPECT_EQ(b->previewFile().fileName(), lyricDir + "/" + c.saveAsName);
+            EXPECT_EQ(previewFileOf(*b).fileName(), lyricDir + "/" + c.saveAsName);
         }
-        EXPECT_EQ(b->previewFile().isModified(), c.answer == ModalResult::Cancel);
+        EXPECT_EQ(previewFileOf(*b).isModified(), c.answer == ModalResult::Cancel);
 
         QFile::remove(lyricDir + "/Mine.rtf");
-        b->previewFile().setModified(false);
-        a.previewFile().setModified(false);
+        previewFileOf(*b).setModified(false);
+        previewFileOf(a).setModified(false);
     }
 }

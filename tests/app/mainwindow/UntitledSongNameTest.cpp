@@ -23,9 +23,9 @@ TEST_F(SongWindowTest, ASongWithoutATitleTakesItsFileNameInTheCaption) {
         {"body only, Open", "no title.v2.dbt", "[G]words\r\n",
          [this](MainWindow &m, const QString &p) { openSong(m, p); }, "Tavrel - no title.v2"},
         {"empty title line, recent list", "blank-title.dbt", "{t:}\r\n[G]words\r\n",
-         [](MainWindow &m, const QString &p) { m.openRecentFile(p); }, "Tavrel - blank-title"},
+         [](MainWindow &m, const QString &p) { commandsOf(m).openRecentFile(p); }, "Tavrel - blank-title"},
         {"empty file, recent list", "empty-recent.dbt", "",
-         [](MainWindow &m, const QString &p) { m.openRecentFile(p); }, "Tavrel - empty-recent"},
+         [](MainWindow &m, const QString &p) { commandsOf(m).openRecentFile(p); }, "Tavrel - empty-recent"},
         {"import without a title", "plain.cho", "[G]words\r\n",
          [this](MainWindow &m, const QString &p) {
              dialogs.fileAnswers.push_back(p);

@@ -85,7 +85,7 @@ TEST_F(AppTest, EveryWayOutKeepsThePalettesAndEveryWindowsPlace) {
     const Way ways[] = {
         {"File > Exit",
          [&](app::Program &p) {
-             p.mainWindow()->commands().exitApplication = [&] { ++exits; };
+             commandsOf(*p.mainWindow()).exitApplication = [&] { ++exits; };
              widgetsOf(*p.mainWindow()).exitAction->trigger();
              EXPECT_EQ(exits, 1);
          }},
@@ -102,7 +102,7 @@ TEST_F(AppTest, EveryWayOutKeepsThePalettesAndEveryWindowsPlace) {
         ASSERT_NE(program.mainWindow(), nullptr);
         program.showMain();
         const Expected expected = showAndMoveWindows(program);
-        platform::IniFile &file = *program.mainWindow()->settingsStore().iniFile();
+        platform::IniFile &file = *settingsOf(*program.mainWindow()).iniFile();
         const int before = file.commits();
         way.leave(program);
         settle();
@@ -131,7 +131,7 @@ TEST_F(AppTest, ALogoutKeepsWhatFileExitKeepsInOneWriteEveryRound) {
         ASSERT_NE(program.mainWindow(), nullptr);
         program.showMain();
         showAndMoveWindows(program);
-        program.mainWindow()->commands().exitApplication = [] {};
+        commandsOf(*program.mainWindow()).exitApplication = [] {};
         widgetsOf(*program.mainWindow()).exitAction->trigger();
         program.shutdown();
         byExit = settingsBytes();
@@ -146,7 +146,7 @@ TEST_F(AppTest, ALogoutKeepsWhatFileExitKeepsInOneWriteEveryRound) {
         program.joinDesktop(*qApp);
         program.showMain();
         const Expected expected = showAndMoveWindows(program);
-        platform::IniFile &file = *program.mainWindow()->settingsStore().iniFile();
+        platform::IniFile &file = *settingsOf(*program.mainWindow()).iniFile();
         const int before = file.commits();
         auto *session = qApp->findChild<QSessionManager *>();
         ASSERT_NE(session, nullptr);
@@ -190,7 +190,7 @@ TEST(DesktopEndChild, RunsUntilItIsEnded) {
     editor->setFocus();
     QTest::keyClicks(editor, "[G]unsaved line");
     settle();
-    platform::IniFile &file = *program.mainWindow()->settingsStore().iniFile();
+    platform::IniFile &file = *settingsOf(*program.mainWindow()).iniFile();
     const int before = file.commits();
     if (childCase() == "exit") {
         QTimer::singleShot(0, qApp, [&] {

@@ -8,6 +8,7 @@
 #include "app/mainwindow/MainSongHost.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 #include "sheet/RichDoc.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,7 +51,7 @@ protected:
     void SetUp() override {
         ChordLibraryWindowTest::SetUp();
         make();
-        app::Program::joinProcess(*main, chords.get());
+        app::Program::joinProcess(processOf(*main), chords.get());
         joinPalettes();
         main->show();
         names->show();
@@ -71,7 +72,7 @@ protected:
         app::MainSongHost::putLines(widgetsOf(*main).songEditor, song);
         widgetsOf(*main).songEditor->document()->setModified(false);
         main->showSongModified(false);
-        main->previewFile().setModified(false);
+        previewFileOf(*main).setModified(false);
         dialogs.messages.clear();
         widgetsOf(*main).processButton->click();
         Seen seen;

@@ -33,8 +33,8 @@ protected:
                       "0:X,3,2,0,1,0<C>11\r\n3:3,2,0,0,0,3<G>11\r\n2:X,0,2,2,1,0<Am>11\r\n"
                       "2:X,0,2,0,1,0<Am7>11\r\n5:X,3,2,0,1,0<Cadd>02\r\n");
         make();
-        vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
-        auto *song = &main->songEditor();
+        vars = std::make_unique<app::ChordVariationsTool>(settingsOf(*main), dialogs);
+        auto *song = &songEditorOf(*main);
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         vars->show();
@@ -231,18 +231,18 @@ TEST_F(ChordVariationsToolTest, NameAndTabSearchesSelectTheFirstLineByPrefix) {
 TEST_F(ChordVariationsToolTest, TheBlockIsAnOrdinaryEditThatUndoRevertsAndMarksTheSongModified) {
     setSong("Words\n{scv}\ncv:G 1\n{ecv}", 5);
     widgetsOf(*main).songEditor->document()->setModified(false);
-    ASSERT_NE(main->commands().songUndo(), nullptr);
-    main->commands().songUndo()->clear();
+    ASSERT_NE(commandsOf(*main).songUndo(), nullptr);
+    commandsOf(*main).songUndo()->clear();
     check("C");
     vars->ui().addButton->click();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
     EXPECT_TRUE(widgetsOf(*main).songEditor->document()->isModified());
     // Taking the old block out and putting the new one in is one step.
-    ASSERT_TRUE(main->commands().songUndo()->canUndo());
-    main->commands().songUndo()->undo();
+    ASSERT_TRUE(commandsOf(*main).songUndo()->canUndo());
+    commandsOf(*main).songUndo()->undo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:G 1", "{ecv}"}));
-    EXPECT_FALSE(main->commands().songUndo()->canUndo());
-    main->commands().songUndo()->redo();
+    EXPECT_FALSE(commandsOf(*main).songUndo()->canUndo());
+    commandsOf(*main).songUndo()->redo();
     EXPECT_EQ(lines(), QStringList({"Words", "{scv}", "cv:C X 3 2 0 1 0", "{ecv}"}));
 }
 

@@ -35,10 +35,10 @@ protected:
         ChordLibraryWindowTest::SetUp();
         writeDatabase("6str", "Chord.dat", "0:X,3,2,0,1,0<C>11\r\n3:3,2,0,0,0,3<G>11\r\n2:X,0,2,2,1,0<Am>11\r\n");
         make();
-        app::Program::joinProcess(*main, chords.get());
+        app::Program::joinProcess(processOf(*main), chords.get());
         main->show();
         joinPalettes();
-        vars = std::make_unique<app::ChordVariationsTool>(main->settingsStore(), dialogs);
+        vars = std::make_unique<app::ChordVariationsTool>(settingsOf(*main), dialogs);
         vars->setSongEditor(song);
         vars->setLibrary(chords.get());
         vars->show();
@@ -58,7 +58,7 @@ protected:
     void load(const QString &text, int at, int selectTo = -1) {
         setText(text, at, selectTo);
         // As a load does: the song's history starts afresh.
-        Q_EMIT main->songs().songHistoryCleared();
+        Q_EMIT songsOf(*main).songHistoryCleared();
     }
     // "|" marks the caret.
     void loadMarked(const QString &marked) { load(QString(marked).remove('|'), int(marked.indexOf('|'))); }
@@ -127,7 +127,7 @@ protected:
     // The Format button, as the user presses it (it reads UnFormat in the
     // formatted view).
     void pressFormat() { widgetsOf(*main).formatButton->click(); }
-    bool formatted() const { return main->songs().isFormatted(); }
+    bool formatted() const { return songsOf(*main).isFormatted(); }
     QStringList lines() { return app::MainSongHost::linesOf(&editor()); }
     // The editor position of a column of a line.
     int at(int line, int column) { return editor().document()->findBlockByNumber(line).position() + column; }

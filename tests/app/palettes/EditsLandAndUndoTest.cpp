@@ -83,7 +83,7 @@ TEST_F(EditsTest, OneUndoTakesBackEachEditAlsoAfterAProcess) {
             ASSERT_NE(str(edited), str(song));
             if (process) {
                 // The page of the run before counts as saved.
-                main->previewFile().setModified(false);
+                previewFileOf(*main).setModified(false);
                 widgetsOf(*main).processButton->click();
                 pump();
                 ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join('|').toStdString();
@@ -91,7 +91,7 @@ TEST_F(EditsTest, OneUndoTakesBackEachEditAlsoAfterAProcess) {
                 EXPECT_EQ(str(songText()), str(edited));  // Process reads the song, it does not change it
                 widgetsOf(*main).tabs->setCurrentIndex(0);
             }
-            EXPECT_TRUE(main->commands().songUndo()->canUndo());
+            EXPECT_TRUE(commandsOf(*main).songUndo()->canUndo());
             EXPECT_TRUE(widgetsOf(*main).undoButton->isEnabled());
             widgetsOf(*main).undoButton->click();
             EXPECT_EQ(str(songText()), str(song));

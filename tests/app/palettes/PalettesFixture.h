@@ -26,9 +26,9 @@ protected:
     // Joins the palettes and the drop side to the main window and the
     // library as the program joins them.
     void joinPalettes() {
-        names = std::make_unique<app::ChordNamePalette>(main->settingsStore(), dialogs);
-        tags = std::make_unique<app::TagPalette>(main->settingsStore(), dialogs);
-        song = &main->songEditor();
+        names = std::make_unique<app::ChordNamePalette>(settingsOf(*main), dialogs);
+        tags = std::make_unique<app::TagPalette>(settingsOf(*main), dialogs);
+        song = &songEditorOf(*main);
         names->setSongEditor(song);
         tags->setSongEditor(song);
         names->setLibrary(chords.get());

@@ -36,7 +36,7 @@ protected:
                       "0:X,3,2,0,1,0<C>11\r\n2:X,0,2,2,1,0<Am>11\r\n2:X,0,2,0,1,0<Am7>11\r\n"
                       "0:3,2,0,0,0,3<G>11\r\n0:3,2,0,0,0,3<G>02\r\n0:X,X,0,2,3,2<D>11\r\n");
         make();
-        app::Program::joinProcess(*main, chords.get());
+        app::Program::joinProcess(processOf(*main), chords.get());
         joinPalettes();
         widgetsOf(*main).tabs->setCurrentIndex(0);
         dialogs.messages.clear();
@@ -85,7 +85,7 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
         SCOPED_TRACE(std::string(tc.item) + (tc.formatted ? " formatted" : " plain"));
         const QString before = QString::fromLatin1(tc.before);
         const QString after = QString::fromLatin1(tc.after);
-        tc.formatted ? main->songs().showFormattedView() : main->songs().showUnformattedView();
+        tc.formatted ? songsOf(*main).showFormattedView() : songsOf(*main).showUnformattedView();
         setText(QString(before).remove('|'), int(before.indexOf('|')));
         chooseTag(QString::fromLatin1(tc.item));
         tags->ui().insertButton->click();
@@ -93,7 +93,7 @@ TEST_F(PalettesTest, TagTemplatesGoInAtTheCaretAndLeaveTheCaretInsideThem) {
         EXPECT_EQ(caret(), after.indexOf('|'));
     }
     // One line break is one line: the block is three lines, not five.
-    main->songs().showUnformattedView();
+    songsOf(*main).showUnformattedView();
     setText("", 0);
     chooseTag("Bridge Block");
     tags->ui().insertButton->click();
@@ -128,7 +128,7 @@ TEST_F(PalettesTest, ChordNamesGoInBracketedOnlyInTheUnformattedView) {
     EXPECT_EQ(caret(), 7);
 
     // The bare name, on the chord line over the syllable at the caret.
-    main->songs().showFormattedView();
+    songsOf(*main).showFormattedView();
     setText("Em\nla la", 6);
     Q_EMIT names->ui().chordList->itemDoubleClicked(names->ui().chordList->currentItem());
     const QStringList shown = text().split('\n');
@@ -139,7 +139,7 @@ TEST_F(PalettesTest, ChordNamesGoInBracketedOnlyInTheUnformattedView) {
     EXPECT_EQ(caret(), shown[0].size());
 
     // An empty name still puts in its brackets.
-    main->songs().showUnformattedView();
+    songsOf(*main).showUnformattedView();
     names->ui().chordList->setCurrentRow(1);
     setText("x", 1);
     names->ui().insertButton->click();
@@ -183,7 +183,7 @@ TEST_F(PalettesTest, ThePreviewTabTakesNothingButGettingTheSongsChordsStillWorks
 TEST_F(PalettesTest, GettingTheSongsChordsRefusesTheFormattedViewAndKeepsTheListForAnEmptySong) {
     names->move(120, 80);
     setChordList({"D", "E"}, 0);
-    main->songs().showFormattedView();
+    songsOf(*main).showFormattedView();
     setText("[G]x", 0);
     names->ui().gatherButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(PalettesTest, GettingTheSongsChordsRefusesTheFormattedViewAndKeepsTheList
     EXPECT_EQ(dialogs.messages[0].pos, QPoint(names->x() + 20, names->y() + 20));
     EXPECT_EQ(names->chordListItems(), QStringList({"D", "E"}));
 
-    main->songs().showUnformattedView();
+    songsOf(*main).showUnformattedView();
     setText("", 0);
     names->ui().gatherButton->click();
     EXPECT_EQ(names->chordListItems(), QStringList({"D", "E"}));
@@ -375,7 +375,7 @@ TEST_F(PalettesTest, TheStayOnTopSettingReachesBothPalettesAndKeepsThemWorking) 
     names->show();
     for (const char *value : {"1", "0"}) {
         SCOPED_TRACE(value);
-        main->settingsStore().setValue("TagsChords", "OnTop", value);
+        settingsOf(*main).setValue("TagsChords", "OnTop", value);
         main->showPalettes();
         const bool on = QString(value) == "1";
         EXPECT_EQ(tags->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);

@@ -68,10 +68,10 @@ protected:
         pdf = std::make_unique<app::PdfPrintService>(pdfPath, 300);
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        main->printing().setPrintService(pdf.get());
-        preview = std::make_unique<app::PrintPreviewWindow>(main->settingsStore(), dialogs);
-        main->printing().setPreviewWindow(preview.get());
-        main->previewFile().setName("Amazing Grace");
+        printingOf(*main).setPrintService(pdf.get());
+        preview = std::make_unique<app::PrintPreviewWindow>(settingsOf(*main), dialogs);
+        printingOf(*main).setPreviewWindow(preview.get());
+        previewFileOf(*main).setName("Amazing Grace");
     }
 
     // Each text on a page of its own, in the Preview document.
@@ -313,7 +313,7 @@ TEST_F(PrintPreviewWindowTest, PreviewWindowShowsCountsNavigatesZoomsAndKeepsIts
     previewButton("btnClose")->click();
     settle();
     EXPECT_FALSE(preview->isVisible());
-    settings::SettingsStore &ini = main->settingsStore();
+    settings::SettingsStore &ini = settingsOf(*main);
     EXPECT_EQ(QStringList({ini.value("PrintPreview", "Left"), ini.value("PrintPreview", "Top"),
                            ini.value("PrintPreview", "Width"), ini.value("PrintPreview", "Height")}),
               QStringList({"140", "95", "760", "560"}));
@@ -349,8 +349,8 @@ TEST_F(PrintPreviewWindowTest, EscapeLeavesThePreviewAsExitDoesAndPageWidthHasAP
     QTest::keyClick(zoom->lineEdit(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(preview->isVisible());
-    EXPECT_EQ(main->settingsStore().value("PrintPreview", "Left"), "150");
-    EXPECT_EQ(main->settingsStore().value("PrintPreview", "Top"), "96");
+    EXPECT_EQ(settingsOf(*main).value("PrintPreview", "Left"), "150");
+    EXPECT_EQ(settingsOf(*main).value("PrintPreview", "Top"), "96");
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
@@ -403,7 +403,7 @@ TEST_F(PrintPreviewWindowTest, AnUnchangedSheetIsLaidOutOnceForPreviewAndPrint) 
     fillPreview({"Amazing grace how sweet", "Through many dangers toils", "When we've been there"});
     showTab(1);
     settle();  // the page takes its styles as typed text does
-    app::PrintCommands &commands = main->printing().commands();
+    app::PrintCommands &commands = printingOf(*main).commands();
     widgetsOf(*main).printPreviewButton->click();
     settle();
     const sheet::PageRenderer *shown = preview->panel()->renderer();
@@ -487,7 +487,7 @@ TEST_F(PrintPreviewWindowTest, ALongPrintShowsItsProgressAndCancelStopsIt) {
             timer.start();
         }
     } watch;
-    app::PrintCommands &commands = main->printing().commands();
+    app::PrintCommands &commands = printingOf(*main).commands();
 
     // The preview shows its first page at once; going to the last waits for
     // the layout, and Cancel leaves it on the first page, the count to come.
@@ -535,7 +535,7 @@ TEST_F(PrintPreviewWindowTest, ALongPrintShowsItsProgressAndCancelStopsIt) {
 
 TEST_F(PrintPreviewWindowTest, ABadMarginStopsThePreviewAndKeepsTheSidesAlreadyRead) {
     fillPreview({"One"});
-    main->settingsStore().setValue("RVE", "Left", "wide");
+    settingsOf(*main).setValue("RVE", "Left", "wide");
     widgetsOf(*main).printPreviewButton->click();
     EXPECT_EQ(messageTexts(), QStringList({"'wide' is not a valid integer value"}));
     EXPECT_FALSE(preview->isVisible());
@@ -552,15 +552,15 @@ namespace {
 TEST_F(PrintPreviewWindowTest, WordSheetsGoToTheSamePreviewUnderTheirHeader) {
     QTextDocument sheet;
     QTextCursor(&sheet).insertText("Amazing grace how sweet the sound");
-    main->settingsStore().setValue("WordSheets", "Header", "Sunday Songs");
+    settingsOf(*main).setValue("WordSheets", "Header", "Sunday Songs");
 
     // A header size that is no number stops before the preview changes.
-    main->settingsStore().setValue("WSFont", "FontSize", "12pt");
-    EXPECT_THROW(main->printing().previewWordSheet(sheet), Error);
+    settingsOf(*main).setValue("WSFont", "FontSize", "12pt");
+    EXPECT_THROW(printingOf(*main).previewWordSheet(sheet), Error);
     EXPECT_FALSE(preview->isVisible());
 
-    main->settingsStore().setValue("WSFont", "FontSize", "14");
-    main->printing().previewWordSheet(sheet);
+    settingsOf(*main).setValue("WSFont", "FontSize", "14");
+    printingOf(*main).previewWordSheet(sheet);
     ASSERT_TRUE(preview->isVisible());
     EXPECT_TRUE(preview->twoColumns());
     EXPECT_EQ(counter(), "1 of 1");
@@ -593,7 +593,7 @@ TEST_F(AppTest, TheProgramsPreviewWindowIsTheOneItsCommandsShow) {
     app::Program program(dialogs);
     program.createWindows();
     ASSERT_TRUE(program.mainWindow() && program.printPreview());
-    program.mainWindow()->printing().setPrintService(&pdf);
+    printingOf(*program.mainWindow()).setPrintService(&pdf);
     QTextCursor cursor(widgetsOf(*program.mainWindow()).previewEditor->document());
     cursor.insertText("First");
     QTextBlockFormat pageBreak;

@@ -4,6 +4,7 @@
 #include "app/settingsdialog/SettingsDialog.h"
 #include "platform/Dialogs.h"
 #include "support/WhileModal.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -18,7 +19,7 @@ TEST_F(AppTest, TheFolderBrowserIsCentredOnTheScreen) {
     writeSettings(kPlainSettings + "[Settings]\r\nLeft=10\r\nTop=10\r\n");
     auto main = makeMain();
     platform::QtDialogs real;
-    app::SettingsDialog settings(main->settingsStore(), real);
+    app::SettingsDialog settings(settingsOf(*main), real);
     settings.show();
     settle();
     const bool seen = whileModal([&] { settings.ui().browseEditorOpen->click(); }, [&](QWidget *browser) {

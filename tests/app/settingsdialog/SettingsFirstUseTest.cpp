@@ -205,7 +205,7 @@ TEST_F(AppTest, StartUpLeavesTheSettingsPagesForTheirFirstShowFromTheMainWindow)
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
     EXPECT_FALSE(program.settingsDialog()->pagesBuilt());
     // Process already has the stored order and choices.
-    sheet::PageOrder &live = program.mainWindow()->process().pageOrder();
+    sheet::PageOrder &live = processOf(*program.mainWindow()).pageOrder();
     EXPECT_EQ(live.order.mid(0, 2), (QStringList{"Key", "Title"}));
     EXPECT_TRUE(live.sorted);
     EXPECT_TRUE(live.saveOnProcess);

@@ -46,7 +46,7 @@ protected:
     }
     // The dialog edits Process's order and applies to the main window.
     void join() {
-        dlg = std::make_unique<app::SettingsDialog>(main->settingsStore(), dialogs, main->process().pageOrder());
+        dlg = std::make_unique<app::SettingsDialog>(settingsOf(*main), dialogs, processOf(*main).pageOrder());
         app::Program::joinSettings(*dlg, main.get(), nullptr, nullptr);
     }
     void TearDown() override {
@@ -61,7 +61,7 @@ protected:
         return out;
     }
     QString stored(const QString &s, const QString &k) const {
-        return main->settingsStore().iniFile()->readString(s, k, "<missing>");
+        return settingsOf(*main).iniFile()->readString(s, k, "<missing>");
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(SettingsWithMainTest, ApplySetsTheSongEditorFontWithoutMarkingTheSong) {
 
 TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
     open();
-    app::TagPalette tags(main->settingsStore(), dialogs);
+    app::TagPalette tags(settingsOf(*main), dialogs);
     app::Program::joinSettings(*dlg, nullptr, &tags, nullptr);
     dlg->ensurePages();  // controls used before any show
     dlg->ui().stayOnTop->setChecked(true);
@@ -111,16 +111,16 @@ TEST_F(SettingsWithMainTest, StayOnTopFollowsTheBoxOnApply) {
 
 TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMissing) {
     open();
-    const int before = main->settingsStore().iniFile()->commits();
+    const int before = settingsOf(*main).iniFile()->commits();
     dlg->completeTabSection();
-    EXPECT_EQ(main->settingsStore().iniFile()->commits() - before, 1);
-    const QStringList keys = main->settingsStore().iniFile()->readSection("Tab");
+    EXPECT_EQ(settingsOf(*main).iniFile()->commits() - before, 1);
+    const QStringList keys = settingsOf(*main).iniFile()->readSection("Tab");
     EXPECT_EQ(keys, (QStringList{"FontName", "FontSize", "FontBold", "FontItalics", "FontUnderline", "Position",
                                  "Tab", "Back"}));
     EXPECT_EQ(stored("Tab", "FontName"), "Bitstream Vera Sans Mono");
     EXPECT_EQ(stored("Tab", "FontSize"), "12");
     // A section that has its font name is the user's: it is left alone.
-    main->settingsStore().setValue("Tab", "FontSize", "20");
+    settingsOf(*main).setValue("Tab", "FontSize", "20");
     const QByteArray bytes = settingsBytes();
     dlg->completeTabSection();
     EXPECT_EQ(settingsBytes(), bytes);
@@ -128,15 +128,15 @@ TEST_F(SettingsWithMainTest, TabDefaultsAreWrittenWholeInOneWriteAndOnlyWhenMiss
 
 TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     open();
-    app::TagPalette tags(main->settingsStore(), dialogs);
+    app::TagPalette tags(settingsOf(*main), dialogs);
     app::Program::joinSettings(*dlg, nullptr, &tags, nullptr);
     dlg->show();
     widgetsOf(*main).songEditor->setFont(QFont("DejaVu Sans", 11));
-    const int before = main->settingsStore().iniFile()->commits();
+    const int before = settingsOf(*main).iniFile()->commits();
     dlg->ui().stayOnTop->setChecked(true);
     dlg->ui().editorSize->setCurrentText("16");
     dlg->ui().okButton->click();
-    EXPECT_EQ(main->settingsStore().iniFile()->commits() - before, 1);
+    EXPECT_EQ(settingsOf(*main).iniFile()->commits() - before, 1);
     EXPECT_EQ(stored("TagsChords", "OnTop"), "1");
     EXPECT_EQ(stored("Editor", "FontSize"), "16");
     EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -147,8 +147,8 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
     const QString unwritable = QString(250, u's') + ".ini";
     const QByteArray bytes = settingsBytes();
     TestEnv::writeFile(dataFolder() + unwritable, bytes);
-    main->settingsStore().setSettingsFileName(unwritable);
-    main->settingsStore().openSettingsFile();
+    settingsOf(*main).setSettingsFileName(unwritable);
+    settingsOf(*main).openSettingsFile();
     dlg->show();
     dlg->ui().stayOnTop->setChecked(false);
     dlg->ui().editorSize->setCurrentText("9");
@@ -161,7 +161,7 @@ TEST_F(SettingsWithMainTest, OkWritesTheFileOnceAndAFailedWriteChangesNothing) {
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_TRUE(dialogs.messages[0].text.contains("Unable to write")) << dialogs.messages[0].text.toStdString();
         EXPECT_EQ(TestEnv::readFile(dataFolder() + unwritable), bytes);
-        EXPECT_EQ(main->settingsStore().iniFile()->commits(), 0);
+        EXPECT_EQ(settingsOf(*main).iniFile()->commits(), 0);
         EXPECT_EQ(stored("Editor", "FontSize"), "16");
         EXPECT_TRUE(tags.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(widgetsOf(*main).songEditor->font().pointSize(), 16);
@@ -195,21 +195,21 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
     EXPECT_TRUE(settled.startsWith(order)) << settled.left(200).toStdString();
 
     const ino_t inode = inodeOf(settingsPath());
-    const int commits = main->settingsStore().iniFile()->commits();
+    const int commits = settingsOf(*main).iniFile()->commits();
     dlg->show();
     dlg->ui().applyButton->click();
     dlg->ui().okButton->click();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(settingsBytes(), settled);
     EXPECT_EQ(inodeOf(settingsPath()), inode);
-    EXPECT_EQ(main->settingsStore().iniFile()->commits(), commits);
+    EXPECT_EQ(settingsOf(*main).iniFile()->commits(), commits);
 
     // The same settings in a file that cannot be written: OK closes the dialog
     // without a word, and a real change still reports the failure.
     const QString unwritable = QString(250, u's') + ".ini";
     TestEnv::writeFile(dataFolder() + unwritable, settled);
-    main->settingsStore().setSettingsFileName(unwritable);
-    main->settingsStore().openSettingsFile();
+    settingsOf(*main).setSettingsFileName(unwritable);
+    settingsOf(*main).openSettingsFile();
     dlg->show();
     dlg->ui().okButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
@@ -225,7 +225,7 @@ TEST_F(SettingsWithMainTest, OkAndApplyWithNothingChangedLeaveTheFileAlone) {
 
 TEST_F(SettingsWithMainTest, OrderGesturesReachProcessAtOnceAndOnlyOkStoresThem) {
     open("[Order]\r\n1=Title\r\n2=Author\r\n3=Key\r\n4=Blank Line\r\n");
-    sheet::PageOrder &live = main->process().pageOrder();
+    sheet::PageOrder &live = processOf(*main).pageOrder();
     dlg->show();
     EXPECT_EQ(dlg->ui().orderList->currentRow(), 0);
 
@@ -266,7 +266,7 @@ TEST_F(SettingsWithMainTest, OrderGesturesReachProcessAtOnceAndOnlyOkStoresThem)
     dlg->ui().okButton->click();
     EXPECT_EQ(stored("Order", "4"), "Blank Line");
     EXPECT_EQ(stored("Chords", "Sorted"), "1");
-    EXPECT_EQ(main->settingsStore().iniFile()->readSection("Order").size(), live.order.size());
+    EXPECT_EQ(settingsOf(*main).iniFile()->readSection("Order").size(), live.order.size());
 }
 
 TEST_F(SettingsWithMainTest, DraggingAnEntryCarriesItAlongTheList) {
@@ -289,7 +289,7 @@ TEST_F(SettingsWithMainTest, DraggingAnEntryCarriesItAlongTheList) {
     QMouseEvent release(QEvent::MouseButtonRelease, centre(2), vp->mapToGlobal(centre(2)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &release);
-    EXPECT_EQ(main->process().pageOrder().order.mid(0, 3), (QStringList{"Author", "Key", "Title"}));
+    EXPECT_EQ(processOf(*main).pageOrder().order.mid(0, 3), (QStringList{"Author", "Key", "Title"}));
     EXPECT_EQ(lb->currentRow(), 2);
 }
 
@@ -635,12 +635,12 @@ TEST_F(AppTest, TheProgramJoinsTheDialogsLiveBoxesToTheirReaders) {
     EXPECT_TRUE(c.blankLines);
     EXPECT_TRUE(c.songCcli);
     EXPECT_FALSE(c.verse);
-    EXPECT_EQ(program.mainWindow()->settingsStore().value("AllowWS", "Chorus"), "1");
+    EXPECT_EQ(settingsOf(*program.mainWindow()).value("AllowWS", "Chorus"), "1");
 
     // The order list is the one Process builds from.
     program.settingsDialog()->ui().orderList->setCurrentRow(1);
     program.settingsDialog()->moveUp();
-    EXPECT_EQ(program.mainWindow()->process().pageOrder().order.first(), "Author");
+    EXPECT_EQ(processOf(*program.mainWindow()).pageOrder().order.first(), "Author");
     program.shutdown();
 }
 

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/mainwindow/SongActions.h"
 #include "app/settingsdialog/SettingsDialog.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -20,14 +21,14 @@ protected:
 
     void join() {
         make();
-        dlg = std::make_unique<app::SettingsDialog>(main->settingsStore(), dialogs);
-        app::Program::joinSpelling(*main, chords.get(), dlg.get());
+        dlg = std::make_unique<app::SettingsDialog>(settingsOf(*main), dialogs);
+        app::Program::joinSpelling(*main, songsOf(*main), chords.get(), dlg.get());
     }
     void TearDown() override {
         dlg.reset();
         ChordLibraryWindowTest::TearDown();
     }
-    Spelling spelling() const { return main->songs().chordTransposer().spelling(); }
+    Spelling spelling() const { return songsOf(*main).chordTransposer().spelling(); }
 };
 
 TEST_F(SettingsScalesTest, ChoosingASpellingInTheChordLibrarySetsTheSongEngine) {
@@ -52,7 +53,7 @@ TEST_F(SettingsScalesTest, StoredPositionReadsByTheRadioGroupRule) {
                           {"2", 2, Spelling::Sharp}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        main->settingsStore().setValue("Transpose", "Position", c.stored);
+        settingsOf(*main).setValue("Transpose", "Position", c.stored);
         dlg->applyTransposeSpelling();
         EXPECT_EQ(chords->ui().spellingGroup->checkedId(), c.index);
         EXPECT_EQ(spelling(), c.spelling);

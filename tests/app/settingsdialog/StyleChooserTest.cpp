@@ -3,6 +3,7 @@
 #include "app/settingsdialog/StylePreview.h"
 #include "app/settingsdialog/StyleChooser.h"
 #include "settings/SettingsStore.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -41,7 +42,7 @@ protected:
         writeStyle("Daylight.qss", shippedStyle("Daylight.qss"));
         writeStyle("Nightfall.qss", shippedStyle("Nightfall.qss"));
         main = makeMain();
-        sel = std::make_unique<app::StyleChooser>(main->settingsStore(), dialogs);
+        sel = std::make_unique<app::StyleChooser>(settingsOf(*main), dialogs);
         sel->setStyles(&main->styles());
         app::MainWindow::Windows windows;
         windows.styles = sel.get();
@@ -179,16 +180,16 @@ TEST_F(StyleChooserTest, ApplySetsTheLookStoresTheNameAndCloses) {
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(main->styles().activeStyle(), "Ruby Red");
     EXPECT_TRUE(qApp->styleSheet().contains("#c00000"));
-    EXPECT_EQ(main->settingsStore().value("Style", "Name"), "Ruby Red");
+    EXPECT_EQ(settingsOf(*main).value("Style", "Name"), "Ruby Red");
     EXPECT_FALSE(sel->isVisible());
-    EXPECT_EQ(main->settingsStore().value("StylesSelect", "Left"), "300");
+    EXPECT_EQ(settingsOf(*main).value("StylesSelect", "Left"), "300");
 
     sel->show();
     choose("Windows");
     sel->ui().applyButton->click();
     EXPECT_EQ(main->styles().activeStyle(), "Windows");
     EXPECT_EQ(qApp->styleSheet(), QString());
-    EXPECT_EQ(main->settingsStore().value("Style", "Name"), "Windows");
+    EXPECT_EQ(settingsOf(*main).value("Style", "Name"), "Windows");
 }
 
 TEST_F(StyleChooserTest, ApplyWithNoStyleChosenIsRefusedAndWritesNothing) {
@@ -197,7 +198,7 @@ TEST_F(StyleChooserTest, ApplyWithNoStyleChosenIsRefusedAndWritesNothing) {
     sel->ui().applyButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Style '' not found");
-    EXPECT_EQ(main->settingsStore().value("Style", "Name"), "Windows");
+    EXPECT_EQ(settingsOf(*main).value("Style", "Name"), "Windows");
     EXPECT_TRUE(sel->isVisible());
 }
 

@@ -296,23 +296,23 @@ TEST_F(StyleContrastTest, EveryShippedStyleKeepsTextReadable) {
         ContrastWalk walk;
         walk.walk(&m);
 
-        app::SettingsDialog settingsWindow(m.settingsStore(), dialogs);
+        app::SettingsDialog settingsWindow(settingsOf(m), dialogs);
         settingsWindow.show();
         settle();
         walk.walk(&settingsWindow);
         settingsWindow.hide();
 
         app::PdfPrintService pdf(TestEnv::home() + "/unused.pdf", 100);
-        app::PrintPreviewWindow preview(m.settingsStore(), dialogs);
-        m.printing().setPrintService(&pdf);
-        m.printing().setPreviewWindow(&preview);
+        app::PrintPreviewWindow preview(settingsOf(m), dialogs);
+        printingOf(m).setPrintService(&pdf);
+        printingOf(m).setPreviewWindow(&preview);
         widgetsOf(m).printPreviewButton->click();
         settle();
         ASSERT_TRUE(preview.isVisible());
         walk.walk(&preview);
         preview.close();
-        m.printing().setPreviewWindow(nullptr);
-        m.printing().setPrintService(nullptr);
+        printingOf(m).setPreviewWindow(nullptr);
+        printingOf(m).setPrintService(nullptr);
 
         EXPECT_TRUE(walk.problems.isEmpty()) << walk.problems.join("\n").toStdString();
         // The walk reached what users found unreadable.

@@ -15,6 +15,7 @@
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -191,7 +192,7 @@ protected:
         QDir().mkpath(dir);
         writeSettings(TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
         main = makeMain();
-        main->settingsStore().setValue("ChordLyrics", "FontName", GetParam());
+        settingsOf(*main).setValue("ChordLyrics", "FontName", GetParam());
     }
     void TearDown() override {
         main.reset();
@@ -200,8 +201,8 @@ protected:
 
     // The saved sheets joined by the set-list creator into the Preview page.
     sheet::RichDoc &setList(const QStringList &paths) {
-        app::SetListWindow lyrics(main->settingsStore(), dialogs);
-        lyrics.setPreviewPage(&main->previewPage());
+        app::SetListWindow lyrics(settingsOf(*main), dialogs);
+        lyrics.setPreviewPage(&previewPageOf(*main));
         lyrics.show();
         dialogs.filesAnswers.push_back(paths);
         lyrics.addButton()->click();
@@ -256,7 +257,7 @@ TEST_P(PrintedSongsProperty, EveryWordWholeInsideThePrintAreaInOrderAndEveryChor
         allLines << lines;
         const test::SongText song = test::SongText::of(lines);
         sheet::RichDoc fresh;
-        test::buildSheet(fresh, main->settingsStore(), lines);
+        test::buildSheet(fresh, settingsOf(*main), lines);
         // Named in list order: the set list joins the sheets by name.
         const QString name = QStringLiteral("Song%1").arg(s, 2, 10, QLatin1Char('0'));
         paths << dir + "/" + name + ".rtf";

@@ -16,6 +16,7 @@
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/RtfWriter.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -181,8 +182,8 @@ protected:
     }
 
     sheet::RichDoc &setList(const QStringList &paths) {
-        app::SetListWindow lyrics(main->settingsStore(), dialogs);
-        lyrics.setPreviewPage(&main->previewPage());
+        app::SetListWindow lyrics(settingsOf(*main), dialogs);
+        lyrics.setPreviewPage(&previewPageOf(*main));
         lyrics.show();
         dialogs.filesAnswers.push_back(paths);
         lyrics.addButton()->click();
@@ -229,7 +230,7 @@ TEST_F(PrintedTabBlocks, EveryLineWholeAndEveryBlockCutAtTheSameColumns) {
     std::vector<QStringList> allBlocks;
     for (size_t s = 0; s < songs.size(); ++s) {
         sheet::RichDoc fresh;
-        test::buildSheet(fresh, main->settingsStore(), songs[s]);
+        test::buildSheet(fresh, settingsOf(*main), songs[s]);
         const QString name = QStringLiteral("Tabs%1").arg(int(s) + 1, 2, 10, QLatin1Char('0'));
         paths << dir + "/" + name + ".rtf";
         sheet::RtfWriter::save(fresh, paths.back(), a4);

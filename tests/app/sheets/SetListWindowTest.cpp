@@ -43,9 +43,9 @@ protected:
         writeSettings(test::kPlainSettings);
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        lyrics = std::make_unique<app::SetListWindow>(main->settingsStore(), dialogs);
-        lyrics->setPreviewPage(&main->previewPage());
-        app::Program::joinSetList(*main, *lyrics);
+        lyrics = std::make_unique<app::SetListWindow>(settingsOf(*main), dialogs);
+        lyrics->setPreviewPage(&previewPageOf(*main));
+        app::Program::joinSetList(previewFileOf(*main), *lyrics);
         lyrics->show();
     }
     void TearDown() override {
@@ -88,8 +88,8 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     const QString b = sheet("B", {"Bravo one", "Bravo two"});
     const QString c = sheet("C", {"Charlie one", "Charlie two"});
     main->previewDoc().AddNL("Old content", 0, 0);
-    main->previewFile().setFileName("old.rtf");
-    main->previewFile().setModified(false);  // a saved page: replaced without a question
+    previewFileOf(*main).setFileName("old.rtf");
+    previewFileOf(*main).setModified(false);  // a saved page: replaced without a question
     int changes = 0;
     QObject::connect(lyrics.get(), &app::SetListWindow::previewPageStarted, [&] { ++changes; });
 
@@ -112,7 +112,7 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     EXPECT_TRUE(lyrics->songs().paths().isEmpty());
     EXPECT_FALSE(lyrics->createButton()->isEnabled());
     EXPECT_EQ(widgetsOf(*main).previewPanels[2]->text(), "Set List");
-    EXPECT_TRUE(main->previewFile().fileName().isEmpty());
+    EXPECT_TRUE(previewFileOf(*main).fileName().isEmpty());
     EXPECT_EQ(widgetsOf(*main).previewPanels[0]->text(), "Lines in file: " + QString::number(main->previewDoc().lineCount()));
     EXPECT_GE(main->previewDoc().lineCount(), 6);
 }
@@ -167,7 +167,7 @@ TEST_F(SetListWindowTest, SearchSelectsTheFirstNameBeginningWithTheText) {
 }
 
 TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
-    const QString docsLyrics = main->settingsStore().documentsFolder() + "Lyrics";
+    const QString docsLyrics = settingsOf(*main).documentsFolder() + "Lyrics";
     EXPECT_EQ(lyrics->startFolder(), docsLyrics);
     add({});  // the first Add of the run cancelled
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsLyrics);
@@ -204,19 +204,19 @@ TEST_F(SetListWindowTest, ListEditingAndTheRememberedFolder) {
     EXPECT_FALSE(lyrics->createButton()->isEnabled());
 
     // Closing with no names and no set list leaves the Preview's name alone.
-    main->previewFile().setName("Kept");
+    previewFileOf(*main).setName("Kept");
     lyrics->close();
-    EXPECT_EQ(main->settingsStore().value("Lyrics", "OpenDir"), sheetDir);
+    EXPECT_EQ(settingsOf(*main).value("Lyrics", "OpenDir"), sheetDir);
     EXPECT_EQ(widgetsOf(*main).previewPanels[2]->text(), "Kept");
 
     // Closing with names listed but no set list made leaves the Preview's
     // name and status bar as they were: Save still goes to the same file.
     lyrics->show();
     add({a});
-    main->previewFile().setFileName("/songs/sunday.rtf");
+    previewFileOf(*main).setFileName("/songs/sunday.rtf");
     widgetsOf(*main).previewPanels[0]->setText("Lines in file: 42");
     lyrics->close();
-    EXPECT_EQ(main->previewFile().fileName(), "/songs/sunday.rtf");
+    EXPECT_EQ(previewFileOf(*main).fileName(), "/songs/sunday.rtf");
     EXPECT_EQ(widgetsOf(*main).previewPanels[2]->text(), "Kept");
     EXPECT_EQ(widgetsOf(*main).previewPanels[0]->text(), "Lines in file: 42");
     EXPECT_EQ(dialogs.fileRequests.back().directory, sheetDir);
@@ -227,8 +227,8 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     QTextCursor c(main->previewDoc().document());
     c.insertText("My unsaved page");
     ASSERT_TRUE(main->previewDoc().document()->isUndoAvailable());
-    main->previewFile().setFileName("/songs/page.rtf");
-    main->previewFile().setName("page.rtf");
+    previewFileOf(*main).setFileName("/songs/page.rtf");
+    previewFileOf(*main).setName("page.rtf");
 
     EXPECT_FALSE(lyrics->createButton()->isEnabled());
     add({});  // a cancelled Add of an empty list
@@ -242,7 +242,7 @@ TEST_F(SetListWindowTest, CreateIsOfferedOnlyForAListAndAnEmptyListLeavesThePrev
     EXPECT_TRUE(main->previewDoc().document()->isUndoAvailable());
     EXPECT_TRUE(lyrics->isVisible());
     lyrics->close();
-    EXPECT_EQ(main->previewFile().fileName(), "/songs/page.rtf");
+    EXPECT_EQ(previewFileOf(*main).fileName(), "/songs/page.rtf");
     EXPECT_EQ(widgetsOf(*main).previewPanels[2]->text(), "page.rtf");
 
     // The button follows the list: on with a sheet, still on after a
@@ -298,9 +298,9 @@ TEST_F(SetListWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
 TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
     // A saved page, opened from its file.
     main->previewDoc().AddNL("My page", 0, 0);
-    main->previewFile().setFileName("/songs/page.rtf");
-    main->previewFile().setName("page");
-    main->previewFile().setModified(false);
+    previewFileOf(*main).setFileName("/songs/page.rtf");
+    previewFileOf(*main).setName("page");
+    previewFileOf(*main).setModified(false);
     add({sheet("A", {"Alpha one", "Alpha two"}), sheet("B", {"Bravo"})});
     // Something other than a file error breaks off the building.
     const QMetaObject::Connection failing = QObject::connect(
@@ -318,7 +318,7 @@ TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) 
     // The Preview no longer holds that page: a later Save must not write
     // what is left over the page's file.
     lyrics->close();
-    EXPECT_TRUE(main->previewFile().fileName().isEmpty());
+    EXPECT_TRUE(previewFileOf(*main).fileName().isEmpty());
     EXPECT_NE(widgetsOf(*main).previewPanels[2]->text(), "page");
 }
 
@@ -338,11 +338,11 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
     const QString a = sheet("A", {"Alpha"});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        main->previewFile().setFileName(QString());
+        previewFileOf(*main).setFileName(QString());
         main->previewDoc().Clear();
         QTextCursor(main->previewDoc().document()).insertText("My unsaved page");
-        ASSERT_TRUE(main->previewFile().isModified());
-        main->previewFile().setName("page");
+        ASSERT_TRUE(previewFileOf(*main).isModified());
+        previewFileOf(*main).setName("page");
         lyrics->show();
         add({a});
         dialogs.messages.clear();
@@ -364,7 +364,7 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
             EXPECT_FALSE(lyrics->isVisible());
         } else {
             EXPECT_EQ(main->previewDoc().document()->toPlainText(), "My unsaved page");
-            EXPECT_TRUE(main->previewFile().isModified());
+            EXPECT_TRUE(previewFileOf(*main).isModified());
             EXPECT_TRUE(main->previewDoc().document()->isUndoAvailable());
             EXPECT_EQ(shown(), QStringList{"A"});
             EXPECT_TRUE(lyrics->isVisible());
@@ -407,9 +407,9 @@ TEST_F(SetListWindowTest, TheAddDialogHasATitleAndAnUnsavedSetListIsNotCalledAFi
 
     lyrics->createButton()->click();
     ASSERT_EQ(widgetsOf(*main).previewPanels[2]->text(), "Set List");
-    ASSERT_TRUE(main->previewFile().fileName().isEmpty());
+    ASSERT_TRUE(previewFileOf(*main).fileName().isEmpty());
     QTextCursor(main->previewDoc().document()).insertText("edited ");
-    ASSERT_TRUE(main->previewFile().isModified());
+    ASSERT_TRUE(previewFileOf(*main).isModified());
     dialogs.messages.clear();
     dialogs.answers.push_back(platform::ModalResult::Cancel);
     widgetsOf(*main).tabs->setCurrentIndex(1);
@@ -424,7 +424,7 @@ TEST_F(SetListWindowTest, ASetListPrintsEverySheetAsItsFreshPrint) {
     // The shipped settings: a sheet as a user first sees it.
     writeSettings(TestEnv::readFile(TestEnv::shippedData("Settings.ini")));
     sheet::RichDoc fresh;
-    test::buildSheet(fresh, main->settingsStore(), test::wideSong(13));
+    test::buildSheet(fresh, settingsOf(*main), test::wideSong(13));
     const test::PdfDoc one = test::printed(*fresh.document(), sheetDir + "/fresh.pdf");
     ASSERT_GE(one.pages(), 4);
     sheet::RtfPage page;

@@ -8,6 +8,7 @@
 #include "app/mainwindow/PrintActions.h"
 #include "app/sheets/SetListWindow.h"
 #include "app/sheets/WordSheetsWindow.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -30,10 +31,10 @@ protected:
         AppTest::SetUp();
         writeSettings(ini);
         main = makeMain();
-        words = std::make_unique<app::WordSheetsWindow>(main->settingsStore(), dialogs);
-        words->setPrintPreview(&main->printing());
-        lyrics = std::make_unique<app::SetListWindow>(main->settingsStore(), dialogs);
-        lyrics->setPreviewPage(&main->previewPage());
+        words = std::make_unique<app::WordSheetsWindow>(settingsOf(*main), dialogs);
+        words->setPrintPreview(&printingOf(*main));
+        lyrics = std::make_unique<app::SetListWindow>(settingsOf(*main), dialogs);
+        lyrics->setPreviewPage(&previewPageOf(*main));
     }
     void TearDown() override {
         lyrics.reset();
@@ -60,7 +61,7 @@ protected:
 };
 
 TEST_F(SongFolderSettingTest, OnlyAFolderTheUserChoseIsStored) {
-    const QString docs = main->settingsStore().documentsFolder();
+    const QString docs = settingsOf(*main).documentsFolder();
     for (const Window &w : windows()) {
         SCOPED_TRACE(w.section);
         // Shown and left with Escape.
@@ -88,7 +89,7 @@ TEST_F(SongFolderSettingTest, OnlyAFolderTheUserChoseIsStored) {
         w.add->click();
         w.window->close();
         const QString folder = QFileInfo(w.file).absolutePath();
-        EXPECT_EQ(main->settingsStore().value(w.section, "OpenDir"), folder);
+        EXPECT_EQ(settingsOf(*main).value(w.section, "OpenDir"), folder);
         QByteArray expected = ini;
         const qsizetype at = expected.indexOf("OpenDir=Default", expected.indexOf(QByteArray("[") + w.section + "]"));
         // The file is in the 8-bit code page.

@@ -4,6 +4,7 @@
 #include "app/mainwindow/PrintActions.h"
 #include "app/sheets/SetListWindow.h"
 #include "app/sheets/WordSheetsWindow.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -29,7 +30,7 @@ using SongListWindowTest = test::AppTest;
 TEST_F(SongListWindowTest, TabWalksEachWindowInTheOrderItsControlsStand) {
     writeSettings(test::kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = main->settingsStore();
+    app::SettingsBinding &ini = settingsOf(*main);
     struct Case {
         const char *what;
         std::function<app::SongListWindow *()> make;
@@ -55,7 +56,7 @@ TEST_F(SongListWindowTest, TabWalksEachWindowInTheOrderItsControlsStand) {
 TEST_F(SongListWindowTest, ClearListAsksOnlyWhenTheListHoldsSongs) {
     writeSettings(test::kPlainSettings);
     auto main = makeMain();
-    app::SettingsBinding &ini = main->settingsStore();
+    app::SettingsBinding &ini = settingsOf(*main);
     const QString dir = test::TestEnv::home() + "/picked";
     const struct {
         const char *what;
@@ -65,14 +66,14 @@ TEST_F(SongListWindowTest, ClearListAsksOnlyWhenTheListHoldsSongs) {
         {"set list",
          [&] {
              auto *w = new app::SetListWindow(ini, dialogs);
-             w->setPreviewPage(&main->previewPage());
+             w->setPreviewPage(&previewPageOf(*main));
              return w;
          },
          dir + "/Sheet.rtf"},
         {"word sheets",
          [&] {
              auto *w = new app::WordSheetsWindow(ini, dialogs);
-             w->setPrintPreview(&main->printing());
+             w->setPrintPreview(&printingOf(*main));
              return w;
          },
          dir + "/Song.dbt"},

@@ -11,6 +11,7 @@
 #include "sheet/RichDoc.h"
 #include "sheet/RtfReader.h"
 #include "sheet/WordsFormat.h"
+#include "support/MainWindowWidgets.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -48,8 +49,8 @@ protected:
                       "[WordSheets]\r\nHeader=Sunday Songs\r\n");
         main = makeMain();
         ASSERT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
-        words = std::make_unique<app::WordSheetsWindow>(main->settingsStore(), dialogs);
-        words->setPrintPreview(&main->printing());
+        words = std::make_unique<app::WordSheetsWindow>(settingsOf(*main), dialogs);
+        words->setPrintPreview(&printingOf(*main));
         words->show();
     }
     void TearDown() override {
@@ -145,12 +146,12 @@ TEST_F(WordSheetsWindowTest, SongsAreAlwaysSeparatedByAnEmptyLine) {
     if (!test::havepoppler())
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
     for (const char *side : {"Top", "Bottom", "Left", "Right"})
-        main->settingsStore().setValue("RVEPrint", side, "10");
+        settingsOf(*main).setValue("RVEPrint", side, "10");
     const QString pdfPath = TestEnv::home() + "/job.pdf";
     app::PdfPrintService pdf(pdfPath, 300);
-    main->printing().setPrintService(&pdf);
-    app::PrintPreviewWindow preview(main->settingsStore(), dialogs);
-    main->printing().setPreviewWindow(&preview);
+    printingOf(*main).setPrintService(&pdf);
+    app::PrintPreviewWindow preview(settingsOf(*main), dialogs);
+    printingOf(*main).setPreviewWindow(&preview);
     words->printButton()->click();
     auto *print = preview.findChild<QToolButton *>("btnPrint");
     ASSERT_NE(print, nullptr);
@@ -182,8 +183,8 @@ TEST_F(WordSheetsWindowTest, SongsAreAlwaysSeparatedByAnEmptyLine) {
             step = std::min(step, ys[i] - ys[i - 1]);
     for (int song = 0; song < 2; ++song)
         EXPECT_GE(titles[size_t(song) + 1] - lost[size_t(song)], 1.9 * step) << "song " << song + 1;
-    main->printing().setPrintService(nullptr);
-    main->printing().setPreviewWindow(nullptr);
+    printingOf(*main).setPrintService(nullptr);
+    printingOf(*main).setPreviewWindow(nullptr);
 }
 
 // A chord-only line holds no words, however its chords are written.
@@ -222,13 +223,13 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
         rest += (i ? QStringList{""} : QStringList{}) + kAmazingCell;
 
     for (const char *side : {"Top", "Bottom", "Left", "Right"})
-        main->settingsStore().setValue("RVEPrint", side, "10");
+        settingsOf(*main).setValue("RVEPrint", side, "10");
     for (const auto &[key, value] : {std::pair{"Left", "120"}, {"Top", "80"}, {"Width", "900"}, {"Height", "640"}})
-        main->settingsStore().setValue("PrintPreview", key, value);
+        settingsOf(*main).setValue("PrintPreview", key, value);
     app::PdfPrintService pdf(TestEnv::home() + "/job.pdf", 300);
-    main->printing().setPrintService(&pdf);
-    app::PrintPreviewWindow preview(main->settingsStore(), dialogs);
-    main->printing().setPreviewWindow(&preview);
+    printingOf(*main).setPrintService(&pdf);
+    app::PrintPreviewWindow preview(settingsOf(*main), dialogs);
+    printingOf(*main).setPreviewWindow(&preview);
     const struct {
         const char *what;
         QPushButton *button;
@@ -280,8 +281,8 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text.count(".dbt: "), 32);
     EXPECT_EQ(dialogs.fileRequests.size(), requests);
-    main->printing().setPrintService(nullptr);
-    main->printing().setPreviewWindow(nullptr);
+    printingOf(*main).setPrintService(nullptr);
+    printingOf(*main).setPreviewWindow(nullptr);
 }
 
 // A song without a CCLI number, copyright or author gives no empty
@@ -289,7 +290,7 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
 // checked; a song with them keeps them.
 TEST_F(WordSheetsWindowTest, EmptyHeaderFieldsLeaveNoLinesOnTheSheet) {
     for (const char *box : {"CCLI Song#", "Copyright", "Author", "Blank Lines"})
-        main->settingsStore().setValue("AllowWS", box, "1");
+        settingsOf(*main).setValue("AllowWS", box, "1");
     add({song("words-empty-header.dbt", "Empty.dbt"), song("words-verse-chorus-tab.dbt", "Full.dbt")});
     const QString txt = songDir + "/out.txt";
     dialogs.fileAnswers.push_back(txt);
@@ -306,7 +307,7 @@ TEST_F(WordSheetsWindowTest, EmptyHeaderFieldsLeaveNoLinesOnTheSheet) {
 
 TEST_F(WordSheetsWindowTest, ABadFontSizeEndsTheCommandAndLeavesTheWindowAtRest) {
     add({song("words-verse-chorus-tab.dbt", "A.dbt"), song("words-verse-chorus-tab.dbt", "B.dbt")});
-    main->settingsStore().setValue("WSFont", "FontSize", "ten");
+    settingsOf(*main).setValue("WSFont", "FontSize", "ten");
     dialogs.fileAnswers.push_back(songDir + "/never.txt");
     words->saveTextButton()->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -383,7 +384,7 @@ TEST_F(WordSheetsWindowTest, ListEditingKeepsOnePathPerNameAndAsksFirst) {
 }
 
 TEST_F(WordSheetsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroughMovesAndDeletes) {
-    main->settingsStore().setValue("AllowWS", "Title", "0");
+    settingsOf(*main).setValue("AllowWS", "Title", "0");
     const QString one = TestEnv::writeFile(songDir + "/Grace.dbt", "{t:Grace}\r\n{ll:words of the first}\r\n");
     const QString two =
         TestEnv::writeFile(TestEnv::home() + "/old/Grace.dbt", "{t:Grace}\r\n{ll:words of the second}\r\n");
@@ -425,21 +426,21 @@ TEST_F(WordSheetsWindowTest, SameNamedSongsFromTwoFoldersKeepTheirOwnWordsThroug
 }
 
 TEST_F(WordSheetsWindowTest, TheFolderOfTheLastAddIsRemembered) {
-    const QString docsWords = main->settingsStore().documentsFolder() + "Words";
+    const QString docsWords = settingsOf(*main).documentsFolder() + "Words";
     EXPECT_EQ(words->startFolder(), docsWords);  // no key yet: the default folder
     add({});  // cancelled before any confirmed dialog
     EXPECT_EQ(dialogs.fileRequests.back().directory, docsWords);
     EXPECT_EQ(words->openFolder(), docsWords);
     words->close();
     // The default folder was no choice of the user's: nothing stored.
-    EXPECT_EQ(main->settingsStore().value("Words", "OpenDir"), "0");
+    EXPECT_EQ(settingsOf(*main).value("Words", "OpenDir"), "0");
 
     words->show();
     add({song("words-verse-chorus-tab.dbt", "A.dbt")});
     add({});  // a cancel keeps the folder of the last confirmed choice
     EXPECT_EQ(words->openFolder(), songDir);
     words->close();
-    EXPECT_EQ(main->settingsStore().value("Words", "OpenDir"), songDir);
+    EXPECT_EQ(settingsOf(*main).value("Words", "OpenDir"), songDir);
     words->show();
     add({});
     EXPECT_EQ(dialogs.fileRequests.back().directory, songDir);
@@ -449,14 +450,14 @@ TEST_F(WordSheetsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
     if (!test::havepoppler())
         GTEST_SKIP() << "pdfinfo/pdftotext (poppler-utils) not installed";
     for (const char *side : {"Top", "Bottom", "Left", "Right"})
-        main->settingsStore().setValue("RVEPrint", side, "10");
+        settingsOf(*main).setValue("RVEPrint", side, "10");
     for (const auto &[key, value] : {std::pair{"Left", "120"}, {"Top", "80"}, {"Width", "900"}, {"Height", "640"}})
-        main->settingsStore().setValue("PrintPreview", key, value);
+        settingsOf(*main).setValue("PrintPreview", key, value);
     const QString pdfPath = TestEnv::home() + "/job.pdf";
     app::PdfPrintService pdf(pdfPath, 300);
-    main->printing().setPrintService(&pdf);
-    app::PrintPreviewWindow preview(main->settingsStore(), dialogs);
-    main->printing().setPreviewWindow(&preview);
+    printingOf(*main).setPrintService(&pdf);
+    app::PrintPreviewWindow preview(settingsOf(*main), dialogs);
+    printingOf(*main).setPreviewWindow(&preview);
 
     add({song("words-verse-chorus-tab.dbt", "A.dbt")});
     words->printButton()->click();
@@ -475,8 +476,8 @@ TEST_F(WordSheetsWindowTest, PrintShowsTheSheetInTwoColumnsAndHidesTheWindow) {
     EXPECT_NE(out.find(1, "Sunday"), nullptr);
     EXPECT_NE(out.find(1, "wretch"), nullptr);
     EXPECT_EQ(out.find(1, "[G]Amazing"), nullptr);
-    main->printing().setPrintService(nullptr);
-    main->printing().setPreviewWindow(nullptr);
+    printingOf(*main).setPrintService(nullptr);
+    printingOf(*main).setPreviewWindow(nullptr);
 }
 
 TEST_F(WordSheetsWindowTest, SaveDialogsOfferTheirOwnKindInTheWordSheetsFolderUnderATitle) {
@@ -502,7 +503,7 @@ TEST_F(WordSheetsWindowTest, SaveDialogsOfferTheirOwnKindInTheWordSheetsFolderUn
         ASSERT_EQ(filters.size(), 3);
         EXPECT_EQ(filters[0], c.firstFilter);
         EXPECT_TRUE(filters.contains("Word Sheet File (all) (*.*)"));
-        EXPECT_EQ(r.directory, main->settingsStore().documentsFolder() + "WordSheets");
+        EXPECT_EQ(r.directory, settingsOf(*main).documentsFolder() + "WordSheets");
         EXPECT_TRUE(QFileInfo(r.directory).isDir());
     }
 }
