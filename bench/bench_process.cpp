@@ -96,7 +96,7 @@ void BM_PageBuild(benchmark::State &state) {
     sheet::RichDoc doc;
     sheet::PageBuilder builder(doc, program->main->settingsStore());
     songtext::SongHeader header;
-    header.capo.clear();  // no capo item chosen
+    header.capo = std::nullopt;  // no capo item chosen
     header.title = QStringLiteral("Bench");
     const QStringList order = program->main->process().pageOrder().order;
     for (auto _ : state)

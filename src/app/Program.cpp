@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSessionManager>
 #include <QTemporaryDir>
@@ -210,8 +211,14 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, 
     if (!settingsFile.isEmpty())
         main->settingsStore().useSettingsFile(settingsFile);
     MainWindow::PartMakers make;
-    make.songs = wireSongs;
-    make.process = wireProcess;
+    // The song the editor session edits: made with the editor whose text it
+    // holds, owned by the window, and handed to the parts that read it.
+    songtext::SongModel *song = nullptr;
+    make.songs = [&song](MainWindow &m, const MainWindowUi &ui) {
+        song = new songtext::SongModel(*ui.songEditor->document(), &m);
+        return wireSongs(m, ui, *song);
+    };
+    make.process = [&song](MainWindow &m, const MainWindowUi &ui) { return wireProcess(m, ui, *song); };
     make.printing = [](MainWindow &m, const MainWindowUi &ui) {
         PrintActions *printing = wirePrinting(m, ui);
         printing->setDocumentName([&m] { return m.previewFile().name(); });
@@ -343,14 +350,15 @@ void Program::joinSongDatabase(MainWindow &main, ChordLibraryWindow *library) {
         return;
     // A song opened with Open switches the library to the database it names;
     // a saved song names the database the library has chosen.
-    QObject::connect(&main.songs(), &SongActions::songDatabaseChosen, library,
-                     [library, &main](const QString &db, const QString &instrument) {
+    songtext::SongModel &song = main.songs().model();
+    QObject::connect(&song, &songtext::SongModel::databaseChosen, library,
+                     [library, &main](const songtext::SongDatabase &database) {
                          library->setSongMessagePlace(main.dialogPos());
-                         library->useSongDatabase(db, instrument);
+                         library->useSongDatabase(database.name, database.family);
                      });
-    QPointer<ChordLibraryWindow> held(library);
-    main.songs().askChordLibrary({[held] { return held ? held->songDatabaseItem() : QString(); },
-                                  [held] { return held ? held->songFamily() : QString(); }});
+    song.setDatabaseSource(library);
+    // The library may go before the window: Save then names what the song does.
+    QObject::connect(library, &QObject::destroyed, &song, [&song] { song.setDatabaseSource(nullptr); });
 }
 
 void Program::joinSetList(MainWindow &main, SetListWindow &setList) {
@@ -389,12 +397,15 @@ void Program::joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guit
 }
 
 void Program::joinChordLibrary(MainWindow &main, ChordLibraryWindow &library) {
-    library.setCapoItem(main.capoItem());
-    QObject::connect(&main, &MainWindow::capoItemChanged, &library, &ChordLibraryWindow::setCapoItem);
+    songtext::SongModel &song = main.songs().model();
+    library.setCapo(song.capoFret());
+    QObject::connect(&song, &songtext::SongModel::capoChanged, &library, &ChordLibraryWindow::setCapo);
     library.setPreviewShowing(main.previewShowing());
     QObject::connect(&main, &MainWindow::previewShowingChanged, &library, &ChordLibraryWindow::setPreviewShowing);
-    main.showDatabaseLabel(library.databaseLabel());
-    QObject::connect(&library, &ChordLibraryWindow::databaseLabelChanged, &main, &MainWindow::showDatabaseLabel);
+    // The library writes the header's database label, through the song.
+    song.setDatabaseLabel(library.databaseLabel());
+    QObject::connect(&library, &ChordLibraryWindow::databaseLabelChanged, &song,
+                     &songtext::SongModel::setDatabaseLabel);
 }
 
 void Program::joinSpelling(MainWindow &main, ChordLibraryWindow *library, SettingsDialog *settings) {

@@ -89,40 +89,38 @@ QString SongCommands::leftOutMessage(const QString &path, const SongFile::Read &
 
 void SongCommands::handOffDatabase(const LoadedSong &song)
 {
+    // Split once, here where the song is read: the cleaned name ("GCEA") is
+    // what older songs were read by; the library is handed the name as the
+    // song spells it ("G-C-E-A") and falls back on the cleaned one.
     if (song.database)
-        m_crdDb = *song.database;
-    const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
-    m_insStr = choice.instrument;
-    m_crdDb = choice.database;
-    // The library is handed the name as the song spells it ("Open D"); it
-    // falls back on the cleaned form ("OpenD") that older songs were read by.
-    const QString named =
-        song.databaseAsWritten ? SongLoader::splitDatabase(*song.databaseAsWritten).database : m_crdDb;
+        m_database = SongDatabase::fromValue(*song.database);
+    SongDatabase named = m_database;
+    if (song.databaseAsWritten)
+        named.name = SongDatabase::fromValue(*song.databaseAsWritten).name;
     m_standIn.reset();
-    m_host.handOffDatabase(named, m_insStr);
-    if (m_insStr != QLatin1String("6str") && m_insStr != QLatin1String("4str"))
+    m_host.chooseDatabase(named);
+    if (named.family != QLatin1String("6str") && named.family != QLatin1String("4str"))
         return;
-    StandIn used{named + QStringLiteral(".dat"), m_insStr, m_host.libraryDatabaseItem(),
-                 m_host.libraryFamily()};
+    StandIn used{named.fileName(), named.family, m_host.libraryDatabaseItem(), m_host.libraryFamily()};
     if (used.usedItem != used.songItem || used.usedFamily != used.songFamily)
         m_standIn = used;
 }
 
 // ---- Saving ----------------------------------------------------------------
 
-bool SongCommands::FileSave()
+bool SongCommands::saveToFile()
 {
     if (m_host.formattedView()) {
         message(MustBeUnformatted);
         return false;
     }
     if (m_savePath.isEmpty())
-        return FileSaveAs();
+        return saveToNewFile();
     // Another copy of the program (or another program) saved this file after
     // we read it: its change is not overwritten unasked.
     switch (platform::askBeforeOverwrite(m_host.dialogs(), m_savedStamp, m_savePath, m_host.messagePosition())) {
     case platform::OverwriteChoice::SaveElsewhere:
-        return FileSaveAs();
+        return saveToNewFile();
     case platform::OverwriteChoice::Cancel:
         return false;
     case platform::OverwriteChoice::Write:
@@ -134,7 +132,7 @@ bool SongCommands::FileSave()
     return true;
 }
 
-bool SongCommands::FileSaveAs()
+bool SongCommands::saveToNewFile()
 {
     if (m_host.formattedView()) {
         message(MustBeUnformatted);
@@ -188,7 +186,7 @@ bool SongCommands::maybeSaveSong()
     }
     switch (m_host.dialogs().messageCentred(text, MsgType::Confirmation, platform::mbYesNoCancel)) {
     case ModalResult::Yes:
-        return FileSave();
+        return saveToFile();
     case ModalResult::No:
         return true;
     default:
@@ -205,7 +203,7 @@ void SongCommands::save()
     else if (m_host.editorLines().isEmpty())
         message(NoFileLoaded);
     else
-        FileSave();
+        saveToFile();
 }
 
 void SongCommands::saveAs()
@@ -215,7 +213,7 @@ void SongCommands::saveAs()
     else if (m_host.editorLines().isEmpty())
         message(NoFileLoaded);
     else
-        FileSaveAs();
+        saveToNewFile();
 }
 
 // ---- New -------------------------------------------------------------------
@@ -230,7 +228,7 @@ void SongCommands::newSong()
         // Yes saves as every other question's Yes does: into the song's own
         // file, asking for a name only when it has none.
         if (answer == ModalResult::Yes) {
-            if (!FileSave())
+            if (!saveToFile())
                 return;
         } else if (answer != ModalResult::No) {
             return;
@@ -339,7 +337,7 @@ void SongCommands::applyLoaded(LoadedAs as, const QString &path, const platform:
         m_savePath.clear();
         setName(QString());
         if (song.database)
-            m_crdDb = *song.database;
+            m_database = SongDatabase::fromValue(*song.database);
         m_standIn.reset();
     } else {
         m_savePath = path;

@@ -2,6 +2,7 @@
 
 #include "settings/SettingKeys.h"
 #include "songtext/SongHeader.h"
+#include "songtext/SongDatabase.h"
 
 #include <QPoint>
 #include <QString>
@@ -36,7 +37,7 @@ public:
     virtual bool editorModified() const = 0;
     virtual void setModified(bool modified) = 0;
 
-    // Header fields; `capo` is the capo list's item text, empty for none.
+    // Header fields.
     virtual SongHeader header() const = 0;
     virtual void setHeader(const SongHeader &header) = 0;
 
@@ -61,17 +62,15 @@ public:
     // "0" or nothing give the program's own "Words" folder.
     virtual QString readFolder(const QString &section, const QString &name) const = 0;
 
-    // Chord library: its selected database file name ("Chord.dat"), the
-    // switch to a song's database (named as the song spells it) and
-    // instrument, and the header label.
+    // Chord library: its selected database file name ("Chord.dat"), and the
+    // switch to a song's database (named as the song spells it) and family.
     virtual QString libraryDatabaseItem() const = 0;
     // The family that goes with it: the chosen one of the settings, unless
     // the library keeps the song's own.
     virtual QString libraryFamily() const {
         return readSetting(settings::keys::section::Instrument, settings::keys::instrument::Instrument);
     }
-    virtual void handOffDatabase(const QString &database, const QString &instrument) = 0;
-    virtual void setDatabaseLabel(const QString &text) = 0;
+    virtual void chooseDatabase(const SongDatabase &database) = 0;
 
     // Recent-files list and its editor window.
     virtual void addRecentFile(const QString &path) = 0;

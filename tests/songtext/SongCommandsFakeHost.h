@@ -29,7 +29,6 @@ public:
                                     {"Instrument/Instrument", "6str"}};
     QString libraryItem = "Chord.dat";
     QList<QPair<QString, QString>> handOffs;
-    QString databaseLabel;
     QStringList recent;
     int recentEditorShown = 0;
     int previewSaves = 0;
@@ -68,8 +67,10 @@ public:
     // The library takes a song's database when it is installed, and the
     // family's database of the settings when it is not.
     QStringList installed{"6str/Chord.dat", "4str/Ukulele.dat"};
-    void handOffDatabase(const QString &db, const QString &ins) override
+    void chooseDatabase(const songtext::SongDatabase &database) override
     {
+        const QString &db = database.name;
+        const QString &ins = database.family;
         handOffs.append({db, ins});
         if (ins != "6str" && ins != "4str")
             return;
@@ -78,7 +79,6 @@ public:
                           ? db + ".dat"
                           : settings.value("Instrument/" + ins + "DB", ins == "4str" ? "Ukulele.dat" : "Chord.dat");
     }
-    void setDatabaseLabel(const QString &t) override { databaseLabel = t; }
     void addRecentFile(const QString &p) override { recent.append(p); }
     void showRecentFilesEditor() override { ++recentEditorShown; }
     void previewSave() override { ++previewSaves; }
@@ -96,7 +96,7 @@ public:
         editor = {"{ll:my own words}", "[G]typed by hand"};
         fields.title = "Mine";
         fields.key = "A";
-        fields.capo = "Capo 3";
+        fields.capo = 3;
         modified = true;
         namePanel = "mine";
         caption = "Tavrel - Mine";

@@ -58,7 +58,7 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
     EXPECT_EQ(host.fields.ccli, "7654321");
     EXPECT_EQ(host.fields.key, "G");
     EXPECT_EQ(host.fields.tempo, "92");
-    EXPECT_EQ(host.fields.capo, "Capo 2");
+    EXPECT_EQ(tavrel::songtext::capoText(host.fields.capo), "Capo 2");
     EXPECT_EQ(host.namePanel, "My.Song.v2");
     EXPECT_EQ(host.caption, "Tavrel - Far Away");
     EXPECT_EQ(host.undoClears, 1);
@@ -266,7 +266,7 @@ TEST(SongCommands, SaveAsAddingTheSuffixAsksBeforeReplacing)
     SongCommands cmd(host);
     host.dlg.fileAnswers = {songsDir() + "/Taken"};
     host.dlg.answers = {ModalResult::No};
-    EXPECT_FALSE(cmd.FileSaveAs());
+    EXPECT_FALSE(cmd.saveToNewFile());
     EXPECT_EQ(TestEnv::readFile(existing), "keep me");
     ASSERT_EQ(host.dlg.messages.size(), 1u);
     EXPECT_TRUE(host.dlg.messages[0].text.contains("Taken.dbt"));
@@ -368,7 +368,7 @@ TEST(SongCommands, NewClearsTheSongAndTheNextSaveAsksForAName)
     EXPECT_EQ(host.dlg.messages[0].buttons, tavrel::platform::mbYesNoCancel);
     EXPECT_TRUE(host.editor.isEmpty());
     EXPECT_EQ(host.fields, SongHeader{});
-    EXPECT_EQ(host.fields.capo, "Capo 0");
+    EXPECT_EQ(tavrel::songtext::capoText(host.fields.capo), "Capo 0");
     EXPECT_EQ(host.namePanel, "");
     EXPECT_EQ(host.lineCount, "");
     EXPECT_FALSE(host.modified);
@@ -387,7 +387,7 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     const QString path = songsDir() + "/setlist-03.dbt";
     TestEnv::writeFile(path, "{title: Far Away}\r\n{cdb:G-C-E-A}\r\n{artist: Nobody}\r\nWords   \r\n| G | C |\r\n");
     FakeSongHost host;
-    host.fields.capo = "Capo 4";
+    host.fields.capo = 4;
     SongCommands cmd(host);
 
     cmd.openRecent(path);
@@ -398,7 +398,7 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     EXPECT_EQ(host.fields.title, "Far Away");
     EXPECT_EQ(host.fields.author, "Nobody");
     // No capo line: Capo 0, as on Open, not the capo shown before.
-    EXPECT_EQ(host.fields.capo, "Capo 0");
+    EXPECT_EQ(tavrel::songtext::capoText(host.fields.capo), "Capo 0");
     EXPECT_EQ(host.editor, (QStringList{"{ll:Words}", "{ll:| G | C |}"}));  // cleaned as on Open
     EXPECT_FALSE(host.reloadEnabled);
     EXPECT_EQ(host.caption, "Tavrel - Far Away");
@@ -406,8 +406,8 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     ASSERT_EQ(host.handOffs.size(), 1);
     // The name as the song spells it; a library falls back on "GCEA".
     EXPECT_EQ(host.handOffs[0], qMakePair(QString("G-C-E-A"), QString("4str")));
-    EXPECT_EQ(cmd.crdDb(), "GCEA");
-    EXPECT_EQ(cmd.insStr(), "4str");
+    EXPECT_EQ(cmd.database().name, "GCEA");
+    EXPECT_EQ(cmd.database().family, "4str");
     EXPECT_EQ(host.undoClears, 1);
     EXPECT_TRUE(host.recent.isEmpty());
 
@@ -523,13 +523,14 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
                                                "(*.cho *.crd *.chopro *.chordpro *.pro);;All Files (*)");
     EXPECT_EQ(host.dlg.fileRequests[1].directory, "/songs/open");
     EXPECT_EQ(host.fields.title, "Morning Road");
-    EXPECT_EQ(host.fields.capo, "Capo 2");
+    EXPECT_EQ(tavrel::songtext::capoText(host.fields.capo), "Capo 2");
     EXPECT_EQ(host.editor.front(), "{comment: Play softly}");
     EXPECT_EQ(host.undoClears, 2);
     EXPECT_FALSE(host.modified);
     EXPECT_EQ(host.namePanel, "");
     EXPECT_EQ(host.caption, "Tavrel - Morning Road");
-    EXPECT_EQ(cmd.crdDb(), "Chord.dat|6str");
+    // The import's "{cdb:Chord.dat|6str}", split where it was read.
+    EXPECT_EQ(cmd.database(), (tavrel::songtext::SongDatabase{"Chord", "6str"}));
     EXPECT_EQ(host.handOffs.size(), 1);  // only the earlier Open switched the library
 
     // Save asks for a name; the song opened before stays untouched.

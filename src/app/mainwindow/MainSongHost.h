@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindowUi.h"
 #include "app/mainwindow/FlagScope.h"
 #include "songtext/SongHost.h"
+#include "songtext/SongModel.h"
 
 #include <QStringList>
 #include <functional>
@@ -14,21 +15,16 @@ namespace tavrel::app {
 
 class MainWindow;
 
-// The song commands' view of the main window: header fields, the song
-// editor, status bar panels, the view state and the hooks through which the
-// chord library, the recent-files list and the Preview document join in.
+// The song commands' view of the main window: the song (its model, which
+// the header fields and the editor show), status bar panels, and the hooks
+// through which the recent-files list and the Preview document join in.
 class MainSongHost : public songtext::SongHost {
 public:
-    // The song's commands that own the host: the view state, and where the
-    // chord library, the recent-files list and the undo queue join in.
+    // The song's commands that own the host: the view's buttons, and where
+    // the recent-files list and the undo queue join in.
     class Owner {
     public:
         virtual void showUnformattedView() = 0;
-        virtual bool isFormatted() const = 0;
-        virtual void databaseChosen(const QString &database, const QString &instrument) = 0;
-        virtual QString libraryDatabaseItem() const = 0;
-        // None: the family of the settings.
-        virtual std::optional<QString> libraryFamily() const = 0;
         virtual void fileUsed(const QString &path) = 0;
         virtual void historyCleared() = 0;
 
@@ -36,10 +32,10 @@ public:
         ~Owner() = default;
     };
 
-    // Without an owner the host reads and writes the window only: the view
-    // counts as unformatted and nobody is told about the song.
-    MainSongHost(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab, Owner *owner = nullptr)
-        : m_main(main), m_tabs(tabs), m_songTab(songTab), m_owner(owner) {}
+    // Without an owner nobody is told about the song.
+    MainSongHost(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab, songtext::SongModel &song,
+                 Owner *owner = nullptr)
+        : m_main(main), m_tabs(tabs), m_songTab(songTab), m_song(song), m_owner(owner) {}
 
     platform::Dialogs &dialogs() override;
     QWidget *dialogParent() override;
@@ -69,8 +65,7 @@ public:
 
     QString libraryDatabaseItem() const override;
     QString libraryFamily() const override;
-    void handOffDatabase(const QString &database, const QString &instrument) override;
-    void setDatabaseLabel(const QString &text) override;
+    void chooseDatabase(const songtext::SongDatabase &database) override;
 
     void addRecentFile(const QString &path) override;
     void showRecentFilesEditor() override;
@@ -93,6 +88,7 @@ private:
     MainWindow &m_main;
     const MainTabs &m_tabs;
     const SongTabWidgets &m_songTab;
+    songtext::SongModel &m_song;
     Owner *m_owner;
 };
 

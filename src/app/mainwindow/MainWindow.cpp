@@ -182,7 +182,6 @@ void MainWindow::assemble(const PartMakers &make) {
     m_commands = make.commands(*this, m_ui);
     m_songEditor = make.songEditor(*this, m_ui);
     m_previewPage = make.previewPage(*this, m_ui);
-    connect(m_ui.capoBox, &QComboBox::currentTextChanged, this, &MainWindow::capoItemChanged);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this,
             [this](int index) { Q_EMIT previewShowingChanged(index == 1); });
     placeTabs();
@@ -369,8 +368,7 @@ void MainWindow::buildEditorTab() {
 
     m_ui.capoBox = new QComboBox(m_ui.headerPanel);
     m_ui.capoBox->setObjectName(QStringLiteral("cbCapo"));
-    for (int i = 0; i <= 10; ++i)
-        m_ui.capoBox->addItem(QStringLiteral("Capo %1").arg(i));
+    m_ui.capoBox->addItems(songtext::capoItems());
     m_ui.capoBox->setCurrentIndex(0);
     m_ui.databaseLabel = new QLabel(QStringLiteral("Database:"), m_ui.headerPanel);
     m_ui.databaseLabel->setObjectName(QStringLiteral("LabelCrdDB"));
@@ -723,11 +721,7 @@ void MainWindow::applySettingsEditorFont() {
     applyEditorFont(m_ui.songEditor, *m_settingsStore, UnnamedFamily::Apply);
 }
 
-QString MainWindow::capoItem() const { return m_ui.capoBox->currentText(); }
-
 bool MainWindow::previewShowing() const { return m_ui.tabs->currentIndex() == 1; }
-
-void MainWindow::showDatabaseLabel(const QString &text) { m_ui.databaseLabel->setText(text); }
 
 bool MainWindow::songTakesPaletteText() const {
     return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly();

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/MainWindowUi.h"
 #include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/SongHeaderFields.h"
 #include "songtext/ChordTransposer.h"
 #include "songtext/FormattedView.h"
 #include "songtext/SongCommands.h"
@@ -22,7 +23,7 @@ class MainWindow;
 // The song's commands on the main window: Open, New, Save, Save As, the
 // imports, the formatted view and the transposition mode, each behind its
 // buttons and menu items. The logic lives in the song text engine; this
-// class reads the controls, calls it, and shows the result.
+// class reads the song model, calls it, and shows the result.
 class SongActions : public QObject, private MainSongHost::Owner {
     Q_OBJECT
 public:
@@ -34,8 +35,11 @@ public:
     static constexpr int TagUnformatted = 50;
     static constexpr int TagFormatted = 51;
 
-    SongActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab, const MainMenuActions &menus);
+    SongActions(MainWindow &main, const MainTabs &tabs, const SongTabWidgets &songTab, const MainMenuActions &menus,
+                songtext::SongModel &song);
 
+    // The song the Editor tab shows.
+    songtext::SongModel &model() const { return m_song; }
     songtext::SongCommands &commands() { return m_commands; }
     songtext::FormattedView &formattedView() { return m_view; }
     songtext::ChordTransposer &chordTransposer() { return m_transposer; }
@@ -44,12 +48,12 @@ public:
     // Format button, its menu items and Reload.
     void toggleFormat();
     void reloadUnformatted();
-    // The view state: button tag, picture and hint, the two menu items and
-    // isFormatted() move together.
+    // The view state: the model's, the button's tag, picture and hint, and
+    // the two menu items move together.
     void showUnformattedView() override;
     void showFormattedView();
     // Whether the editor shows the formatted view (chords over their words).
-    bool isFormatted() const override { return m_formatted; }
+    bool isFormatted() const { return m_song.formatted(); }
     // The formatted text as Format left it, for Reload to bring back; Process
     // forgets it, so Reload never takes a page's leftovers for the song.
     const QStringList &reloadLines() const { return m_reloadLines; }
@@ -59,7 +63,7 @@ public:
     void toggleTransposition();
     void transposeUp();
     void transposeDown();
-    void DisableFileButtons();
+    void disableFileButtons();
 
     // Recent-file open; a transposition in progress ends first, so the
     // transposer never holds on to a song that is no longer in the editor.
@@ -67,22 +71,11 @@ public:
     // Ends the transposition mode, if it is on, as Done does.
     void leaveTransposition();
 
-    // What Save records of the chord library: the database file ("Chord.dat")
-    // and family ("6str") it holds for the song. Until the library answers,
-    // the header label shows the song's database and Save names it with the
-    // family of the settings.
-    struct LibraryAnswers {
-        std::function<QString()> databaseItem;
-        std::function<QString()> family;
-    };
-    void askChordLibrary(LibraryAnswers answers) { m_library = std::move(answers); }
     // The song's save question, the mode ended first. False when the caller
     // must stop: the user cancelled or the save did not happen.
     bool maybeSaveSong();
 
 Q_SIGNALS:
-    // Open hands over the song's database ("Chord") and instrument ("6str").
-    void songDatabaseChosen(const QString &database, const QString &instrument);
     // A song was opened or saved under this path.
     void songFileUsed(const QString &path);
     // A load or view switch starts the song's undo history afresh.
@@ -93,9 +86,6 @@ protected:
 
 private:
     // ---- MainSongHost::Owner
-    void databaseChosen(const QString &database, const QString &instrument) override;
-    QString libraryDatabaseItem() const override;
-    std::optional<QString> libraryFamily() const override;
     void fileUsed(const QString &path) override { Q_EMIT songFileUsed(path); }
     void historyCleared() override { Q_EMIT songHistoryCleared(); }
 
@@ -108,6 +98,7 @@ private:
     // A header field or the capo changed by the user: the song is modified.
     void headerEdited();
     void transposeStep(bool up);
+    void setKey(const QString &key);
     void startTransposition();
     void endTransposition();
     QList<QWidget *> fileButtons() const;
@@ -116,6 +107,8 @@ private:
     MainWindow &m_main;
     const SongTabWidgets &m_songTab;
     const MainMenuActions &m_menus;
+    songtext::SongModel &m_song;
+    SongHeaderFields m_fields;
     MainSongHost m_host;
     songtext::SongCommands m_commands;
     songtext::FormattedView m_view;
@@ -127,7 +120,6 @@ private:
     // The header as the mode found it: a field the user changed meanwhile is
     // an edit that Done must not unmark.
     songtext::SongHeader m_headerBeforeTransposition;
-    bool m_formatted = false;
     QStringList m_reloadLines;
     QIcon m_formatIcon;
     QIcon m_unformatIcon;
@@ -136,12 +128,9 @@ private:
     // The file buttons and the Format menu item as the mode found them, by
     // object name, for Done to give back.
     QHash<QString, bool> m_fileButtonStates;
-    LibraryAnswers m_library;
-    // What Save names until the chord library answers.
-    QString m_songDatabase = QStringLiteral("Chord");
 };
 
 // Builds the song's commands into the main window.
-SongActions *wireSongs(MainWindow &main, const MainWindowUi &ui);
+SongActions *wireSongs(MainWindow &main, const MainWindowUi &ui, songtext::SongModel &song);
 
 }  // namespace tavrel::app
