@@ -45,7 +45,7 @@ bool SongCommands::refusedOnPreview()
 
 bool SongCommands::refusedWhenFormatted()
 {
-    if (!m_host.formattedView())
+    if (!m_host.song().formatted())
         return false;
     message(ChangeFormatButton);
     return true;
@@ -66,7 +66,7 @@ bool SongCommands::writeSong(const QString &path)
         family = m_standIn->songFamily;
     }
     try {
-        SongFile::write(path, m_host.header(), item, family, m_host.editorLines(), m_encoding,
+        SongFile::write(path, m_host.song().header(), item, family, m_host.song().lines(), m_encoding,
                         m_lineEnding);
     } catch (const Error &e) {
         m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
@@ -110,7 +110,7 @@ void SongCommands::handOffDatabase(const LoadedSong &song)
 
 bool SongCommands::saveToFile()
 {
-    if (m_host.formattedView()) {
+    if (m_host.song().formatted()) {
         message(MustBeUnformatted);
         return false;
     }
@@ -134,14 +134,14 @@ bool SongCommands::saveToFile()
 
 bool SongCommands::saveToNewFile()
 {
-    if (m_host.formattedView()) {
+    if (m_host.song().formatted()) {
         message(MustBeUnformatted);
         return false;
     }
     platform::FileRequest request;
     request.title = QStringLiteral("Save Tavrel Files");
     request.directory = m_host.readFolder(keys::section::SESave, keys::folder::Save);
-    request.defaultName = SongFile::proposedName(m_host.header().title);
+    request.defaultName = SongFile::proposedName(m_host.song().header().title);
     request.filter = QStringLiteral("Song File (*.dbt*)");
     request.defaultSuffix = QStringLiteral("dbt");
     const QString chosen = m_host.dialogs().saveFile(m_host.dialogParent(), request);
@@ -172,13 +172,13 @@ bool SongCommands::saveToNewFile()
 
 bool SongCommands::maybeSaveSong()
 {
-    if (!m_host.editorModified())
+    if (!m_host.song().modified())
         return true;
     QString text = SaveChangesQuestion;
     if (m_savePath.isEmpty()) {
         // No file of its own yet (a new or imported song): a bare ".dbt"
         // would name nothing, so the song goes by its title, or as untitled.
-        const QString title = m_host.header().title;
+        const QString title = m_host.song().header().title;
         text.replace(QStringLiteral("\"%s.dbt\""),
                      u'"' + (title.isEmpty() ? UntitledName : title) + u'"');
     } else {
@@ -200,7 +200,7 @@ void SongCommands::save()
 {
     if (m_host.previewTabActive())
         m_host.previewSave();
-    else if (m_host.editorLines().isEmpty())
+    else if (m_host.song().lines().isEmpty())
         message(NoFileLoaded);
     else
         saveToFile();
@@ -210,7 +210,7 @@ void SongCommands::saveAs()
 {
     if (m_host.previewTabActive())
         m_host.previewSaveAs();
-    else if (m_host.editorLines().isEmpty())
+    else if (m_host.song().lines().isEmpty())
         message(NoFileLoaded);
     else
         saveToNewFile();
@@ -222,7 +222,7 @@ void SongCommands::newSong()
 {
     if (refusedOnPreview())
         return;
-    if (m_host.editorModified()) {
+    if (m_host.song().modified()) {
         const ModalResult answer = m_host.dialogs().messageAt(
             NewSongQuestion, MsgType::Confirmation, platform::mbYesNoCancel, m_host.messagePosition());
         // Yes saves as every other question's Yes does: into the song's own

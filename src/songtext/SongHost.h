@@ -3,6 +3,7 @@
 #include "settings/SettingKeys.h"
 #include "songtext/SongHeader.h"
 #include "songtext/SongDatabase.h"
+#include "songtext/SongModel.h"
 
 #include <QPoint>
 #include <QString>
@@ -27,18 +28,16 @@ public:
     virtual QWidget *dialogParent() = 0;
     virtual QPoint messagePosition() const = 0;
 
-    // The song editor's lines; an empty editor has no lines.
-    virtual QStringList editorLines() const = 0;
+    // The song: its lines, header, view and modified mark are read there.
+    virtual const SongModel &song() const = 0;
+
     // Replaces the editor text by program: no modified mark is set, the
     // undo buttons do not follow, the caret goes to the start.
     virtual void setEditorLines(const QStringList &lines) = 0;
-    // The editor's modified flag; clearing it also empties the status bar's
+    // The song's modified mark; clearing it also empties the status bar's
     // modified mark.
-    virtual bool editorModified() const = 0;
     virtual void setModified(bool modified) = 0;
-
-    // Header fields.
-    virtual SongHeader header() const = 0;
+    // A song's header read or started afresh, into the header fields.
     virtual void setHeader(const SongHeader &header) = 0;
 
     // Editor tab status bar panel 0 (line count) and panel 2 (song name).
@@ -47,7 +46,6 @@ public:
     virtual void setCaption(const QString &caption) = 0;
 
     virtual bool previewTabActive() const = 0;
-    virtual bool formattedView() const = 0;
     // Format button back to "Format", menu items follow.
     virtual void setUnformattedView() = 0;
     virtual void setReloadEnabled(bool enabled) = 0;

@@ -55,7 +55,6 @@ void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
     editor->ensureCursorVisible();
 }
 
-QStringList MainSongHost::editorLines() const { return m_song.lines(); }
 
 void MainSongHost::setEditorLines(const QStringList &lines) {
     const FlagScope notModified = m_main.suppressModifiedScope();
@@ -64,14 +63,12 @@ void MainSongHost::setEditorLines(const QStringList &lines) {
     m_main.songEditorChanged();
 }
 
-bool MainSongHost::editorModified() const { return m_song.modified(); }
 
 void MainSongHost::setModified(bool modified) {
     m_song.setModified(modified);
     m_main.showSongModified(modified);
 }
 
-songtext::SongHeader MainSongHost::header() const { return m_song.header(); }
 
 void MainSongHost::setHeader(const songtext::SongHeader &header) {
     // Filling the fields is no edit of the song.
@@ -87,7 +84,6 @@ void MainSongHost::setCaption(const QString &caption) { m_main.setWindowTitle(ca
 
 bool MainSongHost::previewTabActive() const { return m_tabs.tabs->currentIndex() == 1; }
 
-bool MainSongHost::formattedView() const { return m_song.formatted(); }
 
 void MainSongHost::setUnformattedView() {
     if (m_owner)

@@ -41,12 +41,10 @@ public:
     QWidget *dialogParent() override;
     QPoint messagePosition() const override;
 
-    QStringList editorLines() const override;
+    const songtext::SongModel &song() const override { return m_song; }
     void setEditorLines(const QStringList &lines) override;
-    bool editorModified() const override;
     void setModified(bool modified) override;
 
-    songtext::SongHeader header() const override;
     void setHeader(const songtext::SongHeader &header) override;
 
     void setLineCountPanel(const QString &text) override;
@@ -54,7 +52,6 @@ public:
     void setCaption(const QString &caption) override;
 
     bool previewTabActive() const override;
-    bool formattedView() const override;
     void setUnformattedView() override;
     void setReloadEnabled(bool enabled) override;
     void updateMenus() override;

@@ -235,7 +235,7 @@ void SongActions::toggleFormat() {
         return;
     }
     m_main.placeMessages();
-    const QStringList lines = m_host.editorLines();
+    const QStringList lines = m_song.lines();
     if (lines.isEmpty()) {
         message(NothingToFormat);
         return;
@@ -247,7 +247,7 @@ void SongActions::toggleFormat() {
         const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
         replaceEditorText(formatted);
         m_host.clearUndo();
-        m_reloadLines = m_host.editorLines();
+        m_reloadLines = m_song.lines();
         showFormattedView();
         m_songTab.reloadButton->setEnabled(false);
     } else {
@@ -338,8 +338,8 @@ void SongActions::startTransposition() {
 
     TranspositionMode::Song song{m_song.lines(), m_song.header().key};
     const QStringList original = song.lines;
-    m_modifiedBeforeTransposition = m_host.editorModified();
-    m_headerBeforeTransposition = m_host.header();
+    m_modifiedBeforeTransposition = m_song.modified();
+    m_headerBeforeTransposition = m_song.header();
     const QString position = m_main.settingsStore().shared().transposePosition();
     const QString refusal = m_transposition.start(song, m_song.formatted(), position);
     if (!refusal.isEmpty()) {
@@ -381,7 +381,7 @@ void SongActions::endTransposition() {
         setKey(song.key);
         // Only the text and the key are given back; the other fields stay
         // open during the mode, and what was typed there stays an edit.
-        songtext::SongHeader header = m_host.header();
+        songtext::SongHeader header = m_song.header();
         header.key = m_headerBeforeTransposition.key;
         m_host.setModified(m_modifiedBeforeTransposition || header != m_headerBeforeTransposition);
     }
