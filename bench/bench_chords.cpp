@@ -60,7 +60,7 @@ void BM_Draw100Diagrams(benchmark::State &state) {
     q.CreateImage("6str");
     qint64 handed = 0;
     q.InsertDiagrams = [&handed](const QImage &img) { handed += img.width(); };
-    const QString capo = state.range(0) ? QStringLiteral("Capo 2") : QStringLiteral("Capo 0");
+    const int capo = state.range(0) ? 2 : 0;
     for (auto _ : state) {
         q.waitingLines = lines;
         q.LoopCrds("6str", capo);

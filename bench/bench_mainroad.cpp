@@ -79,7 +79,7 @@ const songtext::SongHeader kHeader = [] {
     h.copyright = QStringLiteral("(c) 2026 Mara Quill");
     h.key = QStringLiteral("G");
     h.tempo = QStringLiteral("84");
-    h.capo = QStringLiteral("Capo 0");
+    h.capo = 0;
     return h;
 }();
 

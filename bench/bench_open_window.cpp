@@ -41,7 +41,7 @@ QString songOf(int lines) {
         body << verse;
     songtext::SongHeader h;
     h.title = QStringLiteral("Long Song");
-    h.capo = QStringLiteral("Capo 0");
+    h.capo = 0;
     songtext::SongFile::write(path, h, QStringLiteral("Chord.dat"), QStringLiteral("6str"), body.mid(0, lines));
     return path;
 }

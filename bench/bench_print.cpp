@@ -76,7 +76,7 @@ const QTextDocument &documentOf(int pages) {
         g->built = std::make_unique<sheet::RichDoc>();
         sheet::PageBuilder builder(*g->built, settingsOf(*g->main));
         songtext::SongHeader header;
-        header.capo.clear();  // no capo item chosen
+        header.capo = std::nullopt;  // no capo item chosen
         header.title = QStringLiteral("Long Road");
         builder.build(bench::longSong(kBuiltPages * kLinesPerPage).split(u'\n'), header,
                       processOf(*g->main).pageOrder().order);

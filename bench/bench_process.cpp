@@ -96,7 +96,7 @@ void BM_PageBuild(benchmark::State &state) {
     sheet::RichDoc doc;
     sheet::PageBuilder builder(doc, settingsOf(*program->main));
     songtext::SongHeader header;
-    header.capo.clear();  // no capo item chosen
+    header.capo = std::nullopt;  // no capo item chosen
     header.title = QStringLiteral("Bench");
     const QStringList order = processOf(*program->main).pageOrder().order;
     for (auto _ : state)

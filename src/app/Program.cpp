@@ -32,12 +32,14 @@
 #include "platform/Dialogs.h"
 #include "platform/TerminationSignals.h"
 #include "sheet/RtfWriter.h"
+#include "songtext/SongModel.h"
 #include "app/common/SettingsBinding.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSessionManager>
 #include <QTemporaryDir>
@@ -221,12 +223,16 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, 
     main->assemble([&settings, parts](MainWindow &m, const MainWindowUi &ui) {
         // Each part is made after the siblings it is handed.
         MainParts made;
+        // The song the editor session edits: made with the editor whose text
+        // it holds, a child of the window so it goes with it.
+        made.song = new songtext::SongModel(*ui.songEditor->document(), &m);
         made.printing = new PrintActions(m, settings, ui, ui, ui);
         made.previewFile =
             new PreviewDocumentFile(m, settings, [printing = made.printing] { return printing->printedPage(); }, ui);
         made.printing->setDocumentName([file = made.previewFile] { return file->name(); });
-        made.songs = new SongActions(m, settings, *made.previewFile, ui, ui, ui);
-        made.process = new ProcessActions(m, settings, *made.songs, *made.previewFile, *made.printing, ui, ui, ui);
+        made.songs = new SongActions(m, settings, *made.previewFile, ui, ui, ui, *made.song);
+        made.process =
+            new ProcessActions(m, settings, *made.songs, *made.previewFile, *made.printing, ui, ui, ui, *made.song);
         made.previewTools =
             new PreviewTools(m, settings, *made.previewFile, made.process->builder().styles(), ui, ui, ui);
         made.commands = new MainCommands(m, ui, settings, *made.songs);
@@ -239,7 +245,10 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, 
             return songs->maybeSaveSong() && file->maybeSave();
         };
         hooks.restore = [commands = made.commands] { commands->loadRecentFiles(); };
-        hooks.release = [commands = made.commands] { delete commands; };
+        hooks.release = [commands = made.commands, songs = made.songs] {
+            songs->releaseWindowFlags();
+            delete commands;
+        };
         QObject::connect(&m, &MainWindow::menusUpdated, made.commands, &MainCommands::showEditState);
         return hooks;
     });
@@ -269,7 +278,7 @@ void Program::createWindows() {
     m_parts.process->usePageOrder(m_pageOrder);
     guard("Chords", [&] {
         m_chords = new ChordLibraryWindow(ini, m_dialogs);
-        joinChordLibrary(main, *m_chords);
+        joinChordLibrary(main, *m_parts.song, *m_chords);
         joinSongDatabase(main, *m_parts.songs, m_chords);
         joinProcess(*m_parts.process, m_chords);
     });
@@ -376,14 +385,15 @@ void Program::joinSongDatabase(MainWindow &main, SongActions &songs, ChordLibrar
         return;
     // A song opened with Open switches the library to the database it names;
     // a saved song names the database the library has chosen.
-    QObject::connect(&songs, &SongActions::songDatabaseChosen, library,
-                     [library, &main](const QString &db, const QString &instrument) {
+    songtext::SongModel &song = songs.model();
+    QObject::connect(&song, &songtext::SongModel::databaseChosen, library,
+                     [library, &main](const songtext::SongDatabase &database) {
                          library->setSongMessagePlace(main.dialogPos());
-                         library->useSongDatabase(db, instrument);
+                         library->useSongDatabase(database.name, database.family);
                      });
-    QPointer<ChordLibraryWindow> held(library);
-    songs.askChordLibrary({[held] { return held ? held->songDatabaseItem() : QString(); },
-                                  [held] { return held ? held->songFamily() : QString(); }});
+    song.setDatabaseSource(library);
+    // The library may go before the window: Save then names what the song does.
+    QObject::connect(library, &QObject::destroyed, &song, [&song] { song.setDatabaseSource(nullptr); });
 }
 
 void Program::joinSetList(PreviewDocumentFile &previewFile, SetListWindow &setList) {
@@ -421,13 +431,15 @@ void Program::joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guit
         create->setLibrary(&library);
 }
 
-void Program::joinChordLibrary(MainWindow &main, ChordLibraryWindow &library) {
-    library.setCapoItem(main.capoItem());
-    QObject::connect(&main, &MainWindow::capoItemChanged, &library, &ChordLibraryWindow::setCapoItem);
+void Program::joinChordLibrary(MainWindow &main, songtext::SongModel &song, ChordLibraryWindow &library) {
+    library.setCapo(song.capoFret());
+    QObject::connect(&song, &songtext::SongModel::capoChanged, &library, &ChordLibraryWindow::setCapo);
     library.setPreviewShowing(main.previewShowing());
     QObject::connect(&main, &MainWindow::previewShowingChanged, &library, &ChordLibraryWindow::setPreviewShowing);
-    main.showDatabaseLabel(library.databaseLabel());
-    QObject::connect(&library, &ChordLibraryWindow::databaseLabelChanged, &main, &MainWindow::showDatabaseLabel);
+    // The library writes the header's database label, through the song.
+    song.setDatabaseLabel(library.databaseLabel());
+    QObject::connect(&library, &ChordLibraryWindow::databaseLabelChanged, &song,
+                     &songtext::SongModel::setDatabaseLabel);
 }
 
 void Program::joinSpelling(MainWindow &main, SongActions &songs, ChordLibraryWindow *library,

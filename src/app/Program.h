@@ -11,6 +11,9 @@
 namespace tavrel::platform {
 class Dialogs;
 }
+namespace tavrel::songtext {
+class SongModel;
+}
 
 namespace tavrel::app {
 
@@ -104,6 +107,7 @@ public:
     // and joined to each other as they are made. Each is a child of the
     // window and goes with it.
     struct MainParts {
+        songtext::SongModel *song = nullptr;
         PrintActions *printing = nullptr;
         PreviewDocumentFile *previewFile = nullptr;
         SongActions *songs = nullptr;
@@ -170,7 +174,7 @@ public:
     // What the chord library takes from the main window: the song's capo,
     // whether the Preview tab shows (a diagram may then be dragged onto it),
     // and the header label it names the song's database in.
-    static void joinChordLibrary(MainWindow &main, ChordLibraryWindow &library);
+    static void joinChordLibrary(MainWindow &main, songtext::SongModel &song, ChordLibraryWindow &library);
     // The dialogs the chord library's buttons open; each works on that
     // library. Any may be missing.
     static void joinChordDialogs(ChordLibraryWindow &library, AddChordDialog *guitar, AddChordDialog *ukulele,

@@ -278,14 +278,6 @@ QString ChordDatabase::SoundingNote(int column, const QString &value, int capo, 
     return NoteList::At(int(index));
 }
 
-int ChordDatabase::CapoFromItem(const QString &item) {
-    // No item chosen (a song's capo the list does not hold, or none at all)
-    // is no capo; that is what the empty capo box shows.
-    if (item.mid(5).trimmed().isEmpty())
-        return 0;
-    return LineNumber(item.mid(5));
-}
-
 void ChordDatabase::checkIndex(int index) const {
     if (index < 0 || index >= m_lines.size())
         throw listIndexError(index);

@@ -88,9 +88,6 @@ public:
     // for a muted string. Throws a conversion error for a bad value, and past
     // the end of NoteList an error naming the chord, the capo and the string.
     QString SoundingNote(int column, const QString &value, int capo, const QString &chordName = {}) const;
-    // "Capo 3" -> 3; no number at all (no item chosen) -> 0, no capo; any
-    // other text from its 6th character throws.
-    static int CapoFromItem(const QString &item);
 
     // Writers. Each returns false, writing nothing, when the four-fret rule
     // refuses the values; otherwise the file is rewritten whole and reloaded.

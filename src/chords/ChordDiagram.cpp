@@ -143,19 +143,19 @@ void ChordDiagram::BlockCapo(QImage &image) { grid(image, 65, true); }
 void ChordDiagram::UBlock(QImage &image) { grid(image, 45, false); }
 void ChordDiagram::UBlockCapo(QImage &image) { grid(image, 45, true); }
 
-void ChordDiagram::capoGrid(QImage &image, const QString &capoItem, bool sixStrings) {
+void ChordDiagram::capoGrid(QImage &image, int capo, bool sixStrings) {
     ImageClear(image);
-    if (capoItem == QLatin1String("Capo 0") || ChordDatabase::CapoFromItem(capoItem) == 0) {
+    if (capo == 0) {
         DrawCapo = 0;
         sixStrings ? Block(image) : UBlock(image);
         return;
     }
     sixStrings ? BlockCapo(image) : UBlockCapo(image);
-    DrawCapo = ChordDatabase::CapoFromItem(capoItem);
+    DrawCapo = capo;
 }
 
-void ChordDiagram::GetCapoValue(QImage &image, const QString &capoItem) { capoGrid(image, capoItem, true); }
-void ChordDiagram::UGetCapoValue(QImage &image, const QString &capoItem) { capoGrid(image, capoItem, false); }
+void ChordDiagram::GetCapoValue(QImage &image, int capo) { capoGrid(image, capo, true); }
+void ChordDiagram::UGetCapoValue(QImage &image, int capo) { capoGrid(image, capo, false); }
 
 void ChordDiagram::DrawMuted(int x, int y, QImage &image) { Canvas(image).image(x, y, crossImage()); }
 void ChordDiagram::DrawOpen(int x, int y, QImage &image) { Canvas(image).image(x, y, ringImage()); }
@@ -323,11 +323,10 @@ void ChordDiagram::takeLine(const QString &line, int strings) {
         ColumnValues[k - 1] = k <= strings ? c.Value(k) : QString();
 }
 
-void ChordDiagram::NotesForImg(QImage &Image1, const QString &family, const QString &line,
-                               const QString &capoItem) {
+void ChordDiagram::NotesForImg(QImage &Image1, const QString &family, const QString &line, int capo) {
     const bool six = family == QLatin1String("6str");
     const int strings = six ? 6 : 4;
-    capoGrid(Image1, capoItem, six);
+    capoGrid(Image1, capo, six);
     const ChordLine c = ChordLine::ReadLast(line);
     VarLabel = QStringLiteral("Variation: ") + c.Variation;
     PreferLabel = c.Preferred == QLatin1String("1") ? QStringLiteral("Preferred") : QStringLiteral("Not Preferred");
@@ -340,10 +339,9 @@ void ChordDiagram::NotesForImg(QImage &Image1, const QString &family, const QStr
         DrawColumn(k, Image1);
 }
 
-void ChordDiagram::ReadForImg(const QString &family, const QString &line, const QString &capoItem) {
+void ChordDiagram::ReadForImg(const QString &family, const QString &line, int capo) {
     const int strings = family == QLatin1String("6str") ? 6 : 4;
     // The checks of the drawing, in its order, so the first error is the same.
-    const int capo = capoItem == QLatin1String("Capo 0") ? 0 : ChordDatabase::CapoFromItem(capoItem);
     DrawCapo = capo;
     const ChordLine c = ChordLine::ReadLast(line);
     VarLabel = QStringLiteral("Variation: ") + c.Variation;
@@ -357,11 +355,10 @@ void ChordDiagram::ReadForImg(const QString &family, const QString &line, const 
     }
 }
 
-void ChordDiagram::DrawPageLine(QImage &pagePicture, const QString &family, const QString &line,
-                                const QString &capoItem) {
+void ChordDiagram::DrawPageLine(QImage &pagePicture, const QString &family, const QString &line, int capo) {
     const bool six = family == QLatin1String("6str");
     const int strings = six ? 6 : 4;
-    capoGrid(pagePicture, capoItem, six);
+    capoGrid(pagePicture, capo, six);
     takeLine(line, strings);
     TabText = EditTab;
     Namepos(pagePicture);

@@ -23,18 +23,17 @@ public:
     // A white picture of that size.
     static QImage CreateImage(const QString &family, DiagramTarget target);
 
-    // The window's selected line (six strings for "6str", else four); no capo
-    // item chosen draws as "Capo 0". Throws a conversion error for a capo
-    // item with text that is no number, or a value or HighFret that is not a
-    // number; what was drawn before stays.
-    void NotesForImg(QImage &Image1, const QString &family, const QString &line, const QString &capoItem);
+    // The window's selected line (six strings for "6str", else four) for the
+    // capo's fret, 0 for none. Throws a conversion error for a value or
+    // HighFret that is not a number; what was drawn before stays.
+    void NotesForImg(QImage &Image1, const QString &family, const QString &line, int capo);
     // The drawing state NotesForImg leaves (labels, fields, capo, base fret,
     // values) without drawing, failing with the error it would fail with: a
     // window that is not shown can read its chord now and draw it when the
     // picture is asked for.
-    void ReadForImg(const QString &family, const QString &line, const QString &capoItem);
+    void ReadForImg(const QString &family, const QString &line, int capo);
     // One page diagram on the off-screen picture.
-    void DrawPageLine(QImage &pagePicture, const QString &family, const QString &line, const QString &capoItem);
+    void DrawPageLine(QImage &pagePicture, const QString &family, const QString &line, int capo);
 
     // Building blocks, public for the windows that draw an empty grid.
     static void ImageClear(QImage &image);
@@ -42,8 +41,8 @@ public:
     static void BlockCapo(QImage &image);
     static void UBlock(QImage &image);
     static void UBlockCapo(QImage &image);
-    void GetCapoValue(QImage &image, const QString &capoItem);
-    void UGetCapoValue(QImage &image, const QString &capoItem);
+    void GetCapoValue(QImage &image, int capo);
+    void UGetCapoValue(QImage &image, int capo);
     static void DrawMuted(int x, int y, QImage &image);
     static void DrawOpen(int x, int y, QImage &image);
     static void DrawFretted(int x, int y, QImage &image);
@@ -68,7 +67,7 @@ public:
 
 private:
     void takeLine(const QString &line, int strings);
-    void capoGrid(QImage &image, const QString &capoItem, bool sixStrings);
+    void capoGrid(QImage &image, int capo, bool sixStrings);
 };
 
 }  // namespace tavrel::chords

@@ -107,7 +107,7 @@ void ChordLibrary::dropFromMissing(const QString &sixStringName, const QString &
 }
 
 void ChordLibrary::insertPageDiagrams(const QString &chordDiagrams, const QString &chordVars,
-                                      const QStringList &extraChords, const QString &capoItem,
+                                      const QStringList &extraChords, int capo,
                                       const DiagramBatch::InsertDiagramsFn &insert) {
     m_page.InsertDiagrams = insert;
     const ChordDatabase *db = pageDatabase();
@@ -116,7 +116,7 @@ void ChordLibrary::insertPageDiagrams(const QString &chordDiagrams, const QStrin
     if (m_page.pagePicture.size() != ChordDiagram::ImageGeometry(db->InstStr(), DiagramTarget::Page).size())
         m_page.CreateImage(db->InstStr());
     m_page.InsertTheChords(chordDiagrams, chordVars, m_songChords, extraChords, db->chordLines(), db->InstStr(),
-                           capoItem);
+                           capo);
     if (!m_page.Unreadable.isEmpty() && onUnreadable)
         onUnreadable(db->crdsPath(), m_page.Unreadable);
 }

@@ -82,10 +82,11 @@ public:
     // ---- the page's diagrams --------------------------------------------------------
     DiagramBatch &pageDiagrams() { return m_page; }
     // Draws the page's diagrams of the song's chords and hands each to
-    // `insert`; the two values are the settings' "Chord diagrams" and
-    // "Chord vars". Nothing when the song's database is not there.
+    // `insert`, drawn for the capo's fret; the two values are the settings'
+    // "Chord diagrams" and "Chord vars". Nothing when the song's database is
+    // not there.
     void insertPageDiagrams(const QString &chordDiagrams, const QString &chordVars, const QStringList &extraChords,
-                            const QString &capoItem, const DiagramBatch::InsertDiagramsFn &insert);
+                            int capo, const DiagramBatch::InsertDiagramsFn &insert);
     // Told of the lines of a database (its path) that a page left off
     // because they cannot be drawn.
     std::function<void(const QString &path, const QStringList &lines)> onUnreadable;

@@ -32,24 +32,24 @@ void DiagramBatch::queueVariations(const QStringList &ExtraChordList, const QStr
     }
 }
 
-void DiagramBatch::drawNext(const QString &family, const QString &capoItem) {
+void DiagramBatch::drawNext(const QString &family, int capo) {
     if (waitingLines.isEmpty())
         throw listIndexError(0);
     if (pagePicture.isNull())
         CreateImage(family);
-    Diagram.DrawPageLine(pagePicture, family, waitingLines.first(), capoItem);
+    Diagram.DrawPageLine(pagePicture, family, waitingLines.first(), capo);
     waitingLines.removeFirst();
     if (InsertDiagrams)
         InsertDiagrams(pagePicture);
 }
 
-void DiagramBatch::LoopCrds(const QString &family, const QString &capoItem) {
+void DiagramBatch::LoopCrds(const QString &family, int capo) {
     const qsizetype count = waitingLines.size();
     for (qsizetype i = 0; i < count; ++i) {
         // One bad line in a database costs its own diagram, not the page's.
         const QString line = waitingLines.value(0);
         try {
-            drawNext(family, capoItem);
+            drawNext(family, capo);
         } catch (const Error &) {
             if (waitingLines.isEmpty() || waitingLines.first() != line)
                 throw;
@@ -62,7 +62,7 @@ void DiagramBatch::LoopCrds(const QString &family, const QString &capoItem) {
 
 void DiagramBatch::InsertTheChords(const QString &chordDiagrams, const QString &chordVars,
                                    const QStringList &songChords, const QStringList &ExtraChordList,
-                                   const QStringList &chordLines, const QString &family, const QString &capoItem) {
+                                   const QStringList &chordLines, const QString &family, int capo) {
     const bool mainChords = chordDiagrams == QLatin1String("1");
     const bool variations = chordVars == QLatin1String("1");
     if (!mainChords && !variations)
@@ -74,7 +74,7 @@ void DiagramBatch::InsertTheChords(const QString &chordDiagrams, const QString &
         GetMainChords(songChords, chordLines);
     if (variations)
         queueVariations(ExtraChordList, chordLines);
-    LoopCrds(family, capoItem);
+    LoopCrds(family, capo);
 }
 
 }  // namespace tavrel::chords

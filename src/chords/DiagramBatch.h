@@ -34,17 +34,17 @@ public:
     // ("values<name>") of the song that equals its variation key.
     void queueVariations(const QStringList &ExtraChordList, const QStringList &chordLines);
     // Draws the first queued line, removes it and hands the picture on.
-    void drawNext(const QString &family, const QString &capoItem);
+    void drawNext(const QString &family, int capo);
     // Draws as many diagrams as were queued when it started. A line that
     // cannot be drawn is left off and noted in Unreadable; the rest are drawn.
-    void LoopCrds(const QString &family, const QString &capoItem);
+    void LoopCrds(const QString &family, int capo);
 
-    // The page's diagram element, given the settings' "Chord diagrams" and
+    // The page's diagram element for the capo's fret, given the settings' "Chord diagrams" and
     // "Chord vars" values: when either is "1", empties the queue, fills it and
     // draws it.
     void InsertTheChords(const QString &chordDiagrams, const QString &chordVars, const QStringList &songChords,
                          const QStringList &ExtraChordList, const QStringList &chordLines,
-                         const QString &family, const QString &capoItem);
+                         const QString &family, int capo);
 };
 
 }  // namespace tavrel::chords

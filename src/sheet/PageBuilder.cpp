@@ -69,7 +69,7 @@ QString upperAZ(QString text) {
 }
 
 QString removeFirst(const QString &text, const QString &what) {
-    return PageBuilder::ReplaceFirst(text, what, QString());
+    return PageBuilder::replaceFirst(text, what, QString());
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ bool PageBuilder::allowed(const QString &key) const {
     return onSheet(key).get(m_settings);
 }
 
-QString PageBuilder::ReplaceFirst(const QString &text, const QString &oldText, const QString &newText) {
+QString PageBuilder::replaceFirst(const QString &text, const QString &oldText, const QString &newText) {
     const qsizetype at = text.indexOf(oldText);
     if (at < 0 || oldText.isEmpty())
         return text;
@@ -90,13 +90,13 @@ QString PageBuilder::ReplaceFirst(const QString &text, const QString &oldText, c
     return out;
 }
 
-QString PageBuilder::HideStartOf(const QString &aStr, const QString &Tag, const QString &RStr,
-                                 const QString &RStr2) const {
+QString PageBuilder::startLabel(const QString &text, const QString &tag, const QString &longLabel,
+                               const QString &shortLabel) const {
     const bool longLabels = !kShortLabels.get(m_settings);
-    return ReplaceFirst(aStr, Tag, longLabels ? RStr : RStr2);
+    return replaceFirst(text, tag, longLabels ? longLabel : shortLabel);
 }
 
-void PageBuilder::CapTags(QStringList &lines) {
+void PageBuilder::capitaliseLabels(QStringList &lines) {
     // Only section labels are touched: the label rules need "{c:chorus}" as
     // "{c:Chorus}", but lyrics are the author's words ("universe" stays),
     // also those the load wrapped as lyric-only lines.
@@ -144,7 +144,7 @@ QByteArray PageBuilder::jpegBytes(const QImage &image) {
     });
 }
 
-void PageBuilder::InsertDiagrams(const QImage &image) { m_doc.AddPicture(jpegBytes(image), false); }
+void PageBuilder::addDiagram(const QImage &image) { m_doc.AddPicture(jpegBytes(image), false); }
 
 void PageBuilder::addCurrent(const QString &text) {
     m_doc.AddNL(text, m_styles.CurStyleNo, m_styles.CurParaNo);
@@ -156,10 +156,14 @@ void PageBuilder::headerElement(const QString &tag, const QString &text, bool sh
         addCurrent(text);
 }
 
-void PageBuilder::build(const QStringList &songLines, const songtext::SongHeader &header, const QStringList &order) {
-    bodyLines = songLines;
+QStringList PageBuilder::build(const QStringList &songLines, const songtext::SongHeader &header,
+                               const QStringList &order, int capo, chords::ChordLibrary *chordLibrary) {
+    m_bodyLines = songLines;
+    m_song = Song{PageChords::FindExtraChords(m_bodyLines), capo, chordLibrary};
+    const auto release = qScopeGuard([this] { m_song.chordLibrary = nullptr; });
     addElements(header, order);
     removeFirstParagraph();
+    return m_song.extraChords;
 }
 
 void PageBuilder::removeFirstParagraph() {
@@ -187,7 +191,6 @@ void PageBuilder::addElements(const songtext::SongHeader &header, const QStringL
     const platform::IniFile::Hold settingsAsTheyAre(m_settings.iniFile());
     m_styles.holdSettings();
     const auto release = qScopeGuard([this] { m_styles.releaseSettings(); });
-    ExtraChordList = PageChords::FindExtraChords(bodyLines);
     // A block one song left open must not colour the next song's page.
     flags = BlockFlags{};
     m_breakAfterBlock = -1;
@@ -230,8 +233,8 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
     } else if (name == QLatin1String("Author")) {
         headerElement(section::Author, h.author, shownText(allowLS::Author, h.author));
     } else if (name == QLatin1String("Capo")) {
-        headerElement(section::Capo, h.capo,
-                      allowed(allowLS::Capo) && h.capo != QLatin1String("Capo 0"));
+        // No capo item chosen still takes its (empty) paragraph.
+        headerElement(section::Capo, songtext::capoText(h.capo), allowed(allowLS::Capo) && h.capo != 0);
     } else if (name == QLatin1String("Key")) {
         const QString text = allowed(allowLS::KeyText) ? QStringLiteral("Key of: ") + h.key : h.key;
         headerElement(section::Key, text, shownText(allowLS::Key, h.key));
@@ -256,8 +259,8 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
     } else if (name == kBlankLine) {
         m_doc.AddNL(QString(), kNormalText, kNormalPara);
     } else if (name == kSongBody) {
-        CapTags(bodyLines);
-        const qsizetype lines = bodyLines.size();
+        capitaliseLabels(m_bodyLines);
+        const qsizetype lines = m_bodyLines.size();
         QElapsedTimer sinceReport;
         sinceReport.start();
         for (qsizetype i = 0; i < lines; ++i) {
@@ -271,6 +274,7 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
     } else if (name == kDiagrams) {
         // Without a database of the song's family there are no diagrams for
         // the caption to stand over.
+        chords::ChordLibrary *chordLibrary = m_song.chordLibrary;
         const bool noDatabase = chordLibrary && !chordLibrary->pageDatabase();
         if (!noDatabase && kChordsUsedCaptionShown.get(m_settings)) {
             m_doc.AddNL(kChordsUsedCaption, kChordsUsedText, kNormalPara);
@@ -279,9 +283,8 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
         m_doc.AddNL(QString(), kNormalText, kNormalPara);
         if (chordLibrary)
             chordLibrary->insertPageDiagrams(settings::shared::PageChordDiagrams.get(m_settings),
-                                             settings::shared::PageChordVariations.get(m_settings), ExtraChordList,
-                                             capoItem,
-                                             [this](const QImage &image) { InsertDiagrams(image); });
+                                             settings::shared::PageChordVariations.get(m_settings), m_song.extraChords,
+                                             m_song.capo, [this](const QImage &image) { addDiagram(image); });
     }
 }
 
@@ -365,12 +368,12 @@ void PageBuilder::placeWaitingBreak() {
 }
 
 void PageBuilder::addBodyLine() {
-    if (bodyLines.isEmpty())
+    if (m_bodyLines.isEmpty())
         return;
     const bool HideExtraChords = kExtraChordsHidden.get(m_settings);
     // A chord-only line is one line of chords however its names are
     // written: brackets typed into it make it no chord-and-lyric pair.
-    QString line = songtext::ChordBrackets::BareChordLine(bodyLines.takeFirst());
+    QString line = songtext::ChordBrackets::BareChordLine(m_bodyLines.takeFirst());
     // A line of a tab block that is no directive: tablature, as typed.
     const bool tablature = flags.InTab && !line.contains(u'{') && !line.contains(u'[') && !line.trimmed().isEmpty();
     std::optional<songtext::SplitChordLine> labelChords;
@@ -442,7 +445,7 @@ void PageBuilder::addBodyLine() {
             m_styles.ChangeStartOf(m.startOf, m.name);
         else
             m_styles.ChangeTab(m.name);
-        line = HideStartOf(line, m.tag, QLatin1String(m.longLabel), QLatin1String(m.shortLabel));
+        line = startLabel(line, m.tag, QLatin1String(m.longLabel), QLatin1String(m.shortLabel));
         flags.*m.flag = m.on;
         namesNext = namesNext || m.on;
     }
@@ -453,7 +456,7 @@ void PageBuilder::addBodyLine() {
         if (!line.contains(directive))
             continue;
         m_styles.ChangeElements(QLatin1String(label));
-        line = removeFirst(ReplaceFirst(line, directive, QLatin1String(label)), QStringLiteral("}"));
+        line = removeFirst(replaceFirst(line, directive, QLatin1String(label)), QStringLiteral("}"));
         namesNext = true;
     }
 
@@ -476,7 +479,7 @@ void PageBuilder::addBodyLine() {
         if (HideExtraChords)
             return;
         m_styles.ChangeLL(flags);
-        line = ReplaceFirst(line, notation::StartOfChordVariations, QStringLiteral("Extra Chords"));
+        line = replaceFirst(line, notation::StartOfChordVariations, QStringLiteral("Extra Chords"));
     }
     if (has(QLatin1StringView("{ecv"))) {
         line = removeFirst(line, notation::EndOfChordVariations);

@@ -31,49 +31,54 @@ public:
     static const QString kSolidLine, kBlankLine, kSongBody, kDiagrams;
     static const QString kChordsUsedCaption;
 
-    // The chord library whose diagrams of the song's chords the diagram
-    // element shows, drawn for `capoItem`; without a library the element
-    // adds only its paragraphs.
-    chords::ChordLibrary *chordLibrary = nullptr;
-    QString capoItem;
     // Called about every tenth of a second while a long song body is added,
     // for a window to keep painting meanwhile.
     std::function<void()> stillWorking;
 
-    // The whole build on `songLines` (the editor's text): addElements, then
-    // the removal of the paragraph holding item 0. ExtraChordList is filled
-    // from the song on the way.
-    void build(const QStringList &songLines, const songtext::SongHeader &header, const QStringList &order);
+    // The whole page of a song: its lines (the editor's text), header and the
+    // order of the elements, with the diagrams of the song's chords from
+    // `chordLibrary` drawn for the capo's fret; without a library the diagram
+    // element adds only its paragraphs. Ends with the removal of the
+    // paragraph holding item 0. Gives the song's chord variations (its
+    // "extra chords"), which the diagrams drew from.
+    QStringList build(const QStringList &songLines, const songtext::SongHeader &header, const QStringList &order,
+                      int capo = 0, chords::ChordLibrary *chordLibrary = nullptr);
 
-    // Removes the paragraph holding item 0 (the one the first style choice
-    // made in the empty document), leaving no undo step behind.
-    void removeFirstParagraph();
-    // Clears the document and adds every element of the order list. The
-    // song body consumes bodyLines.
-    void addElements(const songtext::SongHeader &header, const QStringList &order);
-    // One body line: the first of bodyLines, which it removes.
-    void addBodyLine();
     // Appends one diagram to the last paragraph as a JPEG picture.
-    void InsertDiagrams(const QImage &image);
+    void addDiagram(const QImage &image);
+    // The body lines the last build did not place; none once it is done.
+    const QStringList &unplacedLines() const { return m_bodyLines; }
 
     // The long label when [AllowLS] "Hide start of" is "0", else the short one.
-    QString HideStartOf(const QString &aStr, const QString &Tag, const QString &RStr,
-                        const QString &RStr2) const;
+    QString startLabel(const QString &text, const QString &tag, const QString &longLabel,
+                       const QString &shortLabel) const;
     // The first occurrence only, letter case significant.
-    static QString ReplaceFirst(const QString &text, const QString &oldText, const QString &newText);
+    static QString replaceFirst(const QString &text, const QString &oldText, const QString &newText);
     // Capitalises the section words inside "{c:" labels, all of them, in place.
-    static void CapTags(QStringList &lines);
+    static void capitaliseLabels(QStringList &lines);
     // The picture's bytes as the encoder writes them with its default settings.
     static QByteArray jpegBytes(const QImage &image);
 
     PageStyles &styles() { return m_styles; }
     RichDoc &document() { return m_doc; }
 
-    QStringList bodyLines;
-    QStringList ExtraChordList;
     BlockFlags flags;
 
 private:
+    // What one build reads besides the header.
+    struct Song {
+        QStringList extraChords;
+        int capo = 0;
+        chords::ChordLibrary *chordLibrary = nullptr;
+    };
+    // Removes the paragraph holding item 0 (the one the first style choice
+    // made in the empty document), leaving no undo step behind.
+    void removeFirstParagraph();
+    // Clears the document and adds every element of the order list. The
+    // song body consumes m_bodyLines.
+    void addElements(const songtext::SongHeader &header, const QStringList &order);
+    // One body line: the first of m_bodyLines, which it removes.
+    void addBodyLine();
     bool allowed(const QString &key) const;
     void addCurrent(const QString &text);
     void headerElement(const QString &tag, const QString &text, bool shown);
@@ -95,6 +100,8 @@ private:
     PageStyles m_styles;
     QHash<QString, songtext::TextWidth> m_widths;
     int m_breakAfterBlock = -1;  // a waiting page break goes before the paragraph after this one
+    QStringList m_bodyLines;
+    Song m_song;
 };
 
 }  // namespace tavrel::sheet

@@ -45,7 +45,7 @@ bool SongCommands::refusedOnPreview()
 
 bool SongCommands::refusedWhenFormatted()
 {
-    if (!m_host.formattedView())
+    if (!m_host.song().formatted())
         return false;
     message(ChangeFormatButton);
     return true;
@@ -66,7 +66,7 @@ bool SongCommands::writeSong(const QString &path)
         family = m_standIn->songFamily;
     }
     try {
-        SongFile::write(path, m_host.header(), item, family, m_host.editorLines(), m_encoding,
+        SongFile::write(path, m_host.song().header(), item, family, m_host.song().lines(), m_encoding,
                         m_lineEnding);
     } catch (const Error &e) {
         m_host.dialogs().messageAt(e.message(), MsgType::Error, platform::mbOK,
@@ -89,40 +89,38 @@ QString SongCommands::leftOutMessage(const QString &path, const SongFile::Read &
 
 void SongCommands::handOffDatabase(const LoadedSong &song)
 {
+    // Split once, here where the song is read: the cleaned name ("GCEA") is
+    // what older songs were read by; the library is handed the name as the
+    // song spells it ("G-C-E-A") and falls back on the cleaned one.
     if (song.database)
-        m_crdDb = *song.database;
-    const SongLoader::DatabaseChoice choice = SongLoader::splitDatabase(m_crdDb);
-    m_insStr = choice.instrument;
-    m_crdDb = choice.database;
-    // The library is handed the name as the song spells it ("Open D"); it
-    // falls back on the cleaned form ("OpenD") that older songs were read by.
-    const QString named =
-        song.databaseAsWritten ? SongLoader::splitDatabase(*song.databaseAsWritten).database : m_crdDb;
+        m_database = SongDatabase::fromValue(*song.database);
+    SongDatabase named = m_database;
+    if (song.databaseAsWritten)
+        named.name = SongDatabase::fromValue(*song.databaseAsWritten).name;
     m_standIn.reset();
-    m_host.handOffDatabase(named, m_insStr);
-    if (m_insStr != QLatin1String("6str") && m_insStr != QLatin1String("4str"))
+    m_host.chooseDatabase(named);
+    if (named.family != QLatin1String("6str") && named.family != QLatin1String("4str"))
         return;
-    StandIn used{named + QStringLiteral(".dat"), m_insStr, m_host.libraryDatabaseItem(),
-                 m_host.libraryFamily()};
+    StandIn used{named.fileName(), named.family, m_host.libraryDatabaseItem(), m_host.libraryFamily()};
     if (used.usedItem != used.songItem || used.usedFamily != used.songFamily)
         m_standIn = used;
 }
 
 // ---- Saving ----------------------------------------------------------------
 
-bool SongCommands::FileSave()
+bool SongCommands::saveToFile()
 {
-    if (m_host.formattedView()) {
+    if (m_host.song().formatted()) {
         message(MustBeUnformatted);
         return false;
     }
     if (m_savePath.isEmpty())
-        return FileSaveAs();
+        return saveToNewFile();
     // Another copy of the program (or another program) saved this file after
     // we read it: its change is not overwritten unasked.
     switch (platform::askBeforeOverwrite(m_host.dialogs(), m_savedStamp, m_savePath, m_host.messagePosition())) {
     case platform::OverwriteChoice::SaveElsewhere:
-        return FileSaveAs();
+        return saveToNewFile();
     case platform::OverwriteChoice::Cancel:
         return false;
     case platform::OverwriteChoice::Write:
@@ -134,16 +132,16 @@ bool SongCommands::FileSave()
     return true;
 }
 
-bool SongCommands::FileSaveAs()
+bool SongCommands::saveToNewFile()
 {
-    if (m_host.formattedView()) {
+    if (m_host.song().formatted()) {
         message(MustBeUnformatted);
         return false;
     }
     platform::FileRequest request;
     request.title = QStringLiteral("Save Tavrel Files");
     request.directory = m_host.readFolder(keys::section::SESave, keys::folder::Save);
-    request.defaultName = SongFile::proposedName(m_host.header().title);
+    request.defaultName = SongFile::proposedName(m_host.song().header().title);
     request.filter = QStringLiteral("Song File (*.dbt*)");
     request.defaultSuffix = QStringLiteral("dbt");
     const QString chosen = m_host.dialogs().saveFile(m_host.dialogParent(), request);
@@ -174,13 +172,13 @@ bool SongCommands::FileSaveAs()
 
 bool SongCommands::maybeSaveSong()
 {
-    if (!m_host.editorModified())
+    if (!m_host.song().modified())
         return true;
     QString text = SaveChangesQuestion;
     if (m_savePath.isEmpty()) {
         // No file of its own yet (a new or imported song): a bare ".dbt"
         // would name nothing, so the song goes by its title, or as untitled.
-        const QString title = m_host.header().title;
+        const QString title = m_host.song().header().title;
         text.replace(QStringLiteral("\"%s.dbt\""),
                      u'"' + (title.isEmpty() ? UntitledName : title) + u'"');
     } else {
@@ -188,7 +186,7 @@ bool SongCommands::maybeSaveSong()
     }
     switch (m_host.dialogs().messageCentred(text, MsgType::Confirmation, platform::mbYesNoCancel)) {
     case ModalResult::Yes:
-        return FileSave();
+        return saveToFile();
     case ModalResult::No:
         return true;
     default:
@@ -202,20 +200,20 @@ void SongCommands::save()
 {
     if (m_host.previewTabActive())
         m_host.previewSave();
-    else if (m_host.editorLines().isEmpty())
+    else if (m_host.song().lines().isEmpty())
         message(NoFileLoaded);
     else
-        FileSave();
+        saveToFile();
 }
 
 void SongCommands::saveAs()
 {
     if (m_host.previewTabActive())
         m_host.previewSaveAs();
-    else if (m_host.editorLines().isEmpty())
+    else if (m_host.song().lines().isEmpty())
         message(NoFileLoaded);
     else
-        FileSaveAs();
+        saveToNewFile();
 }
 
 // ---- New -------------------------------------------------------------------
@@ -224,13 +222,13 @@ void SongCommands::newSong()
 {
     if (refusedOnPreview())
         return;
-    if (m_host.editorModified()) {
+    if (m_host.song().modified()) {
         const ModalResult answer = m_host.dialogs().messageAt(
             NewSongQuestion, MsgType::Confirmation, platform::mbYesNoCancel, m_host.messagePosition());
         // Yes saves as every other question's Yes does: into the song's own
         // file, asking for a name only when it has none.
         if (answer == ModalResult::Yes) {
-            if (!FileSave())
+            if (!saveToFile())
                 return;
         } else if (answer != ModalResult::No) {
             return;
@@ -339,7 +337,7 @@ void SongCommands::applyLoaded(LoadedAs as, const QString &path, const platform:
         m_savePath.clear();
         setName(QString());
         if (song.database)
-            m_crdDb = *song.database;
+            m_database = SongDatabase::fromValue(*song.database);
         m_standIn.reset();
     } else {
         m_savePath = path;

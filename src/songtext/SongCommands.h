@@ -6,6 +6,7 @@
 #include "songtext/SongFile.h"
 #include "songtext/SongHost.h"
 #include "songtext/SongLoader.h"
+#include "songtext/SongDatabase.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,9 +61,9 @@ public:
     bool maybeSaveSong();
     // True when the song was written. A file changed on disk since this
     // window read or wrote it is not overwritten without asking: Yes saves
-    // under another name (FileSaveAs), No overwrites, Cancel writes nothing.
-    bool FileSave();
-    bool FileSaveAs();
+    // under another name (saveToNewFile), No overwrites, Cancel writes nothing.
+    bool saveToFile();
+    bool saveToNewFile();
 
     // Full path of the current song file (empty before the first load or save).
     QString songFileName() const { return m_songFileName; }
@@ -70,9 +71,9 @@ public:
     QString savePath() const { return m_savePath; }
     // The song's name as the status bar shows it.
     QString songName() const { return m_name; }
-    // The song's chord database as its file named it, and the instrument code.
-    QString crdDb() const { return m_crdDb; }
-    QString insStr() const { return m_insStr; }
+    // The song's chord database as its file named it (cleaned: "GCEA" for
+    // "G-C-E-A") and its family.
+    const SongDatabase &database() const { return m_database; }
 
 private:
     void message(const QString &text);
@@ -102,8 +103,7 @@ private:
     // the program may have saved over it since.
     platform::FileStamp m_savedStamp;
     QString m_name;
-    QString m_crdDb;
-    QString m_insStr;
+    SongDatabase m_database;
     QString m_lastOpenFolder;
     // The encoding the song was read in, which Save keeps; a new song's is
     // the 8-bit code page where the text fits.

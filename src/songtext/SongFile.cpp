@@ -21,7 +21,7 @@ QStringList SongFile::build(const SongHeader &header, const QString &databaseIte
           << notation::Ccli + header.ccli + u'}'
           << notation::Key + header.key + u'}'
           << notation::Tempo + header.tempo + u'}'
-          << notation::Capo + header.capo + u'}'
+          << notation::Capo + capoText(header.capo) + u'}'
           << notation::Database + databaseItem + u'|' + instrument + u'}';
     lines += body;
     return lines;

@@ -2,18 +2,27 @@
 
 namespace tavrel::songtext {
 
+namespace {
+constexpr int kHighestCapo = 10;
+}
+
 QStringList capoItems()
 {
     QStringList items;
-    for (int i = 0; i <= 10; ++i)
-        items.append(QStringLiteral("Capo %1").arg(i));
+    for (int i = 0; i <= kHighestCapo; ++i)
+        items.append(capoText(i));
     return items;
 }
 
-int FindComboItem(const QString &text, const QStringList &items)
+QString capoText(Capo capo)
 {
-    const qsizetype i = items.indexOf(text);
-    return static_cast<int>(i < 0 ? items.size() : i);
+    return capo ? QStringLiteral("Capo %1").arg(*capo) : QString();
+}
+
+Capo capoFromText(const QString &text)
+{
+    const qsizetype i = capoItems().indexOf(text);
+    return i < 0 ? Capo() : Capo(static_cast<int>(i));
 }
 
 }  // namespace tavrel::songtext

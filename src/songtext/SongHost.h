@@ -2,6 +2,8 @@
 
 #include "settings/SettingKeys.h"
 #include "songtext/SongHeader.h"
+#include "songtext/SongDatabase.h"
+#include "songtext/SongModel.h"
 
 #include <QPoint>
 #include <QString>
@@ -26,18 +28,16 @@ public:
     virtual QWidget *dialogParent() = 0;
     virtual QPoint messagePosition() const = 0;
 
-    // The song editor's lines; an empty editor has no lines.
-    virtual QStringList editorLines() const = 0;
+    // The song: its lines, header, view and modified mark are read there.
+    virtual const SongModel &song() const = 0;
+
     // Replaces the editor text by program: no modified mark is set, the
     // undo buttons do not follow, the caret goes to the start.
     virtual void setEditorLines(const QStringList &lines) = 0;
-    // The editor's modified flag; clearing it also empties the status bar's
+    // The song's modified mark; clearing it also empties the status bar's
     // modified mark.
-    virtual bool editorModified() const = 0;
     virtual void setModified(bool modified) = 0;
-
-    // Header fields; `capo` is the capo list's item text, empty for none.
-    virtual SongHeader header() const = 0;
+    // A song's header read or started afresh, into the header fields.
     virtual void setHeader(const SongHeader &header) = 0;
 
     // Editor tab status bar panel 0 (line count) and panel 2 (song name).
@@ -46,7 +46,6 @@ public:
     virtual void setCaption(const QString &caption) = 0;
 
     virtual bool previewTabActive() const = 0;
-    virtual bool formattedView() const = 0;
     // Format button back to "Format", menu items follow.
     virtual void setUnformattedView() = 0;
     virtual void setReloadEnabled(bool enabled) = 0;
@@ -61,17 +60,15 @@ public:
     // "0" or nothing give the program's own "Words" folder.
     virtual QString readFolder(const QString &section, const QString &name) const = 0;
 
-    // Chord library: its selected database file name ("Chord.dat"), the
-    // switch to a song's database (named as the song spells it) and
-    // instrument, and the header label.
+    // Chord library: its selected database file name ("Chord.dat"), and the
+    // switch to a song's database (named as the song spells it) and family.
     virtual QString libraryDatabaseItem() const = 0;
     // The family that goes with it: the chosen one of the settings, unless
     // the library keeps the song's own.
     virtual QString libraryFamily() const {
         return readSetting(settings::keys::section::Instrument, settings::keys::instrument::Instrument);
     }
-    virtual void handOffDatabase(const QString &database, const QString &instrument) = 0;
-    virtual void setDatabaseLabel(const QString &text) = 0;
+    virtual void chooseDatabase(const SongDatabase &database) = 0;
 
     // Recent-files list and its editor window.
     virtual void addRecentFile(const QString &path) = 0;

@@ -1,4 +1,5 @@
 #include "songtext/SongLoader.h"
+#include "songtext/SongDatabase.h"
 
 #include "songtext/Notation.h"
 #include "songtext/TagTable.h"
@@ -184,7 +185,7 @@ FoundHeader SongLoader::takeHeader(QStringList &lines)
     info.header.tempo = text(HeaderTag::Tempo);
     info.header.ccli = text(HeaderTag::CCLI);
     if (const auto &capo = found[static_cast<size_t>(HeaderTag::Capo)]) {
-        info.header.capo = *capo;
+        info.capo = *capo;
         info.capoFound = true;
     }
     if (const auto &db = found[static_cast<size_t>(HeaderTag::Database)]) {
@@ -271,12 +272,7 @@ QStringList SongLoader::FindNoTagLines(const QStringList &lines)
 SongHeader SongLoader::applyInfo(const FoundHeader &info, const SongHeader &base)
 {
     SongHeader h = info.header;
-    h.capo = base.capo;
-    if (info.capoFound) {
-        const QStringList items = capoItems();
-        const int idx = FindComboItem(info.header.capo, items);
-        h.capo = idx < items.size() ? items[idx] : QString();
-    }
+    h.capo = info.capoFound ? capoFromText(info.capo) : base.capo;
     return h;
 }
 
@@ -304,9 +300,8 @@ LoadedSong SongLoader::openRecent(QStringList lines)
 
 SongLoader::DatabaseChoice SongLoader::splitDatabase(const QString &crdDb)
 {
-    const qsizetype bar = crdDb.indexOf(u'|');
-    const qsizetype dot = crdDb.indexOf(u'.');
-    return DatabaseChoice{dot < 0 ? crdDb : crdDb.left(dot), bar < 0 ? crdDb : crdDb.mid(bar + 1)};
+    SongDatabase split = SongDatabase::fromValue(crdDb);
+    return DatabaseChoice{std::move(split.name), std::move(split.family)};
 }
 
 QString SongLoader::cleanedDatabaseName(const QString &name)

@@ -13,10 +13,11 @@ namespace tavrel::songtext {
 // gives an empty text field; capo and database stay unset so the caller keeps
 // its current capo selection and database.
 struct FoundHeader {
-    // The text fields as found; `header.capo` is the capo value as the file
-    // gives it ("Capo 2", which need not be one of the list's items), and
-    // only when capoFound.
+    // The text fields as found; the capo is in `capo`, not in the header.
     SongHeader header;
+    // The capo value as the file gives it ("Capo 2", which need not be one
+    // of the list's items), and only when capoFound.
+    QString capo;
     bool capoFound = false;
     std::optional<QString> database;  // e.g. "Chord.dat|6str"
     // The value as the file holds it, before blanks, commas and dashes are

@@ -288,10 +288,6 @@ TEST(ChordDatabase, NotesEachStringSoundsWithAndWithoutCapo) {
             EXPECT_EQ(e.message(), w.message) << w.fret << " + " << w.capo;
         }
     }
-    EXPECT_EQ(ChordDatabase::CapoFromItem("Capo 0"), 0);
-    EXPECT_EQ(ChordDatabase::CapoFromItem("Capo 10"), 10);
-    // No item chosen in the capo list: no capo.
-    EXPECT_EQ(ChordDatabase::CapoFromItem(""), 0);
 }
 
 TEST(ChordDatabase, BadTuningIsRefusedAndKeepsTheLoadedDatabase) {

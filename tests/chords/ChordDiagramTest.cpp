@@ -68,7 +68,7 @@ TEST(ChordDiagram, PictureSizesByFamilyAndTarget) {
 }
 
 TEST(ChordDiagram, GuitarGridAndSymbolsWithoutCapo) {
-    const QImage img = draw("6str", "3:X,3,2,0,1,0<C>11", "Capo 0");
+    const QImage img = draw("6str", "3:X,3,2,0,1,0<C>11", 0);
     EXPECT_TRUE(symbolAt(img, 11, 15, kCross));
     EXPECT_TRUE(symbolAt(img, 21, 44, kDot));
     EXPECT_TRUE(symbolAt(img, 31, 34, kDot));
@@ -98,8 +98,8 @@ TEST(ChordDiagram, GuitarGridAndSymbolsWithoutCapo) {
 
 TEST(ChordDiagram, CapoDrawsBlueBarRaisesFretNumbersAndKeepsSymbols) {
     const QString line = "3:X,3,2,0,1,0<C>11";
-    const QImage plain = draw("6str", line, "Capo 0");
-    const QImage capo = draw("6str", line, "Capo 2");
+    const QImage plain = draw("6str", line, 0);
+    const QImage capo = draw("6str", line, 2);
     for (int x = 11; x <= 67; ++x)
         for (const int y : {22, 23})
             EXPECT_EQ(capo.pixel(x, y), kBlue) << x << "," << y;
@@ -116,10 +116,10 @@ TEST(ChordDiagram, CapoDrawsBlueBarRaisesFretNumbersAndKeepsSymbols) {
     EXPECT_EQ(fretLabel(capo, 71, 1), fretLabel(plain, 71, 3));
     EXPECT_NE(fretLabel(capo, 71, 0), fretLabel(plain, 71, 0));
     // Capo 2 at base fret 1 labels the first space 3, as base fret 3 does without capo.
-    const QImage base3 = draw("6str", "5:X,3,5,5,5,3<C>12", "Capo 0");
+    const QImage base3 = draw("6str", "5:X,3,5,5,5,3<C>12", 0);
     EXPECT_NE(fretLabel(base3, 71, 0), fretLabel(plain, 71, 0));
-    const QImage base2 = draw("6str", "5:X,2,4,4,4,5<Cx>12", "Capo 0");
-    const QImage base1capo1 = draw("6str", "3:X,3,2,0,1,0<C>11", "Capo 1");
+    const QImage base2 = draw("6str", "5:X,2,4,4,4,5<Cx>12", 0);
+    const QImage base1capo1 = draw("6str", "3:X,3,2,0,1,0<C>11", 1);
     EXPECT_EQ(fretLabel(base2, 71, 0), fretLabel(base1capo1, 71, 0));
 }
 
@@ -128,15 +128,16 @@ TEST(ChordDiagram, TwoDigitFretNumbersKeepTheirLastDigit) {
     // 16..19 and 13..16. Each label is whole: its ink stops short of the
     // picture's right edge, and the grid beside it stays as drawn.
     const struct {
-        const char *family, *line, *capo;
+        const char *family, *line;
+        int capo;
         int gridRight;  // first column right of the grid
     } cases[] = {
-        {"6str", "12:X,12,11,9,10,9<Gx>11", "Capo 0", 65},
-        {"6str", "12:X,12,11,9,10,9<Gx>11", "Capo 7", 65},
-        {"4str", "12:9,9,10,12<Gy>11", "Capo 4", 45},
+        {"6str", "12:X,12,11,9,10,9<Gx>11", 0, 65},
+        {"6str", "12:X,12,11,9,10,9<Gx>11", 7, 65},
+        {"4str", "12:9,9,10,12<Gy>11", 4, 45},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.family) + " " + c.capo);
+        SCOPED_TRACE(std::string(c.family) + " capo " + std::to_string(c.capo));
         const QImage img = draw(c.family, c.line, c.capo);
         const int edge = img.width() - 1;
         EXPECT_EQ(blackCount(img, QRect(c.gridRight - 1, 24, 1, 38)), 38) << "the grid's right side is whole";
@@ -163,27 +164,27 @@ TEST(ChordDiagram, HighFretPlacesDotsInTheFourSpaces) {
     // Such lines draw, with their fret numbers, in both families and with a capo.
     for (const char *line : {"2147483647:X,2147483647,2147483644,0,1,0<Far>11", "-2147483648:X,-2147483648,2,0,1,0<Neg>11"})
         for (const char *family : {"6str", "4str"})
-            for (const char *capo : {"Capo 0", "Capo 2147483647", "Capo -2147483648"})
+            for (int capo : {0, 2147483647, INT_MIN})
                 EXPECT_FALSE(draw(family, line, capo).isNull()) << line << " " << family << " " << capo;
 
-    const QImage img = draw("6str", "8:X,5,7,8,0,X<Hi>11", "Capo 0");
+    const QImage img = draw("6str", "8:X,5,7,8,0,X<Hi>11", 0);
     EXPECT_TRUE(symbolAt(img, 21, 24, kDot));
     EXPECT_TRUE(symbolAt(img, 31, 44, kDot));
     EXPECT_TRUE(symbolAt(img, 41, 54, kDot));
     EXPECT_TRUE(symbolAt(img, 51, 15, kRing));
     EXPECT_TRUE(symbolAt(img, 61, 15, kCross));
     // Fret numbers 5 6 7 8 are the labels 5..8 of a base-fret-1 picture with capo 4.
-    const QImage capo4 = draw("6str", "3:X,3,2,0,1,0<C>11", "Capo 4");
+    const QImage capo4 = draw("6str", "3:X,3,2,0,1,0<C>11", 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(fretLabel(img, 71, i), fretLabel(capo4, 71, i)) << i;
 
     // A stored HighFret of 3 with a fret 5 puts that dot at the picture's top.
-    const QImage top = draw("6str", "3:X,5,2,0,1,0<C>11", "Capo 0");
+    const QImage top = draw("6str", "3:X,5,2,0,1,0<C>11", 0);
     EXPECT_TRUE(symbolAt(top, 21, 0, kDot));
 }
 
 TEST(ChordDiagram, UkuleleGridWithAndWithoutCapo) {
-    const QImage img = draw("4str", "3:0,0,0,3<C>11", "Capo 0");
+    const QImage img = draw("4str", "3:0,0,0,3<C>11", 0);
     EXPECT_EQ(img.size(), QSize(72, 82));
     EXPECT_TRUE(symbolAt(img, 11, 15, kRing));
     EXPECT_TRUE(symbolAt(img, 21, 15, kRing));
@@ -196,7 +197,7 @@ TEST(ChordDiagram, UkuleleGridWithAndWithoutCapo) {
     EXPECT_EQ(img.pixel(46, 40), kWhite);
     EXPECT_GT(blackCount(img, QRect(48, 19, 10, 12)), 0);  // fret number 1
 
-    const QImage capo = draw("4str", "2:2,2,2,X<D>11", "Capo 3", DiagramTarget::Page);
+    const QImage capo = draw("4str", "2:2,2,2,X<D>11", 3, DiagramTarget::Page);
     EXPECT_EQ(capo.size(), QSize(72, 82));
     for (int x = 11; x <= 47; ++x)
         EXPECT_EQ(capo.pixel(x, 22), kBlue) << x;
@@ -209,7 +210,7 @@ TEST(ChordDiagram, UkuleleGridWithAndWithoutCapo) {
 TEST(ChordDiagram, LabelsAndDrawingState) {
     ChordDiagram d;
     QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    d.NotesForImg(img, "6str", "3:X,3,2,0,1,0<C>03", "Capo 0");
+    d.NotesForImg(img, "6str", "3:X,3,2,0,1,0<C>03", 0);
     EXPECT_EQ(d.VarLabel, "Variation: 3");
     EXPECT_EQ(d.PreferLabel, "Not Preferred");
     EXPECT_EQ(d.Name, "C");
@@ -241,41 +242,41 @@ TEST(ChordDiagram, LabelsAndDrawingState) {
 TEST(ChordDiagram, BadValuesEndTheDrawingWithAConversionError) {
     ChordDiagram d;
     QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    // No capo chosen (a song's capo the list does not hold): drawn as
-    // without a capo, with no bar and no error.
+    // No capo chosen (a song's capo the list does not hold) reaches the
+    // drawing as fret 0: drawn as without a capo, with no bar and no error.
     QImage zero = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    d.NotesForImg(zero, "6str", "3:X,3,2,0,1,0<C>11", "Capo 0");
-    EXPECT_NO_THROW(d.NotesForImg(img, "6str", "3:X,3,2,0,1,0<C>11", ""));
+    d.NotesForImg(zero, "6str", "3:X,3,2,0,1,0<C>11", 0);
+    EXPECT_NO_THROW(d.NotesForImg(img, "6str", "3:X,3,2,0,1,0<C>11", 0));
     EXPECT_EQ(img, zero);
     EXPECT_NE(img.pixel(30, 22), kBlue);
 
     // A bad fourth value: the columns before it are drawn.
     try {
-        d.NotesForImg(img, "6str", "3:X,3,2,q,1,0<C>11", "Capo 0");
+        d.NotesForImg(img, "6str", "3:X,3,2,q,1,0<C>11", 0);
         FAIL() << "drew a value that is not a number";
     } catch (const Error &e) {
         EXPECT_EQ(e.message(), "'q' is not a valid integer value");
     }
     EXPECT_TRUE(symbolAt(img, 31, 34, kDot));
     EXPECT_FALSE(symbolAt(img, 51, 24, kDot));  // the column after it is not
-    EXPECT_THROW(d.NotesForImg(img, "6str", "x:X,3,2,0,1,0<C>11", "Capo 0"), Error);
+    EXPECT_THROW(d.NotesForImg(img, "6str", "x:X,3,2,0,1,0<C>11", 0), Error);
 }
 
 // Reading a chord without drawing it leaves the state drawing leaves, and
 // fails where drawing fails, with the same first error.
 TEST(ChordDiagram, ReadingAChordAgreesWithDrawingIt) {
     struct Case {
-        const char *what, *family, *line, *capo;
+        const char *what, *family, *line;
+        int capo;
     };
     const Case cases[] = {
-        {"six strings", "6str", "3:X,3,2,0,1,0<C>03", "Capo 0"},
-        {"four strings ignore the fifth value", "4str", "5:2,4,5,X,q<Bbmaj7>12", "Capo 0"},
-        {"high up the neck", "6str", "8:X,5,7,8,0,X<F#m7/C#>11", "Capo 3"},
-        {"no capo chosen", "6str", "3:X,3,2,0,1,0<C>11", ""},
-        {"capo that is no number", "6str", "3:X,3,2,0,1,0<C>11", "Capo x"},
-        {"high fret that is no number", "6str", "x:X,3,2,0,1,0<C>11", "Capo 0"},
-        {"fourth value that is no number", "6str", "3:X,3,2,q,1,0<C>11", "Capo 2"},
-        {"both bad: the capo is read first", "6str", "x:X,q,2,0,1,0<C>11", "Capo y"},
+        {"six strings", "6str", "3:X,3,2,0,1,0<C>03", 0},
+        {"four strings ignore the fifth value", "4str", "5:2,4,5,X,q<Bbmaj7>12", 0},
+        {"high up the neck", "6str", "8:X,5,7,8,0,X<F#m7/C#>11", 3},
+        {"no capo chosen", "6str", "3:X,3,2,0,1,0<C>11", 0},
+        {"high fret that is no number", "6str", "x:X,3,2,0,1,0<C>11", 0},
+        {"fourth value that is no number", "6str", "3:X,3,2,q,1,0<C>11", 2},
+        {"high fret and a value both bad: the high fret is read first", "6str", "x:X,q,2,0,1,0<C>11", 0},
     };
     auto outcome = [](const std::function<void()> &f) {
         try {
@@ -290,7 +291,7 @@ TEST(ChordDiagram, ReadingAChordAgreesWithDrawingIt) {
         ChordDiagram drawn, read;
         // Both start from another chord, as the window's diagram does.
         QImage img = ChordDiagram::CreateImage(c.family, DiagramTarget::Window);
-        drawn.NotesForImg(img, "6str", "5:X,0,2,2,2,5<A>02", "Capo 1");
+        drawn.NotesForImg(img, "6str", "5:X,0,2,2,2,5<A>02", 1);
         read = drawn;
         const QString drawError = outcome([&] { drawn.NotesForImg(img, c.family, c.line, c.capo); });
         const QString readError = outcome([&] { read.ReadForImg(c.family, c.line, c.capo); });
@@ -310,15 +311,16 @@ TEST(ChordDiagram, ReadingAChordAgreesWithDrawingIt) {
 // TAVREL_UPDATE_FIXTURES=1 to rewrite the reference after a deliberate change.
 TEST(ChordDiagram, MatchesReferencePicture) {
     struct Item {
-        const char *family, *line, *capo;
+        const char *family, *line;
+        int capo;
         DiagramTarget target;
     };
     const Item items[] = {
-        {"6str", "3:X,3,2,0,1,0<C>11", "Capo 0", DiagramTarget::Window},
-        {"6str", "3:X,3,2,0,1,0<C>11", "Capo 2", DiagramTarget::Page},
-        {"6str", "8:X,5,7,8,0,X<F#m7/C#>11", "Capo 0", DiagramTarget::Window},
-        {"4str", "3:0,0,0,3<C>11", "Capo 0", DiagramTarget::Window},
-        {"4str", "5:2,4,5,X<Bbmaj7>02", "Capo 5", DiagramTarget::Page},
+        {"6str", "3:X,3,2,0,1,0<C>11", 0, DiagramTarget::Window},
+        {"6str", "3:X,3,2,0,1,0<C>11", 2, DiagramTarget::Page},
+        {"6str", "8:X,5,7,8,0,X<F#m7/C#>11", 0, DiagramTarget::Window},
+        {"4str", "3:0,0,0,3<C>11", 0, DiagramTarget::Window},
+        {"4str", "5:2,4,5,X<Bbmaj7>02", 5, DiagramTarget::Page},
     };
     QImage strip(5 * 100, 82, QImage::Format_RGB32);
     strip.fill(Qt::gray);
@@ -363,7 +365,7 @@ TEST(ChordDiagram, EveryStringValueShowsUnderTheGrid) {
         for (const DiagramTarget target : {DiagramTarget::Window, DiagramTarget::Page}) {
             SCOPED_TRACE(c.values.join(",").toStdString() + (target == DiagramTarget::Window ? " window" : " page"));
             auto line = [](const QStringList &values) { return "15:" + values.join(",") + "<Q>11"; };
-            const QImage img = draw(c.family, line(c.values), "Capo 0", target);
+            const QImage img = draw(c.family, line(c.values), 0, target);
             EXPECT_EQ(img.size(), ChordDiagram::CreateImage(c.family, target).size());
             const QRect row(0, 68, img.width(), img.height() - 68);
             EXPECT_GT(blackCount(img, row), 0);
@@ -372,7 +374,7 @@ TEST(ChordDiagram, EveryStringValueShowsUnderTheGrid) {
             for (int k = 0; k < c.values.size(); ++k) {
                 QStringList other = c.values;
                 other[k] = other[k] == "X" ? "0" : other[k].left(1) + "7";
-                const QImage changed = draw(c.family, line(other), "Capo 0", target);
+                const QImage changed = draw(c.family, line(other), 0, target);
                 EXPECT_NE(img.copy(row), changed.copy(row)) << "value " << k + 1 << " does not show";
             }
         }

@@ -30,7 +30,7 @@ struct Library {
 };
 
 // The names of the diagrams drawn for the page, in order.
-QStringList pageNames(ChordLibrary &lib, const QStringList &extra = {}, const QString &capo = "Capo 0") {
+QStringList pageNames(ChordLibrary &lib, const QStringList &extra = {}, int capo = 0) {
     QStringList names;
     lib.insertPageDiagrams("1", "1", extra, capo, [&](const QImage &) { names << lib.pageDiagrams().Diagram.Name; });
     return names;

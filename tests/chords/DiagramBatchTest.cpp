@@ -63,7 +63,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
         drawn.clear();
         pictures.clear();
         q.waitingLines = QStringList{"3:X,3,2,0,1,0<Stale>11"};
-        q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", "Capo 0");
+        q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", 0);
         EXPECT_EQ(drawn, c.names) << c.diagrams << c.vars;
         const bool ran = !c.names.isEmpty();
         // With neither setting on, the queue is left alone; a batch empties it.
@@ -74,7 +74,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
     // Each picture is the diagram of its own line: the two G fingerings differ.
     settings.allow("1", "0");
     pictures.clear();
-    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G"}, {}, kDatabase, "6str", "Capo 0");
+    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G"}, {}, kDatabase, "6str", 0);
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_NE(pictures.at(0), pictures.at(1));
     EXPECT_EQ(q.Diagram.EditTab, "3,2,0,0,3,3");
@@ -90,13 +90,13 @@ TEST(DiagramBatch, AnUnreadableLineIsLeftOffAndNothingLeaksIntoTheNextBatch) {
     const QStringList database{"3:X,3,2,0,1,0<A>11", "3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"};
 
     // The line that cannot be drawn is left off and noted; the others are drawn.
-    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", "Capo 0");
+    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", 0);
     EXPECT_EQ(drawn, QStringList({"A", "C"}));
     EXPECT_EQ(q.Unreadable, QStringList({"3:X,3,q,0,1,0<B>11"}));
     EXPECT_TRUE(q.waitingLines.isEmpty());
 
     drawn.clear();
-    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"C"}, {}, database, "6str", "Capo 0");
+    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"C"}, {}, database, "6str", 0);
     EXPECT_EQ(drawn, QStringList{"C"});
     EXPECT_TRUE(q.Unreadable.isEmpty());
     EXPECT_TRUE(q.waitingLines.isEmpty());
@@ -112,9 +112,9 @@ TEST(DiagramBatch, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
     };
     q.CreateImage("4str");
     q.waitingLines = QStringList{"3:0,0,0,3<C>11", "2:2,2,2,0<A>11"};
-    q.LoopCrds("4str", "Capo 1");
+    q.LoopCrds("4str", 1);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(q.waitingLines.size(), 2);
     EXPECT_EQ(q.Diagram.DrawCapo, 1);
-    EXPECT_THROW(DiagramBatch().drawNext("6str", "Capo 0"), Error);
+    EXPECT_THROW(DiagramBatch().drawNext("6str", 0), Error);
 }

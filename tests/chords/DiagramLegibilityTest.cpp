@@ -77,8 +77,8 @@ Ink valuesOf(const QImage &img) { return inkOf(img, QRect(0, 68, img.width(), im
 // inside the picture, its two digits apart.
 TEST(DiagramLegibility, FourStringFretNumbersStandClearAndReadable) {
     for (const DiagramTarget target : {DiagramTarget::Window, DiagramTarget::Page}) {
-        for (const char *capo : {"Capo 0", "Capo 2", "Capo 10"}) {
-            SCOPED_TRACE(std::string(target == DiagramTarget::Window ? "window " : "page ") + capo);
+        for (int capo : {0, 2, 10}) {
+            SCOPED_TRACE(std::string(target == DiagramTarget::Window ? "window " : "page ") + std::to_string(capo));
             // Frets 10 to 13 on the 1st string's side: a dot in every space.
             for (const char *line : {"13:10,11,12,13<W>11", "13:13,12,11,10<W>11", "24:21,22,23,24<W>11"}) {
                 SCOPED_TRACE(line);
@@ -105,7 +105,7 @@ TEST(DiagramLegibility, FourStringValuesStandApartFromTheNeighboursValues) {
     for (const DiagramTarget target : {DiagramTarget::Window, DiagramTarget::Page}) {
         for (const char *line : {"13:10,12,12,13<W>11", "24:21,22,23,24<W>11", "3:0,0,0,3<C>11"}) {
             SCOPED_TRACE(std::string(target == DiagramTarget::Window ? "window " : "page ") + line);
-            const QImage img = draw("4str", line, "Capo 0", target);
+            const QImage img = draw("4str", line, 0, target);
             const Ink ink = inkOf(img, QRect(0, 68, img.width(), img.height() - 68), 3);
             ASSERT_FALSE(ink.box.isEmpty());
             EXPECT_GE(ink.box.left(), 2) << "no room to the left neighbour";
@@ -119,8 +119,8 @@ TEST(DiagramLegibility, FourStringValuesStandApartFromTheNeighboursValues) {
 // The same beside a six-string grid, whose 1st string's dots end at x 67.
 TEST(DiagramLegibility, SixStringFretNumbersStandClearAndReadable) {
     for (const DiagramTarget target : {DiagramTarget::Window, DiagramTarget::Page}) {
-        for (const char *capo : {"Capo 0", "Capo 2", "Capo 10"}) {
-            SCOPED_TRACE(std::string(target == DiagramTarget::Window ? "window " : "page ") + capo);
+        for (int capo : {0, 2, 10}) {
+            SCOPED_TRACE(std::string(target == DiagramTarget::Window ? "window " : "page ") + std::to_string(capo));
             for (const char *line : {"13:X,X,13,12,11,10<W>11", "13:X,X,10,11,12,13<W>11", "24:X,X,21,22,23,24<W>11",
                                      "13:10,12,12,13,11,10<W>11"}) {
                 SCOPED_TRACE(line);
@@ -149,7 +149,7 @@ TEST(DiagramLegibility, SixStringValuesReadOneByOne) {
         for (const char *line : {"12:X,10,12,12,11,X<W>11", "12:10,12,12,11,10,10<W>11", "24:24,24,24,21,22,23<W>11",
                                  "3:X,3,2,0,1,0<C>11"}) {
             SCOPED_TRACE(std::string(target == DiagramTarget::Window ? "window " : "page ") + line);
-            const QImage img = draw("6str", line, "Capo 0", target);
+            const QImage img = draw("6str", line, 0, target);
             const QStringList values = QString(line).section(':', 1).section('<', 0, 0).split(',');
             const Ink ink = valuesOf(img);
             ASSERT_EQ(ink.groups.size(), values.size()) << "values run together";
@@ -191,8 +191,8 @@ TEST(DiagramLegibility, NeighboursValuesStandApartFromEachOther) {
         for (const QString &first : lines) {
             for (const QString &second : lines) {
                 SCOPED_TRACE(std::string(family) + " " + first.toStdString() + " then " + second.toStdString());
-                const QImage a = draw(family, first, "Capo 0", DiagramTarget::Page);
-                const QImage b = draw(family, second, "Capo 0", DiagramTarget::Page);
+                const QImage a = draw(family, first, 0, DiagramTarget::Page);
+                const QImage b = draw(family, second, 0, DiagramTarget::Page);
                 QImage row(a.width() + b.width(), a.height(), QImage::Format_RGB32);
                 {
                     QPainter p(&row);
@@ -226,8 +226,8 @@ TEST(DiagramLegibility, TheLongestNamesReadFromTheirStart) {
                 SCOPED_TRACE(std::string(family) + (target == DiagramTarget::Window ? " window " : " page ") +
                              rest.toStdString());
                 // "B" and "R" are as wide as each other in the name's type.
-                const QImage b = draw(family, values + "<B" + rest + ">11", "Capo 0", target);
-                const QImage r = draw(family, values + "<R" + rest + ">11", "Capo 0", target);
+                const QImage b = draw(family, values + "<B" + rest + ">11", 0, target);
+                const QImage r = draw(family, values + "<R" + rest + ">11", 0, target);
                 const QRect band(0, 0, b.width(), 14);
                 const Ink ink = inkOf(b, band, 1);
                 ASSERT_FALSE(ink.box.isEmpty());

@@ -8,7 +8,7 @@ namespace tavrel::chords::test {
 
 // A chord line in a fresh picture of `family`, drawn as the library window
 // draws it or as a printed page does.
-inline QImage draw(const QString &family, const QString &line, const QString &capo,
+inline QImage draw(const QString &family, const QString &line, int capo,
                    DiagramTarget target = DiagramTarget::Window) {
     ChordDiagram d;
     QImage img = ChordDiagram::CreateImage(family, target);

@@ -45,7 +45,7 @@ TEST(ChordsUsedCaption, KeepsWithItsDiagramsInOneAndTwoColumns) {
             PageBuilder builder(*doc, *ini);
             builder.build(song, tavrel::songtext::SongHeader{}, {"Song Body", "Diagrams"});
             for (int d = 0; d < 4; ++d)
-                builder.InsertDiagrams(diagram);
+                builder.addDiagram(diagram);
             return doc;
         };
         const QString path = TestEnv::home() + "/caption.pdf";

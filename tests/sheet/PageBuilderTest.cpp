@@ -136,8 +136,12 @@ protected:
         library = std::make_unique<tavrel::chords::ChordLibrary>(folder);
         library->load("6str", "Chord.dat");
         library->setSongChordNames(songChords);
-        builder.chordLibrary = library.get();
-        builder.capoItem = "Capo 2";
+        capo = 2;
+    }
+
+    // A build of the page with the library and capo of the test, if any.
+    void build(const QStringList &song, const SongHeader &header, const QStringList &order) {
+        extraChords = builder.build(song, header, order, capo, library.get());
     }
 
     // The pictures a diagram batch of its own draws of what the library
@@ -146,13 +150,13 @@ protected:
         QList<QImage> drawn;
         queue.InsertDiagrams = [&](const QImage &img) { drawn.append(img.copy()); };
         queue.InsertTheChords(settings.value("AllowLS", "Chord diagrams"), settings.value("AllowLS", "Chord vars"),
-                              library->songChordNames(), builder.ExtraChordList, library->database().chordLines(),
-                              "6str", "Capo 2");
+                              library->songChordNames(), extraChords, library->database().chordLines(),
+                              "6str", 2);
         return drawn;
     }
 
     std::vector<DocPara> bodyOnly(const QStringList &song) {
-        builder.build(song, SongHeader{}, {"Song Body"});
+        build(song, SongHeader{}, {"Song Body"});
         return paragraphs(doc);
     }
 
@@ -160,6 +164,8 @@ protected:
     RichDoc doc;
     PageBuilder builder{doc, settings};
     std::unique_ptr<tavrel::chords::ChordLibrary> library;
+    int capo = 0;
+    QStringList extraChords;  // as the last build gave them
     tavrel::chords::DiagramBatch queue;
 };
 
@@ -183,7 +189,7 @@ TEST_F(PageBuilderTest, SmallSongGivesEveryParagraphInOrder) {
     SongHeader h;
     h.title = "amazing grace";
     h.author = "John Newton";
-    h.capo = "Capo 2";
+    h.capo = 2;
     h.key = "G";
     h.tempo = "90";
     h.copyright = "Public domain";
@@ -195,7 +201,7 @@ TEST_F(PageBuilderTest, SmallSongGivesEveryParagraphInOrder) {
     ASSERT_EQ(t0, 8);
     ASSERT_EQ(p0, 5);
 
-    builder.build(song, h, order);
+    build(song, h, order);
 
     const TColor navy = StringToColor("clNavy"), green = StringToColor("clGreen"),
                  maroon = StringToColor("clMaroon"), purple = StringToColor("clPurple"),
@@ -269,8 +275,8 @@ TEST_F(PageBuilderTest, SmallSongGivesEveryParagraphInOrder) {
         EXPECT_EQ(diagrams.pictureSizes[i], drawn[i].size());
         EXPECT_EQ(QImage::fromData(diagrams.pictures[i], "JPEG").size(), drawn[i].size());
     }
-    EXPECT_EQ(builder.ExtraChordList, QStringList{"3,2,0,0,0,3<G>"});
-    EXPECT_TRUE(builder.bodyLines.isEmpty());
+    EXPECT_EQ(extraChords, QStringList{"3,2,0,0,0,3<G>"});
+    EXPECT_TRUE(builder.unplacedLines().isEmpty());
     // One pair per header element (the empty CCLI number included) and per
     // body style call: 5 + 10 + 3 = 18.
     EXPECT_EQ(doc.textStyleCount(), t0 + 18);
@@ -283,12 +289,12 @@ TEST_F(PageBuilderTest, EveryBuildAppendsItsOwnSetOfPairs) {
     const QStringList order{"Title", "Key", "Song Body"};
     SongHeader h;
     h.title = "T";
-    builder.build(song, h, order);
+    build(song, h, order);
     const int t1 = doc.textStyleCount(), p1 = doc.paraStyleCount();
     EXPECT_EQ(t1, 8 + 6);  // title, key (empty, not shown), label, chord, lyric, ll
     EXPECT_EQ(p1, 5 + 6);
     const std::vector<DocPara> first = paragraphs(doc);
-    builder.build(song, h, order);
+    build(song, h, order);
     EXPECT_EQ(doc.textStyleCount(), t1 + 6);
     EXPECT_EQ(doc.paraStyleCount(), p1 + 6);
     const std::vector<DocPara> second = paragraphs(doc);
@@ -563,9 +569,9 @@ TEST_F(PageBuilderTest, HeaderElementsFollowTheirSwitches) {
     SongHeader g;
     g.key = "G";
     SongHeader capo0;
-    capo0.capo = "Capo 0";
+    capo0.capo = 0;
     SongHeader noCapo;
-    noCapo.capo.clear();  // no item selected
+    noCapo.capo = std::nullopt;  // no item selected
     SongHeader bpm;
     bpm.tempo = "120";
     const Case cases[] = {
@@ -590,7 +596,7 @@ TEST_F(PageBuilderTest, HeaderElementsFollowTheirSwitches) {
         for (const auto &[key, value] : c.allow)
             set("AllowLS", key, value);
         const int before = doc.textStyleCount();
-        builder.build({"{ll:a}"}, c.header, c.order);
+        build({"{ll:a}"}, c.header, c.order);
         QStringList texts;
         for (const DocPara &p : paragraphs(doc))
             texts << p.text;
@@ -633,7 +639,7 @@ TEST_F(PageBuilderTest, EveryBuildReadsTheSettingsAsTheyStandWhenItStarts) {
 TEST_F(PageBuilderTest, BadSettingStopsTheBuildAndKeepsWhatWasAdded) {
     set("Tags", "FontSize", "12pt");
     try {
-        builder.build({"{ll:first}", "{c:Verse 1}", "{ll:never}"}, SongHeader{}, {"Song Body"});
+        build({"{ll:first}", "{c:Verse 1}", "{ll:never}"}, SongHeader{}, {"Song Body"});
         FAIL() << "no error";
     } catch (const tavrel::Error &e) {
         EXPECT_EQ(e.message(), "'12pt' is not a valid integer value");
@@ -646,11 +652,11 @@ TEST_F(PageBuilderTest, BadSettingStopsTheBuildAndKeepsWhatWasAdded) {
 }
 
 TEST_F(PageBuilderTest, ReplaceFirstAndHideStartOf) {
-    EXPECT_EQ(PageBuilder::ReplaceFirst("a{x}b{x}", "{x}", "-"), "a-b{x}");
-    EXPECT_EQ(PageBuilder::ReplaceFirst("Chorus", "chorus", "X"), "Chorus");
-    EXPECT_EQ(PageBuilder::ReplaceFirst("abc", "", "X"), "abc");
+    EXPECT_EQ(PageBuilder::replaceFirst("a{x}b{x}", "{x}", "-"), "a-b{x}");
+    EXPECT_EQ(PageBuilder::replaceFirst("Chorus", "chorus", "X"), "Chorus");
+    EXPECT_EQ(PageBuilder::replaceFirst("abc", "", "X"), "abc");
     set("AllowLS", "Hide start of", "0");
-    EXPECT_EQ(builder.HideStartOf("{soc} x", "{soc}", "Start of Chorus", "Chorus"), "Start of Chorus x");
+    EXPECT_EQ(builder.startLabel("{soc} x", "{soc}", "Start of Chorus", "Chorus"), "Start of Chorus x");
     set("AllowLS", "Hide start of", "yes");
-    EXPECT_EQ(builder.HideStartOf("{soc} x", "{soc}", "Start of Chorus", "Chorus"), "Chorus x");
+    EXPECT_EQ(builder.startLabel("{soc} x", "{soc}", "Start of Chorus", "Chorus"), "Chorus x");
 }

@@ -215,7 +215,7 @@ TEST(ChordProCorpus, EveryFileImportsWhole)
         EXPECT_EQ(song.header.title, QString::fromUtf8(c.title));
         EXPECT_EQ(song.header.author, QString::fromUtf8(c.author));
         EXPECT_EQ(song.header.key, QString::fromUtf8(c.key));
-        EXPECT_EQ(song.header.capo, QString::fromUtf8(c.capo));
+        EXPECT_EQ(tavrel::songtext::capoText(song.header.capo), QString::fromUtf8(c.capo));
         EXPECT_EQ(song.body.size(), c.bodyLines) << tavrel::test::show(song.body);
         EXPECT_EQ(droppedText(song.dropped), QString::fromUtf8(c.dropped));
 

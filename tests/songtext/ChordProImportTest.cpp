@@ -18,7 +18,7 @@ TEST(ChordProImport, WholeSongGivesHeaderFieldsAndBody)
     EXPECT_EQ(song.header.title, "Morning Road");
     EXPECT_EQ(song.header.author, "Words by J. Doe");
     EXPECT_EQ(song.header.key, "G");
-    EXPECT_EQ(song.header.capo, "Capo 2");
+    EXPECT_EQ(tavrel::songtext::capoText(song.header.capo), "Capo 2");
     EXPECT_EQ(song.header.tempo, "96");
     EXPECT_EQ(song.header.copyright, "2024 Example Music");
     EXPECT_EQ(song.header.ccli, "");
@@ -51,7 +51,7 @@ TEST(ChordProImport, ImportDoesNotTrimAndKeepsAnOwnDatabaseLine)
         {"{title:Song}", "1", "2", "3", "4", "5", "{cdb:G-C-E-A}", "words  ", "{Title: X}"});
     EXPECT_EQ(song.header.title, "Song");
     EXPECT_EQ(song.database, QString("GCEA.dat|4str"));
-    EXPECT_EQ(song.header.capo, "Capo 0");
+    EXPECT_EQ(tavrel::songtext::capoText(song.header.capo), "Capo 0");
     EXPECT_EQ(song.body, (QStringList{"{ll:1}", "{ll:2}", "{ll:3}", "{ll:4}", "{ll:5}",
                                       "{ll:words  }", "{comment:X}"}));
 }
@@ -70,7 +70,7 @@ TEST(ChordProImport, ALaterKeyTempoOrTitleStaysInTheSongAsALabel)
     changing.title = "Rising";
     changing.key = "G";
     changing.tempo = "90";
-    changing.capo = "Capo 2";
+    changing.capo = 2;
     SongHeader latest = changing;
     latest.key = "D";
     latest.tempo = "";

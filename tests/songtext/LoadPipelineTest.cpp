@@ -143,16 +143,16 @@ TEST(TakeHeader, CapoLinesAndTheCapoList)
         const FoundHeader info = SongLoader::takeHeader(lines);
         EXPECT_TRUE(lines.isEmpty());
         ASSERT_TRUE(info.capoFound) << c.line.toStdString();
-        EXPECT_EQ(info.header.capo, c.value) << c.line.toStdString();
+        EXPECT_EQ(info.capo, c.value) << c.line.toStdString();
         SongHeader base;
-        base.capo = "Capo 5";
-        EXPECT_EQ(SongLoader::applyInfo(info, base).capo, c.item) << c.line.toStdString();
+        base.capo = 5;
+        EXPECT_EQ(tavrel::songtext::capoText(SongLoader::applyInfo(info, base).capo), c.item) << c.line.toStdString();
     }
     // Without a capo line the list keeps its selection.
     QStringList none{"x"};
     SongHeader base;
-    base.capo = "Capo 5";
-    EXPECT_EQ(SongLoader::applyInfo(SongLoader::takeHeader(none), base).capo, "Capo 5");
+    base.capo = 5;
+    EXPECT_EQ(tavrel::songtext::capoText(SongLoader::applyInfo(SongLoader::takeHeader(none), base).capo), "Capo 5");
 }
 
 TEST(TakeHeader, DatabaseSpellingsAndTheirSplit)
@@ -196,7 +196,7 @@ TEST(TakeHeader, ValueComesFromAfterTheTagEvenWithStraySpaces)
     EXPECT_EQ(info.header.title, "Song");
     EXPECT_EQ(info.header.key, "G");
     EXPECT_TRUE(info.capoFound);
-    EXPECT_EQ(info.header.capo, QString("Capo 2"));
+    EXPECT_EQ(info.capo, QString("Capo 2"));
     EXPECT_TRUE(lines.isEmpty());
 }
 
@@ -204,7 +204,7 @@ TEST(OpenPipeline, BodyOnlyFileGetsDefaultsAndWrappedLines)
 {
     const LoadedSong song = SongLoader::open({"Amazing grace  ", "[G]how [C]sweet", "", "{c:Coda}"});
     EXPECT_EQ(song.header, SongHeader{});
-    EXPECT_EQ(song.header.capo, "Capo 0");
+    EXPECT_EQ(tavrel::songtext::capoText(song.header.capo), "Capo 0");
     EXPECT_EQ(song.database, QString("Chord.dat|6str"));
     EXPECT_EQ(song.body, (QStringList{"{ll:Amazing grace}", "[G]how [C]sweet", "", "{ll:{c:Coda}}"}));
 }
@@ -222,7 +222,7 @@ TEST(OpenPipeline, DoubledAndMissingHeaderLines)
     EXPECT_EQ(song.header.title, "First");
     EXPECT_EQ(song.header.key, "D");
     EXPECT_EQ(song.header.author, "");
-    EXPECT_EQ(song.header.capo, "");  // no such item: nothing selected
+    EXPECT_EQ(tavrel::songtext::capoText(song.header.capo), "");  // no such item: nothing selected
     EXPECT_EQ(song.body, QStringList{"[D]x"});
 }
 
@@ -235,7 +235,7 @@ TEST(OpenPipeline, SavedSongComesBackByteForByte)
     h.ccli = "7654321";
     h.key = "G";
     h.tempo = "92";
-    h.capo = "Capo 2";
+    h.capo = 2;
     const QStringList body{"{c:Verse 1:}", "[G]Far a[C]way [G]home", "{ll:Just words}", "",
                            "{soc}", "[C]Sing [G]out", "{eoc}", "{solb}", "Plain lyric", "{eolb}",
                            "{sot}", "e|--0--3--|", "{eot}", "{scv}", "cv:G 3 2 0 0 0 3", "{ecv}",
@@ -257,7 +257,7 @@ TEST(RecentPipeline, MapsChordProThenCleansAsOpenDoes)
     const LoadedSong song = SongLoader::openRecent(
         {"{title: New}", "{artist: Someone}", "| G | C |  ", "words  ", "{start_of_chorus}", "{eoc}"});
     EXPECT_EQ(song.header.title, "New");
-    EXPECT_EQ(song.header.capo, "Capo 0");
+    EXPECT_EQ(tavrel::songtext::capoText(song.header.capo), "Capo 0");
     EXPECT_EQ(song.database, QString("Chord.dat|6str"));
     EXPECT_EQ(song.header.author, "Someone");
     EXPECT_EQ(song.body, (QStringList{"{ll:| G | C |}", "{ll:words}", "{soc}", "{eoc}"}));

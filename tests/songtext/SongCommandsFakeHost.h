@@ -2,24 +2,25 @@
 
 #include "platform/Dialogs.h"
 #include "songtext/SongHost.h"
+#include "songtext/SongModel.h"
 
 #include <QMap>
 #include <QPair>
+#include <QTextDocument>
 
 namespace tavrel::test {
 
-// The main window as the song commands see it, with plain fields.
+// The main window as the song commands see it: the song model over a text
+// of its own, and plain fields.
 class FakeSongHost : public songtext::SongHost {
 public:
     platform::ScriptedDialogs dlg;
-    QStringList editor;
-    bool modified = false;
-    songtext::SongHeader fields;
+    QTextDocument text;
+    songtext::SongModel model{text};
     QString lineCount = "12";
     QString namePanel;
     QString caption;
     bool preview = false;
-    bool formatted = false;
     int unformattedCalls = 0;
     bool reloadEnabled = true;
     int menuUpdates = 0;
@@ -29,7 +30,6 @@ public:
                                     {"Instrument/Instrument", "6str"}};
     QString libraryItem = "Chord.dat";
     QList<QPair<QString, QString>> handOffs;
-    QString databaseLabel;
     QStringList recent;
     int recentEditorShown = 0;
     int previewSaves = 0;
@@ -41,17 +41,34 @@ public:
     platform::Dialogs &dialogs() override { return dlg; }
     QWidget *dialogParent() override { return nullptr; }
     QPoint messagePosition() const override { return QPoint(100, 50); }
-    QStringList editorLines() const override { return editor; }
-    void setEditorLines(const QStringList &lines) override { editor = lines; }
-    bool editorModified() const override { return modified; }
-    void setModified(bool m) override { modified = m; }
-    songtext::SongHeader header() const override { return fields; }
-    void setHeader(const songtext::SongHeader &h) override { fields = h; }
+    const songtext::SongModel &song() const override { return model; }
+    // The lines as the editor would hold them, a last empty one included;
+    // the modified mark stays as it was.
+    void setEditorLines(const QStringList &lines) override
+    {
+        const bool wasModified = model.modified();
+        QString plain = lines.join(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            plain += u'\n';
+        text.setPlainText(plain);
+        model.setModified(wasModified);
+    }
+    void setModified(bool m) override { model.setModified(m); }
+    void setHeader(const songtext::SongHeader &h) override { model.loadHeader(h); }
+    // What the tests read and set.
+    QStringList editor() const { return model.lines(); }
+    bool modified() const { return model.modified(); }
+    const songtext::SongHeader &fields() const { return model.header(); }
+    template <class F> void editFields(F &&edit)
+    {
+        songtext::SongHeader h = model.header();
+        edit(h);
+        model.setHeader(h);
+    }
     void setLineCountPanel(const QString &t) override { lineCount = t; }
     void setNamePanel(const QString &t) override { namePanel = t; }
     void setCaption(const QString &t) override { caption = t; }
     bool previewTabActive() const override { return preview; }
-    bool formattedView() const override { return formatted; }
     void setUnformattedView() override { ++unformattedCalls; }
     void setReloadEnabled(bool e) override { reloadEnabled = e; }
     void updateMenus() override { ++menuUpdates; }
@@ -68,8 +85,10 @@ public:
     // The library takes a song's database when it is installed, and the
     // family's database of the settings when it is not.
     QStringList installed{"6str/Chord.dat", "4str/Ukulele.dat"};
-    void handOffDatabase(const QString &db, const QString &ins) override
+    void chooseDatabase(const songtext::SongDatabase &database) override
     {
+        const QString &db = database.name;
+        const QString &ins = database.family;
         handOffs.append({db, ins});
         if (ins != "6str" && ins != "4str")
             return;
@@ -78,7 +97,6 @@ public:
                           ? db + ".dat"
                           : settings.value("Instrument/" + ins + "DB", ins == "4str" ? "Ukulele.dat" : "Chord.dat");
     }
-    void setDatabaseLabel(const QString &t) override { databaseLabel = t; }
     void addRecentFile(const QString &p) override { recent.append(p); }
     void showRecentFilesEditor() override { ++recentEditorShown; }
     void previewSave() override { ++previewSaves; }
@@ -93,11 +111,13 @@ public:
     // A song being edited: what every "nothing changed" check compares against.
     void editing()
     {
-        editor = {"{ll:my own words}", "[G]typed by hand"};
-        fields.title = "Mine";
-        fields.key = "A";
-        fields.capo = "Capo 3";
-        modified = true;
+        setEditorLines({"{ll:my own words}", "[G]typed by hand"});
+        editFields([](songtext::SongHeader &h) {
+            h.title = "Mine";
+            h.key = "A";
+            h.capo = 3;
+        });
+        model.setModified(true);
         namePanel = "mine";
         caption = "Tavrel - Mine";
     }
@@ -109,7 +129,7 @@ public:
         int undoClears;
         bool operator==(const Snapshot &) const = default;
     };
-    Snapshot snapshot() const { return {editor, fields, modified, namePanel, caption, undoClears}; }
+    Snapshot snapshot() const { return {editor(), fields(), modified(), namePanel, caption, undoClears}; }
 };
 
 }  // namespace tavrel::test

@@ -51,18 +51,18 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
     EXPECT_EQ(host.dlg.fileRequests[0].filter, "Tavrel Files (*.dbt) (*.dbt)");
     EXPECT_EQ(host.dlg.fileRequests[0].directory, "/songs/open");
     EXPECT_TRUE(host.dlg.messages.empty());
-    EXPECT_EQ(host.editor, roundTripBody);
-    EXPECT_EQ(host.fields.title, "Far Away");
-    EXPECT_EQ(host.fields.author, "A. Writer");
-    EXPECT_EQ(host.fields.copyright, "(c) 2021 Somebody");
-    EXPECT_EQ(host.fields.ccli, "7654321");
-    EXPECT_EQ(host.fields.key, "G");
-    EXPECT_EQ(host.fields.tempo, "92");
-    EXPECT_EQ(host.fields.capo, "Capo 2");
+    EXPECT_EQ(host.editor(), roundTripBody);
+    EXPECT_EQ(host.fields().title, "Far Away");
+    EXPECT_EQ(host.fields().author, "A. Writer");
+    EXPECT_EQ(host.fields().copyright, "(c) 2021 Somebody");
+    EXPECT_EQ(host.fields().ccli, "7654321");
+    EXPECT_EQ(host.fields().key, "G");
+    EXPECT_EQ(host.fields().tempo, "92");
+    EXPECT_EQ(tavrel::songtext::capoText(host.fields().capo), "Capo 2");
     EXPECT_EQ(host.namePanel, "My.Song.v2");
     EXPECT_EQ(host.caption, "Tavrel - Far Away");
     EXPECT_EQ(host.undoClears, 1);
-    EXPECT_FALSE(host.modified);
+    EXPECT_FALSE(host.modified());
     EXPECT_FALSE(host.reloadEnabled);
     EXPECT_EQ(host.menuUpdates, 1);
     ASSERT_EQ(host.handOffs.size(), 1);
@@ -71,11 +71,11 @@ TEST(SongCommands, OpenFillsEverythingAndSaveWritesTheSameBytes)
     EXPECT_EQ(cmd.songFileName(), path);
 
     // Save writes the file it came from, keeping every dot of its name.
-    host.modified = true;
+    host.model.setModified(true);
     cmd.save();
     EXPECT_TRUE(host.dlg.messages.empty());
     EXPECT_EQ(host.dlg.fileRequests.size(), 1u);  // no Save As dialog
-    EXPECT_FALSE(host.modified);
+    EXPECT_FALSE(host.modified());
     EXPECT_EQ(TestEnv::readFile(path), original);
     EXPECT_FALSE(QFileInfo::exists(songsDir() + "/My.dbt"));
 }
@@ -102,9 +102,9 @@ TEST(SongCommands, UnmarkedUtf8IsReadAsUtf8AndSavedWithoutLoss)
         SongCommands cmd(host);
         host.dlg.fileAnswers = {path};
         cmd.open();
-        EXPECT_EQ(host.fields.title, QString::fromUtf8("Caf\xc3\xa9"));
-        EXPECT_EQ(host.editor, QStringList{c.line});
-        host.modified = true;
+        EXPECT_EQ(host.fields().title, QString::fromUtf8("Caf\xc3\xa9"));
+        EXPECT_EQ(host.editor(), QStringList{c.line});
+        host.model.setModified(true);
         cmd.save();
         EXPECT_TRUE(host.dlg.messages.empty());
         EXPECT_EQ(TestEnv::readFile(path), c.saved);
@@ -128,7 +128,7 @@ TEST(SongCommands, CancelledOrFailedOpenChangesNothing)
     for (const Case &c : cases) {
         FakeSongHost host;
         host.editing();
-        host.modified = false;
+        host.model.setModified(false);
         SongCommands cmd(host);
         const auto before = host.snapshot();
         if (!c.answer.isEmpty())
@@ -184,7 +184,7 @@ TEST(SongCommands, SaveThatDoesNotHappenStopsTheAskingCommand)
             command.run(cmd);
             const std::string where = std::string(command.name) + " / " + s.name;
             EXPECT_TRUE(host.snapshot() == before) << where;
-            EXPECT_TRUE(host.modified) << where;
+            EXPECT_TRUE(host.modified()) << where;
             // No file dialog other than Save As was shown.
             for (const auto &r : host.dlg.fileRequests)
                 EXPECT_EQ(r.title, "Save Tavrel Files") << where;
@@ -208,7 +208,7 @@ TEST(SongCommands, SaveQuestionTextAndAnswers)
     EXPECT_EQ(q.buttons, tavrel::platform::mbYesNoCancel);
     EXPECT_FALSE(q.pos.has_value());
 
-    host.modified = false;
+    host.model.setModified(false);
     EXPECT_TRUE(cmd.maybeSaveSong());
     EXPECT_EQ(host.dlg.messages.size(), 1u);
 }
@@ -231,9 +231,9 @@ TEST(SongCommands, SaveAsNamesAndLaterSaves)
     };
     for (const Case &c : cases) {
         FakeSongHost host;
-        host.editor = {"[G]one"};
-        host.fields.title = c.title;
-        host.modified = true;
+        host.setEditorLines({"[G]one"});
+        host.editFields([&](SongHeader &h) { h.title = c.title; });
+        host.model.setModified(true);
         SongCommands cmd(host);
         host.dlg.fileAnswers = {c.chosen};
         cmd.saveAs();
@@ -245,11 +245,11 @@ TEST(SongCommands, SaveAsNamesAndLaterSaves)
         EXPECT_TRUE(QFileInfo::exists(c.written)) << c.written.toStdString();
         EXPECT_EQ(host.namePanel, c.name);
         EXPECT_EQ(host.caption, "Tavrel - " + c.name);
-        EXPECT_FALSE(host.modified);
+        EXPECT_FALSE(host.modified());
 
         // The next Save writes that same file without asking.
-        host.editor = {"[G]one", "[C]two"};
-        host.modified = true;
+        host.setEditorLines({"[G]one", "[C]two"});
+        host.model.setModified(true);
         cmd.save();
         EXPECT_EQ(host.dlg.fileRequests.size(), 1u);
         EXPECT_TRUE(TestEnv::readFile(c.written).endsWith("[G]one\r\n[C]two\r\n"));
@@ -261,30 +261,30 @@ TEST(SongCommands, SaveAsAddingTheSuffixAsksBeforeReplacing)
 {
     const QString existing = TestEnv::writeFile(songsDir() + "/Taken.dbt", "keep me");
     FakeSongHost host;
-    host.editor = {"[G]one"};
-    host.modified = true;
+    host.setEditorLines({"[G]one"});
+    host.model.setModified(true);
     SongCommands cmd(host);
     host.dlg.fileAnswers = {songsDir() + "/Taken"};
     host.dlg.answers = {ModalResult::No};
-    EXPECT_FALSE(cmd.FileSaveAs());
+    EXPECT_FALSE(cmd.saveToNewFile());
     EXPECT_EQ(TestEnv::readFile(existing), "keep me");
     ASSERT_EQ(host.dlg.messages.size(), 1u);
     EXPECT_TRUE(host.dlg.messages[0].text.contains("Taken.dbt"));
-    EXPECT_TRUE(host.modified);
+    EXPECT_TRUE(host.modified());
 }
 
 TEST(SongCommands, FailedWriteIsReportedAndTheSongStaysModified)
 {
     FakeSongHost host;
-    host.editor = {"[G]one"};
-    host.modified = true;
+    host.setEditorLines({"[G]one"});
+    host.model.setModified(true);
     SongCommands cmd(host);
     host.dlg.fileAnswers = {TestEnv::home() + "/missing/folder/song.dbt"};
     cmd.save();
     ASSERT_EQ(host.dlg.messages.size(), 1u);
     EXPECT_EQ(host.dlg.messages[0].type, MsgType::Error);
     EXPECT_TRUE(host.dlg.messages[0].text.contains("song.dbt"));
-    EXPECT_TRUE(host.modified);
+    EXPECT_TRUE(host.modified());
     EXPECT_EQ(host.namePanel, "");
     EXPECT_EQ(cmd.savePath(), "");
 }
@@ -317,7 +317,7 @@ TEST(SongCommands, RefusalsOnThePreviewTabAndInTheFormattedView)
         FakeSongHost host;
         host.editing();
         host.preview = c.preview;
-        host.formatted = c.formatted;
+        host.model.setFormatted(c.formatted);
         SongCommands cmd(host);
         const auto before = host.snapshot();
         c.run(cmd);
@@ -358,7 +358,7 @@ TEST(SongCommands, NewClearsTheSongAndTheNextSaveAsksForAName)
     SongCommands cmd(host);
     host.dlg.fileAnswers = {copyFixture("song-round-trip.dbt", "old.dbt")};
     cmd.open();
-    host.modified = true;
+    host.model.setModified(true);
     host.dlg.answers = {ModalResult::No};
 
     cmd.newSong();
@@ -366,17 +366,17 @@ TEST(SongCommands, NewClearsTheSongAndTheNextSaveAsksForAName)
     ASSERT_EQ(host.dlg.messages.size(), 1u);
     EXPECT_EQ(host.dlg.messages[0].text, "The current file has been changed.\r\nDo you want to save it?.");
     EXPECT_EQ(host.dlg.messages[0].buttons, tavrel::platform::mbYesNoCancel);
-    EXPECT_TRUE(host.editor.isEmpty());
-    EXPECT_EQ(host.fields, SongHeader{});
-    EXPECT_EQ(host.fields.capo, "Capo 0");
+    EXPECT_TRUE(host.editor().isEmpty());
+    EXPECT_EQ(host.fields(), SongHeader{});
+    EXPECT_EQ(tavrel::songtext::capoText(host.fields().capo), "Capo 0");
     EXPECT_EQ(host.namePanel, "");
     EXPECT_EQ(host.lineCount, "");
-    EXPECT_FALSE(host.modified);
+    EXPECT_FALSE(host.modified());
     EXPECT_EQ(host.unformattedCalls, 1);
     EXPECT_EQ(host.undoClears, 2);
     EXPECT_EQ(cmd.songFileName(), songsDir() + "/old.dbt");
 
-    host.editor = {"[G]new song"};
+    host.setEditorLines({"[G]new song"});
     cmd.save();
     ASSERT_EQ(host.dlg.fileRequests.size(), 2u);
     EXPECT_EQ(host.dlg.fileRequests[1].title, "Save Tavrel Files");
@@ -387,7 +387,7 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     const QString path = songsDir() + "/setlist-03.dbt";
     TestEnv::writeFile(path, "{title: Far Away}\r\n{cdb:G-C-E-A}\r\n{artist: Nobody}\r\nWords   \r\n| G | C |\r\n");
     FakeSongHost host;
-    host.fields.capo = "Capo 4";
+    host.editFields([](SongHeader &h) { h.capo = 4; });
     SongCommands cmd(host);
 
     cmd.openRecent(path);
@@ -395,23 +395,23 @@ TEST(SongCommands, RecentOpenSavesIntoTheFileThatWasOpened)
     // The artist is the song's author: nothing was left out.
     EXPECT_TRUE(host.dlg.messages.empty());
     EXPECT_EQ(host.previewChecks, 1);
-    EXPECT_EQ(host.fields.title, "Far Away");
-    EXPECT_EQ(host.fields.author, "Nobody");
+    EXPECT_EQ(host.fields().title, "Far Away");
+    EXPECT_EQ(host.fields().author, "Nobody");
     // No capo line: Capo 0, as on Open, not the capo shown before.
-    EXPECT_EQ(host.fields.capo, "Capo 0");
-    EXPECT_EQ(host.editor, (QStringList{"{ll:Words}", "{ll:| G | C |}"}));  // cleaned as on Open
+    EXPECT_EQ(tavrel::songtext::capoText(host.fields().capo), "Capo 0");
+    EXPECT_EQ(host.editor(), (QStringList{"{ll:Words}", "{ll:| G | C |}"}));  // cleaned as on Open
     EXPECT_FALSE(host.reloadEnabled);
     EXPECT_EQ(host.caption, "Tavrel - Far Away");
     // As Open does, the library gets the song's database and family.
     ASSERT_EQ(host.handOffs.size(), 1);
     // The name as the song spells it; a library falls back on "GCEA".
     EXPECT_EQ(host.handOffs[0], qMakePair(QString("G-C-E-A"), QString("4str")));
-    EXPECT_EQ(cmd.crdDb(), "GCEA");
-    EXPECT_EQ(cmd.insStr(), "4str");
+    EXPECT_EQ(cmd.database().name, "GCEA");
+    EXPECT_EQ(cmd.database().family, "4str");
     EXPECT_EQ(host.undoClears, 1);
     EXPECT_TRUE(host.recent.isEmpty());
 
-    host.modified = true;
+    host.model.setModified(true);
     cmd.save();
     EXPECT_TRUE(host.dlg.fileRequests.empty());
     EXPECT_FALSE(QFileInfo::exists(songsDir() + "/Far Away.dbt"));
@@ -457,7 +457,7 @@ TEST(SongCommands, SongNamingAMissingDatabaseKeepsItUntilAnotherIsChosen)
                 host.libraryItem = c.chosenItem;
                 host.settings["Instrument/Instrument"] = c.chosenFamily;
             }
-            host.modified = true;
+            host.model.setModified(true);
             cmd.save();
             const QByteArray saved = TestEnv::readFile(path);
             EXPECT_TRUE(saved.contains(QByteArray("{ca:Capo 0}\r\n") + c.savedCdb + "\r\n[G]words\r\n"))
@@ -471,7 +471,7 @@ TEST(SongCommands, RecentFileThatIsGoneOrEmpty)
     for (ModalResult answer : {ModalResult::OK, ModalResult::Cancel}) {
         FakeSongHost host;
         host.editing();
-        host.modified = false;
+        host.model.setModified(false);
         SongCommands cmd(host);
         const auto before = host.snapshot();
         host.dlg.answers = {answer};
@@ -489,8 +489,8 @@ TEST(SongCommands, RecentFileThatIsGoneOrEmpty)
     FakeSongHost host;
     SongCommands cmd(host);
     cmd.openRecent(headerOnly);
-    EXPECT_TRUE(host.editor.isEmpty());
-    EXPECT_EQ(host.fields.title, "Only");
+    EXPECT_TRUE(host.editor().isEmpty());
+    EXPECT_EQ(host.fields().title, "Only");
     ASSERT_EQ(host.dlg.messages.size(), 1u);
     EXPECT_EQ(host.dlg.messages[0].text, "There are no Lyrics\r\nor Chords in this file.");
     EXPECT_FALSE(host.dlg.messages[0].pos.has_value());
@@ -504,7 +504,7 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
     const QByteArray oldBytes = TestEnv::readFile(old);
     host.dlg.fileAnswers = {old};
     cmd.open();
-    host.modified = true;
+    host.model.setModified(true);
     host.dlg.answers = {ModalResult::No};
     host.dlg.fileAnswers = {TestEnv::fixture("chordpro-full-song.chopro")};
 
@@ -522,14 +522,15 @@ TEST(SongCommands, ImportAsksFirstEmptiesUndoAndLeavesNoOldName)
     EXPECT_EQ(host.dlg.fileRequests[1].filter, "ChordPro Files (*.cho *.crd *.chopro *.chordpro *.pro) "
                                                "(*.cho *.crd *.chopro *.chordpro *.pro);;All Files (*)");
     EXPECT_EQ(host.dlg.fileRequests[1].directory, "/songs/open");
-    EXPECT_EQ(host.fields.title, "Morning Road");
-    EXPECT_EQ(host.fields.capo, "Capo 2");
-    EXPECT_EQ(host.editor.front(), "{comment: Play softly}");
+    EXPECT_EQ(host.fields().title, "Morning Road");
+    EXPECT_EQ(tavrel::songtext::capoText(host.fields().capo), "Capo 2");
+    EXPECT_EQ(host.editor().front(), "{comment: Play softly}");
     EXPECT_EQ(host.undoClears, 2);
-    EXPECT_FALSE(host.modified);
+    EXPECT_FALSE(host.modified());
     EXPECT_EQ(host.namePanel, "");
     EXPECT_EQ(host.caption, "Tavrel - Morning Road");
-    EXPECT_EQ(cmd.crdDb(), "Chord.dat|6str");
+    // The import's "{cdb:Chord.dat|6str}", split where it was read.
+    EXPECT_EQ(cmd.database(), (tavrel::songtext::SongDatabase{"Chord", "6str"}));
     EXPECT_EQ(host.handOffs.size(), 1);  // only the earlier Open switched the library
 
     // Save asks for a name; the song opened before stays untouched.

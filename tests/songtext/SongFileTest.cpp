@@ -21,7 +21,7 @@ TEST(SongFile, WritesEightHeaderLinesInSaveOrderThenTheBody)
     h.ccli = "1";
     h.key = "K";
     h.tempo = "B";
-    h.capo = "";  // no capo item selected: empty value
+    h.capo = std::nullopt;  // no capo item selected: empty value
     const QString path = TestEnv::home() + "/x.dbt";
     SongFile::write(path, h, "", "4str", {"[G]one", ""});
     EXPECT_EQ(TestEnv::readFile(path),

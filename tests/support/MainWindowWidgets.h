@@ -10,6 +10,7 @@
 #include "app/mainwindow/PrintActions.h"
 #include "app/mainwindow/ProcessActions.h"
 #include "app/mainwindow/SongActions.h"
+#include "songtext/SongModel.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,5 +44,7 @@ inline PreviewTools &previewToolsOf(const MainWindow &main) { return partOf<Prev
 inline MainCommands &commandsOf(const MainWindow &main) { return partOf<MainCommands>(main); }
 inline MainSongEditor &songEditorOf(const MainWindow &main) { return partOf<MainSongEditor>(main); }
 inline MainPreviewPage &previewPageOf(const MainWindow &main) { return partOf<MainPreviewPage>(main); }
+// The song the Editor tab shows.
+inline songtext::SongModel &songModelOf(const MainWindow &main) { return partOf<songtext::SongModel>(main); }
 
 }  // namespace tavrel::app

@@ -438,10 +438,10 @@ void ChordLibraryWindow::refreshFromSettings() {
     command([this] { drawSelected(); });
 }
 
-void ChordLibraryWindow::setCapoItem(const QString &item) {
-    if (item == m_capoItem)
+void ChordLibraryWindow::setCapo(int fret) {
+    if (fret == m_capo)
         return;
-    m_capoItem = item;
+    m_capo = fret;
     // A hidden window draws with the capo of the moment when it is shown.
     if (isVisible())
         command([this] { drawSelected(); });
@@ -773,7 +773,7 @@ void ChordLibraryWindow::drawSelected() {
         return;
     }
     const QString &line = m_lib.database().chordLines().at(row);
-    const QString capo = capoItem();
+    const int capo = m_capo;
     bool drawn = isVisible();
     try {
         if (!drawn) {
@@ -844,7 +844,7 @@ void ChordLibraryWindow::drawPending() const {
         return;
     const PendingDrawing p = *std::exchange(m_pending, std::nullopt);
     // The line was read without error: drawing it cannot fail.
-    chords::ChordDiagram().NotesForImg(m_image, p.family, p.line, p.capoItem);
+    chords::ChordDiagram().NotesForImg(m_image, p.family, p.line, p.capo);
     showImage();
 }
 
@@ -975,8 +975,7 @@ void ChordLibraryWindow::playChord() {
     if (std::all_of(values.begin(), values.end(), [](const QString &v) { return v == QLatin1String("X"); }))
         return;
     setUpPlayer();
-    const QString capo = capoItem();
-    const int soundCapo = capo == QLatin1String("Capo 0") ? 0 : ChordDatabase::CapoFromItem(capo);
+    const int soundCapo = m_capo;
     QStringList sounding;
     for (int k = 1; k <= strings; ++k)
         sounding << m_lib.database().SoundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
@@ -1040,7 +1039,7 @@ void ChordLibraryWindow::dropAddedFromMissing(const QString &sixStringName, cons
 void ChordLibraryWindow::insertPageDiagrams(const QStringList &extraChordList, const chords::DiagramBatch::InsertDiagramsFn &insert) {
     m_lib.insertPageDiagrams(settings::shared::PageChordDiagrams.get(settingsStore()),
                              settings::shared::PageChordVariations.get(settingsStore()), extraChordList,
-                             capoItem(), insert);
+                             m_capo, insert);
 }
 
 }  // namespace tavrel::app

@@ -6,6 +6,7 @@
 #include "chords/ChordDiagram.h"
 #include "chords/ChordLibrary.h"
 #include "songtext/ChordTransposer.h"
+#include "songtext/SongModel.h"
 
 #include <QFont>
 #include <QImage>
@@ -45,10 +46,10 @@ struct ButtonEdges;
 // database first: the settings, the header label and the window's lists
 // follow only a load that succeeded, so a missing database never breaks the
 // next start and never leaves one database's name over another's chords.
-class ChordLibraryWindow : public ToolWindow {
+class ChordLibraryWindow : public ToolWindow, public songtext::SongDatabaseSource {
     Q_OBJECT
 public:
-    // Until the program hands over the song's capo it is "Capo 0"; the
+    // Until the program hands over the song's capo there is none; the
     // header label follows databaseLabelChanged.
     ChordLibraryWindow(SettingsBinding &ini, platform::Dialogs &dialogs, QWidget *parent = nullptr);
     ~ChordLibraryWindow() override;
@@ -147,17 +148,17 @@ public:
     // What a saved song records: the database and family it was opened with
     // or the user last picked in the library. Creating a database picks
     // nothing for the song.
-    QString songDatabaseItem() const;
-    QString songFamily() const;
+    QString songDatabaseItem() const override;
+    QString songFamily() const override;
     // The lines and names of the database the song's page draws from, which
     // need not be the one shown (a database created since); none when the
     // song's database is not installed.
     QStringList songChordLines();
     QStringList songChordNameList();
-    // The song's capo item ("Capo 2"), which the diagrams and the strum
+    // The song's capo fret (0 for none), which the diagrams and the strum
     // sound with. The diagram on show follows a new one at once.
-    const QString &capoItem() const { return m_capoItem; }
-    void setCapoItem(const QString &item);
+    int capo() const { return m_capo; }
+    void setCapo(int fret);
     // "Database: Chord": the header's text for the database the song's page
     // draws its diagrams from.
     QString databaseLabel() const;
@@ -259,7 +260,8 @@ private:
     mutable QImage m_image;
     // What a hidden window read but has not drawn yet.
     struct PendingDrawing {
-        QString family, line, capoItem;
+        QString family, line;
+        int capo = 0;
     };
     mutable std::optional<PendingDrawing> m_pending;
     bool m_drawn = false;  // a chord is chosen and read (what Play plays)
@@ -272,7 +274,7 @@ private:
     QString m_listFamily;  // family whose folder the database list shows
     bool m_diagramDrag = false;
     QPoint m_pressAt{-1, -1};
-    QString m_capoItem = QStringLiteral("Capo 0");
+    int m_capo = 0;
     bool m_previewShowing = false;
     std::optional<QPoint> m_songMessagePlace;
     ChordDialogs m_chordDialogs;

@@ -49,7 +49,6 @@ void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
     editor->ensureCursorVisible();
 }
 
-QStringList MainSongHost::editorLines() const { return linesOf(m_songTab.songEditor); }
 
 void MainSongHost::setEditorLines(const QStringList &lines) {
     const FlagScope notModified = m_main.suppressModifiedScope();
@@ -58,39 +57,17 @@ void MainSongHost::setEditorLines(const QStringList &lines) {
     m_main.songEditorChanged();
 }
 
-bool MainSongHost::editorModified() const { return m_songTab.songEditor->document()->isModified(); }
 
 void MainSongHost::setModified(bool modified) {
-    m_songTab.songEditor->document()->setModified(modified);
+    m_song.setModified(modified);
     m_main.showSongModified(modified);
 }
 
-songtext::SongHeader MainSongHost::header() const {
-    songtext::SongHeader h;
-    h.title = m_songTab.titleEdit->text();
-    h.author = m_songTab.authorEdit->text();
-    h.copyright = m_songTab.copyrightEdit->text();
-    h.ccli = m_songTab.ccliEdit->text();
-    h.key = m_songTab.keyEdit->text();
-    h.tempo = m_songTab.bpmEdit->text();
-    h.capo = m_songTab.capoBox->currentIndex() >= 0 ? m_songTab.capoBox->currentText() : QString();
-    return h;
-}
 
 void MainSongHost::setHeader(const songtext::SongHeader &header) {
     // Filling the fields is no edit of the song.
     const FlagScope notModified = m_main.suppressModifiedScope();
-    m_songTab.titleEdit->setText(header.title);
-    m_songTab.authorEdit->setText(header.author);
-    m_songTab.copyrightEdit->setText(header.copyright);
-    m_songTab.ccliEdit->setText(header.ccli);
-    m_songTab.keyEdit->setText(header.key);
-    m_songTab.bpmEdit->setText(header.tempo);
-    QStringList items;
-    for (int i = 0; i < m_songTab.capoBox->count(); ++i)
-        items.append(m_songTab.capoBox->itemText(i));
-    const int index = songtext::FindComboItem(header.capo, items);
-    m_songTab.capoBox->setCurrentIndex(index < items.size() ? index : -1);
+    m_song.loadHeader(header);
 }
 
 void MainSongHost::setLineCountPanel(const QString &text) { m_songTab.songPanels[0]->setText(text); }
@@ -101,7 +78,6 @@ void MainSongHost::setCaption(const QString &caption) { m_main.setWindowTitle(ca
 
 bool MainSongHost::previewTabActive() const { return m_tabs.tabs->currentIndex() == 1; }
 
-bool MainSongHost::formattedView() const { return m_owner && m_owner->isFormatted(); }
 
 void MainSongHost::setUnformattedView() {
     if (m_owner)
@@ -127,21 +103,26 @@ QString MainSongHost::readFolder(const QString &section, const QString &name) co
     return m_settings.folder(section, name, QStringLiteral("Words"));
 }
 
+// Until a chord library answers, Save names the song's own database with the
+// family of the settings.
 QString MainSongHost::libraryDatabaseItem() const {
-    return m_owner ? m_owner->libraryDatabaseItem() : QString();
+    if (const songtext::SongDatabaseSource *library = m_song.databaseSource())
+        return library->songDatabaseItem();
+    return m_song.database().name.isEmpty() ? QString() : m_song.database().fileName();
 }
 
 QString MainSongHost::libraryFamily() const {
-    const std::optional<QString> family = m_owner ? m_owner->libraryFamily() : std::nullopt;
-    return family ? *family : SongHost::libraryFamily();
+    if (const songtext::SongDatabaseSource *library = m_song.databaseSource())
+        return library->songFamily();
+    return SongHost::libraryFamily();
 }
 
-void MainSongHost::handOffDatabase(const QString &database, const QString &instrument) {
-    if (m_owner)
-        m_owner->databaseChosen(database, instrument);
+void MainSongHost::chooseDatabase(const songtext::SongDatabase &database) {
+    // Without a library to look it up, the label names the song's own.
+    if (!m_song.databaseSource())
+        m_song.setDatabaseLabel(QStringLiteral("Database: ") + database.name);
+    m_song.chooseDatabase(database);
 }
-
-void MainSongHost::setDatabaseLabel(const QString &text) { m_songTab.databaseLabel->setText(text); }
 
 void MainSongHost::addRecentFile(const QString &path) {
     if (m_owner && !path.isEmpty())

@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindowUi.h"
 #include "app/mainwindow/FlagScope.h"
 #include "songtext/SongHost.h"
+#include "songtext/SongModel.h"
 
 #include <QStringList>
 #include <functional>
@@ -16,21 +17,16 @@ class MainWindow;
 class PreviewDocumentFile;
 class SettingsBinding;
 
-// The song commands' view of the main window: header fields, the song
-// editor, status bar panels, the view state and the hooks through which the
-// chord library, the recent-files list and the Preview document join in.
+// The song commands' view of the main window: the song (its model, which
+// the header fields and the editor show), status bar panels, and the hooks
+// through which the recent-files list and the Preview document join in.
 class MainSongHost : public songtext::SongHost {
 public:
-    // The song's commands that own the host: the view state, and where the
-    // chord library, the recent-files list and the undo queue join in.
+    // The song's commands that own the host: the view's buttons, and where
+    // the recent-files list and the undo queue join in.
     class Owner {
     public:
         virtual void showUnformattedView() = 0;
-        virtual bool isFormatted() const = 0;
-        virtual void databaseChosen(const QString &database, const QString &instrument) = 0;
-        virtual QString libraryDatabaseItem() const = 0;
-        // None: the family of the settings.
-        virtual std::optional<QString> libraryFamily() const = 0;
         virtual void fileUsed(const QString &path) = 0;
         virtual void historyCleared() = 0;
 
@@ -38,23 +34,20 @@ public:
         ~Owner() = default;
     };
 
-    // Without an owner the host reads and writes the window only: the view
-    // counts as unformatted and nobody is told about the song.
+    // Without an owner nobody is told about the song.
     MainSongHost(MainWindow &main, SettingsBinding &settings, PreviewDocumentFile &previewFile, const MainTabs &tabs,
-                 const SongTabWidgets &songTab, Owner *owner = nullptr)
+                 const SongTabWidgets &songTab, songtext::SongModel &song, Owner *owner = nullptr)
         : m_main(main), m_settings(settings), m_previewFile(previewFile), m_tabs(tabs), m_songTab(songTab),
-          m_owner(owner) {}
+          m_song(song), m_owner(owner) {}
 
     platform::Dialogs &dialogs() override;
     QWidget *dialogParent() override;
     QPoint messagePosition() const override;
 
-    QStringList editorLines() const override;
+    const songtext::SongModel &song() const override { return m_song; }
     void setEditorLines(const QStringList &lines) override;
-    bool editorModified() const override;
     void setModified(bool modified) override;
 
-    songtext::SongHeader header() const override;
     void setHeader(const songtext::SongHeader &header) override;
 
     void setLineCountPanel(const QString &text) override;
@@ -62,7 +55,6 @@ public:
     void setCaption(const QString &caption) override;
 
     bool previewTabActive() const override;
-    bool formattedView() const override;
     void setUnformattedView() override;
     void setReloadEnabled(bool enabled) override;
     void updateMenus() override;
@@ -73,8 +65,7 @@ public:
 
     QString libraryDatabaseItem() const override;
     QString libraryFamily() const override;
-    void handOffDatabase(const QString &database, const QString &instrument) override;
-    void setDatabaseLabel(const QString &text) override;
+    void chooseDatabase(const songtext::SongDatabase &database) override;
 
     void addRecentFile(const QString &path) override;
     void showRecentFilesEditor() override;
@@ -98,6 +89,7 @@ private:
     PreviewDocumentFile &m_previewFile;
     const MainTabs &m_tabs;
     const SongTabWidgets &m_songTab;
+    songtext::SongModel &m_song;
     Owner *m_owner;
 };
 

@@ -183,7 +183,6 @@ MainWindow::MainWindow(platform::Dialogs &dialogs, SettingsBinding &settings, QW
 
 void MainWindow::assemble(const std::function<PartHooks(MainWindow &, const MainWindowUi &)> &makeParts) {
     m_parts = makeParts(*this, m_ui);
-    connect(m_ui.capoBox, &QComboBox::currentTextChanged, this, &MainWindow::capoItemChanged);
     connect(m_ui.tabs, &QTabWidget::currentChanged, this,
             [this](int index) { Q_EMIT previewShowingChanged(index == 1); });
     placeTabs();
@@ -375,8 +374,7 @@ void MainWindow::buildEditorTab() {
 
     m_ui.capoBox = new QComboBox(m_ui.headerPanel);
     m_ui.capoBox->setObjectName(QStringLiteral("cbCapo"));
-    for (int i = 0; i <= 10; ++i)
-        m_ui.capoBox->addItem(QStringLiteral("Capo %1").arg(i));
+    m_ui.capoBox->addItems(songtext::capoItems());
     m_ui.capoBox->setCurrentIndex(0);
     m_ui.databaseLabel = new QLabel(QStringLiteral("Database:"), m_ui.headerPanel);
     m_ui.databaseLabel->setObjectName(QStringLiteral("LabelCrdDB"));
@@ -779,11 +777,7 @@ bool MainWindow::maybeClose() {
     return false;
 }
 
-QString MainWindow::capoItem() const { return m_ui.capoBox->currentText(); }
-
 bool MainWindow::previewShowing() const { return m_ui.tabs->currentIndex() == 1; }
-
-void MainWindow::showDatabaseLabel(const QString &text) { m_ui.databaseLabel->setText(text); }
 
 bool MainWindow::songTakesPaletteText() const {
     return m_ui.tabs->currentIndex() == 0 && !m_ui.songEditor->isReadOnly();

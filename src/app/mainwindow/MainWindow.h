@@ -122,12 +122,8 @@ public:
     void setWindows(const Windows &windows) { m_windows = windows; }
     const Windows &windows() const { return m_windows; }
 
-    // What the chord library follows: the capo the song's header names (its
-    // list's item, "Capo 2"), whether the Preview tab is showing, and the
-    // header's database label it fills.
-    QString capoItem() const;
+    // What the chord library follows: whether the Preview tab is showing.
     bool previewShowing() const;
-    void showDatabaseLabel(const QString &text);
 
     // The song editor's font as the settings dialog stores it (a family
     // that names no font is applied as it stands, unlike at start-up).
@@ -181,8 +177,7 @@ public:
 Q_SIGNALS:
     // The close question said yes and the closing writes are done.
     void closed();
-    // The song header's capo item changed; the Preview tab was shown or left.
-    void capoItemChanged(const QString &item);
+    // The Preview tab was shown or left.
     void previewShowingChanged(bool showing);
     // The menus were brought up to date with the selection and the
     // clipboard: the Edit menu follows the tab showing.

@@ -65,9 +65,10 @@ using platform::MsgType;
 
 ProcessActions::ProcessActions(MainWindow &main, SettingsBinding &settings, SongActions &songs,
                                PreviewDocumentFile &previewFile, PrintActions &printing, const MainTabs &tabs,
-                               const SongTabWidgets &songTab, const PreviewTabWidgets &previewTab)
+                               const SongTabWidgets &songTab, const PreviewTabWidgets &previewTab,
+                               const songtext::SongModel &song)
     : QObject(&main), m_main(main), m_settings(settings), m_songs(songs), m_previewFile(previewFile),
-      m_printing(printing), m_tabs(tabs), m_songTab(songTab), m_previewTab(previewTab),
+      m_printing(printing), m_tabs(tabs), m_songTab(songTab), m_previewTab(previewTab), m_song(song),
       m_builder(main.previewDoc(), settings) {
     setObjectName(QStringLiteral("ProcessWiring"));
 
@@ -80,11 +81,6 @@ ProcessActions::ProcessActions(MainWindow &main, SettingsBinding &settings, Song
 }
 
 ChordLibraryWindow *ProcessActions::library() const { return m_library; }
-
-QString ProcessActions::capo() const {
-    const QComboBox *box = m_songTab.capoBox;
-    return box ? box->currentText() : QStringLiteral("Capo 0");
-}
 
 sheet::PageOrder &ProcessActions::pageOrder() {
     if (!m_orderLoaded) {
@@ -109,16 +105,15 @@ void ProcessActions::clearFocus() {
         focus->clearFocus();
 }
 
-songtext::SongHeader ProcessActions::header() const { return MainSongHost(m_main, m_settings, m_previewFile, m_tabs, m_songTab).header(); }
-
 bool ProcessActions::previewSaveAllowed() {
     return !pageOrder().saveOnProcess || m_previewFile.maybeSave();
 }
 
 void ProcessActions::processSong() {
-    const QStringList lines = MainSongHost::linesOf(m_songTab.songEditor);
+    // Read once: the checks, the chord list and the page are the same text's.
+    const QStringList lines = m_song.lines();
     clearFocus();
-    if (m_songs.isFormatted()) {
+    if (m_song.formatted()) {
         message(MsgFormatted);
         return;
     }
@@ -134,7 +129,7 @@ void ProcessActions::processSong() {
         return;
 
     // Read once: the page's header and the Preview's name are the same song's.
-    const songtext::SongHeader song = header();
+    const songtext::SongHeader song = m_song.header();
     m_songTab.reloadButton->setEnabled(false);
     {
         // Whatever fails below, the song editor marks changes again and the
@@ -144,7 +139,7 @@ void ProcessActions::processSong() {
         const FlagScope notModified = m_main.suppressModifiedScope();
         // Process reads the song and never changes it: the song's history
         // stays, so an edit made before it can still be taken back.
-        buildPage(song);
+        buildPage(lines, song);
     }
 
     m_tabs.tabs->setCurrentIndex(1);
@@ -156,7 +151,7 @@ void ProcessActions::processSong() {
 
 void ProcessActions::refresh() {
     clearFocus();
-    if (MainSongHost::linesOf(m_songTab.songEditor).isEmpty()) {
+    if (m_song.lineCount() == 0) {
         message(MsgNoFile);
         return;
     }
@@ -165,31 +160,32 @@ void ProcessActions::refresh() {
     processSong();
 }
 
-void ProcessActions::buildPage(const songtext::SongHeader &song) {
+void ProcessActions::buildPage(const QStringList &lines, const songtext::SongHeader &song) {
     // However far the build gets, no formatted text is left behind for
     // Reload to mistake for the whole of the song.
     m_songs.forgetReloadLines();
-    listChords();
+    listChords(lines);
     m_printing.readMargins();
     {
         LongBuild busy(m_previewTab.previewEditor);
         m_builder.stillWorking = [&busy] { busy.stillWorking(); };
         const auto release = qScopeGuard([this] { m_builder.stillWorking = nullptr; });
         ChordLibraryWindow *chords = library();
-        m_builder.chordLibrary = chords ? &chords->library() : nullptr;
-        m_builder.capoItem = capo();
-        m_builder.build(MainSongHost::linesOf(m_songTab.songEditor), song, pageOrder().order);
+        // The capo of the header Process read, as a fret.
+        m_builder.build(lines, song, pageOrder().order, song.capo.value_or(0), chords ? &chords->library() : nullptr);
     }
     // A new page counts as modified, and the Preview's undo buttons follow
     // its history, which starts empty.
     m_previewFile.markModified();
 }
 
-void ProcessActions::listChords() {
+void ProcessActions::listChords() { listChords(m_song.lines()); }
+
+void ProcessActions::listChords(const QStringList &songLines) {
     // The chords are collected from a copy: the bracketing round trip gives
     // intro and outro labels a colon and drops brackets the user typed there,
     // and the song's own text is not the page builder's to change.
-    QStringList lines = MainSongHost::linesOf(m_songTab.songEditor);
+    QStringList lines = songLines;
     sheet::PageChords::GetUnSortedList(lines, m_unsortedChords, m_sortedChords);
     const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_unsortedChords, m_sortedChords);
     if (ChordLibraryWindow *chords = library()) {

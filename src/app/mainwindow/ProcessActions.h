@@ -4,6 +4,7 @@
 #include "songtext/CommandMessages.h"
 #include "sheet/PageBuilder.h"
 #include "sheet/PageOrder.h"
+#include "songtext/SongModel.h"
 
 #include <QObject>
 #include <QString>
@@ -20,8 +21,8 @@ class SongActions;
 
 // Process (Editor tab) and Refresh (Preview tab): the song in the editor
 // becomes the printable page in the Preview document. The page itself is
-// built by sheet::PageBuilder; this class reads the window, asks, refuses,
-// and shows the result.
+// built by sheet::PageBuilder; this class reads the song model, asks,
+// refuses, and shows the result.
 class ProcessActions : public QObject {
     Q_OBJECT
 public:
@@ -37,15 +38,17 @@ public:
     // from `printing`.
     ProcessActions(MainWindow &main, SettingsBinding &settings, SongActions &songs, PreviewDocumentFile &previewFile,
                    PrintActions &printing, const MainTabs &tabs, const SongTabWidgets &songTab,
-                   const PreviewTabWidgets &previewTab);
+                   const PreviewTabWidgets &previewTab, const songtext::SongModel &song);
 
     void processSong();
     void refresh();
-    // The build proper, after the checks.
-    void buildPage(const songtext::SongHeader &song);
+    // The build proper, after the checks, on the song's lines and header as
+    // Process read them.
+    void buildPage(const QStringList &lines, const songtext::SongHeader &song);
     // The song's chord list and the chords the database lacks, into the
-    // chord library window.
+    // chord library window: of the song's lines, or of these.
     void listChords();
+    void listChords(const QStringList &lines);
 
     // The settings dialog's live controls that Process reads. Loaded from the
     // settings on first use unless the dialog loaded it before.
@@ -72,10 +75,6 @@ Q_SIGNALS:
 
 private:
     ChordLibraryWindow *library() const;
-    // The capo item the song's header shows ("Capo 0" without one).
-    QString capo() const;
-    // The header fields as the song commands read them.
-    songtext::SongHeader header() const;
     void message(const QString &text);
     void clearFocus();
     // Step 5: false when the user cancelled the save question.
@@ -89,6 +88,7 @@ private:
     const MainTabs &m_tabs;
     const SongTabWidgets &m_songTab;
     const PreviewTabWidgets &m_previewTab;
+    const songtext::SongModel &m_song;
     sheet::PageBuilder m_builder;
     sheet::PageOrder m_ownOrder;
     sheet::PageOrder *m_order = &m_ownOrder;

@@ -31,7 +31,6 @@ using songtext::TranspositionMode;
 
 namespace {
 
-const QString kDatabasePrefix = QStringLiteral("Database: ");
 
 // The Format button shows which way it will convert: the plain picture
 // formats, the struck-out one goes back to the inline notation.
@@ -54,14 +53,15 @@ QIcon unformatIcon(const QIcon &format) {
 // ---- wiring ----------------------------------------------------------------------
 
 SongActions::SongActions(MainWindow &main, SettingsBinding &settings, PreviewDocumentFile &previewFile,
-                         const MainTabs &tabs, const SongTabWidgets &songTab, const MainMenuActions &menus)
-    : QObject(&main), m_main(main), m_settings(settings), m_songTab(songTab), m_menus(menus),
-      m_host(main, settings, previewFile, tabs, songTab, this),
-      m_commands(m_host), m_transposition(m_transposer) {
+                         const MainTabs &tabs, const SongTabWidgets &songTab, const MainMenuActions &menus,
+                         songtext::SongModel &song)
+    : QObject(&main), m_main(main), m_settings(settings), m_songTab(songTab), m_menus(menus), m_song(song),
+      m_fields(song, songTab), m_host(main, settings, previewFile, tabs, songTab, song, this), m_commands(m_host),
+      m_transposition(m_transposer) {
     setObjectName(QStringLiteral("SongWiring"));
     // Lines pasted into the song go where the view it shows lets them.
     if (auto *text = qobject_cast<SongTextEdit *>(m_songTab.songEditor))
-        text->setFormattedQuery([this] { return m_formatted; });
+        text->setFormattedQuery([this] { return m_song.formatted(); });
 
     m_formatIcon = m_songTab.formatButton->icon();
     m_unformatIcon = unformatIcon(m_formatIcon);
@@ -129,7 +129,7 @@ SongActions::SongActions(MainWindow &main, SettingsBinding &settings, PreviewDoc
 }
 
 void SongActions::headerEdited() {
-    m_songTab.songEditor->document()->setModified(true);
+    m_song.setModified(true);
     m_main.showSongModified(true);
 }
 
@@ -157,7 +157,7 @@ void SongActions::replaceEditorText(const QStringList &lines) {
 // ---- formatted view ----------------------------------------------------------------
 
 void SongActions::showUnformattedView() {
-    m_formatted = false;
+    m_song.setFormatted(false);
     m_songTab.formatButton->setProperty("Tag", TagUnformatted);
     m_songTab.formatButton->setIcon(m_formatIcon);
     m_songTab.formatButton->setToolTip(HintFormat);
@@ -166,7 +166,7 @@ void SongActions::showUnformattedView() {
 }
 
 void SongActions::showFormattedView() {
-    m_formatted = true;
+    m_song.setFormatted(true);
     m_songTab.formatButton->setProperty("Tag", TagFormatted);
     m_songTab.formatButton->setIcon(m_unformatIcon);
     m_songTab.formatButton->setToolTip(HintUnFormat);
@@ -177,25 +177,25 @@ void SongActions::showFormattedView() {
 void SongActions::toggleFormat() {
     clearFocus();
     // The conversion keeps the song's modified state as it was.
-    const FlagScope keepMark = m_main.suppressModifiedScope(!m_songTab.songEditor->document()->isModified());
+    const FlagScope keepMark = m_main.suppressModifiedScope(!m_song.modified());
     if (m_host.previewTabActive()) {
         message(songtext::SongCommands::NotOnThisTab);
         return;
     }
     m_main.placeMessages();
-    const QStringList lines = m_host.editorLines();
+    const QStringList lines = m_song.lines();
     if (lines.isEmpty()) {
         message(NothingToFormat);
         return;
     }
     const FlagScope updating = m_main.updatingScope();
-    if (m_songTab.formatButton->property("Tag").toInt() != TagFormatted) {
+    if (!m_song.formatted()) {
         // Chords stand over their syllables in the font the user sees.
         m_view.setTextWidth(songtext::fontTextWidth(m_songTab.songEditor->font()));
         const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
         replaceEditorText(formatted);
         m_host.clearUndo();
-        m_reloadLines = m_host.editorLines();
+        m_reloadLines = m_song.lines();
         showFormattedView();
         m_songTab.reloadButton->setEnabled(false);
     } else {
@@ -223,12 +223,11 @@ void SongActions::reloadUnformatted() {
 // ---- transposition ---------------------------------------------------------------------
 
 QList<QWidget *> SongActions::fileButtons() const {
-    QList<QWidget *> buttons;
-    for (QToolButton *b : m_main.findChildren<QToolButton *>())
-        if (b->property("Tag").toInt() == 100)
-            buttons.append(b);
-    buttons.append(m_songTab.formatButton);
-    return buttons;
+    const SongTabWidgets &t = m_songTab;
+    return {t.openButton,  t.newButton,     t.saveButton,  t.saveAsButton, t.processButton, t.reloadButton,
+            t.undoButton,  t.redoButton,    t.findButton,  t.replaceButton, t.cutButton,    t.copyButton,
+            t.pasteButton, t.deleteButton,  t.chordsButton, t.settingsButton, t.wordSheetsButton,
+            t.formatButton};
 }
 
 QList<QAction *> SongActions::songMenuItems() const {
@@ -236,7 +235,7 @@ QList<QAction *> SongActions::songMenuItems() const {
             m_menus.newAction,  m_menus.saveAction,         m_menus.saveAsAction};
 }
 
-void SongActions::DisableFileButtons() {
+void SongActions::disableFileButtons() {
     for (QWidget *b : fileButtons())
         b->setEnabled(false);
     m_menus.formatAction->setEnabled(false);
@@ -285,19 +284,20 @@ void SongActions::startTransposition() {
         before.insert(b->objectName(), b->isEnabled());
     before.insert(m_menus.formatAction->objectName(), m_menus.formatAction->isEnabled());
 
-    TranspositionMode::Song song{m_host.editorLines(), m_songTab.keyEdit->text()};
+    TranspositionMode::Song song{m_song.lines(), m_song.header().key};
     const QStringList original = song.lines;
-    m_modifiedBeforeTransposition = m_host.editorModified();
-    m_headerBeforeTransposition = m_host.header();
+    m_modifiedBeforeTransposition = m_song.modified();
+    m_headerBeforeTransposition = m_song.header();
     const QString position = m_settings.shared().transposePosition();
-    const QString refusal = m_transposition.start(song, m_formatted, position);
+    const QString refusal = m_transposition.start(song, m_song.formatted(), position);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
     }
     m_fileButtonStates = std::move(before);
     m_songTab.songEditor->setReadOnly(true);
-    DisableFileButtons();
+    disableFileButtons();
+    m_song.setTransposing(true);
     m_menusOffWhileTransposing.reset(new FlagScope(m_main.menusEnabledScope(false)));
     if (song.lines != original)
         replaceEditorText(song.lines);
@@ -310,7 +310,7 @@ void SongActions::startTransposition() {
 }
 
 void SongActions::endTransposition() {
-    TranspositionMode::Song song{m_host.editorLines(), m_songTab.keyEdit->text()};
+    TranspositionMode::Song song{m_song.lines(), m_song.header().key};
     const QStringList before = song.lines;
     m_transposition.done(song);
     QHash<QString, bool> states;
@@ -326,10 +326,10 @@ void SongActions::endTransposition() {
     if (song.lines != before)
         replaceEditorText(song.lines);
     if (m_transposition.gaveBack()) {
-        m_songTab.keyEdit->setText(song.key);
+        setKey(song.key);
         // Only the text and the key are given back; the other fields stay
         // open during the mode, and what was typed there stays an edit.
-        songtext::SongHeader header = m_host.header();
+        songtext::SongHeader header = m_song.header();
         header.key = m_headerBeforeTransposition.key;
         m_host.setModified(m_modifiedBeforeTransposition || header != m_headerBeforeTransposition);
     }
@@ -338,6 +338,7 @@ void SongActions::endTransposition() {
     for (QWidget *b : {m_songTab.upButton, m_songTab.downButton, m_songTab.undoButton, m_songTab.redoButton})
         b->setEnabled(false);
     m_songTab.songEditor->setReadOnly(false);
+    m_song.setTransposing(false);
     m_host.clearUndo();
     m_menusOffWhileTransposing.reset();
 }
@@ -345,13 +346,13 @@ void SongActions::endTransposition() {
 void SongActions::transposeStep(bool up) {
     // The transposer works on what the editor shows, so nothing that reached
     // the editor by another way during the mode is undone.
-    TranspositionMode::Song song{m_host.editorLines(), m_songTab.keyEdit->text()};
+    TranspositionMode::Song song{m_song.lines(), m_song.header().key};
     const QString refusal = m_transposition.step(song, up);
     if (!refusal.isEmpty()) {
         message(refusal);
         return;
     }
-    m_songTab.keyEdit->setText(song.key);
+    setKey(song.key);
     replaceEditorText(song.lines);
     // Undo stays off for the whole mode: undoing a step would change the
     // editor behind the transposer's back and leave the key field behind.
@@ -368,26 +369,11 @@ void SongActions::transposeDown() {
     clearFocus();
 }
 
-void SongActions::databaseChosen(const QString &database, const QString &instrument) {
-    // Until the chord library answers, the window still does the sensible
-    // thing with a song.
-    if (!m_library.databaseItem) {
-        m_songDatabase = database;
-        m_songTab.databaseLabel->setText(kDatabasePrefix + database);
-    }
-    Q_EMIT songDatabaseChosen(database, instrument);
-}
-
-QString SongActions::libraryDatabaseItem() const {
-    if (m_library.databaseItem)
-        return m_library.databaseItem();
-    return m_songDatabase.isEmpty() ? QString() : m_songDatabase + QStringLiteral(".dat");
-}
-
-std::optional<QString> SongActions::libraryFamily() const {
-    if (m_library.family)
-        return m_library.family();
-    return std::nullopt;
+void SongActions::setKey(const QString &key) {
+    // The transposer's key is the program's change, as the text's is.
+    songtext::SongHeader header = m_song.header();
+    header.key = key;
+    m_song.setHeader(header);
 }
 
 bool SongActions::maybeSaveSong() {

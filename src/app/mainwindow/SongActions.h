@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainWindowUi.h"
 #include "app/mainwindow/FlagScope.h"
 #include "app/mainwindow/MainSongHost.h"
+#include "app/mainwindow/SongHeaderFields.h"
 #include "songtext/ChordTransposer.h"
 #include "songtext/FormattedView.h"
 #include "songtext/SongCommands.h"
@@ -26,7 +27,7 @@ class SettingsBinding;
 // The song's commands on the main window: Open, New, Save, Save As, the
 // imports, the formatted view and the transposition mode, each behind its
 // buttons and menu items. The logic lives in the song text engine; this
-// class reads the controls, calls it, and shows the result.
+// class reads the song model, calls it, and shows the result.
 class SongActions : public QObject, private MainSongHost::Owner {
     Q_OBJECT
 public:
@@ -41,8 +42,10 @@ public:
     // The song's commands ask about the Preview document through
     // `previewFile` before they replace what it shows.
     SongActions(MainWindow &main, SettingsBinding &settings, PreviewDocumentFile &previewFile, const MainTabs &tabs,
-                const SongTabWidgets &songTab, const MainMenuActions &menus);
+                const SongTabWidgets &songTab, const MainMenuActions &menus, songtext::SongModel &song);
 
+    // The song the Editor tab shows.
+    songtext::SongModel &model() const { return m_song; }
     songtext::SongCommands &commands() { return m_commands; }
     songtext::FormattedView &formattedView() { return m_view; }
     songtext::ChordTransposer &chordTransposer() { return m_transposer; }
@@ -51,12 +54,12 @@ public:
     // Format button, its menu items and Reload.
     void toggleFormat();
     void reloadUnformatted();
-    // The view state: button tag, picture and hint, the two menu items and
-    // isFormatted() move together.
+    // The view state: the model's, the button's tag, picture and hint, and
+    // the two menu items move together.
     void showUnformattedView() override;
     void showFormattedView();
     // Whether the editor shows the formatted view (chords over their words).
-    bool isFormatted() const override { return m_formatted; }
+    bool isFormatted() const { return m_song.formatted(); }
     // The formatted text as Format left it, for Reload to bring back; Process
     // forgets it, so Reload never takes a page's leftovers for the song.
     const QStringList &reloadLines() const { return m_reloadLines; }
@@ -66,7 +69,7 @@ public:
     void toggleTransposition();
     void transposeUp();
     void transposeDown();
-    void DisableFileButtons();
+    void disableFileButtons();
 
     // Recent-file open; a transposition in progress ends first, so the
     // transposer never holds on to a song that is no longer in the editor.
@@ -74,22 +77,14 @@ public:
     // Ends the transposition mode, if it is on, as Done does.
     void leaveTransposition();
 
-    // What Save records of the chord library: the database file ("Chord.dat")
-    // and family ("6str") it holds for the song. Until the library answers,
-    // the header label shows the song's database and Save names it with the
-    // family of the settings.
-    struct LibraryAnswers {
-        std::function<QString()> databaseItem;
-        std::function<QString()> family;
-    };
-    void askChordLibrary(LibraryAnswers answers) { m_library = std::move(answers); }
     // The song's save question, the mode ended first. False when the caller
     // must stop: the user cancelled or the save did not happen.
     bool maybeSaveSong();
+    // The window is going while a transposition is on: the scope that keeps
+    // its menus off must not outlive the flag it holds.
+    void releaseWindowFlags() { m_menusOffWhileTransposing.reset(); }
 
 Q_SIGNALS:
-    // Open hands over the song's database ("Chord") and instrument ("6str").
-    void songDatabaseChosen(const QString &database, const QString &instrument);
     // A song was opened or saved under this path.
     void songFileUsed(const QString &path);
     // A load or view switch starts the song's undo history afresh.
@@ -100,9 +95,6 @@ protected:
 
 private:
     // ---- MainSongHost::Owner
-    void databaseChosen(const QString &database, const QString &instrument) override;
-    QString libraryDatabaseItem() const override;
-    std::optional<QString> libraryFamily() const override;
     void fileUsed(const QString &path) override { Q_EMIT songFileUsed(path); }
     void historyCleared() override { Q_EMIT songHistoryCleared(); }
 
@@ -115,6 +107,7 @@ private:
     // A header field or the capo changed by the user: the song is modified.
     void headerEdited();
     void transposeStep(bool up);
+    void setKey(const QString &key);
     void startTransposition();
     void endTransposition();
     QList<QWidget *> fileButtons() const;
@@ -124,6 +117,8 @@ private:
     SettingsBinding &m_settings;
     const SongTabWidgets &m_songTab;
     const MainMenuActions &m_menus;
+    songtext::SongModel &m_song;
+    SongHeaderFields m_fields;
     MainSongHost m_host;
     songtext::SongCommands m_commands;
     songtext::FormattedView m_view;
@@ -135,7 +130,6 @@ private:
     // The header as the mode found it: a field the user changed meanwhile is
     // an edit that Done must not unmark.
     songtext::SongHeader m_headerBeforeTransposition;
-    bool m_formatted = false;
     QStringList m_reloadLines;
     QIcon m_formatIcon;
     QIcon m_unformatIcon;
@@ -144,11 +138,8 @@ private:
     // The file buttons and the Format menu item as the mode found them, by
     // object name, for Done to give back.
     QHash<QString, bool> m_fileButtonStates;
-    LibraryAnswers m_library;
     // The menus stay off while the transposition mode is on.
     std::unique_ptr<FlagScope> m_menusOffWhileTransposing;
-    // What Save names until the chord library answers.
-    QString m_songDatabase = QStringLiteral("Chord");
 };
 
 }  // namespace tavrel::app

@@ -74,7 +74,7 @@ TEST_F(ChordLibraryWindowTest, CreationLoadsTheShippedDatabaseOfTheRememberedFam
     EXPECT_EQ(w.ui().variationLabel->text(), "Variation: " + first.Variation);
     EXPECT_EQ(w.ui().preferredLabel->text(), first.Preferred == "1" ? "Preferred" : "Not Preferred");
     QImage expected = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    ChordDiagram().NotesForImg(expected, "6str", sorted.first(), "Capo 0");
+    ChordDiagram().NotesForImg(expected, "6str", sorted.first(), 0);
     EXPECT_EQ(w.diagramImage(), expected);
     EXPECT_TRUE(w.ui().newChordButton->isEnabled());
     EXPECT_TRUE(w.ui().editChordButton->isEnabled());
@@ -123,9 +123,10 @@ TEST_F(ChordLibraryWindowTest, TheShownDiagramFollowsTheSongsCapo) {
     ASSERT_EQ(w.ui().nameEdit->text(), "C");
     const QRect at = ChordDiagram::ImageGeometry("6str", DiagramTarget::Window);
     auto shown = [&] { return w.ui().diagramPanel->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(at); };
+    // The list's "Capo n" is fret n.
     auto drawing = [](const QString &capo) {
         QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-        ChordDiagram().NotesForImg(img, "6str", sortedSmall().at(2), capo);
+        ChordDiagram().NotesForImg(img, "6str", sortedSmall().at(2), capo.mid(5).toInt());
         return img;
     };
     for (const char *capo : {"Capo 2", "Capo 5", "Capo 0"}) {
@@ -150,7 +151,7 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
     writeDatabase("6str", "Small.dat", kSmall);
     setting("Instrument", "6strDB", "Small.dat");
     ChordLibraryWindow &w = make();
-    auto drawing = [](const QString &family, const QString &line, const QString &capo) {
+    auto drawing = [](const QString &family, const QString &line, int capo) {
         QImage img = ChordDiagram::CreateImage(family, DiagramTarget::Window);
         ChordDiagram().NotesForImg(img, family, line, capo);
         return img;
@@ -160,18 +161,18 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
     widgetsOf(*main).capoBox->setCurrentText("Capo 0");
     EXPECT_EQ(w.ui().nameEdit->text(), "C");
     EXPECT_EQ(w.diagram().DrawCapo, 2);
-    EXPECT_EQ(w.diagramImage(), drawing("6str", sortedSmall().at(2), "Capo 2"));
+    EXPECT_EQ(w.diagramImage(), drawing("6str", sortedSmall().at(2), 2));
 
     // Another family's database, chosen while hidden.
     ASSERT_TRUE(w.useSongDatabase("Ukulele", "4str"));
-    EXPECT_EQ(w.diagramImage(), drawing("4str", w.chordLines().first(), "Capo 0"));
+    EXPECT_EQ(w.diagramImage(), drawing("4str", w.chordLines().first(), 0));
 
     ASSERT_TRUE(w.useSongDatabase("Small", "6str"));
     click(2);
     widgetsOf(*main).capoBox->setCurrentText("Capo 2");
     w.show();
     pump();
-    const QImage now = drawing("6str", sortedSmall().at(2), "Capo 2");
+    const QImage now = drawing("6str", sortedSmall().at(2), 2);
     EXPECT_EQ(w.diagramImage(), now);
     const QRect at = ChordDiagram::ImageGeometry("6str", DiagramTarget::Window);
     EXPECT_EQ(w.ui().diagramPanel->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(at), now);
@@ -681,7 +682,7 @@ TEST_F(ChordLibraryWindowTest, PageDiagramsAndTheSongsChordLists) {
     ASSERT_EQ(page.size(), 2);
     EXPECT_EQ(page[0].size(), QSize(100, 82));
     QImage g = ChordDiagram::CreateImage("6str", DiagramTarget::Page);
-    ChordDiagram().DrawPageLine(g, "6str", "3:3,2,0,0,0,3<G>11", "Capo 0");
+    ChordDiagram().DrawPageLine(g, "6str", "3:3,2,0,0,0,3<G>11", 0);
     EXPECT_EQ(page[0], g);
 
     // The missing list loses the chords just added and its empty lines.

@@ -69,7 +69,7 @@ protected:
         if (!main)
             main = makeMain();
         chords = std::make_unique<app::ChordLibraryWindow>(settingsOf(*main), dialogs);
-        app::Program::joinChordLibrary(*main, *chords);
+        app::Program::joinChordLibrary(*main, songModelOf(*main), *chords);
         auto device = std::make_unique<chords::test::FakeMidiDevice>();
         dev = device.get();
         chords->useMidiDevice(std::move(device));

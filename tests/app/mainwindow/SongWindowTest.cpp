@@ -1,6 +1,7 @@
 #include "app/mainwindow/SongWindowFixture.h"
 #include "support/MainWindowWidgets.h"
 #include "app/mainwindow/SongActions.h"
+#include "app/common/SettingsBinding.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
 
 #include "app/mainwindow/MainCommands.h"
@@ -394,9 +395,16 @@ TEST_F(SongWindowTest, ChordProImportFillsTheHeaderAndAsksForANameOnSave) {
 TEST_F(SongWindowTest, RecentOpenAndTheDatabaseHandOff) {
     auto main = songMain();
     QList<QPair<QString, QString>> chosen;
-    QObject::connect(&songsOf(*main), &app::SongActions::songDatabaseChosen,
-                     [&](const QString &db, const QString &ins) { chosen.append({db, ins}); });
-    songsOf(*main).askChordLibrary({[] { return QStringLiteral("Library.dat"); }, {}});
+    QObject::connect(&songsOf(*main).model(), &songtext::SongModel::databaseChosen,
+                     [&](const songtext::SongDatabase &db) { chosen.append({db.name, db.family}); });
+    // A library that stays on its own database, of the family of the settings.
+    struct StaysOnItsOwn : songtext::SongDatabaseSource {
+        app::SettingsBinding &settings;
+        explicit StaysOnItsOwn(app::SettingsBinding &s) : settings(s) {}
+        QString songDatabaseItem() const override { return QStringLiteral("Library.dat"); }
+        QString songFamily() const override { return settings.value("Instrument", "Instrument"); }
+    } library(settingsOf(*main));
+    songsOf(*main).model().setDatabaseSource(&library);
     // Stands in for the recent-files list's editor.
     QWidget recentEditor;
     app::MainWindow::Windows windows = main->windows();
