@@ -82,7 +82,7 @@ void BM_LoadSortBaseline(benchmark::State &state) {
     const QString path = g->folder + databaseOf(int(state.range(0))) + QStringLiteral(".dat");
     for (auto _ : state) {
         chords::ChordDatabase db;
-        db.LoadSortChords(path);
+        db.load(path);
         benchmark::DoNotOptimize(db.chordNames().size());
     }
 }

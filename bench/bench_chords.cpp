@@ -29,7 +29,7 @@ BENCHMARK(BM_ReadGuitarLinesBaseline)->Unit(benchmark::kMillisecond);
 void BM_LoadSortGuitar(benchmark::State &state) {
     for (auto _ : state) {
         ChordDatabase db;
-        db.LoadSortChords(g_guitar);
+        db.load(g_guitar);
         benchmark::DoNotOptimize(db.chordNames().size());
     }
 }
@@ -37,7 +37,7 @@ BENCHMARK(BM_LoadSortGuitar)->Unit(benchmark::kMillisecond);
 
 QStringList hundredLines() {
     ChordDatabase db;
-    db.LoadSortChords(g_guitar);
+    db.load(g_guitar);
     QStringList lines;
     for (qsizetype i = 0; lines.size() < 100; i += 29)
         lines.append(db.chordLines().at(i % db.chordLines().size()));
@@ -45,11 +45,11 @@ QStringList hundredLines() {
 }
 
 void BM_Draw100GridsBaseline(benchmark::State &state) {
-    QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Page);
+    QImage img = ChordDiagram::createImage("6str", DiagramTarget::Page);
     for (auto _ : state)
         for (int i = 0; i < 100; ++i) {
-            ChordDiagram::ImageClear(img);
-            ChordDiagram::Block(img);
+            ChordDiagram::clearImage(img);
+            ChordDiagram::drawGrid(img);
         }
 }
 BENCHMARK(BM_Draw100GridsBaseline)->Unit(benchmark::kMillisecond);
@@ -57,13 +57,13 @@ BENCHMARK(BM_Draw100GridsBaseline)->Unit(benchmark::kMillisecond);
 void BM_Draw100Diagrams(benchmark::State &state) {
     const QStringList lines = hundredLines();
     DiagramBatch q;
-    q.CreateImage("6str");
+    q.createImage("6str");
     qint64 handed = 0;
-    q.InsertDiagrams = [&handed](const QImage &img) { handed += img.width(); };
+    q.insertDiagram = [&handed](const QImage &img) { handed += img.width(); };
     const int capo = state.range(0) ? 2 : 0;
     for (auto _ : state) {
         q.waitingLines = lines;
-        q.LoopCrds("6str", capo);
+        q.drawQueued("6str", capo);
     }
     benchmark::DoNotOptimize(handed);
 }

@@ -52,7 +52,7 @@ void BM_Format(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     FormattedView ft(unitWidth);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ft.FormatFile(song));
+        benchmark::DoNotOptimize(ft.formatFile(song));
 }
 
 void BM_FormatRealFont(benchmark::State &state) {
@@ -60,7 +60,7 @@ void BM_FormatRealFont(benchmark::State &state) {
     // A fresh measurer each time: nothing remembered from the last Format.
     for (auto _ : state) {
         FormattedView ft(fontTextWidth(editorFont()));
-        benchmark::DoNotOptimize(ft.FormatFile(song));
+        benchmark::DoNotOptimize(ft.formatFile(song));
     }
 }
 
@@ -70,15 +70,15 @@ void BM_FormatProportionalFont(benchmark::State &state) {
     const QFont font(QStringLiteral("Bitstream Vera Sans"), 10);
     for (auto _ : state) {
         FormattedView ft(fontTextWidth(font));
-        benchmark::DoNotOptimize(ft.FormatFile(song));
+        benchmark::DoNotOptimize(ft.formatFile(song));
     }
 }
 
 void BM_UnFormat(benchmark::State &state) {
     FormattedView ft(fontTextWidth(editorFont()));
-    const QStringList formatted = ft.FormatFile(makeSong(int(state.range(0))));
+    const QStringList formatted = ft.formatFile(makeSong(int(state.range(0))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ft.UnFormatFile(formatted));
+        benchmark::DoNotOptimize(ft.unformatFile(formatted));
 }
 
 void BM_TransposeStep(benchmark::State &state) {

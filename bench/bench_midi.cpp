@@ -4,14 +4,14 @@
 // renders in real time on its own thread, as a sound card's driver would,
 // and writes to /dev/null.
 //
-//   PlayToHandOff    PlayString until it returns; by then every event of the
+//   PlayToHandOff    playString until it returns; by then every event of the
 //                    stream, the first note included, has been handed to
 //                    FluidSynth's sequencer, timed for "now".
 //   PlayOverSound    the same, while the previous strum still sounds: the
 //                    request first stops that stream and waits for its close.
-//   PlayToFirstVoice PlayString until the synthesizer has a voice sounding,
+//   PlayToFirstVoice playString until the synthesizer has a voice sounding,
 //                    i.e. the audio thread has taken the first note.
-//   FirstPlayCold    the first PlayString of a run: creates the synthesizer,
+//   FirstPlayCold    the first playString of a run: creates the synthesizer,
 //                    loads the sound font and opens the audio output.
 //   ParseAndBuild    the program's own share: note string to stream records,
 //                    no device (baseline).
@@ -71,8 +71,8 @@ struct Player {
 
     // Silence and an idle player, so every measured click starts alike.
     void quiet() {
-        gen->Stop();
-        settle([&] { return !gen->IsPlaying(); });
+        gen->stop();
+        settle([&] { return !gen->isPlaying(); });
         dev->library()->fluid_synth_all_sounds_off(dev->synth(), -1);
         settle([&] { return dev->library()->fluid_synth_get_active_voice_count(dev->synth()) == 0; });
     }
@@ -92,7 +92,7 @@ void PlayToHandOff(benchmark::State &state) {
     for (auto _ : state) {
         p.quiet();
         const auto start = std::chrono::steady_clock::now();
-        const bool started = p.gen->PlayString(kStrum);
+        const bool started = p.gen->playString(kStrum);
         const auto end = std::chrono::steady_clock::now();
         if (!started) {
             state.SkipWithError("play request refused");
@@ -110,11 +110,11 @@ void PlayOverSound(benchmark::State &state) {
         return;
     }
     p.quiet();
-    p.gen->PlayString(kStrum);
+    p.gen->playString(kStrum);
     for (auto _ : state) {
         p.settle([&] { return p.gen->canPlay(); });
         const auto start = std::chrono::steady_clock::now();
-        const bool started = p.gen->PlayString(kStrum);
+        const bool started = p.gen->playString(kStrum);
         const auto end = std::chrono::steady_clock::now();
         if (!started) {
             state.SkipWithError("play request refused");
@@ -134,7 +134,7 @@ void PlayToFirstVoice(benchmark::State &state) {
     for (auto _ : state) {
         p.quiet();
         const auto start = std::chrono::steady_clock::now();
-        if (!p.gen->PlayString(kStrum)) {
+        if (!p.gen->playString(kStrum)) {
             state.SkipWithError("play request refused");
             return;
         }
@@ -155,14 +155,14 @@ void FirstPlayCold(benchmark::State &state) {
                             {QStringLiteral("audio.file.type"), QStringLiteral("raw")}};
         MidiPlayer gen(nullptr, std::make_unique<FluidSynthDevice>(options));
         const auto start = std::chrono::steady_clock::now();
-        const bool started = gen.PlayString(kStrum);
+        const bool started = gen.playString(kStrum);
         const auto end = std::chrono::steady_clock::now();
         if (!started) {
             state.SkipWithError("play request refused");
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        gen.Stop();
+        gen.stop();
     }
 }
 
@@ -171,8 +171,8 @@ void ParseAndBuild(benchmark::State &state) {
     gen.setInstrument(mgAcousticNylonGuitar);
     for (auto _ : state) {
         QList<MidiEvent> events;
-        const bool chord = MidiPlayer::ParseNoteString(kStrum, {3, 24, 5, 440}, events);
-        auto stream = gen.BuildStream(events, chord);
+        const bool chord = MidiPlayer::parseNoteString(kStrum, {3, 24, 5, 440}, events);
+        auto stream = gen.buildStream(events, chord);
         benchmark::DoNotOptimize(stream);
     }
 }

@@ -107,7 +107,7 @@ void BM_FormatBaseline(benchmark::State &state) {
     const QStringList song = makeSong(int(state.range(0)));
     songtext::FormattedView ft(songtext::fontTextWidth(widgetsOf(*program->main).songEditor->font()));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ft.FormatFile(song));
+        benchmark::DoNotOptimize(ft.formatFile(song));
 }
 
 }  // namespace

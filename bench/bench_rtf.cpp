@@ -60,21 +60,21 @@ RichDoc &twentyPages() {
         for (int page = 0; page < 20; ++page) {
             // A build appends a fresh pair per style call; keep that shape.
             const int tTitle = d->addTextStyle(title), pTitle = d->addParaStyle(centred);
-            d->AddNL(QStringLiteral("Song number %1").arg(page + 1), tTitle, pTitle);
+            d->addLine(QStringLiteral("Song number %1").arg(page + 1), tTitle, pTitle);
             if (page > 0)
-                d->setPageBreakBeforeItem(d->ItemCount() - 1);
-            d->AddNL("", 7, 4);
+                d->setPageBreakBeforeItem(d->itemCount() - 1);
+            d->addLine("", 7, 4);
             for (int line = 0; line < 22; ++line) {
                 const int tc = d->addTextStyle(chord), pc = d->addParaStyle(indented);
-                d->AddNL(QStringLiteral("G        D/F#      Em       C"), tc, pc);
+                d->addLine(QStringLiteral("G        D/F#      Em       C"), tc, pc);
                 const int tl = d->addTextStyle(lyric), pl = d->addParaStyle(indented);
-                d->AddNL(QStringLiteral("Amazing grace how sweet the sound that saved a wretch like me %1").arg(line),
+                d->addLine(QStringLiteral("Amazing grace how sweet the sound that saved a wretch like me %1").arg(line),
                          tl, pl);
             }
-            d->AddNL("    Chords used in this song:", 6, 0);
-            d->AddNL("", 0, 0);
-            d->AddPicture(diagram(page * 2));
-            d->AddPicture(diagram(page * 2 + 1));
+            d->addLine("    Chords used in this song:", 6, 0);
+            d->addLine("", 0, 0);
+            d->addPicture(diagram(page * 2));
+            d->addPicture(diagram(page * 2 + 1));
         }
         return d;
     }();
@@ -107,7 +107,7 @@ void BM_LoadRtf(benchmark::State &state) {
         RtfReader::load(doc, rtf);
         benchmark::DoNotOptimize(doc.document());
     }
-    state.counters["items"] = double(doc.ItemCount());
+    state.counters["items"] = double(doc.itemCount());
 }
 
 void BM_LoadRtfFreshDocument(benchmark::State &state) {

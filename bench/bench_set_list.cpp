@@ -36,10 +36,10 @@ QString sheetFile(int n) {
     title.size = 16;
     title.bold = true;
     const int t = doc.addTextStyle(title);
-    doc.AddNL(QStringLiteral("Song number %1").arg(n), t, 0);
+    doc.addLine(QStringLiteral("Song number %1").arg(n), t, 0);
     for (int line = 0; line < 20; ++line) {
-        doc.AddNL(QStringLiteral("G         C          D        G"), 0, 0);
-        doc.AddNL(QStringLiteral("Down the long road walking, dust upon my shoes %1").arg(line), 0, 0);
+        doc.addLine(QStringLiteral("G         C          D        G"), 0, 0);
+        doc.addLine(QStringLiteral("Down the long road walking, dust upon my shoes %1").arg(line), 0, 0);
     }
     sheet::RtfWriter::save(doc, path);
     return path;

@@ -83,7 +83,7 @@ void BM_FilterSongsOnly(benchmark::State &state) {
     for (auto _ : state) {
         int lines = 0;
         for (const QString &f : files)
-            lines += int(sheet::WordsFormat::FilterSong(platform::LineFile::load(f), f, choices).lines.size());
+            lines += int(sheet::WordsFormat::filterSong(platform::LineFile::load(f), f, choices).lines.size());
         benchmark::DoNotOptimize(lines);
     }
 }

@@ -48,7 +48,7 @@ int fretNumber(const QString &value) {
 
 }  // namespace
 
-int ChordDatabase::StringCount(const QString &family) {
+int ChordDatabase::stringCount(const QString &family) {
     if (family == QLatin1String("6str"))
         return 6;
     if (family == QLatin1String("4str"))
@@ -56,14 +56,14 @@ int ChordDatabase::StringCount(const QString &family) {
     return 0;
 }
 
-QString ChordDatabase::FamilyOf(const QString &crdsPath) {
+QString ChordDatabase::familyOf(const QString &crdsPath) {
     const qsizetype slash = crdsPath.lastIndexOf(QLatin1Char('/'));
     if (slash < 4)
         return {};
     return crdsPath.mid(slash - 4, 4);
 }
 
-QString ChordDatabase::TuningPath(const QString &crdsPath) {
+QString ChordDatabase::tuningPath(const QString &crdsPath) {
     // Only the file name's own extension changes: a folder or a name that
     // holds ".dat" elsewhere must not send the reader to another file.
     const qsizetype slash = crdsPath.lastIndexOf(QLatin1Char('/'));
@@ -72,16 +72,16 @@ QString ChordDatabase::TuningPath(const QString &crdsPath) {
     return stem + QStringLiteral(".note");
 }
 
-int ChordDatabase::CompareNames(const QString &a, const QString &b) {
+int ChordDatabase::compareNames(const QString &a, const QString &b) {
     const int c = QString::compare(a, b, Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-int ChordDatabase::CompareChordLines(const QString &a, const QString &b) {
-    return CompareNames(ChordLine::FirstName(a), ChordLine::FirstName(b));
+int ChordDatabase::compareChordLines(const QString &a, const QString &b) {
+    return compareNames(ChordLine::firstName(a), ChordLine::firstName(b));
 }
 
-void ChordDatabase::SortChordLines(QStringList &lines) {
+void ChordDatabase::sortChordLines(QStringList &lines) {
     QStringList names;
     sortWithNames(lines, names);
 }
@@ -93,12 +93,12 @@ void ChordDatabase::sortWithNames(QStringList &lines, QStringList &names) {
     QStringList keys;
     keys.reserve(lines.size());
     for (const QString &l : lines)
-        keys.append(ChordLine::FirstName(l));
+        keys.append(ChordLine::firstName(l));
     // Databases are mostly stored in order (the shipped ones are; a chord
     // just added is one line out of place): then nothing moves.
     bool inOrder = true;
     for (qsizetype i = 1; inOrder && i < keys.size(); ++i)
-        inOrder = CompareNames(keys.at(i - 1), keys.at(i)) <= 0;
+        inOrder = compareNames(keys.at(i - 1), keys.at(i)) <= 0;
     if (inOrder) {
         names.swap(keys);
         return;
@@ -106,7 +106,7 @@ void ChordDatabase::sortWithNames(QStringList &lines, QStringList &names) {
     std::vector<qsizetype> order(static_cast<size_t>(keys.size()));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&keys](qsizetype a, qsizetype b) { return CompareNames(keys.at(a), keys.at(b)) < 0; });
+                     [&keys](qsizetype a, qsizetype b) { return compareNames(keys.at(a), keys.at(b)) < 0; });
     QStringList sorted;
     QStringList sortedNames;
     sorted.reserve(lines.size());
@@ -119,21 +119,21 @@ void ChordDatabase::sortWithNames(QStringList &lines, QStringList &names) {
     names.swap(sortedNames);
 }
 
-void ChordDatabase::CheckValue(const QString &value) {
+void ChordDatabase::checkValue(const QString &value) {
     if (!value.isEmpty() && value != QLatin1String("X") && value != QLatin1String("0"))
         fretNumber(value);
 }
 
-void ChordDatabase::CheckTuningNote(const QString &note) {
-    if (note.isEmpty() || NoteList::NoteListIndex(note) < 0)
+void ChordDatabase::checkTuningNote(const QString &note) {
+    if (note.isEmpty() || NoteList::indexOf(note) < 0)
         throw Error(QStringLiteral("The tuning note \"%1\" is not a note name from E1 to G#7.").arg(note));
-    if (NoteList::NoteListIndex(NoteList::OctaveUp(note)) < 0)
+    if (NoteList::indexOf(NoteList::octaveUp(note)) < 0)
         throw Error(QStringLiteral("The tuning note \"%1\" is too high: an octave up it would pass G#7, "
                                    "the highest note that can be played.")
                         .arg(note));
 }
 
-FretCheck ChordDatabase::CheckFrets(const QStringList &values) {
+FretCheck ChordDatabase::checkFrets(const QStringList &values) {
     std::vector<int> frets;
     bool open = false;
     for (const QString &v : values) {
@@ -149,19 +149,19 @@ FretCheck ChordDatabase::CheckFrets(const QStringList &values) {
         if (!open)
             throw Error(QStringLiteral("A chord needs at least one open or fretted string."));
         FretCheck check;
-        check.Passes = true;
+        check.passes = true;
         return check;
     }
     const auto [low, high] = std::minmax_element(frets.begin(), frets.end());
     FretCheck check;
-    check.HighFret = *high;
-    check.Passes = *low - *high >= -3;
+    check.highFret = *high;
+    check.passes = *low - *high >= -3;
     return check;
 }
 
-QStringList ChordDatabase::ReadTuning(const QString &crdsPath, const QString &family) {
-    const int strings = StringCount(family);
-    const QString path = TuningPath(crdsPath);
+QStringList ChordDatabase::readTuning(const QString &crdsPath, const QString &family) {
+    const int strings = stringCount(family);
+    const QString path = tuningPath(crdsPath);
     const QStringList lines = LineFile::load(path);
     if (lines.isEmpty())
         throw Error(QStringLiteral("The tuning file \"%1\" is empty.").arg(QDir::toNativeSeparators(path)));
@@ -169,14 +169,14 @@ QStringList ChordDatabase::ReadTuning(const QString &crdsPath, const QString &fa
     QStringList raised;
     for (int k = 0; k < strings; ++k) {
         const QString note = k < fields.size() ? fields.at(k).trimmed() : QString();
-        if (note.isEmpty() || NoteList::NoteListIndex(note) < 0)
+        if (note.isEmpty() || NoteList::indexOf(note) < 0)
             throw Error(QStringLiteral("The tuning file \"%1\" gives string %2 the note \"%3\", which is "
                                        "not a note name from E1 to G#7.")
                             .arg(QDir::toNativeSeparators(path))
                             .arg(k + 1)
                             .arg(note));
-        const QString up = NoteList::OctaveUp(note).toUpper();
-        if (NoteList::NoteListIndex(up) < 0)
+        const QString up = NoteList::octaveUp(note).toUpper();
+        if (NoteList::indexOf(up) < 0)
             throw Error(QStringLiteral("The tuning file \"%1\" gives string %2 the note \"%3\", which is "
                                        "too high to be played.")
                             .arg(QDir::toNativeSeparators(path))
@@ -200,32 +200,32 @@ ChordDatabase::FileStamp ChordDatabase::stampOf(const QString &path) {
     return s;
 }
 
-bool ChordDatabase::LoadSortChordsIfChanged(const QString &crdsPath) {
+bool ChordDatabase::loadIfChanged(const QString &crdsPath) {
     if (!m_crdsPath.isEmpty() && crdsPath == m_crdsPath && m_datStamp.exists &&
-        stampOf(crdsPath) == m_datStamp && stampOf(TuningPath(crdsPath)) == m_tuningStamp)
+        stampOf(crdsPath) == m_datStamp && stampOf(tuningPath(crdsPath)) == m_tuningStamp)
         return false;
-    LoadSortChords(crdsPath);
+    load(crdsPath);
     return true;
 }
 
-void ChordDatabase::LoadSortChords(const QString &crdsPath) {
+void ChordDatabase::load(const QString &crdsPath) {
     // Taken before reading: a write while the files are read shows as a
     // change next time rather than being missed.
     const FileStamp datStamp = stampOf(crdsPath);
-    const FileStamp tuningStamp = stampOf(TuningPath(crdsPath));
+    const FileStamp tuningStamp = stampOf(tuningPath(crdsPath));
     // Everything is read into temporaries first: a missing or bad file, or a
     // bad tuning, must leave the database in use untouched.
     QStringList lines = LineFile::load(crdsPath);
     QStringList names;
     sortWithNames(lines, names);
-    const QString family = FamilyOf(crdsPath);
-    const bool knownFamily = StringCount(family) > 0;
+    const QString family = familyOf(crdsPath);
+    const bool knownFamily = stringCount(family) > 0;
     QStringList tuningNames;
     QVector<int> tuningIndexes;
     if (knownFamily) {
-        tuningNames = ReadTuning(crdsPath, family);
+        tuningNames = readTuning(crdsPath, family);
         for (const QString &n : tuningNames)
-            tuningIndexes.append(NoteList::NoteListIndex(n));
+            tuningIndexes.append(NoteList::indexOf(n));
     }
     m_crdsPath = crdsPath;
     m_instStr = family;
@@ -242,23 +242,23 @@ void ChordDatabase::LoadSortChords(const QString &crdsPath) {
     }
 }
 
-void ChordDatabase::GetStringNotes() {
-    if (StringCount(m_instStr) == 0)
+void ChordDatabase::reloadTuning() {
+    if (stringCount(m_instStr) == 0)
         return;
-    QStringList names = ReadTuning(m_crdsPath, m_instStr);
+    QStringList names = readTuning(m_crdsPath, m_instStr);
     QVector<int> indexes;
     for (const QString &n : names)
-        indexes.append(NoteList::NoteListIndex(n));
+        indexes.append(NoteList::indexOf(n));
     m_tuningNames.swap(names);
     m_tuningIndexes.swap(indexes);
 }
 
-QString ChordDatabase::SoundingNote(int column, const QString &value, int capo, const QString &chordName) const {
+QString ChordDatabase::soundingNote(int column, const QString &value, int capo, const QString &chordName) const {
     if (value == QLatin1String("X"))
         return {};
     if (column < 1 || column > m_tuningIndexes.size())
         throw listIndexError(column - 1);
-    const int fret = LineNumber(value);
+    const int fret = lineNumber(value);
     // Fret and capo come from files and may be any int: add them exactly.
     const qint64 index = qint64(m_tuningIndexes.at(column - 1)) + fret + capo;
     if (index >= NoteList::Count) {
@@ -271,11 +271,11 @@ QString ChordDatabase::SoundingNote(int column, const QString &value, int capo, 
                         .arg(chordName)
                         .arg(capo)
                         .arg(string)
-                        .arg(value, NoteList::Names().constLast()));
+                        .arg(value, NoteList::names().constLast()));
     }
     if (index < 0)
         throw listIndexError(int(std::max<qint64>(index, INT_MIN)));
-    return NoteList::At(int(index));
+    return NoteList::at(int(index));
 }
 
 void ChordDatabase::checkIndex(int index) const {
@@ -283,8 +283,8 @@ void ChordDatabase::checkIndex(int index) const {
         throw listIndexError(index);
 }
 
-void ChordDatabase::WriteAndReload(const QStringList &lines) {
-    if (!IsLoaded())
+void ChordDatabase::writeAndReload(const QStringList &lines) {
+    if (!isLoaded())
         throw Error(QStringLiteral("No chord database is loaded."));
     // Another program (or a second copy of this one) may have written the
     // file since it was read: the lines in memory would throw its changes
@@ -304,7 +304,7 @@ void ChordDatabase::WriteAndReload(const QStringList &lines) {
 
     LineFile::save(m_crdsPath, lines);
     try {
-        LoadSortChords(m_crdsPath);
+        load(m_crdsPath);
     } catch (...) {
         // The lists still hold the old database; put the old file back too.
         try {
@@ -320,61 +320,61 @@ void ChordDatabase::WriteAndReload(const QStringList &lines) {
     }
 }
 
-bool ChordDatabase::AddChord(const QStringList &values, const QString &name) {
-    ChordLine::CheckName(name);
-    const FretCheck check = CheckFrets(values);
-    if (!check.Passes)
+bool ChordDatabase::addChord(const QStringList &values, const QString &name) {
+    ChordLine::checkName(name);
+    const FretCheck check = checkFrets(values);
+    if (!check.passes)
         return false;
     const int variation = 1 + static_cast<int>(m_names.count(name));
     const QString line =
-        ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')), name,
+        ChordLine::build(QString::number(check.highFret), values.join(QLatin1Char(',')), name,
                          variation == 1 ? QStringLiteral("1") : QStringLiteral("0"),
                          QString::number(variation));
     QStringList lines = m_lines;
     lines.append(line);
-    WriteAndReload(lines);
+    writeAndReload(lines);
     return true;
 }
 
-bool ChordDatabase::EditChord(int index, const QStringList &values, const QString &name, bool preferred) {
+bool ChordDatabase::editChord(int index, const QStringList &values, const QString &name, bool preferred) {
     checkIndex(index);
-    ChordLine::CheckName(name);
-    const FretCheck check = CheckFrets(values);
-    if (!check.Passes)
+    ChordLine::checkName(name);
+    const FretCheck check = checkFrets(values);
+    if (!check.passes)
         return false;
-    const ChordLine old = ChordLine::ReadLast(m_lines.at(index));
+    const ChordLine old = ChordLine::readLast(m_lines.at(index));
     QStringList lines = m_lines;
-    lines[index] = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')), name,
-                                    preferred ? QStringLiteral("1") : QStringLiteral("0"), old.Variation);
-    WriteAndReload(lines);
+    lines[index] = ChordLine::build(QString::number(check.highFret), values.join(QLatin1Char(',')), name,
+                                    preferred ? QStringLiteral("1") : QStringLiteral("0"), old.variation);
+    writeAndReload(lines);
     return true;
 }
 
-void ChordDatabase::DeleteChord(int index) {
+void ChordDatabase::deleteChord(int index) {
     checkIndex(index);
     QStringList lines = m_lines;
     lines.removeAt(index);
-    WriteAndReload(lines);
+    writeAndReload(lines);
 }
 
-bool ChordDatabase::CreateDatabase(const QString &crdsPath, const QStringList &values, const QString &name,
+bool ChordDatabase::createDatabase(const QString &crdsPath, const QStringList &values, const QString &name,
                                    const QStringList &tuning) {
-    ChordLine::CheckName(name);
-    const FretCheck check = CheckFrets(values);
-    if (!check.Passes)
+    ChordLine::checkName(name);
+    const FretCheck check = checkFrets(values);
+    if (!check.passes)
         return false;
     for (const QString &note : tuning)
-        CheckTuningNote(note);
-    for (const QString &path : {crdsPath, TuningPath(crdsPath)})
+        checkTuningNote(note);
+    for (const QString &path : {crdsPath, tuningPath(crdsPath)})
         if (QFileInfo::exists(path))
             throw Error(QStringLiteral("\"%1\" already exists.").arg(QDir::toNativeSeparators(path)));
     // The first line is its name's first variation, numbered as an added
     // first chord is, so the next chord of that name is variation 2.
-    const QString line = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')),
+    const QString line = ChordLine::build(QString::number(check.highFret), values.join(QLatin1Char(',')),
                                           name, QStringLiteral("1"), QStringLiteral("1"));
     LineFile::save(crdsPath, {line});
     try {
-        LineFile::save(TuningPath(crdsPath), {tuning.join(QLatin1Char(','))});
+        LineFile::save(tuningPath(crdsPath), {tuning.join(QLatin1Char(','))});
     } catch (...) {
         // A database without its tuning cannot be loaded; do not leave one.
         QFile::remove(crdsPath);

@@ -119,7 +119,7 @@ void grid(QImage &image, int right, bool capo) {
 
 }  // namespace
 
-QRect ChordDiagram::ImageGeometry(const QString &family, DiagramTarget target) {
+QRect ChordDiagram::imageGeometry(const QString &family, DiagramTarget target) {
     // Each wide enough for six (or four) two-digit values under the grid in
     // readable type with room between them, for two-digit fret numbers well
     // clear of the outer string's dots, and for a margin at both sides, so
@@ -131,35 +131,35 @@ QRect ChordDiagram::ImageGeometry(const QString &family, DiagramTarget target) {
     return {4, 4, 72, 82};
 }
 
-QImage ChordDiagram::CreateImage(const QString &family, DiagramTarget target) {
-    QImage img(ImageGeometry(family, target).size(), QImage::Format_RGB32);
+QImage ChordDiagram::createImage(const QString &family, DiagramTarget target) {
+    QImage img(imageGeometry(family, target).size(), QImage::Format_RGB32);
     img.fill(kWhite);
     return img;
 }
 
-void ChordDiagram::ImageClear(QImage &image) { image.fill(kWhite); }
-void ChordDiagram::Block(QImage &image) { grid(image, 65, false); }
-void ChordDiagram::BlockCapo(QImage &image) { grid(image, 65, true); }
-void ChordDiagram::UBlock(QImage &image) { grid(image, 45, false); }
-void ChordDiagram::UBlockCapo(QImage &image) { grid(image, 45, true); }
+void ChordDiagram::clearImage(QImage &image) { image.fill(kWhite); }
+void ChordDiagram::drawGrid(QImage &image) { grid(image, 65, false); }
+void ChordDiagram::drawCapoGrid(QImage &image) { grid(image, 65, true); }
+void ChordDiagram::drawFourStringGrid(QImage &image) { grid(image, 45, false); }
+void ChordDiagram::drawFourStringCapoGrid(QImage &image) { grid(image, 45, true); }
 
 void ChordDiagram::capoGrid(QImage &image, int capo, bool sixStrings) {
-    ImageClear(image);
+    clearImage(image);
     if (capo == 0) {
-        DrawCapo = 0;
-        sixStrings ? Block(image) : UBlock(image);
+        drawnCapo = 0;
+        sixStrings ? drawGrid(image) : drawFourStringGrid(image);
         return;
     }
-    sixStrings ? BlockCapo(image) : UBlockCapo(image);
-    DrawCapo = capo;
+    sixStrings ? drawCapoGrid(image) : drawFourStringCapoGrid(image);
+    drawnCapo = capo;
 }
 
-void ChordDiagram::GetCapoValue(QImage &image, int capo) { capoGrid(image, capo, true); }
-void ChordDiagram::UGetCapoValue(QImage &image, int capo) { capoGrid(image, capo, false); }
+void ChordDiagram::drawGridForCapo(QImage &image, int capo) { capoGrid(image, capo, true); }
+void ChordDiagram::drawFourStringGridForCapo(QImage &image, int capo) { capoGrid(image, capo, false); }
 
-void ChordDiagram::DrawMuted(int x, int y, QImage &image) { Canvas(image).image(x, y, crossImage()); }
-void ChordDiagram::DrawOpen(int x, int y, QImage &image) { Canvas(image).image(x, y, ringImage()); }
-void ChordDiagram::DrawFretted(int x, int y, QImage &image) { Canvas(image).image(x, y, dotImage()); }
+void ChordDiagram::drawMuted(int x, int y, QImage &image) { Canvas(image).image(x, y, crossImage()); }
+void ChordDiagram::drawOpen(int x, int y, QImage &image) { Canvas(image).image(x, y, ringImage()); }
+void ChordDiagram::drawFretted(int x, int y, QImage &image) { Canvas(image).image(x, y, dotImage()); }
 
 namespace {
 
@@ -207,7 +207,7 @@ void drawCross(Canvas &canvas, int x, int top, int width, int height) {
 
 }  // namespace
 
-void ChordDiagram::Namepos(QImage &image) const {
+void ChordDiagram::drawName(QImage &image) const {
     // A name too wide for the picture in the label's type is drawn smaller,
     // and only then cut short at its end, so that it always reads from its
     // start and never runs off either edge.
@@ -224,15 +224,15 @@ void ChordDiagram::Namepos(QImage &image) const {
     Canvas(image).text(std::max(kNameMargin, (image.width() - width - 3) / 2), 0, shown, font);
 }
 
-void ChordDiagram::Fretpos(QImage &image, bool sixStrings) const {
+void ChordDiagram::drawBaseFret(QImage &image, bool sixStrings) const {
     Canvas c(image);
-    c.text(0, 17, DrawCapo == 0 ? QString() : QString::number(DrawCapo), numberFont());
+    c.text(0, 17, drawnCapo == 0 ? QString() : QString::number(drawnCapo), numberFont());
     // The outer string's dots end at its x + 3.
     const int inkFrom = (sixStrings ? 64 : 44) + 4 + kNumbersFromDots;
     for (int i = 0; i < 4; ++i) {
         // A number too wide for the room right of the grid (one that only a
         // file can hold) is drawn smaller rather than closer to the dots.
-        const QString number = QString::number(qint64(BaseFret) + DrawCapo + i);
+        const QString number = QString::number(qint64(baseFret) + drawnCapo + i);
         QFont font = numberFont();
         while (inkFrom + inkOf(font, number).width() > image.width() - 2 && font.pixelSize() > 7)
             font.setPixelSize(font.pixelSize() - 1);
@@ -240,12 +240,12 @@ void ChordDiagram::Fretpos(QImage &image, bool sixStrings) const {
     }
 }
 
-void ChordDiagram::TabName(QImage &image, int strings) const {
+void ChordDiagram::drawValues(QImage &image, int strings) const {
     if (EditTab.isEmpty() || EditTab == QLatin1String(" "))
         return;
     QStringList fields;
     for (int k = 0; k < strings; ++k)
-        fields.append(CommaField(EditTab, k));
+        fields.append(commaField(EditTab, k));
     // Each value is set by its ink, a fixed gap after the one before: the
     // widest type that fits with a gap of four blank columns, else three;
     // never smaller than readable type, however wide the values.
@@ -291,82 +291,82 @@ void ChordDiagram::TabName(QImage &image, int strings) const {
     }
 }
 
-void ChordDiagram::FretNum() {
-    const int h = LineNumber(HighFret);
-    BaseFret = h > 4 ? h - 3 : 1;
+void ChordDiagram::findBaseFret() {
+    const int h = lineNumber(highFret);
+    baseFret = h > 4 ? h - 3 : 1;
 }
 
-int ChordDiagram::SymbolRow(int fret, int highFret) {
+int ChordDiagram::symbolRow(int fret, int highFret) {
     // Frets come from files and may be any int: 64-bit keeps the sum exact.
     const qint64 first = highFret > 4 ? qint64(highFret) - 3 : 1;
     const qint64 space = fret - first;
     return space >= 0 && space <= 3 ? 24 + 10 * space : 0;
 }
 
-void ChordDiagram::DrawColumn(int column, QImage &image) const {
+void ChordDiagram::drawColumn(int column, QImage &image) const {
     const int x = 11 + 10 * (column - 1);
-    const QString &v = ColumnValues.at(column - 1);
+    const QString &v = columnValues.at(column - 1);
     if (v == QLatin1String("X"))
-        DrawMuted(x, 15, image);
+        drawMuted(x, 15, image);
     else if (v == QLatin1String("0"))
-        DrawOpen(x, 15, image);
+        drawOpen(x, 15, image);
     else
-        DrawFretted(x, SymbolRow(LineNumber(v), LineNumber(HighFret)), image);
+        drawFretted(x, symbolRow(lineNumber(v), lineNumber(highFret)), image);
 }
 
 void ChordDiagram::takeLine(const QString &line, int strings) {
-    const ChordLine c = ChordLine::ReadLast(line);
+    const ChordLine c = ChordLine::readLast(line);
     Name = c.Name;
-    EditTab = c.Values;
-    HighFret = c.HighFret;
+    EditTab = c.values;
+    highFret = c.highFret;
     for (int k = 1; k <= 6; ++k)
-        ColumnValues[k - 1] = k <= strings ? c.Value(k) : QString();
+        columnValues[k - 1] = k <= strings ? c.Value(k) : QString();
 }
 
-void ChordDiagram::NotesForImg(QImage &Image1, const QString &family, const QString &line, int capo) {
+void ChordDiagram::drawLine(QImage &Image1, const QString &family, const QString &line, int capo) {
     const bool six = family == QLatin1String("6str");
     const int strings = six ? 6 : 4;
     capoGrid(Image1, capo, six);
-    const ChordLine c = ChordLine::ReadLast(line);
-    VarLabel = QStringLiteral("Variation: ") + c.Variation;
+    const ChordLine c = ChordLine::readLast(line);
+    VarLabel = QStringLiteral("Variation: ") + c.variation;
     PreferLabel = c.Preferred == QLatin1String("1") ? QStringLiteral("Preferred") : QStringLiteral("Not Preferred");
     takeLine(line, strings);
-    Namepos(Image1);
-    FretNum();
-    Fretpos(Image1, six);
-    TabName(Image1, strings);
+    drawName(Image1);
+    findBaseFret();
+    drawBaseFret(Image1, six);
+    drawValues(Image1, strings);
     for (int k = 1; k <= strings; ++k)
-        DrawColumn(k, Image1);
+        drawColumn(k, Image1);
 }
 
-void ChordDiagram::ReadForImg(const QString &family, const QString &line, int capo) {
+void ChordDiagram::readLine(const QString &family, const QString &line, int capo) {
     const int strings = family == QLatin1String("6str") ? 6 : 4;
     // The checks of the drawing, in its order, so the first error is the same.
-    DrawCapo = capo;
-    const ChordLine c = ChordLine::ReadLast(line);
-    VarLabel = QStringLiteral("Variation: ") + c.Variation;
+    drawnCapo = capo;
+    const ChordLine c = ChordLine::readLast(line);
+    VarLabel = QStringLiteral("Variation: ") + c.variation;
     PreferLabel = c.Preferred == QLatin1String("1") ? QStringLiteral("Preferred") : QStringLiteral("Not Preferred");
     takeLine(line, strings);
-    FretNum();
+    findBaseFret();
     for (int k = 1; k <= strings; ++k) {
-        const QString &v = ColumnValues.at(k - 1);
+        const QString &v = columnValues.at(k - 1);
         if (v != QLatin1String("X") && v != QLatin1String("0"))
-            LineNumber(v);
+            lineNumber(v);
     }
 }
 
-void ChordDiagram::DrawPageLine(QImage &pagePicture, const QString &family, const QString &line, int capo) {
+void ChordDiagram::drawPageLine(QImage &pagePicture, const QString &family, const QString &line, int capo) {
     const bool six = family == QLatin1String("6str");
     const int strings = six ? 6 : 4;
     capoGrid(pagePicture, capo, six);
     takeLine(line, strings);
-    TabText = EditTab;
-    Namepos(pagePicture);
-    FretNum();
-    Fretpos(pagePicture, six);
-    TabName(pagePicture, strings);
+    tabText = EditTab;
+    drawName(pagePicture);
+    findBaseFret();
+    drawBaseFret(pagePicture, six);
+    drawValues(pagePicture, strings);
     for (int k = 1; k <= strings; ++k)
-        DrawColumn(k, pagePicture);
+        drawColumn(k, pagePicture);
 }
 
 }  // namespace tavrel::chords

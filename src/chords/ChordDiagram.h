@@ -19,47 +19,47 @@ enum class DiagramTarget { Window, Page };
 class ChordDiagram {
 public:
     // Geometry of the picture inside its panel, by family and target.
-    static QRect ImageGeometry(const QString &family, DiagramTarget target);
+    static QRect imageGeometry(const QString &family, DiagramTarget target);
     // A white picture of that size.
-    static QImage CreateImage(const QString &family, DiagramTarget target);
+    static QImage createImage(const QString &family, DiagramTarget target);
 
     // The window's selected line (six strings for "6str", else four) for the
     // capo's fret, 0 for none. Throws a conversion error for a value or
-    // HighFret that is not a number; what was drawn before stays.
-    void NotesForImg(QImage &Image1, const QString &family, const QString &line, int capo);
-    // The drawing state NotesForImg leaves (labels, fields, capo, base fret,
+    // highFret that is not a number; what was drawn before stays.
+    void drawLine(QImage &Image1, const QString &family, const QString &line, int capo);
+    // The drawing state drawLine leaves (labels, fields, capo, base fret,
     // values) without drawing, failing with the error it would fail with: a
     // window that is not shown can read its chord now and draw it when the
     // picture is asked for.
-    void ReadForImg(const QString &family, const QString &line, int capo);
+    void readLine(const QString &family, const QString &line, int capo);
     // One page diagram on the off-screen picture.
-    void DrawPageLine(QImage &pagePicture, const QString &family, const QString &line, int capo);
+    void drawPageLine(QImage &pagePicture, const QString &family, const QString &line, int capo);
 
     // Building blocks, public for the windows that draw an empty grid.
-    static void ImageClear(QImage &image);
-    static void Block(QImage &image);
-    static void BlockCapo(QImage &image);
-    static void UBlock(QImage &image);
-    static void UBlockCapo(QImage &image);
-    void GetCapoValue(QImage &image, int capo);
-    void UGetCapoValue(QImage &image, int capo);
-    static void DrawMuted(int x, int y, QImage &image);
-    static void DrawOpen(int x, int y, QImage &image);
-    static void DrawFretted(int x, int y, QImage &image);
-    void Namepos(QImage &image) const;
-    void Fretpos(QImage &image, bool sixStrings) const;
-    void TabName(QImage &image, int strings) const;
-    void FretNum();
-    void DrawColumn(int column, QImage &image) const;
+    static void clearImage(QImage &image);
+    static void drawGrid(QImage &image);
+    static void drawCapoGrid(QImage &image);
+    static void drawFourStringGrid(QImage &image);
+    static void drawFourStringCapoGrid(QImage &image);
+    void drawGridForCapo(QImage &image, int capo);
+    void drawFourStringGridForCapo(QImage &image, int capo);
+    static void drawMuted(int x, int y, QImage &image);
+    static void drawOpen(int x, int y, QImage &image);
+    static void drawFretted(int x, int y, QImage &image);
+    void drawName(QImage &image) const;
+    void drawBaseFret(QImage &image, bool sixStrings) const;
+    void drawValues(QImage &image, int strings) const;
+    void findBaseFret();
+    void drawColumn(int column, QImage &image) const;
     // Top row of a fretted string's dot, 0 for a fret outside the four spaces.
-    static int SymbolRow(int fret, int highFret);
+    static int symbolRow(int fret, int highFret);
 
     // Drawing state.
-    QStringList ColumnValues = QStringList(6);
-    QString HighFret;
-    int BaseFret = 1;
-    int DrawCapo = 0;
-    QString TabText;
+    QStringList columnValues = QStringList(6);
+    QString highFret;
+    int baseFret = 1;
+    int drawnCapo = 0;
+    QString tabText;
     QString Name;     // the window's chord name field
     QString EditTab;  // the window's values field
     QString VarLabel;

@@ -24,7 +24,7 @@ const QString DuplicateTuningMessage =
     QStringLiteral("There is already a tuning file\n\rwith that name. Please\n\rgive the database a different name.");
 const QString CreateCaption = QStringLiteral("Sorry!");
 
-QString AddHelpText(int strings) {
+QString addHelpText(int strings) {
     const QString example =
         strings == 4 ? QStringLiteral("If the tab for the chord is 2220, place the\r\nfirst 2 in the left most box and "
                                       "progress to\r\nthe 0 into the right most box.")
@@ -36,30 +36,30 @@ QString AddHelpText(int strings) {
                           "\"How to use the Chord Editor\"");
 }
 
-QString NoPreferredMessage(const QString &name) {
+QString noPreferredMessage(const QString &name) {
     return QStringLiteral("There are no preferred \"") + name + QStringLiteral("\" chords!") +
            QStringLiteral("\r\n\r\n") + QStringLiteral("It will not show up on the finished lyric sheet without one.") +
            QStringLiteral("\r\n") + QStringLiteral("Go back to the list of chords and select one to be preferred.");
 }
 
-QString OpenStringNotes(const QString &delay, const QStringList &tuning) {
+QString openStringNotes(const QString &delay, const QStringList &tuning) {
     QString notes = delay;
     for (const QString &t : tuning)
-        notes += QLatin1Char(',') + NoteList::OctaveUp(t);
+        notes += QLatin1Char(',') + NoteList::octaveUp(t);
     return notes;
 }
 
-QString StepNote(const QString &note, bool up) {
-    const int i = NoteList::NoteListIndex(note);
+QString stepNote(const QString &note, bool up) {
+    const int i = NoteList::indexOf(note);
     if (i < 0 || note.isEmpty()) {
         if (up)
-            return NoteList::At(0);
+            return NoteList::at(0);
         throw Error(QStringLiteral("\"%1\" is not a note name from E1 to G#7.").arg(note));
     }
-    return NoteList::At(up ? (i + 1) % NoteList::Count : (i + NoteList::Count - 1) % NoteList::Count);
+    return NoteList::at(up ? (i + 1) % NoteList::Count : (i + NoteList::Count - 1) % NoteList::Count);
 }
 
-QStringList TuningFields(const QString &firstLine, int strings) {
+QStringList tuningFields(const QString &firstLine, int strings) {
     const QStringList fields = firstLine.split(QLatin1Char(','));
     QStringList out;
     for (int k = 0; k < strings; ++k)
@@ -67,7 +67,7 @@ QStringList TuningFields(const QString &firstLine, int strings) {
     return out;
 }
 
-QString BlankOnlyTwin(const QStringList &names, const QString &name) {
+QString blankOnlyTwin(const QStringList &names, const QString &name) {
     auto bare = [](const QString &s) {
         QString out;
         for (const QChar c : s)
@@ -82,13 +82,13 @@ QString BlankOnlyTwin(const QStringList &names, const QString &name) {
     return {};
 }
 
-QString BlankOnlyMessage(const QString &name, const QString &stored) {
+QString blankOnlyMessage(const QString &name, const QString &stored) {
     return QStringLiteral("The chord name \"%1\" differs from the chord \"%2\" only by blanks.\r\n"
                           "Name it \"%2\", or give it a name of its own.")
         .arg(name, stored);
 }
 
-int HighestFretString(const QStringList &values) {
+int highestFretString(const QStringList &values) {
     int at = -1;
     int highest = 0;
     for (int k = 0; k < values.size(); ++k) {
@@ -102,44 +102,44 @@ int HighestFretString(const QStringList &values) {
     return at;
 }
 
-QString NewChordLine(const QStringList &names, const QStringList &values, const QString &name) {
-    const chords::FretCheck check = ChordDatabase::CheckFrets(values);
+QString newChordLine(const QStringList &names, const QStringList &values, const QString &name) {
+    const chords::FretCheck check = ChordDatabase::checkFrets(values);
     const int variation = 1 + static_cast<int>(names.count(name));
-    return ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')), name,
+    return ChordLine::build(QString::number(check.highFret), values.join(QLatin1Char(',')), name,
                             variation == 1 ? QStringLiteral("1") : QStringLiteral("0"), QString::number(variation));
 }
 
-EditResult EditLines(const QStringList &lines, int index, const QStringList &values, const QString &name,
+EditResult editLines(const QStringList &lines, int index, const QStringList &values, const QString &name,
                      bool preferred) {
     if (index < 0 || index >= lines.size())
         throw listIndexError(index);
-    ChordLine::CheckName(name);
+    ChordLine::checkName(name);
     EditResult r;
     r.lines = lines;
     // Every other preferred line of the name, as the list stands now and
     // under the name being written, so a rename cannot leave two preferred.
     QList<int> others;
     for (int i = 0; i < lines.size(); ++i)
-        if (i != index && ChordLine::FirstName(lines.at(i)) == name &&
-            ChordLine::FirstPreferred(lines.at(i)) == QLatin1String("1"))
+        if (i != index && ChordLine::firstName(lines.at(i)) == name &&
+            ChordLine::firstPreferred(lines.at(i)) == QLatin1String("1"))
             others << i;
     if (!preferred && others.isEmpty())
         r.namesWithoutPreferred << name;
-    const QString oldName = ChordLine::FirstName(lines.at(index));
-    if (oldName != name && ChordLine::FirstPreferred(lines.at(index)) == QLatin1String("1")) {
+    const QString oldName = ChordLine::firstName(lines.at(index));
+    if (oldName != name && ChordLine::firstPreferred(lines.at(index)) == QLatin1String("1")) {
         bool keepsLines = false;
         bool keepsPreferred = false;
         for (int i = 0; i < lines.size(); ++i) {
-            if (i == index || ChordLine::FirstName(lines.at(i)) != oldName)
+            if (i == index || ChordLine::firstName(lines.at(i)) != oldName)
                 continue;
             keepsLines = true;
-            keepsPreferred = keepsPreferred || ChordLine::FirstPreferred(lines.at(i)) == QLatin1String("1");
+            keepsPreferred = keepsPreferred || ChordLine::firstPreferred(lines.at(i)) == QLatin1String("1");
         }
         if (keepsLines && !keepsPreferred)
             r.namesWithoutPreferred << oldName;
     }
-    const chords::FretCheck check = ChordDatabase::CheckFrets(values);
-    if (!check.Passes)
+    const chords::FretCheck check = ChordDatabase::checkFrets(values);
+    if (!check.passes)
         return r;
     r.passes = true;
     if (preferred) {
@@ -148,31 +148,31 @@ EditResult EditLines(const QStringList &lines, int index, const QStringList &val
             l[l.indexOf(QLatin1Char('>')) + 1] = QLatin1Char('0');
         }
     }
-    const ChordLine old = ChordLine::ReadLast(lines.at(index));
-    r.line = ChordLine::Build(QString::number(check.HighFret), values.join(QLatin1Char(',')), name,
-                              preferred ? QStringLiteral("1") : QStringLiteral("0"), old.Variation);
+    const ChordLine old = ChordLine::readLast(lines.at(index));
+    r.line = ChordLine::build(QString::number(check.highFret), values.join(QLatin1Char(',')), name,
+                              preferred ? QStringLiteral("1") : QStringLiteral("0"), old.variation);
     r.lines[index] = r.line;
     return r;
 }
 
-int FindWrittenLine(const QStringList &lines, const QString &line) {
+int findWrittenLine(const QStringList &lines, const QString &line) {
     const qsizetype exact = lines.indexOf(line);
     if (exact >= 0)
         return static_cast<int>(exact);
     for (int i = 0; i < lines.size(); ++i)
-        if (ChordLookup::SameTextAZ(lines.at(i), line))
+        if (ChordLookup::sameTextAZ(lines.at(i), line))
             return i;
     return -1;
 }
 
-bool DatabaseExists(const QStringList &files, const QString &fileName) {
+bool databaseExists(const QStringList &files, const QString &fileName) {
     for (const QString &f : files)
         if (f.compare(fileName, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-QString TypedDatabaseName(const QString &typed) {
+QString typedDatabaseName(const QString &typed) {
     static const QString ext = QStringLiteral(".dat");
     return typed.endsWith(ext, Qt::CaseInsensitive) ? typed.chopped(ext.size()) : typed;
 }

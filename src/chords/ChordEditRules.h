@@ -19,35 +19,35 @@ extern const QString DuplicateTuningMessage;
 extern const QString CreateCaption;  // caption of the four-fret box of database creation
 
 // The help texts of the two add dialogs.
-QString AddHelpText(int strings);
+QString addHelpText(int strings);
 
 // The message when a chord is edited without leaving a preferred line for its name.
-QString NoPreferredMessage(const QString &name);
+QString noPreferredMessage(const QString &name);
 
 // Open strings played one after another: the delay, then every tuning note an
 // octave higher, leftmost string first.
-QString OpenStringNotes(const QString &delay, const QStringList &tuning);
+QString openStringNotes(const QString &delay, const QStringList &tuning);
 
 // One half step up or down the note list, wrapping at either end. A name not
 // in the list goes to "E1" upwards and is refused downwards.
-QString StepNote(const QString &note, bool up);
+QString stepNote(const QString &note, bool up);
 
 // The first line of a tuning file split into `strings` note names; missing
 // fields are empty.
-QStringList TuningFields(const QString &firstLine, int strings);
+QStringList tuningFields(const QString &firstLine, int strings);
 
 // A name that differs from one of `names` only by blanks ("Am 7" beside
 // "Am7"): that stored name, else "". Songs never use such a second spelling.
-QString BlankOnlyTwin(const QStringList &names, const QString &name);
-QString BlankOnlyMessage(const QString &name, const QString &stored);
+QString blankOnlyTwin(const QStringList &names, const QString &name);
+QString blankOnlyMessage(const QString &name, const QString &stored);
 
 // Which string holds the highest fret of `values` (the first such, from 0);
 // -1 when none is fretted. Where a refusal by the four-fret rule points.
-int HighestFretString(const QStringList &values);
+int highestFretString(const QStringList &values);
 
 // The new line for an add: variation 1 + the lines already under exactly this
 // name, preferred when it is the first.
-QString NewChordLine(const QStringList &names, const QStringList &values, const QString &name);
+QString newChordLine(const QStringList &names, const QStringList &values, const QString &name);
 
 // An edit of line `index`: the line it becomes, and the whole list with the
 // name's other preferred lines un-preferred when this one is preferred.
@@ -60,18 +60,18 @@ struct EditResult {
     QString line;
     QStringList lines;
 };
-EditResult EditLines(const QStringList &lines, int index, const QStringList &values, const QString &name,
+EditResult editLines(const QStringList &lines, int index, const QStringList &values, const QString &name,
                      bool preferred);
 
 // Where a line just written stands in the reloaded list: the line itself,
 // else the first equal to it but for the letter case of A to Z; -1 if gone.
-int FindWrittenLine(const QStringList &lines, const QString &line);
+int findWrittenLine(const QStringList &lines, const QString &line);
 
 // True when `fileName` (a database name + ".dat") is among `files`, letter case ignored.
-bool DatabaseExists(const QStringList &files, const QString &fileName);
+bool databaseExists(const QStringList &files, const QString &fileName);
 // The name typed for a new database without a ".dat" of any letter case at
 // its end, so the extension is never doubled.
-QString TypedDatabaseName(const QString &typed);
+QString typedDatabaseName(const QString &typed);
 
 }  // namespace ChordEditRules
 

@@ -23,27 +23,27 @@ ChordLibrary::ChordLibrary(const QString &dataFolder) : m_dataFolder(dataFolder)
 QString ChordLibrary::familyFolder(const QString &family) const { return m_dataFolder + family + '/'; }
 
 void ChordLibrary::load(const QString &family, const QString &fileName) {
-    if (ChordDatabase::StringCount(family) == 0)
+    if (ChordDatabase::stringCount(family) == 0)
         throw Error(QStringLiteral("\"%1\" is not an instrument family of the chord library.").arg(family));
     if (fileName.isEmpty())
         throw Error(QStringLiteral("No chord database is chosen."));
     const QString path = familyFolder(family) + fileName;
     // Every Open of a song switches here; its database is most often the one
     // already loaded, and reading it again would give the same lists.
-    m_db.LoadSortChordsIfChanged(path);
+    m_db.loadIfChanged(path);
     m_family = family;
     m_fileName = fileName;
     m_path = path;
     m_chosen = -1;
-    m_page.CreateImage(m_family);
+    m_page.createImage(m_family);
 }
 
 void ChordLibrary::reload() {
     if (m_path.isEmpty())
         throw Error(QStringLiteral("No chord database is chosen."));
-    m_db.LoadSortChords(m_path);
+    m_db.load(m_path);
     m_chosen = -1;
-    m_page.CreateImage(m_family);
+    m_page.createImage(m_family);
 }
 
 void ChordLibrary::chooseLine(int row) { m_chosen = row >= 0 && row < m_db.chordLines().size() ? row : -1; }
@@ -55,10 +55,10 @@ int ChordLibrary::findAgain(const QString &line) const {
     const qsizetype same = lines.indexOf(line);
     if (same >= 0)
         return static_cast<int>(same);
-    const ChordLine was = ChordLine::ReadLast(line);
+    const ChordLine was = ChordLine::readLast(line);
     for (int i = 0; i < lines.size(); ++i) {
-        const ChordLine now = ChordLine::ReadLast(lines.at(i));
-        if (now.Name == was.Name && now.Values == was.Values)
+        const ChordLine now = ChordLine::readLast(lines.at(i));
+        if (now.Name == was.Name && now.values == was.values)
             return i;
     }
     return -1;
@@ -75,12 +75,12 @@ const ChordDatabase *ChordLibrary::pageDatabase() {
     if (m_song.diagrams.isEmpty())
         return nullptr;
     const QString path = familyFolder(m_song.family) + m_song.diagrams;
-    if (m_db.IsLoaded() && m_db.crdsPath() == path)
+    if (m_db.isLoaded() && m_db.crdsPath() == path)
         return &m_db;
     // The library shows a database made since; the song's own is read for
     // its page. Gone meanwhile, the page gets no diagrams of another.
     try {
-        m_songDb.LoadSortChordsIfChanged(path);
+        m_songDb.loadIfChanged(path);
     } catch (const Error &) {
         return nullptr;
     }
@@ -109,16 +109,16 @@ void ChordLibrary::dropFromMissing(const QString &sixStringName, const QString &
 void ChordLibrary::insertPageDiagrams(const QString &chordDiagrams, const QString &chordVars,
                                       const QStringList &extraChords, int capo,
                                       const DiagramBatch::InsertDiagramsFn &insert) {
-    m_page.InsertDiagrams = insert;
+    m_page.insertDiagram = insert;
     const ChordDatabase *db = pageDatabase();
     if (!db)
         return;
-    if (m_page.pagePicture.size() != ChordDiagram::ImageGeometry(db->InstStr(), DiagramTarget::Page).size())
-        m_page.CreateImage(db->InstStr());
-    m_page.InsertTheChords(chordDiagrams, chordVars, m_songChords, extraChords, db->chordLines(), db->InstStr(),
+    if (m_page.pagePicture.size() != ChordDiagram::imageGeometry(db->family(), DiagramTarget::Page).size())
+        m_page.createImage(db->family());
+    m_page.insertChords(chordDiagrams, chordVars, m_songChords, extraChords, db->chordLines(), db->family(),
                            capo);
-    if (!m_page.Unreadable.isEmpty() && onUnreadable)
-        onUnreadable(db->crdsPath(), m_page.Unreadable);
+    if (!m_page.unreadable.isEmpty() && onUnreadable)
+        onUnreadable(db->crdsPath(), m_page.unreadable);
 }
 
 }  // namespace tavrel::chords

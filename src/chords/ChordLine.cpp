@@ -16,34 +16,34 @@ QString between(const QString &s, qsizetype open, qsizetype close) {
 
 }  // namespace
 
-ChordLine ChordLine::ReadLast(const QString &line) {
+ChordLine ChordLine::readLast(const QString &line) {
     ChordLine c;
     const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
     const qsizetype lt = line.lastIndexOf(QLatin1Char('<'));
     const qsizetype gt = line.lastIndexOf(QLatin1Char('>'));
     if (colon >= 0)
-        c.HighFret = line.left(colon);
-    c.Values = between(line, colon, lt);
+        c.highFret = line.left(colon);
+    c.values = between(line, colon, lt);
     c.Name = between(line, lt, gt);
     if (gt >= 0) {
         c.Preferred = line.mid(gt + 1, 1);
-        c.Variation = line.mid(gt + 2);
+        c.variation = line.mid(gt + 2);
     }
     return c;
 }
 
-QString ChordLine::FirstName(const QString &line) {
+QString ChordLine::firstName(const QString &line) {
     const qsizetype lt = line.indexOf(QLatin1Char('<'));
     const qsizetype gt = line.indexOf(QLatin1Char('>'));
     return between(line, lt, gt);
 }
 
-QString ChordLine::FirstPreferred(const QString &line) {
+QString ChordLine::firstPreferred(const QString &line) {
     const qsizetype gt = line.indexOf(QLatin1Char('>'));
     return gt < 0 ? QString() : line.mid(gt + 1, 1);
 }
 
-QString ChordLine::PreferredKey(const QString &line) {
+QString ChordLine::preferredKey(const QString &line) {
     const qsizetype lt = line.lastIndexOf(QLatin1Char('<'));
     const qsizetype gt = line.lastIndexOf(QLatin1Char('>'));
     if (lt < 0 || gt < 0 || gt < lt)
@@ -51,7 +51,7 @@ QString ChordLine::PreferredKey(const QString &line) {
     return line.mid(lt + 1, gt - lt + 1);
 }
 
-QString ChordLine::VariationKey(const QString &line) {
+QString ChordLine::variationKey(const QString &line) {
     const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
     const qsizetype gt = line.indexOf(QLatin1Char('>'), colon + 1);
     if (gt < 0)
@@ -60,10 +60,10 @@ QString ChordLine::VariationKey(const QString &line) {
 }
 
 QString ChordLine::Value(int column) const {
-    return CommaField(Values, column - 1);
+    return commaField(values, column - 1);
 }
 
-void ChordLine::CheckName(const QString &name) {
+void ChordLine::checkName(const QString &name) {
     // Longer than any chord's name, and than a diagram or the list can show.
     if (name.size() > LongestName)
         throw Error(QStringLiteral("The chord name \"%1...\" is too long: a chord name has at most %2 characters.")
@@ -78,19 +78,19 @@ void ChordLine::CheckName(const QString &name) {
     }
 }
 
-QString ChordLine::Build(const QString &highFret, const QString &values, const QString &name,
+QString ChordLine::build(const QString &highFret, const QString &values, const QString &name,
                          const QString &preferred, const QString &variation) {
-    CheckName(name);
+    checkName(name);
     return highFret + QLatin1Char(':') + values + QLatin1Char('<') + name + QLatin1Char('>') +
            preferred + variation;
 }
 
-QString CommaField(const QString &text, int index) {
+QString commaField(const QString &text, int index) {
     const QStringList parts = text.split(QLatin1Char(','));
     return index >= 0 && index < parts.size() ? parts.at(index) : QString();
 }
 
-int LineNumber(const QString &text) {
+int lineNumber(const QString &text) {
     int v = 0;
     if (!platform::parseInteger(text, &v))
         throw conversionError(text);

@@ -26,11 +26,11 @@ template <class Field>
 SearchResult search(const QStringList &lines, const QString &text, Field field) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
-        if (SameTextAZ(text, line))
+        if (sameTextAZ(text, line))
             return {Hit::WholeLine, int(i)};
         if (text.isEmpty())
             continue;
-        if (StartsWithAZ(field(line), text))
+        if (startsWithAZ(field(line), text))
             return {Hit::Start, int(i)};
     }
     return {};
@@ -38,24 +38,24 @@ SearchResult search(const QStringList &lines, const QString &text, Field field) 
 
 }  // namespace
 
-bool SameTextAZ(const QString &a, const QString &b) { return a.size() == b.size() && equalFrom(a, b); }
+bool sameTextAZ(const QString &a, const QString &b) { return a.size() == b.size() && equalFrom(a, b); }
 
-bool StartsWithAZ(const QString &text, const QString &prefix) {
+bool startsWithAZ(const QString &text, const QString &prefix) {
     return prefix.size() <= text.size() && equalFrom(text, prefix);
 }
 
-QString DatabaseName(const QString &fileName) {
+QString databaseName(const QString &fileName) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? fileName : fileName.left(dot);
 }
 
-QString DatabaseLabel(const QString &fileName) { return QStringLiteral("Database: ") + DatabaseName(fileName); }
+QString databaseHeaderLabel(const QString &fileName) { return QStringLiteral("Database: ") + databaseName(fileName); }
 
-SearchResult NameSearch(const QStringList &lines, const QString &text) {
-    return search(lines, text, [](const QString &line) { return ChordLine::ReadLast(line).Name; });
+SearchResult nameSearch(const QStringList &lines, const QString &text) {
+    return search(lines, text, [](const QString &line) { return ChordLine::readLast(line).Name; });
 }
 
-TabCheck CheckTabText(const QString &text) {
+TabCheck checkTabText(const QString &text) {
     if (text.size() < 2)
         return TabCheck::TooShort;
     if (!text.contains(QLatin1Char(',')))
@@ -63,15 +63,15 @@ TabCheck CheckTabText(const QString &text) {
     return TabCheck::Ok;
 }
 
-SearchResult TabSearch(const QStringList &lines, const QString &text) {
-    return search(lines, text, [](const QString &line) { return ChordLine::ReadLast(line).Values; });
+SearchResult tabSearch(const QStringList &lines, const QString &text) {
+    return search(lines, text, [](const QString &line) { return ChordLine::readLast(line).values; });
 }
 
-QString NoteString(const QString &durationItem, const QStringList &soundingNames) {
+QString noteString(const QString &durationItem, const QStringList &soundingNames) {
     return durationItem + QLatin1Char(',') + soundingNames.join(QLatin1Char(','));
 }
 
-int PlaybackProgram(int choice) {
+int playbackProgram(int choice) {
     switch (choice) {
     case 0: return mgAcousticNylonGuitar;
     case 1: return mgAcousticSteelGuitar;

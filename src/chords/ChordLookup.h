@@ -11,13 +11,13 @@ namespace ChordLookup {
 
 // Letter case is ignored for the unaccented letters A to Z only, so "é" and
 // "É" stay different, whatever the locale.
-bool SameTextAZ(const QString &a, const QString &b);
-bool StartsWithAZ(const QString &text, const QString &prefix);
+bool sameTextAZ(const QString &a, const QString &b);
+bool startsWithAZ(const QString &text, const QString &prefix);
 
 // A database file's name without its extension: "My.G.dat" -> "My.G".
-QString DatabaseName(const QString &fileName);
+QString databaseName(const QString &fileName);
 // The main window's header label.
-QString DatabaseLabel(const QString &fileName);
+QString databaseHeaderLabel(const QString &fileName);
 
 enum class Hit {
     None,       // nothing matched; nothing changes
@@ -32,19 +32,19 @@ struct SearchResult {
 
 // The first line, in list order, that the text is, or whose name begins with
 // it. An empty text matches only an empty line.
-SearchResult NameSearch(const QStringList &lines, const QString &text);
+SearchResult nameSearch(const QStringList &lines, const QString &text);
 
 enum class TabCheck { TooShort, NoComma, Ok };
 // A tab search text needs two characters and a comma to be searched for.
-TabCheck CheckTabText(const QString &text);
-// As NameSearch, with the line's values text in place of its name.
-SearchResult TabSearch(const QStringList &lines, const QString &text);
+TabCheck checkTabText(const QString &text);
+// As nameSearch, with the line's values text in place of its name.
+SearchResult tabSearch(const QStringList &lines, const QString &text);
 
 // Strum delay, then the sounding note of every string ("" for a muted one).
-QString NoteString(const QString &durationItem, const QStringList &soundingNames);
+QString noteString(const QString &durationItem, const QStringList &soundingNames);
 
 // General MIDI program of a playback sound choice; -1 when none is chosen.
-int PlaybackProgram(int choice);
+int playbackProgram(int choice);
 
 }  // namespace ChordLookup
 

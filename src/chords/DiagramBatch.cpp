@@ -5,16 +5,16 @@
 
 namespace tavrel::chords {
 
-void DiagramBatch::CreateImage(const QString &family) {
-    pagePicture = ChordDiagram::CreateImage(family, DiagramTarget::Page);
+void DiagramBatch::createImage(const QString &family) {
+    pagePicture = ChordDiagram::createImage(family, DiagramTarget::Page);
 }
 
-void DiagramBatch::GetMainChords(const QStringList &songChords, const QStringList &chordLines) {
+void DiagramBatch::queueMainChords(const QStringList &songChords, const QStringList &chordLines) {
     // Keys once per database line rather than once per song chord and line.
     QStringList keys;
     keys.reserve(chordLines.size());
     for (const QString &line : chordLines)
-        keys.append(ChordLine::PreferredKey(line));
+        keys.append(ChordLine::preferredKey(line));
     for (const QString &s : songChords) {
         const QString wanted = s + QStringLiteral(">1");
         for (qsizetype i = 0; i < chordLines.size(); ++i)
@@ -25,7 +25,7 @@ void DiagramBatch::GetMainChords(const QStringList &songChords, const QStringLis
 
 void DiagramBatch::queueVariations(const QStringList &ExtraChordList, const QStringList &chordLines) {
     for (const QString &line : chordLines) {
-        const QString key = ChordLine::VariationKey(line);
+        const QString key = ChordLine::variationKey(line);
         for (const QString &entry : ExtraChordList)
             if (entry == key)
                 waitingLines.append(line);
@@ -36,14 +36,14 @@ void DiagramBatch::drawNext(const QString &family, int capo) {
     if (waitingLines.isEmpty())
         throw listIndexError(0);
     if (pagePicture.isNull())
-        CreateImage(family);
-    Diagram.DrawPageLine(pagePicture, family, waitingLines.first(), capo);
+        createImage(family);
+    diagram.drawPageLine(pagePicture, family, waitingLines.first(), capo);
     waitingLines.removeFirst();
-    if (InsertDiagrams)
-        InsertDiagrams(pagePicture);
+    if (insertDiagram)
+        insertDiagram(pagePicture);
 }
 
-void DiagramBatch::LoopCrds(const QString &family, int capo) {
+void DiagramBatch::drawQueued(const QString &family, int capo) {
     const qsizetype count = waitingLines.size();
     for (qsizetype i = 0; i < count; ++i) {
         // One bad line in a database costs its own diagram, not the page's.
@@ -54,13 +54,13 @@ void DiagramBatch::LoopCrds(const QString &family, int capo) {
             if (waitingLines.isEmpty() || waitingLines.first() != line)
                 throw;
             waitingLines.removeFirst();
-            if (!Unreadable.contains(line))
-                Unreadable.append(line);
+            if (!unreadable.contains(line))
+                unreadable.append(line);
         }
     }
 }
 
-void DiagramBatch::InsertTheChords(const QString &chordDiagrams, const QString &chordVars,
+void DiagramBatch::insertChords(const QString &chordDiagrams, const QString &chordVars,
                                    const QStringList &songChords, const QStringList &ExtraChordList,
                                    const QStringList &chordLines, const QString &family, int capo) {
     const bool mainChords = chordDiagrams == QLatin1String("1");
@@ -69,12 +69,12 @@ void DiagramBatch::InsertTheChords(const QString &chordDiagrams, const QString &
         return;
     // Lines a failed batch left behind belong to another page.
     waitingLines.clear();
-    Unreadable.clear();
+    unreadable.clear();
     if (mainChords)
-        GetMainChords(songChords, chordLines);
+        queueMainChords(songChords, chordLines);
     if (variations)
         queueVariations(ExtraChordList, chordLines);
-    LoopCrds(family, capo);
+    drawQueued(family, capo);
 }
 
 }  // namespace tavrel::chords

@@ -17,19 +17,19 @@ public:
 
     // Lines waiting to be drawn, the next one at index 0.
     QStringList waitingLines;
-    // The off-screen picture (sized by CreateImage).
+    // The off-screen picture (sized by createImage).
     QImage pagePicture;
     // Drawing state; after a batch it shows the last page diagram's name and values.
-    ChordDiagram Diagram;
-    InsertDiagramsFn InsertDiagrams;
+    ChordDiagram diagram;
+    InsertDiagramsFn insertDiagram;
     // Lines the last batch could not draw and left off the page.
-    QStringList Unreadable;
+    QStringList unreadable;
 
     // Gives pagePicture the page size of the family.
-    void CreateImage(const QString &family);
+    void createImage(const QString &family);
 
     // For every song chord name, in order, the database's preferred lines of that name.
-    void GetMainChords(const QStringList &songChords, const QStringList &chordLines);
+    void queueMainChords(const QStringList &songChords, const QStringList &chordLines);
     // Every database line, in database order, once for each variation entry
     // ("values<name>") of the song that equals its variation key.
     void queueVariations(const QStringList &ExtraChordList, const QStringList &chordLines);
@@ -37,12 +37,12 @@ public:
     void drawNext(const QString &family, int capo);
     // Draws as many diagrams as were queued when it started. A line that
     // cannot be drawn is left off and noted in Unreadable; the rest are drawn.
-    void LoopCrds(const QString &family, int capo);
+    void drawQueued(const QString &family, int capo);
 
     // The page's diagram element for the capo's fret, given the settings' "Chord diagrams" and
     // "Chord vars" values: when either is "1", empties the queue, fills it and
     // draws it.
-    void InsertTheChords(const QString &chordDiagrams, const QString &chordVars, const QStringList &songChords,
+    void insertChords(const QString &chordDiagrams, const QString &chordVars, const QStringList &songChords,
                          const QStringList &ExtraChordList, const QStringList &chordLines,
                          const QString &family, int capo);
 };

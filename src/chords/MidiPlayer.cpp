@@ -21,7 +21,7 @@ qint32 g_streamOwner = 0;
 
 const QString kErrorClass = QStringLiteral("EMidiError");
 
-int RangeCheck(int minimum, int maximum, int value) {
+int rangeCheck(int minimum, int maximum, int value) {
     return value < minimum ? minimum : (value > maximum ? maximum : value);
 }
 
@@ -73,7 +73,7 @@ MidiStreamEvent shortMessage(quint32 delta, int status, int data1, int data2,
 }
 
 // The stream buffer never grows beyond 64 KB; later events are dropped.
-void AppendEvent(QList<MidiStreamEvent> &buffer, const MidiStreamEvent &e) {
+void appendEvent(QList<MidiStreamEvent> &buffer, const MidiStreamEvent &e) {
     if ((buffer.size() + 1) * qsizetype(sizeof(MidiStreamEvent)) > MidiPlayer::MaxBufferBytes)
         return;
     buffer.append(e);
@@ -85,13 +85,13 @@ MidiPlayer::MidiPlayer(QObject *AOwner, std::unique_ptr<MidiStreamDevice> device
     : QObject(AOwner), m_device(std::move(device)) {
     if (!m_device) m_device = std::make_unique<FluidSynthDevice>();
     ID = g_instanceCounter++;
-    connect(m_device.get(), &MidiStreamDevice::notify, this, &MidiPlayer::MidiWndProc,
+    connect(m_device.get(), &MidiStreamDevice::notify, this, &MidiPlayer::onStreamNotification,
             Qt::QueuedConnection);
 }
 
 MidiPlayer::~MidiPlayer() {
     m_destroying = true;
-    Stop();
+    stop();
     if (DeviceOpened && !CanPlay) {
         // Still starting: Stop leaves such a stream alone, but it must end now.
         LoopAllowed = false;
@@ -105,20 +105,20 @@ MidiPlayer::~MidiPlayer() {
     disconnect(m_device.get(), nullptr, this, nullptr);
 }
 
-void MidiPlayer::setVolume(int v) { m_volume = RangeCheck(0, 100, v); }
-void MidiPlayer::setPan(int v) { m_pan = RangeCheck(-100, 100, v); }
-void MidiPlayer::setReverb(int v) { m_reverb = RangeCheck(0, 100, v); }
-void MidiPlayer::setChorus(int v) { m_chorus = RangeCheck(0, 100, v); }
-void MidiPlayer::setModulation(int v) { m_modulation = RangeCheck(0, 100, v); }
-void MidiPlayer::setPitchBend(int v) { m_pitchBend = RangeCheck(-120, 120, v); }
-void MidiPlayer::setPBDelay(int v) { m_pbDelay = RangeCheck(0, 100, v); }
-void MidiPlayer::setPBDuration(int v) { m_pbDuration = RangeCheck(0, 100, v); }
-void MidiPlayer::setNote(int v) { m_note = MidiNote(RangeCheck(0, 11, v)); }
-void MidiPlayer::setOctave(int v) { m_octave = RangeCheck(0, 10, v); }
-void MidiPlayer::setInstrument(int v) { m_instrument = MidiInstrument(RangeCheck(0, 174, v)); }
-void MidiPlayer::setChannel(int v) { m_channel = MidiChannel(RangeCheck(0, 15, v)); }
+void MidiPlayer::setVolume(int v) { m_volume = rangeCheck(0, 100, v); }
+void MidiPlayer::setPan(int v) { m_pan = rangeCheck(-100, 100, v); }
+void MidiPlayer::setReverb(int v) { m_reverb = rangeCheck(0, 100, v); }
+void MidiPlayer::setChorus(int v) { m_chorus = rangeCheck(0, 100, v); }
+void MidiPlayer::setModulation(int v) { m_modulation = rangeCheck(0, 100, v); }
+void MidiPlayer::setPitchBend(int v) { m_pitchBend = rangeCheck(-120, 120, v); }
+void MidiPlayer::setPBDelay(int v) { m_pbDelay = rangeCheck(0, 100, v); }
+void MidiPlayer::setPBDuration(int v) { m_pbDuration = rangeCheck(0, 100, v); }
+void MidiPlayer::setNote(int v) { m_note = MidiNote(rangeCheck(0, 11, v)); }
+void MidiPlayer::setOctave(int v) { m_octave = rangeCheck(0, 10, v); }
+void MidiPlayer::setInstrument(int v) { m_instrument = MidiInstrument(rangeCheck(0, 174, v)); }
+void MidiPlayer::setChannel(int v) { m_channel = MidiChannel(rangeCheck(0, 15, v)); }
 
-int MidiPlayer::NoteIndex(const QString &name) {
+int MidiPlayer::noteIndex(const QString &name) {
     static const QString table = QStringLiteral(
         "00C01C+01C#02D01D-03D+03D#04E03E-05F06F+06F#07G06G-08G+08G#09A08A-10A+10A#11B10B-");
     const QString n = name.toUpper();
@@ -136,7 +136,7 @@ int MidiPlayer::NoteIndex(const QString &name) {
     return -1;
 }
 
-bool MidiPlayer::ParseNoteString(const QString &Notes, const NoteStringContext &ctx,
+bool MidiPlayer::parseNoteString(const QString &Notes, const NoteStringContext &ctx,
                                QList<MidiEvent> &events) {
     events.clear();
     QString s = trimmed(Notes).toUpper();
@@ -146,9 +146,9 @@ bool MidiPlayer::ParseNoteString(const QString &Notes, const NoteStringContext &
 
     qint64 delay = 0;
     qint64 duration = -1;  // unset
-    int octave = ctx.Octave;
+    int octave = ctx.octave;
     qint64 time = 0;
-    int channel = (ctx.Instrument > 127 || ctx.ChannelInUse == 9) ? 9 : ctx.ChannelInUse;
+    int channel = (ctx.Instrument > 127 || ctx.channelInUse == 9) ? 9 : ctx.channelInUse;
     int percussion = ctx.Instrument;
     const qint64 defaultDuration =
         ctx.Duration > quint32(std::numeric_limits<qint32>::max()) ? -1 : qint64(ctx.Duration);
@@ -223,7 +223,7 @@ bool MidiPlayer::ParseNoteString(const QString &Notes, const NoteStringContext &
                 octaveText = text.mid(1);
             }
             const qint64 o = readNumber(octaveText);
-            const int semitone = NoteIndex(name);
+            const int semitone = noteIndex(name);
             if (o >= 0 && o <= 10 && semitone >= 0) {
                 octave = int(o);
                 const int n = semitone + 12 * int(o);
@@ -242,13 +242,13 @@ bool MidiPlayer::ParseNoteString(const QString &Notes, const NoteStringContext &
         if (u >= 0 && d >= 0 && (program >= 0 || note >= 0) && duration >= 0) {
             time += delay;
             if (program >= 0) {
-                const int ch = program > 127 ? 9 : ctx.ChannelInUse;
+                const int ch = program > 127 ? 9 : ctx.channelInUse;
                 channel = ch;
                 if (program > 127) percussion = program;
-                if (ctx.ChannelInUse != 9)
+                if (ctx.channelInUse != 9)
                     events.append({saturate(time), mgProgramChange, quint32(program), quint8(ch)});
             } else {
-                const int v = (channel == 9 && ctx.ChannelInUse != 9) ? percussion : note;
+                const int v = (channel == 9 && ctx.channelInUse != 9) ? percussion : note;
                 events.append({saturate(time), mgNoteOn, quint32(v), quint8(channel)});
                 events.append({saturate(time + duration), mgNoteOff, quint32(v), quint8(channel)});
             }
@@ -259,65 +259,65 @@ bool MidiPlayer::ParseNoteString(const QString &Notes, const NoteStringContext &
     // CompareEvents: by time, and a program change before anything else at
     // the same time so the note already sounds with its instrument.
     std::stable_sort(events.begin(), events.end(), [](const MidiEvent &a, const MidiEvent &b) {
-        if (a.Time != b.Time) return a.Time < b.Time;
+        if (a.time != b.time) return a.time < b.time;
         return a.Kind == mgProgramChange && b.Kind != mgProgramChange;
     });
     return chord;
 }
 
-QList<MidiStreamEvent> MidiPlayer::BuildStream(const QList<MidiEvent> &events, bool chord) const {
+QList<MidiStreamEvent> MidiPlayer::buildStream(const QList<MidiEvent> &events, bool chord) const {
     QList<MidiStreamEvent> out;
     out.reserve(std::min<qsizetype>(events.size() + 32, MaxBufferBytes / 12));
-    const int C = ChannelInUse;
+    const int C = channelInUse;
     const int cc = 0xB0 + C;
     const int cc10 = 0xB9;
     const int pan = 64 + m_pan * 63 / 100;
     const int volume = m_volume * 127 / 100;
-    AppendEvent(out, shortMessage(0, cc, 121, 0, true));
-    AppendEvent(out, shortMessage(0, cc10, 121, 0));
-    AppendEvent(out, shortMessage(0, cc, 100, 0));
-    AppendEvent(out, shortMessage(0, cc, 101, 0));
-    AppendEvent(out, shortMessage(0, cc, 6, 12));
-    AppendEvent(out, shortMessage(0, cc, 100, 127));
-    AppendEvent(out, shortMessage(0, cc, 101, 127));
-    AppendEvent(out, shortMessage(0, cc, 10, pan));
-    AppendEvent(out, shortMessage(0, cc10, 10, pan));
-    AppendEvent(out, shortMessage(0, cc, 1, m_modulation * 127 / 100));
-    AppendEvent(out, shortMessage(0, cc, 7, volume));
-    AppendEvent(out, shortMessage(0, cc10, 7, volume));
-    AppendEvent(out, shortMessage(0, cc, 64, m_sustain ? 127 : 0));
-    AppendEvent(out, shortMessage(0, cc, 91, m_reverb * 127 / 100));
-    AppendEvent(out, shortMessage(0, cc, 93, m_chorus * 127 / 100));
+    appendEvent(out, shortMessage(0, cc, 121, 0, true));
+    appendEvent(out, shortMessage(0, cc10, 121, 0));
+    appendEvent(out, shortMessage(0, cc, 100, 0));
+    appendEvent(out, shortMessage(0, cc, 101, 0));
+    appendEvent(out, shortMessage(0, cc, 6, 12));
+    appendEvent(out, shortMessage(0, cc, 100, 127));
+    appendEvent(out, shortMessage(0, cc, 101, 127));
+    appendEvent(out, shortMessage(0, cc, 10, pan));
+    appendEvent(out, shortMessage(0, cc10, 10, pan));
+    appendEvent(out, shortMessage(0, cc, 1, m_modulation * 127 / 100));
+    appendEvent(out, shortMessage(0, cc, 7, volume));
+    appendEvent(out, shortMessage(0, cc10, 7, volume));
+    appendEvent(out, shortMessage(0, cc, 64, m_sustain ? 127 : 0));
+    appendEvent(out, shortMessage(0, cc, 91, m_reverb * 127 / 100));
+    appendEvent(out, shortMessage(0, cc, 93, m_chorus * 127 / 100));
 
     bool glide = m_pitchBend != 0 && chord;
     if (!events.isEmpty() && events.first().Kind != mgProgramChange)
-        AppendEvent(out, shortMessage(0, 0xC0 + C, std::min<int>(m_instrument, 127), 0));
+        appendEvent(out, shortMessage(0, 0xC0 + C, std::min<int>(m_instrument, 127), 0));
 
     qint32 previous = 0;
     bool first = true;
     for (const MidiEvent &e : events) {
-        quint32 delta = quint32(first ? e.Time : e.Time - previous);
+        quint32 delta = quint32(first ? e.time : e.time - previous);
         first = false;
-        previous = e.Time;
-        const int ch = e.Channel & 0x0F;
+        previous = e.time;
+        const int ch = e.channel & 0x0F;
         if (e.Kind == mgProgramChange) {
-            AppendEvent(out, shortMessage(delta, 0xC0 + ch, int(std::min<quint32>(e.Value, 127)), 0));
+            appendEvent(out, shortMessage(delta, 0xC0 + ch, int(std::min<quint32>(e.Value, 127)), 0));
             continue;
         }
         int status, key;
         if (ch == 9 && C != 9) {
             status = 0x99;
-            key = RangeCheck(35, 81, int(e.Value) - 93);
+            key = rangeCheck(35, 81, int(e.Value) - 93);
         } else {
             status = 0x90 + ch;
             key = int(std::min<quint32>(e.Value, 127));
         }
         if (e.Kind == mgNoteOn) {
-            AppendEvent(out, shortMessage(delta, status, key, 127));
+            appendEvent(out, shortMessage(delta, status, key, 127));
         } else {
             if (glide) {
                 glide = false;
-                // PitchBendRamp: bend towards PitchBend over part of the note.
+                // PitchBendRamp: bend towards pitchBend over part of the note.
                 const qint64 a = delta;
                 if (a != 0 && m_pbDuration != 0 && m_pbDelay != 100 && m_pitchBend != 0) {
                     const qint64 lead = a * m_pbDelay / 100;
@@ -326,7 +326,7 @@ QList<MidiStreamEvent> MidiPlayer::BuildStream(const QList<MidiEvent> &events, b
                         const qint64 step = (qint64(m_pitchBend) * 8191 / 120) / n;
                         for (qint64 k = 1; k <= n; ++k) {
                             const int value = int(8192 + k * step);
-                            AppendEvent(out, shortMessage(quint32(k == 1 ? lead + 1 : 1),
+                            appendEvent(out, shortMessage(quint32(k == 1 ? lead + 1 : 1),
                                                           0xE0 + ch, value & 0x7F,
                                                           (value >> 7) & 0x7F));
                         }
@@ -334,7 +334,7 @@ QList<MidiStreamEvent> MidiPlayer::BuildStream(const QList<MidiEvent> &events, b
                     }
                 }
             }
-            AppendEvent(out, shortMessage(delta, status, key, 0));
+            appendEvent(out, shortMessage(delta, status, key, 0));
         }
     }
     return out;
@@ -345,18 +345,18 @@ bool MidiPlayer::probeOutput(QString *reason) {
     return m_device->probe(MidiDevice, reason);
 }
 
-bool MidiPlayer::MidiAvailable() {
+bool MidiPlayer::midiAvailable() {
     QString reason;
     return probeOutput(&reason);
 }
 
-bool MidiPlayer::SetDevice(int Device) {
+bool MidiPlayer::setDevice(int Device) {
     MidiDevice = Device;
     const int count = m_device->deviceCount();
     return count >= 1 && Device < count;
 }
 
-void MidiPlayer::Stop() {
+void MidiPlayer::stop() {
     LoopAllowed = false;
     if (DeviceOpened && CanPlay) m_device->stop(OutHandle);
 }
@@ -431,7 +431,7 @@ private:
     QPointer<MidiPlayer> &m_owner;
 };
 
-bool MidiPlayer::PrepareToPlay() {
+bool MidiPlayer::prepareToPlay() {
     if (m_destroying) return false;
     if (!CanPlay) {
         // A started stream whose first event never played (an audio output
@@ -463,21 +463,21 @@ bool MidiPlayer::PrepareToPlay() {
     return true;
 }
 
-bool MidiPlayer::PlayString(const QString &Notes) {
+bool MidiPlayer::playString(const QString &Notes) {
     return request([&](QList<MidiEvent> &events) {
-        return ParseNoteString(Notes, {m_octave, m_instrument, ChannelInUse, m_duration}, events);
+        return parseNoteString(Notes, {m_octave, m_instrument, channelInUse, m_duration}, events);
     });
 }
 
-bool MidiPlayer::PlayNote(int NoteVal) {
+bool MidiPlayer::playNote(int NoteVal) {
     return request([&](QList<MidiEvent> &events) {
-        int channel = ChannelInUse;
-        if (ChannelInUse != 9) {
-            channel = m_instrument > 127 ? 9 : ChannelInUse;
+        int channel = channelInUse;
+        if (channelInUse != 9) {
+            channel = m_instrument > 127 ? 9 : channelInUse;
             events.append({0, mgProgramChange, quint32(m_instrument), quint8(channel)});
         }
-        const quint32 value = (channel == 9 && ChannelInUse != 9) ? quint32(m_instrument)
-                                                                  : quint32(RangeCheck(0, 127, NoteVal));
+        const quint32 value = (channel == 9 && channelInUse != 9) ? quint32(m_instrument)
+                                                                  : quint32(rangeCheck(0, 127, NoteVal));
         events.append({0, mgNoteOn, value, quint8(channel)});
         events.append({saturate(qint64(m_duration)), mgNoteOff, value, quint8(channel)});
         return true;
@@ -490,10 +490,10 @@ bool MidiPlayer::request(const std::function<bool(QList<MidiEvent> &events)> &bu
     if (m_inRequest) return false;
     QPointer<MidiPlayer> self(this);
     RequestScope scope(self);
-    if (!PrepareToPlay()) return false;
+    if (!prepareToPlay()) return false;
     if (!self) return false;
     LoopCount = m_loops;
-    ChannelInUse = m_channel;
+    channelInUse = m_channel;
     QList<MidiEvent> events;
     const bool chord = build(events);
     return playOrRelease(self, events, chord);
@@ -503,7 +503,7 @@ bool MidiPlayer::playOrRelease(const QPointer<MidiPlayer> &self, const QList<Mid
     bool started = false;
     if (!events.isEmpty()) {
         try {
-            started = BuildAndPlay(events, chord);
+            started = buildAndPlay(events, chord);
         } catch (...) {
             if (self) CanPlay = true;
             throw;
@@ -515,12 +515,12 @@ bool MidiPlayer::playOrRelease(const QPointer<MidiPlayer> &self, const QList<Mid
     return started;
 }
 
-bool MidiPlayer::Play() { return PlayNote(int(m_note) + 12 * m_octave); }
+bool MidiPlayer::play() { return playNote(int(m_note) + 12 * m_octave); }
 
-bool MidiPlayer::BuildAndPlay(const QList<MidiEvent> &events, bool chord) {
+bool MidiPlayer::buildAndPlay(const QList<MidiEvent> &events, bool chord) {
     if (g_streamOwner != 0 && g_streamOwner != ID) return false;
-    ChannelInUse = m_channel;
-    DataBuffer = BuildStream(events, chord);
+    channelInUse = m_channel;
+    DataBuffer = buildStream(events, chord);
     BufferSize = qint32(DataBuffer.size() * qsizetype(sizeof(MidiStreamEvent)));
     sEventCount = qint32(DataBuffer.size());
 
@@ -568,7 +568,7 @@ bool MidiPlayer::BuildAndPlay(const QList<MidiEvent> &events, bool chord) {
     return true;
 }
 
-void MidiPlayer::MidiWndProc(quint32 stream, int notification) {
+void MidiPlayer::onStreamNotification(quint32 stream, int notification) {
     // Notifications of a stream given up on are of no interest.
     if (stream == 0 || stream != OutHandle) return;
     switch (notification) {

@@ -64,18 +64,18 @@ constexpr quint8 mgNoteOff = 9;
 
 // One timed event of a note string, before it becomes stream bytes.
 struct MidiEvent {
-    qint32 Time = 0;     // ticks from the start of the stream (10 ms each)
+    qint32 time = 0;     // ticks from the start of the stream (10 ms each)
     quint8 Kind = 0;     // mgProgramChange, mgNoteOn or mgNoteOff
     quint32 Value = 0;   // program 0..174, MIDI note 0..127 or percussion sound 128..174
-    quint8 Channel = 0;  // 0..15
+    quint8 channel = 0;  // 0..15
     bool operator==(const MidiEvent &) const = default;
 };
 
 // What the note-string reader needs to know of the player.
 struct NoteStringContext {
-    int Octave = 4;
+    int octave = 4;
     int Instrument = 0;
-    int ChannelInUse = 0;
+    int channelInUse = 0;
     quint32 Duration = 50;
 };
 
@@ -93,44 +93,44 @@ public:
     // True when a stream was started. Throws tavrel::Error (class
     // "EMidiError") when no MIDI/audio output can be opened; the player is
     // then ready for the next request.
-    bool PlayString(const QString &Notes);
-    bool PlayNote(int NoteVal);
-    bool Play();
-    void Stop();
-    bool MidiAvailable();
-    bool SetDevice(int Device);
+    bool playString(const QString &Notes);
+    bool playNote(int NoteVal);
+    bool play();
+    void stop();
+    bool midiAvailable();
+    bool setDevice(int Device);
 
-    int Volume() const { return m_volume; }
+    int volume() const { return m_volume; }
     void setVolume(int v);
-    int Pan() const { return m_pan; }
+    int pan() const { return m_pan; }
     void setPan(int v);
-    int Reverb() const { return m_reverb; }
+    int reverb() const { return m_reverb; }
     void setReverb(int v);
     int Chorus() const { return m_chorus; }
     void setChorus(int v);
-    bool Sustain() const { return m_sustain; }
+    bool sustain() const { return m_sustain; }
     void setSustain(bool v) { m_sustain = v; }
-    int Modulation() const { return m_modulation; }
+    int modulation() const { return m_modulation; }
     void setModulation(int v);
-    int PitchBend() const { return m_pitchBend; }
+    int pitchBend() const { return m_pitchBend; }
     void setPitchBend(int v);
-    int PBDelay() const { return m_pbDelay; }
+    int pbDelay() const { return m_pbDelay; }
     void setPBDelay(int v);
-    int PBDuration() const { return m_pbDuration; }
+    int pbDuration() const { return m_pbDuration; }
     void setPBDuration(int v);
     quint32 Duration() const { return m_duration; }
     void setDuration(quint32 v) { m_duration = v; }
-    MidiNote Note() const { return m_note; }
+    MidiNote note() const { return m_note; }
     void setNote(int v);
-    int Octave() const { return m_octave; }
+    int octave() const { return m_octave; }
     void setOctave(int v);
     MidiInstrument Instrument() const { return m_instrument; }
     void setInstrument(int v);
-    MidiChannel Channel() const { return m_channel; }
+    MidiChannel channel() const { return m_channel; }
     void setChannel(int v);
-    quint32 Loops() const { return m_loops; }
+    quint32 loops() const { return m_loops; }
     void setLoops(quint32 v) { m_loops = v; }
-    bool IsPlaying() const { return m_isPlaying; }
+    bool isPlaying() const { return m_isPlaying; }
 
     // Whether a new request would be accepted (false while one is starting).
     bool canPlay() const { return CanPlay; }
@@ -141,12 +141,12 @@ public:
 
     // Turns a note string into the sorted event list; returns the chord
     // flag (all notes start together and stop together).
-    static bool ParseNoteString(const QString &Notes, const NoteStringContext &ctx,
+    static bool parseNoteString(const QString &Notes, const NoteStringContext &ctx,
                                 QList<MidiEvent> &events);
     // Semitone 0..11 of a note name ("C", "C#", "D-", ...), -1 for none.
-    static int NoteIndex(const QString &name);
+    static int noteIndex(const QString &name);
     // The stream records of an event list, set-up events first.
-    QList<MidiStreamEvent> BuildStream(const QList<MidiEvent> &events, bool chord) const;
+    QList<MidiStreamEvent> buildStream(const QList<MidiEvent> &events, bool chord) const;
 
     static constexpr int TimeDivision = 50;
     static constexpr int MaxBufferBytes = 65535;
@@ -155,15 +155,15 @@ private:
     enum class Wait { Met, TimedOut, Destroyed };
     class RequestScope;
 
-    bool PrepareToPlay();
-    bool BuildAndPlay(const QList<MidiEvent> &events, bool chord);
+    bool prepareToPlay();
+    bool buildAndPlay(const QList<MidiEvent> &events, bool chord);
     // Plays `events` (nothing when empty); when nothing started, or on a
     // failure, the player is free for the next request.
     // The steps every play request shares; build fills the events and says
     // whether they sound together as a chord.
     bool request(const std::function<bool(QList<MidiEvent> &events)> &build);
     bool playOrRelease(const QPointer<MidiPlayer> &self, const QList<MidiEvent> &events, bool chord);
-    void MidiWndProc(quint32 stream, int notification);
+    void onStreamNotification(quint32 stream, int notification);
     Wait waitUntil(const std::function<bool()> &done);
     void abandonStream();
     void closeFailedStream();
@@ -199,7 +199,7 @@ private:
     qint32 BufferSize = 0;
     qint32 sEventCount = 0;
     qint32 ID = 0;
-    MidiChannel ChannelInUse = mgCh01;
+    MidiChannel channelInUse = mgCh01;
     bool DeviceOpened = false;
     bool LoopAllowed = false;
     quint32 LoopCount = 0;

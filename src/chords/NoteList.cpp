@@ -4,7 +4,7 @@
 
 namespace tavrel::chords {
 
-const QStringList &NoteList::Names() {
+const QStringList &NoteList::names() {
     static const QStringList names = [] {
         static const char *const scale[] = {"C", "C#", "D", "D#", "E", "F",
                                             "F#", "G", "G#", "A", "A#", "B"};
@@ -23,13 +23,13 @@ const QStringList &NoteList::Names() {
     return names;
 }
 
-int NoteList::NoteListIndex(const QString &name) {
+int NoteList::indexOf(const QString &name) {
     if (name.isEmpty())
         return 0;
-    return static_cast<int>(Names().indexOf(name.toUpper()));
+    return static_cast<int>(names().indexOf(name.toUpper()));
 }
 
-QString NoteList::OctaveUp(const QString &name) {
+QString NoteList::octaveUp(const QString &name) {
     const qsizetype sharp = name.indexOf(QLatin1Char('#'));
     const qsizetype flat = name.indexOf(QLatin1Char('b'));
     int octavePos;
@@ -45,10 +45,10 @@ QString NoteList::OctaveUp(const QString &name) {
     return name.left(octavePos) + QString::number(digit.at(0).unicode() - '0' + 1);
 }
 
-QString NoteList::At(int index) {
+QString NoteList::at(int index) {
     if (index < 0 || index >= Count)
         throw listIndexError(index);
-    return Names().at(index);
+    return names().at(index);
 }
 
 }  // namespace tavrel::chords

@@ -11,14 +11,14 @@ class NoteList {
 public:
     static constexpr int Count = 77;
 
-    static const QStringList &Names();
+    static const QStringList &names();
     // Position in the list, letter case ignored; "" gives 0, an unknown name -1.
-    static int NoteListIndex(const QString &name);
+    static int indexOf(const QString &name);
     // The same note an octave higher: "E3" -> "E4", "F#3" -> "F#4". Throws a
     // conversion error when the octave is not a digit.
-    static QString OctaveUp(const QString &name);
+    static QString octaveUp(const QString &name);
     // Throws a list-index error (as a list would) outside 0..76.
-    static QString At(int index);
+    static QString at(int index);
 };
 
 }  // namespace tavrel::chords

@@ -144,14 +144,14 @@ QByteArray PageBuilder::jpegBytes(const QImage &image) {
     });
 }
 
-void PageBuilder::addDiagram(const QImage &image) { m_doc.AddPicture(jpegBytes(image), false); }
+void PageBuilder::addDiagram(const QImage &image) { m_doc.addPicture(jpegBytes(image), false); }
 
 void PageBuilder::addCurrent(const QString &text) {
-    m_doc.AddNL(text, m_styles.CurStyleNo, m_styles.CurParaNo);
+    m_doc.addLine(text, m_styles.curStyleNo, m_styles.curParaNo);
 }
 
 void PageBuilder::headerElement(const QString &tag, const QString &text, bool shown) {
-    m_styles.ChangeTags(tag);
+    m_styles.changeTags(tag);
     if (shown)
         addCurrent(text);
 }
@@ -159,7 +159,7 @@ void PageBuilder::headerElement(const QString &tag, const QString &text, bool sh
 QStringList PageBuilder::build(const QStringList &songLines, const songtext::SongHeader &header,
                                const QStringList &order, int capo, chords::ChordLibrary *chordLibrary) {
     m_bodyLines = songLines;
-    m_song = Song{PageChords::FindExtraChords(m_bodyLines), capo, chordLibrary};
+    m_song = Song{PageChords::findExtraChords(m_bodyLines), capo, chordLibrary};
     const auto release = qScopeGuard([this] { m_song.chordLibrary = nullptr; });
     addElements(header, order);
     removeFirstParagraph();
@@ -171,7 +171,7 @@ void PageBuilder::removeFirstParagraph() {
     const bool undo = qdoc->isUndoRedoEnabled();
     qdoc->setUndoRedoEnabled(false);
     const auto restore = qScopeGuard([&] { qdoc->setUndoRedoEnabled(undo); });
-    m_doc.DeleteParas(0, 0);
+    m_doc.deleteParas(0, 0);
     const QTextBlock first = qdoc->begin();
     // A break before the page's first paragraph would only leave a blank page.
     if (first.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
@@ -209,7 +209,7 @@ void PageBuilder::addElements(const songtext::SongHeader &header, const QStringL
         qdoc->setUndoRedoEnabled(undo);
     });
     // Clear keeps the page's screen margins, read just before the build.
-    m_doc.Clear();
+    m_doc.clear();
     // One edit for the whole page: the document and the editor showing it
     // report and handle a change once, not once for every paragraph added.
     // The change report at its end is the build's own, not typing to restyle.
@@ -254,10 +254,10 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
     } else if (name == QLatin1String("Copyright")) {
         headerElement(section::Copyright, h.copyright, shownText(allowLS::Copyright, h.copyright));
     } else if (name == kSolidLine) {
-        m_doc.AddNL(QString(), kSolidLineText, kSolidLinePara);
-        m_doc.AddNL(QStringLiteral(" "), kNormalText, kNormalPara);
+        m_doc.addLine(QString(), kSolidLineText, kSolidLinePara);
+        m_doc.addLine(QStringLiteral(" "), kNormalText, kNormalPara);
     } else if (name == kBlankLine) {
-        m_doc.AddNL(QString(), kNormalText, kNormalPara);
+        m_doc.addLine(QString(), kNormalText, kNormalPara);
     } else if (name == kSongBody) {
         capitaliseLabels(m_bodyLines);
         const qsizetype lines = m_bodyLines.size();
@@ -277,10 +277,10 @@ void PageBuilder::addElement(const QString &name, const songtext::SongHeader &h)
         chords::ChordLibrary *chordLibrary = m_song.chordLibrary;
         const bool noDatabase = chordLibrary && !chordLibrary->pageDatabase();
         if (!noDatabase && kChordsUsedCaptionShown.get(m_settings)) {
-            m_doc.AddNL(kChordsUsedCaption, kChordsUsedText, kNormalPara);
+            m_doc.addLine(kChordsUsedCaption, kChordsUsedText, kNormalPara);
             markKeepWithNext();  // the caption goes where its diagrams go
         }
-        m_doc.AddNL(QString(), kNormalText, kNormalPara);
+        m_doc.addLine(QString(), kNormalText, kNormalPara);
         if (chordLibrary)
             chordLibrary->insertPageDiagrams(settings::shared::PageChordDiagrams.get(m_settings),
                                              settings::shared::PageChordVariations.get(m_settings), m_song.extraChords,
@@ -327,19 +327,19 @@ void PageBuilder::markKeepWithNext() {
 }
 
 void PageBuilder::chordLine(const QString &line) {
-    m_styles.ChangeCL(flags);
-    const int chordStyle = m_styles.CurStyleNo;
-    const int chordPara = m_styles.CurParaNo;
-    m_styles.ChangeLL(flags);
+    m_styles.changeChordLine(flags);
+    const int chordStyle = m_styles.curStyleNo;
+    const int chordPara = m_styles.curParaNo;
+    m_styles.changeLyricLine(flags);
     // The chords are set over their syllables as the page shows both lines,
     // not as the editor does: the lyric measured in its font, the chord line
     // in the chord font. A chord name set in a wider (bold) face than the
     // lyric's would otherwise push every chord after it a little further off.
-    const songtext::SplitChordLine split = songtext::SplitChords(line);
+    const songtext::SplitChordLine split = songtext::splitChords(line);
     QString chords;
-    songtext::PlaceChords(split.lyric, chords, split.chords, widthFor(m_doc.textStyle(chordStyle)),
-                          widthFor(m_doc.textStyle(m_styles.CurStyleNo)));
-    m_doc.AddNL(songtext::ChordLineOver(split.lyric, chords), chordStyle, chordPara);
+    songtext::placeChords(split.lyric, chords, split.chords, widthFor(m_doc.textStyle(chordStyle)),
+                          widthFor(m_doc.textStyle(m_styles.curStyleNo)));
+    m_doc.addLine(songtext::chordLineOver(split.lyric, chords), chordStyle, chordPara);
     addCurrent(split.lyric);
     markChordLine();
 }
@@ -373,12 +373,12 @@ void PageBuilder::addBodyLine() {
     const bool HideExtraChords = kExtraChordsHidden.get(m_settings);
     // A chord-only line is one line of chords however its names are
     // written: brackets typed into it make it no chord-and-lyric pair.
-    QString line = songtext::ChordBrackets::BareChordLine(m_bodyLines.takeFirst());
+    QString line = songtext::ChordBrackets::bareChordLine(m_bodyLines.takeFirst());
     // A line of a tab block that is no directive: tablature, as typed.
-    const bool tablature = flags.InTab && !line.contains(u'{') && !line.contains(u'[') && !line.trimmed().isEmpty();
+    const bool tablature = flags.inTab && !line.contains(u'{') && !line.contains(u'[') && !line.trimmed().isEmpty();
     std::optional<songtext::SplitChordLine> labelChords;
     if (line.contains(u'[')) {
-        songtext::SplitChordLine split = songtext::SplitChords(line);
+        songtext::SplitChordLine split = songtext::splitChords(line);
         if (!split.chords.isEmpty()) {
             const bool label = line.startsWith(notation::Label, Qt::CaseInsensitive) ||
                                line.startsWith(notation::Comment) ||
@@ -397,7 +397,7 @@ void PageBuilder::addBodyLine() {
         } else if (!line.startsWith(notation::LyricLine)) {
             // A "[" that is never closed holds no chord: the line is a lyric,
             // with no empty chord line over it.
-            m_styles.ChangeLL(flags);
+            m_styles.changeLyricLine(flags);
             addCurrent(line);
             return;
         }
@@ -429,22 +429,22 @@ void PageBuilder::addBodyLine() {
         bool on;
     };
     static const Marker markers[] = {
-        {notation::StartOfChorus, tagColors::SOC, tagColors::Chorus, "Start of Chorus", "Chorus", &BlockFlags::InChorus, true},
-        {notation::EndOfChorus, tagColors::SOC, tagColors::Chorus, "End of Chorus", "", &BlockFlags::InChorus, false},
-        {notation::StartOfVerse, tagColors::SOV, tagColors::Verse, "Start of Verse", "Verse", &BlockFlags::InVerse, true},
-        {notation::EndOfVerse, tagColors::SOV, tagColors::Verse, "End of Verse", "", &BlockFlags::InVerse, false},
-        {notation::StartOfBridge, tagColors::SOB, tagColors::Bridge, "Start of Bridge", "Bridge", &BlockFlags::InBridge, true},
-        {notation::EndOfBridge, tagColors::SOB, tagColors::Bridge, "End of Bridge", "", &BlockFlags::InBridge, false},
-        {notation::StartOfTab, {}, section::Tab, "Start of Tab", "Tab", &BlockFlags::InTab, true},
-        {notation::EndOfTab, {}, section::Tab, "End of Tab", "", &BlockFlags::InTab, false},
+        {notation::StartOfChorus, tagColors::SOC, tagColors::Chorus, "Start of Chorus", "Chorus", &BlockFlags::inChorus, true},
+        {notation::EndOfChorus, tagColors::SOC, tagColors::Chorus, "End of Chorus", "", &BlockFlags::inChorus, false},
+        {notation::StartOfVerse, tagColors::SOV, tagColors::Verse, "Start of Verse", "Verse", &BlockFlags::inVerse, true},
+        {notation::EndOfVerse, tagColors::SOV, tagColors::Verse, "End of Verse", "", &BlockFlags::inVerse, false},
+        {notation::StartOfBridge, tagColors::SOB, tagColors::Bridge, "Start of Bridge", "Bridge", &BlockFlags::inBridge, true},
+        {notation::EndOfBridge, tagColors::SOB, tagColors::Bridge, "End of Bridge", "", &BlockFlags::inBridge, false},
+        {notation::StartOfTab, {}, section::Tab, "Start of Tab", "Tab", &BlockFlags::inTab, true},
+        {notation::EndOfTab, {}, section::Tab, "End of Tab", "", &BlockFlags::inTab, false},
     };
     for (const Marker &m : markers) {
         if (!has(m.tag))
             continue;
         if (!m.startOf.isEmpty())
-            m_styles.ChangeStartOf(m.startOf, m.name);
+            m_styles.changeStartOf(m.startOf, m.name);
         else
-            m_styles.ChangeTab(m.name);
+            m_styles.changeTab(m.name);
         line = startLabel(line, m.tag, QLatin1String(m.longLabel), QLatin1String(m.shortLabel));
         flags.*m.flag = m.on;
         namesNext = namesNext || m.on;
@@ -455,7 +455,7 @@ void PageBuilder::addBodyLine() {
         const QString directive = QString(notation::Label) + QLatin1String(label);
         if (!line.contains(directive))
             continue;
-        m_styles.ChangeElements(QLatin1String(label));
+        m_styles.changeElements(QLatin1String(label));
         line = removeFirst(replaceFirst(line, directive, QLatin1String(label)), QStringLiteral("}"));
         namesNext = true;
     }
@@ -464,7 +464,7 @@ void PageBuilder::addBodyLine() {
         // Any other label ("{c:Coda}", "{c:Estribillo}") reads as a comment
         // label: the page shows its text, never the directive.
         const qsizetype close = line.indexOf(u'}', open);
-        m_styles.ChangeComment();
+        m_styles.changeComment();
         line.remove(open, notation::Label.size());
         if (close >= 0)
             line.remove(close - notation::Label.size(), 1);
@@ -472,13 +472,13 @@ void PageBuilder::addBodyLine() {
         namesNext = true;
     }
     if (has(notation::ChordLine)) {
-        m_styles.ChangeCL(flags);
+        m_styles.changeChordLine(flags);
         line = removeFirst(removeFirst(line, notation::ChordLine), QStringLiteral("}"));
     }
     if (has(QLatin1StringView("{scv"))) {
         if (HideExtraChords)
             return;
-        m_styles.ChangeLL(flags);
+        m_styles.changeLyricLine(flags);
         line = replaceFirst(line, notation::StartOfChordVariations, QStringLiteral("Extra Chords"));
     }
     if (has(QLatin1StringView("{ecv"))) {
@@ -488,19 +488,19 @@ void PageBuilder::addBodyLine() {
     if (has(QLatin1StringView("cv:"))) {
         if (HideExtraChords)
             return;
-        m_styles.ChangeLL(flags);
+        m_styles.changeLyricLine(flags);
         line = removeFirst(line, QStringLiteral("cv:"));
     }
     if (has(notation::StartOfLyricBlock)) {
-        m_styles.ChangeLL(flags);
+        m_styles.changeLyricLine(flags);
         add = false;
     }
     if (has(notation::EndOfLyricBlock)) {
-        m_styles.ChangeLL(flags);
+        m_styles.changeLyricLine(flags);
         add = false;
     }
     if (has(notation::Comment)) {
-        m_styles.ChangeComment();
+        m_styles.changeComment();
         line = removeFirst(removeFirst(line, notation::Comment), QStringLiteral("}"));
         comment = true;
     }
@@ -513,7 +513,7 @@ void PageBuilder::addBodyLine() {
         line.remove(0, lead);
     }
     if (has(notation::LyricLine)) {
-        m_styles.ChangeLL(flags);
+        m_styles.changeLyricLine(flags);
         line = removeFirst(removeFirst(line, notation::LyricLine), QStringLiteral("}"));
     }
     if (add && labelChords) {
@@ -534,20 +534,20 @@ void PageBuilder::labelWithChords(const QString &shown, const songtext::SplitCho
     QList<songtext::ChordMark> marks;
     for (const songtext::ChordMark &c : split.chords)
         marks.append({c.name, int(std::clamp<qsizetype>(c.position - offset, 0, shown.size()))});
-    const int labelStyle = m_styles.CurStyleNo;
-    const int labelPara = m_styles.CurParaNo;
-    m_styles.ChangeCL(flags);
-    const int chordStyle = m_styles.CurStyleNo;
+    const int labelStyle = m_styles.curStyleNo;
+    const int labelPara = m_styles.curParaNo;
+    m_styles.changeChordLine(flags);
+    const int chordStyle = m_styles.curStyleNo;
     QString chords;
     // Chords and label are measured each in its own font, and share the
     // label's paragraph so that both start at the same indent.
-    songtext::PlaceChords(shown, chords, marks, widthFor(m_doc.textStyle(chordStyle)),
+    songtext::placeChords(shown, chords, marks, widthFor(m_doc.textStyle(chordStyle)),
                           widthFor(m_doc.textStyle(labelStyle)));
-    m_doc.AddNL(songtext::ChordLineOver(shown, chords), chordStyle, labelPara);
-    m_doc.AddNL(shown, labelStyle, labelPara);
+    m_doc.addLine(songtext::chordLineOver(shown, chords), chordStyle, labelPara);
+    m_doc.addLine(shown, labelStyle, labelPara);
     markChordLine();
-    m_styles.CurStyleNo = labelStyle;
-    m_styles.CurParaNo = labelPara;
+    m_styles.curStyleNo = labelStyle;
+    m_styles.curParaNo = labelPara;
 }
 
 }  // namespace tavrel::sheet

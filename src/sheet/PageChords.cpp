@@ -10,14 +10,14 @@
 
 namespace tavrel::sheet {
 
-void PageChords::GetUnSortedList(QStringList &editorLines, QStringList &UnsortedChords,
+void PageChords::collectChords(QStringList &editorLines, QStringList &UnsortedChords,
                                  QStringList &SortedChords) {
     UnsortedChords.clear();
     SortedChords.clear();
     QStringList bracketList;
-    songtext::ChordBrackets::BracketChords(editorLines, bracketList);
-    const QStringList grabbed = songtext::ChordBrackets::GrabChords(editorLines);
-    songtext::ChordBrackets::UnBracketChords(editorLines, bracketList);
+    songtext::ChordBrackets::bracketChords(editorLines, bracketList);
+    const QStringList grabbed = songtext::ChordBrackets::grabChords(editorLines);
+    songtext::ChordBrackets::unbracketChords(editorLines, bracketList);
 
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -45,7 +45,7 @@ void PageChords::GetUnSortedList(QStringList &editorLines, QStringList &Unsorted
     SortedChords = sorted;
 }
 
-QStringList PageChords::DisplayList(bool sorted, const QStringList &UnsortedChords,
+QStringList PageChords::displayList(bool sorted, const QStringList &UnsortedChords,
                                     QStringList &SortedChords) {
     if (sorted)
         return SortedChords;
@@ -61,7 +61,7 @@ QStringList PageChords::DisplayList(bool sorted, const QStringList &UnsortedChor
     return holder;
 }
 
-QStringList PageChords::DeleteCrdNames(const QStringList &memo, const QStringList &chordNames) {
+QStringList PageChords::missingChords(const QStringList &memo, const QStringList &chordNames) {
     static const QStringList markers{QStringLiteral("(push)"), QStringLiteral("(p)"),
                                      QStringLiteral("N.C."), QStringLiteral("NC")};
     QSet<QString> known;
@@ -75,7 +75,7 @@ QStringList PageChords::DeleteCrdNames(const QStringList &memo, const QStringLis
     return out;
 }
 
-QStringList PageChords::FindExtraChords(const QStringList &editorLines) {
+QStringList PageChords::findExtraChords(const QStringList &editorLines) {
     QStringList block;
     qsizetype i = 0;
     while (i < editorLines.size() && !editorLines.at(i).startsWith(songtext::notation::StartOfChordVariations))
@@ -86,10 +86,10 @@ QStringList PageChords::FindExtraChords(const QStringList &editorLines) {
         block.append(editorLines.at(i));
     }
     block.removeIf([](const QString &l) { return l.startsWith(songtext::notation::StartOfChordVariations); });
-    return ChangeStr(block);
+    return toDatabaseLines(block);
 }
 
-QStringList PageChords::ChangeStr(const QStringList &lines) {
+QStringList PageChords::toDatabaseLines(const QStringList &lines) {
     QStringList out;
     out.reserve(lines.size());
     for (QString line : lines) {

@@ -17,24 +17,24 @@ public:
     // from an earlier one only in letter case is not added), sorted without
     // regard to case by the locale, without the names that are part of a
     // token that never is a chord ("x", "1", "|", ...).
-    static void GetUnSortedList(QStringList &editorLines, QStringList &UnsortedChords,
+    static void collectChords(QStringList &editorLines, QStringList &UnsortedChords,
                                 QStringList &SortedChords);
 
     // The names the chord library shows for the song. Sorted: SortedChords.
     // Otherwise each name of SortedChords once, at its first appearance in
     // UnsortedChords; the names shown are taken out of SortedChords.
-    static QStringList DisplayList(bool sorted, const QStringList &UnsortedChords,
+    static QStringList displayList(bool sorted, const QStringList &UnsortedChords,
                                    QStringList &SortedChords);
 
     // The memo without the names the database has (letter case ignored) and
     // without the markers that are no chords.
-    static QStringList DeleteCrdNames(const QStringList &memo, const QStringList &chordNames);
+    static QStringList missingChords(const QStringList &memo, const QStringList &chordNames);
 
     // The lines of the first chord-variation block in database notation
     // ("values<name>"). A block that is never closed runs to the song's end.
-    static QStringList FindExtraChords(const QStringList &editorLines);
+    static QStringList findExtraChords(const QStringList &editorLines);
     // "cv:G 3 2 0 0 0 3" -> "3,2,0,0,0,3<G>"; a line without a comma -> "x<x>".
-    static QStringList ChangeStr(const QStringList &lines);
+    static QStringList toDatabaseLines(const QStringList &lines);
 };
 
 }  // namespace tavrel::sheet

@@ -31,7 +31,7 @@ const QStringList &PageOrder::defaultOrder() {
     return names;
 }
 
-bool PageOrder::AddToOrderList() {
+bool PageOrder::addToOrderList() {
     bool added = false;
     for (const QString &name : defaultOrder()) {
         if (!order.contains(name, Qt::CaseInsensitive)) {
@@ -42,7 +42,7 @@ bool PageOrder::AddToOrderList() {
     return added;
 }
 
-void PageOrder::WriteInsertOrder(settings::SettingsStore &ini) const {
+void PageOrder::writeInsertOrder(settings::SettingsStore &ini) const {
     // Erased and rewritten in one write: a failure keeps the old order whole.
     platform::IniFile &file = configOf(ini);
     // The order already stored as it would be written: nothing to write, so
@@ -75,8 +75,8 @@ void PageOrder::load(settings::SettingsStore &ini) {
     saveOnProcess = kSaveOnProcess.get(ini);
     // A file that can't be read has been reported as such when it was
     // opened; it would refuse the write, and saying so again tells nothing new.
-    if (AddToOrderList() && configOf(ini).readable())
-        WriteInsertOrder(ini);
+    if (addToOrderList() && configOf(ini).readable())
+        writeInsertOrder(ini);
 }
 
 }  // namespace tavrel::sheet

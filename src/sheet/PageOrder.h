@@ -28,10 +28,10 @@ public:
 
     // Appends every default that no entry equals (letter case ignored).
     // Returns true when something was appended.
-    bool AddToOrderList();
+    bool addToOrderList();
 
     // Erases the section "Order" and writes "1".."n" in list order.
-    void WriteInsertOrder(settings::SettingsStore &ini) const;
+    void writeInsertOrder(settings::SettingsStore &ini) const;
 
     QStringList order;           // lbOrderList
     bool sorted = false;         // ckbSort

@@ -56,7 +56,7 @@ QString PageStyles::background(const QString &value) {
     return value == QLatin1String("none") ? QStringLiteral("clNone") : value;
 }
 
-void PageStyles::ChangeFonts(const QString &TheFont, const QString &TheSize,
+void PageStyles::changeFonts(const QString &TheFont, const QString &TheSize,
                              const QString &TheColor, const QString &TheBColor, const QString &B,
                              const QString &I, const QString &U, const QString &P,
                              const QString &L) {
@@ -81,71 +81,71 @@ void PageStyles::ChangeFonts(const QString &TheFont, const QString &TheSize,
     if (!L.isEmpty())
         p.leftIndent = std::clamp(wholeNumber(L), -kMaxIndent, kMaxIndent);
 
-    CurStyleNo = m_doc.addTextStyle(t);
-    m_doc.ApplyTextStyle(CurStyleNo);
-    CurParaNo = m_doc.addParaStyle(p);
-    m_doc.ApplyParaStyle(CurParaNo);
+    curStyleNo = m_doc.addTextStyle(t);
+    m_doc.applyTextStyle(curStyleNo);
+    curParaNo = m_doc.addParaStyle(p);
+    m_doc.applyParaStyle(curParaNo);
 }
 
-void PageStyles::ChangeTags(const QString &Tag) {
-    ChangeFonts(read(Tag, font::Name), read(Tag, font::Size), read(Tag, font::Color),
+void PageStyles::changeTags(const QString &Tag) {
+    changeFonts(read(Tag, font::Name), read(Tag, font::Size), read(Tag, font::Color),
                 QStringLiteral("clNone"), read(Tag, font::Bold), read(Tag, font::Italics),
                 read(Tag, font::Underline), read(Tag, font::Position), read(Tag, font::Indent));
 }
 
-void PageStyles::ChangeElements(const QString &Tag) {
+void PageStyles::changeElements(const QString &Tag) {
     const QString colorKey = Tag == QLatin1String("Pre-Chorus") ? QString(tagColors::PreChorus) : Tag;
-    ChangeFonts(read(section::Tags, font::Name), read(section::Tags, font::Size), read(section::TagColors, colorKey),
+    changeFonts(read(section::Tags, font::Name), read(section::Tags, font::Size), read(section::TagColors, colorKey),
                 QStringLiteral("clNone"), read(section::Tags, font::Bold), read(section::Tags, font::Italics),
                 read(section::Tags, font::Underline), read(section::Tags, font::Position),
                 read(section::Tags, font::Indent));
 }
 
-void PageStyles::ChangeStartOf(const QString &StartOf, const QString &Tag) {
-    ChangeFonts(read(section::Tags, font::Name), read(section::Tags, font::Size), read(section::TagColors, Tag),
+void PageStyles::changeStartOf(const QString &StartOf, const QString &Tag) {
+    changeFonts(read(section::Tags, font::Name), read(section::Tags, font::Size), read(section::TagColors, Tag),
                 background(read(section::TagColors, StartOf)), read(section::Tags, font::Bold),
                 read(section::Tags, font::Italics), read(section::Tags, font::Underline),
                 read(section::Tags, font::Position), read(section::Tags, font::Indent));
 }
 
-void PageStyles::ChangeTab(const QString &Tag) {
-    ChangeFonts(read(Tag, font::Name), read(Tag, font::Size), read(Tag, Tag),
+void PageStyles::changeTab(const QString &Tag) {
+    changeFonts(read(Tag, font::Name), read(Tag, font::Size), read(Tag, Tag),
                 background(read(Tag, tab::Back)), read(Tag, font::Bold), read(Tag, font::Italics),
                 read(Tag, font::Underline), QStringLiteral("0"), read(section::ChordLyrics, font::Indent));
 }
 
-void PageStyles::ChangeComment() {
-    ChangeFonts(read(section::Tags, font::Name), read(section::Tags, font::Size),
+void PageStyles::changeComment() {
+    changeFonts(read(section::Tags, font::Name), read(section::Tags, font::Size),
                 read(section::TagColors, tagColors::Comment), QStringLiteral("clNone"),
                 read(section::Tags, font::Bold), read(section::Tags, font::Italics),
                 read(section::Tags, font::Underline), QStringLiteral("0"), read(section::Tags, font::Indent));
 }
 
-void PageStyles::ChangeLL(const BlockFlags &flags) { changeLine(flags, section::Lyrics, true); }
+void PageStyles::changeLyricLine(const BlockFlags &flags) { changeLine(flags, section::Lyrics, true); }
 
-void PageStyles::ChangeCL(const BlockFlags &flags) { changeLine(flags, section::Chords, false); }
+void PageStyles::changeChordLine(const BlockFlags &flags) { changeLine(flags, section::Chords, false); }
 
 void PageStyles::changeLine(const BlockFlags &flags, QLatin1StringView lineSection, bool tabBackground) {
-    const bool plainTab = flags.InTab && !flags.InChorus && !flags.InVerse && !flags.InBridge;
+    const bool plainTab = flags.inTab && !flags.inChorus && !flags.inVerse && !flags.inBridge;
     QString back = QStringLiteral("clNone");
-    if (flags.InChorus)
+    if (flags.inChorus)
         back = read(section::TagColors, tagColors::SOC);
-    else if (flags.InVerse)
+    else if (flags.inVerse)
         back = read(section::TagColors, tagColors::SOV);
-    else if (flags.InBridge)
+    else if (flags.inBridge)
         back = read(section::TagColors, tagColors::SOB);
-    else if (tabBackground && flags.InTab)
+    else if (tabBackground && flags.inTab)
         back = read(section::Tab, tab::Back);
     // A chord line in a plain tab block takes the tab block's text colour, so it
     // reads like the tab lines around it; no setting is written for it alone.
-    ChangeFonts(read(section::ChordLyrics, font::Name), read(section::ChordLyrics, font::Size),
+    changeFonts(read(section::ChordLyrics, font::Name), read(section::ChordLyrics, font::Size),
                 plainTab ? read(section::Tab, tab::Tab) : read(lineSection, font::Color), background(back),
                 read(lineSection, font::Bold), read(lineSection, font::Italics),
                 read(lineSection, font::Underline), QStringLiteral("0"),
                 read(section::ChordLyrics, font::Indent));
 }
 
-void PageStyles::ChangeTextColor(QTextCursor &cursor, TColor color, bool &PendingFontColor,
+void PageStyles::changeTextColor(QTextCursor &cursor, TColor color, bool &PendingFontColor,
                                  bool &PendingBackColor) {
     if (PendingFontColor)
         m_doc.applyStyleConversion(cursor, [color](TextStyle &s) { s.color = color; });

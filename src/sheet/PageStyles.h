@@ -14,10 +14,10 @@ namespace tavrel::sheet {
 // Which blocks of the song body are open where a chord or lyric line is added;
 // the page builder owns them, the style choices only read them.
 struct BlockFlags {
-    bool InChorus = false;
-    bool InVerse = false;
-    bool InBridge = false;
-    bool InTab = false;
+    bool inChorus = false;
+    bool inVerse = false;
+    bool inBridge = false;
+    bool inTab = false;
 };
 
 // The style choices of the lyric sheet: each reads its settings afresh and
@@ -29,25 +29,25 @@ public:
 
     // All arguments are setting texts. Throws the conversion error for a size or
     // indent that is not a whole number or a colour that is neither name nor number.
-    void ChangeFonts(const QString &TheFont, const QString &TheSize, const QString &TheColor,
+    void changeFonts(const QString &TheFont, const QString &TheSize, const QString &TheColor,
                      const QString &TheBColor, const QString &B, const QString &I,
                      const QString &U, const QString &P, const QString &L);
 
-    void ChangeTags(const QString &Tag);
-    void ChangeElements(const QString &Tag);
-    void ChangeStartOf(const QString &StartOf, const QString &Tag);
-    void ChangeTab(const QString &Tag);
-    void ChangeComment();
-    void ChangeLL(const BlockFlags &flags);
-    void ChangeCL(const BlockFlags &flags);
+    void changeTags(const QString &Tag);
+    void changeElements(const QString &Tag);
+    void changeStartOf(const QString &StartOf, const QString &Tag);
+    void changeTab(const QString &Tag);
+    void changeComment();
+    void changeLyricLine(const BlockFlags &flags);
+    void changeChordLine(const BlockFlags &flags);
 
     // The colour buttons of the Preview tab: applies the pending text and/or
     // background colour to the cursor's selection and clears the flags.
-    void ChangeTextColor(QTextCursor &cursor, TColor color, bool &PendingFontColor,
+    void changeTextColor(QTextCursor &cursor, TColor color, bool &PendingFontColor,
                          bool &PendingBackColor);
 
-    int CurStyleNo = 0;
-    int CurParaNo = 0;
+    int curStyleNo = 0;
+    int curParaNo = 0;
 
     // While a page is built the settings stand still (the builder holds the
     // file as it is), so each value need be read from the file only once:

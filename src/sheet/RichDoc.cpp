@@ -202,16 +202,16 @@ int RichDoc::addParaStyle(const ParaStyle &style) {
     return index;
 }
 
-int RichDoc::FindSuchStyle(const TextStyle &style) const {
+int RichDoc::findTextStyle(const TextStyle &style) const {
     return m_textIndex.value(textKey(style), -1);
 }
 
-int RichDoc::FindSuchParaStyle(const ParaStyle &style) const {
+int RichDoc::findParaStyle(const ParaStyle &style) const {
     return m_paraIndex.value(paraKey(style), -1);
 }
 
 int RichDoc::findOrAddTextStyle(const TextStyle &style) {
-    const int found = FindSuchStyle(style);
+    const int found = findTextStyle(style);
     if (found >= 0)
         return found;
     TextStyle added = style;
@@ -220,7 +220,7 @@ int RichDoc::findOrAddTextStyle(const TextStyle &style) {
 }
 
 int RichDoc::findOrAddParaStyle(const ParaStyle &style) {
-    const int found = FindSuchParaStyle(style);
+    const int found = findParaStyle(style);
     if (found >= 0)
         return found;
     ParaStyle added = style;
@@ -282,7 +282,7 @@ QTextBlockFormat RichDoc::blockFormat(int paraNo, bool pageBreakBefore) const {
 
 // ---------------------------------------------------------------- items
 
-void RichDoc::Clear() {
+void RichDoc::clear() {
     BuildGuard guard(m_building);
     // Emptying resets the document's frame too; its margins belong to the
     // page, not to the content, and must survive a New or an Open.
@@ -352,7 +352,7 @@ void RichDoc::stampNewFirstBlock(int styleNo, int paraNo) {
     c.setBlockCharFormat(charFormat(styleNo));
 }
 
-void RichDoc::AddNL(const QString &text, int styleNo, int paraNo) {
+void RichDoc::addLine(const QString &text, int styleNo, int paraNo) {
     BuildGuard guard(m_building);
     const QTextCharFormat cf = charFormat(styleNo);
     const QTextBlockFormat bf = blockFormat(paraNo);
@@ -419,7 +419,7 @@ const Picture *RichDoc::picture(int id) const {
     return it == m_pictures.cend() ? nullptr : &*it;
 }
 
-int RichDoc::AddPicture(const QByteArray &bytes, bool png) {
+int RichDoc::addPicture(const QByteArray &bytes, bool png) {
     Picture p = decodePicture(bytes, png);
     const QSize size = p.image.size();
     BuildGuard guard(m_building);
@@ -432,7 +432,7 @@ int RichDoc::AddPicture(const QByteArray &bytes, bool png) {
     return id;
 }
 
-QTextTable *RichDoc::AddTable(const QList<QStringList> &rows, int styleNo, int paraNo) {
+QTextTable *RichDoc::addTable(const QList<QStringList> &rows, int styleNo, int paraNo) {
     if (rows.isEmpty())
         return nullptr;
     int cols = 0;
@@ -532,7 +532,7 @@ std::vector<DocItem> RichDoc::items() const {
     return out;
 }
 
-int RichDoc::ItemCount() const { return int(items().size()); }
+int RichDoc::itemCount() const { return int(items().size()); }
 
 DocItem RichDoc::item(int index) const {
     const auto all = items();
@@ -559,7 +559,7 @@ bool RichDoc::pageBreakBeforeItem(int index) const {
     return pageBreakOf(m_doc->findBlock(it.position).blockFormat());
 }
 
-void RichDoc::ApplyTextStyle(int styleNo) {
+void RichDoc::applyTextStyle(int styleNo) {
     const QTextCharFormat cf = charFormat(styleNo);
     if (hasNoItems()) {
         BuildGuard guard(m_building);
@@ -572,7 +572,7 @@ void RichDoc::ApplyTextStyle(int styleNo) {
     m_caret.setCharFormat(cf);
 }
 
-void RichDoc::ApplyParaStyle(int paraNo) {
+void RichDoc::applyParaStyle(int paraNo) {
     BuildGuard guard(m_building);
     if (hasNoItems()) {
         stampNewFirstBlock(m_curText, paraNo);
@@ -584,7 +584,7 @@ void RichDoc::ApplyParaStyle(int paraNo) {
     m_curPara = paraNo;
 }
 
-void RichDoc::DeleteParas(int first, int last) {
+void RichDoc::deleteParas(int first, int last) {
     const auto all = items();
     if (first < 0 || last < first || last >= int(all.size()))
         return;
@@ -615,7 +615,7 @@ void RichDoc::DeleteParas(int first, int last) {
     }
 }
 
-bool RichDoc::IsEmpty() const {
+bool RichDoc::isEmpty() const {
     if (hasNoItems())
         return true;
     return m_doc->blockCount() == 1 && m_doc->firstBlock().length() == 1 &&

@@ -132,8 +132,8 @@ public:
     int addTextStyle(const TextStyle &style);
     int addParaStyle(const ParaStyle &style);
     // Index of the first style that looks the same, or -1.
-    int FindSuchStyle(const TextStyle &style) const;
-    int FindSuchParaStyle(const ParaStyle &style) const;
+    int findTextStyle(const TextStyle &style) const;
+    int findParaStyle(const ParaStyle &style) const;
     int findOrAddTextStyle(const TextStyle &style);
     int findOrAddParaStyle(const ParaStyle &style);
     QTextCharFormat charFormat(int styleNo) const;
@@ -141,7 +141,7 @@ public:
 
     // --- the items the page builder adds -------------------------------------
     // Empties the document; the style table and the screen margins stay.
-    void Clear();
+    void clear();
 
     // The page's margins on screen, in pixels. They belong to the view, not
     // to the content: setting them is no edit (no undo step, no modified
@@ -150,15 +150,15 @@ public:
     void setScreenMargins(const QMarginsF &margins);
     // As last set, whether in place or waiting.
     QMarginsF screenMargins() const;
-    void AddNL(const QString &text, int styleNo, int paraNo);
+    void addLine(const QString &text, int styleNo, int paraNo);
     // Appends a picture to the last paragraph. Throws tavrel::Error when the
     // bytes are not an image of the named kind. Returns the picture's id.
-    int AddPicture(const QByteArray &bytes, bool png = false);
+    int addPicture(const QByteArray &bytes, bool png = false);
     // A table of plain text cells, each cell one paragraph in the given styles.
     // Returns the table added (nullptr for no cells), valid while it stands.
-    QTextTable *AddTable(const QList<QStringList> &rows, int styleNo, int paraNo);
+    QTextTable *addTable(const QList<QStringList> &rows, int styleNo, int paraNo);
 
-    int ItemCount() const;
+    int itemCount() const;
     std::vector<DocItem> items() const;
     DocItem item(int index) const;  // throws for an index outside the document
     // Sets or clears the page break before the paragraph that holds item `index`.
@@ -168,17 +168,17 @@ public:
 
     // Current styles; on an empty document the first call makes one empty
     // paragraph that takes the style.
-    void ApplyTextStyle(int styleNo);
-    void ApplyParaStyle(int paraNo);
-    int CurTextStyleNo() const { return m_curText; }
-    int CurParaStyleNo() const { return m_curPara; }
+    void applyTextStyle(int styleNo);
+    void applyParaStyle(int paraNo);
+    int curTextStyleNo() const { return m_curText; }
+    int curParaStyleNo() const { return m_curPara; }
     QTextCursor &caret() { return m_caret; }
 
     // Removes the paragraphs holding items first..last (inclusive).
-    void DeleteParas(int first, int last);
+    void deleteParas(int first, int last);
 
     // No item, or exactly one text item with empty text.
-    bool IsEmpty() const;
+    bool isEmpty() const;
     bool hasNoItems() const;
     int paragraphCount() const;
     // Display lines of the laid-out document (at its current text width).

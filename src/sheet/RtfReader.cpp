@@ -1309,7 +1309,7 @@ void RtfReader::load(RichDoc &doc, const QByteArray &rtf, Mode mode) {
     Parser parser(rtf);
     std::vector<IrPara> paras = parser.run();
     if (mode == Mode::Replace)
-        doc.Clear();
+        doc.clear();
     Builder(doc).build(paras);
 }
 

@@ -15,7 +15,7 @@ namespace tavrel::sheet::WordsFormat {
 
 namespace notation = songtext::notation;
 
-void DeleteBlocks(QStringList &lines, const QString &start, const QString &end) {
+void deleteBlocks(QStringList &lines, const QString &start, const QString &end) {
     // A start marker opens a block only when an end marker follows it; the
     // block's lines and its end go, the start line stays (the directive pass
     // takes it). An end marker that closes no block is a stray line: it goes
@@ -40,10 +40,10 @@ void DeleteBlocks(QStringList &lines, const QString &start, const QString &end) 
     lines = kept;
 }
 
-void DeleteTabBlocks(QStringList &lines) { DeleteBlocks(lines, notation::StartOfTab, notation::EndOfTab); }
+void deleteTabBlocks(QStringList &lines) { deleteBlocks(lines, notation::StartOfTab, notation::EndOfTab); }
 
-void DeleteChordVarBlocks(QStringList &lines) {
-    DeleteBlocks(lines, notation::StartOfChordVariations, notation::EndOfChordVariations);
+void deleteChordVarBlocks(QStringList &lines) {
+    deleteBlocks(lines, notation::StartOfChordVariations, notation::EndOfChordVariations);
 }
 
 namespace {
@@ -58,7 +58,7 @@ QString inner(const QString &s, int open, int close) {
 
 }  // namespace
 
-SongTokens ScanTokens(const QStringList &lines) {
+SongTokens scanTokens(const QStringList &lines) {
     SongTokens out;
     QSet<QString> seen;
     QStringList chords;
@@ -97,7 +97,7 @@ SongTokens ScanTokens(const QStringList &lines) {
     return out;
 }
 
-QString KeepCheck(const QString &directive, const WordSheetChoices &choices) {
+QString directiveToDelete(const QString &directive, const WordSheetChoices &choices) {
     struct Rule {
         bool WordSheetChoices::*box;
         QLatin1StringView texts[3];
@@ -127,7 +127,7 @@ QString KeepCheck(const QString &directive, const WordSheetChoices &choices) {
     return directive;
 }
 
-void RemoveBracketed(QString &line) {
+void removeBracketed(QString &line) {
     qsizetype open = line.indexOf(QLatin1Char('['));
     while (open >= 0) {
         const qsizetype close = line.indexOf(QLatin1Char(']'), open + 1);
@@ -138,16 +138,16 @@ void RemoveBracketed(QString &line) {
     }
 }
 
-void DeleteLinesWith(QStringList &lines, const QString &text) {
+void deleteLinesWith(QStringList &lines, const QString &text) {
     if (text.isEmpty())
         return;
     lines.removeIf([&](const QString &l) { return l.contains(text); });
 }
 
-SongTokens StripToWords(QStringList &lines, const WordSheetChoices &choices) {
-    DeleteTabBlocks(lines);
-    DeleteChordVarBlocks(lines);
-    SongTokens tokens = ScanTokens(lines);
+SongTokens stripToWords(QStringList &lines, const WordSheetChoices &choices) {
+    deleteTabBlocks(lines);
+    deleteChordVarBlocks(lines);
+    SongTokens tokens = scanTokens(lines);
     const QString lyricOnly = notation::LyricLine;
     const QString bar = QStringLiteral("|");
     // Lyric-only lines are the words themselves and are never deleted; every
@@ -156,18 +156,18 @@ SongTokens StripToWords(QStringList &lines, const WordSheetChoices &choices) {
     pending.removeIf([&](const QString &d) { return d.contains(lyricOnly); });
     for (qsizetype round = 0; round < tokens.directives.size(); ++round) {
         if (round < pending.size())
-            DeleteLinesWith(lines, KeepCheck(pending[round], choices));
-        DeleteLinesWith(lines, bar);
+            deleteLinesWith(lines, directiveToDelete(pending[round], choices));
+        deleteLinesWith(lines, bar);
     }
     // Not by the scan's chord list: the scan steps one character past each
     // "]", so a chord right after another ("[G][C]") never reaches it. No
     // chord name belongs on a lyric sheet; every bracketed token goes.
     for (QString &l : lines)
-        RemoveBracketed(l);
+        removeBracketed(l);
     return tokens;
 }
 
-QString SongTitle(const QStringList &lines, const QString &listedName) {
+QString songTitle(const QStringList &lines, const QString &listedName) {
     if (lines.isEmpty())
         return listedName;
     QString title;
@@ -179,7 +179,7 @@ QString SongTitle(const QStringList &lines, const QString &listedName) {
     return title;
 }
 
-void DeleteEmptyHeaderLines(QStringList &lines) {
+void deleteEmptyHeaderLines(QStringList &lines) {
     lines.removeIf([](const QString &line) {
         const QString l = line.trimmed();
         if (!l.endsWith(QLatin1Char('}')))
@@ -191,7 +191,7 @@ void DeleteEmptyHeaderLines(QStringList &lines) {
     });
 }
 
-void RewriteDirectives(QStringList &lines) {
+void rewriteDirectives(QStringList &lines) {
     using L1 = QLatin1StringView;
     static const std::pair<QLatin1StringView, QLatin1StringView> swaps[] = {
         {notation::LyricLine, L1("")},
@@ -213,11 +213,11 @@ void RewriteDirectives(QStringList &lines) {
     }
 }
 
-void NoBlankLines(QStringList &lines) {
+void dropBlankLines(QStringList &lines) {
     lines.removeIf([](const QString &l) { return l.isEmpty(); });
 }
 
-void NoIndents(QStringList &lines) {
+void dropIndents(QStringList &lines) {
     for (QString &l : lines) {
         qsizetype n = 0;
         while (n < l.size() && l[n].unicode() <= 32)
@@ -226,32 +226,32 @@ void NoIndents(QStringList &lines) {
     }
 }
 
-WordSheetSong FilterSong(const QStringList &fileLines, const QString &listedName,
+WordSheetSong filterSong(const QStringList &fileLines, const QString &listedName,
                          const WordSheetChoices &choices) {
     WordSheetSong song;
-    song.title = SongTitle(fileLines, listedName.left(100));
+    song.title = songTitle(fileLines, listedName.left(100));
     // A chord-only line with its names in brackets is a chord-only line
     // still: the directive pass takes it like any other.
     song.lines.reserve(fileLines.size());
     for (const QString &line : fileLines)
-        song.lines << songtext::ChordBrackets::BareChordLine(line);
-    StripToWords(song.lines, choices);
-    DeleteEmptyHeaderLines(song.lines);
-    RewriteDirectives(song.lines);
+        song.lines << songtext::ChordBrackets::bareChordLine(line);
+    stripToWords(song.lines, choices);
+    deleteEmptyHeaderLines(song.lines);
+    rewriteDirectives(song.lines);
     song.nothingLeft = song.lines.isEmpty();
     if (!song.nothingLeft && !choices.blankLines)
-        NoBlankLines(song.lines);
+        dropBlankLines(song.lines);
     if (!choices.indents)
-        NoIndents(song.lines);
+        dropIndents(song.lines);
     return song;
 }
 
-QString TransExcept(const QString &title) {
+QString emptySongMessage(const QString &title) {
     return QStringLiteral("The song \"") + title + QStringLiteral("\" has only one line in it.") +
            QStringLiteral("\rOnly the title will print");
 }
 
-WordSheetStyles AddDesignStyles(RichDoc &doc) {
+WordSheetStyles addDesignStyles(RichDoc &doc) {
     auto style = [&doc](const QString &name, int size, bool title) {
         TextStyle s;
         s.name = name;
@@ -296,7 +296,7 @@ int titleStyleFor(RichDoc &doc, const WordSheetStyles &styles, int fontSize) {
 
 }  // namespace
 
-void MakeCells(RichDoc &doc, const WordSheetStyles &styles, const WordSheetSong &song,
+void appendSongTable(RichDoc &doc, const WordSheetStyles &styles, const WordSheetSong &song,
                const QString &fontName, int fontSize, bool withTitle) {
     TextStyle lyric;
     lyric.name = QStringLiteral("Lyrics");
@@ -315,7 +315,7 @@ void MakeCells(RichDoc &doc, const WordSheetStyles &styles, const WordSheetSong 
     QStringList lines = song.lines;
     if ((!lines.isEmpty() && !lines.last().isEmpty()) || (lines.isEmpty() && withTitle))
         lines << QString();
-    QTextTable *table = doc.AddTable({QStringList{lines.join(QLatin1Char('\n'))}}, lyricStyle, 0);
+    QTextTable *table = doc.addTable({QStringList{lines.join(QLatin1Char('\n'))}}, lyricStyle, 0);
     if (!withTitle || !table)
         return;
     RichDoc::ProgramEdit edit(doc);
@@ -327,7 +327,7 @@ void MakeCells(RichDoc &doc, const WordSheetStyles &styles, const WordSheetSong 
     c.insertText(song.title, doc.charFormat(titleStyle));
 }
 
-QStringList PlainLines(const RichDoc &doc) {
+QStringList plainLines(const RichDoc &doc) {
     // Every song lives in a table cell; the paragraphs Qt keeps around the
     // tables are no lines of the sheet.
     QStringList out;

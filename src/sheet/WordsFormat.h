@@ -43,43 +43,43 @@ namespace WordsFormat {
 
 // Deletes every line from an end marker up to, not including, the nearest
 // start marker above it.
-void DeleteBlocks(QStringList &lines, const QString &start, const QString &end);
-void DeleteTabBlocks(QStringList &lines);
-void DeleteChordVarBlocks(QStringList &lines);
+void deleteBlocks(QStringList &lines, const QString &start, const QString &end);
+void deleteTabBlocks(QStringList &lines);
+void deleteChordVarBlocks(QStringList &lines);
 
-SongTokens ScanTokens(const QStringList &lines);
+SongTokens scanTokens(const QStringList &lines);
 
 // The directive to delete the lines of, or an empty text when the choices keep
 // the directive's lines.
-QString KeepCheck(const QString &directive, const WordSheetChoices &choices);
+QString directiveToDelete(const QString &directive, const WordSheetChoices &choices);
 
-void DeleteLinesWith(QStringList &lines, const QString &text);
+void deleteLinesWith(QStringList &lines, const QString &text);
 // Removes every "[" .. "]" token of the line, from each "[" to the next "]".
-void RemoveBracketed(QString &line);
+void removeBracketed(QString &line);
 
 // Blocks, directive lines and chords removed; returns the directive list the
 // scan found.
-SongTokens StripToWords(QStringList &lines, const WordSheetChoices &choices);
+SongTokens stripToWords(QStringList &lines, const WordSheetChoices &choices);
 
 // The title from the last line holding "{t:"; `listedName` when there are no lines.
-QString SongTitle(const QStringList &lines, const QString &listedName);
+QString songTitle(const QStringList &lines, const QString &listedName);
 
 // Deletes the author, copyright and CCLI lines whose value is blank: a song
 // without them shows no empty label or blank line in their place.
-void DeleteEmptyHeaderLines(QStringList &lines);
+void deleteEmptyHeaderLines(QStringList &lines);
 
 // What is left of the directives a word sheet shows, as plain labels.
-void RewriteDirectives(QStringList &lines);
+void rewriteDirectives(QStringList &lines);
 
-void NoBlankLines(QStringList &lines);
-void NoIndents(QStringList &lines);
+void dropBlankLines(QStringList &lines);
+void dropIndents(QStringList &lines);
 
 // The whole filter for one song file's lines.
-WordSheetSong FilterSong(const QStringList &fileLines, const QString &listedName,
+WordSheetSong filterSong(const QStringList &fileLines, const QString &listedName,
                          const WordSheetChoices &choices);
 
 // The message for a song that has no lines left.
-QString TransExcept(const QString &title);
+QString emptySongMessage(const QString &title);
 
 // The word-sheet document's own design styles; the indices the cells use.
 struct WordSheetStyles {
@@ -87,16 +87,16 @@ struct WordSheetStyles {
     int lyrics7 = 0;     // "Lyrics7" .. "Lyrics12" follow
     int title7 = 0;      // "Title7" .. "Title12" follow
 };
-WordSheetStyles AddDesignStyles(RichDoc &doc);
+WordSheetStyles addDesignStyles(RichDoc &doc);
 
 // Appends the song as a borderless one-cell table: the title (when wanted) in
 // the title style of the font size, then the lines in a lyric style of the
 // given font, added to the document's style table for this song.
-void MakeCells(RichDoc &doc, const WordSheetStyles &styles, const WordSheetSong &song,
+void appendSongTable(RichDoc &doc, const WordSheetStyles &styles, const WordSheetSong &song,
                const QString &fontName, int fontSize, bool withTitle);
 
 // The plain-text form of a word sheet: one line per paragraph, table cells included.
-QStringList PlainLines(const RichDoc &doc);
+QStringList plainLines(const RichDoc &doc);
 
 }  // namespace WordsFormat
 

@@ -58,7 +58,7 @@ void record(QStringList &bracketList, const QString &line, qsizetype index) {
 
 // A chord-only line needs a space after "{cl:" for its first name to be
 // bracketed as a word of its own.
-void FixCL(QStringList &lines, QStringList &bracketList) {
+void spaceChordOnlyLines(QStringList &lines, QStringList &bracketList) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString &line = lines[i];
         const qsizetype s = labelStart(line, kChordOnly);
@@ -74,7 +74,7 @@ void FixCL(QStringList &lines, QStringList &bracketList) {
 
 // An intro or outro label gets its colon (kept afterwards) and a space after
 // it (recorded, taken out again afterwards).
-void FixKWords(QStringList &lines, QStringList &bracketList, const LabelKind &kind) {
+void spaceLabels(QStringList &lines, QStringList &bracketList, const LabelKind &kind) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString &line = lines[i];
         const qsizetype s = labelStart(line, kind);
@@ -97,7 +97,7 @@ void replaceFirst(QString &text, const From &from, const To &to) {
         text.replace(at, from.size(), QString(to));
 }
 
-void ConvertChords(QStringList &lines, const LabelKind &kind) {
+void convertChords(QStringList &lines, const LabelKind &kind) {
     for (QString &line : lines) {
         const qsizetype s = labelStart(line, kind);
         if (s < 0)
@@ -106,7 +106,7 @@ void ConvertChords(QStringList &lines, const LabelKind &kind) {
         qsizetype end = line.size();
         while (end > s && line[end - 1] == u' ')
             --end;
-        QString t = ChordBrackets::GetIntro(line.mid(s, end - s));
+        QString t = ChordBrackets::bracketWords(line.mid(s, end - s));
         replaceFirst(t, QLatin1StringView("{"), QLatin1StringView(""));
         replaceFirst(t, QLatin1StringView("}"), QLatin1StringView(""));
         replaceFirst(t, kind.r1, kind.rw1);
@@ -125,15 +125,15 @@ void withoutBrackets(QString &line) {
     line.remove(u']');
 }
 
-void ConvertChordsBack(QStringList &lines, const LabelKind &kind) {
+void convertChordsBack(QStringList &lines, const LabelKind &kind) {
     for (QString &line : lines) {
         if (labelStart(line, kind) >= 0)
             withoutBrackets(line);
     }
 }
 
-// Takes the space that FixCL or FixKWords inserted out of the recorded lines.
-void RestoreNoSpace(const QStringList &bracketList, QStringList &lines, const LabelKind &kind) {
+// Takes the space that spaceChordOnlyLines or spaceLabels inserted out of the recorded lines.
+void takeAddedSpacesOut(const QStringList &bracketList, QStringList &lines, const LabelKind &kind) {
     for (const QString &entry : bracketList) {
         const qsizetype open = entry.lastIndexOf(u'[');
         const qsizetype close = entry.lastIndexOf(u']');
@@ -162,7 +162,7 @@ void RestoreNoSpace(const QStringList &bracketList, QStringList &lines, const La
 
 }  // namespace
 
-QString ChordBrackets::GetIntro(const QString &line) {
+QString ChordBrackets::bracketWords(const QString &line) {
     QString out;
     out.reserve(line.size() * 2);
     qsizetype i = 0;
@@ -191,7 +191,7 @@ QString ChordBrackets::GetIntro(const QString &line) {
     return out;
 }
 
-QString ChordBrackets::BareChordLine(const QString &line) {
+QString ChordBrackets::bareChordLine(const QString &line) {
     if (!line.contains(u'[') || labelStart(line, kChordOnly) < 0)
         return line;
     QString bare = line;
@@ -199,26 +199,26 @@ QString ChordBrackets::BareChordLine(const QString &line) {
     return bare;
 }
 
-void ChordBrackets::BracketChords(QStringList &lines, QStringList &bracketList) {
-    FixCL(lines, bracketList);
-    FixKWords(lines, bracketList, kIntro);
-    FixKWords(lines, bracketList, kOutro);
-    ConvertChords(lines, kOutro);
-    ConvertChords(lines, kIntro);
-    ConvertChords(lines, kChordOnly);
+void ChordBrackets::bracketChords(QStringList &lines, QStringList &bracketList) {
+    spaceChordOnlyLines(lines, bracketList);
+    spaceLabels(lines, bracketList, kIntro);
+    spaceLabels(lines, bracketList, kOutro);
+    convertChords(lines, kOutro);
+    convertChords(lines, kIntro);
+    convertChords(lines, kChordOnly);
 }
 
-void ChordBrackets::UnBracketChords(QStringList &lines, QStringList &bracketList) {
-    ConvertChordsBack(lines, kIntro);
-    ConvertChordsBack(lines, kOutro);
-    ConvertChordsBack(lines, kChordOnly);
-    RestoreNoSpace(bracketList, lines, kIntro);
-    RestoreNoSpace(bracketList, lines, kOutro);
-    RestoreNoSpace(bracketList, lines, kChordOnly);
+void ChordBrackets::unbracketChords(QStringList &lines, QStringList &bracketList) {
+    convertChordsBack(lines, kIntro);
+    convertChordsBack(lines, kOutro);
+    convertChordsBack(lines, kChordOnly);
+    takeAddedSpacesOut(bracketList, lines, kIntro);
+    takeAddedSpacesOut(bracketList, lines, kOutro);
+    takeAddedSpacesOut(bracketList, lines, kChordOnly);
     bracketList.clear();
 }
 
-QStringList ChordBrackets::GrabChords(const QStringList &lines) {
+QStringList ChordBrackets::grabChords(const QStringList &lines) {
     QStringList entries;
     for (const QString &line : lines) {
         // Each name runs from a "[" to the next "]". Names written back to

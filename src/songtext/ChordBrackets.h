@@ -14,20 +14,20 @@ public:
     // Puts every bare chord name of intro and outro labels and chord-only lines
     // in brackets. Lines into which a space had to be inserted are recorded in
     // bracketList.
-    static void BracketChords(QStringList &lines, QStringList &bracketList);
+    static void bracketChords(QStringList &lines, QStringList &bracketList);
     // Takes those brackets and recorded spaces out again and empties
     // bracketList, so no stale record can touch a later song.
-    static void UnBracketChords(QStringList &lines, QStringList &bracketList);
+    static void unbracketChords(QStringList &lines, QStringList &bracketList);
     // One line with every word in brackets (a word holding one already stays
     // as it is); runs of spaces stay as they are.
-    static QString GetIntro(const QString &line);
+    static QString bracketWords(const QString &line);
     // A chord-only line written with its names in brackets
     // ("{cl:[C] [F] [G]}") in the bare form of the notation ("{cl:C F G}");
     // any other line as it is.
-    static QString BareChordLine(const QString &line);
+    static QString bareChordLine(const QString &line);
     // Every bracketed name, line by line and left to right, with one empty
     // entry after the names of each line.
-    static QStringList GrabChords(const QStringList &lines);
+    static QStringList grabChords(const QStringList &lines);
 };
 
 }  // namespace tavrel::songtext

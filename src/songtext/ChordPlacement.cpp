@@ -54,7 +54,7 @@ TextWidth fontTextWidth(const QFont &font) {
     };
 }
 
-SplitChordLine SplitChords(QStringView line) {
+SplitChordLine splitChords(QStringView line) {
     SplitChordLine result;
     result.lyric.reserve(line.size());
     qsizetype open = -1;  // index of the "[" of the name being read
@@ -156,12 +156,12 @@ int spacesBefore(const QString &chordLine, double p, double spaceWidth, int lyri
 
 }  // namespace
 
-void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
+void placeChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
                  const TextWidth &width) {
-    PlaceChords(lyric, chordLine, chords, width, width);
+    placeChords(lyric, chordLine, chords, width, width);
 }
 
-void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
+void placeChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
                  const TextWidth &chordWidth, const TextWidth &lyricWidth) {
     if (chords.isEmpty())
         return;
@@ -177,7 +177,7 @@ void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark
     }
 }
 
-QString ChordLineOver(const QString &lyric, const QString &chordLine) {
+QString chordLineOver(const QString &lyric, const QString &chordLine) {
     if (!lyric.isRightToLeft())
         return chordLine;
     constexpr QChar leftToRight(0x200E), rightToLeft(0x200F);

@@ -30,17 +30,17 @@ struct SplitChordLine {
 
 // Takes the bracketed names out of a line. A "[" that is never closed is kept,
 // with the rest of the line, as lyric text, so a typing slip loses nothing.
-SplitChordLine SplitChords(QStringView line);
+SplitChordLine splitChords(QStringView line);
 
 // Appends each chord name to chordLine, padded with spaces so that the name
 // starts as close as the font allows above its syllable. Consecutive names are
 // always kept at least one space apart, otherwise they would read back as one
 // chord.
-void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
+void placeChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
                  const TextWidth &width);
 // The same where the chord line is shown in another font than the text under
 // it (chords over a label): each is measured in its own font.
-void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
+void placeChords(const QString &lyric, QString &chordLine, const QList<ChordMark> &chords,
                  const TextWidth &chordWidth, const TextWidth &lyricWidth);
 
 // The chord line as it must be shown over `lyric`. A lyric written right to
@@ -49,6 +49,6 @@ void PlaceChords(const QString &lyric, QString &chordLine, const QList<ChordMark
 // rightmost, and keep every name reading left to right ("C#m7", "D/F#"). The
 // spaces between the names are unchanged, so each still stands as far from
 // the line's start as its syllable. Any other chord line comes back as it is.
-QString ChordLineOver(const QString &lyric, const QString &chordLine);
+QString chordLineOver(const QString &lyric, const QString &chordLine);
 
 }  // namespace tavrel::songtext

@@ -5,10 +5,10 @@ namespace tavrel::songtext {
 LoadedSong ChordProImport::import(QStringList lines)
 {
     QList<DroppedDirective> dropped = ChordProDirectives::map(lines, ChordProDirectives::Source::ChordPro);
-    SongLoader::CheckForDB(lines);
+    SongLoader::supplyDatabaseLine(lines);
     const FoundHeader info = SongLoader::takeHeader(lines);
-    SongLoader::FindNoTagLyricLines(lines);
-    SongLoader::FindStartEnd(lines);
+    SongLoader::findNoTagLyricLines(lines);
+    SongLoader::findStartEnd(lines);
     return LoadedSong{std::move(lines), SongLoader::applyInfo(info, SongHeader{}), info.database,
                       std::move(dropped), info.databaseAsWritten};
 }

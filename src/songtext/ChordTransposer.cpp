@@ -148,28 +148,28 @@ void appendTransposed(QString &out, QStringView chord, int shift, const NoteRow 
 
 }  // namespace
 
-QString ChordTransposer::TransposeChord(const QString &chord, bool up, Spelling spelling) {
+QString ChordTransposer::transposeChord(const QString &chord, bool up, Spelling spelling) {
     QString out;
     out.reserve(chord.size() + 4);
     appendTransposed(out, chord, up ? 1 : 11, rowOf(spelling));
     return out;
 }
 
-QString ChordTransposer::TransposeChordN(const QString &chord, bool up) {
-    return TransposeChord(chord, up, Spelling::Normal);
+QString ChordTransposer::transposeChordNormal(const QString &chord, bool up) {
+    return transposeChord(chord, up, Spelling::Normal);
 }
-QString ChordTransposer::TransposeChordS(const QString &chord, bool up) {
-    return TransposeChord(chord, up, Spelling::Sharp);
+QString ChordTransposer::transposeChordSharp(const QString &chord, bool up) {
+    return transposeChord(chord, up, Spelling::Sharp);
 }
-QString ChordTransposer::TransposeChordF(const QString &chord, bool up) {
-    return TransposeChord(chord, up, Spelling::Flat);
-}
-
-QString ChordTransposer::TransposeLine(const QString &line, bool up, Spelling spelling) {
-    return ShiftLine(line, up ? 1 : 11, spelling);
+QString ChordTransposer::transposeChordFlat(const QString &chord, bool up) {
+    return transposeChord(chord, up, Spelling::Flat);
 }
 
-QString ChordTransposer::ShiftLine(const QString &line, int shift, Spelling spelling) {
+QString ChordTransposer::transposeLine(const QString &line, bool up, Spelling spelling) {
+    return shiftLine(line, up ? 1 : 11, spelling);
+}
+
+QString ChordTransposer::shiftLine(const QString &line, int shift, Spelling spelling) {
     const NoteRow &row = rowOf(spelling);
     QString out;
     out.reserve(line.size() + 8);
@@ -196,16 +196,16 @@ QString ChordTransposer::ShiftLine(const QString &line, int shift, Spelling spel
 void ChordTransposer::Transpose(bool up) {
     for (QString &line : m_fileData)
         if (line.contains(u'['))
-            line = TransposeLine(line, up, m_spelling);
+            line = transposeLine(line, up, m_spelling);
 }
 
-void ChordTransposer::TransposeBy(int steps) {
+void ChordTransposer::transposeBy(int steps) {
     if (steps == 0)
         return;
     const int shift = ((steps % 12) + 12) % 12;
     for (QString &line : m_fileData)
         if (line.contains(u'['))
-            line = ShiftLine(line, shift, m_spelling);
+            line = shiftLine(line, shift, m_spelling);
 }
 
 }  // namespace tavrel::songtext

@@ -16,23 +16,23 @@ public:
     Spelling spelling() const { return m_spelling; }
 
     // The song being transposed, taken straight from the editor.
-    void LoadSong(const QStringList &lines) { m_fileData = lines; }
-    const QStringList &Song() const { return m_fileData; }
+    void loadSong(const QStringList &lines) { m_fileData = lines; }
+    const QStringList &song() const { return m_fileData; }
     // Moves every bracketed chord of the song one half step.
     void Transpose(bool up);
     // Moves every bracketed chord by any number of half steps, down when
     // negative. No step leaves every chord as written; twelve respell it.
-    void TransposeBy(int steps);
+    void transposeBy(int steps);
 
-    static QString TransposeChordN(const QString &chord, bool up);
-    static QString TransposeChordS(const QString &chord, bool up);
-    static QString TransposeChordF(const QString &chord, bool up);
-    static QString TransposeChord(const QString &chord, bool up, Spelling spelling);
+    static QString transposeChordNormal(const QString &chord, bool up);
+    static QString transposeChordSharp(const QString &chord, bool up);
+    static QString transposeChordFlat(const QString &chord, bool up);
+    static QString transposeChord(const QString &chord, bool up, Spelling spelling);
     // One line: every chord text between "[" and the next "]" (or the line's
     // end when the bracket is never closed) is moved.
-    static QString TransposeLine(const QString &line, bool up, Spelling spelling);
+    static QString transposeLine(const QString &line, bool up, Spelling spelling);
     // The same by `shift` half steps up, 0 to 11; 0 respells each note.
-    static QString ShiftLine(const QString &line, int shift, Spelling spelling);
+    static QString shiftLine(const QString &line, int shift, Spelling spelling);
 
 private:
     Spelling m_spelling = Spelling::Normal;

@@ -182,7 +182,7 @@ void FormattedView::setTextWidth(TextWidth width) {
     m_width = width ? std::move(width) : TextWidth(characterCount);
 }
 
-QStringList FormattedView::ChangeTheTags(const QStringList &lines) {
+QStringList FormattedView::tagsToLabels(const QStringList &lines) {
     QStringList out;
     out.reserve(lines.size());
     for (const QString &line : lines)
@@ -190,7 +190,7 @@ QStringList FormattedView::ChangeTheTags(const QStringList &lines) {
     return out;
 }
 
-QStringList FormattedView::ChangeTheTagsBack(const QStringList &lines) {
+QStringList FormattedView::labelsToTags(const QStringList &lines) {
     QStringList out;
     out.reserve(lines.size());
     for (const QString &line : lines)
@@ -198,72 +198,72 @@ QStringList FormattedView::ChangeTheTagsBack(const QStringList &lines) {
     return out;
 }
 
-bool FormattedView::IsLyricOnlyLine(const QString &line) {
-    return line.startsWith(notation::LyricLine) && SplitChords(line).chords.isEmpty();
+bool FormattedView::isLyricOnlyLine(const QString &line) {
+    return line.startsWith(notation::LyricLine) && splitChords(line).chords.isEmpty();
 }
 
-void FormattedView::Pullchords(const QString &line) {
-    const SplitChordLine split = SplitChords(line);
+void FormattedView::pullChords(const QString &line) {
+    const SplitChordLine split = splitChords(line);
     QString chordLine;
-    PlaceChords(split.lyric, chordLine, split.chords, m_width);
-    Finish.append(chordLine);
-    Finish.append(split.lyric);
-    Crd = chordLine;
-    LL = split.lyric;
+    placeChords(split.lyric, chordLine, split.chords, m_width);
+    splitResult.append(chordLine);
+    splitResult.append(split.lyric);
+    lastChordLine = chordLine;
+    lastLyricLine = split.lyric;
 }
 
-void FormattedView::Sendlines(const QStringList &lines) {
-    Finish.clear();
-    Finish.reserve(lines.size() * 2);
+void FormattedView::splitLines(const QStringList &lines) {
+    splitResult.clear();
+    splitResult.reserve(lines.size() * 2);
     for (const QString &line : lines) {
         if (line.contains(u'['))
-            Pullchords(line);
+            pullChords(line);
         else
-            Finish.append(line);
+            splitResult.append(line);
     }
 }
 
-void FormattedView::Sendline(const QString &s) { Sendlines(QStringList{s}); }
+void FormattedView::splitLine(const QString &s) { splitLines(QStringList{s}); }
 
-QStringList FormattedView::FormatFile(const QStringList &editorLines) {
-    Finish.clear();
-    Finish.reserve(editorLines.size() * 2);
+QStringList FormattedView::formatFile(const QStringList &editorLines) {
+    splitResult.clear();
+    splitResult.reserve(editorLines.size() * 2);
     m_viewSources.clear();
     QLatin1StringView blockEnd;
     for (const QString &line : editorLines) {
-        const qsizetype first = Finish.size();
+        const qsizetype first = splitResult.size();
         if (!blockEnd.isEmpty()) {
             // Tab, lyric-block and chord-variation lines are shown as they
             // stand, so UnFormat's copy of the block gives them back.
             if (line.startsWith(blockEnd)) {
-                Finish.append(labelOf(line));
+                splitResult.append(labelOf(line));
                 blockEnd = {};
             } else {
-                Finish.append(line);
+                splitResult.append(line);
             }
         } else if (blockEnd = rawBlockEnd(line); !blockEnd.isEmpty()) {
-            Finish.append(labelOf(line));
-        } else if (line.contains(u'[') && !IsLyricOnlyLine(line)) {
-            Pullchords(labelOf(line));
+            splitResult.append(labelOf(line));
+        } else if (line.contains(u'[') && !isLyricOnlyLine(line)) {
+            pullChords(labelOf(line));
             // An empty chord line would read back as a blank line and leave
             // its lyric to be taken for the next chord line; a lone space
             // keeps the pair together and carries no chord.
-            if (Finish[Finish.size() - 2].isEmpty())
-                Finish[Finish.size() - 2] = QStringLiteral(" ");
+            if (splitResult[splitResult.size() - 2].isEmpty())
+                splitResult[splitResult.size() - 2] = QStringLiteral(" ");
         } else {
-            Finish.append(labelOf(line));
+            splitResult.append(labelOf(line));
         }
-        m_viewSources[Finish.mid(first).join(u'\n')].append(line);
+        m_viewSources[splitResult.mid(first).join(u'\n')].append(line);
     }
-    QStringList result = Finish;
+    QStringList result = splitResult;
     return result;
 }
 
-QString FormattedView::Convert(const QString &chordLine, const QString &lyricLine) {
-    return Convert(chordLine, lyricLine, TextWidth(characterCount));
+QString FormattedView::mergeLines(const QString &chordLine, const QString &lyricLine) {
+    return mergeLines(chordLine, lyricLine, TextWidth(characterCount));
 }
 
-QString FormattedView::Convert(const QString &chordLine, const QString &lyricLine, const TextWidth &width) {
+QString FormattedView::mergeLines(const QString &chordLine, const QString &lyricLine, const TextWidth &width) {
     // Trailing spaces on a chord line carry no chord; reading them as one
     // would insert an empty "[]" into the lyric.
     const QString c = trimmedRight(chordLine);
@@ -314,7 +314,7 @@ QString FormattedView::Convert(const QString &chordLine, const QString &lyricLin
     return trimmedRight(l);
 }
 
-QList<FormattedView::Piece> FormattedView::Pieces(const QStringList &formattedLines) {
+QList<FormattedView::Piece> FormattedView::pieces(const QStringList &formattedLines) {
     QList<Piece> out;
     const qsizetype n = formattedLines.size();
     out.reserve(n);
@@ -350,19 +350,19 @@ QList<FormattedView::Piece> FormattedView::Pieces(const QStringList &formattedLi
     return out;
 }
 
-std::optional<QString> FormattedView::SourceOf(const QString &shown) const {
+std::optional<QString> FormattedView::sourceOf(const QString &shown) const {
     const auto it = m_viewSources.constFind(shown);
     if (it == m_viewSources.constEnd() || it->isEmpty())
         return std::nullopt;
     return it->first();
 }
 
-int FormattedView::SyllableUnder(const QString &chordLine, int column, const QString &lyricLine) const {
+int FormattedView::syllableUnder(const QString &chordLine, int column, const QString &lyricLine) const {
     const double x = m_width(chordLine.left(std::max(0, column)));
     return int(nearestStart(lyricLine, characterStarts(lyricLine), x, m_width));
 }
 
-std::optional<FormattedView::ChordAdded> FormattedView::AddChord(const QStringList &pair, int position,
+std::optional<FormattedView::ChordAdded> FormattedView::addChord(const QStringList &pair, int position,
                                                                  const QString &name) {
     if (pair.isEmpty() || pair.size() > 2 || name.isEmpty() || name.contains(u']') || name.contains(u'['))
         return std::nullopt;
@@ -374,7 +374,7 @@ std::optional<FormattedView::ChordAdded> FormattedView::AddChord(const QStringLi
     QString shown;
     QString opening, closing;
     qsizetype labelLength = 0;
-    const std::optional<QString> source = SourceOf(pair.join(u'\n'));
+    const std::optional<QString> source = sourceOf(pair.join(u'\n'));
     if (source) {
         shown = labelOf(*source);
         if (shown != *source) {
@@ -393,7 +393,7 @@ std::optional<FormattedView::ChordAdded> FormattedView::AddChord(const QStringLi
                 return std::nullopt;
         }
     } else {
-        shown = Convert(chordLine, lyricLine, m_width);
+        shown = mergeLines(chordLine, lyricLine, m_width);
         for (const auto &[directive, label] : {std::pair{notation::Comment, QLatin1StringView("**")},
                                                std::pair{notation::LyricLine, QLatin1StringView("##")}}) {
             if (lyricLine.startsWith(label) && shown.startsWith(label)) {
@@ -408,17 +408,17 @@ std::optional<FormattedView::ChordAdded> FormattedView::AddChord(const QStringLi
     QString added = shown;
     const qsizetype at = inlineIndexOf(added, position);
     added.insert(at, u'[' + name + u']');
-    const SplitChordLine split = SplitChords(added);
+    const SplitChordLine split = splitChords(added);
     // The new name is the one that follows every chord written before it.
-    const qsizetype index = SplitChords(QStringView(added).left(at)).chords.size();
+    const qsizetype index = splitChords(QStringView(added).left(at)).chords.size();
     // Placed name by name as Format places them, so the new name's end is
     // known on the way.
     QString newChordLine;
-    PlaceChords(split.lyric, newChordLine, split.chords.mid(0, index + 1), m_width);
+    placeChords(split.lyric, newChordLine, split.chords.mid(0, index + 1), m_width);
     const int nameEnd = int(newChordLine.size());
-    PlaceChords(split.lyric, newChordLine, split.chords.mid(index + 1), m_width);
+    placeChords(split.lyric, newChordLine, split.chords.mid(index + 1), m_width);
     const QStringList result{newChordLine, split.lyric};
-    const QList<Piece> read = Pieces(result);
+    const QList<Piece> read = pieces(result);
     if (read.size() != 1 || read[0].kind != PieceKind::Pair || read[0].count != 2)
         return std::nullopt;
     const QString songLine = opening.isEmpty() ? added : opening + added.mid(labelLength) + closing;
@@ -428,7 +428,7 @@ std::optional<FormattedView::ChordAdded> FormattedView::AddChord(const QStringLi
     return ChordAdded{result, nameEnd};
 }
 
-QStringList FormattedView::UnFormatFile(const QStringList &formattedLines) {
+QStringList FormattedView::unformatFile(const QStringList &formattedLines) {
     QStringList out;
     out.reserve(formattedLines.size());
     // The columns of the view cannot say where a chord pushed aside by its
@@ -452,7 +452,7 @@ QStringList FormattedView::UnFormatFile(const QStringList &formattedLines) {
             out.append(sources[it.key()].takeFirst());
         }
     };
-    for (const Piece &p : Pieces(formattedLines)) {
+    for (const Piece &p : pieces(formattedLines)) {
         const QString &line = formattedLines[p.first];
         switch (p.kind) {
         case PieceKind::BlockLine:
@@ -476,7 +476,7 @@ QStringList FormattedView::UnFormatFile(const QStringList &formattedLines) {
                 // chords in it: that comes back as what it was, not as a
                 // lyric starting "**".
                 const QString lyric = p.count == 2 ? formattedLines[p.first + 1] : QString();
-                QString rebuilt = Convert(line, lyric, m_width);
+                QString rebuilt = mergeLines(line, lyric, m_width);
                 if (lyric.startsWith(QLatin1StringView("**")) && rebuilt.startsWith(QLatin1StringView("**")))
                     rebuilt = notation::Comment + rebuilt.mid(2) + u'}';
                 else if (lyric.startsWith(QLatin1StringView("##")) && rebuilt.startsWith(QLatin1StringView("##")))

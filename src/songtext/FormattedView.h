@@ -26,13 +26,13 @@ public:
 
     // Inline notation to the formatted view. The caller has wrapped plain
     // lines first, as the Format command does. Remembers which song line
-    // each shown line or chord/lyric pair came from, for UnFormatFile.
-    QStringList FormatFile(const QStringList &editorLines);
+    // each shown line or chord/lyric pair came from, for unformatFile.
+    QStringList formatFile(const QStringList &editorLines);
     // Formatted view back to the inline notation. A line or pair left as the
-    // last FormatFile showed it gives back the song line it came from; an
+    // last formatFile showed it gives back the song line it came from; an
     // edited one is rebuilt, each chord in front of the character under which
     // its name starts.
-    QStringList UnFormatFile(const QStringList &formattedLines);
+    QStringList unformatFile(const QStringList &formattedLines);
 
     // How UnFormat reads the formatted view: each piece of lines gives one
     // song line. A chord line takes the line under it as its lyric (a last
@@ -44,12 +44,12 @@ public:
         qsizetype count = 1;
         PieceKind kind = PieceKind::Plain;
     };
-    static QList<Piece> Pieces(const QStringList &formattedLines);
+    static QList<Piece> pieces(const QStringList &formattedLines);
 
     // The lyric character a caret at `column` of a chord line stands over:
     // the one whose start is nearest, measured in the view's font; the
     // lyric's length past its end.
-    int SyllableUnder(const QString &chordLine, int column, const QString &lyricLine) const;
+    int syllableUnder(const QString &chordLine, int column, const QString &lyricLine) const;
 
     // The chord `name` added to a chord line and its lyric line (`pair`; a
     // last chord line may come alone) before the lyric's character
@@ -63,39 +63,39 @@ public:
         QStringList pair;
         int nameEnd = 0;
     };
-    std::optional<ChordAdded> AddChord(const QStringList &pair, int position, const QString &name);
+    std::optional<ChordAdded> addChord(const QStringList &pair, int position, const QString &name);
 
     // Directives to their readable labels and back, line by line. Only the
     // braces of a directive go; a "}" of the song's text stays.
-    static QStringList ChangeTheTags(const QStringList &lines);
-    static QStringList ChangeTheTagsBack(const QStringList &lines);
+    static QStringList tagsToLabels(const QStringList &lines);
+    static QStringList labelsToTags(const QStringList &lines);
 
     // A lyric-only line, as the load wraps a plain line: "{ll:" with no
     // complete chord in it (an unclosed "[" is a typing slip, not a chord).
-    static bool IsLyricOnlyLine(const QString &line);
+    static bool isLyricOnlyLine(const QString &line);
 
     // Splits every line into Finish: a line holding "[" becomes its chord line
     // and its lyric line, any other line is copied.
-    void Sendlines(const QStringList &lines);
+    void splitLines(const QStringList &lines);
     // Splits one line the same way (the page builder's entry): Finish holds the
-    // result, and Crd and LL the chord and lyric line when the line holds "[".
-    void Sendline(const QString &s);
+    // result, and Crd and lastLyricLine the chord and lyric line when the line holds "[".
+    void splitLine(const QString &s);
 
     // Merges a chord line and its lyric line into one inline line: each name
     // goes in front of the lyric character that starts nearest to where the
     // name starts, both measured with `width`; without it, in columns of one
     // character each.
-    static QString Convert(const QString &chordLine, const QString &lyricLine);
-    static QString Convert(const QString &chordLine, const QString &lyricLine, const TextWidth &width);
+    static QString mergeLines(const QString &chordLine, const QString &lyricLine);
+    static QString mergeLines(const QString &chordLine, const QString &lyricLine, const TextWidth &width);
 
-    QStringList Finish;  // result of the last split
-    QString Crd;         // chord line last built
-    QString LL;          // lyric line last built
+    QStringList splitResult;  // result of the last split
+    QString lastChordLine;         // chord line last built
+    QString lastLyricLine;          // lyric line last built
 
 private:
-    void Pullchords(const QString &line);
+    void pullChords(const QString &line);
     // The song line the last Format made `shown` from, when it made one.
-    std::optional<QString> SourceOf(const QString &shown) const;
+    std::optional<QString> sourceOf(const QString &shown) const;
 
     TextWidth m_width;
     // Formatted-view text of a line or pair -> the song lines it was made

@@ -7,7 +7,7 @@
 
 namespace tavrel::songtext {
 
-QList<InsertionPlace::Group> InsertionPlace::Groups(const QStringList &lines, bool formatted) {
+QList<InsertionPlace::Group> InsertionPlace::groupsOf(const QStringList &lines, bool formatted) {
     QList<Group> out;
     if (!formatted) {
         out.reserve(lines.size());
@@ -16,7 +16,7 @@ QList<InsertionPlace::Group> InsertionPlace::Groups(const QStringList &lines, bo
         return out;
     }
     using Kind = FormattedView::PieceKind;
-    const QList<FormattedView::Piece> pieces = FormattedView::Pieces(lines);
+    const QList<FormattedView::Piece> pieces = FormattedView::pieces(lines);
     out.reserve(pieces.size());
     for (qsizetype p = 0; p < pieces.size(); ++p) {
         const FormattedView::Piece &piece = pieces[p];
@@ -47,15 +47,15 @@ int InsertionPlace::groupOf(const QList<Group> &groups, int line) {
     return it == groups.end() ? int(groups.size()) - 1 : int(it - groups.begin());
 }
 
-InsertionPlace::Lines InsertionPlace::Before(const QStringList &lines, bool formatted, int line) {
-    const QList<Group> groups = Groups(lines, formatted);
+InsertionPlace::Lines InsertionPlace::before(const QStringList &lines, bool formatted, int line) {
+    const QList<Group> groups = groupsOf(lines, formatted);
     if (groups.isEmpty())
         return Lines{0, false};
     return Lines{groups[groupOf(groups, line)].first, false};
 }
 
-InsertionPlace::Lines InsertionPlace::After(const QStringList &lines, bool formatted, int line) {
-    const QList<Group> groups = Groups(lines, formatted);
+InsertionPlace::Lines InsertionPlace::after(const QStringList &lines, bool formatted, int line) {
+    const QList<Group> groups = groupsOf(lines, formatted);
     if (groups.isEmpty())
         return Lines{0, false};
     const Group &g = groups[groupOf(groups, line)];
@@ -63,8 +63,8 @@ InsertionPlace::Lines InsertionPlace::After(const QStringList &lines, bool forma
     return Lines{g.open ? g.first : g.first + g.count, false};
 }
 
-InsertionPlace::Lines InsertionPlace::NearerEnd(const QStringList &lines, bool formatted, TextSpot caret) {
-    const QList<Group> groups = Groups(lines, formatted);
+InsertionPlace::Lines InsertionPlace::nearerEnd(const QStringList &lines, bool formatted, TextSpot caret) {
+    const QList<Group> groups = groupsOf(lines, formatted);
     if (groups.isEmpty())
         return Lines{0, false};
     const Group &g = groups[groupOf(groups, caret.line)];
@@ -81,8 +81,8 @@ InsertionPlace::Lines InsertionPlace::NearerEnd(const QStringList &lines, bool f
     return Lines{g.first + g.count, false};
 }
 
-InsertionPlace::Lines InsertionPlace::StartOrAfter(const QStringList &lines, bool formatted, TextSpot caret) {
-    const QList<Group> groups = Groups(lines, formatted);
+InsertionPlace::Lines InsertionPlace::startOrAfter(const QStringList &lines, bool formatted, TextSpot caret) {
+    const QList<Group> groups = groupsOf(lines, formatted);
     if (groups.isEmpty())
         return Lines{0, false};
     const Group &g = groups[groupOf(groups, caret.line)];
@@ -91,15 +91,15 @@ InsertionPlace::Lines InsertionPlace::StartOrAfter(const QStringList &lines, boo
     return Lines{g.first + g.count, false};
 }
 
-int InsertionPlace::LastLineTouched(TextSpot start, TextSpot end) {
+int InsertionPlace::lastLineTouched(TextSpot start, TextSpot end) {
     if (end.line > start.line && end.column == 0)
         return end.line - 1;
     return end.line;
 }
 
-QStringList InsertionPlace::StandingAlone(const QStringList &formattedLines) {
+QStringList InsertionPlace::standingAlone(const QStringList &formattedLines) {
     QStringList out = formattedLines;
-    const QList<FormattedView::Piece> pieces = FormattedView::Pieces(out);
+    const QList<FormattedView::Piece> pieces = FormattedView::pieces(out);
     if (pieces.isEmpty())
         return out;
     using Kind = FormattedView::PieceKind;
@@ -113,7 +113,7 @@ QStringList InsertionPlace::StandingAlone(const QStringList &formattedLines) {
         if (pieces[p].kind == Kind::BlockEnd)
             break;
         if (pieces[p].kind == Kind::BlockStart) {
-            const QString start = FormattedView::ChangeTheTagsBack({out[pieces[p].first]}).value(0);
+            const QString start = FormattedView::labelsToTags({out[pieces[p].first]}).value(0);
             if (start.startsWith(notation::StartOfTab))
                 out.append(notation::EndOfTab);
             else if (start.startsWith(notation::StartOfLyricBlock))

@@ -28,7 +28,7 @@ public:
         bool open = false;
         friend bool operator==(const Group &, const Group &) = default;
     };
-    static QList<Group> Groups(const QStringList &lines, bool formatted);
+    static QList<Group> groupsOf(const QStringList &lines, bool formatted);
 
     // New lines go in before line `at` (the line count: after the last
     // line). `fill`: line `at` is an empty line standing alone that the first
@@ -40,23 +40,23 @@ public:
 
     // For a caret: the nearer end of the caret's group, its start on a tie;
     // an empty line the caret stands in alone is filled.
-    static Lines NearerEnd(const QStringList &lines, bool formatted, TextSpot caret);
+    static Lines nearerEnd(const QStringList &lines, bool formatted, TextSpot caret);
     // For a caret: before the caret's group when the caret stands at its very
     // start, after it otherwise.
-    static Lines StartOrAfter(const QStringList &lines, bool formatted, TextSpot caret);
+    static Lines startOrAfter(const QStringList &lines, bool formatted, TextSpot caret);
     // Before the group that holds `line`, and after it.
-    static Lines Before(const QStringList &lines, bool formatted, int line);
-    static Lines After(const QStringList &lines, bool formatted, int line);
+    static Lines before(const QStringList &lines, bool formatted, int line);
+    static Lines after(const QStringList &lines, bool formatted, int line);
 
     // The last line a selection from `start` to `end` touches: a selection
     // that ends at the very start of a line does not take that line in.
-    static int LastLineTouched(TextSpot start, TextSpot end);
+    static int lastLineTouched(TextSpot start, TextSpot end);
 
     // Lines copied out of the formatted view, made to stand on their own
     // wherever they are put: a chord line left last gets an empty lyric line
     // under it, and a block left open gets its end, so that neither takes
     // in the song's lines that follow.
-    static QStringList StandingAlone(const QStringList &formattedLines);
+    static QStringList standingAlone(const QStringList &formattedLines);
 
 private:
     static int groupOf(const QList<Group> &groups, int line);

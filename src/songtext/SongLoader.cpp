@@ -132,7 +132,7 @@ QString trimControl(const QString &s)
     return begin == 0 ? right : right.mid(begin);
 }
 
-void SongLoader::TrimTheLines(QStringList &lines)
+void SongLoader::trimLines(QStringList &lines)
 {
     for (QString &line : lines) {
         if (!line.isEmpty() && isBlank(line.back()))
@@ -140,7 +140,7 @@ void SongLoader::TrimTheLines(QStringList &lines)
     }
 }
 
-void SongLoader::CheckForDB(QStringList &lines)
+void SongLoader::supplyDatabaseLine(QStringList &lines)
 {
     const QString tag = headerTag(HeaderTag::Database);
     const bool at6 = lines.size() > 6 && lines[6].startsWith(tag);
@@ -195,7 +195,7 @@ FoundHeader SongLoader::takeHeader(QStringList &lines)
     return info;
 }
 
-void SongLoader::FindNoTagLyricLines(QStringList &lines)
+void SongLoader::findNoTagLyricLines(QStringList &lines)
 {
     const QStringList &keep = keepUnwrapped();
     for (QString &line : lines) {
@@ -205,7 +205,7 @@ void SongLoader::FindNoTagLyricLines(QStringList &lines)
     }
 }
 
-void SongLoader::FindStartEnd(QStringList &lines)
+void SongLoader::findStartEnd(QStringList &lines)
 {
     const QLatin1StringView solb = notation::StartOfLyricBlock;
     const QLatin1StringView eolb = notation::EndOfLyricBlock;
@@ -227,7 +227,7 @@ void SongLoader::FindStartEnd(QStringList &lines)
         replaceFirst(line, QLatin1StringView("{solb}}"), notation::StartOfLyricBlock);
 }
 
-QStringList SongLoader::FindNoTagLines(const QStringList &lines)
+QStringList SongLoader::findNoTagLines(const QStringList &lines)
 {
     static const std::array<std::pair<QString, QString>, 3> blocks = {{
         {notation::StartOfChordVariations, notation::EndOfChordVariations},
@@ -278,12 +278,12 @@ SongHeader SongLoader::applyInfo(const FoundHeader &info, const SongHeader &base
 
 LoadedSong SongLoader::open(QStringList lines)
 {
-    TrimTheLines(lines);
-    CheckForDB(lines);
+    trimLines(lines);
+    supplyDatabaseLine(lines);
     const FoundHeader info = takeHeader(lines);
-    FindNoTagLyricLines(lines);
-    FindStartEnd(lines);
-    return LoadedSong{FindNoTagLines(lines), applyInfo(info, SongHeader{}), info.database, {},
+    findNoTagLyricLines(lines);
+    findStartEnd(lines);
+    return LoadedSong{findNoTagLines(lines), applyInfo(info, SongHeader{}), info.database, {},
                       info.databaseAsWritten};
 }
 

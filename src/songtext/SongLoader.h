@@ -51,14 +51,14 @@ public:
     static LoadedSong openRecent(QStringList lines);
 
     // The steps, in the names the rest of the program knows them by.
-    static void TrimTheLines(QStringList &lines);
-    static void CheckForDB(QStringList &lines);
+    static void trimLines(QStringList &lines);
+    static void supplyDatabaseLine(QStringList &lines);
     static FoundHeader takeHeader(QStringList &lines);
-    static void FindNoTagLyricLines(QStringList &lines);
-    static void FindStartEnd(QStringList &lines);
+    static void findNoTagLyricLines(QStringList &lines);
+    static void findStartEnd(QStringList &lines);
     // Wraps every remaining plain line outside tab, lyric and chord-variation
     // blocks as a lyric-only line. Also run by Format.
-    static QStringList FindNoTagLines(const QStringList &lines);
+    static QStringList findNoTagLines(const QStringList &lines);
 
     // Header fields from what takeHeader found, starting from `base`.
     static SongHeader applyInfo(const FoundHeader &info, const SongHeader &base);

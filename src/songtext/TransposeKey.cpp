@@ -18,7 +18,7 @@ void replaceAll(QString &text, std::initializer_list<Pair> table) {
 
 }  // namespace
 
-Spelling SpellingFromPosition(const QString &position) {
+Spelling spellingFromPosition(const QString &position) {
     if (position == u"1")
         return Spelling::Flat;
     if (position == u"2")
@@ -26,7 +26,7 @@ Spelling SpellingFromPosition(const QString &position) {
     return Spelling::Normal;
 }
 
-QStringList KeyNamesOf(Spelling spelling) {
+QStringList keyNamesOf(Spelling spelling) {
     const TagGroup group = spelling == Spelling::Flat    ? KeyNamesFlat
                            : spelling == Spelling::Sharp ? KeyNamesSharp
                                                          : KeyNamesNormal;
@@ -36,7 +36,7 @@ QStringList KeyNamesOf(Spelling spelling) {
     return names;
 }
 
-QString KeyChange(const QString &key, QChar direction, const QStringList &keyNames) {
+QString keyChange(const QString &key, QChar direction, const QStringList &keyNames) {
     if (key.isEmpty() || keyNames.isEmpty())
         return key;
     qsizetype rootLength = 1;
@@ -65,7 +65,7 @@ QString KeyChange(const QString &key, QChar direction, const QStringList &keyNam
     return keyNames[index] + rest;
 }
 
-QString ChangeEditKey(const QString &key, Spelling spelling) {
+QString respellKey(const QString &key, Spelling spelling) {
     QString k = key;
     switch (spelling) {
     case Spelling::Normal:
@@ -85,7 +85,7 @@ QString ChangeEditKey(const QString &key, Spelling spelling) {
     return k;
 }
 
-QStringList ChangeTheKey(const QStringList &lines, Spelling spelling) {
+QStringList respellSong(const QStringList &lines, Spelling spelling) {
     if (lines.isEmpty())
         return {};
     // No search text spans a line break, so one pass per replacement over the

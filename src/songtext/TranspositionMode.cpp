@@ -40,14 +40,14 @@ QString TranspositionMode::start(Song &song, bool isFormatted, const QString &po
     if (isFormatted)
         return MsgFormatted;
 
-    const Spelling spelling = SpellingFromPosition(position);
+    const Spelling spelling = spellingFromPosition(position);
     m_transposer.setSpelling(spelling);
     m_keySpelling = spelling;
-    m_keyNames = KeyNamesOf(spelling);
+    m_keyNames = keyNamesOf(spelling);
 
     m_original = song;
     m_bracketed.clear();
-    ChordBrackets::BracketChords(song.lines, m_bracketed);
+    ChordBrackets::bracketChords(song.lines, m_bracketed);
     m_colonAdded.clear();
     for (qsizetype i = 0; i < song.lines.size() && i < m_original.lines.size(); ++i)
         if (song.lines[i] != m_original.lines[i] && missingColonAt(m_original.lines[i]) >= 0)
@@ -57,7 +57,7 @@ QString TranspositionMode::start(Song &song, bool isFormatted, const QString &po
     m_net = 0;
     m_rebased = false;
     m_gaveBack = false;
-    m_transposer.LoadSong(song.lines);
+    m_transposer.loadSong(song.lines);
     m_active = true;
     return {};
 }
@@ -73,15 +73,15 @@ QString TranspositionMode::step(Song &song, bool up) {
         m_rebased = true;
     }
     m_net += up ? 1 : -1;
-    m_transposer.LoadSong(m_base.lines);
-    m_transposer.TransposeBy(m_net);
-    song.lines = m_transposer.Song();
+    m_transposer.loadSong(m_base.lines);
+    m_transposer.transposeBy(m_net);
+    song.lines = m_transposer.song();
     if (m_net == 0) {
         song.key = m_base.key;
     } else {
-        QString key = ChangeEditKey(m_base.key, m_keySpelling);
+        QString key = respellKey(m_base.key, m_keySpelling);
         for (int k = ((m_net % 12) + 12) % 12; k > 0; --k)
-            key = KeyChange(key, u'+', m_keyNames);
+            key = keyChange(key, u'+', m_keyNames);
         song.key = key;
     }
     m_shown = song;
@@ -98,7 +98,7 @@ void TranspositionMode::done(Song &song) {
         song = m_original;
         m_bracketed.clear();
     } else {
-        ChordBrackets::UnBracketChords(song.lines, m_bracketed);
+        ChordBrackets::unbracketChords(song.lines, m_bracketed);
         // The colon was the bracketing's, not the user's.
         if (song.lines.size() == m_original.lines.size()) {
             for (qsizetype i : std::as_const(m_colonAdded)) {
@@ -115,7 +115,7 @@ void TranspositionMode::done(Song &song) {
         }
     }
     m_active = false;
-    m_transposer.LoadSong({});
+    m_transposer.loadSong({});
     m_original = m_base = m_shown = Song{};
     m_colonAdded.clear();
 }

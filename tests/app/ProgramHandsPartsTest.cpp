@@ -77,7 +77,7 @@ TEST_F(ProgramHandsPartsTest, EachWindowWorksOnTheMainWindowsParts) {
     {
         SCOPED_TRACE("set list");
         sheet::RichDoc sheet;
-        sheet.AddNL("Alpha", 0, 0);
+        sheet.addLine("Alpha", 0, 0);
         sheet::RtfWriter::save(sheet, dir + "/A.rtf");
         app::SetListWindow &lyrics = *program.setList();
         lyrics.show();

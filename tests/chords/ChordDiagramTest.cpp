@@ -61,10 +61,10 @@ QImage fretLabel(const QImage &img, int x, int i) { return img.copy(x, 19 + 12 *
 }  // namespace
 
 TEST(ChordDiagram, PictureSizesByFamilyAndTarget) {
-    EXPECT_EQ(ChordDiagram::ImageGeometry("6str", DiagramTarget::Window), QRect(1, 4, 100, 82));
-    EXPECT_EQ(ChordDiagram::ImageGeometry("6str", DiagramTarget::Page), QRect(4, 4, 100, 82));
-    EXPECT_EQ(ChordDiagram::ImageGeometry("4str", DiagramTarget::Window), QRect(15, 4, 72, 82));
-    EXPECT_EQ(ChordDiagram::ImageGeometry("4str", DiagramTarget::Page), QRect(4, 4, 72, 82));
+    EXPECT_EQ(ChordDiagram::imageGeometry("6str", DiagramTarget::Window), QRect(1, 4, 100, 82));
+    EXPECT_EQ(ChordDiagram::imageGeometry("6str", DiagramTarget::Page), QRect(4, 4, 100, 82));
+    EXPECT_EQ(ChordDiagram::imageGeometry("4str", DiagramTarget::Window), QRect(15, 4, 72, 82));
+    EXPECT_EQ(ChordDiagram::imageGeometry("4str", DiagramTarget::Page), QRect(4, 4, 72, 82));
 }
 
 TEST(ChordDiagram, GuitarGridAndSymbolsWithoutCapo) {
@@ -160,7 +160,7 @@ TEST(ChordDiagram, HighFretPlacesDotsInTheFourSpaces) {
                           {INT_MIN, 3, 0}, {INT_MIN, INT_MAX, 0}, {INT_MAX, 3, 0}, {INT_MAX, INT_MAX, 54},
                           {INT_MAX - 3, INT_MAX, 24}, {1, INT_MIN, 24}, {INT_MIN, INT_MIN, 0}};
     for (const Case &c : cases)
-        EXPECT_EQ(ChordDiagram::SymbolRow(c.fret, c.high), c.top) << c.fret << " " << c.high;
+        EXPECT_EQ(ChordDiagram::symbolRow(c.fret, c.high), c.top) << c.fret << " " << c.high;
     // Such lines draw, with their fret numbers, in both families and with a capo.
     for (const char *line : {"2147483647:X,2147483647,2147483644,0,1,0<Far>11", "-2147483648:X,-2147483648,2,0,1,0<Neg>11"})
         for (const char *family : {"6str", "4str"})
@@ -178,7 +178,7 @@ TEST(ChordDiagram, HighFretPlacesDotsInTheFourSpaces) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(fretLabel(img, 71, i), fretLabel(capo4, 71, i)) << i;
 
-    // A stored HighFret of 3 with a fret 5 puts that dot at the picture's top.
+    // A stored highFret of 3 with a fret 5 puts that dot at the picture's top.
     const QImage top = draw("6str", "3:X,5,2,0,1,0<C>11", 0);
     EXPECT_TRUE(symbolAt(top, 21, 0, kDot));
 }
@@ -209,57 +209,57 @@ TEST(ChordDiagram, UkuleleGridWithAndWithoutCapo) {
 
 TEST(ChordDiagram, LabelsAndDrawingState) {
     ChordDiagram d;
-    QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    d.NotesForImg(img, "6str", "3:X,3,2,0,1,0<C>03", 0);
+    QImage img = ChordDiagram::createImage("6str", DiagramTarget::Window);
+    d.drawLine(img, "6str", "3:X,3,2,0,1,0<C>03", 0);
     EXPECT_EQ(d.VarLabel, "Variation: 3");
     EXPECT_EQ(d.PreferLabel, "Not Preferred");
     EXPECT_EQ(d.Name, "C");
     EXPECT_EQ(d.EditTab, "X,3,2,0,1,0");
-    EXPECT_EQ(d.BaseFret, 1);
+    EXPECT_EQ(d.baseFret, 1);
 
     // A single space draws no values label; a real values text does.
-    QImage blank = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    QImage blank = ChordDiagram::createImage("6str", DiagramTarget::Window);
     d.EditTab = " ";
-    d.TabName(blank, 6);
+    d.drawValues(blank, 6);
     EXPECT_TRUE(allWhite(blank, blank.rect()));
     d.EditTab = "X,3,2,0,1,0";
-    d.TabName(blank, 6);
+    d.drawValues(blank, 6);
     EXPECT_GT(blackCount(blank, blank.rect()), 0);
 
     // The name is centred; one wider than the picture starts left of it and is cut.
-    QImage narrow = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    QImage narrow = ChordDiagram::createImage("6str", DiagramTarget::Window);
     d.Name = "I";
-    d.Namepos(narrow);
+    d.drawName(narrow);
     EXPECT_TRUE(allWhite(narrow, QRect(0, 0, 30, 13)));
     EXPECT_TRUE(allWhite(narrow, QRect(50, 0, 32, 13)));
-    QImage wide = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    QImage wide = ChordDiagram::createImage("6str", DiagramTarget::Window);
     d.Name = "WWWWWWWWWWWWWWWW";
-    d.Namepos(wide);
+    d.drawName(wide);
     EXPECT_GT(blackCount(wide, QRect(0, 0, 3, 13)), 0);
     EXPECT_GT(blackCount(wide, QRect(79, 0, 3, 13)), 0);
 }
 
 TEST(ChordDiagram, BadValuesEndTheDrawingWithAConversionError) {
     ChordDiagram d;
-    QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
+    QImage img = ChordDiagram::createImage("6str", DiagramTarget::Window);
     // No capo chosen (a song's capo the list does not hold) reaches the
     // drawing as fret 0: drawn as without a capo, with no bar and no error.
-    QImage zero = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    d.NotesForImg(zero, "6str", "3:X,3,2,0,1,0<C>11", 0);
-    EXPECT_NO_THROW(d.NotesForImg(img, "6str", "3:X,3,2,0,1,0<C>11", 0));
+    QImage zero = ChordDiagram::createImage("6str", DiagramTarget::Window);
+    d.drawLine(zero, "6str", "3:X,3,2,0,1,0<C>11", 0);
+    EXPECT_NO_THROW(d.drawLine(img, "6str", "3:X,3,2,0,1,0<C>11", 0));
     EXPECT_EQ(img, zero);
     EXPECT_NE(img.pixel(30, 22), kBlue);
 
     // A bad fourth value: the columns before it are drawn.
     try {
-        d.NotesForImg(img, "6str", "3:X,3,2,q,1,0<C>11", 0);
+        d.drawLine(img, "6str", "3:X,3,2,q,1,0<C>11", 0);
         FAIL() << "drew a value that is not a number";
     } catch (const Error &e) {
         EXPECT_EQ(e.message(), "'q' is not a valid integer value");
     }
     EXPECT_TRUE(symbolAt(img, 31, 34, kDot));
     EXPECT_FALSE(symbolAt(img, 51, 24, kDot));  // the column after it is not
-    EXPECT_THROW(d.NotesForImg(img, "6str", "x:X,3,2,0,1,0<C>11", 0), Error);
+    EXPECT_THROW(d.drawLine(img, "6str", "x:X,3,2,0,1,0<C>11", 0), Error);
 }
 
 // Reading a chord without drawing it leaves the state drawing leaves, and
@@ -290,20 +290,20 @@ TEST(ChordDiagram, ReadingAChordAgreesWithDrawingIt) {
         SCOPED_TRACE(c.what);
         ChordDiagram drawn, read;
         // Both start from another chord, as the window's diagram does.
-        QImage img = ChordDiagram::CreateImage(c.family, DiagramTarget::Window);
-        drawn.NotesForImg(img, "6str", "5:X,0,2,2,2,5<A>02", 1);
+        QImage img = ChordDiagram::createImage(c.family, DiagramTarget::Window);
+        drawn.drawLine(img, "6str", "5:X,0,2,2,2,5<A>02", 1);
         read = drawn;
-        const QString drawError = outcome([&] { drawn.NotesForImg(img, c.family, c.line, c.capo); });
-        const QString readError = outcome([&] { read.ReadForImg(c.family, c.line, c.capo); });
+        const QString drawError = outcome([&] { drawn.drawLine(img, c.family, c.line, c.capo); });
+        const QString readError = outcome([&] { read.readLine(c.family, c.line, c.capo); });
         EXPECT_EQ(readError, drawError);
         EXPECT_EQ(read.Name, drawn.Name);
         EXPECT_EQ(read.EditTab, drawn.EditTab);
         EXPECT_EQ(read.VarLabel, drawn.VarLabel);
         EXPECT_EQ(read.PreferLabel, drawn.PreferLabel);
-        EXPECT_EQ(read.HighFret, drawn.HighFret);
-        EXPECT_EQ(read.BaseFret, drawn.BaseFret);
-        EXPECT_EQ(read.DrawCapo, drawn.DrawCapo);
-        EXPECT_EQ(read.ColumnValues, drawn.ColumnValues);
+        EXPECT_EQ(read.highFret, drawn.highFret);
+        EXPECT_EQ(read.baseFret, drawn.baseFret);
+        EXPECT_EQ(read.drawnCapo, drawn.drawnCapo);
+        EXPECT_EQ(read.columnValues, drawn.columnValues);
     }
 }
 
@@ -366,7 +366,7 @@ TEST(ChordDiagram, EveryStringValueShowsUnderTheGrid) {
             SCOPED_TRACE(c.values.join(",").toStdString() + (target == DiagramTarget::Window ? " window" : " page"));
             auto line = [](const QStringList &values) { return "15:" + values.join(",") + "<Q>11"; };
             const QImage img = draw(c.family, line(c.values), 0, target);
-            EXPECT_EQ(img.size(), ChordDiagram::CreateImage(c.family, target).size());
+            EXPECT_EQ(img.size(), ChordDiagram::createImage(c.family, target).size());
             const QRect row(0, 68, img.width(), img.height() - 68);
             EXPECT_GT(blackCount(img, row), 0);
             EXPECT_EQ(blackCount(img, QRect(0, 68, 1, row.height())), 0) << "cut at the left";

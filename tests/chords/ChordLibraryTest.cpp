@@ -23,7 +23,7 @@ struct Library {
     }
     void write(const QString &family, const QString &name, const QByteArray &lines, const QByteArray &tuning) {
         TestEnv::writeFile(folder + family + "/" + name + ".dat", lines);
-        TestEnv::writeFile(folder + family + "/" + ChordDatabase::TuningPath(name + ".dat"), tuning);
+        TestEnv::writeFile(folder + family + "/" + ChordDatabase::tuningPath(name + ".dat"), tuning);
     }
     QString folder = TestEnv::home() + "/data/";
     ChordLibrary lib{folder};
@@ -32,7 +32,7 @@ struct Library {
 // The names of the diagrams drawn for the page, in order.
 QStringList pageNames(ChordLibrary &lib, const QStringList &extra = {}, int capo = 0) {
     QStringList names;
-    lib.insertPageDiagrams("1", "1", extra, capo, [&](const QImage &) { names << lib.pageDiagrams().Diagram.Name; });
+    lib.insertPageDiagrams("1", "1", extra, capo, [&](const QImage &) { names << lib.pageDiagrams().diagram.Name; });
     return names;
 }
 
@@ -64,7 +64,7 @@ TEST(ChordLibrary, AFailedLoadLeavesTheLoadedDatabaseAsItWas) {
     EXPECT_EQ(l.lib.family(), "4str");
     EXPECT_EQ(l.lib.chosenLine(), -1);
     EXPECT_EQ(l.lib.database().chordLines(), QStringList{"0:0,0,0,3<C>11"});
-    EXPECT_EQ(l.lib.pageDiagrams().pagePicture.size(), ChordDiagram::ImageGeometry("4str", DiagramTarget::Page).size());
+    EXPECT_EQ(l.lib.pageDiagrams().pagePicture.size(), ChordDiagram::imageGeometry("4str", DiagramTarget::Page).size());
 }
 
 TEST(ChordLibrary, AChosenLineIsFoundAgainAfterTheDatabaseChangedElsewhere) {
@@ -109,12 +109,12 @@ TEST(ChordLibrary, ThePageDrawsFromTheSongsOwnDatabase) {
     // Before a song names one, the page takes what the library shows.
     EXPECT_FALSE(l.lib.songChosen());
     EXPECT_EQ(pageNames(l.lib), QStringList({"G", "C"}));
-    EXPECT_EQ(l.lib.pageDiagrams().Diagram.TabText, "X,3,2,0,1,0");
+    EXPECT_EQ(l.lib.pageDiagrams().diagram.tabText, "X,3,2,0,1,0");
 
     // The song's database while the library shows another: the song's own lines.
     l.lib.songUses("6str", "OpenG.dat", "OpenG.dat");
     EXPECT_EQ(pageNames(l.lib), QStringList({"G", "C"}));
-    EXPECT_EQ(l.lib.pageDiagrams().Diagram.TabText, "5,5,5,5,5,5");
+    EXPECT_EQ(l.lib.pageDiagrams().diagram.tabText, "5,5,5,5,5,5");
     EXPECT_EQ(l.lib.database().crdsPath(), l.folder + "6str/Chord.dat") << "the library still shows its own";
 
     // A variation entry of the song is drawn after the main chords.

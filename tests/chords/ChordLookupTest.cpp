@@ -5,10 +5,10 @@
 using namespace tavrel;
 
 TEST(ChordLookup, DatabaseNamesDropOnlyTheExtension) {
-    using chords::ChordLookup::DatabaseLabel;
-    EXPECT_EQ(DatabaseLabel("My.G.dat"), "Database: My.G");
-    EXPECT_EQ(DatabaseLabel("Chord.dat"), "Database: Chord");
-    EXPECT_EQ(DatabaseLabel("Chord.dat.bak"), "Database: Chord.dat");
-    EXPECT_EQ(DatabaseLabel("NoDot"), "Database: NoDot");
-    EXPECT_EQ(DatabaseLabel(""), "Database: ");
+    using chords::ChordLookup::databaseHeaderLabel;
+    EXPECT_EQ(databaseHeaderLabel("My.G.dat"), "Database: My.G");
+    EXPECT_EQ(databaseHeaderLabel("Chord.dat"), "Database: Chord");
+    EXPECT_EQ(databaseHeaderLabel("Chord.dat.bak"), "Database: Chord.dat");
+    EXPECT_EQ(databaseHeaderLabel("NoDot"), "Database: NoDot");
+    EXPECT_EQ(databaseHeaderLabel(""), "Database: ");
 }

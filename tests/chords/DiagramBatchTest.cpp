@@ -28,7 +28,7 @@ struct Settings {
 TEST(DiagramBatch, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder) {
     DiagramBatch q;
     // D has no preferred line; "C" must not match "Cm" or the C>D line.
-    q.GetMainChords({"G", "C", "D", "X"}, kDatabase);
+    q.queueMainChords({"G", "C", "D", "X"}, kDatabase);
     EXPECT_EQ(q.waitingLines, QStringList({"3:3,2,0,0,0,3<G>11", "3:3,2,0,0,3,3<G>12", "3:X,3,2,0,1,0<C>11"}));
 
     q.waitingLines.clear();
@@ -39,11 +39,11 @@ TEST(DiagramBatch, QueuesPreferredLinesInSongOrderThenVariationsInDatabaseOrder)
 TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
     Settings settings;
     DiagramBatch q;
-    q.CreateImage("6str");
+    q.createImage("6str");
     QStringList drawn;
     QList<QImage> pictures;
-    q.InsertDiagrams = [&](const QImage &img) {
-        drawn.append(q.Diagram.Name);
+    q.insertDiagram = [&](const QImage &img) {
+        drawn.append(q.diagram.Name);
         pictures.append(img.copy());
     };
 
@@ -63,7 +63,7 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
         drawn.clear();
         pictures.clear();
         q.waitingLines = QStringList{"3:X,3,2,0,1,0<Stale>11"};
-        q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", 0);
+        q.insertChords(settings.chordDiagrams, settings.chordVars, {"G", "Am"}, {"X,3,5,5,5,3<C>"}, kDatabase, "6str", 0);
         EXPECT_EQ(drawn, c.names) << c.diagrams << c.vars;
         const bool ran = !c.names.isEmpty();
         // With neither setting on, the queue is left alone; a batch empties it.
@@ -74,11 +74,11 @@ TEST(DiagramBatch, BatchFollowsSettingsAndHandsEveryPictureOn) {
     // Each picture is the diagram of its own line: the two G fingerings differ.
     settings.allow("1", "0");
     pictures.clear();
-    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"G"}, {}, kDatabase, "6str", 0);
+    q.insertChords(settings.chordDiagrams, settings.chordVars, {"G"}, {}, kDatabase, "6str", 0);
     ASSERT_EQ(pictures.size(), 2);
     EXPECT_NE(pictures.at(0), pictures.at(1));
-    EXPECT_EQ(q.Diagram.EditTab, "3,2,0,0,3,3");
-    EXPECT_EQ(q.Diagram.TabText, "3,2,0,0,3,3");
+    EXPECT_EQ(q.diagram.EditTab, "3,2,0,0,3,3");
+    EXPECT_EQ(q.diagram.tabText, "3,2,0,0,3,3");
 }
 
 TEST(DiagramBatch, AnUnreadableLineIsLeftOffAndNothingLeaksIntoTheNextBatch) {
@@ -86,35 +86,35 @@ TEST(DiagramBatch, AnUnreadableLineIsLeftOffAndNothingLeaksIntoTheNextBatch) {
     settings.allow("1", "0");
     DiagramBatch q;
     QStringList drawn;
-    q.InsertDiagrams = [&](const QImage &) { drawn.append(q.Diagram.Name); };
+    q.insertDiagram = [&](const QImage &) { drawn.append(q.diagram.Name); };
     const QStringList database{"3:X,3,2,0,1,0<A>11", "3:X,3,q,0,1,0<B>11", "3:X,3,2,0,1,0<C>11"};
 
     // The line that cannot be drawn is left off and noted; the others are drawn.
-    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", 0);
+    q.insertChords(settings.chordDiagrams, settings.chordVars, {"A", "B", "C"}, {}, database, "6str", 0);
     EXPECT_EQ(drawn, QStringList({"A", "C"}));
-    EXPECT_EQ(q.Unreadable, QStringList({"3:X,3,q,0,1,0<B>11"}));
+    EXPECT_EQ(q.unreadable, QStringList({"3:X,3,q,0,1,0<B>11"}));
     EXPECT_TRUE(q.waitingLines.isEmpty());
 
     drawn.clear();
-    q.InsertTheChords(settings.chordDiagrams, settings.chordVars, {"C"}, {}, database, "6str", 0);
+    q.insertChords(settings.chordDiagrams, settings.chordVars, {"C"}, {}, database, "6str", 0);
     EXPECT_EQ(drawn, QStringList{"C"});
-    EXPECT_TRUE(q.Unreadable.isEmpty());
+    EXPECT_TRUE(q.unreadable.isEmpty());
     EXPECT_TRUE(q.waitingLines.isEmpty());
 }
 
 TEST(DiagramBatch, LoopDrawsOnlyWhatWasQueuedWhenItStarted) {
     DiagramBatch q;
     int calls = 0;
-    q.InsertDiagrams = [&](const QImage &img) {
+    q.insertDiagram = [&](const QImage &img) {
         ++calls;
         EXPECT_EQ(img.size(), QSize(72, 82));
         q.waitingLines.append("2:2,2,2,0<A>11");  // grows the queue while drawing
     };
-    q.CreateImage("4str");
+    q.createImage("4str");
     q.waitingLines = QStringList{"3:0,0,0,3<C>11", "2:2,2,2,0<A>11"};
-    q.LoopCrds("4str", 1);
+    q.drawQueued("4str", 1);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(q.waitingLines.size(), 2);
-    EXPECT_EQ(q.Diagram.DrawCapo, 1);
+    EXPECT_EQ(q.diagram.drawnCapo, 1);
     EXPECT_THROW(DiagramBatch().drawNext("6str", 0), Error);
 }

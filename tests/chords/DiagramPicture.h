@@ -11,11 +11,11 @@ namespace tavrel::chords::test {
 inline QImage draw(const QString &family, const QString &line, int capo,
                    DiagramTarget target = DiagramTarget::Window) {
     ChordDiagram d;
-    QImage img = ChordDiagram::CreateImage(family, target);
+    QImage img = ChordDiagram::createImage(family, target);
     if (target == DiagramTarget::Window)
-        d.NotesForImg(img, family, line, capo);
+        d.drawLine(img, family, line, capo);
     else
-        d.DrawPageLine(img, family, line, capo);
+        d.drawPageLine(img, family, line, capo);
     return img;
 }
 

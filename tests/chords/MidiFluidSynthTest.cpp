@@ -127,7 +127,7 @@ Wave renderThrough(const QString &soundFont, const QString &notes, int seconds) 
     gen.setVolume(100);
     gen.setPan(-1);
     gen.setChannel(mgCh06);
-    EXPECT_TRUE(gen.PlayString(notes));
+    EXPECT_TRUE(gen.playString(notes));
 
     double rate = 0;
     fs->fluid_settings_getnum(dev->settings(), "synth.sample-rate", &rate);
@@ -145,7 +145,7 @@ Wave renderThrough(const QString &soundFont, const QString &notes, int seconds) 
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(gen.canPlay()) << "the first event's position notification arrived";
-    EXPECT_TRUE(gen.IsPlaying()) << "4.4 s notes are still sounding";
+    EXPECT_TRUE(gen.isPlaying()) << "4.4 s notes are still sounding";
     fs->delete_fluid_file_renderer(renderer);
 
     Wave w = readWave(wavPath);
@@ -270,8 +270,8 @@ TEST(MidiFluidSynth, NotificationsArriveInOrderOnTheGuiThread) {
     gen.setLoops(2);
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(gen.PlayString(QStringLiteral("0;C4;10,0;E4")));  // 100 ms, twice
-    ASSERT_TRUE(waitFor([&] { return !gen.IsPlaying() && seen.contains(MidiStreamDevice::Close); }));
+    ASSERT_TRUE(gen.playString(QStringLiteral("0;C4;10,0;E4")));  // 100 ms, twice
+    ASSERT_TRUE(waitFor([&] { return !gen.isPlaying() && seen.contains(MidiStreamDevice::Close); }));
     const qint64 elapsed = clock.elapsed();
     EXPECT_TRUE(emittedElsewhere);
     using N = MidiStreamDevice;
@@ -283,12 +283,12 @@ TEST(MidiFluidSynth, NotificationsArriveInOrderOnTheGuiThread) {
     // Endless play is cut off by the next request, which then plays.
     seen.clear();
     gen.setLoops(0);
-    ASSERT_TRUE(gen.PlayString(QStringLiteral("0;C4;5")));
+    ASSERT_TRUE(gen.playString(QStringLiteral("0;C4;5")));
     ASSERT_TRUE(waitFor([&] { return seen.count(MidiStreamDevice::Done) >= 3; }));
     ASSERT_TRUE(gen.canPlay());
     gen.setLoops(1);
-    ASSERT_TRUE(gen.PlayString(QStringLiteral("0;E4;5")));
-    ASSERT_TRUE(waitFor([&] { return !gen.IsPlaying(); }));
+    ASSERT_TRUE(gen.playString(QStringLiteral("0;E4;5")));
+    ASSERT_TRUE(waitFor([&] { return !gen.isPlaying(); }));
     EXPECT_EQ(seen.count(MidiStreamDevice::Open), 2);
     EXPECT_EQ(seen.count(MidiStreamDevice::Close), 2);
     EXPECT_EQ(seen.last(), MidiStreamDevice::Close);
@@ -302,7 +302,7 @@ TEST(MidiFluidSynth, NoAudioOutputIsAClearError) {
     MidiPlayer gen(nullptr, std::make_unique<FluidSynthDevice>(options));
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            gen.PlayString(QStringLiteral("12,C4,E4,G4"));
+            gen.playString(QStringLiteral("12,C4,E4,G4"));
             FAIL() << "playing without an audio output did not fail";
         } catch (const tavrel::Error &e) {
             EXPECT_EQ(e.className(), "EMidiError");
@@ -310,15 +310,15 @@ TEST(MidiFluidSynth, NoAudioOutputIsAClearError) {
             EXPECT_TRUE(e.message().contains("no-such-driver")) << e.what();
         }
         EXPECT_TRUE(gen.canPlay());
-        EXPECT_FALSE(gen.IsPlaying());
-        EXPECT_FALSE(gen.MidiAvailable());
+        EXPECT_FALSE(gen.isPlaying());
+        EXPECT_FALSE(gen.midiAvailable());
     }
 
     FluidSynthDevice::Options noFont;
     noFont.soundFont = QStringLiteral("/nonexistent/none.sf2");
     MidiPlayer other(nullptr, std::make_unique<FluidSynthDevice>(noFont));
     try {
-        other.PlayString(QStringLiteral("C4"));
+        other.playString(QStringLiteral("C4"));
         FAIL() << "playing without a sound font did not fail";
     } catch (const tavrel::Error &e) {
         EXPECT_EQ(e.className(), "EMidiError");
@@ -349,7 +349,7 @@ TEST(MidiFluidSynth, UnusableLibraryIsAClearError) {
         MidiPlayer gen(nullptr, std::move(owned));
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
-                gen.PlayString(QStringLiteral("12,C4,E4,G4"));
+                gen.playString(QStringLiteral("12,C4,E4,G4"));
                 ADD_FAILURE() << "playing through an unusable library did not fail";
             } catch (const tavrel::Error &e) {
                 EXPECT_EQ(e.className(), "EMidiError");
@@ -358,8 +358,8 @@ TEST(MidiFluidSynth, UnusableLibraryIsAClearError) {
                 EXPECT_TRUE(e.message().contains(QLatin1String("libfluidsynth3"))) << e.what();
             }
             EXPECT_TRUE(gen.canPlay());
-            EXPECT_FALSE(gen.IsPlaying());
-            EXPECT_FALSE(gen.MidiAvailable());
+            EXPECT_FALSE(gen.isPlaying());
+            EXPECT_FALSE(gen.midiAvailable());
             EXPECT_EQ(dev->library(), nullptr);
             EXPECT_EQ(dev->synth(), nullptr);
         }

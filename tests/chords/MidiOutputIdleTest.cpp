@@ -52,9 +52,9 @@ TEST(MidiOutputIdle, TheAudioOutputClosesWhenIdleAndOpensForTheNextChord) {
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(gen.PlayString(QStringLiteral("0;C4;5,0;E4")));
+        ASSERT_TRUE(gen.playString(QStringLiteral("0;C4;5,0;E4")));
         EXPECT_TRUE(dev->audioOpen());
-        ASSERT_TRUE(waitFor([&] { return !gen.IsPlaying(); }));
+        ASSERT_TRUE(waitFor([&] { return !gen.isPlaying(); }));
         // Still open for a moment: the last notes ring out.
         EXPECT_TRUE(dev->audioOpen());
         ASSERT_TRUE(waitFor([&] { return !dev->audioOpen(); }, 5000)) << "the output stays open";

@@ -11,7 +11,7 @@ QStringList describe(const QList<MidiEvent> &events) {
     QStringList out;
     for (const MidiEvent &e : events) {
         const char *kind = e.Kind == mgProgramChange ? "pc" : e.Kind == mgNoteOn ? "on" : "off";
-        out << QStringLiteral("%1 %2 %3 c%4").arg(e.Time).arg(QLatin1String(kind)).arg(e.Value).arg(e.Channel);
+        out << QStringLiteral("%1 %2 %3 c%4").arg(e.time).arg(QLatin1String(kind)).arg(e.Value).arg(e.channel);
     }
     return out;
 }
@@ -83,7 +83,7 @@ TEST(MidiParse, NoteStringsGiveTheirEventsAndChordFlag) {
     };
     for (const ParseCase &c : cases) {
         QList<MidiEvent> events;
-        const bool chord = MidiPlayer::ParseNoteString(QString::fromUtf8(c.notes), c.ctx, events);
+        const bool chord = MidiPlayer::parseNoteString(QString::fromUtf8(c.notes), c.ctx, events);
         EXPECT_EQ(describe(events), c.expected) << "notes: " << c.notes;
         EXPECT_EQ(chord, c.chord) << "notes: " << c.notes;
     }
@@ -99,7 +99,7 @@ TEST(MidiParse, SemitoneTableKnowsEveryListedNameAndNoOther) {
                  {"B", 11}, {"b-", 10}, {"E#", -1}, {"E+", -1}, {"F-", -1}, {"B#", -1}, {"B+", -1},
                  {"C-", -1}, {"H", -1}, {"1", -1}, {"#", -1}, {"", -1}, {"C#C", -1}, {"0C", -1}};
     for (const auto &c : cases)
-        EXPECT_EQ(MidiPlayer::NoteIndex(QString::fromLatin1(c.name)), c.semitone) << c.name;
+        EXPECT_EQ(MidiPlayer::noteIndex(QString::fromLatin1(c.name)), c.semitone) << c.name;
 }
 
 TEST(MidiParse, PropertiesClampToTheirRanges) {
@@ -109,18 +109,18 @@ TEST(MidiParse, PropertiesClampToTheirRanges) {
         int (*get)(const MidiPlayer &);
         int low, high;
     } props[] = {
-        {&MidiPlayer::setVolume, [](const MidiPlayer &g) { return g.Volume(); }, 0, 100},
-        {&MidiPlayer::setPan, [](const MidiPlayer &g) { return g.Pan(); }, -100, 100},
-        {&MidiPlayer::setReverb, [](const MidiPlayer &g) { return g.Reverb(); }, 0, 100},
+        {&MidiPlayer::setVolume, [](const MidiPlayer &g) { return g.volume(); }, 0, 100},
+        {&MidiPlayer::setPan, [](const MidiPlayer &g) { return g.pan(); }, -100, 100},
+        {&MidiPlayer::setReverb, [](const MidiPlayer &g) { return g.reverb(); }, 0, 100},
         {&MidiPlayer::setChorus, [](const MidiPlayer &g) { return g.Chorus(); }, 0, 100},
-        {&MidiPlayer::setModulation, [](const MidiPlayer &g) { return g.Modulation(); }, 0, 100},
-        {&MidiPlayer::setPitchBend, [](const MidiPlayer &g) { return g.PitchBend(); }, -120, 120},
-        {&MidiPlayer::setPBDelay, [](const MidiPlayer &g) { return g.PBDelay(); }, 0, 100},
-        {&MidiPlayer::setPBDuration, [](const MidiPlayer &g) { return g.PBDuration(); }, 0, 100},
-        {&MidiPlayer::setNote, [](const MidiPlayer &g) { return int(g.Note()); }, 0, 11},
-        {&MidiPlayer::setOctave, [](const MidiPlayer &g) { return g.Octave(); }, 0, 10},
+        {&MidiPlayer::setModulation, [](const MidiPlayer &g) { return g.modulation(); }, 0, 100},
+        {&MidiPlayer::setPitchBend, [](const MidiPlayer &g) { return g.pitchBend(); }, -120, 120},
+        {&MidiPlayer::setPBDelay, [](const MidiPlayer &g) { return g.pbDelay(); }, 0, 100},
+        {&MidiPlayer::setPBDuration, [](const MidiPlayer &g) { return g.pbDuration(); }, 0, 100},
+        {&MidiPlayer::setNote, [](const MidiPlayer &g) { return int(g.note()); }, 0, 11},
+        {&MidiPlayer::setOctave, [](const MidiPlayer &g) { return g.octave(); }, 0, 10},
         {&MidiPlayer::setInstrument, [](const MidiPlayer &g) { return int(g.Instrument()); }, 0, 174},
-        {&MidiPlayer::setChannel, [](const MidiPlayer &g) { return int(g.Channel()); }, 0, 15},
+        {&MidiPlayer::setChannel, [](const MidiPlayer &g) { return int(g.channel()); }, 0, 15},
     };
     for (const auto &p : props) {
         (gen.*p.set)(p.low - 1);

@@ -65,7 +65,7 @@ constexpr qsizetype kSetup = 15;
 TEST(MidiPlayer, StrumStreamHoldsSetupProgramAndTimedNotes) {
     Rig r;
     chordWindowSetup(*r.gen);
-    ASSERT_TRUE(r.gen->PlayString(QStringLiteral("12,,C4,E4")));
+    ASSERT_TRUE(r.gen->playString(QStringLiteral("12,,C4,E4")));
     ASSERT_EQ(r.dev->queued.size(), 1);
     EXPECT_EQ(bytes(r.dev->queued.first()),
               QStringList({"0 b5 121 0 cb", "0 b9 121 0", "0 b5 100 0", "0 b5 101 0", "0 b5 6 12",
@@ -76,7 +76,7 @@ TEST(MidiPlayer, StrumStreamHoldsSetupProgramAndTimedNotes) {
               QStringList({"probe", "open", "reset", "timediv 50", "queue", "restart"}));
     // The request waited for the open notification; the first event's
     // position notification is still to come.
-    EXPECT_TRUE(r.gen->IsPlaying());
+    EXPECT_TRUE(r.gen->isPlaying());
     EXPECT_FALSE(r.gen->canPlay());
 
     pump();
@@ -90,7 +90,7 @@ TEST(MidiPlayer, StrumStreamHoldsSetupProgramAndTimedNotes) {
     EXPECT_EQ(notes[1].ms, 240);
     EXPECT_EQ(notes[2].ms, 4520);
     EXPECT_EQ(notes[3].ms, 4640);
-    EXPECT_FALSE(r.gen->IsPlaying());
+    EXPECT_FALSE(r.gen->isPlaying());
     EXPECT_TRUE(r.gen->canPlay());
     EXPECT_EQ(r.dev->calls.mid(6), QStringList({"stop", "reset", "close"}));
 }
@@ -115,7 +115,7 @@ TEST(MidiPlayer, SetupControllersScaleTheProperties) {
         r.gen->setReverb(c.reverb);
         r.gen->setChorus(c.chorus);
         r.gen->setSustain(c.sustain);
-        ASSERT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+        ASSERT_TRUE(r.gen->playString(QStringLiteral("E3")));
         const QStringList b = bytes(r.dev->queued.first());
         const QString pan = QString::number(c.panOut);
         EXPECT_EQ(b[7], "0 b0 10 " + pan);
@@ -133,14 +133,14 @@ TEST(MidiPlayer, PercussionInstrumentPlaysItsKeyOnChannelTen) {
     {
         Rig r;
         r.gen->setInstrument(130);  // key 37, side stick
-        ASSERT_TRUE(r.gen->PlayString(QStringLiteral("C4,0;E5;20")));
+        ASSERT_TRUE(r.gen->playString(QStringLiteral("C4,0;E5;20")));
         EXPECT_EQ(bytes(r.dev->queued.first(), kSetup),
                   QStringList({"0 c0 127 0", "0 99 37 127", "0 99 37 127", "20 99 37 0", "30 99 37 0"}));
     }
     // On the percussion channel itself a note keeps its pitch.
     Rig p;
     p.gen->setChannel(mgCh10);
-    ASSERT_TRUE(p.gen->PlayString(QStringLiteral("0;I24,0;C4")));
+    ASSERT_TRUE(p.gen->playString(QStringLiteral("0;I24,0;C4")));
     EXPECT_EQ(bytes(p.dev->queued.first(), kSetup),
               QStringList({"0 c9 0 0", "0 99 48 127", "50 99 48 0"}));
 }
@@ -152,14 +152,14 @@ TEST(MidiPlayer, PlayNoteUsesNoteOctaveAndInstrument) {
         r.gen->setOctave(4);
         r.gen->setInstrument(mgViolin);
         r.gen->setChannel(mgCh03);
-        ASSERT_TRUE(r.gen->Play());
+        ASSERT_TRUE(r.gen->play());
         EXPECT_EQ(bytes(r.dev->queued.first(), kSetup),
                   QStringList({"0 c2 40 0", "0 92 57 127", "50 92 57 0"}));
     }
 
     Rig d;
     d.gen->setInstrument(mgOpenTriangle);  // key 81
-    ASSERT_TRUE(d.gen->PlayNote(300));
+    ASSERT_TRUE(d.gen->playNote(300));
     EXPECT_EQ(bytes(d.dev->queued.first(), kSetup),
               QStringList({"0 c9 127 0", "0 99 81 127", "50 99 81 0"}));
 }
@@ -184,7 +184,7 @@ TEST(MidiPlayer, GlideBendsOnlyChordsAndKeepsTheNoteOffTime) {
         r.gen->setPitchBend(c.bend);
         r.gen->setPBDelay(c.delay);
         r.gen->setPBDuration(c.duration);
-        ASSERT_TRUE(r.gen->PlayString(QString::fromLatin1(c.notes))) << c.notes;
+        ASSERT_TRUE(r.gen->playString(QString::fromLatin1(c.notes))) << c.notes;
         const auto &events = r.dev->queued.first();
         QList<MidiStreamEvent> bends;
         quint32 offTime = 0, tick = 0;
@@ -209,19 +209,19 @@ TEST(MidiPlayer, GlideBendsOnlyChordsAndKeepsTheNoteOffTime) {
 
 TEST(MidiPlayer, SecondRequestWhileStartingIsRefusedThenCutsOff) {
     Rig r;
-    ASSERT_TRUE(r.gen->PlayString(QStringLiteral("0;C4;300")));
+    ASSERT_TRUE(r.gen->playString(QStringLiteral("0;C4;300")));
     // Its first event has not been reported yet: still starting.
     EXPECT_FALSE(r.gen->canPlay());
     const QStringList before = r.dev->calls;
-    EXPECT_FALSE(r.gen->PlayString(QStringLiteral("E3")));
+    EXPECT_FALSE(r.gen->playString(QStringLiteral("E3")));
     EXPECT_EQ(r.dev->calls, before) << "a refused request must not touch the playing stream";
     EXPECT_EQ(r.dev->queued.size(), 1);
 
     pump();
     EXPECT_TRUE(r.gen->canPlay());
-    EXPECT_TRUE(r.gen->IsPlaying());
+    EXPECT_TRUE(r.gen->isPlaying());
     r.dev->advance(100);
-    ASSERT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+    ASSERT_TRUE(r.gen->playString(QStringLiteral("E3")));
     EXPECT_EQ(r.dev->calls.mid(before.size()),
               QStringList({"stop", "stop", "reset", "close", "open", "reset", "timediv 50",
                            "queue", "restart"}));
@@ -238,7 +238,7 @@ TEST(MidiPlayer, LoopsReplayTheBuffer) {
     for (quint32 loops : {1u, 2u, 3u}) {
         Rig r;
         r.gen->setLoops(loops);
-        ASSERT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+        ASSERT_TRUE(r.gen->playString(QStringLiteral("E3")));
         for (int i = 0; i < 6; ++i) {
             pump();
             r.dev->advance(1000);
@@ -246,23 +246,23 @@ TEST(MidiPlayer, LoopsReplayTheBuffer) {
         pump();
         EXPECT_EQ(r.dev->playedWithStatus(0x90).size(), qsizetype(2 * loops)) << loops;
         EXPECT_EQ(r.dev->queued.size(), qsizetype(loops));
-        EXPECT_FALSE(r.gen->IsPlaying());
+        EXPECT_FALSE(r.gen->isPlaying());
         EXPECT_TRUE(r.gen->canPlay());
     }
 
     Rig endless;
     endless.gen->setLoops(0);
-    ASSERT_TRUE(endless.gen->PlayString(QStringLiteral("E3")));
+    ASSERT_TRUE(endless.gen->playString(QStringLiteral("E3")));
     for (int i = 0; i < 8; ++i) {
         pump();
         endless.dev->advance(1000);
     }
     pump();
-    EXPECT_TRUE(endless.gen->IsPlaying());
+    EXPECT_TRUE(endless.gen->isPlaying());
     EXPECT_GE(endless.dev->queued.size(), 8);
-    endless.gen->Stop();
+    endless.gen->stop();
     pump();
-    EXPECT_FALSE(endless.gen->IsPlaying());
+    EXPECT_FALSE(endless.gen->isPlaying());
     EXPECT_EQ(endless.dev->calls.last(), "close");
 }
 
@@ -270,75 +270,75 @@ TEST(MidiPlayer, FailingOutputReportsAnErrorAndLeavesThePlayerReady) {
     Rig r;
     r.dev->openFails = true;
     try {
-        r.gen->PlayString(QStringLiteral("E3"));
+        r.gen->playString(QStringLiteral("E3"));
         FAIL() << "no error for an output that cannot open";
     } catch (const tavrel::Error &e) {
         EXPECT_EQ(e.className(), "EMidiError");
         EXPECT_EQ(e.message(), "the output refused to open");
     }
     EXPECT_TRUE(r.gen->canPlay());
-    EXPECT_FALSE(r.gen->IsPlaying());
+    EXPECT_FALSE(r.gen->isPlaying());
 
     r.dev->openFails = false;
     r.dev->probeFails = true;
     try {
-        r.gen->PlayString(QStringLiteral("E3"));
+        r.gen->playString(QStringLiteral("E3"));
         FAIL() << "no error for a missing output";
     } catch (const tavrel::Error &e) {
         EXPECT_EQ(e.className(), "EMidiError");
         EXPECT_EQ(e.message(), "no output here");
     }
     EXPECT_TRUE(r.gen->canPlay());
-    EXPECT_FALSE(r.gen->MidiAvailable());
+    EXPECT_FALSE(r.gen->midiAvailable());
 
     r.dev->probeFails = false;
-    ASSERT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+    ASSERT_TRUE(r.gen->playString(QStringLiteral("E3")));
     pump();
-    EXPECT_TRUE(r.gen->IsPlaying());
-    EXPECT_TRUE(r.gen->MidiAvailable());
+    EXPECT_TRUE(r.gen->isPlaying());
+    EXPECT_TRUE(r.gen->midiAvailable());
 }
 
 TEST(MidiPlayer, StreamThatCannotStartIsClosedAgain) {
     Rig r;
     r.dev->queueFails = true;
-    EXPECT_FALSE(r.gen->PlayString(QStringLiteral("E3")));
+    EXPECT_FALSE(r.gen->playString(QStringLiteral("E3")));
     EXPECT_TRUE(r.gen->canPlay());
-    EXPECT_FALSE(r.gen->IsPlaying());
+    EXPECT_FALSE(r.gen->isPlaying());
     EXPECT_EQ(r.dev->stream, 0u) << "no stream may be left open";
     r.dev->queueFails = false;
-    EXPECT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+    EXPECT_TRUE(r.gen->playString(QStringLiteral("E3")));
 }
 
 TEST(MidiPlayer, OpenThatIsNeverConfirmedTimesOut) {
     Rig r;
     r.gen->setWaitTimeout(100);
     r.dev->holdOpen = true;
-    EXPECT_FALSE(r.gen->PlayString(QStringLiteral("E3")));
+    EXPECT_FALSE(r.gen->playString(QStringLiteral("E3")));
     EXPECT_TRUE(r.dev->calls.contains("close"));
     EXPECT_EQ(r.dev->stream, 0u);
     EXPECT_TRUE(r.gen->canPlay());
     r.dev->holdOpen = false;
-    EXPECT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+    EXPECT_TRUE(r.gen->playString(QStringLiteral("E3")));
     pump();
-    EXPECT_TRUE(r.gen->IsPlaying());
+    EXPECT_TRUE(r.gen->isPlaying());
 }
 
 TEST(MidiPlayer, StreamWhoseFirstEventNeverPlaysIsDroppedAfterTheTimeout) {
     Rig r;
     r.gen->setWaitTimeout(80);
     r.dev->stalled = true;
-    ASSERT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+    ASSERT_TRUE(r.gen->playString(QStringLiteral("E3")));
     pump();
     EXPECT_FALSE(r.gen->canPlay());
-    EXPECT_FALSE(r.gen->PlayString(QStringLiteral("A3"))) << "still starting";
+    EXPECT_FALSE(r.gen->playString(QStringLiteral("A3"))) << "still starting";
     QThread::msleep(100);
     r.dev->stalled = false;
-    EXPECT_TRUE(r.gen->PlayString(QStringLiteral("A3")));
+    EXPECT_TRUE(r.gen->playString(QStringLiteral("A3")));
     EXPECT_EQ(r.dev->queued.size(), 2);
     EXPECT_EQ(r.dev->calls.count("open"), 2);
     pump();
     EXPECT_TRUE(r.gen->canPlay());
-    EXPECT_TRUE(r.gen->IsPlaying());
+    EXPECT_TRUE(r.gen->isPlaying());
 }
 
 TEST(MidiPlayer, RequestDuringTheOpenWaitIsRefused) {
@@ -346,10 +346,10 @@ TEST(MidiPlayer, RequestDuringTheOpenWaitIsRefused) {
     r.dev->holdOpen = true;
     int second = -1;
     QTimer::singleShot(0, [&] {
-        second = r.gen->PlayString(QStringLiteral("A3")) ? 1 : 0;
+        second = r.gen->playString(QStringLiteral("A3")) ? 1 : 0;
         r.dev->deliverOpen();
     });
-    EXPECT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+    EXPECT_TRUE(r.gen->playString(QStringLiteral("E3")));
     EXPECT_EQ(second, 0);
     EXPECT_EQ(r.dev->queued.size(), 1);
 }
@@ -359,38 +359,38 @@ TEST(MidiPlayer, DestroyedDuringAWaitIsSafe) {
     r.dev->holdOpen = true;
     MidiPlayer *gen = r.gen.get();
     QTimer::singleShot(0, [&] { r.gen.reset(); });
-    EXPECT_FALSE(gen->PlayString(QStringLiteral("E3")));
+    EXPECT_FALSE(gen->playString(QStringLiteral("E3")));
     EXPECT_EQ(r.gen, nullptr);
 
     // And while waiting for the previous stream to close.
     Rig s;
-    ASSERT_TRUE(s.gen->PlayString(QStringLiteral("0;C4;500")));
+    ASSERT_TRUE(s.gen->playString(QStringLiteral("0;C4;500")));
     pump();
     gen = s.gen.get();
     s.gen->setWaitTimeout(200);
     s.dev->holdClose = true;
     QTimer::singleShot(0, [&] { s.gen.reset(); });
-    EXPECT_FALSE(gen->PlayString(QStringLiteral("E3")));
+    EXPECT_FALSE(gen->playString(QStringLiteral("E3")));
     EXPECT_EQ(s.gen, nullptr);
 }
 
 TEST(MidiPlayer, OnlyTheStreamOwnerPlaysUntilItIsGone) {
     auto a = std::make_unique<Rig>();
     Rig b;
-    ASSERT_TRUE(a->gen->PlayString(QStringLiteral("E3")));
+    ASSERT_TRUE(a->gen->playString(QStringLiteral("E3")));
     pump();
-    EXPECT_FALSE(b.gen->PlayString(QStringLiteral("E3")));
+    EXPECT_FALSE(b.gen->playString(QStringLiteral("E3")));
     EXPECT_FALSE(b.dev->calls.contains("open"));
     EXPECT_TRUE(b.gen->canPlay());
     a.reset();
-    EXPECT_TRUE(b.gen->PlayString(QStringLiteral("E3")));
+    EXPECT_TRUE(b.gen->playString(QStringLiteral("E3")));
 }
 
 TEST(MidiPlayer, OverlongStringPlaysWhatFitsInTimeOrder) {
     QStringList items{QStringLiteral("1")};
     for (int i = 0; i < 3000; ++i) items << QStringLiteral("N%1").arg(40 + i % 40);
     Rig r;
-    ASSERT_TRUE(r.gen->PlayString(items.join(',')));
+    ASSERT_TRUE(r.gen->playString(items.join(',')));
     ASSERT_EQ(r.dev->queued.first().size(), 65535 / 12);
     r.dev->advance(100000);
     pump();
@@ -400,18 +400,18 @@ TEST(MidiPlayer, OverlongStringPlaysWhatFitsInTimeOrder) {
     // Ons at ticks 1..3000 and offs from tick 51 interleave; the last one
     // kept is well before the string's end at tick 3050.
     EXPECT_LT(r.dev->played.last().ms, 30500);
-    EXPECT_FALSE(r.gen->IsPlaying());
+    EXPECT_FALSE(r.gen->isPlaying());
 }
 
 TEST(MidiPlayer, EmptyStringStillStopsTheSound) {
     for (const char *notes : {"", "   ", "H4,E#2"}) {
         Rig r;
         r.gen->setLoops(0);
-        ASSERT_TRUE(r.gen->PlayString(QStringLiteral("E3")));
+        ASSERT_TRUE(r.gen->playString(QStringLiteral("E3")));
         pump();
-        ASSERT_TRUE(r.gen->IsPlaying());
-        EXPECT_FALSE(r.gen->PlayString(QString::fromLatin1(notes)));
-        EXPECT_FALSE(r.gen->IsPlaying()) << notes;
+        ASSERT_TRUE(r.gen->isPlaying());
+        EXPECT_FALSE(r.gen->playString(QString::fromLatin1(notes)));
+        EXPECT_FALSE(r.gen->isPlaying()) << notes;
         EXPECT_TRUE(r.gen->canPlay());
         EXPECT_EQ(r.dev->calls.last(), "close");
         EXPECT_EQ(r.dev->queued.size(), 1);

@@ -92,7 +92,7 @@ int pitchClass(const QString &note) {
 // What is wrong with a shipped line as a fingering of its name, or "".
 QString soundFault(const ChordDatabase &db, const QString &line) {
     static const QRegularExpression parts("^([A-G][#b]?)(.*?)(?:/([A-G][#b]?))?$");
-    const ChordLine c = ChordLine::ReadLast(line);
+    const ChordLine c = ChordLine::readLast(line);
     const auto m = parts.match(c.Name);
     if (!m.hasMatch())
         return "a name that is no chord";
@@ -112,16 +112,16 @@ QString soundFault(const ChordDatabase &db, const QString &line) {
 
     // The notes the library itself would play: NoteList index 0 is E.
     QList<int> notes;
-    const QStringList values = c.Values.split(',');
+    const QStringList values = c.values.split(',');
     for (int k = 0; k < values.size(); ++k) {
-        const QString note = db.SoundingNote(k + 1, values.at(k), 0);
+        const QString note = db.soundingNote(k + 1, values.at(k), 0);
         if (!note.isEmpty())
-            notes << NoteList::NoteListIndex(note);
+            notes << NoteList::indexOf(note);
     }
     QStringList faults;
     for (const int n : notes)
         if (!tones.contains((n + 4) % 12))
-            faults << "sounds " + NoteList::At(n) + ", not in the chord";
+            faults << "sounds " + NoteList::at(n) + ", not in the chord";
     if (!quality->rootless && std::none_of(notes.begin(), notes.end(), [&](int n) { return (n + 4) % 12 == root; }))
         faults << "has no root";
     if (bass >= 0 && (notes.isEmpty() || (*std::min_element(notes.begin(), notes.end()) + 4) % 12 != bass))
@@ -143,7 +143,7 @@ TEST(ShippedDatabases, EveryLineSoundsTheChordItNames) {
         const QString dat = TestEnv::writeFile(dir + s.base + ".dat", TestEnv::readFile(shippedPath(s, "dat")));
         TestEnv::writeFile(dir + s.base + ".note", TestEnv::readFile(shippedPath(s, "note")));
         ChordDatabase db;
-        ASSERT_NO_THROW(db.LoadSortChords(dat));
+        ASSERT_NO_THROW(db.load(dat));
         ASSERT_GT(db.chordLines().size(), 2000);
         for (const QString &line : db.chordLines())
             EXPECT_EQ(soundFault(db, line), "") << line.toStdString();
@@ -155,7 +155,7 @@ TEST(ShippedDatabases, EveryLineSoundsTheChordItNames) {
     const QString dir = TestEnv::dataHome() + "/sound/check/6str/";
     const QString dat = TestEnv::writeFile(dir + "G.dat", "3:3,2,0,0,0,3<G>11\r\n");
     TestEnv::writeFile(dir + "G.note", "E3,A3,D4,G4,B4,E5\r\n");
-    ASSERT_NO_THROW(guitar.LoadSortChords(dat));
+    ASSERT_NO_THROW(guitar.load(dat));
     const std::pair<const char *, bool> lines[] = {
         {"4:X,4,4,4,2,2<C#aug>11", false},  // C#, F#, B
         {"5:5,4,3,2,2,X<C#aug>11", true},
@@ -193,21 +193,21 @@ TEST(ShippedDatabases, EveryLineObeysTheLineRules) {
         for (const QString &line : lines) {
             const auto m = shape.match(line);
             ASSERT_TRUE(m.hasMatch()) << line.toStdString();
-            const ChordLine c = ChordLine::ReadLast(line);
-            EXPECT_EQ(c.Name, ChordLine::FirstName(line));
-            const FretCheck check = ChordDatabase::CheckFrets(c.Values.split(','));
-            EXPECT_TRUE(check.Passes) << line.toStdString();
-            EXPECT_EQ(QString::number(check.HighFret), c.HighFret) << line.toStdString();
-            EXPECT_EQ(c.Preferred == "1", c.Variation == "1") << line.toStdString();
+            const ChordLine c = ChordLine::readLast(line);
+            EXPECT_EQ(c.Name, ChordLine::firstName(line));
+            const FretCheck check = ChordDatabase::checkFrets(c.values.split(','));
+            EXPECT_TRUE(check.passes) << line.toStdString();
+            EXPECT_EQ(QString::number(check.highFret), c.highFret) << line.toStdString();
+            EXPECT_EQ(c.Preferred == "1", c.variation == "1") << line.toStdString();
             preferred[c.Name] += c.Preferred == "1";
-            EXPECT_FALSE(variations[c.Name].contains(c.Variation)) << line.toStdString();
-            variations[c.Name].insert(c.Variation);
+            EXPECT_FALSE(variations[c.Name].contains(c.variation)) << line.toStdString();
+            variations[c.Name].insert(c.variation);
         }
         for (auto it = preferred.cbegin(); it != preferred.cend(); ++it)
             EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 
         QStringList sorted = lines;
-        ChordDatabase::SortChordLines(sorted);
+        ChordDatabase::sortChordLines(sorted);
         EXPECT_EQ(sorted, lines);
 
         // Every black key under both spellings, root and bass alike.
@@ -252,13 +252,13 @@ TEST(ShippedDatabases, LoadWithTheirTunings) {
         const QString dat = TestEnv::writeFile(dir + s.base + ".dat", TestEnv::readFile(shippedPath(s, "dat")));
         TestEnv::writeFile(dir + s.base + ".note", TestEnv::readFile(shippedPath(s, "note")));
         ChordDatabase db;
-        ASSERT_NO_THROW(db.LoadSortChords(dat)) << s.base;
-        EXPECT_EQ(db.InstStr(), s.family);
+        ASSERT_NO_THROW(db.load(dat)) << s.base;
+        EXPECT_EQ(db.family(), s.family);
         EXPECT_GT(db.chordLines().size(), 2000);
         EXPECT_EQ(db.chordLines().size(), db.chordNames().size());
-        EXPECT_EQ(db.TuningNames(), expected[i].names);
-        EXPECT_EQ(db.TuningIndexes(), expected[i].indexes);
+        EXPECT_EQ(db.tuningNames(), expected[i].names);
+        EXPECT_EQ(db.tuningIndexes(), expected[i].indexes);
         for (qsizetype k = 0; k < db.chordLines().size(); ++k)
-            ASSERT_EQ(db.chordNames().at(k), ChordLine::FirstName(db.chordLines().at(k)));
+            ASSERT_EQ(db.chordNames().at(k), ChordLine::firstName(db.chordLines().at(k)));
     }
 }

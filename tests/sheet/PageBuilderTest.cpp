@@ -148,8 +148,8 @@ protected:
     // holds, for the settings and the variations of the song just built.
     QList<QImage> drawnByTheLibrary() {
         QList<QImage> drawn;
-        queue.InsertDiagrams = [&](const QImage &img) { drawn.append(img.copy()); };
-        queue.InsertTheChords(settings.value("AllowLS", "Chord diagrams"), settings.value("AllowLS", "Chord vars"),
+        queue.insertDiagram = [&](const QImage &img) { drawn.append(img.copy()); };
+        queue.insertChords(settings.value("AllowLS", "Chord diagrams"), settings.value("AllowLS", "Chord vars"),
                               library->songChordNames(), extraChords, library->database().chordLines(),
                               "6str", 2);
         return drawn;
@@ -462,7 +462,7 @@ TEST_F(PageBuilderTest, ChordsStandOverTheirSyllablesInRightToLeftLyrics) {
         // What the reader sees of the chord line is its names and blanks.
         QString seen = chords.text();
         seen.remove(QChar(0x200E)).remove(QChar(0x200F));
-        const tavrel::songtext::SplitChordLine split = tavrel::songtext::SplitChords(line);
+        const tavrel::songtext::SplitChordLine split = tavrel::songtext::splitChords(line);
         const qsizetype offset = split.lyric.indexOf(lyric.text());  // a label's text starts after "{c:"
         ASSERT_GE(offset, 0) << lyric.text().toStdString();
         const double space = QFontMetricsF(chords.charFormat().font()).horizontalAdvance(u' ');
@@ -549,7 +549,7 @@ TEST_F(PageBuilderTest, PageBreaksGoBeforeWhatFollowsTheDirective) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        doc.Clear();
+        doc.clear();
         QStringList broken;
         for (const DocPara &p : bodyOnly(c.song))
             if (p.pageBreak)
@@ -601,7 +601,7 @@ TEST_F(PageBuilderTest, HeaderElementsFollowTheirSwitches) {
         for (const DocPara &p : paragraphs(doc))
             texts << p.text;
         if (c.texts.isEmpty())
-            EXPECT_TRUE(doc.IsEmpty()) << texts.join('|').toStdString();
+            EXPECT_TRUE(doc.isEmpty()) << texts.join('|').toStdString();
         else
             EXPECT_EQ(texts, c.texts);
         // A header element's style pair is appended whether it shows or not.

@@ -20,10 +20,10 @@ struct Listed {
 
 Listed listFor(const QStringList &song, bool sorted, const QStringList &database) {
     QStringList lines = song, unsorted, sortedChords;
-    PageChords::GetUnSortedList(lines, unsorted, sortedChords);
+    PageChords::collectChords(lines, unsorted, sortedChords);
     EXPECT_EQ(lines, song) << "the bracketing round trip changed the song";
-    const QStringList holder = PageChords::DisplayList(sorted, unsorted, sortedChords);
-    return {holder, PageChords::DeleteCrdNames(holder, database)};
+    const QStringList holder = PageChords::displayList(sorted, unsorted, sortedChords);
+    return {holder, PageChords::missingChords(holder, database)};
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ TEST(PageChordsTest, ChordVariationsInDatabaseNotation) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(PageChords::FindExtraChords(c.song), c.extra);
+        EXPECT_EQ(PageChords::findExtraChords(c.song), c.extra);
     }
 }
 

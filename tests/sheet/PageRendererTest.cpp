@@ -609,7 +609,7 @@ TEST_F(PageRendererTest, ARightToLeftPairWiderThanThePagePrintsWhole) {
     for (const Columns columns : {Columns::One, Columns::Two}) {
         SCOPED_TRACE(columns == Columns::One ? "one column" : "two columns");
         ChordSong song;
-        song.block(tavrel::songtext::ChordLineOver(lyric, chords.trimmed()), true);
+        song.block(tavrel::songtext::chordLineOver(lyric, chords.trimmed()), true);
         song.block(lyric, false);
         PageRenderer::Options o;
         o.columns = columns;

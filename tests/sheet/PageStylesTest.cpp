@@ -70,35 +70,35 @@ TEST_F(PageStylesTest, EachChoiceAppendsOnePairFromItsSettings) {
     BlockFlags bridge{false, false, true, false};
     BlockFlags tab{false, false, false, true};
     const Expect cases[] = {
-        {"title", [](PageStyles &s) { s.ChangeTags("Title"); },
+        {"title", [](PageStyles &s) { s.changeTags("Title"); },
          "Liberation Serif", 20, 0x0000FF, clNone, true, false, true, ParaAlign::Center, 5},
-        {"author", [](PageStyles &s) { s.ChangeTags("Author"); },
+        {"author", [](PageStyles &s) { s.changeTags("Author"); },
          "Arial", 11, 0x008000, clNone, false, true, false, ParaAlign::Right, 0},
-        {"position 3 stays left, missing keys read 0", [](PageStyles &s) { s.ChangeTags("Key"); },
+        {"position 3 stays left, missing keys read 0", [](PageStyles &s) { s.changeTags("Key"); },
          "Arial", 10, 0x0000FF, clNone, false, false, false, ParaAlign::Left, 0},
-        {"section label", [](PageStyles &s) { s.ChangeElements("Verse"); },
+        {"section label", [](PageStyles &s) { s.changeElements("Verse"); },
          "DejaVu Sans", 12, 0x008000, clNone, true, false, false, ParaAlign::Left, 20},
-        {"pre-chorus colour key", [](PageStyles &s) { s.ChangeElements("Pre-Chorus"); },
+        {"pre-chorus colour key", [](PageStyles &s) { s.changeElements("Pre-Chorus"); },
          "DejaVu Sans", 12, 0x800080, clNone, true, false, false, ParaAlign::Left, 20},
-        {"start of chorus", [](PageStyles &s) { s.ChangeStartOf("SOC", "Chorus"); },
+        {"start of chorus", [](PageStyles &s) { s.changeStartOf("SOC", "Chorus"); },
          "DejaVu Sans", 12, 0xFF0000, 0x00FFFF, true, false, false, ParaAlign::Left, 20},
-        {"tab block", [](PageStyles &s) { s.ChangeTab("Tab"); },
+        {"tab block", [](PageStyles &s) { s.changeTab("Tab"); },
          "Liberation Mono", 9, 0x808000, 0xF0FBFF, false, false, false, ParaAlign::Left, 8},
-        {"comment", [](PageStyles &s) { s.ChangeComment(); },
+        {"comment", [](PageStyles &s) { s.changeComment(); },
          "DejaVu Sans", 12, 0x808080, clNone, true, false, false, ParaAlign::Left, 20},
-        {"lyric line outside blocks", [none](PageStyles &s) { s.ChangeLL(none); },
+        {"lyric line outside blocks", [none](PageStyles &s) { s.changeLyricLine(none); },
          "Arial", 11, 0x000000, clNone, false, true, false, ParaAlign::Left, 8},
-        {"chord line in a chorus", [chorus](PageStyles &s) { s.ChangeCL(chorus); },
+        {"chord line in a chorus", [chorus](PageStyles &s) { s.changeChordLine(chorus); },
          "Arial", 11, 0x0000FF, 0x00FFFF, true, false, false, ParaAlign::Left, 8},
-        {"lyric line in a chorus", [chorus](PageStyles &s) { s.ChangeLL(chorus); },
+        {"lyric line in a chorus", [chorus](PageStyles &s) { s.changeLyricLine(chorus); },
          "Arial", 11, 0x000000, 0x00FFFF, false, true, false, ParaAlign::Left, 8},
-        {"lyric line in a verse inside a tab keeps the lyric colour", [verseInTab](PageStyles &s) { s.ChangeLL(verseInTab); },
+        {"lyric line in a verse inside a tab keeps the lyric colour", [verseInTab](PageStyles &s) { s.changeLyricLine(verseInTab); },
          "Arial", 11, 0x000000, 0xC0C0C0, false, true, false, ParaAlign::Left, 8},
-        {"chord line in a bridge", [bridge](PageStyles &s) { s.ChangeCL(bridge); },
+        {"chord line in a bridge", [bridge](PageStyles &s) { s.changeChordLine(bridge); },
          "Arial", 11, 0x0000FF, 0xE0E0E0, true, false, false, ParaAlign::Left, 8},
-        {"lyric line in a plain tab block", [tab](PageStyles &s) { s.ChangeLL(tab); },
+        {"lyric line in a plain tab block", [tab](PageStyles &s) { s.changeLyricLine(tab); },
          "Arial", 11, 0x808000, 0xF0FBFF, false, true, false, ParaAlign::Left, 8},
-        {"chord line in a plain tab block", [tab](PageStyles &s) { s.ChangeCL(tab); },
+        {"chord line in a plain tab block", [tab](PageStyles &s) { s.changeChordLine(tab); },
          "Arial", 11, 0x808000, clNone, true, false, false, ParaAlign::Left, 8},
     };
     for (const Expect &e : cases) {
@@ -106,9 +106,9 @@ TEST_F(PageStylesTest, EachChoiceAppendsOnePairFromItsSettings) {
         e.call(styles);
         ASSERT_EQ(doc.textStyleCount(), texts + 1) << e.what;
         ASSERT_EQ(doc.paraStyleCount(), paras + 1) << e.what;
-        EXPECT_EQ(styles.CurStyleNo, texts) << e.what;
-        EXPECT_EQ(styles.CurParaNo, paras) << e.what;
-        const TextStyle &t = doc.textStyle(styles.CurStyleNo);
+        EXPECT_EQ(styles.curStyleNo, texts) << e.what;
+        EXPECT_EQ(styles.curParaNo, paras) << e.what;
+        const TextStyle &t = doc.textStyle(styles.curStyleNo);
         EXPECT_EQ(t.fontName, e.font) << e.what;
         EXPECT_EQ(t.size, e.size) << e.what;
         EXPECT_EQ(t.color, e.color) << e.what;
@@ -116,7 +116,7 @@ TEST_F(PageStylesTest, EachChoiceAppendsOnePairFromItsSettings) {
         EXPECT_EQ(t.bold, e.b) << e.what;
         EXPECT_EQ(t.italic, e.i) << e.what;
         EXPECT_EQ(t.underline, e.u) << e.what;
-        const ParaStyle &p = doc.paraStyle(styles.CurParaNo);
+        const ParaStyle &p = doc.paraStyle(styles.curParaNo);
         EXPECT_EQ(p.align, e.align) << e.what;
         EXPECT_EQ(p.leftIndent, e.indent) << e.what;
     }
@@ -125,34 +125,34 @@ TEST_F(PageStylesTest, EachChoiceAppendsOnePairFromItsSettings) {
 // Every call appends a pair even when an equal pair exists, and reads the
 // settings file as it is now.
 TEST_F(PageStylesTest, NothingIsCachedOrReused) {
-    styles.ChangeTags("Title");
-    const int first = styles.CurStyleNo;
-    styles.ChangeTags("Title");
-    EXPECT_EQ(styles.CurStyleNo, first + 1);
+    styles.changeTags("Title");
+    const int first = styles.curStyleNo;
+    styles.changeTags("Title");
+    EXPECT_EQ(styles.curStyleNo, first + 1);
     EXPECT_TRUE(doc.textStyle(first).sameLook(doc.textStyle(first + 1)));
 
     settings.setValue("Title", "FontSize", "30");
     settings.setValue("Title", "Color", "none");
-    EXPECT_THROW(styles.ChangeTags("Title"), tavrel::Error);  // "none" is no colour for text
+    EXPECT_THROW(styles.changeTags("Title"), tavrel::Error);  // "none" is no colour for text
     settings.setValue("Title", "Color", "clNavy");
-    styles.ChangeTags("Title");
-    EXPECT_EQ(doc.textStyle(styles.CurStyleNo).size, 30);
-    EXPECT_EQ(doc.textStyle(styles.CurStyleNo).color, 0x800000);
+    styles.changeTags("Title");
+    EXPECT_EQ(doc.textStyle(styles.curStyleNo).size, 30);
+    EXPECT_EQ(doc.textStyle(styles.curStyleNo).color, 0x800000);
 }
 
 // The first style call of a build on an empty document makes the empty first
 // paragraph; later calls only change the paragraph at the caret, which is that one.
 TEST_F(PageStylesTest, FirstCallMakesTheEmptyFirstParagraph) {
-    styles.ChangeTags("Title");
-    ASSERT_EQ(doc.ItemCount(), 1);
-    EXPECT_EQ(doc.item(0).styleNo, styles.CurStyleNo);
-    EXPECT_EQ(doc.item(0).paraNo, styles.CurParaNo);
-    doc.AddNL("Amazing Grace", styles.CurStyleNo, styles.CurParaNo);
-    styles.ChangeTags("Author");
-    EXPECT_EQ(doc.item(0).paraNo, styles.CurParaNo);
-    EXPECT_NE(doc.item(1).paraNo, styles.CurParaNo);
-    doc.DeleteParas(0, 0);
-    ASSERT_EQ(doc.ItemCount(), 1);
+    styles.changeTags("Title");
+    ASSERT_EQ(doc.itemCount(), 1);
+    EXPECT_EQ(doc.item(0).styleNo, styles.curStyleNo);
+    EXPECT_EQ(doc.item(0).paraNo, styles.curParaNo);
+    doc.addLine("Amazing Grace", styles.curStyleNo, styles.curParaNo);
+    styles.changeTags("Author");
+    EXPECT_EQ(doc.item(0).paraNo, styles.curParaNo);
+    EXPECT_NE(doc.item(1).paraNo, styles.curParaNo);
+    doc.deleteParas(0, 0);
+    ASSERT_EQ(doc.itemCount(), 1);
     EXPECT_EQ(doc.item(0).text, "Amazing Grace");
 }
 
@@ -168,7 +168,7 @@ TEST_F(PageStylesTest, BadSettingsRaiseTheConversionErrorAndAppendNothing) {
         settings.setValue("Title", c.key, c.value);
         const int texts = doc.textStyleCount(), paras = doc.paraStyleCount();
         try {
-            styles.ChangeTags("Title");
+            styles.changeTags("Title");
             ADD_FAILURE() << c.key;
         } catch (const tavrel::Error &e) {
             if (c.message) {
@@ -181,10 +181,10 @@ TEST_F(PageStylesTest, BadSettingsRaiseTheConversionErrorAndAppendNothing) {
     }
     // Missing keys read "0": size 0, black, a black block background.
     writeSettings("[Tags]\r\nFontName=Arial\r\n");
-    styles.ChangeStartOf("SOC", "Chorus");
-    EXPECT_EQ(doc.textStyle(styles.CurStyleNo).size, 0);
-    EXPECT_EQ(doc.textStyle(styles.CurStyleNo).color, 0x000000);
-    EXPECT_EQ(doc.textStyle(styles.CurStyleNo).backColor, 0x000000);
+    styles.changeStartOf("SOC", "Chorus");
+    EXPECT_EQ(doc.textStyle(styles.curStyleNo).size, 0);
+    EXPECT_EQ(doc.textStyle(styles.curStyleNo).color, 0x000000);
+    EXPECT_EQ(doc.textStyle(styles.curStyleNo).backColor, 0x000000);
 }
 
 // A hand-edited size or indent of any whole number is brought into what a
@@ -199,24 +199,24 @@ TEST_F(PageStylesTest, WildSizesAndIndentsAreBroughtIntoRange) {
     for (const Case &c : cases) {
         settings.setValue("Title", "FontSize", c.size);
         settings.setValue("Title", "Indent", c.indent);
-        styles.ChangeTags("Title");
-        EXPECT_EQ(doc.textStyle(styles.CurStyleNo).size, c.sizeKept) << c.size;
-        EXPECT_EQ(doc.paraStyle(styles.CurParaNo).leftIndent, c.indentKept) << c.indent;
+        styles.changeTags("Title");
+        EXPECT_EQ(doc.textStyle(styles.curStyleNo).size, c.sizeKept) << c.size;
+        EXPECT_EQ(doc.paraStyle(styles.curParaNo).leftIndent, c.indentKept) << c.indent;
     }
 }
 
 TEST_F(PageStylesTest, ColourButtonsApplyThePendingColours) {
-    doc.AddNL("some words", 0, 0);
+    doc.addLine("some words", 0, 0);
     QTextCursor c(doc.document());
     c.setPosition(0);
     c.setPosition(4, QTextCursor::KeepAnchor);
     bool font = true, back = false;
-    styles.ChangeTextColor(c, 0x0000FF, font, back);
+    styles.changeTextColor(c, 0x0000FF, font, back);
     EXPECT_FALSE(font);
     EXPECT_EQ(doc.textStyle(doc.item(0).styleNo).color, 0x0000FF);
     EXPECT_EQ(doc.textStyle(doc.item(0).styleNo).backColor, clNone);
     back = true;
-    styles.ChangeTextColor(c, 0x00FFFF, font, back);
+    styles.changeTextColor(c, 0x00FFFF, font, back);
     EXPECT_FALSE(back);
     EXPECT_EQ(doc.textStyle(doc.item(0).styleNo).color, 0x0000FF);
     EXPECT_EQ(doc.textStyle(doc.item(0).styleNo).backColor, 0x00FFFF);

@@ -46,18 +46,18 @@ TEST(RecentResults, PicturesAreConvertedAsIfForTheFirstTime) {
 
     // The document shows what the bytes decode to, each time.
     RichDoc doc;
-    doc.AddNL("", 0, 0);
-    const int a = doc.AddPicture(first);
-    const int b = doc.AddPicture(PageBuilder::jpegBytes(image));
-    const int c = doc.AddPicture(first);
+    doc.addLine("", 0, 0);
+    const int a = doc.addPicture(first);
+    const int b = doc.addPicture(PageBuilder::jpegBytes(image));
+    const int c = doc.addPicture(first);
     const QImage decoded = QImage::fromData(first, "JPEG");
     EXPECT_EQ(doc.picture(a)->image, decoded);
     EXPECT_EQ(doc.picture(c)->image, decoded);
     EXPECT_EQ(doc.picture(b)->image, QImage::fromData(encodeFresh(image), "JPEG"));
     EXPECT_NE(doc.picture(b)->image, decoded);
     // Bad bytes are refused every time, not just the first.
-    EXPECT_THROW(doc.AddPicture("\xFF\xD8\xFF not really"), tavrel::Error);
-    EXPECT_THROW(doc.AddPicture("\xFF\xD8\xFF not really"), tavrel::Error);
+    EXPECT_THROW(doc.addPicture("\xFF\xD8\xFF not really"), tavrel::Error);
+    EXPECT_THROW(doc.addPicture("\xFF\xD8\xFF not really"), tavrel::Error);
 }
 
 TEST(RecentResults, KeepsOnlyTheLastFewAndNothingFromAFailure) {

@@ -17,12 +17,12 @@ TEST(RichDocClear, KeepsTheFrameMarginsWithoutAnEditOfItsOwn) {
     frame.setLeftMargin(20);
     frame.setTopMargin(14);
     doc.document()->rootFrame()->setFrameFormat(frame);
-    doc.AddNL("text", 0, 0);
+    doc.addLine("text", 0, 0);
     doc.document()->clearUndoRedoStacks();
     doc.document()->setModified(false);
 
-    doc.Clear();
-    EXPECT_TRUE(doc.IsEmpty());
+    doc.clear();
+    EXPECT_TRUE(doc.isEmpty());
     EXPECT_EQ(doc.document()->rootFrame()->frameFormat().leftMargin(), 20);
     EXPECT_EQ(doc.document()->rootFrame()->frameFormat().topMargin(), 14);
     EXPECT_FALSE(doc.document()->isUndoAvailable());

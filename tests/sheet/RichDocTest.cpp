@@ -87,7 +87,7 @@ TEST(RichDoc, StartsWithTheEightTextAndFiveParagraphStyles) {
 TEST(RichDoc, BuilderSequenceAndTheFirstParagraph) {
     RichDoc doc;
     EXPECT_TRUE(doc.hasNoItems());
-    EXPECT_TRUE(doc.IsEmpty());
+    EXPECT_TRUE(doc.isEmpty());
     TextStyle t;
     t.size = 14;
     t.bold = true;
@@ -95,17 +95,17 @@ TEST(RichDoc, BuilderSequenceAndTheFirstParagraph) {
     ParaStyle p;
     p.align = ParaAlign::Center;
     const int ps = doc.addParaStyle(p);
-    doc.ApplyTextStyle(ts);
-    doc.ApplyParaStyle(ps);
-    EXPECT_EQ(doc.ItemCount(), 1);  // the empty paragraph the style call made
-    doc.AddNL("Amazing Grace", ts, ps);
-    doc.AddNL("", 7, 4);
-    doc.AddNL(" ", 0, 0);
-    doc.AddNL("line two", ts, 0);
-    ASSERT_TRUE(doc.setPageBreakBeforeItem(doc.ItemCount() - 1));
+    doc.applyTextStyle(ts);
+    doc.applyParaStyle(ps);
+    EXPECT_EQ(doc.itemCount(), 1);  // the empty paragraph the style call made
+    doc.addLine("Amazing Grace", ts, ps);
+    doc.addLine("", 7, 4);
+    doc.addLine(" ", 0, 0);
+    doc.addLine("line two", ts, 0);
+    ASSERT_TRUE(doc.setPageBreakBeforeItem(doc.itemCount() - 1));
     EXPECT_FALSE(doc.setPageBreakBeforeItem(-1));
-    EXPECT_FALSE(doc.setPageBreakBeforeItem(doc.ItemCount()));
-    doc.DeleteParas(0, 0);
+    EXPECT_FALSE(doc.setPageBreakBeforeItem(doc.itemCount()));
+    doc.deleteParas(0, 0);
 
     const std::vector<ItemView> expected{
         {"Amazing Grace", ts, ps, true, false},
@@ -114,7 +114,7 @@ TEST(RichDoc, BuilderSequenceAndTheFirstParagraph) {
         {"line two", ts, 0, true, true},
     };
     EXPECT_EQ(view(doc), expected);
-    EXPECT_FALSE(doc.IsEmpty());
+    EXPECT_FALSE(doc.isEmpty());
     // The formats shown come from the table.
     const QTextBlock first = doc.document()->firstBlock();
     EXPECT_EQ(first.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -126,16 +126,16 @@ TEST(RichDoc, BuilderSequenceAndTheFirstParagraph) {
 
 TEST(RichDoc, DeleteParasKeepsTheNeighboursFormats) {
     RichDoc doc;
-    doc.AddNL("one", 1, 1);
-    doc.AddNL("two", 2, 2);
-    doc.AddNL("three", 3, 0);
-    doc.DeleteParas(0, 0);
+    doc.addLine("one", 1, 1);
+    doc.addLine("two", 2, 2);
+    doc.addLine("three", 3, 0);
+    doc.deleteParas(0, 0);
     EXPECT_EQ(view(doc), (std::vector<ItemView>{{"two", 2, 2, true, false}, {"three", 3, 0, true, false}}));
-    doc.DeleteParas(1, 1);  // the last paragraph
+    doc.deleteParas(1, 1);  // the last paragraph
     EXPECT_EQ(view(doc), (std::vector<ItemView>{{"two", 2, 2, true, false}}));
-    doc.DeleteParas(0, 0);  // the only one
+    doc.deleteParas(0, 0);  // the only one
     EXPECT_TRUE(doc.hasNoItems());
-    doc.DeleteParas(0, 0);  // nothing there: nothing happens
+    doc.deleteParas(0, 0);  // nothing there: nothing happens
     EXPECT_TRUE(doc.hasNoItems());
 }
 
@@ -143,12 +143,12 @@ TEST(RichDoc, PicturesContinueTheLastParagraphAndKeepTheirBytes) {
     RichDoc doc;
     const QByteArray a = makeJpeg(30, 40, Qt::red);
     const QByteArray b = makeJpeg(20, 10, Qt::blue);
-    doc.AddNL("    Chords used in this song:", 6, 0);
-    doc.AddNL("", 0, 0);
-    const int ida = doc.AddPicture(a);
-    const int idb = doc.AddPicture(b);
+    doc.addLine("    Chords used in this song:", 6, 0);
+    doc.addLine("", 0, 0);
+    const int ida = doc.addPicture(a);
+    const int idb = doc.addPicture(b);
     // The pictures fill the empty paragraph: it holds them and no text item.
-    ASSERT_EQ(doc.ItemCount(), 3);
+    ASSERT_EQ(doc.itemCount(), 3);
     const DocItem pa = doc.item(1), pb = doc.item(2);
     EXPECT_TRUE(pa.isPicture && pb.isPicture);
     EXPECT_TRUE(pa.startsPara);
@@ -158,8 +158,8 @@ TEST(RichDoc, PicturesContinueTheLastParagraphAndKeepTheirBytes) {
     EXPECT_EQ(doc.picture(idb)->bytes, b);
     EXPECT_EQ(doc.paragraphCount(), 2);
 
-    EXPECT_THROW(doc.AddPicture("GIF89a not a jpeg"), tavrel::Error);
-    EXPECT_EQ(doc.ItemCount(), 3);
+    EXPECT_THROW(doc.addPicture("GIF89a not a jpeg"), tavrel::Error);
+    EXPECT_EQ(doc.itemCount(), 3);
 
     // The print copy draws the same pictures.
     auto copy = doc.cloneDocument();
@@ -171,16 +171,16 @@ TEST(RichDoc, PicturesContinueTheLastParagraphAndKeepTheirBytes) {
 
 TEST(RichDoc, EmptyRule) {
     RichDoc doc;
-    EXPECT_TRUE(doc.IsEmpty());
-    doc.AddNL("", 0, 0);
-    EXPECT_TRUE(doc.IsEmpty());  // one empty text item
-    doc.AddNL("", 0, 0);
-    EXPECT_FALSE(doc.IsEmpty());
-    doc.Clear();
-    EXPECT_TRUE(doc.IsEmpty());
-    doc.AddNL("", 0, 0);
-    doc.AddPicture(makeJpeg(4, 4, Qt::green));
-    EXPECT_FALSE(doc.IsEmpty());
+    EXPECT_TRUE(doc.isEmpty());
+    doc.addLine("", 0, 0);
+    EXPECT_TRUE(doc.isEmpty());  // one empty text item
+    doc.addLine("", 0, 0);
+    EXPECT_FALSE(doc.isEmpty());
+    doc.clear();
+    EXPECT_TRUE(doc.isEmpty());
+    doc.addLine("", 0, 0);
+    doc.addPicture(makeJpeg(4, 4, Qt::green));
+    EXPECT_FALSE(doc.isEmpty());
 }
 
 TEST(RichDoc, ClearKeepsTheStyleTable) {
@@ -188,15 +188,15 @@ TEST(RichDoc, ClearKeepsTheStyleTable) {
     TextStyle t;
     t.fontName = "Courier New";
     doc.addTextStyle(t);
-    doc.AddNL("x", 8, 0);
-    doc.Clear();
+    doc.addLine("x", 8, 0);
+    doc.clear();
     EXPECT_EQ(doc.textStyleCount(), 9);
     EXPECT_EQ(doc.textStyle(8).fontName, "Courier New");
 }
 
 TEST(RichDoc, ConversionsReuseAnEqualStyleOrAppendOne) {
     RichDoc doc;
-    doc.AddNL("hello world", 0, 0);
+    doc.addLine("hello world", 0, 0);
     QTextCursor c(doc.document());
     c.setPosition(0);
     c.setPosition(5, QTextCursor::KeepAnchor);
@@ -237,8 +237,8 @@ TEST(RichDoc, ConversionsReuseAnEqualStyleOrAppendOne) {
 
 TEST(RichDoc, PageBreaksAtTheCaret) {
     RichDoc doc;
-    doc.AddNL("first", 0, 0);
-    doc.AddNL("second half", 0, 0);
+    doc.addLine("first", 0, 0);
+    doc.addLine("second half", 0, 0);
     QTextCursor c(doc.document());
     c.setPosition(doc.document()->findBlockByNumber(1).position() + 6);
     doc.insertPageBreak(c);
@@ -249,7 +249,7 @@ TEST(RichDoc, PageBreaksAtTheCaret) {
     EXPECT_FALSE(doc.item(2).pageBreakBefore);
     c.setPosition(0);
     doc.insertPageBreak(c);  // at a paragraph start no split is needed
-    EXPECT_EQ(doc.ItemCount(), 3);
+    EXPECT_EQ(doc.itemCount(), 3);
     EXPECT_TRUE(doc.item(0).pageBreakBefore);
 }
 
@@ -259,7 +259,7 @@ TEST(RichDoc, TypedAndPastedTextGetStyleIndices) {
     RichDoc doc;
     QTextEdit edit;
     edit.setDocument(doc.document());
-    doc.AddNL("abc", 1, 0);
+    doc.addLine("abc", 1, 0);
     QTextCursor c(doc.document());
     c.movePosition(QTextCursor::End);
     edit.setTextCursor(c);
@@ -267,7 +267,7 @@ TEST(RichDoc, TypedAndPastedTextGetStyleIndices) {
     edit.insertPlainText("def");  // typing continues the run's style
     QCoreApplication::processEvents();
     EXPECT_EQ(doc.textStyleCount(), before);
-    ASSERT_EQ(doc.ItemCount(), 1);
+    ASSERT_EQ(doc.itemCount(), 1);
     EXPECT_EQ(doc.item(0).text, "abcdef");
     EXPECT_EQ(doc.item(0).styleNo, 1);
 
@@ -309,19 +309,19 @@ TEST(RichDoc, TypedAndPastedTextGetStyleIndices) {
 TEST(RichDoc, LineCountFollowsTheLayout) {
     RichDoc doc;
     EXPECT_EQ(doc.lineCount(), 0);
-    doc.AddNL("one", 0, 0);
-    doc.AddNL("", 0, 0);
-    doc.AddNL("three", 0, 0);
+    doc.addLine("one", 0, 0);
+    doc.addLine("", 0, 0);
+    doc.addLine("three", 0, 0);
     EXPECT_EQ(doc.lineCount(), 3);
     doc.document()->setTextWidth(60);
-    doc.AddNL("a long line of lyrics that must wrap at sixty pixels", 0, 0);
+    doc.addLine("a long line of lyrics that must wrap at sixty pixels", 0, 0);
     EXPECT_GT(doc.lineCount(), 5);
 }
 
 TEST(RichDoc, TablesAreItemsOfTheirCells) {
     RichDoc doc;
-    doc.AddNL("title", 1, 1);
-    doc.AddTable({{"a", "b"}, {"c"}}, 0, 0);
+    doc.addLine("title", 1, 1);
+    doc.addTable({{"a", "b"}, {"c"}}, 0, 0);
     const auto all = doc.items();
     QStringList texts;
     for (const DocItem &it : all)
@@ -362,19 +362,19 @@ TEST(RichDoc, StylesAreFoundByEveryFieldOfTheirLook) {
         SCOPED_TRACE(c.what);
         TextStyle t = base;
         c.change(t);
-        EXPECT_EQ(doc.FindSuchStyle(t), c.same ? first : -1);
+        EXPECT_EQ(doc.findTextStyle(t), c.same ? first : -1);
     }
 
     ParaStyle para;
     para.leftIndent = 12;
     const int firstPara = doc.addParaStyle(para);
-    EXPECT_EQ(doc.FindSuchParaStyle(para), firstPara);
+    EXPECT_EQ(doc.findParaStyle(para), firstPara);
     // Fields that swap their values are not the same look.
     ParaStyle swapped = para;
     swapped.leftIndent = 0;
     swapped.rightIndent = 12;
-    EXPECT_EQ(doc.FindSuchParaStyle(swapped), -1);
+    EXPECT_EQ(doc.findParaStyle(swapped), -1);
     ParaStyle spaced = para;
     spaced.spaceAfter = 4;
-    EXPECT_EQ(doc.FindSuchParaStyle(spaced), -1);
+    EXPECT_EQ(doc.findParaStyle(spaced), -1);
 }

@@ -154,16 +154,16 @@ void buildPage(RichDoc &doc, const std::vector<QByteArray> &pictures) {
     justified.align = ParaAlign::Justify;
     const int pJust = doc.addParaStyle(justified);
 
-    doc.AddNL("Amazing Grace", tTitle, pCentred);
-    doc.AddNL("", 7, 4);
-    doc.AddNL(" ", 0, 0);
-    doc.AddNL("G        D", tChord, pIndented);
-    doc.AddNL(QString::fromUtf8("Amazing grace {how} sweet \\ the caf\xC3\xA9 \xCE\xB1\xCE\xB2 \xE2\x80\x94 \xF0\x9F\x8E\xB8"),
+    doc.addLine("Amazing Grace", tTitle, pCentred);
+    doc.addLine("", 7, 4);
+    doc.addLine(" ", 0, 0);
+    doc.addLine("G        D", tChord, pIndented);
+    doc.addLine(QString::fromUtf8("Amazing grace {how} sweet \\ the caf\xC3\xA9 \xCE\xB1\xCE\xB2 \xE2\x80\x94 \xF0\x9F\x8E\xB8"),
               tLyric, pIndented);
     markChordPair(doc.document()->lastBlock().previous());  // as the page builder pairs them
-    doc.AddNL("Copyright line", 3, pRight);
-    doc.setPageBreakBeforeItem(doc.ItemCount() - 1);
-    doc.AddNL("justified words", 0, pJust);
+    doc.addLine("Copyright line", 3, pRight);
+    doc.setPageBreakBeforeItem(doc.itemCount() - 1);
+    doc.addLine("justified words", 0, pJust);
     // What pages from other programs bring along.
     ParaStyle hanging;
     hanging.leftIndent = 48;
@@ -178,19 +178,19 @@ void buildPage(RichDoc &doc, const std::vector<QByteArray> &pictures) {
     raised.script = TextStyle::Script::Super;
     TextStyle lowered = raised;
     lowered.script = TextStyle::Script::Sub;
-    doc.AddNL("E=mc", doc.addTextStyle(small), doc.addParaStyle(hanging));
+    doc.addLine("E=mc", doc.addTextStyle(small), doc.addParaStyle(hanging));
     QTextCursor end(doc.document());
     end.movePosition(QTextCursor::End);
     end.insertText("2", doc.charFormat(doc.addTextStyle(raised)));
     end.insertText(" H", doc.charFormat(0));
     end.insertText("2", doc.charFormat(doc.addTextStyle(lowered)));
     end.insertText("O", doc.charFormat(0));
-    doc.AddNL("Framed", 1, 3);
-    doc.AddNL("    Chords used in this song:", 6, 0);
-    doc.AddNL("", 0, 0);
+    doc.addLine("Framed", 1, 3);
+    doc.addLine("    Chords used in this song:", 6, 0);
+    doc.addLine("", 0, 0);
     for (const QByteArray &p : pictures)
-        doc.AddPicture(p);
-    doc.AddNL("", 0, 0);  // an empty last paragraph must survive too
+        doc.addPicture(p);
+    doc.addLine("", 0, 0);  // an empty last paragraph must survive too
 }
 
 }  // namespace
@@ -214,7 +214,7 @@ TEST(Rtf, RoundTripKeepsEverythingTheSheetShows) {
 
     const int textStyles = doc.textStyleCount();
     const int paraStyles = doc.paraStyleCount();
-    doc.Clear();  // New
+    doc.clear();  // New
     RtfReader::loadFile(doc, path);
     EXPECT_EQ(shown(doc), before);
     // Every look already had a style: reading appends none.
@@ -239,9 +239,9 @@ TEST(Rtf, RoundTripKeepsEverythingTheSheetShows) {
 
 TEST(Rtf, TablesRoundTrip) {
     RichDoc doc;
-    doc.AddNL("Words", 1, 0);
-    doc.AddTable({{"Verse 1", "Verse 2"}, {"Chorus", ""}, {"Bridge", "End"}}, 0, 1);
-    doc.AddNL("after", 0, 0);
+    doc.addLine("Words", 1, 0);
+    doc.addTable({{"Verse 1", "Verse 2"}, {"Chorus", ""}, {"Bridge", "End"}}, 0, 1);
+    doc.addLine("after", 0, 0);
     const QByteArray rtf = RtfWriter::toRtf(doc);
     RichDoc back;
     RtfReader::load(back, rtf);
@@ -283,10 +283,10 @@ TEST(Rtf, TablesRoundTrip) {
 
 TEST(Rtf, AppendModeAddsAfterTheDocument) {
     RichDoc one;
-    one.AddNL("first sheet", 1, 0);
+    one.addLine("first sheet", 1, 0);
     RichDoc two;
-    two.AddNL("second sheet", 2, 1);
-    two.AddNL("more", 0, 0);
+    two.addLine("second sheet", 2, 1);
+    two.addLine("more", 0, 0);
     const QByteArray rtf = RtfWriter::toRtf(two);
 
     RtfReader::load(one, rtf, RtfReader::Mode::Append);
@@ -299,7 +299,7 @@ TEST(Rtf, AppendModeAddsAfterTheDocument) {
 
     RichDoc empty;
     RtfReader::load(empty, rtf, RtfReader::Mode::Append);
-    EXPECT_EQ(empty.ItemCount(), 2);  // no stray empty paragraph in front
+    EXPECT_EQ(empty.itemCount(), 2);  // no stray empty paragraph in front
 }
 
 // Constructs other writers use, each with what it must give.
@@ -467,7 +467,7 @@ TEST(Rtf, NotesBoxesAndLabels) {
     for (const Size &c : sizes) {
         RichDoc doc;
         RtfReader::load(doc, c.rtf);
-        ASSERT_EQ(doc.ItemCount(), 1);
+        ASSERT_EQ(doc.itemCount(), 1);
         EXPECT_EQ(doc.item(0).pictureSize, c.shown) << c.rtf.left(80).toStdString();
     }
 }
@@ -556,8 +556,8 @@ TEST(Rtf, HostileInputEndsInAClearMessage) {
     QByteArray goodPage;
     {
         RichDoc doc;
-        doc.AddNL("text", 0, 0);
-        doc.AddPicture(encodeImage(8, 8, Qt::red, "JPEG"));
+        doc.addLine("text", 0, 0);
+        doc.addPicture(encodeImage(8, 8, Qt::red, "JPEG"));
         goodPage = RtfWriter::toRtf(doc);
     }
     struct Case {
@@ -588,7 +588,7 @@ TEST(Rtf, HostileInputEndsInAClearMessage) {
     };
     for (const Case &c : cases) {
         RichDoc doc;
-        doc.AddNL("keep me", 1, 0);
+        doc.addLine("keep me", 1, 0);
         QElapsedTimer timer;
         timer.start();
         try {
@@ -598,7 +598,7 @@ TEST(Rtf, HostileInputEndsInAClearMessage) {
             EXPECT_EQ(e.message().toStdString(), c.message) << c.what;
         }
         EXPECT_LT(timer.elapsed(), 15000) << c.what; // a guard against hangs, not a speed figure
-        ASSERT_EQ(doc.ItemCount(), 1) << c.what;
+        ASSERT_EQ(doc.itemCount(), 1) << c.what;
         EXPECT_EQ(doc.item(0).text, "keep me") << c.what;
     }
 
@@ -621,7 +621,7 @@ TEST(Rtf, HostileInputEndsInAClearMessage) {
     RichDoc doc;
     RtfReader::load(doc, "{\\rtf1\\fs2000000000\\li2000000000\\fi-2000000000\\sb2000000000\\cf99999"
                          "\\uc99999\\u-999999 x\\par}");
-    ASSERT_EQ(doc.ItemCount(), 1);
+    ASSERT_EQ(doc.itemCount(), 1);
     EXPECT_GE(doc.paraStyle(doc.item(0).paraNo).firstIndent, -20000);
     EXPECT_LE(doc.paraStyle(doc.item(0).paraNo).spaceBefore, 20000);
     EXPECT_LE(doc.textStyle(doc.item(0).styleNo).size, 1638);
@@ -661,8 +661,8 @@ TEST(Rtf, LibreOfficeReadsOurPagesWhenAvailable) {
         GTEST_SKIP() << "set TAVREL_LIBREOFFICE=1 with libreoffice-writer-nogui installed";
     RichDoc doc;
     buildPage(doc, {encodeImage(40, 60, Qt::red, "JPEG"), encodeImage(20, 20, Qt::blue, "JPEG")});
-    doc.AddTable({{"cell one", "cell two"}}, 0, 0);
-    doc.AddNL("The end", 0, 0);
+    doc.addTable({{"cell one", "cell two"}}, 0, 0);
+    doc.addLine("The end", 0, 0);
     const QString dir = TestEnv::home() + "/lo";
     QDir().mkpath(dir);
     RtfWriter::save(doc, dir + "/page.rtf");
@@ -716,11 +716,11 @@ TEST(Rtf, RightToLeftParagraphsKeepTheirSideBothWays) {
         {"Amazing grace", rightNo, "\\pard\\qr ", ParaAlign::Right},
     };
     for (const Case &c : cases)
-        doc.AddNL(c.text, 0, c.para);
+        doc.addLine(c.text, 0, c.para);
     const QByteArray rtf = RtfWriter::toRtf(doc);
     RichDoc back;
     RtfReader::load(back, rtf);
-    ASSERT_EQ(back.ItemCount(), int(std::size(cases)));
+    ASSERT_EQ(back.itemCount(), int(std::size(cases)));
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const Case &c = cases[i];
         SCOPED_TRACE(c.text.toStdString());
@@ -740,7 +740,7 @@ TEST(Rtf, RightToLeftParagraphsKeepTheirSideBothWays) {
     RichDoc other;
     RtfReader::load(other, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\rtlpar\\ql \\u1492?\\u1489?\\u1492?\\par"
                            "\\pard\\rtlpar\\ql Latin first\\par}");
-    ASSERT_EQ(other.ItemCount(), 2);
+    ASSERT_EQ(other.itemCount(), 2);
     EXPECT_EQ(other.paraStyle(other.item(0).paraNo).align, ParaAlign::Right);
     // A paragraph laid out left to right here keeps its alignment word.
     EXPECT_EQ(other.paraStyle(other.item(1).paraNo).align, ParaAlign::Left);
@@ -748,7 +748,7 @@ TEST(Rtf, RightToLeftParagraphsKeepTheirSideBothWays) {
 
 TEST(Rtf, WritesUnindexedTextAsItLooks) {
     RichDoc doc;
-    doc.AddNL("indexed", 0, 0);
+    doc.addLine("indexed", 0, 0);
     QTextCursor c(doc.document());
     c.movePosition(QTextCursor::End);
     QTextCharFormat f;

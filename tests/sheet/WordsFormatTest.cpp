@@ -70,7 +70,7 @@ class WordsFilter : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(WordsFilter, KeepsExactlyTheLinesTheChoicesAllow) {
     const FilterCase &c = GetParam();
-    const WordSheetSong song = WF::FilterSong(c.song, "Listed", c.choices);
+    const WordSheetSong song = WF::filterSong(c.song, "Listed", c.choices);
     EXPECT_EQ(song.lines, c.expected) << song.lines.join(" / ").toStdString();
 }
 
@@ -128,15 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FilterCase> &info) { return std::string(info.param.name); });
 
 TEST(WordsFormat, TitleComesFromTheLastTitleLine) {
-    EXPECT_EQ(WF::SongTitle(L({"{t:First}", "x", "{t:Second}"}), "Listed"), "Second");
-    EXPECT_EQ(WF::SongTitle(L({"no title here"}), "Listed"), "");
-    EXPECT_EQ(WF::SongTitle({}, "Listed"), "Listed");
+    EXPECT_EQ(WF::songTitle(L({"{t:First}", "x", "{t:Second}"}), "Listed"), "Second");
+    EXPECT_EQ(WF::songTitle(L({"no title here"}), "Listed"), "");
+    EXPECT_EQ(WF::songTitle({}, "Listed"), "Listed");
     // The listed name is cut to a hundred characters.
-    EXPECT_EQ(WF::FilterSong({}, QString(150, 'n'), {}).title, QString(100, 'n'));
+    EXPECT_EQ(WF::filterSong({}, QString(150, 'n'), {}).title, QString(100, 'n'));
 }
 
 TEST(WordsFormat, ScanFindsChordsAndTheDirectivesAfterTheLastChord) {
-    const SongTokens t = WF::ScanTokens(L({"{c:Verse 1}", "[G]Amazing [C]grace", "[Am]x {c:Late}", "[G]again"}));
+    const SongTokens t = WF::scanTokens(L({"{c:Verse 1}", "[G]Amazing [C]grace", "[Am]x {c:Late}", "[G]again"}));
     EXPECT_EQ(t.directives, L({"{c:Verse 1}", "{c:Late}"}));
     EXPECT_TRUE(t.chords.contains("[]"));
     EXPECT_TRUE(t.chords.contains("[G]"));
@@ -156,19 +156,19 @@ TEST(WordsFormat, AnEndMarkerWithoutAStartAboveGoesAloneAndTheSongStays) {
     };
     for (const auto &c : cases) {
         QStringList lines = c.song;
-        WF::DeleteTabBlocks(lines);
+        WF::deleteTabBlocks(lines);
         EXPECT_EQ(lines, c.expected) << c.song.join(" / ").toStdString();
     }
     QStringList vars = L({"words", "{ecv}", "more"});
-    WF::DeleteChordVarBlocks(vars);
+    WF::deleteChordVarBlocks(vars);
     EXPECT_EQ(vars, L({"words", "more"}));
 }
 
 TEST(WordsFormat, NothingLeftIsReportedWithTheTitleInTheMessage) {
-    const WordSheetSong song = WF::FilterSong(L({"{t:Only Title}", "{key:G}"}), "Listed", none());
+    const WordSheetSong song = WF::filterSong(L({"{t:Only Title}", "{key:G}"}), "Listed", none());
     EXPECT_TRUE(song.nothingLeft);
     EXPECT_EQ(song.title, "Only Title");
-    EXPECT_EQ(WF::TransExcept(song.title),
+    EXPECT_EQ(WF::emptySongMessage(song.title),
               "The song \"Only Title\" has only one line in it.\rOnly the title will print");
 }
 
@@ -200,15 +200,15 @@ int styleAt(const RichDoc &doc, int position) {
 
 TEST(WordsFormat, EachSongIsOneBorderlessCellWithTitleAndLyricStyles) {
     RichDoc doc;
-    const WF::WordSheetStyles styles = WF::AddDesignStyles(doc);
+    const WF::WordSheetStyles styles = WF::addDesignStyles(doc);
     EXPECT_EQ(doc.textStyle(styles.titleBase).name, "Title");
     EXPECT_EQ(doc.textStyle(styles.title7 + 3).name, "Title10");
     EXPECT_EQ(doc.textStyle(styles.lyrics7 + 5).name, "Lyrics12");
     const int before = doc.textStyleCount();
 
-    WF::MakeCells(doc, styles, {"Amazing Grace", L({"Amazing grace", "how sweet"}), false}, "DejaVu Sans", 10, true);
-    WF::MakeCells(doc, styles, {"No Title Shown", L({"Second song"}), false}, "DejaVu Serif", 12, false);
-    WF::MakeCells(doc, styles, {"Empty", {}, true}, "DejaVu Sans", 10, true);
+    WF::appendSongTable(doc, styles, {"Amazing Grace", L({"Amazing grace", "how sweet"}), false}, "DejaVu Sans", 10, true);
+    WF::appendSongTable(doc, styles, {"No Title Shown", L({"Second song"}), false}, "DejaVu Serif", 12, false);
+    WF::appendSongTable(doc, styles, {"Empty", {}, true}, "DejaVu Sans", 10, true);
 
     // Each song's words end with an empty line, which parts them from the next.
     EXPECT_EQ(cells(doc), (QList<QStringList>{L({"Amazing Grace", "Amazing grace", "how sweet", ""}),
@@ -225,21 +225,21 @@ TEST(WordsFormat, EachSongIsOneBorderlessCellWithTitleAndLyricStyles) {
     EXPECT_EQ(styleAt(doc, int(text.indexOf("Second song"))), before + 1);
     EXPECT_EQ(styleAt(doc, int(text.indexOf("Empty"))), styles.title7 + 3);
 
-    EXPECT_EQ(WF::PlainLines(doc), L({"Amazing Grace", "Amazing grace", "how sweet", "", "Second song", "", "Empty"}));
+    EXPECT_EQ(WF::plainLines(doc), L({"Amazing Grace", "Amazing grace", "how sweet", "", "Second song", "", "Empty"}));
 
     // Words that end with an empty line already get no second one, and the
     // sheet's text ends with the last song's words.
     RichDoc more;
-    WF::MakeCells(more, styles, {"A", L({"one", ""}), false}, "DejaVu Sans", 10, false);
-    WF::MakeCells(more, styles, {"B", L({"two"}), false}, "DejaVu Sans", 10, false);
+    WF::appendSongTable(more, styles, {"A", L({"one", ""}), false}, "DejaVu Sans", 10, false);
+    WF::appendSongTable(more, styles, {"B", L({"two"}), false}, "DejaVu Sans", 10, false);
     EXPECT_EQ(cells(more), (QList<QStringList>{L({"one", ""}), L({"two", ""})}));
-    EXPECT_EQ(WF::PlainLines(more), L({"one", "", "two"}));
+    EXPECT_EQ(WF::plainLines(more), L({"one", "", "two"}));
 }
 
 TEST(WordsFormat, SizesWithoutADesignStyleGetABoldTitleOfTheirSize) {
     RichDoc doc;
-    const WF::WordSheetStyles styles = WF::AddDesignStyles(doc);
-    WF::MakeCells(doc, styles, {"Big", L({"words"}), false}, "DejaVu Sans", 16, true);
+    const WF::WordSheetStyles styles = WF::addDesignStyles(doc);
+    WF::appendSongTable(doc, styles, {"Big", L({"words"}), false}, "DejaVu Sans", 16, true);
     const int title = styleAt(doc, int(doc.document()->toPlainText().indexOf("Big")));
     EXPECT_EQ(doc.textStyle(title).size, 16);
     EXPECT_TRUE(doc.textStyle(title).bold);

@@ -59,10 +59,10 @@ TEST(BracketChords, BareNamesAreBracketedAndRestored)
     }
     QStringList lines = song;
     QStringList bracketList;
-    ChordBrackets::BracketChords(lines, bracketList);
+    ChordBrackets::bracketChords(lines, bracketList);
     EXPECT_EQ(lines, bracketed);
     EXPECT_FALSE(bracketList.isEmpty());
-    ChordBrackets::UnBracketChords(lines, bracketList);
+    ChordBrackets::unbracketChords(lines, bracketList);
     EXPECT_EQ(lines, restored);
     EXPECT_TRUE(bracketList.isEmpty());
 }
@@ -71,7 +71,7 @@ TEST(BracketChords, RecordsTheLinesThatGotASpace)
 {
     QStringList lines = {"{cl:G C}", "{c:Intro G}", "{c:Outro:D}", "{cl: E}", "{c:Intro}"};
     QStringList bracketList;
-    ChordBrackets::BracketChords(lines, bracketList);
+    ChordBrackets::bracketChords(lines, bracketList);
     // Each record is the line as the space left it, with its index.
     EXPECT_EQ(bracketList,
               (QStringList{"{cl: G C}[0]", "{c:Intro: }[4]", "{c:Outro: D}[2]"}));
@@ -81,15 +81,15 @@ TEST(BracketChords, OldRecordsNeverTouchTheNextSong)
 {
     QStringList first = {"{cl:G C}"};
     QStringList bracketList;
-    ChordBrackets::BracketChords(first, bracketList);
-    ChordBrackets::UnBracketChords(first, bracketList);
+    ChordBrackets::bracketChords(first, bracketList);
+    ChordBrackets::unbracketChords(first, bracketList);
     EXPECT_EQ(first, QStringList{"{cl:G C}"});
 
     // The next song has its own space after the keyword at the same line;
     // a record left over from the first song would strip it.
     QStringList second = {"{cl: G C}"};
-    ChordBrackets::BracketChords(second, bracketList);
-    ChordBrackets::UnBracketChords(second, bracketList);
+    ChordBrackets::bracketChords(second, bracketList);
+    ChordBrackets::unbracketChords(second, bracketList);
     EXPECT_EQ(second, QStringList{"{cl: G C}"});
 }
 
@@ -97,18 +97,18 @@ TEST(BracketChords, RecordsPointingNowhereAreIgnored)
 {
     QStringList lines = {"{cl: G}"};
     QStringList bracketList = {"{cl: G}[7]", "junk", "{cl: G}[x]"};
-    ChordBrackets::UnBracketChords(lines, bracketList);
+    ChordBrackets::unbracketChords(lines, bracketList);
     EXPECT_EQ(lines, QStringList{"{cl: G}"});
     EXPECT_TRUE(bracketList.isEmpty());
 }
 
 TEST(BracketChords, GetIntroBracketsEveryWordNotBracketedYet)
 {
-    EXPECT_EQ(ChordBrackets::GetIntro("{c:Intro: G C}"), "[{c:Intro:] [G] [C}]");
-    EXPECT_EQ(ChordBrackets::GetIntro("a  b"), "[a]  [b]");
-    EXPECT_EQ(ChordBrackets::GetIntro(" x "), " [x] ");
-    EXPECT_EQ(ChordBrackets::GetIntro(""), "");
-    EXPECT_EQ(ChordBrackets::GetIntro("{c:Intro: [G] C [D]}"), "[{c:Intro:] [G] [C] [D]}");
+    EXPECT_EQ(ChordBrackets::bracketWords("{c:Intro: G C}"), "[{c:Intro:] [G] [C}]");
+    EXPECT_EQ(ChordBrackets::bracketWords("a  b"), "[a]  [b]");
+    EXPECT_EQ(ChordBrackets::bracketWords(" x "), " [x] ");
+    EXPECT_EQ(ChordBrackets::bracketWords(""), "");
+    EXPECT_EQ(ChordBrackets::bracketWords("{c:Intro: [G] C [D]}"), "[{c:Intro:] [G] [C] [D]}");
 }
 
 TEST(GrabChords, NamesLineByLineWithAnEmptyEntryAfterEach)
@@ -136,17 +136,17 @@ TEST(GrabChords, NamesLineByLineWithAnEmptyEntryAfterEach)
         {{}, {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ChordBrackets::GrabChords(c.lines), c.names) << c.lines.join("|").toStdString();
+        EXPECT_EQ(ChordBrackets::grabChords(c.lines), c.names) << c.lines.join("|").toStdString();
 }
 
 TEST(GrabChords, CollectsTheBareNamesOnceBracketed)
 {
     QStringList lines = {"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}", "{c:Intro: [Cadd9] [D/F#]}"};
     QStringList bracketList;
-    ChordBrackets::BracketChords(lines, bracketList);
-    EXPECT_EQ(ChordBrackets::GrabChords(lines),
+    ChordBrackets::bracketChords(lines, bracketList);
+    EXPECT_EQ(ChordBrackets::grabChords(lines),
               (QStringList{"G", "C", "", "Am", "", "F", "G", "", "E", "", "Cadd9", "D/F#", ""}));
-    ChordBrackets::UnBracketChords(lines, bracketList);
+    ChordBrackets::unbracketChords(lines, bracketList);
     EXPECT_EQ(lines, (QStringList{"{c:Intro:G C}", "[Am]Hello", "{cl:F G}", "{c:Outro: E}", "{c:Intro: Cadd9 D/F#}"}));
 }
 

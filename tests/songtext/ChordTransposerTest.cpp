@@ -103,14 +103,14 @@ TEST(TransposeChord, EachChordUpAndDownInEachSpelling)
 {
     for (const ChordCase &c : kChords) {
         const QString chord = QString::fromUtf8(c.chord);
-        EXPECT_EQ(ChordTransposer::TransposeChord(chord, true, c.spelling), QString::fromUtf8(c.up))
+        EXPECT_EQ(ChordTransposer::transposeChord(chord, true, c.spelling), QString::fromUtf8(c.up))
             << c.chord << " up, " << nameOf(c.spelling);
-        EXPECT_EQ(ChordTransposer::TransposeChord(chord, false, c.spelling), QString::fromUtf8(c.down))
+        EXPECT_EQ(ChordTransposer::transposeChord(chord, false, c.spelling), QString::fromUtf8(c.down))
             << c.chord << " down, " << nameOf(c.spelling);
     }
-    EXPECT_EQ(ChordTransposer::TransposeChordN("G", true), "G#");
-    EXPECT_EQ(ChordTransposer::TransposeChordF("G", true), "Ab");
-    EXPECT_EQ(ChordTransposer::TransposeChordS("Bb", true), "B");
+    EXPECT_EQ(ChordTransposer::transposeChordNormal("G", true), "G#");
+    EXPECT_EQ(ChordTransposer::transposeChordFlat("G", true), "Ab");
+    EXPECT_EQ(ChordTransposer::transposeChordSharp("Bb", true), "B");
 }
 
 TEST(TransposeChord, TwelveStepsComeBackToTheRowSpelling)
@@ -123,12 +123,12 @@ TEST(TransposeChord, TwelveStepsComeBackToTheRowSpelling)
             QString up = QString::fromUtf8(c.chord);
             QString down = up;
             for (int i = 0; i < 12; ++i) {
-                up = ChordTransposer::TransposeChord(up, true, s);
-                down = ChordTransposer::TransposeChord(down, false, s);
+                up = ChordTransposer::transposeChord(up, true, s);
+                down = ChordTransposer::transposeChord(down, false, s);
             }
             // A name of another row comes back in the row's own spelling;
             // the property test over the databases checks the pitch.
-            if (ChordTransposer::TransposeChord(ChordTransposer::TransposeChord(QString::fromUtf8(c.chord), true, s), false, s) !=
+            if (ChordTransposer::transposeChord(ChordTransposer::transposeChord(QString::fromUtf8(c.chord), true, s), false, s) !=
                 QString::fromUtf8(c.chord))
                 continue;
             EXPECT_EQ(up, QString::fromUtf8(c.chord)) << c.chord << ", " << nameOf(s);
@@ -157,7 +157,7 @@ TEST(TransposeLine, OnlyTextInsideBracketsMoves)
         {"[Chorus] [G]la [Bridge]", "[Chorus] [G#]la [Bridge]"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ChordTransposer::TransposeLine(QString::fromUtf8(c.line), true, Spelling::Normal),
+        EXPECT_EQ(ChordTransposer::transposeLine(QString::fromUtf8(c.line), true, Spelling::Normal),
                   QString::fromUtf8(c.up))
             << c.line;
 }

@@ -61,15 +61,15 @@ TEST(FormattedViewScripts, AnEditedLineKeepsEveryChordOverItsSyllable)
         SCOPED_TRACE(c.what);
         FormattedView view(displayWidth);
         const QString line = QString::fromUtf8(c.line);
-        QStringList formatted = view.FormatFile({line});
+        QStringList formatted = view.formatFile({line});
         ASSERT_EQ(formatted.size(), 2);
         // The user types "!" where the edited line has it.
         const QString lyric = formatted[1];
         const QString wantedEdit = QString::fromUtf8(c.edited);
-        const qsizetype bang = SplitChords(wantedEdit).lyric.indexOf(u'!');
+        const qsizetype bang = splitChords(wantedEdit).lyric.indexOf(u'!');
         ASSERT_GE(bang, 0);
         formatted[1] = lyric.left(bang) + u'!' + lyric.mid(bang);
-        EXPECT_EQ(view.UnFormatFile(formatted), QStringList{wantedEdit}) << tavrel::test::show(formatted);
+        EXPECT_EQ(view.unformatFile(formatted), QStringList{wantedEdit}) << tavrel::test::show(formatted);
     }
 }
 
@@ -92,7 +92,7 @@ TEST(FormattedViewScripts, ANameGoesInFrontOfTheCharacterItStandsOver)
         {"G       D", "벚꽃", "[G]벚꽃    [D]"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FormattedView::Convert(QString::fromUtf8(c.chords), QString::fromUtf8(c.lyric), displayWidth),
+        EXPECT_EQ(FormattedView::mergeLines(QString::fromUtf8(c.chords), QString::fromUtf8(c.lyric), displayWidth),
                   QString::fromUtf8(c.merged))
             << c.chords;
 }

@@ -46,9 +46,9 @@ double proportionalWidth(const QString &s) {
 }
 
 QString chordLineOf(const QString &line, const TextWidth &width) {
-    const SplitChordLine split = SplitChords(line);
+    const SplitChordLine split = splitChords(line);
     QString chords;
-    PlaceChords(split.lyric, chords, split.chords, width);
+    placeChords(split.lyric, chords, split.chords, width);
     return chords;
 }
 
@@ -75,7 +75,7 @@ TEST(FormatTextSplit, NamesComeOutWithTheirLyricPositions)
         {"[]x", "x", {{"", 0}}},
     };
     for (const SplitCase &c : cases) {
-        const SplitChordLine split = SplitChords(QString::fromUtf8(c.line));
+        const SplitChordLine split = splitChords(QString::fromUtf8(c.line));
         EXPECT_EQ(split.lyric, QString::fromUtf8(c.lyric)) << c.line;
         EXPECT_EQ(split.chords, c.chords) << c.line;
     }
@@ -119,7 +119,7 @@ TEST(FormatTextPlacement, ProportionalFontPlacesByWidthNotByCharacters)
 // The placement finds its spaces by search instead of adding them one at a
 // time; it must land exactly where adding them one by one lands.
 QString placeOneByOne(const QString &line, const TextWidth &width) {
-    const SplitChordLine split = SplitChords(line);
+    const SplitChordLine split = splitChords(line);
     QString c;
     for (const ChordMark &m : split.chords) {
         const double p = width(split.lyric.left(m.position));
@@ -217,7 +217,7 @@ TEST(FormatTextLabels, DirectivesBecomeLabels)
         in << QString::fromUtf8(c.in);
         expected << QString::fromUtf8(c.out);
     }
-    EXPECT_EQ(FormattedView::ChangeTheTags(in), expected);
+    EXPECT_EQ(FormattedView::tagsToLabels(in), expected);
 }
 
 // ---- Format and UnFormat ----------------------------------------------------
@@ -259,7 +259,7 @@ const QStringList kSong = {
 TEST(FormatTextView, FormattedViewOfAWholeSong)
 {
     FormattedView ft(unitWidth);
-    const QStringList formatted = ft.FormatFile(kSong);
+    const QStringList formatted = ft.formatFile(kSong);
     const QStringList expected = {
         "Intro: G C D",
         "Start of Chorus",
@@ -306,7 +306,7 @@ TEST(FormatTextView, FormattedViewOfAWholeSong)
 TEST(FormatTextView, UnFormatGivesTheSongBack)
 {
     FormattedView ft(unitWidth);
-    EXPECT_EQ(ft.UnFormatFile(ft.FormatFile(kSong)), kSong);
+    EXPECT_EQ(ft.unformatFile(ft.formatFile(kSong)), kSong);
 }
 
 TEST(FormatTextView, FormatCommandWrapsPlainLinesFirst)
@@ -316,10 +316,10 @@ TEST(FormatTextView, FormatCommandWrapsPlainLinesFirst)
     // back wrapped as it went in.
     const QStringList typed = {"{c:Chorus:}", "Just words", "[G]Some [C]chords", "{c:Coda}", "| G | C |"};
     FormattedView ft(unitWidth);
-    const QStringList formatted = ft.FormatFile(SongLoader::FindNoTagLines(typed));
+    const QStringList formatted = ft.formatFile(SongLoader::findNoTagLines(typed));
     EXPECT_EQ(formatted, (QStringList{"Chorus:", "##Just words", "G    C", "Some chords", "##{c:Coda}",
                                       "##| G | C |"}));
-    EXPECT_EQ(ft.UnFormatFile(formatted), (QStringList{"{c:Chorus:}", "{ll:Just words}",
+    EXPECT_EQ(ft.unformatFile(formatted), (QStringList{"{c:Chorus:}", "{ll:Just words}",
                                                        "[G]Some [C]chords", "{ll:{c:Coda}}", "{ll:| G | C |}"}));
 }
 
@@ -336,10 +336,10 @@ TEST(FormatTextView, AViewLeftAsItWasGivesEveryLineBack)
 {
     for (const TextWidth &width : {TextWidth(unitWidth), TextWidth(proportionalWidth)}) {
         FormattedView ft(width);
-        const QStringList formatted = ft.FormatFile(kHardLines);
-        EXPECT_EQ(ft.UnFormatFile(formatted), kHardLines);
+        const QStringList formatted = ft.formatFile(kHardLines);
+        EXPECT_EQ(ft.unformatFile(formatted), kHardLines);
         // Reload shows the last Format's text again: it still comes back.
-        EXPECT_EQ(ft.UnFormatFile(formatted), kHardLines);
+        EXPECT_EQ(ft.unformatFile(formatted), kHardLines);
     }
 }
 
@@ -380,19 +380,19 @@ TEST(FormatTextView, EditedLinesAreRebuiltFromTheView)
         FormattedView viewer(unitWidth);
         FormattedView editor(unitWidth);
         const QStringList in{QString::fromUtf8(c.in)};
-        EXPECT_EQ(editor.UnFormatFile(viewer.FormatFile(in)), QStringList{QString::fromUtf8(c.out)}) << c.in;
+        EXPECT_EQ(editor.unformatFile(viewer.formatFile(in)), QStringList{QString::fromUtf8(c.out)}) << c.in;
     }
 }
 
 TEST(FormatTextView, OnlyTheEditedPairIsRebuilt)
 {
     FormattedView ft(unitWidth);
-    QStringList formatted = ft.FormatFile({"[Am7]I [G]love", "[Am7]I [G]love", "{ll:a } b}"});
+    QStringList formatted = ft.formatFile({"[Am7]I [G]love", "[Am7]I [G]love", "{ll:a } b}"});
     ASSERT_EQ(formatted, (QStringList{"Am7 G", "I love", "Am7 G", "I love", "##a } b"}));
     // The second pair's lyric is edited; the same text twice stays matched
     // to its own line.
     formatted[3] = "I loved";
-    EXPECT_EQ(ft.UnFormatFile(formatted),
+    EXPECT_EQ(ft.unformatFile(formatted),
               (QStringList{"[Am7]I [G]love", "[Am7]I lo[G]ved", "{ll:a } b}"}));
 }
 
@@ -416,7 +416,7 @@ TEST(FormatTextView, ConvertInsertsEachNameAtItsColumn)
         {" ", "Hello [world", "Hello [world"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FormattedView::Convert(QString::fromUtf8(c.chords), QString::fromUtf8(c.lyric)),
+        EXPECT_EQ(FormattedView::mergeLines(QString::fromUtf8(c.chords), QString::fromUtf8(c.lyric)),
                   QString::fromUtf8(c.merged))
             << c.chords;
 }
@@ -426,10 +426,10 @@ TEST(FormatTextView, UnFormatReadsUnknownLinesAsChordLines)
     FormattedView ft(unitWidth);
     // Any other text is a chord line with its lyric below; a last chord line
     // gets an empty lyric.
-    EXPECT_EQ(ft.UnFormatFile({"Hello", "world", "G"}), (QStringList{"[Hello]world", "[G]"}));
+    EXPECT_EQ(ft.unformatFile({"Hello", "world", "G"}), (QStringList{"[Hello]world", "[G]"}));
     // A block start without its end runs to the end of the text.
-    EXPECT_EQ(ft.UnFormatFile({"Start of Tab", "G  C", "x"}), (QStringList{"{sot}", "G  C", "x"}));
-    EXPECT_EQ(ft.UnFormatFile({}), QStringList{});
+    EXPECT_EQ(ft.unformatFile({"Start of Tab", "G  C", "x"}), (QStringList{"{sot}", "G  C", "x"}));
+    EXPECT_EQ(ft.unformatFile({}), QStringList{});
 }
 
 TEST(FormatTextView, ProportionalFontLosesNoChord)
@@ -437,25 +437,25 @@ TEST(FormatTextView, ProportionalFontLosesNoChord)
     // Columns and widths differ in a proportional font, so a chord may come
     // back some characters away; but every chord comes back, in order.
     FormattedView ft(proportionalWidth);
-    const QStringList back = ft.UnFormatFile(ft.FormatFile(kSong));
+    const QStringList back = ft.unformatFile(ft.formatFile(kSong));
     ASSERT_EQ(back.size(), kSong.size());
-    EXPECT_EQ(ChordBrackets::GrabChords(back), ChordBrackets::GrabChords(kSong));
+    EXPECT_EQ(ChordBrackets::grabChords(back), ChordBrackets::grabChords(kSong));
     for (qsizetype i = 0; i < kSong.size(); ++i)
-        EXPECT_EQ(SplitChords(back[i]).lyric.trimmed(), SplitChords(kSong[i]).lyric.trimmed()) << i;
+        EXPECT_EQ(splitChords(back[i]).lyric.trimmed(), splitChords(kSong[i]).lyric.trimmed()) << i;
 }
 
 TEST(FormatTextView, SendlineSplitsOneLineForThePage)
 {
     FormattedView ft(unitWidth);
-    ft.Sendline("[G]Far a[C]way");
-    EXPECT_EQ(ft.Crd, "G    C");
-    EXPECT_EQ(ft.LL, "Far away");
-    EXPECT_EQ(ft.Finish, (QStringList{"G    C", "Far away"}));
+    ft.splitLine("[G]Far a[C]way");
+    EXPECT_EQ(ft.lastChordLine, "G    C");
+    EXPECT_EQ(ft.lastLyricLine, "Far away");
+    EXPECT_EQ(ft.splitResult, (QStringList{"G    C", "Far away"}));
     // A line without chords is passed through; the last pair stays.
-    ft.Sendline("{ll:plain}");
-    EXPECT_EQ(ft.Finish, QStringList{"{ll:plain}"});
-    EXPECT_EQ(ft.Crd, "G    C");
-    EXPECT_EQ(ft.LL, "Far away");
+    ft.splitLine("{ll:plain}");
+    EXPECT_EQ(ft.splitResult, QStringList{"{ll:plain}"});
+    EXPECT_EQ(ft.lastChordLine, "G    C");
+    EXPECT_EQ(ft.lastLyricLine, "Far away");
 }
 
 // ---- The real editor font ---------------------------------------------------
@@ -472,9 +472,9 @@ TEST(FormatTextRealFont, FixedPitchFontGivesTheColumnsOfCharacterCounting)
     ASSERT_EQ(QFontInfo(font).family(), "Bitstream Vera Sans Mono");
     FormattedView real(fontTextWidth(font));
     FormattedView counted(unitWidth);
-    const QStringList formatted = real.FormatFile(kSong);
-    EXPECT_EQ(formatted, counted.FormatFile(kSong));
-    EXPECT_EQ(real.UnFormatFile(formatted), kSong);
+    const QStringList formatted = real.formatFile(kSong);
+    EXPECT_EQ(formatted, counted.formatFile(kSong));
+    EXPECT_EQ(real.unformatFile(formatted), kSong);
 }
 
 TEST(FormatTextRealFont, FixedPitchMeasuresAsTheFontDoes)
@@ -519,7 +519,7 @@ TEST(FormatTextRealFont, ProportionalFontSetsNamesNearestTheirSyllables)
     ASSERT_EQ(QFontInfo(font).family(), "Bitstream Vera Sans");
     const TextWidth width = fontTextWidth(font);
     const QString line = QStringLiteral("[G]Will you [Am]walk with [D7]me to the [C]water's [G]edge");
-    const SplitChordLine split = SplitChords(line);
+    const SplitChordLine split = splitChords(line);
     const QString chordLine = chordLineOf(line, width);
     const double space = width(QStringLiteral(" "));
     // Each name starts within half a space of its syllable (the chords here
@@ -544,9 +544,9 @@ TEST(FormatTextView, ACopyOfAPairGivesItsSongLineToo)
     // The view cannot show where the pushed-aside chord stood; the song line
     // on record can, for the pair and for a copy of it pasted above.
     FormattedView ft(unitWidth);
-    const QStringList formatted = ft.FormatFile({"[G][C]word", "{ll:x}"});
+    const QStringList formatted = ft.formatFile({"[G][C]word", "{ll:x}"});
     ASSERT_EQ(formatted, (QStringList{"G C", "word", "##x"}));
-    EXPECT_EQ(ft.UnFormatFile({"G C", "word", "G C", "word", "##x"}),
+    EXPECT_EQ(ft.unformatFile({"G C", "word", "G C", "word", "##x"}),
               (QStringList{"[G][C]word", "[G][C]word", "{ll:x}"}));
 }
 
@@ -571,38 +571,38 @@ TEST(FormatTextView, AChordAddedToAPairComesBackWithOnlyThatChord)
     for (const TextWidth &width : {TextWidth(unitWidth), TextWidth(proportionalWidth)}) {
         for (const Case &c : cases) {
             FormattedView ft(width);
-            const QStringList pair = ft.FormatFile({QString::fromUtf8(c.line)});
+            const QStringList pair = ft.formatFile({QString::fromUtf8(c.line)});
             ASSERT_EQ(pair.size(), 2) << c.line;
-            const auto added = ft.AddChord(pair, c.position, "Am");
+            const auto added = ft.addChord(pair, c.position, "Am");
             ASSERT_TRUE(added) << c.line;
             EXPECT_EQ(added->pair[1], pair[1]) << c.line;
             EXPECT_TRUE(added->pair[0].left(added->nameEnd).endsWith("Am")) << c.line;
-            EXPECT_EQ(ft.UnFormatFile(added->pair), QStringList{QString::fromUtf8(c.back)}) << c.line;
+            EXPECT_EQ(ft.unformatFile(added->pair), QStringList{QString::fromUtf8(c.back)}) << c.line;
         }
     }
     // A pair edited in the view: the chord joins what UnFormat makes of it.
     FormattedView ft(unitWidth);
-    const auto edited = ft.AddChord({"G    C", "Far away"}, 4, "Am");
+    const auto edited = ft.addChord({"G    C", "Far away"}, 4, "Am");
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->pair, (QStringList{"G   Am C", "Far away"}));
     EXPECT_EQ(edited->nameEnd, 6);
-    EXPECT_EQ(ft.UnFormatFile(edited->pair), QStringList{"[G]Far [Am]a[C]way"});
+    EXPECT_EQ(ft.unformatFile(edited->pair), QStringList{"[G]Far [Am]a[C]way"});
 }
 
 TEST(FormatTextView, APairThatCannotTakeAChordIsLeftAlone)
 {
     FormattedView ft(unitWidth);
     // A label shown with chords over it would lose its braces when rebuilt.
-    const QStringList label = ft.FormatFile({"{c:Verse: [G]x}"});
+    const QStringList label = ft.formatFile({"{c:Verse: [G]x}"});
     ASSERT_EQ(label.size(), 2);
-    EXPECT_FALSE(ft.AddChord(label, 7, "Am"));
-    const QStringList pair = ft.FormatFile({"w[G]ord"});
+    EXPECT_FALSE(ft.addChord(label, 7, "Am"));
+    const QStringList pair = ft.formatFile({"w[G]ord"});
     // A name that would start the chord line as a label, or holds a
     // bracket, is no chord.
-    EXPECT_FALSE(ft.AddChord(pair, 0, "Chorus"));
-    EXPECT_FALSE(ft.AddChord(pair, 1, "A]m"));
-    EXPECT_FALSE(ft.AddChord(pair, 1, ""));
-    EXPECT_EQ(ft.UnFormatFile(pair), QStringList{"w[G]ord"});
+    EXPECT_FALSE(ft.addChord(pair, 0, "Chorus"));
+    EXPECT_FALSE(ft.addChord(pair, 1, "A]m"));
+    EXPECT_FALSE(ft.addChord(pair, 1, ""));
+    EXPECT_EQ(ft.unformatFile(pair), QStringList{"w[G]ord"});
 }
 
 }  // namespace

@@ -14,15 +14,15 @@ namespace {
 const QStringList kView{"Verse:", "G   C", "Far away", "Start of Tab", "e|--3--|", "End of Tab", "", "D"};
 
 TEST(InsertionPlace, TheFormattedViewKeepsPairsAndRawBlocksTogether) {
-    const QList<InsertionPlace::Group> groups = InsertionPlace::Groups(kView, true);
+    const QList<InsertionPlace::Group> groups = InsertionPlace::groupsOf(kView, true);
     const QList<InsertionPlace::Group> expected{{0, 1, false}, {1, 2, false}, {3, 3, false}, {6, 1, false},
                                                 {7, 1, true}};
     EXPECT_TRUE(groups == expected);
     // A block never ended runs to the end and is open too.
-    EXPECT_TRUE((InsertionPlace::Groups({"**x", "{sot}", "e|--|"}, true) ==
+    EXPECT_TRUE((InsertionPlace::groupsOf({"**x", "{sot}", "e|--|"}, true) ==
                  QList<InsertionPlace::Group>{{0, 1, false}, {1, 2, true}}));
     // Unformatted, every line stands alone.
-    EXPECT_EQ(InsertionPlace::Groups(kView, false).size(), kView.size());
+    EXPECT_EQ(InsertionPlace::groupsOf(kView, false).size(), kView.size());
 }
 
 TEST(InsertionPlace, ACaretSendsNewLinesToTheNearerEndOfItsGroup) {
@@ -46,23 +46,23 @@ TEST(InsertionPlace, ACaretSendsNewLinesToTheNearerEndOfItsGroup) {
         {"a lyric line unformatted", false, {1, 5}, 2, false},
     };
     for (const Case &c : cases) {
-        const InsertionPlace::Lines place = InsertionPlace::NearerEnd(kView, c.formatted, c.caret);
+        const InsertionPlace::Lines place = InsertionPlace::nearerEnd(kView, c.formatted, c.caret);
         EXPECT_EQ(place.at, c.at) << c.what;
         EXPECT_EQ(place.fill, c.fill) << c.what;
     }
     // Chord variations: before only from the very start of a group.
-    EXPECT_EQ(InsertionPlace::StartOrAfter(kView, true, {1, 0}).at, 1);
-    EXPECT_EQ(InsertionPlace::StartOrAfter(kView, true, {2, 0}).at, 3);
-    EXPECT_EQ(InsertionPlace::StartOrAfter(kView, true, {6, 0}).at, 6);
-    EXPECT_EQ(InsertionPlace::StartOrAfter(kView, true, {7, 1}).at, 7);
+    EXPECT_EQ(InsertionPlace::startOrAfter(kView, true, {1, 0}).at, 1);
+    EXPECT_EQ(InsertionPlace::startOrAfter(kView, true, {2, 0}).at, 3);
+    EXPECT_EQ(InsertionPlace::startOrAfter(kView, true, {6, 0}).at, 6);
+    EXPECT_EQ(InsertionPlace::startOrAfter(kView, true, {7, 1}).at, 7);
     // Around a selection: before its first group, after its last.
-    EXPECT_EQ(InsertionPlace::Before(kView, true, 2).at, 1);
-    EXPECT_EQ(InsertionPlace::After(kView, true, 1).at, 3);
-    EXPECT_EQ(InsertionPlace::After(kView, true, 4).at, 6);
-    EXPECT_EQ(InsertionPlace::After(kView, true, 7).at, 7);
-    EXPECT_EQ(InsertionPlace::LastLineTouched({1, 3}, {3, 0}), 2);
-    EXPECT_EQ(InsertionPlace::LastLineTouched({1, 3}, {3, 1}), 3);
-    EXPECT_EQ(InsertionPlace::LastLineTouched({1, 0}, {1, 0}), 1);
+    EXPECT_EQ(InsertionPlace::before(kView, true, 2).at, 1);
+    EXPECT_EQ(InsertionPlace::after(kView, true, 1).at, 3);
+    EXPECT_EQ(InsertionPlace::after(kView, true, 4).at, 6);
+    EXPECT_EQ(InsertionPlace::after(kView, true, 7).at, 7);
+    EXPECT_EQ(InsertionPlace::lastLineTouched({1, 3}, {3, 0}), 2);
+    EXPECT_EQ(InsertionPlace::lastLineTouched({1, 3}, {3, 1}), 3);
+    EXPECT_EQ(InsertionPlace::lastLineTouched({1, 0}, {1, 0}), 1);
 }
 
 TEST(InsertionPlace, CopiedLinesAreClosedOffBeforeTheyGoIn) {
@@ -78,7 +78,7 @@ TEST(InsertionPlace, CopiedLinesAreClosedOffBeforeTheyGoIn) {
         {{"{sot}", "x", "{eot}", "Intro:"}, {"{sot}", "x", "{eot}", "Intro:"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(InsertionPlace::StandingAlone(c.in), c.out) << c.in.join('|').toStdString();
+        EXPECT_EQ(InsertionPlace::standingAlone(c.in), c.out) << c.in.join('|').toStdString();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using tavrel::test::show;
 TEST(LoadSteps, TrimTheLinesCutsOnlyTrailingBlanksAndControls)
 {
     QStringList lines{"a  ", "b\t\x01", "  c", "", "   ", "[G]x "};
-    SongLoader::TrimTheLines(lines);
+    SongLoader::trimLines(lines);
     EXPECT_EQ(lines, (QStringList{"a", "b", "  c", "", "", "[G]x"}));
 }
 
@@ -37,7 +37,7 @@ TEST(LoadSteps, CheckForDBLooksOnlyAtTheSeventhAndEighthLine)
     };
     for (const Case &c : cases) {
         QStringList lines = c.in;
-        SongLoader::CheckForDB(lines);
+        SongLoader::supplyDatabaseLine(lines);
         if (c.appended)
             EXPECT_EQ(lines, c.in + QStringList{SongLoader::DefaultDatabaseLine}) << show(c.in);
         else
@@ -70,7 +70,7 @@ TEST(LoadSteps, FindNoTagLyricLinesWrapsOnlyPlainLines)
     };
     for (const Case &c : cases) {
         QStringList lines{c.in};
-        SongLoader::FindNoTagLyricLines(lines);
+        SongLoader::findNoTagLyricLines(lines);
         EXPECT_EQ(lines, QStringList{c.out}) << c.in.toStdString();
     }
 }
@@ -78,12 +78,12 @@ TEST(LoadSteps, FindNoTagLyricLinesWrapsOnlyPlainLines)
 TEST(LoadSteps, FindStartEndUnwrapsLyricBlocks)
 {
     QStringList lines{"{ll:before}", "{ll:{solb}}", "{ll:one}", "[G]two", "{ll:{eolb}}", "{ll:after}"};
-    SongLoader::FindStartEnd(lines);
+    SongLoader::findStartEnd(lines);
     EXPECT_EQ(lines, (QStringList{"{ll:before}", "{solb}", "one", "[G]two", "{eolb}", "{ll:after}"}));
 
     // A line in a block that was never wrapped still loses its first "}".
     QStringList kept{"{ll:{solb}}", "{c:Verse}", "{ll:{eolb}}"};
-    SongLoader::FindStartEnd(kept);
+    SongLoader::findStartEnd(kept);
     EXPECT_EQ(kept, (QStringList{"{solb}", "{c:Verse", "{eolb}"}));
 }
 
@@ -104,7 +104,7 @@ TEST(LoadSteps, FindNoTagLinesCopiesBlocksAndWrapsTheRest)
          {"{c:Chorus}", "{soc}", "{comment:hi}", "{cl:G}", "{c:;line}"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(SongLoader::FindNoTagLines(c.in), c.out) << show(c.in);
+        EXPECT_EQ(SongLoader::findNoTagLines(c.in), c.out) << show(c.in);
 }
 
 TEST(TakeHeader, TakesHeaderLinesFromAnywhereTopmostWins)

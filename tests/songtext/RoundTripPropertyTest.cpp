@@ -57,8 +57,8 @@ TEST(ViewRoundTrip, EverySongComesBackLineForLine) {
         for (const TextWidth &width : {TextWidth(unitWidth), TextWidth(proportionalWidth)}) {
             FormattedView ft(width);
             // As the Format command does: plain lines wrapped, then the view.
-            const QStringList view = ft.FormatFile(SongLoader::FindNoTagLines(song.loaded));
-            const QStringList back = ft.UnFormatFile(view);
+            const QStringList view = ft.formatFile(SongLoader::findNoTagLines(song.loaded));
+            const QStringList back = ft.unformatFile(view);
             ASSERT_EQ(back.size(), song.loaded.size()) << song.name.toStdString();
             for (qsizetype i = 0; i < back.size(); ++i)
                 EXPECT_EQ(back[i], song.loaded[i]) << song.name.toStdString() << " line " << i;
@@ -74,7 +74,7 @@ struct Chorded {
     QString lyric;
 };
 Chorded chorded(const QString &line) {
-    const SplitChordLine split = SplitChords(line);
+    const SplitChordLine split = splitChords(line);
     Chorded c{{}, {}, split.lyric};
     for (const ChordMark &m : split.chords) {
         c.names << m.name;
@@ -94,12 +94,12 @@ TEST(ViewRoundTrip, AnEditedViewLosesNoChordAndNoText) {
     for (const CorpusSong &song : corpus()) {
         FormattedView viewer(unitWidth);
         FormattedView editor(unitWidth);
-        const QStringList back = editor.UnFormatFile(viewer.FormatFile(SongLoader::FindNoTagLines(song.loaded)));
+        const QStringList back = editor.unformatFile(viewer.formatFile(SongLoader::findNoTagLines(song.loaded)));
         ASSERT_EQ(back.size(), song.loaded.size()) << song.name.toStdString();
         for (qsizetype i = 0; i < back.size(); ++i) {
             const std::string where = song.name.toStdString() + " line " + std::to_string(i);
             const QString &was = song.loaded[i];
-            if (was.contains(u'[') && !FormattedView::IsLyricOnlyLine(was)) {
+            if (was.contains(u'[') && !FormattedView::isLyricOnlyLine(was)) {
                 const Chorded before = chorded(was), after = chorded(back[i]);
                 QStringList kept = before.names;
                 kept.removeAll(QString());  // an empty name carries nothing
@@ -195,11 +195,11 @@ TEST(TransposeRoundTrip, EveryShippedChordInEverySpelling) {
             const Reading start = readChord(name);
             ASSERT_FALSE(start.pitches.isEmpty()) << what;
 
-            const QString up = ChordTransposer::TransposeChord(name, true, s);
-            const QString upDown = ChordTransposer::TransposeChord(up, false, s);
+            const QString up = ChordTransposer::transposeChord(name, true, s);
+            const QString upDown = ChordTransposer::transposeChord(up, false, s);
             QString twelve = name;
             for (int k = 0; k < 12; ++k)
-                twelve = ChordTransposer::TransposeChord(twelve, true, s);
+                twelve = ChordTransposer::transposeChord(twelve, true, s);
 
             for (const QString &moved : {up, upDown, twelve}) {
                 EXPECT_FALSE(stacked.match(moved).hasMatch()) << what << " -> " << moved.toStdString();

@@ -41,7 +41,7 @@ TEST(TransposeKey, KeyMovesThroughTheKeyNames)
         {"Cb", Spelling::Flat, '-', "Cb"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(KeyChange(QString::fromUtf8(c.key), QChar(c.direction), KeyNamesOf(c.spelling)),
+        EXPECT_EQ(keyChange(QString::fromUtf8(c.key), QChar(c.direction), keyNamesOf(c.spelling)),
                   QString::fromUtf8(c.moved))
             << c.key << " " << c.direction << " " << nameOf(c.spelling);
 }
@@ -61,33 +61,33 @@ TEST(TransposeKey, KeyIsRespelledAtTheStart)
         {"Em", Spelling::Sharp, "Em"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ChangeEditKey(QString::fromUtf8(c.key), c.spelling), QString::fromUtf8(c.respelled))
+        EXPECT_EQ(respellKey(QString::fromUtf8(c.key), c.spelling), QString::fromUtf8(c.respelled))
             << c.key << " " << nameOf(c.spelling);
     // Dbm at the start in the normal spelling, then one step up.
-    EXPECT_EQ(KeyChange(ChangeEditKey("Dbm", Spelling::Normal), u'+', KeyNamesOf(Spelling::Normal)),
+    EXPECT_EQ(keyChange(respellKey("Dbm", Spelling::Normal), u'+', keyNamesOf(Spelling::Normal)),
               "Dm");
 }
 
 TEST(TransposeKey, SongIsRespelledAfterBracketsAndSlashes)
 {
     const QStringList song = {"[G]Amazing [D7/F#]grace", "[Ab]x [C/Db] [Fb] [E#]", "Gb Ab [Bb]"};
-    EXPECT_EQ(ChangeTheKey(song, Spelling::Normal),
+    EXPECT_EQ(respellSong(song, Spelling::Normal),
               (QStringList{"[G]Amazing [D7/F#]grace", "[G#]x [C/C#] [E] [F]", "Gb Ab [Bb]"}));
-    EXPECT_EQ(ChangeTheKey(song, Spelling::Flat),
+    EXPECT_EQ(respellSong(song, Spelling::Flat),
               (QStringList{"[G]Amazing [D7/Gb]grace", "[Ab]x [C/Db] [Fb] [F]", "Gb Ab [Bb]"}));
-    EXPECT_EQ(ChangeTheKey(song, Spelling::Sharp),
+    EXPECT_EQ(respellSong(song, Spelling::Sharp),
               (QStringList{"[G]Amazing [D7/F#]grace", "[G#]x [C/C#] [Fb] [E#]", "Gb Ab [A#]"}));
 }
 
 TEST(TransposeKey, PositionChoosesTheSpelling)
 {
-    EXPECT_EQ(SpellingFromPosition("0"), Spelling::Normal);
-    EXPECT_EQ(SpellingFromPosition("1"), Spelling::Flat);
-    EXPECT_EQ(SpellingFromPosition("2"), Spelling::Sharp);
+    EXPECT_EQ(spellingFromPosition("0"), Spelling::Normal);
+    EXPECT_EQ(spellingFromPosition("1"), Spelling::Flat);
+    EXPECT_EQ(spellingFromPosition("2"), Spelling::Sharp);
     // Anything else counts as normal instead of leaving no row to spell with.
     for (const char *odd : {"3", "-1", "", "01", "x"})
-        EXPECT_EQ(SpellingFromPosition(odd), Spelling::Normal) << odd;
-    EXPECT_EQ(KeyNamesOf(Spelling::Flat),
+        EXPECT_EQ(spellingFromPosition(odd), Spelling::Normal) << odd;
+    EXPECT_EQ(keyNamesOf(Spelling::Flat),
               (QStringList{"E", "F", "Gb", "G", "Ab", "A", "Bb", "B", "C", "Db", "D", "Eb"}));
 }
 

@@ -128,7 +128,7 @@ TEST_F(TranspositionModeFixture, UnknownPositionSpellsNormallyAndKeepsTheChords)
 {
     TranspositionMode::Song song{{"[G]x [Ab]y"}, "Am"};
     ASSERT_EQ(mode.start(song, false, "7"), "");
-    EXPECT_EQ(mode.keyNames(), KeyNamesOf(Spelling::Normal));
+    EXPECT_EQ(mode.keyNames(), keyNamesOf(Spelling::Normal));
     mode.step(song, true);
     EXPECT_EQ(song.lines, QStringList{"[G#]x [A]y"});
     EXPECT_EQ(song.key, "Bbm");
@@ -140,7 +140,7 @@ TEST_F(TranspositionModeFixture, KeyNamesFollowEachStart)
     mode.start(song, false, "0");
     mode.done(song);
     mode.start(song, false, "1");
-    EXPECT_EQ(mode.keyNames(), KeyNamesOf(Spelling::Flat));
+    EXPECT_EQ(mode.keyNames(), keyNamesOf(Spelling::Flat));
     mode.step(song, true);
     EXPECT_EQ(song.key, "Ab");
     EXPECT_EQ(song.lines, QStringList{"[Ab]x"});

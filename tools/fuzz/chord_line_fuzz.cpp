@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     tavrel::platform::LineFile::save(folder + QStringLiteral("/Chord.dat"), {QStringLiteral("3:X,3,2,0,1,0<C>11")});
     tavrel::platform::LineFile::save(folder + QStringLiteral("/Chord.note"), {QStringLiteral("E3,A3,D4,G4,B4,E5")});
     static tavrel::chords::ChordDatabase db;
-    db.LoadSortChords(folder + QStringLiteral("/Chord.dat"));
+    db.load(folder + QStringLiteral("/Chord.dat"));
     g_db = &db;
     return 0;
 }
@@ -35,23 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QStringList parts = tavrel::platform::LineFile::decode(tavrel::fuzz::bytesOf(data, size));
     const QString line = parts.value(0);
     const QString capo = parts.value(1);
-    const ChordLine c = ChordLine::ReadLast(line);
-    ChordLine::FirstName(line);
-    ChordLine::FirstPreferred(line);
-    ChordLine::PreferredKey(line);
-    ChordLine::VariationKey(line);
+    const ChordLine c = ChordLine::readLast(line);
+    ChordLine::firstName(line);
+    ChordLine::firstPreferred(line);
+    ChordLine::preferredKey(line);
+    ChordLine::variationKey(line);
     for (const char *family : {"6str", "4str"}) {
         ChordDiagram d;
-        QImage window = ChordDiagram::CreateImage(QLatin1String(family), DiagramTarget::Window);
-        QImage page = ChordDiagram::CreateImage(QLatin1String(family), DiagramTarget::Page);
-        tavrel::fuzz::refusalAllowed([&] { d.NotesForImg(window, QLatin1String(family), line, capo); });
-        tavrel::fuzz::refusalAllowed([&] { d.DrawPageLine(page, QLatin1String(family), line, capo); });
+        QImage window = ChordDiagram::createImage(QLatin1String(family), DiagramTarget::Window);
+        QImage page = ChordDiagram::createImage(QLatin1String(family), DiagramTarget::Page);
+        tavrel::fuzz::refusalAllowed([&] { d.drawLine(window, QLatin1String(family), line, capo); });
+        tavrel::fuzz::refusalAllowed([&] { d.drawPageLine(page, QLatin1String(family), line, capo); });
     }
     tavrel::fuzz::refusalAllowed([&] {
         const int capoFret = capo.isEmpty() ? 0 : ChordDatabase::CapoFromItem(capo);
         for (int k = 1; k <= 6; ++k)
-            g_db->SoundingNote(k, c.Value(k), capoFret);
+            g_db->soundingNote(k, c.Value(k), capoFret);
     });
-    tavrel::fuzz::refusalAllowed([&] { ChordDatabase::CheckFrets(c.Values.split(QLatin1Char(','))); });
+    tavrel::fuzz::refusalAllowed([&] { ChordDatabase::checkFrets(c.values.split(QLatin1Char(','))); });
     return 0;
 }

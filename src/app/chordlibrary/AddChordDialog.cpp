@@ -37,7 +37,7 @@ const QStringList kStringNames = {"6th", "5th", "4th", "3rd", "2nd", "1st"};
 }
 
 void SelectWrittenLine(ChordLibraryWindow &lib, const QString &line) {
-    const int row = chords::ChordEditRules::FindWrittenLine(lib.database().chordLines(), line);
+    const int row = chords::ChordEditRules::findWrittenLine(lib.database().chordLines(), line);
     if (row < 0)
         return;
     {
@@ -53,7 +53,7 @@ AddChordDialog::AddChordDialog(const Instrument &instrument, SettingsBinding &in
     setObjectName(instrument.objectName);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setClosesOnEscape(true);
-    const int strings = ChordDatabase::StringCount(m_family);
+    const int strings = ChordDatabase::stringCount(m_family);
     auto *capitals = new CapitalFirst(this);
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 8);
@@ -166,17 +166,17 @@ void AddChordDialog::describeDatabase() {
     // The dialog adds to the database the library holds, whatever its lists
     // show, so it describes that one too.
     const ChordDatabase &db = lib.database();
-    if (!db.IsLoaded())
+    if (!db.isLoaded())
         throw Error(QStringLiteral("No chord database is open in the Chord Editor."));
-    if (db.InstStr() != m_family)
+    if (db.family() != m_family)
         throw Error(QStringLiteral("The open chord database is not a %1 database.").arg(m_family));
-    const QStringList lines = platform::LineFile::load(ChordDatabase::TuningPath(db.crdsPath()));
+    const QStringList lines = platform::LineFile::load(ChordDatabase::tuningPath(db.crdsPath()));
     if (lines.isEmpty())
         throw Error(QStringLiteral("The tuning of the open chord database is empty."));
-    const QStringList tuning = chords::ChordEditRules::TuningFields(lines.first(), static_cast<int>(m_ui.tuningLabels.size()));
+    const QStringList tuning = chords::ChordEditRules::tuningFields(lines.first(), static_cast<int>(m_ui.tuningLabels.size()));
     for (int k = 0; k < m_ui.tuningLabels.size(); ++k)
         m_ui.tuningLabels.at(k)->setText(tuning.at(k));
-    m_ui.databaseLabel->setText(chords::ChordLookup::DatabaseLabel(lib.library().fileName()));
+    m_ui.databaseLabel->setText(chords::ChordLookup::databaseHeaderLabel(lib.library().fileName()));
 }
 
 void AddChordDialog::reset() {
@@ -203,25 +203,25 @@ QWidget *AddChordDialog::addChord() {
         return refuse(chords::ChordEditRules::NameTheChordMessage, m_ui.nameEdit);
     ChordLibraryWindow &lib = library();
     ChordDatabase &db = lib.database();
-    if (db.InstStr() != m_family)
+    if (db.family() != m_family)
         throw Error(QStringLiteral("The open chord database is not a %1 database.").arg(m_family));
     // Each refusal names the box that holds what is refused.
-    if (!command([&] { chords::ChordLine::CheckName(name); }))
+    if (!command([&] { chords::ChordLine::checkName(name); }))
         return m_ui.nameEdit;
-    if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(db.chordNames(), name); !twin.isEmpty())
-        return refuse(chords::ChordEditRules::BlankOnlyMessage(name, twin), m_ui.nameEdit);
+    if (const QString twin = chords::ChordEditRules::blankOnlyTwin(db.chordNames(), name); !twin.isEmpty())
+        return refuse(chords::ChordEditRules::blankOnlyMessage(name, twin), m_ui.nameEdit);
     for (int k = 0; k < values.size(); ++k)
-        if (!command([&] { ChordDatabase::CheckValue(values.at(k)); }))
+        if (!command([&] { ChordDatabase::checkValue(values.at(k)); }))
             return m_ui.fretEdits.at(k);
     chords::FretCheck check;
-    if (!command([&] { check = ChordDatabase::CheckFrets(values); }))
+    if (!command([&] { check = ChordDatabase::checkFrets(values); }))
         return m_ui.fretEdits.first();
-    if (!check.Passes)
+    if (!check.passes)
         return refuse(ChordDatabase::FourFretAddMessage,
-                      m_ui.fretEdits.value(chords::ChordEditRules::HighestFretString(values)));
-    const QString line = chords::ChordEditRules::NewChordLine(db.chordNames(), values, name);
+                      m_ui.fretEdits.value(chords::ChordEditRules::highestFretString(values)));
+    const QString line = chords::ChordEditRules::newChordLine(db.chordNames(), values, name);
     bool added = false;
-    lib.writeDatabase([&] { added = db.AddChord(values, name); });
+    lib.writeDatabase([&] { added = db.addChord(values, name); });
     if (!added)
         return m_ui.addButton;
     lib.reloadDatabase();
@@ -239,16 +239,16 @@ void AddChordDialog::playOpenStrings() {
     QStringList tuning;
     for (QLabel *l : m_ui.tuningLabels)
         tuning << l->text();
-    const QString notes = chords::ChordEditRules::OpenStringNotes(QStringLiteral("32"), tuning);
+    const QString notes = chords::ChordEditRules::openStringNotes(QStringLiteral("32"), tuning);
     ChordLibraryWindow &lib = library();
     lib.setUpPlayer();
-    lib.midi()->PlayString(notes);
+    lib.midi()->playString(notes);
 }
 
 void AddChordDialog::showHelp() {
     const QWidget *centre = m_helpCentre ? m_helpCentre.data() : static_cast<const QWidget *>(m_library);
     QWidget *was = focusWidget();
-    dialogs().messageAt(chords::ChordEditRules::AddHelpText(static_cast<int>(m_ui.fretEdits.size())), platform::MsgType::Custom,
+    dialogs().messageAt(chords::ChordEditRules::addHelpText(static_cast<int>(m_ui.fretEdits.size())), platform::MsgType::Custom,
                         platform::mbOK, platform::thirdOf(centre), this);
     giveKeyboardBack(was);
 }

@@ -401,7 +401,7 @@ void ChordLibraryWindow::loadSavedDatabase() {
         const QString family = kChosenFamily.get(settingsStore());
         if (family == kNothingChosen)
             return;
-        if (ChordDatabase::StringCount(family) == 0)
+        if (ChordDatabase::stringCount(family) == 0)
             throw Error(QStringLiteral("The settings name no instrument family for the chord library (\"%1\"). "
                                        "Choose one in the Chord Editor.")
                             .arg(family));
@@ -590,7 +590,7 @@ void ChordLibraryWindow::chooseLineAgain(const QString &line) {
 
 void ChordLibraryWindow::showLoaded(bool firstChord) {
     m_toldUnreadable.clear();
-    m_image = ChordDiagram::CreateImage(m_lib.family(), DiagramTarget::Window);
+    m_image = ChordDiagram::createImage(m_lib.family(), DiagramTarget::Window);
     {
         const QSignalBlocker quiet(m_ui.chordList);
         // A view over the database's own list: nothing is copied.
@@ -643,7 +643,7 @@ void ChordLibraryWindow::switchDatabase() {
 }
 
 bool ChordLibraryWindow::useSongDatabase(const QString &db, const QString &instrument) {
-    if (ChordDatabase::StringCount(instrument) == 0)
+    if (ChordDatabase::stringCount(instrument) == 0)
         return false;
     const QString name = SongDatabaseName(familyFolder(instrument), db);
     if (!QFileInfo::exists(familyFolder(instrument) + name + QStringLiteral(".dat"))) {
@@ -762,8 +762,8 @@ void ChordLibraryWindow::drawSelected() {
     if (row < 0 || row >= m_lib.database().chordLines().size() || m_image.isNull()) {
         // Nothing to draw (an empty database): the bare grid.
         if (!m_image.isNull()) {
-            ChordDiagram::ImageClear(m_image);
-            family == QLatin1String("6str") ? ChordDiagram::Block(m_image) : ChordDiagram::UBlock(m_image);
+            ChordDiagram::clearImage(m_image);
+            family == QLatin1String("6str") ? ChordDiagram::drawGrid(m_image) : ChordDiagram::drawFourStringGrid(m_image);
         }
         m_ui.nameEdit->clear();
         m_ui.tabEdit->clear();
@@ -781,14 +781,14 @@ void ChordLibraryWindow::drawSelected() {
             // error are what they always were, and leaves the picture (whose
             // text loads fonts) to whoever first looks at it.
             try {
-                m_diagram.ReadForImg(family, line, capo);
+                m_diagram.readLine(family, line, capo);
                 m_pending = PendingDrawing{family, line, capo};
             } catch (...) {
                 drawn = true;
             }
         }
         if (drawn)
-            m_diagram.NotesForImg(m_image, family, line, capo);
+            m_diagram.drawLine(m_image, family, line, capo);
     } catch (const Error &) {
         showUnreadable(line);
         return;
@@ -807,12 +807,12 @@ void ChordLibraryWindow::showUnreadable(const QString &line) {
     m_pending.reset();
     m_drawn = false;
     const QString &family = m_lib.family();
-    ChordDiagram::ImageClear(m_image);
-    family == QLatin1String("6str") ? ChordDiagram::Block(m_image) : ChordDiagram::UBlock(m_image);
-    const chords::ChordLine read = chords::ChordLine::ReadLast(line);
+    ChordDiagram::clearImage(m_image);
+    family == QLatin1String("6str") ? ChordDiagram::drawGrid(m_image) : ChordDiagram::drawFourStringGrid(m_image);
+    const chords::ChordLine read = chords::ChordLine::readLast(line);
     m_ui.nameEdit->setText(read.Name);
-    m_ui.tabEdit->setText(read.Values);
-    m_ui.variationLabel->setText(QStringLiteral("Variation: ") + read.Variation);
+    m_ui.tabEdit->setText(read.values);
+    m_ui.variationLabel->setText(QStringLiteral("Variation: ") + read.variation);
     m_ui.preferredLabel->setText(read.Preferred == QLatin1String("1") ? QStringLiteral("Preferred")
                                                                        : QStringLiteral("Not Preferred"));
     showImage();
@@ -835,7 +835,7 @@ void ChordLibraryWindow::tellUnreadable(const QString &path, const QString &line
     dialogs().messageAt(QStringLiteral("The chord \"%1\" cannot be drawn or played: %2the chord database "
                                        "\"%3\" reads\r\n%4\r\nEach string's value must be \"X\", \"0\" or a fret "
                                        "number, and the number before \":\" the highest fret.")
-                            .arg(chords::ChordLine::ReadLast(line).Name, where, QFileInfo(path).fileName(), line),
+                            .arg(chords::ChordLine::readLast(line).Name, where, QFileInfo(path).fileName(), line),
                         platform::MsgType::Warning, platform::mbOK, anchor());
 }
 
@@ -844,7 +844,7 @@ void ChordLibraryWindow::drawPending() const {
         return;
     const PendingDrawing p = *std::exchange(m_pending, std::nullopt);
     // The line was read without error: drawing it cannot fail.
-    chords::ChordDiagram().NotesForImg(m_image, p.family, p.line, p.capo);
+    chords::ChordDiagram().drawLine(m_image, p.family, p.line, p.capo);
     showImage();
 }
 
@@ -861,7 +861,7 @@ void ChordLibraryWindow::showImage() const {
     panel.fill(Qt::white);
     if (!m_image.isNull()) {
         QPainter p(&panel);
-        p.drawImage(ChordDiagram::ImageGeometry(m_lib.family(), DiagramTarget::Window).topLeft(), m_image);
+        p.drawImage(ChordDiagram::imageGeometry(m_lib.family(), DiagramTarget::Window).topLeft(), m_image);
     }
     m_ui.diagramPanel->setPixmap(panel);
 }
@@ -871,7 +871,7 @@ void ChordLibraryWindow::setLabel() {
     Q_EMIT databaseLabelChanged(databaseLabel());
 }
 
-QString ChordLibraryWindow::databaseLabel() const { return DatabaseLabel(m_lib.songDiagramsItem()); }
+QString ChordLibraryWindow::databaseLabel() const { return databaseHeaderLabel(m_lib.songDiagramsItem()); }
 
 QString ChordLibraryWindow::chosenDatabaseItem() const {
     return m_ui.databaseCombo->currentIndex() >= 0 ? m_ui.databaseCombo->currentText() : QString();
@@ -900,14 +900,14 @@ void ChordLibraryWindow::showSearchResult(const SearchResult &r) {
 
 void ChordLibraryWindow::searchName() {
     takeFocus();
-    const SearchResult r = NameSearch(m_lib.database().chordLines(), m_ui.nameEdit->text());
+    const SearchResult r = nameSearch(m_lib.database().chordLines(), m_ui.nameEdit->text());
     showSearchResult(r);
 }
 
 void ChordLibraryWindow::searchTab() {
     takeFocus();
     const QString text = m_ui.tabEdit->text();
-    switch (CheckTabText(text)) {
+    switch (checkTabText(text)) {
     case TabCheck::TooShort: return;
     case TabCheck::NoComma:
         // The user mends the refused text where it stands.
@@ -916,7 +916,7 @@ void ChordLibraryWindow::searchTab() {
         return;
     case TabCheck::Ok: break;
     }
-    const SearchResult r = TabSearch(m_lib.database().chordLines(), text);
+    const SearchResult r = tabSearch(m_lib.database().chordLines(), text);
     showSearchResult(r);
 }
 
@@ -928,14 +928,14 @@ void ChordLibraryWindow::deleteChord() {
         return;
     }
     // The question names what goes: the answer is about that chord.
-    const chords::ChordLine chord = chords::ChordLine::ReadLast(m_lib.database().chordLines().value(row));
+    const chords::ChordLine chord = chords::ChordLine::readLast(m_lib.database().chordLines().value(row));
     const QString question = kDeleteQuestion + QStringLiteral("\r\n\r\n\"") + chord.Name +
-                             QStringLiteral("\", Variation: ") + chord.Variation + QStringLiteral(" (") +
-                             chord.Values + QLatin1Char(')');
+                             QStringLiteral("\", Variation: ") + chord.variation + QStringLiteral(" (") +
+                             chord.values + QLatin1Char(')');
     if (dialogs().messageAt(question, platform::MsgType::Warning, platform::mbYesNo, anchor()) !=
         platform::ModalResult::Yes)
         return;
-    writeDatabase([&] { m_lib.database().DeleteChord(row); });
+    writeDatabase([&] { m_lib.database().deleteChord(row); });
     // Only the deleted row leaves the list; the first chord is chosen next.
     {
         const QSignalBlocker quiet(m_ui.chordList);
@@ -947,7 +947,7 @@ void ChordLibraryWindow::deleteChord() {
 }
 
 void ChordLibraryWindow::setUpPlayer() {
-    const int program = PlaybackProgram(m_ui.soundGroup->checkedId());
+    const int program = playbackProgram(m_ui.soundGroup->checkedId());
     if (program >= 0)
         m_midi->setInstrument(program);
     m_midi->setModulation(0);
@@ -971,21 +971,21 @@ void ChordLibraryWindow::playChord() {
     if (!m_drawn)
         return;
     const int strings = m_lib.family() == QLatin1String("6str") ? 6 : 4;
-    const QStringList values = m_diagram.ColumnValues.mid(0, strings);
+    const QStringList values = m_diagram.columnValues.mid(0, strings);
     if (std::all_of(values.begin(), values.end(), [](const QString &v) { return v == QLatin1String("X"); }))
         return;
     setUpPlayer();
     const int soundCapo = m_capo;
     QStringList sounding;
     for (int k = 1; k <= strings; ++k)
-        sounding << m_lib.database().SoundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
-    const QString notes = NoteString(m_ui.noteDelayCombo->currentIndex() >= 0 ? m_ui.noteDelayCombo->currentText() : QString(), sounding);
+        sounding << m_lib.database().soundingNote(k, values.at(k - 1), soundCapo, m_diagram.Name);
+    const QString notes = noteString(m_ui.noteDelayCombo->currentIndex() >= 0 ? m_ui.noteDelayCombo->currentText() : QString(), sounding);
     // The player's own failure (no audio output, say) is shown in one box,
     // centred, in the words of the output that failed; everything before
     // this is reported like any other command's error.
     QString message;
     try {
-        m_midi->PlayString(notes);
+        m_midi->playString(notes);
         return;
     } catch (const Error &e) {
         message = e.message();
@@ -1026,7 +1026,7 @@ void ChordLibraryWindow::setMissingChords(const QStringList &names) {
     // to: after a database was created the two differ.
     const QString to = m_lib.missingItem().isEmpty()
                            ? QString()
-                           : QStringLiteral("to \"%1\" (%2)").arg(DatabaseName(m_lib.missingItem()), m_lib.missingFamily());
+                           : QStringLiteral("to \"%1\" (%2)").arg(databaseName(m_lib.missingItem()), m_lib.missingFamily());
     m_ui.missingFromLabel->setToolTip(to);
     m_ui.missingFromLabel->setText(m_ui.missingFromLabel->fontMetrics().elidedText(to, Qt::ElideMiddle, 118));
 }

@@ -281,7 +281,7 @@ void CreateDatabaseDialog::showNotes() {
     if (m_ui.tuningCombo->currentIndex() < 0)
         throw Error(QStringLiteral("There is no tuning file in \"%1\".").arg(familyFolder()));
     const QStringList lines = platform::LineFile::load(familyFolder() + m_ui.tuningCombo->currentText());
-    const QStringList notes = chords::ChordEditRules::TuningFields(lines.isEmpty() ? QString() : lines.first(), strings());
+    const QStringList notes = chords::ChordEditRules::tuningFields(lines.isEmpty() ? QString() : lines.first(), strings());
     const QList<QLineEdit *> fields = tuningFields();
     for (int k = 0; k < fields.size(); ++k)
         fields.at(k)->setText(notes.at(k).trimmed());
@@ -294,7 +294,7 @@ void CreateDatabaseDialog::showNotes() {
 void CreateDatabaseDialog::stepString(int tag) {
     buildControls();
     QLineEdit *field = m_ui.tuningEdits.at(tag / 2);
-    field->setText(chords::ChordEditRules::StepNote(field->text(), tag % 2 == 0));
+    field->setText(chords::ChordEditRules::stepNote(field->text(), tag % 2 == 0));
 }
 
 void CreateDatabaseDialog::playTuning() {
@@ -303,10 +303,10 @@ void CreateDatabaseDialog::playTuning() {
     QStringList tuning;
     for (QLineEdit *e : tuningFields())
         tuning << e->text();
-    const QString notes = chords::ChordEditRules::OpenStringNotes(m_ui.noteDelayCombo->currentText(), tuning);
+    const QString notes = chords::ChordEditRules::openStringNotes(m_ui.noteDelayCombo->currentText(), tuning);
     ChordLibraryWindow &lib = library();
     lib.setUpPlayer();
-    lib.midi()->PlayString(notes);
+    lib.midi()->playString(notes);
 }
 
 QWidget *CreateDatabaseDialog::createDatabase() {
@@ -324,7 +324,7 @@ QWidget *CreateDatabaseDialog::createDatabase() {
     };
     QLineEdit *dbBox = m_ui.databaseNameEdit;
     QLineEdit *chordBox = m_ui.chordNameEdit;
-    const QString dbName = chords::ChordEditRules::TypedDatabaseName(dbBox->text());
+    const QString dbName = chords::ChordEditRules::typedDatabaseName(dbBox->text());
     const QString chordName = chordBox->text().trimmed();
     if (dbName.isEmpty())
         return refuse(chords::ChordEditRules::NameTheDatabaseMessage, dbBox);
@@ -333,7 +333,7 @@ QWidget *CreateDatabaseDialog::createDatabase() {
     if (chordName.isEmpty())
         return refuse(chords::ChordEditRules::NameTheChordMessage, chordBox);
     // Each refusal names the box that holds what is refused.
-    if (!command([&] { chords::ChordLine::CheckName(chordName); }))
+    if (!command([&] { chords::ChordLine::checkName(chordName); }))
         return chordBox;
     const QList<QLineEdit *> tab = m_ui.fretEdits.mid(0, strings());
     QStringList values;
@@ -343,33 +343,33 @@ QWidget *CreateDatabaseDialog::createDatabase() {
         if (values.at(k).isEmpty())
             return refuse(chords::ChordEditRules::StringsNeedValueMessage, tab.at(k));
     for (int k = 0; k < values.size(); ++k)
-        if (!command([&] { ChordDatabase::CheckValue(values.at(k)); }))
+        if (!command([&] { ChordDatabase::checkValue(values.at(k)); }))
             return tab.at(k);
     chords::FretCheck check;
-    if (!command([&] { check = ChordDatabase::CheckFrets(values); }))
+    if (!command([&] { check = ChordDatabase::checkFrets(values); }))
         return tab.first();
-    if (!check.Passes)
-        return refuse(ChordDatabase::FourFretCreateMessage, tab.value(chords::ChordEditRules::HighestFretString(values)),
+    if (!check.passes)
+        return refuse(ChordDatabase::FourFretCreateMessage, tab.value(chords::ChordEditRules::highestFretString(values)),
                       chords::ChordEditRules::CreateCaption);
     const QString folder = familyFolder();
     QStringList files;
     platform::listFiles(ChordDatabase::DatabasePattern, folder, files);
     const QString fileName = dbName + QStringLiteral(".dat");
-    if (chords::ChordEditRules::DatabaseExists(files, fileName))
+    if (chords::ChordEditRules::databaseExists(files, fileName))
         return refuse(chords::ChordEditRules::DuplicateDatabaseMessage, dbBox);
     // A tuning left behind by a deleted database may still be another
     // database's starting point; it is not written over.
     QStringList tunings;
     platform::listFiles(QStringLiteral("*.note"), folder, tunings);
-    if (chords::ChordEditRules::DatabaseExists(tunings, dbName + QStringLiteral(".note")))
+    if (chords::ChordEditRules::databaseExists(tunings, dbName + QStringLiteral(".note")))
         return refuse(chords::ChordEditRules::DuplicateTuningMessage, dbBox);
     QStringList tuning;
     for (QLineEdit *e : tuningFields()) {
-        if (!command([&] { ChordDatabase::CheckTuningNote(e->text()); }))
+        if (!command([&] { ChordDatabase::checkTuningNote(e->text()); }))
             return e;
         tuning << e->text();
     }
-    if (!ChordDatabase::CreateDatabase(folder + fileName, values, chordName, tuning))
+    if (!ChordDatabase::createDatabase(folder + fileName, values, chordName, tuning))
         return m_ui.createButton;
     // The library reports its own failure to switch; the files are written
     // either way, so the dialog has nothing left to do.

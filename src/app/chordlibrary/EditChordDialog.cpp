@@ -107,17 +107,17 @@ void EditChordDialog::openUnder(ChordLibraryWindow &lib, const ButtonEdges &butt
     m_dbPath = lib.database().crdsPath();
     m_index = row;
     m_line = lib.database().chordLines().at(row);
-    m_strings = ChordDatabase::StringCount(lib.database().InstStr()) == 4 ? 4 : 6;
-    const ChordLine line = ChordLine::ReadLast(m_line);
+    m_strings = ChordDatabase::stringCount(lib.database().family()) == 4 ? 4 : 6;
+    const ChordLine line = ChordLine::readLast(m_line);
     clearFrets();
-    m_highFret = line.HighFret;
+    m_highFret = line.highFret;
     m_ui.nameEdit->setText(line.Name);
     for (int k = 0; k < 6; ++k) {
         m_ui.fretEdits.at(k)->setEnabled(k < m_strings);
         if (k < m_strings)
             m_ui.fretEdits.at(k)->setText(line.Value(k + 1));
     }
-    m_variation = line.Variation;
+    m_variation = line.variation;
     if (line.Preferred == QLatin1String("1"))
         m_ui.preferredCheck->setChecked(true);
     else if (line.Preferred == QLatin1String("0"))
@@ -169,24 +169,24 @@ QWidget *EditChordDialog::writeChord() {
     if (name.isEmpty())
         return refuse(chords::ChordEditRules::NameTheChordMessage, m_ui.nameEdit);
     // Each refusal names the box that holds what is refused.
-    if (!command([&] { ChordLine::CheckName(name); }))
+    if (!command([&] { ChordLine::checkName(name); }))
         return m_ui.nameEdit;
     QStringList others = db.chordNames();
     others.removeAt(index);
-    if (const QString twin = chords::ChordEditRules::BlankOnlyTwin(others, name); !twin.isEmpty())
-        return refuse(chords::ChordEditRules::BlankOnlyMessage(name, twin), m_ui.nameEdit);
+    if (const QString twin = chords::ChordEditRules::blankOnlyTwin(others, name); !twin.isEmpty())
+        return refuse(chords::ChordEditRules::blankOnlyMessage(name, twin), m_ui.nameEdit);
     for (int k = 0; k < m_strings; ++k)
-        if (!command([&] { ChordDatabase::CheckValue(values.at(k)); }))
+        if (!command([&] { ChordDatabase::checkValue(values.at(k)); }))
             return m_ui.fretEdits.at(k);
-    if (!command([&] { ChordDatabase::CheckFrets(values); }))
+    if (!command([&] { ChordDatabase::checkFrets(values); }))
         return m_ui.fretEdits.first();
-    const chords::ChordEditRules::EditResult r = chords::ChordEditRules::EditLines(lines, index, values, name, m_ui.preferredCheck->isChecked());
+    const chords::ChordEditRules::EditResult r = chords::ChordEditRules::editLines(lines, index, values, name, m_ui.preferredCheck->isChecked());
     if (!r.passes) {
         m_refused = true;
         return refuse(ChordDatabase::FourFretEditMessage,
-                      m_ui.fretEdits.value(chords::ChordEditRules::HighestFretString(values)));
+                      m_ui.fretEdits.value(chords::ChordEditRules::highestFretString(values)));
     }
-    lib.writeDatabase([&] { db.WriteAndReload(r.lines); });
+    lib.writeDatabase([&] { db.writeAndReload(r.lines); });
     m_written = r.line;
     lib.reloadDatabase();
     SelectWrittenLine(lib, m_written);
@@ -194,7 +194,7 @@ QWidget *EditChordDialog::writeChord() {
     close();
     // Only now is it true that the name has no preferred line.
     for (const QString &n : r.namesWithoutPreferred)
-        say(chords::ChordEditRules::NoPreferredMessage(n));
+        say(chords::ChordEditRules::noPreferredMessage(n));
     return nullptr;
 }
 

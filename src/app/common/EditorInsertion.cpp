@@ -89,15 +89,15 @@ void EditorInsertion::putTemplate(QPlainTextEdit *editor, bool formatted, const 
     c.beginEditBlock();
     int caret = 0;
     if (!c.hasSelection()) {
-        const Put put = insertLines(c, added, InsertionPlace::NearerEnd(lines, formatted, spotOf(doc, c.position())));
+        const Put put = insertLines(c, added, InsertionPlace::nearerEnd(lines, formatted, spotOf(doc, c.position())));
         caret = put.end - back;
     } else {
         const TextSpot from = spotOf(doc, c.selectionStart());
-        const int last = InsertionPlace::LastLineTouched(from, spotOf(doc, c.selectionEnd()));
-        const InsertionPlace::Lines before = InsertionPlace::Before(lines, formatted, from.line);
+        const int last = InsertionPlace::lastLineTouched(from, spotOf(doc, c.selectionEnd()));
+        const InsertionPlace::Lines before = InsertionPlace::before(lines, formatted, from.line);
         if (wraps && added.size() == 3) {
             // The block's end first: the start's line number stays good.
-            const InsertionPlace::Lines after = InsertionPlace::After(lines, formatted, last);
+            const InsertionPlace::Lines after = InsertionPlace::after(lines, formatted, last);
             insertLines(c, {added[2]}, after);
             insertLines(c, {added[0]}, before);
             const QTextBlock end = doc->findBlockByNumber(after.at + 1);
@@ -137,16 +137,16 @@ void EditorInsertion::putChordName(QPlainTextEdit *editor, songtext::FormattedVi
     const TextSpot spot = spotOf(doc, at);
     if (view) {
         using Kind = songtext::FormattedView::PieceKind;
-        for (const songtext::FormattedView::Piece &p : songtext::FormattedView::Pieces(lines)) {
+        for (const songtext::FormattedView::Piece &p : songtext::FormattedView::pieces(lines)) {
             if (spot.line < p.first || spot.line >= p.first + p.count)
                 continue;
             if (p.kind != Kind::Pair)
                 break;
             const QStringList pair = lines.mid(p.first, p.count);
             const QString lyric = pair.value(1);
-            const int position = spot.line == p.first ? view->SyllableUnder(pair[0], spot.column, lyric)
+            const int position = spot.line == p.first ? view->syllableUnder(pair[0], spot.column, lyric)
                                                       : std::min(spot.column, int(lyric.size()));
-            const auto added = view->AddChord(pair, position, name);
+            const auto added = view->addChord(pair, position, name);
             if (!added)
                 break;
             const int start = doc->findBlockByNumber(int(p.first)).position();
@@ -160,8 +160,8 @@ void EditorInsertion::putChordName(QPlainTextEdit *editor, songtext::FormattedVi
     }
     // No syllable to stand over: a chord-only line of its own.
     c.beginEditBlock();
-    const InsertionPlace::Lines place = c.hasSelection() ? InsertionPlace::Before(lines, true, spot.line)
-                                                         : InsertionPlace::NearerEnd(lines, true, spot);
+    const InsertionPlace::Lines place = c.hasSelection() ? InsertionPlace::before(lines, true, spot.line)
+                                                         : InsertionPlace::nearerEnd(lines, true, spot);
     const Put put = insertLines(c, {QStringLiteral("cl:") + name}, place);
     c.endEditBlock();
     placeCaret(editor, put.end);
@@ -183,13 +183,13 @@ void EditorInsertion::putLines(QPlainTextEdit *editor, bool formatted, const QSt
     if (added.size() > 1 && added.last().isEmpty())
         added.removeLast();
     if (formatted)
-        added = InsertionPlace::StandingAlone(added);
+        added = InsertionPlace::standingAlone(added);
     QTextDocument *doc = editor->document();
     const QStringList lines = linesOf(doc);
     QTextCursor c = editor->textCursor();
     const InsertionPlace::Lines place =
-        c.hasSelection() ? InsertionPlace::Before(lines, formatted, spotOf(doc, c.selectionStart()).line)
-                         : InsertionPlace::NearerEnd(lines, formatted, spotOf(doc, c.position()));
+        c.hasSelection() ? InsertionPlace::before(lines, formatted, spotOf(doc, c.selectionStart()).line)
+                         : InsertionPlace::nearerEnd(lines, formatted, spotOf(doc, c.position()));
     c.beginEditBlock();
     const Put put = insertLines(c, added, place);
     c.endEditBlock();
@@ -201,7 +201,7 @@ void EditorInsertion::putBlock(QPlainTextEdit *editor, bool formatted, const QSt
     const QStringList lines = linesOf(doc);
     QTextCursor c = editor->textCursor();
     c.beginEditBlock();
-    const Put put = insertLines(c, block, InsertionPlace::StartOrAfter(lines, formatted, spotOf(doc, c.position())));
+    const Put put = insertLines(c, block, InsertionPlace::startOrAfter(lines, formatted, spotOf(doc, c.position())));
     c.endEditBlock();
     placeCaret(editor, put.lineFollows ? put.end + 1 : put.end);
 }

@@ -112,7 +112,7 @@ void PreviewDocumentFile::showLineCount() {
     m_previewTab.previewPanels[0]->setText(LinesPrefix + QString::number(m_main.previewDoc().lineCount()));
 }
 
-bool PreviewDocumentFile::isEmpty() const { return m_main.previewDoc().IsEmpty(); }
+bool PreviewDocumentFile::isEmpty() const { return m_main.previewDoc().isEmpty(); }
 
 // ---- commands -----------------------------------------------------------------------
 
@@ -126,7 +126,7 @@ void PreviewDocumentFile::newDocument() {
 void PreviewDocumentFile::discard() {
     {
         Quiet quiet(*this);
-        m_main.previewDoc().Clear();
+        m_main.previewDoc().clear();
     }
     m_fileName.clear();
     m_stamp = {};

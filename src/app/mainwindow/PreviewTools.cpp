@@ -248,7 +248,7 @@ void PreviewTools::colorClick(bool back) {
     if (chosen && chosen->isValid()) {
         m_dialogColor = *chosen;
         QTextCursor c = m_previewTab.previewEditor->textCursor();
-        m_pageStyles.ChangeTextColor(c, platform::fromQColor(*chosen), PendingFontColor,
+        m_pageStyles.changeTextColor(c, platform::fromQColor(*chosen), PendingFontColor,
                                                             PendingBackColor);
         m_previewTab.previewEditor->setTextCursor(c);
         m_previewTab.previewEditor->setFocus();

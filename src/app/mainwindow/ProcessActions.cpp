@@ -186,13 +186,13 @@ void ProcessActions::listChords(const QStringList &songLines) {
     // intro and outro labels a colon and drops brackets the user typed there,
     // and the song's own text is not the page builder's to change.
     QStringList lines = songLines;
-    sheet::PageChords::GetUnSortedList(lines, m_unsortedChords, m_sortedChords);
-    const QStringList holder = sheet::PageChords::DisplayList(pageOrder().sorted, m_unsortedChords, m_sortedChords);
+    sheet::PageChords::collectChords(lines, m_unsortedChords, m_sortedChords);
+    const QStringList holder = sheet::PageChords::displayList(pageOrder().sorted, m_unsortedChords, m_sortedChords);
     if (ChordLibraryWindow *chords = library()) {
         chords->setSongChordNames(holder);
         // Missing from the database the page draws from: the song's, which
         // the library need not be showing.
-        chords->setMissingChords(sheet::PageChords::DeleteCrdNames(holder, chords->songChordNameList()));
+        chords->setMissingChords(sheet::PageChords::missingChords(holder, chords->songChordNameList()));
     }
 }
 

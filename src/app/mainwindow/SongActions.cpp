@@ -192,14 +192,14 @@ void SongActions::toggleFormat() {
     if (!m_song.formatted()) {
         // Chords stand over their syllables in the font the user sees.
         m_view.setTextWidth(songtext::fontTextWidth(m_songTab.songEditor->font()));
-        const QStringList formatted = m_view.FormatFile(songtext::SongLoader::FindNoTagLines(lines));
+        const QStringList formatted = m_view.formatFile(songtext::SongLoader::findNoTagLines(lines));
         replaceEditorText(formatted);
         m_host.clearUndo();
         m_reloadLines = m_song.lines();
         showFormattedView();
         m_songTab.reloadButton->setEnabled(false);
     } else {
-        replaceEditorText(m_view.UnFormatFile(lines));
+        replaceEditorText(m_view.unformatFile(lines));
         showUnformattedView();
         m_songTab.reloadButton->setEnabled(true);
         m_host.clearUndo();

@@ -800,12 +800,12 @@ void SettingsDialog::loadOrder() {
 
 void SettingsDialog::completeOrder() {
     ensurePages();
-    if (pageOrder().AddToOrderList())
+    if (pageOrder().addToOrderList())
         writeOrder();
     showOrder(m_ui.orderList->currentRow());
 }
 
-void SettingsDialog::writeOrder() { pageOrder().WriteInsertOrder(settingsStore()); }
+void SettingsDialog::writeOrder() { pageOrder().writeInsertOrder(settingsStore()); }
 
 void SettingsDialog::resetFontLists() {
     ensurePages();

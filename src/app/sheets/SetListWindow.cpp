@@ -193,7 +193,7 @@ void SetListWindow::createSetList() {
         // from, even if the building breaks off: closing this window must
         // unname it, or a Save would write what is left over that file.
         m_setListMade = true;
-        preview.document().Clear();
+        preview.document().clear();
         appendSheets();
     }
     // A sheet that could not be read is skipped, but the user hears of it.

@@ -54,7 +54,7 @@ WordSheetsWindow::WordSheetsWindow(SettingsBinding &ini, platform::Dialogs &dial
     setObjectName(QStringLiteral("Words"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
-    m_styles = sheet::WordsFormat::AddDesignStyles(*m_doc);
+    m_styles = sheet::WordsFormat::addDesignStyles(*m_doc);
     ReadChoices = [this] { return choicesFromSettings(settingsStore()); };
 
     m_listLabel = new QLabel(QStringLiteral("Songs To Be Printed:"), this);
@@ -129,7 +129,7 @@ void WordSheetsWindow::printTwoColumns() {
     if (!checkNotEmpty())
         return;
     m_printButton->repaint();
-    m_doc->Clear();
+    m_doc->clear();
     if (!buildSheet())
         return;
     // The sheet goes to the preview in memory; no file stands in between.
@@ -143,7 +143,7 @@ void WordSheetsWindow::saveAsText() { saveAs(false); }
 void WordSheetsWindow::saveAs(bool rtf) {
     if (!checkNotEmpty())
         return;
-    m_doc->Clear();
+    m_doc->clear();
     if (!buildSheet())
         return;
     platform::FileRequest request;
@@ -166,7 +166,7 @@ void WordSheetsWindow::saveAs(bool rtf) {
     if (rtf)
         sheet::RtfWriter::save(*m_doc, path);
     else
-        platform::LineFile::save(path, sheet::WordsFormat::PlainLines(*m_doc));
+        platform::LineFile::save(path, sheet::WordsFormat::plainLines(*m_doc));
 }
 
 bool WordSheetsWindow::buildSheet() {
@@ -224,14 +224,14 @@ bool WordSheetsWindow::addToSheet(int row) {
         m_unreadable << QFileInfo(item.path).fileName() + QStringLiteral(": ") + e.message();
         return false;
     }
-    const sheet::WordSheetSong song = sheet::WordsFormat::FilterSong(lines, item.name.left(100), ReadChoices());
+    const sheet::WordSheetSong song = sheet::WordsFormat::filterSong(lines, item.name.left(100), ReadChoices());
     // A bad font size stops the build before any word about the song.
     const int size = settings::shared::WordSheetFontSize.get(settingsStore());
     if (song.nothingLeft)
-        dialogs().messageAt(sheet::WordsFormat::TransExcept(song.title), platform::MsgType::Custom, platform::mbOK,
+        dialogs().messageAt(sheet::WordsFormat::emptySongMessage(song.title), platform::MsgType::Custom, platform::mbOK,
                             messagePos(), this);
     const QString fontName = settingsStore().value(settings::keys::section::WSFont, settings::keys::font::Name);
-    sheet::WordsFormat::MakeCells(*m_doc, m_styles, song, fontName, size, ReadChoices().title);
+    sheet::WordsFormat::appendSongTable(*m_doc, m_styles, song, fontName, size, ReadChoices().title);
     return true;
 }
 

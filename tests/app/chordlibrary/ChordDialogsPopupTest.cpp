@@ -47,8 +47,8 @@ TEST(PopupAtTest, ButtonEdgesAreOnePastTheLastPixel) {
 TEST(SongDatabases, DatabaseNames) {
     using namespace chords::ChordEditRules;
     using app::SongDatabases::DatabaseNameProblem;
-    EXPECT_TRUE(DatabaseExists({"Chord.dat", "Open.dat"}, "OPEN.dat"));
-    EXPECT_FALSE(DatabaseExists({"Chord.dat", "Open.dat.bak"}, "Open.dat"));
+    EXPECT_TRUE(databaseExists({"Chord.dat", "Open.dat"}, "OPEN.dat"));
+    EXPECT_FALSE(databaseExists({"Chord.dat", "Open.dat.bak"}, "Open.dat"));
 
     // A typed extension is taken off once, whatever its letter case.
     const std::pair<QString, QString> typed[] = {
@@ -57,7 +57,7 @@ TEST(SongDatabases, DatabaseNames) {
         {"Update", "Update"},     {"Open D.data", "Open D.data"},
     };
     for (const auto &[in, out] : typed)
-        EXPECT_EQ(TypedDatabaseName(in), out) << in.toStdString();
+        EXPECT_EQ(typedDatabaseName(in), out) << in.toStdString();
 
     // What a database may be called: a file of the family folder that a song
     // saved with it can name in its header line and find again.

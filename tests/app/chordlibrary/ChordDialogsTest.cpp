@@ -494,7 +494,7 @@ TEST_F(ChordDialogsTest, EditRefusesBlankFieldsAndWarnsOnlyOfWhatItWrote) {
     EXPECT_EQ(lines("6str", "Test.dat"),
               QStringList({"2:X,0,2,2,2,0<Am>11", "5:X,0,2,2,2,5<A>02", "3:X,3,2,0,1,0<C>11"}));
     ASSERT_EQ(dialogs.messages.size(), 1u) << messageTexts().join(" | ").toStdString();
-    EXPECT_EQ(dialogs.messages.front().text, Forms::NoPreferredMessage("A"));
+    EXPECT_EQ(dialogs.messages.front().text, Forms::noPreferredMessage("A"));
     EXPECT_EQ(selectedLine(), "2:X,0,2,2,2,0<Am>11");
 
     // Every line written can be drawn: the edited one is selected and drawn.
@@ -912,8 +912,8 @@ TEST_F(ChordDialogsTest, ChangesOverADatabaseWrittenElsewhereAreRefusedThenGoThr
         pump();
         QThread::msleep(20);  // file times have a millisecond grain
         ChordDatabase elsewhere;
-        elsewhere.LoadSortChords(folder("6str") + "Shared.dat");
-        ASSERT_TRUE(elsewhere.AddChord({"0", "2", "2", "1", "0", "0"}, "E"));
+        elsewhere.load(folder("6str") + "Shared.dat");
+        ASSERT_TRUE(elsewhere.addChord({"0", "2", "2", "1", "0", "0"}, "E"));
         const QByteArray withTheirs = file("6str", "Shared.dat");
         dialogs.messages.clear();
 
@@ -957,8 +957,8 @@ TEST_F(ChordDialogsTest, ARefusedDeleteKeepsItsChordChosenAndNeverDeletesAnother
     QThread::msleep(20);  // file times have a millisecond grain
     {
         ChordDatabase elsewhere;
-        elsewhere.LoadSortChords(folder("6str") + "Shared.dat");
-        ASSERT_TRUE(elsewhere.AddChord({"0", "2", "2", "1", "0", "0"}, "E"));
+        elsewhere.load(folder("6str") + "Shared.dat");
+        ASSERT_TRUE(elsewhere.addChord({"0", "2", "2", "1", "0", "0"}, "E"));
     }
     const QByteArray withTheirs = file("6str", "Shared.dat");
 

@@ -57,10 +57,10 @@ TEST_F(ChordLibraryWindowTest, CreationLoadsTheShippedDatabaseOfTheRememberedFam
     ASSERT_EQ(w.chordLines().size(), onDisk.size());
     ASSERT_EQ(w.ui().chordList->count(), onDisk.size());
     QStringList sorted = onDisk;
-    chords::ChordDatabase::SortChordLines(sorted);
+    chords::ChordDatabase::sortChordLines(sorted);
     EXPECT_EQ(w.chordLines(), sorted);
     for (int i = 0; i < w.chordLines().size(); ++i)
-        ASSERT_EQ(w.ui().chordList->text(i), chords::ChordLine::FirstName(w.chordLines().value(i))) << i;
+        ASSERT_EQ(w.ui().chordList->text(i), chords::ChordLine::firstName(w.chordLines().value(i))) << i;
     // Every list and text box of the window is one the user sees.
     for (const QWidget *box : w.findChildren<QAbstractScrollArea *>(Qt::FindDirectChildrenOnly))
         EXPECT_FALSE(box->isHidden()) << box->objectName().toStdString();
@@ -68,13 +68,13 @@ TEST_F(ChordLibraryWindowTest, CreationLoadsTheShippedDatabaseOfTheRememberedFam
     // The first chord is chosen and drawn.
     EXPECT_EQ(w.ui().chordList->currentRow(), 0);
     EXPECT_EQ(w.library().chosenLine(), 0);
-    const chords::ChordLine first = chords::ChordLine::ReadLast(sorted.first());
+    const chords::ChordLine first = chords::ChordLine::readLast(sorted.first());
     EXPECT_EQ(w.ui().nameEdit->text(), first.Name);
-    EXPECT_EQ(w.ui().tabEdit->text(), first.Values);
-    EXPECT_EQ(w.ui().variationLabel->text(), "Variation: " + first.Variation);
+    EXPECT_EQ(w.ui().tabEdit->text(), first.values);
+    EXPECT_EQ(w.ui().variationLabel->text(), "Variation: " + first.variation);
     EXPECT_EQ(w.ui().preferredLabel->text(), first.Preferred == "1" ? "Preferred" : "Not Preferred");
-    QImage expected = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    ChordDiagram().NotesForImg(expected, "6str", sorted.first(), 0);
+    QImage expected = ChordDiagram::createImage("6str", DiagramTarget::Window);
+    ChordDiagram().drawLine(expected, "6str", sorted.first(), 0);
     EXPECT_EQ(w.diagramImage(), expected);
     EXPECT_TRUE(w.ui().newChordButton->isEnabled());
     EXPECT_TRUE(w.ui().editChordButton->isEnabled());
@@ -107,7 +107,7 @@ TEST_F(ChordLibraryWindowTest, BrowsingDrawsTheChosenChordWithTheSongsCapo) {
     click(2);
     EXPECT_EQ(w.diagramImage().pixel(20, 22), qRgb(0, 0, 255));
     EXPECT_EQ(w.diagramImage().pixel(21 + 3, 44 + 3), qRgb(0, 0, 0));  // the symbols stay
-    EXPECT_EQ(w.diagram().DrawCapo, 2);
+    EXPECT_EQ(w.diagram().drawnCapo, 2);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
@@ -121,12 +121,12 @@ TEST_F(ChordLibraryWindowTest, TheShownDiagramFollowsTheSongsCapo) {
     pump();
     click(2);
     ASSERT_EQ(w.ui().nameEdit->text(), "C");
-    const QRect at = ChordDiagram::ImageGeometry("6str", DiagramTarget::Window);
+    const QRect at = ChordDiagram::imageGeometry("6str", DiagramTarget::Window);
     auto shown = [&] { return w.ui().diagramPanel->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(at); };
     // The list's "Capo n" is fret n.
     auto drawing = [](const QString &capo) {
-        QImage img = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-        ChordDiagram().NotesForImg(img, "6str", sortedSmall().at(2), capo.mid(5).toInt());
+        QImage img = ChordDiagram::createImage("6str", DiagramTarget::Window);
+        ChordDiagram().drawLine(img, "6str", sortedSmall().at(2), capo.mid(5).toInt());
         return img;
     };
     for (const char *capo : {"Capo 2", "Capo 5", "Capo 0"}) {
@@ -134,7 +134,7 @@ TEST_F(ChordLibraryWindowTest, TheShownDiagramFollowsTheSongsCapo) {
         widgetsOf(*main).capoBox->setCurrentText(capo);
         pump();
         EXPECT_EQ(w.library().chosenLine(), 2);
-        EXPECT_EQ(w.diagram().DrawCapo, QString(capo).mid(5).toInt());
+        EXPECT_EQ(w.diagram().drawnCapo, QString(capo).mid(5).toInt());
         EXPECT_EQ(w.diagramImage(), drawing(capo));
         EXPECT_EQ(shown(), drawing(capo));
         EXPECT_EQ(w.diagramImage().pixel(20, 22), QString(capo) == "Capo 0" ? qRgb(0, 0, 0) : qRgb(0, 0, 255));
@@ -152,15 +152,15 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
     setting("Instrument", "6strDB", "Small.dat");
     ChordLibraryWindow &w = make();
     auto drawing = [](const QString &family, const QString &line, int capo) {
-        QImage img = ChordDiagram::CreateImage(family, DiagramTarget::Window);
-        ChordDiagram().NotesForImg(img, family, line, capo);
+        QImage img = ChordDiagram::createImage(family, DiagramTarget::Window);
+        ChordDiagram().drawLine(img, family, line, capo);
         return img;
     };
     widgetsOf(*main).capoBox->setCurrentText("Capo 2");
     click(2);
     widgetsOf(*main).capoBox->setCurrentText("Capo 0");
     EXPECT_EQ(w.ui().nameEdit->text(), "C");
-    EXPECT_EQ(w.diagram().DrawCapo, 2);
+    EXPECT_EQ(w.diagram().drawnCapo, 2);
     EXPECT_EQ(w.diagramImage(), drawing("6str", sortedSmall().at(2), 2));
 
     // Another family's database, chosen while hidden.
@@ -174,7 +174,7 @@ TEST_F(ChordLibraryWindowTest, APictureAskedForLaterIsTheChordAsChosen) {
     pump();
     const QImage now = drawing("6str", sortedSmall().at(2), 2);
     EXPECT_EQ(w.diagramImage(), now);
-    const QRect at = ChordDiagram::ImageGeometry("6str", DiagramTarget::Window);
+    const QRect at = ChordDiagram::imageGeometry("6str", DiagramTarget::Window);
     EXPECT_EQ(w.ui().diagramPanel->pixmap().toImage().convertToFormat(QImage::Format_RGB32).copy(at), now);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
@@ -203,9 +203,9 @@ TEST_F(ChordLibraryWindowTest, AnUnreadableLineIsNamedOnceAndShownAsItCouldBeRea
     EXPECT_EQ(w.ui().nameEdit->text(), "A");
     EXPECT_EQ(w.ui().tabEdit->text(), "X,0,,2,2,0");
     EXPECT_EQ(w.ui().variationLabel->text(), "Variation: 1");
-    QImage grid = ChordDiagram::CreateImage("6str", DiagramTarget::Window);
-    ChordDiagram::ImageClear(grid);
-    ChordDiagram::Block(grid);
+    QImage grid = ChordDiagram::createImage("6str", DiagramTarget::Window);
+    ChordDiagram::clearImage(grid);
+    ChordDiagram::drawGrid(grid);
     EXPECT_EQ(w.diagramImage(), grid);
     // Nothing of the unreadable chord is played.
     w.ui().playButton->click();
@@ -380,8 +380,8 @@ TEST_F(ChordLibraryWindowTest, PlayStrumsTheDrawnChordWithDelayCapoAndSound) {
     // "6,,C5,E5,G5,C6,E6": C5 is MIDI key 60 for the player.
     EXPECT_EQ(noteOns(*dev), QList<int>({60, 64, 67, 72, 76}));
     EXPECT_EQ(w.midi()->Instrument(), chords::mgAcousticNylonGuitar);
-    EXPECT_EQ(w.midi()->Channel(), chords::mgCh06);
-    EXPECT_EQ(w.midi()->Octave(), 3);
+    EXPECT_EQ(w.midi()->channel(), chords::mgCh06);
+    EXPECT_EQ(w.midi()->octave(), 3);
     EXPECT_EQ(w.midi()->Duration(), 440u);
     // The strum delay between the strings, in ticks.
     QList<quint32> deltas;
@@ -675,14 +675,14 @@ TEST_F(ChordLibraryWindowTest, PageDiagramsAndTheSongsChordLists) {
     QStringList names;
     w.insertPageDiagrams({}, [&](const QImage &img) {
         page << img;
-        names << w.pageDiagrams().Diagram.Name;
+        names << w.pageDiagrams().diagram.Name;
     });
     // Preferred lines only, in the song's order; an unknown chord gives none.
     EXPECT_EQ(names, QStringList({"G", "A"}));
     ASSERT_EQ(page.size(), 2);
     EXPECT_EQ(page[0].size(), QSize(100, 82));
-    QImage g = ChordDiagram::CreateImage("6str", DiagramTarget::Page);
-    ChordDiagram().DrawPageLine(g, "6str", "3:3,2,0,0,0,3<G>11", 0);
+    QImage g = ChordDiagram::createImage("6str", DiagramTarget::Page);
+    ChordDiagram().drawPageLine(g, "6str", "3:3,2,0,0,0,3<G>11", 0);
     EXPECT_EQ(page[0], g);
 
     // The missing list loses the chords just added and its empty lines.
@@ -719,7 +719,7 @@ TEST_F(ChordLibraryWindowTest, ShownWindowBrowsesSearchesDrawsAndDeletes) {
         if (!shots.isEmpty())
             screen.save(QStringLiteral("%1/chords-%2-%3.png").arg(shots).arg(++shot).arg(what));
         const QPoint at = w.ui().diagramPanel->mapTo(&w, QPoint(1, 1)) +
-                          ChordDiagram::ImageGeometry(w.family(), DiagramTarget::Window).topLeft();
+                          ChordDiagram::imageGeometry(w.family(), DiagramTarget::Window).topLeft();
         const qreal ratio = screen.devicePixelRatio();
         int differing = 0;
         for (int y = 0; y < w.diagramImage().height(); ++y)

@@ -370,7 +370,7 @@ TEST_F(AppTest, CloseQuestionCancelIsSilentErrorsAreReported) {
         settle();
         // A changed song and a changed Preview page: both are asked about.
         widgetsOf(*main).songEditor->insertPlainText("[G]Amazing grace");
-        main->previewDoc().AddNL("A page", 0, 0);
+        main->previewDoc().addLine("A page", 0, 0);
         settle();
         ASSERT_TRUE(previewFileOf(*main).isModified());
         const QByteArray before = settingsBytes();

@@ -57,7 +57,7 @@ QStringList describe(const sheet::RichDoc &d) {
 TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     app::MainWindow &m = window();
     process({"{c:Intro}", "[G]Amazing [C]grace how [D]sweet", "{soc}", "[G]the sound", "{eoc}"});
-    ASSERT_FALSE(doc().IsEmpty());
+    ASSERT_FALSE(doc().isEmpty());
 
     // A few edits through the tools, and a framed, indented and ruled paragraph.
     select(0, 7);
@@ -69,10 +69,10 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
     sheet::ParaStyle indented;
     indented.leftIndent = 40;
     indented.rightIndent = 12;
-    doc().AddNL("indented", 0, doc().findOrAddParaStyle(indented));
-    doc().AddNL("framed", 0, 3);
-    doc().AddNL("", 7, 4);
-    doc().AddNL(QString::fromUtf8("caf\xc3\xa9 \xe2\x99\xaf \xd0\xb4"), 0, 0);
+    doc().addLine("indented", 0, doc().findOrAddParaStyle(indented));
+    doc().addLine("framed", 0, 3);
+    doc().addLine("", 7, 4);
+    doc().addLine(QString::fromUtf8("caf\xc3\xa9 \xe2\x99\xaf \xd0\xb4"), 0, 0);
     QTextCursor end = widgetsOf(m).previewEditor->textCursor();
     end.movePosition(QTextCursor::End);
     end.movePosition(QTextCursor::StartOfBlock);
@@ -98,7 +98,7 @@ TEST_F(PreviewTest, SaveNewAndOpenGiveBackTheSamePage) {
 
     widgetsOf(m).previewNewButton->click();
     EXPECT_TRUE(dialogs.messages.empty()) << "not modified: no question";
-    EXPECT_TRUE(doc().IsEmpty());
+    EXPECT_TRUE(doc().isEmpty());
     EXPECT_TRUE(previewFileOf(m).fileName().isEmpty());
     for (QLabel *panel : widgetsOf(m).previewPanels)
         EXPECT_EQ(panel->text(), "");
@@ -233,7 +233,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
             EXPECT_TRUE(TestEnv::readFile(written).contains("keep me!"));
         }
         if (c.goesOn) {
-            EXPECT_TRUE(doc().IsEmpty());
+            EXPECT_TRUE(doc().isEmpty());
             EXPECT_TRUE(previewFileOf(m).fileName().isEmpty());
             EXPECT_FALSE(previewFileOf(m).isModified());
         } else {
@@ -253,7 +253,7 @@ TEST_F(PreviewTest, TheSaveQuestionProtectsThePage) {
     EXPECT_FALSE(m.maybeClose());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith("Save changes to\r\n"));
-    EXPECT_FALSE(doc().IsEmpty());
+    EXPECT_FALSE(doc().isEmpty());
 }
 
 // A file that cannot be read or is not RTF is refused with a message and

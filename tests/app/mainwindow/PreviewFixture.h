@@ -69,9 +69,9 @@ protected:
     // A page of plain paragraphs in the normal styles, as the program would
     // have built it, not modified.
     void page(const QStringList &paragraphs, int styleNo = 0) {
-        doc().Clear();
+        doc().clear();
         for (const QString &p : paragraphs)
-            doc().AddNL(p, styleNo, 0);
+            doc().addLine(p, styleNo, 0);
         pump();
         files().setModified(false);
         previewFileOf(*main).setModified(false);

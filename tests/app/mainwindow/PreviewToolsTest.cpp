@@ -120,8 +120,8 @@ TEST_F(PreviewTest, TextToolsFindAnEqualStyleOrAppendOne) {
     TextStyle serif = baseLook;
     serif.fontName = "DejaVu Serif";
     const int serifNo = doc().addTextStyle(serif);
-    doc().Clear();
-    doc().AddNL("Hello", base, 0);
+    doc().clear();
+    doc().addLine("Hello", base, 0);
     {
         QTextCursor c(m.previewDoc().document());
         c.movePosition(QTextCursor::End);
@@ -169,8 +169,8 @@ TEST_F(PreviewTest, CancelledDialogsAndTheSmallestSizeChangeNothing) {
     TextStyle two = doc().textStyle(0);
     two.size = 2;
     const int twoNo = doc().addTextStyle(two);
-    doc().Clear();
-    doc().AddNL("tiny", twoNo, 0);
+    doc().clear();
+    doc().addLine("tiny", twoNo, 0);
     select(0, 4);
     widgetsOf(m).shrinkButton->click();
     EXPECT_EQ(styleAt(0).size, 1);
@@ -190,10 +190,10 @@ TEST_F(PreviewTest, AlignmentButtonsConvertParagraphsAndFollowTheCaret) {
     sheet::ParaStyle indented;
     indented.leftIndent = 30;
     const int indentedNo = doc().addParaStyle(indented);
-    doc().Clear();
-    doc().AddNL("one", 0, 0);
-    doc().AddNL("two", 0, indentedNo);
-    doc().AddNL("three", 0, indentedNo);
+    doc().clear();
+    doc().addLine("one", 0, 0);
+    doc().addLine("two", 0, indentedNo);
+    doc().addLine("three", 0, indentedNo);
     pump();
     auto paraNo = [&](int block) {
         return m.previewDoc().document()->findBlockByNumber(block).blockFormat().intProperty(

@@ -91,7 +91,7 @@ TEST_F(ProcessTest, RefusalsShowTheirTextAndChangeNothing) {
         EXPECT_EQ(dialogs.messages[0].buttons, platform::mbOK);
         EXPECT_EQ(dialogs.messages[0].pos, m.dialogPos());
         EXPECT_EQ(widgetsOf(m).tabs->currentIndex(), 0);
-        EXPECT_TRUE(m.previewDoc().IsEmpty());
+        EXPECT_TRUE(m.previewDoc().isEmpty());
         EXPECT_TRUE(widgetsOf(m).previewEditor->updatesEnabled());
     }
     EXPECT_EQ(QString(ProcessActions::MsgNoChords).toLatin1(), "You need to have at least\n\rone lyric line with a chord.");

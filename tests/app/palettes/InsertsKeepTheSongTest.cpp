@@ -311,8 +311,8 @@ protected:
             for (int i = 0; i < out.size(); ++i)
                 if (i != s && out[i] != song.lines[i])
                     return false;
-            const songtext::SplitChordLine was = songtext::SplitChords(song.lines[s]);
-            const songtext::SplitChordLine now = songtext::SplitChords(out[s]);
+            const songtext::SplitChordLine was = songtext::splitChords(song.lines[s]);
+            const songtext::SplitChordLine now = songtext::splitChords(out[s]);
             if (now.lyric != was.lyric || now.chords.size() != was.chords.size() + 1)
                 return false;
             // Taking one "Am" out gives every old chord at its old syllable.
@@ -346,13 +346,13 @@ protected:
         const songtext::TextSpot caret = app::EditorInsertion::spotOf(editor.document(), c.position());
         const songtext::TextSpot start = app::EditorInsertion::spotOf(editor.document(), from);
         const songtext::TextSpot end = app::EditorInsertion::spotOf(editor.document(), to);
-        const int lastLine = songtext::InsertionPlace::LastLineTouched(start, end);
+        const int lastLine = songtext::InsertionPlace::lastLineTouched(start, end);
         auto songLine = [&](int line) { return formatted ? song.songLineOf(line) : line; };
         auto groupOf = [&](int line) { return formatted ? song.groupOf(line) : std::pair{line, line}; };
 
         run(cmd, formatted);
         const QStringList shownOut = linesOf(editor);
-        const QStringList out = formatted ? view.UnFormatFile(shownOut) : shownOut;
+        const QStringList out = formatted ? view.unformatFile(shownOut) : shownOut;
         bool ok = false;
         if (cmd.kind == Command::ChordName && !formatted) {
             // "[Am]" at the caret (a selection's start), or in front of the
@@ -427,9 +427,9 @@ TEST_F(InsertsKeepTheSong, EveryInsertAtEveryCaretAndSelectionInBothViews) {
     Coverage seen;
     for (int n = 0; n < songCount; ++n) {
         const Song song = makeSong(r, seen, n == 0);
-        const QStringList shownLines = view.FormatFile(song.lines);
+        const QStringList shownLines = view.formatFile(song.lines);
         formattedSong = view;
-        ASSERT_EQ(show(view.UnFormatFile(shownLines)), show(song.lines)) << "the song itself comes back";
+        ASSERT_EQ(show(view.unformatFile(shownLines)), show(song.lines)) << "the song itself comes back";
         ASSERT_EQ(shownLines.size(), song.firstShownOf(int(song.lines.size())));
 
         // Pastes: whole lines and pairs copied from the view, and written text.

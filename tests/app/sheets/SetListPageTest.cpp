@@ -87,7 +87,7 @@ protected:
     void open() {
         lyrics.reset();
         page = std::make_unique<RecordingPreviewPage>();
-        page->doc.AddNL("My page", 0, 0);
+        page->doc.addLine("My page", 0, 0);
         page->doc.document()->clearUndoRedoStacks();
         lyrics = std::make_unique<app::SetListWindow>(ini, dialogs);
         lyrics->setPreviewPage(page.get());
@@ -100,7 +100,7 @@ protected:
     static QString sheet(const QString &path, const QStringList &paragraphs) {
         sheet::RichDoc doc;
         for (const QString &p : paragraphs)
-            doc.AddNL(p, 0, 0);
+            doc.addLine(p, 0, 0);
         sheet::RtfWriter::save(doc, path);
         return path;
     }

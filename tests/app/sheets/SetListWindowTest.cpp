@@ -58,7 +58,7 @@ protected:
     QString sheet(const QString &name, const QStringList &paragraphs) {
         sheet::RichDoc doc;
         for (const QString &p : paragraphs)
-            doc.AddNL(p, 0, 0);
+            doc.addLine(p, 0, 0);
         const QString path = sheetDir + "/" + name + ".rtf";
         sheet::RtfWriter::save(doc, path);
         return path;
@@ -87,7 +87,7 @@ TEST_F(SetListWindowTest, SheetsJoinInListOrderEachOnANewPage) {
     const QString a = sheet("A", {"Alpha one", "Alpha two"});
     const QString b = sheet("B", {"Bravo one", "Bravo two"});
     const QString c = sheet("C", {"Charlie one", "Charlie two"});
-    main->previewDoc().AddNL("Old content", 0, 0);
+    main->previewDoc().addLine("Old content", 0, 0);
     previewFileOf(*main).setFileName("old.rtf");
     previewFileOf(*main).setModified(false);  // a saved page: replaced without a question
     int changes = 0;
@@ -126,7 +126,7 @@ TEST_F(SetListWindowTest, EverySheetAfterTheFirstStartsANewPageEvenAfterASingleL
     // A sheet holding a table (saved after the empty paragraph a table
     // needs in front of it) breaks before that paragraph.
     sheet::RichDoc tableDoc;
-    tableDoc.AddTable({{"Echo cell"}}, 0, 0);
+    tableDoc.addTable({{"Echo cell"}}, 0, 0);
     const QString echo = sheetDir + "/E.rtf";
     sheet::RtfWriter::save(tableDoc, echo);
     lyrics->show();
@@ -297,7 +297,7 @@ TEST_F(SetListWindowTest, SameNamedSheetsFromTwoFoldersStayTwoEntries) {
 
 TEST_F(SetListWindowTest, AFailureOnTheWayLeavesTheListAndTheWindowsAsTheyWere) {
     // A saved page, opened from its file.
-    main->previewDoc().AddNL("My page", 0, 0);
+    main->previewDoc().addLine("My page", 0, 0);
     previewFileOf(*main).setFileName("/songs/page.rtf");
     previewFileOf(*main).setName("page");
     previewFileOf(*main).setModified(false);
@@ -339,7 +339,7 @@ TEST_F(SetListWindowTest, AModifiedPreviewPageIsOfferedForSavingBeforeTheSetList
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         previewFileOf(*main).setFileName(QString());
-        main->previewDoc().Clear();
+        main->previewDoc().clear();
         QTextCursor(main->previewDoc().document()).insertText("My unsaved page");
         ASSERT_TRUE(previewFileOf(*main).isModified());
         previewFileOf(*main).setName("page");

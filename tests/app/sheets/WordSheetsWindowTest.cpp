@@ -102,7 +102,7 @@ TEST_F(WordSheetsWindowTest, SavesTheSheetAsTextAndAsRtfInListOrder) {
     sheet::RichDoc back;
     sheet::RtfReader::loadFile(back, rtf);
     // Each song in a table cell of its own; building twice did not pile up.
-    EXPECT_EQ(sheet::WordsFormat::PlainLines(back), kAmazingCell + QStringList{""} + kAmazingCell);
+    EXPECT_EQ(sheet::WordsFormat::plainLines(back), kAmazingCell + QStringList{""} + kAmazingCell);
 }
 
 // Songs whose words end without an empty line still stand apart: an empty
@@ -250,7 +250,7 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
         EXPECT_EQ(dialogs.messages[0].type, platform::MsgType::Error);
         EXPECT_EQ(dialogs.messages[0].pos, platform::thirdOf(words.get()));
         EXPECT_TRUE(dialogs.messages[0].text.startsWith("Song17.dbt: ")) << dialogs.messages[0].text.toStdString();
-        EXPECT_EQ(sheet::WordsFormat::PlainLines(words->sheetDocument()).join('\n').toStdString(),
+        EXPECT_EQ(sheet::WordsFormat::plainLines(words->sheetDocument()).join('\n').toStdString(),
                   rest.join('\n').toStdString());
         EXPECT_EQ(words->progressLabel()->text(), "Progress:");
         if (!o.file.isEmpty()) {
@@ -261,7 +261,7 @@ TEST_F(WordSheetsWindowTest, AMissingSongIsSkippedAndNamedAndTheRestIsStillWritt
         } else if (o.file.endsWith(".rtf")) {
             sheet::RichDoc back;
             sheet::RtfReader::loadFile(back, o.file);
-            EXPECT_EQ(sheet::WordsFormat::PlainLines(back), rest);
+            EXPECT_EQ(sheet::WordsFormat::plainLines(back), rest);
         } else {
             EXPECT_TRUE(preview.isVisible());
             EXPECT_FALSE(words->isVisible());
