@@ -36,7 +36,7 @@ public:
     // Draws the first queued line, removes it and hands the picture on.
     void drawNext(const QString &family, int capo);
     // Draws as many diagrams as were queued when it started. A line that
-    // cannot be drawn is left off and noted in Unreadable; the rest are drawn.
+    // cannot be drawn is left off and noted in unreadable; the rest are drawn.
     void drawQueued(const QString &family, int capo);
 
     // The page's diagram element for the capo's fret, given the settings' "Chord diagrams" and

@@ -93,7 +93,7 @@ MidiPlayer::~MidiPlayer() {
     m_destroying = true;
     stop();
     if (DeviceOpened && !CanPlay) {
-        // Still starting: Stop leaves such a stream alone, but it must end now.
+        // Still starting: stop() leaves such a stream alone, but it must end now.
         LoopAllowed = false;
         m_device->stop(OutHandle);
     }

@@ -33,9 +33,11 @@ public:
     // Erases the section "Order" and writes "1".."n" in list order.
     void writeInsertOrder(settings::SettingsStore &ini) const;
 
-    QStringList order;           // lbOrderList
-    bool sorted = false;         // ckbSort
-    bool saveOnProcess = false;  // ckbSaveOnSend
+    // What the user arranged last; every build follows it, so a change shows
+    // on the next Process without a restart.
+    QStringList order;
+    bool sorted = false;         // the library lists the song's chords sorted, not as they come
+    bool saveOnProcess = false;  // a modified Preview document is offered for saving before it is rebuilt
 };
 
 }  // namespace tavrel::sheet

@@ -146,7 +146,7 @@ public:
     // The page's margins on screen, in pixels. They belong to the view, not
     // to the content: setting them is no edit (no undo step, no modified
     // mark, no change report). A document with an undo or redo history would
-    // lose it to the change, so there the margins wait for the next Clear.
+    // lose it to the change, so there the margins wait for the next clear().
     void setScreenMargins(const QMarginsF &margins);
     // As last set, whether in place or waiting.
     QMarginsF screenMargins() const;

@@ -74,11 +74,12 @@ public:
     // complete chord in it (an unclosed "[" is a typing slip, not a chord).
     static bool isLyricOnlyLine(const QString &line);
 
-    // Splits every line into Finish: a line holding "[" becomes its chord line
+    // Splits every line into splitResult: a line holding "[" becomes its chord line
     // and its lyric line, any other line is copied.
     void splitLines(const QStringList &lines);
-    // Splits one line the same way (the page builder's entry): Finish holds the
-    // result, and Crd and lastLyricLine the chord and lyric line when the line holds "[".
+    // Splits one line the same way (the page builder's entry): splitResult holds
+    // the result, and lastChordLine and lastLyricLine the chord and lyric line
+    // when the line holds "[".
     void splitLine(const QString &s);
 
     // Merges a chord line and its lyric line into one inline line: each name
@@ -89,8 +90,8 @@ public:
     static QString mergeLines(const QString &chordLine, const QString &lyricLine, const TextWidth &width);
 
     QStringList splitResult;  // result of the last split
-    QString lastChordLine;         // chord line last built
-    QString lastLyricLine;          // lyric line last built
+    QString lastChordLine;    // chord line last built
+    QString lastLyricLine;    // lyric line last built
 
 private:
     void pullChords(const QString &line);

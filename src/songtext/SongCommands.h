@@ -42,17 +42,20 @@ public:
 
     explicit SongCommands(SongHost &host) : m_host(host) {}
 
-    // btnOpenClick / mmOpen.
+    // The toolbar button and the menu item open the same way, so a song opened
+    // either way is the same song.
     void open();
-    // MRU1Click: the recent-files list hands over the entry's full path.
+    // A recent-files entry already names its file, so no open dialog is
+    // asked: the list hands over the entry's full path.
     void openRecent(const QString &fileName);
-    // btnNewClick / mmNew.
+    // Button and menu item alike start from the same empty song.
     void newSong();
-    // btnSaveClick / btnSaveAsClick: the song on the Editor tab, the Preview
-    // document on the Preview tab.
+    // Whatever the user is looking at is what gets saved: the song on the
+    // Editor tab, the Preview document on the Preview tab.
     void save();
     void saveAs();
-    // mmChordProClick / mmProFileClick.
+    // Both menu items take any ChordPro file; the kind only says which one
+    // the user chose.
     void importChordPro(ChordProKind kind);
 
     // The save question; also asked before the program closes. True when the

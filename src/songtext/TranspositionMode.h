@@ -35,8 +35,9 @@ public:
     explicit TranspositionMode(ChordTransposer &transposer) : m_transposer(transposer) {}
 
     bool active() const { return m_active; }
-    // btnTranspose's caption; Up and Down are enabled and the editor is
-    // read-only exactly while the mode is on.
+    // The caption of the button that starts and ends the mode; it says what a
+    // press will do. Up and Down are enabled and the editor is read-only
+    // exactly while the mode is on, so nothing but the steps changes the song.
     QString caption() const { return m_active ? CaptionOn : CaptionOff; }
     const QStringList &keyNames() const { return m_keyNames; }
     // What the start's bracketing recorded of the bare chords, for Done to
