@@ -200,10 +200,7 @@ QString Program::settingsFile() const {
     return m_sessionSettings ? m_sessionSettings->path() + QStringLiteral("/Settings.ini") : QString();
 }
 
-void Program::guard(const char *what, const std::function<void()> &body) {
-    platform::runCommand(m_dialogs, nullptr, body);
-    (void)what;
-}
+void Program::guard(const std::function<void()> &body) { platform::runCommand(m_dialogs, nullptr, body); }
 
 std::unique_ptr<SettingsBinding> Program::makeSettingsStore(const QString &dataFolder, const QString &settingsFile) {
     auto store = std::make_unique<SettingsBinding>();
@@ -267,7 +264,7 @@ std::unique_ptr<MainWindow> Program::makeMainWindow(platform::Dialogs &dialogs, 
 void Program::createWindows() {
     m_settingsStore = makeSettingsStore(dataFolder(), settingsFile());
     SettingsBinding &ini = *m_settingsStore;
-    guard("Main", [&] { m_main = makeMainWindow(m_dialogs, ini, &m_parts).release(); });
+    guard([&] { m_main = makeMainWindow(m_dialogs, ini, &m_parts).release(); });
     if (!m_main) {
         m_parts = MainParts();
         return;
@@ -276,15 +273,15 @@ void Program::createWindows() {
     // What the palettes see of the song; lives as long as the main window.
     MainSongEditor &song = *m_parts.songEditor;
     m_parts.process->usePageOrder(m_pageOrder);
-    guard("Chords", [&] {
+    guard([&] {
         m_chords = new ChordLibraryWindow(ini, m_dialogs);
         joinChordLibrary(main, *m_parts.song, *m_chords);
         joinSongDatabase(main, *m_parts.songs, m_chords);
         joinProcess(*m_parts.process, m_chords);
     });
-    guard("DBCreate", [&] { m_createDatabase = new CreateDatabaseDialog(ini, m_dialogs); });
-    guard("EditChords", [&] { m_editChord = new EditChordDialog(ini, m_dialogs); });
-    guard("Settings", [&] {
+    guard([&] { m_createDatabase = new CreateDatabaseDialog(ini, m_dialogs); });
+    guard([&] { m_editChord = new EditChordDialog(ini, m_dialogs); });
+    guard([&] {
         m_settings = new SettingsDialog(ini, m_dialogs, m_pageOrder);
         // The dialog loads the order as it is made; Process then need not.
         if (m_settings->hasLoadedPageOrder())
@@ -292,12 +289,12 @@ void Program::createWindows() {
         QObject::connect(m_settings, &SettingsDialog::pageOrderLoaded, m_parts.process,
                          &ProcessActions::setPageOrderLoaded);
     });
-    guard("CrdNames", [&] {
+    guard([&] {
         m_chordNames = new ChordNamePalette(ini, m_dialogs);
         m_chordNames->setSongEditor(&song);
         m_chordNames->setLibrary(m_chords);
     });
-    guard("Tags", [&] {
+    guard([&] {
         m_tags = new TagPalette(ini, m_dialogs);
         m_tags->setSongEditor(&song);
         m_tags->setChordNamePalette(m_chordNames);
@@ -306,26 +303,26 @@ void Program::createWindows() {
         drop->setTagPalette(m_tags);
         drop->setChordNamePalette(m_chordNames);
     });
-    guard("StyleSelect", [&] {
+    guard([&] {
         m_styles = new StyleChooser(ini, m_dialogs);
         m_styles->setStyles(&main.styles());
     });
-    guard("PreviewPrint", [&] {
+    guard([&] {
         m_preview = new PrintPreviewWindow(ini, m_dialogs);
         m_parts.printing->setPreviewWindow(m_preview);
     });
-    guard("GChord", [&] { m_guitarChord = new AddChordDialog(AddChordDialog::Guitar, ini, m_dialogs); });
-    guard("UChord", [&] { m_ukuleleChord = new AddChordDialog(AddChordDialog::Ukulele, ini, m_dialogs); });
-    guard("ChordVars", [&] {
+    guard([&] { m_guitarChord = new AddChordDialog(AddChordDialog::Guitar, ini, m_dialogs); });
+    guard([&] { m_ukuleleChord = new AddChordDialog(AddChordDialog::Ukulele, ini, m_dialogs); });
+    guard([&] {
         m_chordVariations = new ChordVariationsTool(ini, m_dialogs);
         m_chordVariations->setSongEditor(&song);
         m_chordVariations->setLibrary(m_chords);
     });
-    guard("EditReg", [&] {
+    guard([&] {
         m_recentFiles = new RecentFilesEditor(ini, m_dialogs);
         m_recentFiles->setRecentFiles(m_parts.commands->recentFiles(), &main);
     });
-    guard("Words", [&] {
+    guard([&] {
         m_wordSheets = new WordSheetsWindow(ini, m_dialogs);
         m_wordSheets->setPrintPreview(m_parts.printing);
         // The settings dialog's word-sheet boxes act before OK stores them.
@@ -333,13 +330,13 @@ void Program::createWindows() {
             return m_settings ? m_settings->wordSheetChoices() : WordSheetsWindow::choicesFromSettings(ini);
         };
     });
-    guard("Lyrics", [&] {
+    guard([&] {
         m_setList = new SetListWindow(ini, m_dialogs);
         // What the set list sees of the Preview tab; lives as long as the main window.
         m_setList->setPreviewPage(m_parts.previewPage);
         joinSetList(*m_parts.previewFile, *m_setList);
     });
-    guard("handOver", [&] { handOver(); });
+    guard([&] { handOver(); });
 }
 
 void Program::handOver() {

@@ -186,7 +186,10 @@ public:
 private:
     static constexpr int kLayoutRounds = 4;
 
-    void guard(const char *what, const std::function<void()> &body);
+    // Runs one creation step as a command: a step that fails is reported like
+    // any failed command and creation goes on, so a window that cannot be made
+    // takes no other with it (only a missing main window ends the creation).
+    void guard(const std::function<void()> &body);
 
     void handOver();
     // The user's data folder cannot be used: says why, once, and runs on a
