@@ -41,7 +41,9 @@ QString selectedText(const QComboBox *cb) {
     return i >= 0 ? cb->itemText(i) : QString();
 }
 
-void showSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
+QColor swatchInk(const ColorSwatch *color) { return platform::toQColor(color->brushColor(), Qt::black); }
+
+void showSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const QColor &ink,
                 const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline,
                 const QString &caption) {
     QFont f = panel->font();
@@ -56,7 +58,6 @@ void showSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const C
     f.setItalic(italics->isChecked());
     f.setUnderline(underline->isChecked());
     panel->setFont(f);
-    const QColor ink = platform::toQColor(color->brushColor(), Qt::black);
     QPalette pal = panel->palette();
     pal.setColor(QPalette::WindowText, ink);
     panel->setPalette(pal);
@@ -116,13 +117,18 @@ QStringList fixedPitchFamilies(const FontQuery &query) {
 
 void showFontSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
                     const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline) {
-    showSample(panel, fn, fs, color, bold, italics, underline, kSampleText);
+    showFontSample(panel, fn, fs, swatchInk(color), bold, italics, underline);
+}
+
+void showFontSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const QColor &ink,
+                    const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline) {
+    showSample(panel, fn, fs, ink, bold, italics, underline, kSampleText);
 }
 
 void showTitleSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
                      const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline,
                      const QCheckBox *allCaps) {
-    showSample(panel, fn, fs, color, bold, italics, underline,
+    showSample(panel, fn, fs, swatchInk(color), bold, italics, underline,
                allCaps->isChecked() ? kSampleText.toUpper() : kSampleText);
 }
 

@@ -57,6 +57,9 @@ QString samplePanelSheet(const QColor &ink);
 // chosen size), style and the swatch's colour, centred.
 void showFontSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
                     const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline);
+// The same in a fixed ink, for a sample whose colour is no setting.
+void showFontSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const QColor &ink,
+                    const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline);
 // As showFontSample, in capitals while ALL CAPS is checked.
 void showTitleSample(QLabel *panel, const QComboBox *fn, const QComboBox *fs, const ColorSwatch *color,
                      const QCheckBox *bold, const QCheckBox *italics, const QCheckBox *underline,

@@ -54,6 +54,9 @@ constexpr QLatin1StringView UnderlineAsWritten("FontUnderLine");
 
 const QString kOne = QStringLiteral("1");
 
+// Tags have no colour setting, so their sample is always shown in navy.
+QColor tagsSampleInk() { return platform::toQColor(platform::StringToColor(QStringLiteral("clNavy")), Qt::black); }
+
 QStringList steps(int from, int to, int by) {
     QStringList out;
     for (int v = from; v <= to; v += by)
@@ -584,18 +587,6 @@ void SettingsDialog::buildPages() {
     buttons->addWidget(m_ui.cancelButton);
     outer->addLayout(buttons);
 
-    m_ui.tagsInk = new ColorSwatch(this);
-    m_ui.tagsInk->setObjectName(QStringLiteral("Fake"));
-    m_ui.tagsInk->setBrushColor(platform::StringToColor(QStringLiteral("clNavy")));
-    m_ui.tagsInk->hide();
-    m_ui.spareSwatch = new ColorSwatch(this);
-    m_ui.spareSwatch->setObjectName(QStringLiteral("KQZshape1"));
-    m_ui.spareSwatch->lower();
-    m_ui.spareSwatch->hide();
-    connect(m_ui.spareSwatch, &ColorSwatch::clicked, this, [this] {
-        command([&] { chooseSwatchColor(m_ui.spareSwatch); });
-    });
-
     // ---- wiring ----
     auto commandOf = [this](auto member) {
         return [this, member] { command([&] { (this->*member)(); }); };
@@ -1041,7 +1032,7 @@ QPoint SettingsDialog::messagePosition() const { return platform::thirdOf(this);
 void SettingsDialog::refreshSample(int page) {
     switch (page) {
     case 0:
-        FontChoices::showFontSample(m_ui.tagsSample, m_ui.tagsFont, m_ui.tagsSize, m_ui.tagsInk, m_ui.tagsBold,
+        FontChoices::showFontSample(m_ui.tagsSample, m_ui.tagsFont, m_ui.tagsSize, tagsSampleInk(), m_ui.tagsBold,
                                     m_ui.tagsItalics, m_ui.tagsUnderline);
         return;
     case 4:

@@ -158,8 +158,6 @@ public:
         QPushButton *browseEditorOpen = nullptr, *browseEditorSave = nullptr, *browsePreviewOpen = nullptr,
                     *browsePreviewSave = nullptr, *browseWordSheetsSave = nullptr;
 
-        // The Tags page's sample colour, and a swatch that is never stored.
-        ColorSwatch *tagsInk = nullptr, *spareSwatch = nullptr;
     };
     const Ui &ui() const { return m_ui; }
 
