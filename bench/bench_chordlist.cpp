@@ -130,7 +130,7 @@ int main(int argc, char **argv) {
         f.shipped = platform::LineFile::load(f.folder + QStringLiteral("Chord.dat"));
         f.main = app::Program::makeMainWindow(f.dialogs);
         f.chords = std::make_unique<app::ChordLibraryWindow>(settingsOf(*f.main), f.dialogs);
-        app::Program::joinChordLibrary(*f.main, *f.chords);
+        app::Program::joinChordLibrary(*f.main, songModelOf(*f.main), *f.chords);
         f.chords->show();
         f.dialogs.messages.clear();
     });

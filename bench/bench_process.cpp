@@ -130,7 +130,7 @@ int main(int argc, char **argv) {
     Program p;
     p.main = app::Program::makeMainWindow(p.dialogs);
     p.chords = std::make_unique<app::ChordLibraryWindow>(settingsOf(*p.main), p.dialogs);
-    app::Program::joinChordLibrary(*p.main, *p.chords);
+    app::Program::joinChordLibrary(*p.main, songModelOf(*p.main), *p.chords);
     app::Program::joinProcess(processOf(*p.main), p.chords.get());
     p.main->show();
     p.dialogs.messages.clear();
