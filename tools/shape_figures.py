@@ -122,7 +122,11 @@ def main():
             if p.suffix == ".h":
                 for m in re.finditer(r"^\s+(?:static\s+|virtual\s+|inline\s+|explicit\s+|constexpr\s+)*[\w:<>,\s\*&]+?[\s\*&]([A-Z][a-z]\w*)\s*\([^;{]*\)\s*(const)?\s*(override)?\s*[;{]", t, re.M):
                     names.add((p.stem, m.group(1)))
-        methods = {name for _, name in names if name not in stems}
+        # Constructors of nested classes are not methods.
+        classes = set(stems)
+        for p in sources(root, "src/" + folder):
+            classes |= set(re.findall(r"\b(?:class|struct)\s+([A-Z]\w*)", all_src.get(p, p.read_text())))
+        methods = {name for _, name in names if name not in classes}
         print(f"capitalised methods in {folder}/: {len(methods)}")
 
     if strings_out:

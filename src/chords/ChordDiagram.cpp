@@ -320,7 +320,7 @@ void ChordDiagram::takeLine(const QString &line, int strings) {
     EditTab = c.values;
     highFret = c.highFret;
     for (int k = 1; k <= 6; ++k)
-        columnValues[k - 1] = k <= strings ? c.Value(k) : QString();
+        columnValues[k - 1] = k <= strings ? c.columnValue(k) : QString();
 }
 
 void ChordDiagram::drawLine(QImage &Image1, const QString &family, const QString &line, int capo) {

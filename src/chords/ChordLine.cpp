@@ -59,7 +59,7 @@ QString ChordLine::variationKey(const QString &line) {
     return line.mid(colon + 1, gt - colon);
 }
 
-QString ChordLine::Value(int column) const {
+QString ChordLine::columnValue(int column) const {
     return commaField(values, column - 1);
 }
 

@@ -33,7 +33,7 @@ struct ChordLine {
     static QString variationKey(const QString &line);
 
     // Value of column k (1 = leftmost string); a column past the last gives "".
-    QString Value(int column) const;
+    QString columnValue(int column) const;
 
     // Joins the fields; refuses a name the readers could not take back apart.
     static QString build(const QString &highFret, const QString &values, const QString &name,

@@ -106,7 +106,7 @@ public:
     void setPan(int v);
     int reverb() const { return m_reverb; }
     void setReverb(int v);
-    int Chorus() const { return m_chorus; }
+    int chorus() const { return m_chorus; }
     void setChorus(int v);
     bool sustain() const { return m_sustain; }
     void setSustain(bool v) { m_sustain = v; }
@@ -118,13 +118,13 @@ public:
     void setPBDelay(int v);
     int pbDuration() const { return m_pbDuration; }
     void setPBDuration(int v);
-    quint32 Duration() const { return m_duration; }
+    quint32 duration() const { return m_duration; }
     void setDuration(quint32 v) { m_duration = v; }
     MidiNote note() const { return m_note; }
     void setNote(int v);
     int octave() const { return m_octave; }
     void setOctave(int v);
-    MidiInstrument Instrument() const { return m_instrument; }
+    MidiInstrument instrument() const { return m_instrument; }
     void setInstrument(int v);
     MidiChannel channel() const { return m_channel; }
     void setChannel(int v);

@@ -193,7 +193,7 @@ QString ChordTransposer::shiftLine(const QString &line, int shift, Spelling spel
     return out;
 }
 
-void ChordTransposer::Transpose(bool up) {
+void ChordTransposer::transpose(bool up) {
     for (QString &line : m_fileData)
         if (line.contains(u'['))
             line = transposeLine(line, up, m_spelling);

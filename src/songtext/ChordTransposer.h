@@ -19,7 +19,7 @@ public:
     void loadSong(const QStringList &lines) { m_fileData = lines; }
     const QStringList &song() const { return m_fileData; }
     // Moves every bracketed chord of the song one half step.
-    void Transpose(bool up);
+    void transpose(bool up);
     // Moves every bracketed chord by any number of half steps, down when
     // negative. No step leaves every chord as written; twelve respell it.
     void transposeBy(int steps);

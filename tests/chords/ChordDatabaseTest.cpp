@@ -62,8 +62,8 @@ TEST(ChordLine, LastAndFirstReadersTakeTheLineApart) {
     const ChordLine stray = ChordLine::readLast("3:0,0,0,3,<C>11");
     const ChordLine plain = ChordLine::readLast("3:0,0,0,3<C>11");
     for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ(stray.Value(k), plain.Value(k));
-    EXPECT_EQ(plain.Value(5), "");
+        EXPECT_EQ(stray.columnValue(k), plain.columnValue(k));
+    EXPECT_EQ(plain.columnValue(5), "");
 }
 
 TEST(ChordLine, PageKeysAndBuilding) {

@@ -112,14 +112,14 @@ TEST(MidiParse, PropertiesClampToTheirRanges) {
         {&MidiPlayer::setVolume, [](const MidiPlayer &g) { return g.volume(); }, 0, 100},
         {&MidiPlayer::setPan, [](const MidiPlayer &g) { return g.pan(); }, -100, 100},
         {&MidiPlayer::setReverb, [](const MidiPlayer &g) { return g.reverb(); }, 0, 100},
-        {&MidiPlayer::setChorus, [](const MidiPlayer &g) { return g.Chorus(); }, 0, 100},
+        {&MidiPlayer::setChorus, [](const MidiPlayer &g) { return g.chorus(); }, 0, 100},
         {&MidiPlayer::setModulation, [](const MidiPlayer &g) { return g.modulation(); }, 0, 100},
         {&MidiPlayer::setPitchBend, [](const MidiPlayer &g) { return g.pitchBend(); }, -120, 120},
         {&MidiPlayer::setPBDelay, [](const MidiPlayer &g) { return g.pbDelay(); }, 0, 100},
         {&MidiPlayer::setPBDuration, [](const MidiPlayer &g) { return g.pbDuration(); }, 0, 100},
         {&MidiPlayer::setNote, [](const MidiPlayer &g) { return int(g.note()); }, 0, 11},
         {&MidiPlayer::setOctave, [](const MidiPlayer &g) { return g.octave(); }, 0, 10},
-        {&MidiPlayer::setInstrument, [](const MidiPlayer &g) { return int(g.Instrument()); }, 0, 174},
+        {&MidiPlayer::setInstrument, [](const MidiPlayer &g) { return int(g.instrument()); }, 0, 174},
         {&MidiPlayer::setChannel, [](const MidiPlayer &g) { return int(g.channel()); }, 0, 15},
     };
     for (const auto &p : props) {

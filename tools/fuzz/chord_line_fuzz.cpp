@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     tavrel::fuzz::refusalAllowed([&] {
         const int capoFret = capo.isEmpty() ? 0 : ChordDatabase::CapoFromItem(capo);
         for (int k = 1; k <= 6; ++k)
-            g_db->soundingNote(k, c.Value(k), capoFret);
+            g_db->soundingNote(k, c.columnValue(k), capoFret);
     });
     tavrel::fuzz::refusalAllowed([&] { ChordDatabase::checkFrets(c.values.split(QLatin1Char(','))); });
     return 0;

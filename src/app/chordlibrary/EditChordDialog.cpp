@@ -115,7 +115,7 @@ void EditChordDialog::openUnder(ChordLibraryWindow &lib, const ButtonEdges &butt
     for (int k = 0; k < 6; ++k) {
         m_ui.fretEdits.at(k)->setEnabled(k < m_strings);
         if (k < m_strings)
-            m_ui.fretEdits.at(k)->setText(line.Value(k + 1));
+            m_ui.fretEdits.at(k)->setText(line.columnValue(k + 1));
     }
     m_variation = line.variation;
     if (line.Preferred == QLatin1String("1"))

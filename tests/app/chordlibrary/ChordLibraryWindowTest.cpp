@@ -379,10 +379,10 @@ TEST_F(ChordLibraryWindowTest, PlayStrumsTheDrawnChordWithDelayCapoAndSound) {
     ASSERT_EQ(dev->queued.size(), 1);
     // "6,,C5,E5,G5,C6,E6": C5 is MIDI key 60 for the player.
     EXPECT_EQ(noteOns(*dev), QList<int>({60, 64, 67, 72, 76}));
-    EXPECT_EQ(w.midi()->Instrument(), chords::mgAcousticNylonGuitar);
+    EXPECT_EQ(w.midi()->instrument(), chords::mgAcousticNylonGuitar);
     EXPECT_EQ(w.midi()->channel(), chords::mgCh06);
     EXPECT_EQ(w.midi()->octave(), 3);
-    EXPECT_EQ(w.midi()->Duration(), 440u);
+    EXPECT_EQ(w.midi()->duration(), 440u);
     // The strum delay between the strings, in ticks.
     QList<quint32> deltas;
     for (const chords::MidiStreamEvent &e : dev->queued.first())
@@ -399,7 +399,7 @@ TEST_F(ChordLibraryWindowTest, PlayStrumsTheDrawnChordWithDelayCapoAndSound) {
     dev->queued.clear();
     w.ui().playButton->click();
     EXPECT_EQ(noteOns(*dev), QList<int>({63, 67, 70, 75, 79}));
-    EXPECT_EQ(w.midi()->Instrument(), chords::mgElectricGrandPiano);
+    EXPECT_EQ(w.midi()->instrument(), chords::mgElectricGrandPiano);
     EXPECT_TRUE(dialogs.messages.empty()) << messageTexts().join(" | ").toStdString();
 }
 
