@@ -757,7 +757,7 @@ void MainWindow::songEditorChanged() {
     // records this change too; the editor's built-in history is off.
 }
 
-void MainWindow::showSongModified(bool Value) { m_ui.songPanels[1]->setText(Value ? ModifiedMark : QString()); }
+void MainWindow::showSongModified(bool modified) { m_ui.songPanels[1]->setText(modified ? ModifiedMark : QString()); }
 
 // The close question asks about the song first: its Cancel ends the question
 // before the Preview document is asked about.
@@ -912,22 +912,22 @@ void MainWindow::focusTabEditor(int index) {
         m_ui.songEditor->setFocus();
 }
 
-bool MainWindow::deleteFile(const QString &delFileName) {
-    QFile::remove(delFileName);
-    const QFileInfo info(delFileName);
+bool MainWindow::deleteFile(const QString &path) {
+    QFile::remove(path);
+    const QFileInfo info(path);
     return !info.exists() && !info.isSymLink();
 }
 
-void MainWindow::setCaretPos(QWidget *Edit, int LinePos, int CharPos) {
+void MainWindow::setCaretPos(QWidget *editor, int /*line*/, int /*column*/) {
     // Only the scrolling is wanted; the caret and selection stay put.
-    if (auto *pe = qobject_cast<QPlainTextEdit *>(Edit))
+    if (auto *pe = qobject_cast<QPlainTextEdit *>(editor))
         pe->ensureCursorVisible();
-    else if (auto *te = qobject_cast<QTextEdit *>(Edit))
+    else if (auto *te = qobject_cast<QTextEdit *>(editor))
         te->ensureCursorVisible();
 }
 
-int MainWindow::charFromPos(QPlainTextEdit *Edit, int X, int Y) {
-    return Edit->cursorForPosition(QPoint(X, Y)).position();
+int MainWindow::charFromPos(QPlainTextEdit *editor, int x, int y) {
+    return editor->cursorForPosition(QPoint(x, y)).position();
 }
 
 void MainWindow::updateMenus() {

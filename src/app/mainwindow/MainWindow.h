@@ -90,16 +90,16 @@ public:
     void placeMessages();
     void showPalettes();
     void refreshSongEditorFont();
-    static bool deleteFile(const QString &delFileName);
-    static void setCaretPos(QWidget *Edit, int LinePos, int CharPos);
-    static int charFromPos(QPlainTextEdit *Edit, int X, int Y);
+    static bool deleteFile(const QString &path);
+    static void setCaretPos(QWidget *editor, int line, int column);
+    static int charFromPos(QPlainTextEdit *editor, int x, int y);
     void updateMenus();
 
     // ---- the song ---------------------------------------------------------------
     // The song editor's change event: line count, modified mark, Undo.
     void songEditorChanged();
     // The modified mark in the Editor tab's status bar.
-    void showSongModified(bool Value);
+    void showSongModified(bool modified);
 
     // The other windows the main window opens, places and saves the places
     // of; handed over by the program once they are made. Any may be missing.
