@@ -10,26 +10,28 @@ SongModel::SongModel(QTextDocument &text, QObject *parent) : QObject(parent), m_
     connect(&text, &QTextDocument::modificationChanged, this, &SongModel::modifiedChanged);
 }
 
-QStringList SongModel::lines() const
+QStringList SongModel::linesOf(const QTextDocument &text)
 {
+    // Block by block rather than toPlainText(), which turns no-break spaces
+    // into plain ones: a song must come out of the editor as it went in.
     QStringList lines;
-    if (!m_text)
-        return lines;
-    lines.reserve(m_text->blockCount());
-    for (QTextBlock b = m_text->begin(); b.isValid(); b = b.next())
+    lines.reserve(text.blockCount());
+    for (QTextBlock b = text.begin(); b.isValid(); b = b.next())
         lines.append(b.text());
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }
 
-int SongModel::lineCount() const
+int SongModel::lineCountOf(const QTextDocument &text)
 {
-    if (!m_text)
-        return 0;
-    const int blocks = m_text->blockCount();
-    return m_text->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
+    const int blocks = text.blockCount();
+    return text.lastBlock().text().isEmpty() ? blocks - 1 : blocks;
 }
+
+QStringList SongModel::lines() const { return m_text ? linesOf(*m_text) : QStringList(); }
+
+int SongModel::lineCount() const { return m_text ? lineCountOf(*m_text) : 0; }
 
 void SongModel::setHeader(const SongHeader &header)
 {

@@ -40,6 +40,9 @@ public:
     // are; a last empty line is not one, and an empty editor has none.
     QStringList lines() const;
     int lineCount() const;
+    // The same for any document, as an editor counts its lines.
+    static QStringList linesOf(const QTextDocument &text);
+    static int lineCountOf(const QTextDocument &text);
 
     const SongHeader &header() const { return m_header; }
     void setHeader(const SongHeader &header);

@@ -4,6 +4,7 @@
 
 #include "app/mainwindow/MainWindow.h"
 #include "app/mainwindow/PreviewDocumentFile.h"
+#include "chords/ChordLookup.h"
 #include "platform/CommandGuard.h"
 #include "platform/Dialogs.h"
 #include "app/common/SettingsBinding.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -26,16 +26,7 @@ QWidget *MainSongHost::dialogParent() { return &m_main; }
 QPoint MainSongHost::messagePosition() const { return m_main.dialogPos(); }
 
 QStringList MainSongHost::linesOf(const QPlainTextEdit *editor) {
-    // Block by block rather than toPlainText(), which turns no-break spaces
-    // into plain ones: a song must come out of the editor as it went in.
-    const QTextDocument *doc = editor->document();
-    QStringList lines;
-    lines.reserve(doc->blockCount());
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
-        lines.append(b.text());
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return songtext::SongModel::linesOf(*editor->document());
 }
 
 void MainSongHost::putLines(QPlainTextEdit *editor, const QStringList &lines) {
@@ -120,7 +111,7 @@ QString MainSongHost::libraryFamily() const {
 void MainSongHost::chooseDatabase(const songtext::SongDatabase &database) {
     // Without a library to look it up, the label names the song's own.
     if (!m_song.databaseSource())
-        m_song.setDatabaseLabel(QStringLiteral("Database: ") + database.name);
+        m_song.setDatabaseLabel(chords::ChordLookup::databaseHeaderLabel(database.fileName()));
     m_song.chooseDatabase(database);
 }
 

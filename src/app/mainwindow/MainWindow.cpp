@@ -19,6 +19,7 @@
 #include "app/common/SettingsBinding.h"
 #include "sheet/RichDoc.h"
 #include "songtext/SongCommands.h"
+#include "songtext/SongModel.h"
 
 #include <QAction>
 #include <QTextDocument>
@@ -727,17 +728,10 @@ namespace {
 
 const QString kLinesSuffix = QStringLiteral(": Lines");
 
-// The editor's lines as the editor counts them: a last empty line is not one.
-int lineCountOf(const QPlainTextEdit *editor) {
-    const QTextDocument *doc = editor->document();
-    const int blocks = doc->blockCount();
-    return doc->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
-}
-
 }  // namespace
 
 void MainWindow::songEditorChanged() {
-    const int lines = lineCountOf(m_ui.songEditor);
+    const int lines = songtext::SongModel::lineCountOf(*m_ui.songEditor->document());
     m_ui.songPanels[0]->setText(QString::number(lines) + kLinesSuffix);
     if (lines > 0) {
         // Only the mark is touched when nothing changes, so the document's

@@ -1,5 +1,7 @@
 #include "app/mainwindow/SongHeaderFields.h"
 
+#include "app/mainwindow/FlagScope.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +45,7 @@ void SongHeaderFields::fieldsChanged() {
 
 void SongHeaderFields::showHeader(const songtext::SongHeader &header, bool loaded) {
     // Filled one by one, the fields would hand a half-filled header back.
-    m_showing = true;
+    const FlagScope showing(m_showing, true);
     // Setting a field's text moves its caret and ends its own undo history:
     // a field the user is in keeps both unless the song is another.
     const auto put = [loaded](QLineEdit *field, const QString &text) {
@@ -58,7 +60,6 @@ void SongHeaderFields::showHeader(const songtext::SongHeader &header, bool loade
     put(m_songTab.bpmEdit, header.tempo);
     const int index = header.capo && *header.capo >= 0 && *header.capo < m_songTab.capoBox->count() ? *header.capo : -1;
     m_songTab.capoBox->setCurrentIndex(index);
-    m_showing = false;
 }
 
 }  // namespace tavrel::app
